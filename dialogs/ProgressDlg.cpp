@@ -121,6 +121,12 @@ void CProgressDlg::SetProgressPos(double fraction)
     if (m_bar.exists()) m_bar.SetPos(float(m_dPos));
 }
 
+void CProgressDlg::StopRunThroughFlag(std::atomic<int>* flag)
+{
+    if (flag) cancelKind = kModeDataTask;
+    m_pTaskFlag = flag;
+}
+
 void CProgressDlg::SetCancelAllowed(bool allowed)
 {
     m_bCancelAllowed = allowed ? 1 : 0;

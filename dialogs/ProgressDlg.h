@@ -5,12 +5,13 @@
 #include "controls/OstBaseDialog.h"
 #include "controls/OstProgressCtrl.h"
 #include "dialogs/SendingDlgBase.h"
+#include "host/ProgressDisplay.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 
-class CProgressDlg : public COstBaseDialog, public CSendingDlgBase {
+class CProgressDlg : public COstBaseDialog, public CSendingDlgBase, public ProgressDisplay {
 public:
     static constexpr std::uint32_t kDialogId = 102;
     static constexpr int kStatusId = 1003;
@@ -31,13 +32,15 @@ public:
     ~CProgressDlg() override;
 
     bool Create();
-    void SetStatusText(const std::string& text);
+    void SetStatusText(const std::string& text) override;
     const std::string& GetStatusText() const { return m_strStatus; }
     // Shows the text as the status line and appends it to the log.
     void AppendLog(const std::string& text);
     std::string GetLogText() const;
-    // The bar's position as a fraction of the whole (clamped into 0..1).
-    void SetProgressPos(double fraction);
+    void SetProgressPos(double fraction) override;
+    // A flag makes the stop kind 4 with it as the busy flag; null only unties the flag.
+    void StopRunThroughFlag(std::atomic<int>* flag) override;
+    plat::Window* ProgressWindow() override { return this; }
     double GetProgressPos() const { return m_dPos; }
     // The stop button works and shows only while this is set.
     void SetCancelAllowed(bool allowed);

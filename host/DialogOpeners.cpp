@@ -5,11 +5,15 @@
 #include "platform/controls/ControlConstants.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
 
 namespace {
+
+// Between the fields of a column format request: no title holds it.
+constexpr char kFieldSeparator = '\x1f';
 
 struct OpenerTable {
     std::mutex mutex;
@@ -79,4 +83,35 @@ int OpenDialog(const std::string& request, plat::Window* owner, bool modal, std:
     const int code = opener(r);
     if (answer) *answer = std::move(r.answer);
     return code;
+}
+
+std::string ColumnFormatRequestText(const ColumnFormatRequest& request)
+{
+    std::string text = std::string(kColumnFormatDialog) + ' ' + request.group + kFieldSeparator + request.title;
+    for (const auto& [id, title] : request.columns)
+        text += kFieldSeparator + std::to_string(id) + kFieldSeparator + title;
+    return text;
+}
+
+bool ParseColumnFormatRequest(const std::string& arguments, ColumnFormatRequest& out)
+{
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = arguments.find(kFieldSeparator, from);
+        fields.push_back(arguments.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) break;
+        from = at + 1;
+    }
+    out = {};
+    if (fields.size() < 2 || fields[0].empty()) return false;
+    out.group = fields[0];
+    out.title = fields[1];
+    // A column whose id doesn't read is left out; a lone id at the end has no title and goes too.
+    for (std::size_t i = 2; i + 1 < fields.size(); i += 2) {
+        char* end = nullptr;
+        const unsigned long id = std::strtoul(fields[i].c_str(), &end, 10);
+        if (fields[i].empty() || *end != '\0' || id > 0xFFFF) continue;
+        out.columns.emplace_back(std::uint16_t(id), fields[i + 1]);
+    }
+    return true;
 }

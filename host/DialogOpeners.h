@@ -3,8 +3,10 @@
 // dialog's part registers at start-up beside the dialog.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -46,3 +48,17 @@ std::vector<std::string> DialogOpenerNames();
 // and answers IDCANCEL, as when the user cancels; it is logged the first time only.
 // answer (may be null) receives what the dialog hands back.
 int OpenDialog(const std::string& request, plat::Window* owner, bool modal, std::string* answer = nullptr);
+
+// The column format dialog's request: the column's group in the column dictionary, its title and
+// the opening table's columns (id, title) in table order; without columns the dialog lists the
+// group's columns.
+struct ColumnFormatRequest {
+    std::string group;
+    std::string title;
+    std::vector<std::pair<std::uint16_t, std::string>> columns;
+};
+inline constexpr const char* kColumnFormatDialog = "CDlgTableColSetting";
+// The request text for OpenDialog: the dialog's name, then the fields.
+std::string ColumnFormatRequestText(const ColumnFormatRequest& request);
+// Reads the arguments of that text back; false when they name no group.
+bool ParseColumnFormatRequest(const std::string& arguments, ColumnFormatRequest& out);

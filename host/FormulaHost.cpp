@@ -38,9 +38,9 @@ void FormulaBuildStockRange(const std::vector<formula::StockArea*>* range)
 
 bool FormulaOpenLibraryWindow(std::uint32_t command) { return g_formulaHost && g_formulaHost->OpenLibraryWindowOfCommand(command); }
 
-CProgressDlg* FormulaLiveRunProgress() { return g_formulaHost ? g_formulaHost->LiveRunProgress() : nullptr; }
+ProgressDisplay* FormulaLiveRunProgress() { return g_formulaHost ? g_formulaHost->LiveRunProgress() : nullptr; }
 
-CProgressDlg* FormulaLiveOrNewRunProgress(plat::Window* parent, bool* made)
+ProgressDisplay* FormulaLiveOrNewRunProgress(plat::Window* parent, bool* made)
 {
     if (made) *made = false;
     return g_formulaHost ? g_formulaHost->LiveOrNewRunProgress(parent, made) : nullptr;

@@ -4,12 +4,12 @@
 // The frames implement it; the program registers one at start-up.
 #pragma once
 
+#include "host/ProgressDisplay.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>
 #include <vector>
 
-class CProgressDlg;
 struct StockUserInfo;
 namespace formula {
 class CMapVariabile;
@@ -43,9 +43,9 @@ public:
     // The formula library's window of a screening or chooser command; false for another.
     virtual bool OpenLibraryWindowOfCommand(std::uint32_t command) = 0;
     // The current run's progress dialog while its window is alive, else null.
-    virtual CProgressDlg* LiveRunProgress() = 0;
+    virtual ProgressDisplay* LiveRunProgress() = 0;
     // The live one, else a new one with the parent; made tells which. Null when none can be made.
-    virtual CProgressDlg* LiveOrNewRunProgress(plat::Window* parent, bool* made) = 0;
+    virtual ProgressDisplay* LiveOrNewRunProgress(plat::Window* parent, bool* made) = 0;
     // Drops the run's progress dialog.
     virtual void CloseRunProgress() = 0;
 };
@@ -59,6 +59,6 @@ void SetFormulaHost(FormulaHost* host);
 const void* FormulaRealTimeRecord(const StockUserInfo* stock, int channel);
 void FormulaBuildStockRange(const std::vector<formula::StockArea*>* range);
 bool FormulaOpenLibraryWindow(std::uint32_t command);
-CProgressDlg* FormulaLiveRunProgress();
-CProgressDlg* FormulaLiveOrNewRunProgress(plat::Window* parent, bool* made = nullptr);
+ProgressDisplay* FormulaLiveRunProgress();
+ProgressDisplay* FormulaLiveOrNewRunProgress(plat::Window* parent, bool* made = nullptr);
 void FormulaCloseRunProgress();

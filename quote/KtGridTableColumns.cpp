@@ -2,7 +2,7 @@
 // index, measured widths, bar ranges and the named column layouts.
 #include "quote/KtGridTable.h"
 
-#include "dialogs/settings/StyleTemplate.h"
+#include "controls/StyleTemplateFiles.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"

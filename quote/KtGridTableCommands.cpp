@@ -9,8 +9,7 @@
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
-#include "dialogs/settings/DlgTableColSetting.h"
-#include "dialogs/settings/StyleTemplate.h"
+#include "controls/StyleTemplateFiles.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
@@ -296,9 +295,13 @@ void CKtGridTable::EditColumnProperties()
 {
     qzTableColume* column = GetColumn(menuColumn);
     if (!column) return;
-    CDlgTableColSetting dialog;
-    dialog.SetEditColumn(GetColumnGroupName(column->GetColumnId()), GetColumnDisplayTitle(column), &columns);
-    if (dialog.DoModal() != plat::IDOK) return;
+    ColumnFormatRequest request;
+    request.group = GetColumnGroupName(column->GetColumnId());
+    request.title = GetColumnDisplayTitle(column);
+    for (const qzTableColume* record : columns)
+        if (record) request.columns.emplace_back(record->GetColumnId(), record->text);
+    // OK has written the columns' entries in the dictionary; the table reads them back.
+    if (OpenDialog(ColumnFormatRequestText(request), nullptr, true) != plat::IDOK) return;
     for (qzTableColume* record : columns) {
         if (!record) continue;
         const std::string title = GetColumnDisplayTitle(record);

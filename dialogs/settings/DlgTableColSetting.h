@@ -10,9 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
-
-class qzTableColume;
 
 class CDlgTableColSetting : public COstBaseDialog {
 public:
@@ -44,13 +43,15 @@ public:
     CDlgTableColSetting();
     ~CDlgTableColSetting() override;
 
-    // The column to edit: its dictionary group, its title and the opening table's columns (not
-    // owned; null when opened from the column-group chooser), given before the dialog runs.
-    void SetEditColumn(const std::string& groupName, const std::string& title, std::vector<qzTableColume*>* gridColumns)
+    // The column to edit: its dictionary group, its title and the opening table's columns (id,
+    // title; null when opened from the column-group chooser), given before the dialog runs.
+    void SetEditColumn(const std::string& groupName, const std::string& title,
+                       const std::vector<std::pair<std::uint16_t, std::string>>* gridColumns)
     {
         m_strGroupName = groupName;
         m_strTitle = title;
-        m_pGridColumns = gridColumns;
+        m_bGridColumns = gridColumns != nullptr;
+        m_gridColumns = gridColumns ? *gridColumns : std::vector<std::pair<std::uint16_t, std::string>>{};
     }
     const std::string& GetGroupName() const { return m_strGroupName; }
     const std::string& GetColumnTitle() const { return m_strTitle; }
@@ -101,7 +102,8 @@ private:
     int m_nColour = -1;  // combo row
     std::string m_strGroupName;
     std::string m_strTitle;
-    std::vector<qzTableColume*>* m_pGridColumns = nullptr;
+    bool m_bGridColumns = false;
+    std::vector<std::pair<std::uint16_t, std::string>> m_gridColumns;
     bool m_bSelectAll = false;
     std::vector<int> m_storedRows;
 };

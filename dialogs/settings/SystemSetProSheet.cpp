@@ -5,6 +5,7 @@
 #include "dialogs/settings/CommonTechSetDlg.h"
 #include "dialogs/settings/DialogCustom.h"
 #include "dialogs/settings/DlgRightTabSetting.h"
+#include "dialogs/settings/DlgTableColSetting.h"
 #include "dialogs/settings/DlgColorSetting.h"
 #include "dialogs/settings/DlgIndexUserDef.h"
 #include "dialogs/settings/DlgTableSetting.h"
@@ -105,6 +106,14 @@ void RegisterSystemSettingsOpeners()
     RegisterDialogOpener("CDlgTableSetting", [](DialogRequest& request) {
         const int mode = std::atoi(request.arguments.c_str());
         CDlgTableSetting dialog(request.owner, mode > 0 ? std::uint32_t(mode) : CDlgTableSetting::kTemplateId);
+        return dialog.DoModal();
+    });
+    // A table's column format command: the column and the table's columns ride in the request.
+    RegisterDialogOpener(kColumnFormatDialog, [](DialogRequest& request) {
+        ColumnFormatRequest column;
+        if (!ParseColumnFormatRequest(request.arguments, column)) return int(plat::IDCANCEL);
+        CDlgTableColSetting dialog;
+        dialog.SetEditColumn(column.group, column.title, column.columns.empty() ? nullptr : &column.columns);
         return dialog.DoModal();
     });
     // The frame's command edits the strip in memory; the strip's own right click also takes the

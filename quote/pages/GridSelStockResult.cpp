@@ -2,7 +2,7 @@
 
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
-#include "dialogs/settings/StyleTemplate.h"
+#include "controls/StyleTemplateFiles.h"
 #include "host/FormulaHost.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"

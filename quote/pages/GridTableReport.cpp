@@ -8,7 +8,7 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketTypeIndex.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/settings/StyleTemplate.h"
+#include "controls/StyleTemplateFiles.h"
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"

@@ -10,7 +10,6 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "dialogs/ProgressDlg.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "host/WindowPlacement.h"
@@ -150,24 +149,24 @@ void CGridBlockReport::StartBlockRefresh()
     plat::Window* parent = WorkspaceFrame();
     if (!parent) parent = this;
     bool made = false;
-    CProgressDlg* dialog = FormulaLiveOrNewRunProgress(parent, &made);
+    ProgressDisplay* dialog = FormulaLiveOrNewRunProgress(parent, &made);
+    plat::Window* dialogWindow = dialog ? dialog->ProgressWindow() : nullptr;
     if (dialog) {
         // The refresh stops only when the dialog closes; it has no cancel button of its own.
-        if (plat::Window* cancel = dialog->item(plat::IDCANCEL)) cancel->show(plat::SW_HIDE);
-        if (made) PlaceWindowByMainFrame(dialog, kPlaceCentreOnMain);
+        if (plat::Window* cancel = dialogWindow->childById(plat::IDCANCEL)) cancel->show(plat::SW_HIDE);
+        if (made) PlaceWindowByMainFrame(dialogWindow, kPlaceCentreOnMain);
         dialog->SetStatusText(kTextRefreshingBlocks);
-        dialog->cancelKind = CProgressDlg::kModeDataTask;
-        dialog->m_pTaskFlag = &flag;
+        dialog->StopRunThroughFlag(&flag);
     }
     // Set here, on the UI thread, so a second command finds it at once.
     flag.store(1);
     const plat::WindowId report = id();
-    const plat::WindowId dialogId = dialog ? dialog->id() : 0;
+    const plat::WindowId dialogId = dialogWindow ? dialogWindow->id() : 0;
     try {
         std::thread([report, dialogId] { BlockRefreshThread(report, dialogId); }).detach();
     } catch (const std::exception&) {
         if (LiveReportProgress()) {
-            if (CProgressDlg* d = LiveReportProgress()) d->SetProgressPos(1.0);
+            if (ProgressDisplay* d = LiveReportProgress()) d->SetProgressPos(1.0);
             FormulaCloseRunProgress();
         }
         flag.store(0);
@@ -179,7 +178,7 @@ void CGridBlockReport::OnRefreshPost(plat::WParam kind, plat::LParam l)
 {
     switch (kind) {
     case kPostProgress:
-        if (CProgressDlg* dialog = LiveReportProgress()) dialog->SetProgressPos(double(l) / 1e6);
+        if (ProgressDisplay* dialog = LiveReportProgress()) dialog->SetProgressPos(double(l) / 1e6);
         return;
     case kPostLoaded: {
         auto* result = reinterpret_cast<BlockRefreshResult*>(l);
@@ -202,8 +201,8 @@ void CGridBlockReport::OnRefreshPost(plat::WParam kind, plat::LParam l)
             group->name = type;
             m_groups.push_back(std::move(group));
         }
-        if (CProgressDlg* dialog = LiveReportProgress()) {
-            dialog->m_pTaskFlag = nullptr;
+        if (ProgressDisplay* dialog = LiveReportProgress()) {
+            dialog->StopRunThroughFlag(nullptr);
             dialog->SetProgressPos(0.85);
         }
         BlockRefreshFlag().store(0);
@@ -245,15 +244,15 @@ plat::LParam CGridBlockReport::onMessage(plat::MsgId msg, plat::WParam w, plat::
 void CGridBlockReport::StartCalculation()
 {
     PostReportCommand(kReportRangeItem, GetStockRangeText());
-    if (CProgressDlg* dialog = LiveReportProgress()) {
+    if (ProgressDisplay* dialog = LiveReportProgress()) {
         dialog->SetStatusText(kTextInitTable);
         dialog->SetProgressPos(double(13.0f / 15.0f));
     }
     DeleteNonFixedRows();
-    if (CProgressDlg* dialog = LiveReportProgress()) dialog->SetProgressPos(53.0 / 60.0);
+    if (ProgressDisplay* dialog = LiveReportProgress()) dialog->SetProgressPos(53.0 / 60.0);
     GridTableInfo info;
     CKtGridTable::SetupTable(&info);
-    if (CProgressDlg* dialog = LiveReportProgress()) dialog->SetProgressPos(0.9);
+    if (ProgressDisplay* dialog = LiveReportProgress()) dialog->SetProgressPos(0.9);
     SetResultColumns(nullptr);
     RefreshOrShowStored();
 }
@@ -298,7 +297,7 @@ std::vector<StockUserInfo*> CGridBlockReport::CollectBlockCodes()
         area->id = -1;
         view.push_back(area.get());
         range.push_back(std::move(area));
-        if (CProgressDlg* dialog = LiveReportProgress()) dialog->SetProgressPos(0.90 + 0.05 * double(i) / double(n));
+        if (ProgressDisplay* dialog = LiveReportProgress()) dialog->SetProgressPos(0.90 + 0.05 * double(i) / double(n));
     }
     FormulaBuildStockRange(&view);
     return GetFormulaCalcContext().stocks;
@@ -349,7 +348,7 @@ int CGridBlockReport::SendBlockRequest(const std::vector<StockUserInfo*>* codes)
     std::unique_ptr<std::uint8_t[]> packet = BuildBlockRequest(codes, serial, &length);
     if (packet) packet[3] = std::uint8_t((packet[3] & 3) | 4);
     m_bBuilding = false;
-    if (CProgressDlg* dialog = LiveReportProgress()) dialog->SetStatusText(kTextRefreshingQuotes);
+    if (ProgressDisplay* dialog = LiveReportProgress()) dialog->SetStatusText(kTextRefreshingQuotes);
     if (packet && length > 0) SendPacket(packet.get(), length);
     setTimer(m_nWatchdogId, kBlockAnswerWaitMs);
     return 0;
@@ -361,7 +360,7 @@ std::intptr_t CGridBlockReport::OnCommData2(std::uintptr_t, const CommEventRecor
     const std::uint8_t* packet = event->data;
     if ((packet[0] | (packet[1] << 8)) != kBlockQuoteRequest) return 0;
     if (!requestOwner.IsOwnAnswer(packet, std::size_t(event->received))) return 0;
-    if (CProgressDlg* dialog = LiveReportProgress())
+    if (ProgressDisplay* dialog = LiveReportProgress())
         if (event->total > 0) dialog->SetProgressPos(0.95 + 0.05 * double(event->received) / double(event->total));
     killTimer(m_nWatchdogId);
     if (event->word4 != 4) {

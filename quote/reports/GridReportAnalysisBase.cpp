@@ -8,7 +8,6 @@
 #include "common/settings/PublicData.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
-#include "dialogs/ProgressDlg.h"
 #include "host/DialogOpeners.h"
 #include "common/DateHelpers.h"
 #include "common/RunLog.h"
@@ -468,7 +467,7 @@ void CGridReportAnalysisBase::HandOver(std::unique_ptr<CGridReportAnalysisBase> 
     raw->m_self = std::move(report);
 }
 
-CProgressDlg* CGridReportAnalysisBase::LiveReportProgress()
+ProgressDisplay* CGridReportAnalysisBase::LiveReportProgress()
 {
     return FormulaLiveRunProgress();
 }
@@ -711,7 +710,7 @@ std::intptr_t CGridReportAnalysisBase::OnCompileData(std::uintptr_t code, std::i
     case reportcode::kResultRow: {
         const auto* progress = reinterpret_cast<const ReportProgressRecord*>(data);
         if (!progress) return 1;
-        if (CProgressDlg* dialog = LiveReportProgress()) {
+        if (ProgressDisplay* dialog = LiveReportProgress()) {
             char text[160];
             if (progress->result && progress->result->stock)
                 std::snprintf(text, sizeof text, kTextReportProgress, progress->done, progress->count,

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-class CProgressDlg;
+class ProgressDisplay;
 namespace formula {
 class CExpression;
 class SingleSelCondition;
@@ -228,7 +228,7 @@ public:
     // The formula library's function object of a name, looked up upper-cased; null when none.
     static void* FindSystemFunction(const std::string& name);
     // The shared progress dialog of the report runs, when its window lives.
-    static CProgressDlg* LiveReportProgress();
+    static ProgressDisplay* LiveReportProgress();
     // Fills the request for a calculation of the kind over the own columns.
     formula::SelStockRequest* FillRequest(std::uint16_t kind, bool withRange);
 

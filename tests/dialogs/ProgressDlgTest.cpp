@@ -65,6 +65,30 @@ TEST_F(ProgressDlgTest, KindFourAsksWhileBusyAndNoKeepsTheWindow)
     EXPECT_FALSE(dialog->OnProgress(SendingProgress{1, 2, 0, {}}));
 }
 
+// A run that knows the window only by its display ties its busy flag to the stop button; untied,
+// stopping asks nothing and the run's flag is left alone.
+TEST_F(ProgressDlgTest, ARunTiesItsFlagThroughTheDisplayAndUntiesIt)
+{
+    ProgressDisplay& display = *dialog;
+    EXPECT_EQ(display.ProgressWindow(), dialog.get());
+    std::atomic<int> running{1};
+    display.StopRunThroughFlag(&running);
+    EXPECT_EQ(dialog->cancelKind, CProgressDlg::kModeDataTask);
+    display.SetStatusText("刷新");
+    display.SetProgressPos(1.5);
+    EXPECT_EQ(dialog->getDlgItemText(CProgressDlg::kStatusId), "刷新");
+    EXPECT_EQ(dialog->GetProgressPos(), 1.0);
+    Stop();
+    EXPECT_EQ(questions.size(), 1u);  // answered no: the run goes on
+    EXPECT_EQ(running.load(), 1);
+    display.StopRunThroughFlag(nullptr);
+    EXPECT_EQ(dialog->cancelKind, CProgressDlg::kModeDataTask);
+    Stop();
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(dialog->IsClosed());
+    EXPECT_EQ(running.load(), 1);
+}
+
 TEST_F(ProgressDlgTest, KindFourWhenIdleAndOtherKindsCloseWithoutAQuestion)
 {
     dialog->cancelKind = CProgressDlg::kModeDataTask;

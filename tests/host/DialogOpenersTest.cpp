@@ -163,3 +163,52 @@ TEST_F(DialogOpenersTest, AnOpenerMayOpenAnotherDialog)
     EXPECT_EQ(answer, "from TestSettings");
     EXPECT_FALSE(HasDialogOpener("TestLater"));
 }
+
+// The column format request reaches its opener by name, and its arguments give back the group,
+// the title (spaces and all) and the columns in order.
+TEST_F(DialogOpenersTest, AColumnFormatRequestCarriesItsColumnsToTheOpener)
+{
+    std::string arguments;
+    RegisterDialogOpener(kColumnFormatDialog, [&](DialogRequest& r) {
+        arguments = r.arguments;
+        return plat::IDOK;
+    });
+    ColumnFormatRequest sent;
+    sent.group = "股票行情字段";
+    sent.title = "涨幅 (%)";
+    sent.columns = {{10012, "涨幅 (%)"}, {10013, "现价"}, {65535, ""}};
+    EXPECT_EQ(OpenDialog(ColumnFormatRequestText(sent), nullptr, true), plat::IDOK);
+    RegisterDialogOpener(kColumnFormatDialog, nullptr);
+    ColumnFormatRequest read;
+    ASSERT_TRUE(ParseColumnFormatRequest(arguments, read));
+    EXPECT_EQ(read.group, sent.group);
+    EXPECT_EQ(read.title, sent.title);
+    EXPECT_EQ(read.columns, sent.columns);
+}
+
+// Arguments made by hand: no group is no request; a column whose id doesn't read is left out.
+TEST(ColumnFormatRequestText, BadArgumentsGiveNoRequestOrLeaveTheColumnOut)
+{
+    const std::string s(1, '\x1f');
+    const struct {
+        std::string arguments;
+        bool read;
+        std::size_t columns;
+    } cases[] = {
+        {"", false, 0},
+        {"组", false, 0},                                          // no title field
+        {s + "涨幅", false, 0},                                    // empty group
+        {"组" + s + "涨幅", true, 0},                              // the group's own columns
+        {"组" + s + "涨幅" + s + "12" + s + "涨幅", true, 1},
+        {"组" + s + "涨幅" + s + "x1" + s + "涨幅" + s + "13" + s + "现价", true, 1},
+        {"组" + s + "涨幅" + s + "70000" + s + "涨幅", true, 0},   // beyond a column id
+        {"组" + s + "涨幅" + s + "-1" + s + "涨幅", true, 0},
+        {"组" + s + "涨幅" + s + "12", true, 0},                   // an id without its title
+    };
+    for (const auto& c : cases) {
+        ColumnFormatRequest read;
+        read.columns = {{1, "stale"}};
+        EXPECT_EQ(ParseColumnFormatRequest(c.arguments, read), c.read) << c.arguments;
+        EXPECT_EQ(read.columns.size(), c.columns) << c.arguments;
+    }
+}

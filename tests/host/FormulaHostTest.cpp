@@ -11,10 +11,16 @@
 #include <string>
 #include <vector>
 
-// The host hands the run's dialog on as a pointer only; the test's own type stands in for it.
-class CProgressDlg {};
-
 namespace {
+
+// The host hands the run's dialog on as a pointer only.
+class StubProgressDisplay final : public ProgressDisplay {
+public:
+    void SetStatusText(const std::string&) override {}
+    void SetProgressPos(double) override {}
+    void StopRunThroughFlag(std::atomic<int>*) override {}
+    plat::Window* ProgressWindow() override { return nullptr; }
+};
 
 class FakeFormulaHost final : public FormulaHost {
 public:
@@ -26,7 +32,7 @@ public:
     plat::Window* askedParent = nullptr;
     const void* record = nullptr;
     StockUserInfo* rangeStock = nullptr;  // what a range built holds
-    CProgressDlg* dialog = nullptr;       // the live dialog; LiveOrNew makes one when none
+    ProgressDisplay* dialog = nullptr;       // the live dialog; LiveOrNew makes one when none
 
     const void* RealTimeRecord(const StockUserInfo* stock, int channel) override
     {
@@ -47,12 +53,12 @@ public:
         askedCommand = command;
         return command == 29864;
     }
-    CProgressDlg* LiveRunProgress() override
+    ProgressDisplay* LiveRunProgress() override
     {
         calls.push_back("live");
         return dialog;
     }
-    CProgressDlg* LiveOrNewRunProgress(plat::Window* parent, bool* made) override
+    ProgressDisplay* LiveOrNewRunProgress(plat::Window* parent, bool* made) override
     {
         calls.push_back("liveOrNew");
         askedParent = parent;
@@ -67,7 +73,7 @@ public:
     }
 
 private:
-    CProgressDlg made_;
+    StubProgressDisplay made_;
 };
 
 } // namespace
@@ -118,7 +124,7 @@ TEST(FormulaHostRegistered, CallsHandOnTheirArgumentsAndTheRunDialogLivesUntilCl
     plat::Window parent;
     EXPECT_EQ(FormulaLiveRunProgress(), nullptr);
     bool made = false;
-    CProgressDlg* first = FormulaLiveOrNewRunProgress(&parent, &made);
+    ProgressDisplay* first = FormulaLiveOrNewRunProgress(&parent, &made);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(made);
     EXPECT_EQ(fake.askedParent, &parent);

@@ -1,7 +1,7 @@
 // The quote grid's columns: fixed placement, the id index, style bits, layouts and widths.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "dialogs/settings/StyleTemplate.h"
+#include "controls/StyleTemplateFiles.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"

@@ -16,6 +16,7 @@
 #include "quote/right/DefRightBase.h"
 #include "quote/detail/GridTableDetailBase.h"
 #include "controls/grid/ColumnDictionary.h"
+#include "dialogs/settings/DlgTableColSetting.h"
 #include "dialogs/settings/SystemSetProSheet.h"
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/TableBaseWnd.h"
@@ -351,14 +352,33 @@ TEST_F(KtGridTableLinkingTest, TheFieldsCommandSentByAMenuRunsTheColumnDialog)
 
 TEST_F(KtGridTableLinkingTest, TheColumnFormatDialogUpdatesTheColumnsOnOkOnly)
 {
+    RegisterSystemSettingsOpeners();
     table.menuColumn = table.GetColumnIndexById(quotecol::kPrice);
     ASSERT_GE(table.menuColumn, 0);
     for (qzTableColume* c : table.columns) c->textColor = nullptr;
     plat::setModalHook([](const plat::ModalRequest&) { return plat::IDCANCEL; });
     table.OnTableMenuCommand(27443);
     for (qzTableColume* c : table.columns) EXPECT_EQ(c->textColor, nullptr) << c->columnId;
-    plat::setModalHook([](const plat::ModalRequest&) { return plat::IDOK; });
+    // The dialog lists the table's own columns, in table order, on the column under the menu.
+    std::vector<std::string> listed, wanted;
+    std::string selected;
+    bool groupFixed = false;
+    for (qzTableColume* c : table.columns)
+        if (c) wanted.push_back(c->text);
+    const std::string menuTitle = GetColumnDisplayTitle(table.GetColumn(table.menuColumn));
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        if (auto* dlg = dynamic_cast<CDlgTableColSetting*>(plat::Window::fromId(r.window))) {
+            CKtDragListBox& list = dlg->GetColumnList();
+            for (int i = 0; i < list.getCount(); ++i) listed.push_back(list.getText(i));
+            if (list.getCurSel() >= 0) selected = list.getText(list.getCurSel());
+            groupFixed = !dlg->GetGroupCombo().isEnabled();
+        }
+        return int(plat::IDOK);
+    });
     table.OnTableMenuCommand(27443);
+    EXPECT_EQ(listed, wanted);
+    EXPECT_EQ(selected, menuTitle);
+    EXPECT_TRUE(groupFixed);
     for (qzTableColume* c : table.columns) {
         const COstTableColProperty* entry = GetColumnProperty(c->GetColumnId());
         if (!entry) continue;

@@ -5,8 +5,11 @@
 #include "app/AppTestSupport.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "dialogs/settings/DlgTableSetting.h"
+#include "dialogs/settings/SystemSetProSheet.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/ui/ModalHook.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,34 @@ TEST_F(DlgTableColSettingTest, TheStarMapModeDoesNotNarrowTheFormatDialog)
     EXPECT_EQ(dlg.GetColumnList().getText(dlg.GetColumnList().getCurSel()), "代码");
     dlg.destroy();
     { CDlgTableSetting chooser(nullptr, CDlgTableSetting::kTemplateId); }
+}
+
+// The opener's request: one without a group opens nothing; one without a table's columns lists
+// the group's columns and lets the group change.
+TEST_F(DlgTableColSettingTest, TheOpenerReadsTheRequestsGroupAndColumns)
+{
+    RegisterSystemSettingsOpeners();
+    int shown = 0;
+    std::vector<std::string> listed;
+    bool groupFree = false;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        ++shown;
+        if (auto* dlg = dynamic_cast<CDlgTableColSetting*>(plat::Window::fromId(r.window))) {
+            for (int i = 0; i < dlg->GetColumnList().getCount(); ++i) listed.push_back(dlg->GetColumnList().getText(i));
+            groupFree = dlg->GetGroupCombo().isEnabled();
+        }
+        return int(plat::IDOK);
+    });
+    EXPECT_EQ(OpenDialog(kColumnFormatDialog, nullptr, true), plat::IDCANCEL);
+    EXPECT_EQ(shown, 0);
+    ColumnFormatRequest request;
+    request.group = "股票行情字段";
+    request.title = "现价";
+    EXPECT_EQ(OpenDialog(ColumnFormatRequestText(request), nullptr, true), plat::IDOK);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(listed.size(), 3u);
+    EXPECT_TRUE(groupFree);
+    plat::setModalHook(nullptr);
 }
 
 } // namespace DlgTableColSettingTest_local

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dialogs/settings/StyleTemplate.h"
+#include "controls/StyleTemplateFiles.h"
 #include "platform/controls/Menu.h"
 
 namespace grid_table_report_local {

@@ -163,7 +163,9 @@ TEST_F(ReportBaseFixture, ResultColumnsRowsAndTheEndOfARun)
     ASSERT_GE(r.GetColumnIndexById(11324), 0);
     EXPECT_EQ(r.FindColumnByTitle(" MA.MA1 "), 11324);
     CompileWindowRegistry& w = GetCompileWindows();
-    ASSERT_NE(LiveOrNewProgress(w.runProgress, w.runProgressSlot, &host), nullptr);
+    CProgressDlg* dialog = LiveOrNewProgress(w.runProgress, w.runProgressSlot, &host);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(CGridReportAnalysisBase::LiveReportProgress(), dialog);
     const double values[] = {2, 7, 5};
     std::vector<std::string> texts;
     for (int i = 0; i < 3; ++i) {
@@ -177,7 +179,7 @@ TEST_F(ReportBaseFixture, ResultColumnsRowsAndTheEndOfARun)
         progress.done = i + 1;
         progress.result = &result;
         EXPECT_EQ(r.OnCompileData(reportcode::kResultRow, reinterpret_cast<std::intptr_t>(&progress)), 1);
-        texts.push_back(CGridReportAnalysisBase::LiveReportProgress()->GetStatusText());
+        texts.push_back(dialog->GetStatusText());
     }
     EXPECT_EQ(texts[1], "进行中: 2 / 3 " + Share(1)->GetName());
     r.SetRunning();
