@@ -13,7 +13,7 @@
 #include "controls/grid/GridPaintSupport.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/RequestChannel.h"
-#include "frame/session/UserDefInfo.h"
+#include "info/UserDefInfo.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "info/ClientHandler.h"
