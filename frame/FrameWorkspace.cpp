@@ -1,6 +1,7 @@
 #include "frame/FrameWorkspace.h"
 
 #include "frame/KtChildFrame.h"
+#include "frame/commands/MenuCommandServices.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/ui/Messages.h"
@@ -138,4 +139,29 @@ void FrameWorkspace::OpenLayout(const std::string& name)
 void FrameWorkspace::LoadLayout(const std::string& name, const CodeInfo* code)
 {
     if (CKtChildFrame* frame = current(); frame && !name.empty()) frame->LoadLayout(name, code);
+}
+
+bool FrameWorkspace::FrameIsViewType(int viewType)
+{
+    CKtChildFrame* frame = current();
+    return frame && viewType >= 0 && viewType <= 0xFFFF && frame->IsViewType(std::uint16_t(viewType));
+}
+
+bool FrameWorkspace::FrameOfWindowIsViewType(const plat::Window* window, int viewType)
+{
+    for (; window; window = window->parent())
+        if (const auto* frame = dynamic_cast<const CKtChildFrame*>(window)) return frame->IsFrameViewType(viewType);
+    return false;
+}
+
+bool FrameWorkspace::FrameIsSplitPage()
+{
+    CKtChildFrame* frame = current();
+    return frame && frame->IsSplitPageFrame() != 0;
+}
+
+plat::Window* FrameWorkspace::OpenInstrumentInNewFrame(plat::Window* page)
+{
+    CKtChildFrame* frame = current();
+    return frame ? OpenStockInNewFrame(*frame, dynamic_cast<CViewCutPage*>(page)) : nullptr;
 }

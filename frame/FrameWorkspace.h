@@ -36,6 +36,10 @@ public:
     int BuildFrameMenu(plat::Menu* menu, plat::Window* page, int force) override;
     void OpenLayout(const std::string& name) override;
     void LoadLayout(const std::string& name, const CodeInfo* code) override;
+    bool FrameIsViewType(int viewType) override;
+    bool FrameOfWindowIsViewType(const plat::Window* window, int viewType) override;
+    bool FrameIsSplitPage() override;
+    plat::Window* OpenInstrumentInNewFrame(plat::Window* page) override;
 
 private:
     CKtChildFrame* current() const;

@@ -77,3 +77,13 @@ void WorkspaceLoadLayout(const std::string& name, const CodeInfo* code)
 {
     if (g_workspace) g_workspace->LoadLayout(name, code);
 }
+bool WorkspaceFrameIsViewType(int viewType) { return g_workspace && g_workspace->FrameIsViewType(viewType); }
+bool WorkspaceFrameOfWindowIsViewType(const plat::Window* window, int viewType)
+{
+    return g_workspace && window && g_workspace->FrameOfWindowIsViewType(window, viewType);
+}
+bool WorkspaceFrameIsSplitPage() { return g_workspace && g_workspace->FrameIsSplitPage(); }
+plat::Window* WorkspaceOpenInstrumentInNewFrame(plat::Window* page)
+{
+    return g_workspace ? g_workspace->OpenInstrumentInNewFrame(page) : nullptr;
+}

@@ -76,6 +76,17 @@ public:
     // The current frame shows the named layout for the instrument when a code is given (a
     // layout of the system pages opens its own frame); nothing without a frame or a name.
     virtual void LoadLayout(const std::string& name, const CodeInfo* code) = 0;
+
+    // Whether the current frame was opened as the view type; false without a frame.
+    virtual bool FrameIsViewType(int viewType) = 0;
+    // Whether the child frame the window sits in (the window itself when it is one) shows the
+    // view type: the one it was opened as or the one its views give; false outside every frame.
+    virtual bool FrameOfWindowIsViewType(const plat::Window* window, int viewType) = 0;
+    // Whether the current frame lays its pages out in split panes; false without a frame.
+    virtual bool FrameIsSplitPage() = 0;
+    // A new frame of the instrument's default page shows the instrument of the page (the current
+    // frame's active page when null); its page, null when none opens.
+    virtual plat::Window* OpenInstrumentInNewFrame(plat::Window* page) = 0;
 };
 
 // The program's workspace, or null before it registers one (the callers then do without).
@@ -107,6 +118,10 @@ int WorkspaceActivatePage(plat::Window* page, int flag);
 int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force = 0);
 void WorkspaceOpenLayout(const std::string& name);
 void WorkspaceLoadLayout(const std::string& name, const CodeInfo* code = nullptr);
+bool WorkspaceFrameIsViewType(int viewType);
+bool WorkspaceFrameOfWindowIsViewType(const plat::Window* window, int viewType);
+bool WorkspaceFrameIsSplitPage();
+plat::Window* WorkspaceOpenInstrumentInNewFrame(plat::Window* page);
 
 // The active page as the caller's page class; null when it is none of that class.
 template <class Page>

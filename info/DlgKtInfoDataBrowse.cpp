@@ -5,7 +5,7 @@
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
-#include "frame/session/DataRequest.h"
+#include "host/RequestChannel.h"
 #include "host/AnswerBus.h"
 #include "host/Messages.h"
 #include "common/AppServices.h"
@@ -749,7 +749,7 @@ int CDlgKtInfoDataBrowse::ShowListRecord(const InfoIndexRecord* record, bool* as
     ToExchangeIndexCode(&code, &mapped);
     auto request = LoadLocalInfoData(&mapped, NextRequestSerial(0), kInfoTextRequestType, pattern, std::int32_t(id()),
                                      &record->item, section, key, ini);
-    if (request && !request->empty()) *asked = SendDataRequest(request->data(), int(request->size()), 1, 1) > 0;
+    if (request && !request->empty()) *asked = RequestSendPacket(request->data(), int(request->size()), 1, 1) > 0;
     return 0;
 }
 

@@ -11,7 +11,6 @@
 #include "controls/MenuXP.h"
 #include "controls/OstBaseDialog.h"
 #include "controls/grid/GridPaintSupport.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "info/ViewInfo.h"
@@ -36,7 +35,6 @@
 #include "view/KtSplitViewBase.h"
 #include "view/OstCoolTab.h"
 #include "view/core/MarketPageName.h"
-#include "view/core/PageOpenServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,14 +93,6 @@ int PrintLineHeight(plat::Dc& dc, const std::string& line, int width)
 {
     plat::Rect rc {0, 0, width, 0};
     return dc.drawText(line.empty() ? std::string(" ") : line, rc, kPrintLineFormat | plat::DT_CALCRECT);
-}
-
-// The child frame the viewer lies in, or null.
-const CKtChildFrame* ViewerFrame(const plat::Window* w)
-{
-    for (; w; w = w->parent())
-        if (const auto* frame = dynamic_cast<const CKtChildFrame*>(w)) return frame;
-    return nullptr;
 }
 
 // The text of an answer: its data bytes, as far as they are there; GBK unless valid UTF-8.
@@ -173,10 +163,10 @@ CInfoTextCtrl::~CInfoTextCtrl()
     destroy();
 }
 
-plat::Color CInfoTextCtrl::LookupPageColour(const CKtChildFrame* frame, const std::string& section,
+plat::Color CInfoTextCtrl::LookupPageColour(const plat::Window* window, const std::string& section,
                                             const std::string& key, plat::Color fallback)
 {
-    if (!frame || !frame->IsFrameViewType(kF10PageTemplate)) return fallback;
+    if (!WorkspaceFrameOfWindowIsViewType(window, kF10PageTemplate)) return fallback;
     const AppServices* app = GetAppServices();
     const std::string text = app ? app->GetProfileString(section, key, "") : std::string();
     if (text.empty()) return fallback;
@@ -259,7 +249,7 @@ void CInfoTextCtrl::SetInfoText(const std::string& text)
 void CInfoTextCtrl::ApplyInfoTextColour(int flag)
 {
     m_crText = flag == 1 ? plat::rgb(0, 0, 0)
-                         : LookupPageColour(ViewerFrame(this), kF10TextSection, kF10ColourKey, gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
+                         : LookupPageColour(this, kF10TextSection, kF10ColourKey, gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
     plat::CharFormat cf;
     cf.mask = plat::CFM_COLOR;
     cf.color = m_crText;
@@ -277,7 +267,7 @@ void CInfoTextCtrl::ApplyInfoTextColour(int flag)
 void CInfoTextCtrl::ApplyInfoBackColour(int flag)
 {
     m_crBack = flag == 1 ? plat::rgb(255, 255, 255)
-                         : LookupPageColour(ViewerFrame(this), kF10BackSection, kF10ColourKey, gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0)));
+                         : LookupPageColour(this, kF10BackSection, kF10ColourKey, gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0)));
     if (exists()) setBackgroundColor(m_crBack);
 }
 
@@ -346,14 +336,13 @@ void CInfoTextCtrl::ShowContextMenu(int x, int y)
 
 void CInfoTextCtrl::ActivateOwningPage()
 {
-    CKtChildFrame* frame = m_pPage ? m_pPage->GetChildFrame() : nullptr;
-    if (frame && frame->GetFocusView() != m_pPage) frame->SetFocusView(m_pPage);
+    if (m_pPage) WorkspaceFocusInFrame(m_pPage);
 }
 
 void CInfoTextCtrl::PassKeyToViewFrame(std::uint32_t key)
 {
-    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kViewFrame, true);
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    plat::Window* frame = WorkspaceOpenViewKind(kViewFrame, true);
+    auto* page = frame ? dynamic_cast<CViewCutPage*>(WorkspacePageOf(frame)) : nullptr;
     StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock(0) : nullptr;
     if (!page || !page->exists()) return;
     if (stock) page->ShowStock(stock, 1, 0, 0);
@@ -492,11 +481,11 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     // The page's chart and info commands go through its child frame with the page active.
     if ((id >= 40500 && id <= 40820) || (id >= 29982 && id <= 29986)) {
         ActivateOwningPage();
-        if (CKtChildFrame* frame = m_pPage ? m_pPage->GetChildFrame() : nullptr) frame->send(plat::WM_COMMAND, id, 0);
+        if (plat::Window* frame = WorkspaceFrameOf(m_pPage)) frame->send(plat::WM_COMMAND, id, 0);
         return true;
     }
     if (id >= 28464 && id <= 28489) {
-        if (CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kViewFrame, true)) frame->send(plat::WM_COMMAND, id, 0);
+        if (plat::Window* frame = WorkspaceOpenViewKind(kViewFrame, true)) frame->send(plat::WM_COMMAND, id, 0);
         return true;
     }
     if (id == 29996) {

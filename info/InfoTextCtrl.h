@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-class CKtChildFrame;
 class CViewInfo;
 struct CommEventRecord;
 namespace plat {
@@ -64,8 +63,9 @@ public:
     // 1: white; 0: key "system" of section "F10背景颜色" (the info background colour by default).
     void ApplyInfoBackColour(int flag);
     void ApplyInfoColours();
-    // A colour of the profile ("r,g,b") for the F10 page (template 28491) only; else the default.
-    static plat::Color LookupPageColour(const CKtChildFrame* frame, const std::string& section,
+    // A colour of the profile ("r,g,b") for a window in the F10 page's frame (template 28491)
+    // only; else the default.
+    static plat::Color LookupPageColour(const plat::Window* window, const std::string& section,
                                         const std::string& key, plat::Color fallback);
     // The margins in twips (left, top, right, bottom).
     const plat::Rect& GetPageMargins() const { return m_rcMargin; }

@@ -4,7 +4,6 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "host/Messages.h"
 #include "host/TopWindows.h"
-#include "frame/session/DataRequest.h"
 #include "info/InfoStore.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

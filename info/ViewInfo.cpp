@@ -12,8 +12,8 @@
 #include "common/settings/IniFile.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/session/DataRequest.h"
-#include "frame/session/UserDefInfo.h"
+#include "host/RequestChannel.h"
+#include "info/UserDefInfo.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "info/ClientHandler.h"
@@ -637,7 +637,7 @@ void CViewInfo::SendPageRequest()
 
 int CViewInfo::SendInfoPacket(const std::uint8_t* packet, int length, std::uint32_t flags)
 {
-    return SendDataRequest(packet, length, flags, 0);
+    return RequestSendPacket(packet, length, flags, 0);
 }
 
 int CViewInfo::OnAcceptData(const CommEventRecord* record)

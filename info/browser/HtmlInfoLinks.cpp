@@ -1,7 +1,6 @@
 #include "info/browser/HtmlInfoLinks.h"
 
 #include "common/InfoPaths.h"
-#include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -14,10 +13,8 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/settings/TechUnion.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/LoginCredentials.h"
 #include "frame/PageOpen.h"
-#include "frame/commands/MenuCommandServices.h"
 #include "frame/download/ExpressDownload.h"
 #include "frame/info/ChatLauncher.h"
 #include "info/web/InfoLinks.h"
@@ -31,12 +28,12 @@
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/frame/FrameWindow.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
-#include "view/core/PageOpenServices.h"
 #include "view/views/ViewQuote.h"
 
 #include <array>
@@ -155,12 +152,12 @@ std::string CleanLinkAddress(const std::string& text)
 
 int DropFormulaOnPage(int kind, const std::string& name)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return 0;
-    CViewCutPage* page = frame->GetActivePage();
+    if (!WorkspaceFrame()) return 0;
+    auto* page = dynamic_cast<CViewCutPage*>(WorkspaceActivePage());
     auto* quote = dynamic_cast<CViewQuote*>(page);
     const int viewKind = quote ? quote->GetViewKind() : 0;
-    if (!quote || (viewKind != kChartKindA && viewKind != kChartKindB)) page = OpenStockInNewFrame(*frame, page);
+    if (!quote || (viewKind != kChartKindA && viewKind != kChartKindB))
+        page = dynamic_cast<CViewCutPage*>(WorkspaceOpenInstrumentInNewFrame(page));
     if (!page || !page->exists()) return 0;
     if (kind == 1) {
         OstWizardList panes;
@@ -210,7 +207,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
     }
     if (pageRow) {
         if (f.size() >= 4 && plat::isSafeFileName(f[3])) {
-            CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kWebPageViewType, true);
+            auto* frame = dynamic_cast<plat::FrameWindow*>(WorkspaceOpenViewKind(kWebPageViewType, true));
             if (auto* view = frame ? dynamic_cast<CKtHtmlView*>(frame->activeView()) : nullptr)
                 view->Navigate(GetUserDataPath(kFolderSelfMenu) + f[3]);
         }

@@ -2,6 +2,7 @@
 
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
+#include "host/Messages.h"
 #include "host/Workspace.h"
 #include "info/browser/KtIEView.h"
 #include "info/web/KtHtmlManView.h"
@@ -135,7 +136,7 @@ bool CKtDialogFavHis::OpenAddress(const std::string& address)
     formula::DragDataInfo info;
     info.request = -1;
     info.SetText(address);
-    frame->send(plat::registerMessage(kCompileDragDataMessage), kDragLink, plat::LParam(&info));
+    frame->send(plat::registerMessage(kMsgCompileDragData), kDragLink, plat::LParam(&info));
     return true;
 }
 

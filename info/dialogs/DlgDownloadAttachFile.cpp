@@ -9,7 +9,7 @@
 #include "dialogs/blocks/DialogPlacement.h"
 #include "host/TopWindows.h"
 #include "common/comm/DataAnswer.h"
-#include "frame/session/DataRequest.h"
+#include "host/RequestChannel.h"
 #include "info/InfoStore.h"
 #include "info/InfoTreePage.h"
 #include "info/dialogs/InfoDownload.h"
@@ -127,7 +127,7 @@ bool CDlgDownloadAttachFile::Create(plat::Window* parent)
     // Without a connection of its own the request goes on the frame's channel, and the answer
     // comes with the frame's broadcast, addressed to this window.
     AddTopWindow(this);
-    m_bSent = SendDataRequest(m_request.data(), int(m_request.size()), 1, 1) > 0;
+    m_bSent = RequestSendPacket(m_request.data(), int(m_request.size()), 1, 1) > 0;
     if (!m_bSent) return false;
     m_request.clear();
     StartTimer();
@@ -213,7 +213,7 @@ void CDlgDownloadAttachFile::SendRequest()
     if (m_bOwnConnection) {
         CommConnection* connection = m_connections.GetConnection(CountEnabledMarkets());
         if (!connection || connection->SendData(m_request.data(), int(m_request.size())) <= 0) return;
-    } else if (SendDataRequest(m_request.data(), int(m_request.size()), 1, 1) <= 0) {
+    } else if (RequestSendPacket(m_request.data(), int(m_request.size()), 1, 1) <= 0) {
         return;
     }
     m_bSent = true;

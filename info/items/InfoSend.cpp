@@ -14,6 +14,7 @@
 #include "host/DialogOpeners.h"
 #include "info/service/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
+#include "host/RequestChannel.h"
 #include "info/dialogs/Label.h"
 #include "info/dialogs/Text.h"
 #include "info/htmledit/HtmlEditor.h"
@@ -587,7 +588,7 @@ void CInfoSend::SubmitInfo()
 
     std::vector<std::uint8_t> packet = BuildHeader(kInfoSubmitType, payload.size());
     std::memcpy(packet.data() + kInfoSubmitHeaderSize, payload.data(), payload.size());
-    if (SendDataRequest(packet.data(), int(packet.size()), 0, 1) > 0) m_bSubmitting = true;
+    if (RequestSendPacket(packet.data(), int(packet.size()), 0, 1) > 0) m_bSubmitting = true;
 }
 
 void CInfoSend::ClearForNextItem()

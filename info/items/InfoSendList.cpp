@@ -8,7 +8,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/IniFile.h"
 #include "controls/OstListCtrlBase.h"
-#include "frame/session/DataRequest.h"
+#include "host/RequestChannel.h"
 #include "info/InfoStore.h"
 #include "info/dialogs/Label.h"
 #include "info/htmledit/HtmlEditor.h"
@@ -206,7 +206,7 @@ void CInfoSend::RefreshInfoList()
             combined.push_back(std::uint8_t(parts[i].size() >> 8));
         }
         for (std::size_t i = next; i < end; ++i) combined.insert(combined.end(), parts[i].begin(), parts[i].end());
-        SendDataRequest(combined.data(), int(combined.size()), 1, 1);
+        RequestSendPacket(combined.data(), int(combined.size()), 1, 1);
         next = end;
     }
 }
@@ -348,7 +348,7 @@ void CInfoSend::LoadInfoItem(const tagZiXunInfoIndexNode* node)
     const std::uint8_t serial = NextRequestSerial(1);
     auto request = LoadLocalInfoData(nullptr, serial, kSendBodyType, "%u", std::int32_t(Requester()), nullptr,
                                      kInfoSendCategory, std::to_string(std::uint32_t(node->id)), "");
-    if (request && !request->empty()) SendDataRequest(request->data(), int(request->size()), 1, 1);
+    if (request && !request->empty()) RequestSendPacket(request->data(), int(request->size()), 1, 1);
     // The title without its leading "[column] ".
     std::string title = node->head->Title();
     const std::size_t close = title.find(']');
@@ -422,7 +422,7 @@ int CInfoSend::OpenAttachment(int row)
         auto request = LoadLocalInfoData(nullptr, NextRequestSerial(0), kSendAnnexType, "%u", std::int32_t(Requester()),
                                          &copy, kInfoSendCategory, std::to_string(std::uint32_t(m_currentNode.id)), "");
         if (!request || request->empty()) return 0;
-        if (SendDataRequest(request->data(), int(request->size()), 1, 1) <= 0) return 0;
+        if (RequestSendPacket(request->data(), int(request->size()), 1, 1) <= 0) return 0;
         m_nRequestedRow = row;
         return 1;
     }
@@ -484,7 +484,7 @@ void CInfoSend::VoidInfoItem()
     payload.insert(payload.end(), bytes.begin(), bytes.end());
     std::vector<std::uint8_t> packet = BuildHeader(kInfoVoidType, payload.size());
     std::memcpy(packet.data() + kInfoSubmitHeaderSize, payload.data(), payload.size());
-    SendDataRequest(packet.data(), int(packet.size()), 0, 1);
+    RequestSendPacket(packet.data(), int(packet.size()), 0, 1);
     m_pItemList->setItemText(row, kSendVoidColumn, VoidStateText(kZiXunVoided));
 }
 

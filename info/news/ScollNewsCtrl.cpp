@@ -15,7 +15,8 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/requests/FormulaRequests.h"
+#include "formula/data/ExchangeRecords.h"
+#include "host/CompileDataCodes.h"
 #include "info/InfoBrowser.h"
 #include "info/news/ScollSetSheet.h"
 #include "platform/base/BinaryRecord.h"
@@ -481,7 +482,7 @@ void CScollNewsCtrl::LoadBlockStocks()
 {
     m_strBlock = shared().settings.block;
     m_blockStocks.clear();
-    BlockCopyRecord request;
+    formula::BlockCopyRecord request;
     request.block = &m_strBlock;
     request.stocks = &m_blockStocks;
     SendToMain(kAskBlockStocks, reinterpret_cast<plat::LParam>(&request));

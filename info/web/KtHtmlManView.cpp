@@ -1,6 +1,5 @@
 #include "info/web/KtHtmlManView.h"
 
-#include "frame/ChildFrames.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockUserInfo.h"
@@ -9,7 +8,6 @@
 #include "controls/OstBaseDialog.h"
 #include "controls/MenuXP.h"
 #include "dialogs/DlgPrompt.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "info/browser/KtDialogFavHis.h"
@@ -660,9 +658,8 @@ void CKtHtmlManView::ShowPageContextMenu(plat::Point at)
 {
     for (plat::Window* w = parent(); w; w = w->parent())
         if (dynamic_cast<CDlgPrompt*>(w)) return;
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return;  // before any child frame there is nothing to offer
-    if (frame->IsViewType(kSplitAnalysisViewType) || frame->IsSplitPageFrame()) {
+    if (!WorkspaceFrame()) return;  // before any child frame there is nothing to offer
+    if (WorkspaceFrameIsViewType(kSplitAnalysisViewType) || WorkspaceFrameIsSplitPage()) {
         RunFrameMenu(at);
         return;
     }
@@ -681,13 +678,12 @@ void CKtHtmlManView::ShowPageContextMenu(plat::Point at)
 
 void CKtHtmlManView::RunFrameMenu(plat::Point at)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return;
+    if (!WorkspaceFrame()) return;
     RegisterViewMenuResources();
     std::optional<plat::Menu> resource = plat::resources::menu(kIdrMenuTabManager);
     plat::Menu* popup = resource ? resource->getSubMenu(0) : nullptr;
     if (!popup) return;
-    if (!frame->IsViewType(kSplitAnalysisViewType)) {
+    if (!WorkspaceFrameIsViewType(kSplitAnalysisViewType)) {
         popup->deleteMenu(kCmdCloseTab, plat::MF_BYCOMMAND);
         popup->deleteMenu(kCmdTabsOnTop, plat::MF_BYCOMMAND);
         popup->deleteMenu(0, plat::MF_BYPOSITION);
@@ -706,8 +702,8 @@ void CKtHtmlManView::RunFrameMenu(plat::Point at)
         SetSplitTabCaption(this, parent(), m_pair.caption);
         return;
     }
-    if (CKtSplitViewBase* split = FindParentSplitView(this)) frame->ActivateView(split, true);
-    frame->send(plat::WM_COMMAND, chosen, 0);
+    if (CKtSplitViewBase* split = FindParentSplitView(this)) WorkspaceActivateView(split, true);
+    WorkspaceRunCommand(chosen);
 }
 
 // ----- text download -----

@@ -10,7 +10,6 @@
 #include "common/instruments/StockLookup.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgSelStock.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
@@ -28,7 +27,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/web/Browser.h"
 #include "view/TabManagerLock.h"
-#include "view/core/PageOpenServices.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +62,7 @@ std::string g_homeAddress;
 
 bool IsArrowChar(plat::WParam c) { return c >= 37 && c <= 40; }
 
-PageAccess* ActivePageOf(CKtChildFrame* frame) { return frame ? PageAccessOf(WorkspacePageOf(frame)) : nullptr; }
+PageAccess* ActivePageOf(plat::Window* frame) { return frame ? PageAccessOf(WorkspacePageOf(frame)) : nullptr; }
 
 std::string WithoutSign(const std::string& text)
 {
@@ -189,8 +187,8 @@ bool CKtHtmlView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId
     if (id == kCmdBack) {
         if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiNext();
         WorkspaceRefreshCodeLists();
-    } else if (CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kCurrentView, true)) {
-        frame->OnCommandRange(id);
+    } else if (auto* frame = dynamic_cast<plat::FrameWindow*>(WorkspaceOpenViewKind(kCurrentView, true))) {
+        frame->handleCommand(id, 0, 0);  // the frame's own handling, not its views'
     }
     m_bInCommand = false;
     return true;
@@ -437,11 +435,11 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
         if (multi) {
             std::memset(record.code, 0, sizeof record.code);
             record.market = 0;
-            PageAccess* outer = ActivePageOf(GetPageOpenServices().OpenViewFrame(kCmdMultiStock, true));
+            PageAccess* outer = ActivePageOf(WorkspaceOpenViewKind(kCmdMultiStock, true));
             page = outer ? PageAccessOf(outer->GetInnerView()) : nullptr;
             if (!page) return 0;
         } else {
-            page = ActivePageOf(GetPageOpenServices().OpenViewFrame(kViewReport, true));
+            page = ActivePageOf(WorkspaceOpenViewKind(kViewReport, true));
         }
         chosen = true;
         break;
@@ -464,7 +462,7 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
     }
     if (!chosen) return 0;
     m_codeInfo = record;
-    if (!page) page = ActivePageOf(GetPageOpenServices().OpenViewFrame(kCurrentView, true));
+    if (!page) page = ActivePageOf(WorkspaceOpenViewKind(kCurrentView, true));
     if (!page) return 0;
     page->PagePane()->CreateViewObjects(&record, 1, 1, 0, 0);
     page->PagePane()->RecalcPageLayout(plat::Rect{}, -1);

@@ -2,6 +2,7 @@
 // moment, and the program's registered one is the current child frame's.
 #include "frame/FrameWorkspace.h"
 
+#include "frame/ChildFrameSplit.h"
 #include "frame/ChildFrames.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
@@ -62,6 +63,9 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         w->OpenLayout("layout");
         EXPECT_EQ(w->ActivatePage(nullptr, 1), 0);
         w->LoadLayout("layout", nullptr);
+        EXPECT_FALSE(w->FrameIsViewType(0));  // a frame nobody typed is of view type 0
+        EXPECT_FALSE(w->FrameIsSplitPage());
+        EXPECT_EQ(w->OpenInstrumentInNewFrame(nullptr), nullptr);
     }
 }
 
@@ -155,8 +159,45 @@ TEST_F(FrameWorkspaceTest, AWindowsFrameIsTheChildFrameAboveIt)
     menu.appendMenu(plat::MF_STRING, 1, "own");
     EXPECT_EQ(workspace.BuildFrameMenu(&menu, &page, 0), 0);
     EXPECT_EQ(menu.getMenuItemCount(), 1);
+    // The page's own frame takes it as its focus view; a window outside every frame is refused.
+    EXPECT_TRUE(workspace.FocusInFrame(&page));
+    EXPECT_EQ(frame->GetFocusView(), &page);
+    EXPECT_FALSE(workspace.FocusInFrame(&loose));
     inner.destroy();
     EXPECT_EQ(workspace.FrameOf(&inner), nullptr);
+}
+
+// The view type and the split panes are the current frame's: a value outside the frame's
+// 16-bit view type matches none, not its low bits.
+TEST_F(FrameWorkspaceTest, TheViewTypeAndTheSplitPanesAreTheCurrentFramesOwn)
+{
+    CKtChildFrame* plain = Open("plain");
+    auto* split = Open<CChildFrameSplit>("split");
+    ASSERT_TRUE(plain && split);
+    plain->SetViewType(26043);
+    CKtChildFrame* current = plain;
+    FrameWorkspace workspace([&] { return current; });
+    EXPECT_TRUE(workspace.FrameIsViewType(26043));
+    EXPECT_FALSE(workspace.FrameIsViewType(26043 + 0x10000));
+    EXPECT_FALSE(workspace.FrameIsViewType(-1));
+    EXPECT_FALSE(workspace.FrameIsSplitPage());
+    current = split;
+    EXPECT_FALSE(workspace.FrameIsViewType(26043));
+    EXPECT_TRUE(workspace.FrameIsSplitPage());
+    // A window's own frame answers for it, whichever is current; either of the frame's types counts.
+    CKtChildFrame* f10 = Open("f10");
+    ASSERT_TRUE(f10);
+    f10->SetViewTypeId(28491);
+    plat::Window inner;
+    ASSERT_TRUE(inner.createChild(*f10, plat::Rect{0, 0, 10, 10}, 1));
+    plat::Window loose;
+    EXPECT_TRUE(workspace.FrameOfWindowIsViewType(&inner, 28491));
+    EXPECT_TRUE(workspace.FrameOfWindowIsViewType(f10, 28491));
+    EXPECT_FALSE(workspace.FrameOfWindowIsViewType(&inner, 26043));
+    EXPECT_TRUE(workspace.FrameOfWindowIsViewType(plain, 26043));
+    EXPECT_FALSE(workspace.FrameOfWindowIsViewType(&loose, 28491));
+    EXPECT_FALSE(workspace.FrameOfWindowIsViewType(nullptr, 28491));
+    inner.destroy();
 }
 
 // A sent command is handled before the call returns; a posted one when the queue runs.

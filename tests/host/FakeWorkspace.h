@@ -31,6 +31,11 @@ public:
     std::vector<std::pair<plat::Window*, bool>> activations;
     std::vector<std::string> layouts;
     std::vector<std::pair<plat::Window*, int>> menuBuilds;
+    int viewType = 0;  // the view type of the frame and of the typed frame
+    plat::Window* typedFrame = nullptr;
+    bool splitPage = false;
+    plat::Window* newFramePage = nullptr;  // the page a new instrument frame shows
+    std::vector<plat::Window*> instrumentOpens;
 
     plat::Window* Frame() override { return frame; }
     plat::Window* ActivePage() override { return page; }
@@ -78,4 +83,31 @@ public:
     {
         layouts.push_back((code ? "load with code " : "load ") + name);
     }
+    bool FrameIsViewType(int type) override { return frame && type == viewType; }
+    // Only the typed frame, and what sits in it, is of the view type.
+    bool FrameOfWindowIsViewType(const plat::Window* window, int type) override
+    {
+        for (; window; window = window->parent())
+            if (window == typedFrame) return type == viewType;
+        return false;
+    }
+    bool FrameIsSplitPage() override { return frame && splitPage; }
+    plat::Window* OpenInstrumentInNewFrame(plat::Window* shown) override
+    {
+        instrumentOpens.push_back(shown);
+        return frame ? newFramePage : nullptr;
+    }
+};
+
+// Registers the fake for a scope and gives back the workspace registered before it.
+class FakeWorkspaceScope {
+public:
+    FakeWorkspaceScope() : m_previous(GetWorkspace()) { SetWorkspace(&fake); }
+    ~FakeWorkspaceScope() { SetWorkspace(m_previous); }
+    FakeWorkspaceScope(const FakeWorkspaceScope&) = delete;
+    FakeWorkspaceScope& operator=(const FakeWorkspaceScope&) = delete;
+    FakeWorkspace fake;
+
+private:
+    Workspace* m_previous;
 };

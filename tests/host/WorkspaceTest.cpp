@@ -55,6 +55,9 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     WorkspaceLoadLayout("layout");
     EXPECT_EQ(WorkspaceActivatePage(&owner, 1), 0);
     EXPECT_EQ(WorkspaceBuildFrameMenu(nullptr, &owner, 1), 0);
+    EXPECT_FALSE(WorkspaceFrameIsViewType(0));
+    EXPECT_FALSE(WorkspaceFrameIsSplitPage());
+    EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(&owner), nullptr);
 }
 
 TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
@@ -90,6 +93,16 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     WorkspaceLoadLayout("second");
     WorkspaceLoadLayout("third", &stock.key);
     EXPECT_EQ(fake.layouts, (std::vector<std::string>{"open first", "load second", "load with code third"}));
+    ChartPage opened;
+    fake.viewType = 26043;
+    fake.splitPage = true;
+    fake.newFramePage = &opened;
+    EXPECT_TRUE(WorkspaceFrameIsViewType(26043));
+    EXPECT_FALSE(WorkspaceFrameIsViewType(26044));
+    EXPECT_TRUE(WorkspaceFrameIsSplitPage());
+    EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(&page), &opened);
+    EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(nullptr), &opened);
+    EXPECT_EQ(fake.instrumentOpens, (std::vector<plat::Window*>{&page, nullptr}));
 }
 
 // A window's page is its own frame's; without an owner the current frame's. A null page shows no

@@ -4,7 +4,7 @@
 
 #include "common/TestAppServices.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/KtChildFrame.h"
+#include "host/FakeWorkspace.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
 #include "controls/MenuXP.h"
@@ -89,31 +89,31 @@ TEST_F(InfoTextCtrlTest, PagingDownATextThatFitsStopsOnTheFirstTickAndPastingCha
 TEST_F(InfoTextCtrlTest, TheF10ColoursApplyOnlyUnderTheirPage)
 {
     app.WriteProfileString("F10前景颜色", "system", "1,2,300");
-    CKtChildFrame* f10 = Open<CKtChildFrame>("f10");
-    CKtChildFrame* other = Open<CKtChildFrame>("other");
-    ASSERT_NE(f10, nullptr);
-    ASSERT_NE(other, nullptr);
-    f10->SetViewTypeId(kF10PageTemplate);
+    FakeWorkspaceScope workspace;
+    plat::Window f10;
+    plat::Window other;
+    workspace.fake.typedFrame = &f10;
+    workspace.fake.viewType = kF10PageTemplate;
     const plat::Color fallback = plat::rgb(9, 9, 9);
-    EXPECT_EQ(CInfoTextCtrl::LookupPageColour(f10, "F10前景颜色", "system", fallback), plat::rgb(1, 2, 300 & 0xFF));
-    EXPECT_EQ(CInfoTextCtrl::LookupPageColour(other, "F10前景颜色", "system", fallback), fallback);
+    EXPECT_EQ(CInfoTextCtrl::LookupPageColour(&f10, "F10前景颜色", "system", fallback), plat::rgb(1, 2, 300 & 0xFF));
+    EXPECT_EQ(CInfoTextCtrl::LookupPageColour(&other, "F10前景颜色", "system", fallback), fallback);
     EXPECT_EQ(CInfoTextCtrl::LookupPageColour(nullptr, "F10前景颜色", "system", fallback), fallback);
-    EXPECT_EQ(CInfoTextCtrl::LookupPageColour(f10, "F10背景颜色", "system", fallback), fallback);
+    EXPECT_EQ(CInfoTextCtrl::LookupPageColour(&f10, "F10背景颜色", "system", fallback), fallback);
     app.WriteProfileString("F10前景颜色", "system", "7");
-    EXPECT_EQ(CInfoTextCtrl::LookupPageColour(f10, "F10前景颜色", "system", fallback), plat::rgb(7, 0, 0));
+    EXPECT_EQ(CInfoTextCtrl::LookupPageColour(&f10, "F10前景颜色", "system", fallback), plat::rgb(7, 0, 0));
 }
 
 // The viewer of the F10 page reads each colour from the section named after it, key "system";
 // the same names the other way round are no colour of it.
 TEST_F(InfoTextCtrlTest, TheF10ViewerTakesItsColoursFromTheirOwnSections)
 {
-    CKtChildFrame* f10 = Open<CKtChildFrame>("f10");
-    ASSERT_NE(f10, nullptr);
-    f10->SetViewTypeId(kF10PageTemplate);
+    FakeWorkspaceScope workspace;
+    workspace.fake.typedFrame = &main;  // the viewer sits in the F10 page's frame
+    workspace.fake.viewType = kF10PageTemplate;
     app.WriteProfileString("system", "F10前景颜色", "5,5,5");
     app.WriteProfileString("system", "F10背景颜色", "6,6,6");
     CInfoTextCtrl viewer;
-    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 200, 100}, *f10, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 200, 100}, main, plat::WS_CHILD | plat::WS_VISIBLE, 1));
     EXPECT_NE(viewer.GetTextColour(), plat::rgb(5, 5, 5));
     EXPECT_NE(viewer.GetBackColour(), plat::rgb(6, 6, 6));
     app.WriteProfileString("F10前景颜色", "system", "10,20,30");
@@ -354,10 +354,10 @@ public:
 
 TEST_F(InfoTextCtrlTest, ADoubleClickGoesToThePageFirstAndMenusAndActivationFollowTheProgram)
 {
-    CKtChildFrame* frame = Open<CKtChildFrame>("info", plat::Rect {0, 0, 600, 400});
-    ASSERT_NE(frame, nullptr);
+    FakeWorkspaceScope workspace;
+    workspace.fake.frame = &main;  // the page's frame
     DoubleClickPage page;
-    ASSERT_TRUE(page.createView(*frame, plat::Rect {0, 0, 500, 350}, 0xE901, nullptr));
+    ASSERT_TRUE(page.createView(main, plat::Rect {0, 0, 500, 350}, 0xE901, nullptr));
     CInfoTextCtrl viewer(&page);
     ASSERT_TRUE(viewer.Create(plat::Rect {20, 10, 420, 310}, page, plat::WS_CHILD | plat::WS_VISIBLE, 1));
     viewer.SetInfoText("abc def");
@@ -383,10 +383,12 @@ TEST_F(InfoTextCtrlTest, ADoubleClickGoesToThePageFirstAndMenusAndActivationFoll
     EXPECT_EQ(viewer.send(0xBC19, 1, 1), 0);
 
     // Activation by the mouse only under a view.
+    workspace.fake.focus = nullptr;
     EXPECT_EQ(viewer.OnMouseActivate(nullptr, 1, plat::WM_LBUTTONDOWN), 0);
     EXPECT_EQ(viewer.OnMouseActivate(&main, 1, plat::WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(workspace.fake.focus, nullptr);
     EXPECT_EQ(viewer.OnMouseActivate(&page, 1, plat::WM_LBUTTONDOWN), 1);
-    EXPECT_EQ(frame->GetFocusView(), &page);
+    EXPECT_EQ(workspace.fake.focus, &page);
     viewer.destroy();
 }
 

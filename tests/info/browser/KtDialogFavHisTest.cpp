@@ -4,7 +4,8 @@
 
 #include "../web/WebTestSupport.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
+#include "host/FakeWorkspace.h"
+#include "host/Messages.h"
 #include "info/browser/KtIEView.h"
 #include "platform/base/Profile.h"
 #include "platform/web/VisitedPages.h"
@@ -14,20 +15,27 @@
 
 namespace favhis_local {
 
-// The child frame's drag-data messages, as the dialog sends them.
-class DropFrame : public CKtChildFrame {
+// The current frame as the dialog's drag-data messages reach it.
+class DropFrame : public plat::Window {
 public:
     std::vector<std::string> texts;
+    bool Create()
+    {
+        plat::CreateParams p;
+        p.style = plat::WS_POPUP;
+        p.rect = plat::Rect {0, 0, 300, 200};
+        return create(p);
+    }
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
-        if (msg == plat::registerMessage(kCompileDragDataMessage) && w == 0x100B) {
+        if (msg == plat::registerMessage(kMsgCompileDragData) && w == 0x100B) {
             const auto* info = reinterpret_cast<const formula::DragDataInfo*>(l);
             if (info && info->request == -1) texts.push_back(info->GetText());
             return 1;
         }
-        return CKtChildFrame::onMessage(msg, w, l);
+        return plat::Window::onMessage(msg, w, l);
     }
 };
 
@@ -102,8 +110,10 @@ TEST_F(FavHisTest, ShortcutsAreListedWithoutExtensionAndFoldersShowWhetherTheyHo
 
 TEST_F(FavHisTest, AShortcutOpensItsBaseAddressOrSaysItCannot)
 {
-    DropFrame* frame = Open<DropFrame>("drop", plat::Rect {0, 0, 300, 200});
-    ASSERT_NE(frame, nullptr);
+    DropFrame frame;
+    ASSERT_TRUE(frame.Create());
+    FakeWorkspaceScope workspace;
+    workspace.fake.frame = &frame;
     Write(fav / "based.url", "[DEFAULT]\nBASEURL=http://base.cn/\n[InternetShortcut]\nURL=http://other.cn/\n");
     Write(fav / "plain.url", "[InternetShortcut]\nURL=http://plain.cn/\n");
     Write(fav / "empty.url", "[InternetShortcut]\n");
@@ -114,15 +124,15 @@ TEST_F(FavHisTest, AShortcutOpensItsBaseAddressOrSaysItCannot)
         const char* opened;
     } cases[] = {{"based", "http://base.cn/"}, {"plain", "http://plain.cn/"}, {"empty", nullptr}};
     for (const auto& c : cases) {
-        frame->texts.clear();
+        frame.texts.clear();
         boxes.clear();
         tree.selectItem(Top(c.item));
         dialog->OnSelectionChanged();
         if (c.opened) {
-            ASSERT_FALSE(frame->texts.empty()) << c.item;
-            EXPECT_EQ(frame->texts.back(), c.opened);
+            ASSERT_FALSE(frame.texts.empty()) << c.item;
+            EXPECT_EQ(frame.texts.back(), c.opened);
         } else {
-            EXPECT_TRUE(frame->texts.empty());
+            EXPECT_TRUE(frame.texts.empty());
             ASSERT_FALSE(boxes.empty());
             EXPECT_EQ(boxes.back(), "不能打开！");
         }
@@ -147,8 +157,10 @@ TEST_F(FavHisTest, TheWindowRectangleIsKeptUnderFavorite)
 
 TEST_F(FavHisTest, HistoryListsNewestFirstByTitleOrAddress)
 {
-    DropFrame* frame = Open<DropFrame>("drop", plat::Rect {0, 0, 300, 200});
-    ASSERT_NE(frame, nullptr);
+    DropFrame frame;
+    ASSERT_TRUE(frame.Create());
+    FakeWorkspaceScope workspace;
+    workspace.fake.frame = &frame;
     const std::string store = (dir / "visited.txt").string();
     plat::VisitedPageStore::setFile(store);
     ASSERT_TRUE(plat::writeFileAtomic(store, "http://old.cn/\tOld\t1\t20090101000000\t1\n"
@@ -159,8 +171,8 @@ TEST_F(FavHisTest, HistoryListsNewestFirstByTitleOrAddress)
     EXPECT_EQ(TopTexts(), (std::vector<std::string> {"http://new.cn/", "Mid", "Old"}));
     dialog->Tree().selectItem(Top("Mid"));
     dialog->OnSelectionChanged();
-    ASSERT_FALSE(frame->texts.empty());
-    EXPECT_EQ(frame->texts.back(), "http://mid.cn/");
+    ASSERT_FALSE(frame.texts.empty());
+    EXPECT_EQ(frame.texts.back(), "http://mid.cn/");
     // Back to the favourites: the history entries stay until the next load.
     dialog->OnFavorites();
     EXPECT_EQ(dialog->Tree().History().size(), 3u);

@@ -1,4 +1,4 @@
-#include "frame/session/UserDefInfo.h"
+#include "info/UserDefInfo.h"
 
 #include "common/FolderBuilder.h"
 #include "platform/base/Profile.h"
