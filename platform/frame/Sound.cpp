@@ -1,51 +1,36 @@
 #include "platform/frame/Sound.h"
 
-#include <QApplication>
-#include <QAudioDevice>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QTimer>
-#include <QUrl>
 
-#include "platform/ui/App.h"
+#include <cstdio>
+
+#include "platform/frame/SoundDevice.h"
+#include "platform/system/Library.h"
 
 namespace plat {
 
 namespace {
 
-// WAV files through the audio output; the beep through the desktop.
-class DeviceSoundSink : public SoundSink {
- public:
-  bool play(const std::string& file, bool loop, bool wait) override {
-    if (!effect_) effect_ = std::make_unique<QSoundEffect>();
-    effect_->stop();
-    effect_->setSource(QUrl::fromLocalFile(QString::fromStdString(file)));
-    effect_->setLoopCount(loop ? QSoundEffect::Infinite : 1);
-    effect_->play();
-    if (wait && !loop) {
-      // Synchronous: until it has played (or a minute passed).
-      LocalLoop local;
-      QTimer guard;
-      guard.setSingleShot(true);
-      QObject::connect(&guard, &QTimer::timeout, [&] { local.exit(1); });
-      QObject::connect(effect_.get(), &QSoundEffect::playingChanged, &guard, [&] {
-        if (!effect_->isPlaying() && effect_->status() != QSoundEffect::Loading) local.exit(0);
-      });
-      guard.start(60000);
-      local.exec();
+// The audio output's library, beside this one, loaded with the first sound and kept to the end.
+const detail::SoundDeviceEntry* deviceEntry() {
+  static const detail::SoundDeviceEntry* entry = []() -> const detail::SoundDeviceEntry* {
+    const std::string folder = loadedFileFolder(reinterpret_cast<const void*>(&deviceEntry));
+    if (folder.empty()) return nullptr;
+    static Library library;
+    if (!library.load(folder + "libplat_sound.so")) {
+      std::fprintf(stderr, "The audio output's library could not be loaded: %s\n", library.error().c_str());
+      return nullptr;
     }
-    return effect_->status() != QSoundEffect::Error;
-  }
-  void stop() override {
-    if (effect_) effect_->stop();
-  }
-  bool isPlaying() const override { return effect_ && effect_->isPlaying(); }
-  void beep(std::uint32_t) override { QApplication::beep(); }
-
- private:
-  std::unique_ptr<QSoundEffect> effect_;
-};
+    auto* fn = library.resolveFunction<detail::SoundDeviceEntryFn>("orvexSoundDevice");
+    const detail::SoundDeviceEntry* found = fn ? fn() : nullptr;
+    if (!found || found->version != detail::kSoundDeviceVersion) {
+      std::fprintf(stderr, "The audio output's library does not fit this program.\n");
+      return nullptr;
+    }
+    return found;
+  }();
+  return entry;
+}
 
 std::unique_ptr<SoundSink>& current() {
   static std::unique_ptr<SoundSink> sink;
@@ -67,7 +52,10 @@ void RecordingSoundSink::stop() {
 
 void RecordingSoundSink::beep(std::uint32_t type) { calls_.push_back(Call{Call::Kind::Beep, {}, false, type}); }
 
-bool hasAudioDevice() { return !QMediaDevices::audioOutputs().isEmpty(); }
+bool hasAudioDevice() {
+  const detail::SoundDeviceEntry* entry = deviceEntry();
+  return entry && entry->hasOutput();
+}
 
 void setSoundSink(std::unique_ptr<SoundSink> sink) { current() = std::move(sink); }
 
@@ -75,7 +63,7 @@ SoundSink& soundSink() {
   auto& s = current();
   if (!s) {
     if (hasAudioDevice()) {
-      s = std::make_unique<DeviceSoundSink>();
+      s.reset(deviceEntry()->make());
     } else {
       s = std::make_unique<RecordingSoundSink>();
     }

@@ -88,4 +88,15 @@ void* Library::resolve(std::string_view name)
     return address;
 }
 
+std::string loadedFileFolder(const void* address)
+{
+    Dl_info found{};
+    if (::dladdr(address, &found) == 0 || !found.dli_fname) return {};
+    std::string folder = found.dli_fname;
+    const auto slash = folder.rfind('/');
+    if (slash == std::string::npos) return {};
+    folder.erase(slash + 1);
+    return folder;
+}
+
 }  // namespace plat

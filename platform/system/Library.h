@@ -37,4 +37,8 @@ private:
     std::string m_error;
 };
 
+// The folder, with its closing '/', of the loaded file (program or library) whose code or data
+// holds `address`; empty when none does. Libraries loaded later are opened from beside it.
+std::string loadedFileFolder(const void* address);
+
 }  // namespace plat

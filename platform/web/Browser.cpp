@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -54,10 +53,8 @@ std::map<std::string, Resource>& resources() {
 // The engine library, beside this one, loaded with the first browser and kept to the end.
 const detail::BrowserEngineEntry* engineEntry() {
   static const detail::BrowserEngineEntry* entry = [] () -> const detail::BrowserEngineEntry* {
-    Dl_info self{};
-    if (::dladdr(reinterpret_cast<void*>(&engineEntry), &self) == 0 || !self.dli_fname) return nullptr;
-    std::string folder = self.dli_fname;
-    folder.erase(folder.rfind('/') + 1);
+    const std::string folder = loadedFileFolder(reinterpret_cast<const void*>(&engineEntry));
+    if (folder.empty()) return nullptr;
     static Library library;
     if (!library.load(folder + "libplat_webengine.so")) {
       std::fprintf(stderr, "The embedded browser's engine could not be loaded: %s\n", library.error().c_str());

@@ -99,14 +99,10 @@ void CKtBaseView::onPrepareDc(plat::Dc& dc, plat::PrintInfo* info)
     dc.setWindowExt(kViewLogicalPerInch, kViewLogicalPerInch);
 }
 
+// A conversion needs only the mapping: the window's own Dc would size its back buffer first and
+// ask a repaint after, and the pages lay out through these many times before their first paint.
 template <class F> void CKtBaseView::WithPreparedDc(F&& f)
 {
-    if (exists()) {
-        plat::ClientDc client(*this);
-        onPrepareDc(client.dc(), nullptr);
-        f(client.dc());
-        return;
-    }
     plat::Dc memory;
     onPrepareDc(memory, nullptr);
     f(memory);

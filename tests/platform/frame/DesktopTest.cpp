@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QWindow>
 #include <QKeyEvent>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "platform/frame/HotKey.h"
 #include "platform/frame/Sound.h"
 #include "platform/frame/TrayIcon.h"
+#include "platform/system/Library.h"
 #include "platform/ui/TestSupport.h"
 
 #include <xcb/xcb.h>
@@ -79,6 +81,23 @@ TEST(SoundTest, PlayOnceLoopStopAndBeepReachTheSink) {
   EXPECT_EQ(c[3].kind, Kind::Beep);
   EXPECT_EQ(c[4].kind, Kind::Beep);
   EXPECT_EQ(c[5].kind, Kind::Stop);
+  plat::setSoundSink(nullptr);
+}
+
+TEST(SoundTest, TheAudioOutputComesFromTheLibraryBesideTheFrameLibrary) {
+  plat::setSoundSink(nullptr);
+  const bool hasOutput = plat::hasAudioDevice();
+  // Loaded by its path beside the library holding the sounds, not through the search path.
+  const QString beside = QString::fromStdString(
+      plat::loadedFileFolder(reinterpret_cast<const void*>(&plat::playSound)) + "libplat_sound.so");
+  const std::string expected = QFileInfo(beside).canonicalFilePath().toStdString();
+  ASSERT_FALSE(expected.empty()) << beside.toStdString();
+  QFile maps("/proc/self/maps");
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(maps.readAll().contains(QByteArray::fromStdString(expected))) << expected;
+  // Without an output the calls are kept, not lost.
+  plat::SoundSink& sink = plat::soundSink();
+  EXPECT_EQ(dynamic_cast<plat::RecordingSoundSink*>(&sink) == nullptr, hasOutput);
   plat::setSoundSink(nullptr);
 }
 

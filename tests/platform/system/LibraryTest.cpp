@@ -66,3 +66,19 @@ TEST(Library, MissingOrRelativeLibraryIsRefused)
         EXPECT_NE(lib.error().find(c.expectInError), std::string::npos) << c.path << ": " << lib.error();
     }
 }
+
+TEST(Library, FolderOfTheFileHoldingAnAddress)
+{
+    Library lib;
+    ASSERT_TRUE(lib.load(kFixture)) << lib.error();
+    const std::string folder = kFixture.substr(0, kFixture.rfind('/') + 1);
+    // Code of a library opened by path, and of the test program itself.
+    EXPECT_EQ(loadedFileFolder(lib.resolve("orvexFixtureAdd")), folder);
+    const std::string self = loadedFileFolder(reinterpret_cast<const void*>(&loadedFileFolder));
+    ASSERT_FALSE(self.empty());
+    EXPECT_EQ(self.back(), '/');
+    // An address on the stack or none at all belongs to no file.
+    int onStack = 0;
+    EXPECT_EQ(loadedFileFolder(&onStack), "");
+    EXPECT_EQ(loadedFileFolder(nullptr), "");
+}

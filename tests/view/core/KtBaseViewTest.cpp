@@ -80,6 +80,29 @@ TEST_F(BaseViewTest, HundredLogicalUnitsAreOneInchOfPixels)
     EXPECT_EQ(p, (plat::Point{100, 100}));
 }
 
+TEST_F(BaseViewTest, ConvertingCoordinatesKeepsNoPixelsOfTheWindow)
+{
+    // Laying out converts before anything painted: the window gets no back buffer from it.
+    ASSERT_EQ(plat::test::backBufferBytes(view), 0u);
+    const int dpi = plat::Dc().getDeviceCaps(plat::LOGPIXELSX);
+    plat::Rect rc{0, 0, 2 * dpi, dpi};
+    view.DPtoLPRect(&rc);
+    EXPECT_EQ(rc, (plat::Rect{0, 0, 200, 100}));
+    plat::Point p{50, 50};
+    view.LPtoDPPoint(&p);
+    EXPECT_EQ(p, (plat::Point{dpi / 2, dpi / 2}));
+    plat::Rect area;
+    view.GetViewRect(&area);
+    plat::Rect client = view.clientRect();
+    view.DPtoLPRect(&client);
+    EXPECT_EQ(area, client);
+    EXPECT_EQ(plat::test::backBufferBytes(view), 0u);
+    // The same mapping as the window's own Dc gives.
+    plat::ClientDc dc(view);
+    view.onPrepareDc(dc.dc(), nullptr);
+    EXPECT_EQ(dc->dpToLp(plat::Point{2 * dpi, dpi}), (plat::Point{200, 100}));
+}
+
 TEST_F(BaseViewTest, ActiveViewDrawsVisibleObjectsAndTrackerOfSelectedOnly)
 {
     DrawLog log;
