@@ -5,7 +5,6 @@
 #include "chart/objects/KtRequest.h"
 #include "common/bindings/WicklowBinding.h"
 #include "info/InfoIndexSubList.h"
-#include "info/WindowHelpers.h"
 
 namespace {
 
