@@ -11,7 +11,7 @@
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/intraday/InfoItemTitle.h"
 #include "host/CommandIds.h"
-#include "info/InfoBrowser.h"
+#include "host/InfoBrowserRequest.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 #include "common/UpdateProgramThread.h"

@@ -22,7 +22,7 @@
 #include "chart/painter/KtLinear.h"
 #include "common/UpdateProgramThread.h"
 #include "common/settings/PublicData.h"
-#include "info/InfoBrowser.h"
+#include "host/InfoBrowserRequest.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"

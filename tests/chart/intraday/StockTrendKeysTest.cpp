@@ -13,7 +13,7 @@
 #include "chart/PainterTestSupport.h"
 #include "chart/intraday/TrendPageTestSupport.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "info/InfoBrowser.h"
+#include "host/InfoBrowserRequest.h"
 #include "platform/ui/Input.h"
 
 namespace stocktrendkeystest_local {
