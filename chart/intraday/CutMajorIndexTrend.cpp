@@ -25,7 +25,7 @@
 #include "common/InfoIndexReply.h"
 #include "common/instruments/TradingMinutes.h"
 #include "info/InfoIndexSubList.h"
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"

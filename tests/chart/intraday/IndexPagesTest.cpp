@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 #include "chart/intraday/CutMajorIndexADLBBI.h"
 #include "chart/intraday/CutMajorIndexTrend.h"
 #include "chart/intraday/CutMulIndex.h"

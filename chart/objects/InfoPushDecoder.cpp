@@ -1,4 +1,4 @@
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 
 #include <cstring>
 
