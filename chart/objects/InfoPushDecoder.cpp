@@ -4,7 +4,7 @@
 
 #include "chart/objects/KtRequest.h"
 #include "common/bindings/WicklowBinding.h"
-#include "info/InfoIndexSubList.h"
+#include "common/InfoIndexSubList.h"
 
 namespace {
 
