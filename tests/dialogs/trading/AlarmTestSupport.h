@@ -3,6 +3,7 @@
 // as the server sends them.
 #pragma once
 
+#include "common/instruments/MarketTypes.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
 #include "dialogs/trading/PriceAlertList.h"
