@@ -9,7 +9,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/MarketTypes.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "host/RequestChannel.h"
 #include "host/TopWindows.h"
 #include "platform/base/Archive.h"

@@ -10,7 +10,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "dialogs/trading/HQAlarmSetSheet.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"

@@ -1,4 +1,4 @@
-#include "dialogs/trading/HqAlarmStockPriData.h"
+#include "common/HqAlarmStockPriData.h"
 
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
