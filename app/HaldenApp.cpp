@@ -40,6 +40,7 @@
 #include "frame/commands/FrameToolCommands.h"
 #include "host/CommandIds.h"
 #include "info/DlgInfoSearch.h"
+#include "info/InfoBrowser.h"
 #include "view/pages/ViewInfoIndex.h"
 #include "view/pages/ViewSearch.h"
 #include "view/pages/ViewSpecial.h"
@@ -236,6 +237,7 @@ void CHaldenApp::RegisterClasses()
     RegisterHtmlDlgOpener();
     RegisterSystemSettingsOpeners();
     RegisterInfoSearchOpener();
+    RegisterInfoBrowser();
     RegisterDataDownloadOpeners();
     RegisterOperatorOpeners();
     RegisterChartAidOpeners();

@@ -1,4 +1,5 @@
 #include "info/DlgKtInfoDataBrowse.h"
+#include "info/WindowHelpers.h"
 
 #include "info/service/ZiXunUserGrade.h"
 
@@ -75,7 +76,6 @@ constexpr const char* kSavedText = "成功加入资讯收藏夹!";
 constexpr const char* kSaveFailedText = "加入资讯收藏夹失败!";
 constexpr const char* kNoSaveRightText = "无权保存。";
 constexpr const char* kClearQuestion = "是否清空所有数据?";
-constexpr const char* kPromptCaption = "提示";
 constexpr std::uint16_t kInfoAttachmentType = 0x507;
 constexpr int kInfoAnswerLengthAt = 416;
 constexpr int kInfoItemPathAt = 75;
@@ -1024,7 +1024,7 @@ void CDlgKtInfoDataBrowse::ClearFavourites(int choice)
             m_pList->setItemState(0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
         return;
     }
-    if (choice != 2 || !AskYesNo(kClearQuestion, kPromptCaption)) return;
+    if (choice != 2 || !AskYesNo(kClearQuestion, kInfoPromptCaption)) return;
     OperateOnInfoTree({kMyInfoGroup, text(), kInfoTreeItemRemove, {}, 0, 0});
     ClearInfoIndex(m_strSection, true);
     m_pList->deleteAllItems();
@@ -1054,4 +1054,4 @@ bool CDlgKtInfoDataBrowse::AskYesNo(const std::string& text, const std::string& 
            plat::IDYES;
 }
 
-void CDlgKtInfoDataBrowse::ShowMessage(const std::string& text) { plat::messageBox(this, text, kPromptCaption); }
+void CDlgKtInfoDataBrowse::ShowMessage(const std::string& text) { plat::messageBox(this, text, kInfoPromptCaption); }

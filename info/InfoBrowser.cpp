@@ -17,47 +17,11 @@
 
 namespace {
 
-struct InfoBrowserState {
-    InfoBrowserHandler handler;
-    std::unique_ptr<InfoBrowserRequest> last;
-    int count = 0;
-};
-
-InfoBrowserState& InfoBrowserStateCell()
+// The chart pages' request in the browser of the info windows.
+bool ShowInfoBrowserRequest(const InfoBrowserRequest& request)
 {
-    static InfoBrowserState state;
-    return state;
-}
-
-} // namespace
-
-void SetInfoBrowserHandler(InfoBrowserHandler handler) { InfoBrowserStateCell().handler = std::move(handler); }
-
-const InfoBrowserRequest* LastInfoBrowserRequest() { return InfoBrowserStateCell().last.get(); }
-
-int InfoBrowserRequestCount() { return InfoBrowserStateCell().count; }
-
-bool OpenInfoBrowser(plat::WindowId owner, const std::string& pathKey, const InfoIndexSubList::Item* item,
-                     const CodeInfo* code,
-                     const InfoIndexSubList* list, const std::string& text1, const std::string& text2,
-                     const std::string& text3, const std::string& iniFile, int mode)
-{
-    auto request = std::make_unique<InfoBrowserRequest>();
-    request->owner = owner;
-    request->pathKey = pathKey;
-    request->item = item;
-    if (code)
-        request->code = *code;
-    request->list = list;
-    request->texts[0] = text1;
-    request->texts[1] = text2;
-    request->texts[2] = text3;
-    request->iniFile = iniFile;
-    request->mode = mode;
-    InfoBrowserState& state = InfoBrowserStateCell();
-    ++state.count;
-    state.last = std::move(request);
-    if (state.handler) return state.handler(*state.last);
+    const InfoIndexSubList* list = request.list;
+    const InfoIndexSubList::Item* item = request.item;
     // The chart pages' info mines: their days become date groups of the one browser, the item
     // found again by its record.
     std::vector<InfoDateGroup> groups;
@@ -80,12 +44,13 @@ bool OpenInfoBrowser(plat::WindowId owner, const std::string& pathKey, const Inf
     for (const InfoDateGroup& group : groups)
         for (const InfoIndex& record : group.items)
             if (at++ == wanted) select = &record;
-    StockUserInfo* stock = code ? FindStockByCodeInfo(code, false) : nullptr;
-    return OpenInfoBrowser(plat::Window::fromId(owner), pathKey, select, stock, list ? &groups : nullptr, nullptr, {},
-                           text1, text2, iniFile, nullptr, mode, 0) != nullptr;
+    // A request without an instrument keeps the empty code.
+    StockUserInfo* stock = request.code == CodeInfo{} ? nullptr : FindStockByCodeInfo(&request.code, false);
+    return OpenInfoBrowser(plat::Window::fromId(request.owner), request.pathKey, select, stock,
+                           list ? &groups : nullptr, nullptr, {}, request.texts[0], request.texts[1], request.iniFile,
+                           nullptr, request.mode, 0) != nullptr;
 }
 
-namespace {
 
 // The pop-up browser goes when the user closes it; the next listing makes a new one.
 std::unique_ptr<CDlgKtInfoDataBrowse>& PopupBrowser()
@@ -96,6 +61,8 @@ std::unique_ptr<CDlgKtInfoDataBrowse>& PopupBrowser()
 }
 
 } // namespace
+
+void RegisterInfoBrowser() { SetInfoBrowserHandler(ShowInfoBrowserRequest); }
 
 plat::Window* OpenInfoBrowser(plat::Window* parent, const std::string& keyPattern, const InfoIndex* select,
                               const StockUserInfo* stock, const std::vector<InfoDateGroup>* groups,

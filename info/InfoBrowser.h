@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "common/InfoIndexFile.h"
 #include "common/instruments/CodeInfo.h"
+#include "host/InfoBrowserRequest.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/ui/Messages.h"
 
@@ -18,30 +18,9 @@ namespace plat {
 class Window;
 }
 
-// What a caller asks the browser to show.
-struct InfoBrowserRequest {
-    plat::WindowId owner = 0;
-    std::string pathKey;  // the path-key template of the ini file ("%s分时资讯路径")
-    const InfoIndexSubList::Item* item = nullptr;  // not owned
-    CodeInfo code;
-    const InfoIndexSubList* list = nullptr;  // not owned
-    std::string texts[3];
-    std::string iniFile;
-    int mode = 0;
-};
-
-// The browser window that shows the requests; until one is installed the requests are only
-// kept (the last one), so nothing opens.
-using InfoBrowserHandler = std::function<bool(const InfoBrowserRequest&)>;
-void SetInfoBrowserHandler(InfoBrowserHandler handler);
-const InfoBrowserRequest* LastInfoBrowserRequest();
-int InfoBrowserRequestCount();
-
-// True when a browser took the request.
-bool OpenInfoBrowser(plat::WindowId owner, const std::string& pathKey, const InfoIndexSubList::Item* item,
-                     const CodeInfo* code,
-                     const InfoIndexSubList* list, const std::string& text1, const std::string& text2,
-                     const std::string& text3, const std::string& iniFile, int mode);
+// Makes the pop-up browser (or the child frame's info page) the one that shows the chart
+// pages' requests.
+void RegisterInfoBrowser();
 
 // Placements of a listing.
 inline constexpr int kInfoPlaceInPage = 1;  // the active info page of the parent child frame

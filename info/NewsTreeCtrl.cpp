@@ -1,4 +1,5 @@
 #include "info/NewsTreeCtrl.h"
+#include "info/WindowHelpers.h"
 
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/bars/InfoTreeFile.h"
@@ -50,7 +51,6 @@ constexpr const char* kSelectionTypeFile = "SelectStockType.ini";
 constexpr const char* kExchangeSection = "交易所代码";
 constexpr const char* kTypeSection = "类型代号";
 constexpr const char* kSelectionSection = "UserData";
-constexpr const char* kPromptCaption = "提示";
 constexpr std::uint8_t kUserListMode = 45;
 constexpr std::uint8_t kNoKindMode = 255;
 constexpr std::uint8_t kTreePageMode = 2;
@@ -253,7 +253,7 @@ bool CNewsTreeCtrl::RepairTreeValue(const InfoTreeItemData& data, const std::str
     if (!stored.empty() && stored == data.m_strRemembered) return true;
     // Changed outside the program: the value the tree was filled with goes back.
     if (IniWriteString(data.m_strPath, data.m_strCaption, data.m_strRemembered, treeFile)) return true;
-    plat::messageBox(this, kTreeFileDamagedText, kPromptCaption, plat::MB_ICONWARNING);
+    plat::messageBox(this, kTreeFileDamagedText, kInfoPromptCaption, plat::MB_ICONWARNING);
     return false;
 }
 
@@ -308,7 +308,7 @@ void CNewsTreeCtrl::OpenUserList(plat::TreeItem item, const InfoTreeItemData& da
         GetMenuCommandServices().OpenInfoBrowser(frame, label, records, kUserListMode);
         return;
     }
-    plat::messageBox(this, kEmptyUserListText, kPromptCaption, plat::MB_ICONWARNING);
+    plat::messageBox(this, kEmptyUserListText, kInfoPromptCaption, plat::MB_ICONWARNING);
     // Every information window drops the list; the left bar's own tree first.
     const plat::MsgId msg = plat::registerMessage(kMsgInfoModuleOperate);
     for (int operation : {kInfoOperateAddToInfoTree, kInfoOperateAddToFavouritesTree, kInfoOperateAddToTreePage}) {

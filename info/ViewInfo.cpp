@@ -1,4 +1,5 @@
 #include "info/ViewInfo.h"
+#include "info/WindowHelpers.h"
 
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/objects/KtRequest.h"
@@ -44,7 +45,6 @@ namespace {
 
 constexpr const char* kWaitText = "数据传输中,请稍候...";
 constexpr const char* kExportFailed = "导出文件失败!";
-constexpr const char* kPromptCaption = "提示";
 constexpr std::uint32_t kListWindowId = 257;
 constexpr std::size_t kMaxOneLineAddress = 256;
 // Shows the page's tab strip.
@@ -900,7 +900,7 @@ int CViewInfo::ExportToFile(const std::string& path, int kind, int)
 {
     if (kind != 2) return CViewCutPage::ExportToFile(path, kind) ? 0 : -1;
     if (CopyToBitmap(path, this, 0)) return 0;
-    ShowMessage(kExportFailed, kPromptCaption, plat::MB_ICONWARNING);
+    ShowMessage(kExportFailed, kInfoPromptCaption, plat::MB_ICONWARNING);
     return -1;
 }
 

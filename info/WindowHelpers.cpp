@@ -3,7 +3,6 @@
 #include "host/TopWindows.h"
 #include "app/mainframe/IndexStrip.h"
 #include "host/Messages.h"
-#include "common/bindings/WicklowBinding.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketWord.h"
@@ -23,7 +22,6 @@
 #include "controls/PvlCoolOutBarCtrl.h"
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -66,13 +64,6 @@ bool IsBeforeMarketOpen()
     const int opening = bourse->record().types[0].periods[0][0];
     const plat::DateTime now = plat::marketTime(plat::nowUtc());
     return now.hour * 60 + now.minute < opening;
-}
-
-WicklowBinding* GetInfoLibraryBinding()
-{
-    // Made once; it goes (and frees the library) at program exit.
-    static const std::unique_ptr<WicklowBinding> binding = std::make_unique<WicklowBinding>(kInfoLibraryName);
-    return binding.get();
 }
 
 bool ShowErrorPrompt(const std::string& text)

@@ -1,5 +1,5 @@
 // Small helpers the news and info windows share: market kinds and categories, the theme hook,
-// the market opening, the sibling info library, error prompts, the favourites bar and the
+// the message-box caption, the market opening, error prompts, the favourites bar and the
 // push-quote request of the side windows.
 #pragma once
 
@@ -14,6 +14,8 @@ struct DragDataInfo;
 
 // The "Compile Drag Data" code that shows an instrument in the current page.
 inline constexpr int kDragShowInstrument = 0x1000;
+// The caption of the info windows' message boxes.
+inline constexpr const char* kInfoPromptCaption = "提示";
 // The category of a page without an instrument.
 inline constexpr int kNoMarketCategory = 0x1000;
 
@@ -27,7 +29,6 @@ int GetCurrentMarketCategory(int marketKind);
 int ThemeHookNoOp(int a, int b);
 
 class CDlgFavorite;
-class WicklowBinding;
 struct StockUserInfo;
 namespace plat {
 class Window;
@@ -35,8 +36,6 @@ class Window;
 
 // The Shanghai market's opening minute.
 inline constexpr int kShanghaiMarket = 0x1100;
-// The sibling info library and the export the chart pages ask.
-inline constexpr const char* kInfoLibraryName = "libWicklow.so";
 // The order-entry bar of the main frame.
 inline constexpr std::uint32_t kOrderEntryBarId = 4103;
 // "Compile Data" that asks a side window for the instruments it shows (a std::vector<StockUserInfo*>*).
@@ -46,9 +45,6 @@ inline constexpr std::uint16_t kRequestQuoteList = 0x0201;
 
 // TRUE when the Shanghai market is known and the market time of day is before its opening.
 bool IsBeforeMarketOpen();
-// The process-wide binding of the sibling info library, made on first use; unbound (its calls
-// give 0) when the library or its export is missing.
-WicklowBinding* GetInfoLibraryBinding();
 // With a current child frame the text goes to its notice window as "错误提示...\r\n\r\n" and
 // the text (TRUE); else it is shown in a message box (FALSE).
 bool ShowErrorPrompt(const std::string& text);

@@ -9,7 +9,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/MarketTypes.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "host/RequestChannel.h"
 #include "host/TopWindows.h"
 #include "platform/base/Archive.h"
@@ -193,7 +193,7 @@ void CDrawLWarning::RegisterAlert()
     record->m_byStatus = HqAlarmStockPriData::kArmed;
     // A moved or re-priced alert is written too, so that it comes back at its new price.
     plat::sendMessage(plat::WindowId(window), compile, CDlgHQAlarmList::kRefreshRows, 0);
-    const std::string path = CDlgHQAlarmList::AlertFilePath();
+    const std::string path = PriceAlertList::DefaultPath();
     plat::sendMessage(plat::WindowId(window), compile, CDlgHQAlarmList::kWriteFile,
                       plat::LParam(reinterpret_cast<std::intptr_t>(path.c_str())));
     plat::sendMessage(plat::WindowId(window), compile, CDlgHQAlarmList::kRefillSheet, 0);

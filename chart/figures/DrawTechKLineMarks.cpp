@@ -15,7 +15,7 @@
 #include "formula/engine/FormulaText.h"
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
-#include "info/InfoBrowser.h"
+#include "host/InfoBrowserRequest.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"

@@ -10,7 +10,7 @@
 #include "chart/drawing/DrawLWarning.h"
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawToolTable.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "chart/painter/KtLinear.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Window.h"

@@ -33,7 +33,7 @@
 #include "dialogs/trading/NotiFyBase.h"
 #include "chart/figures/DrawToolTable.h"
 #include "common/LineOrder.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "platform/controls/Resources.h"

@@ -18,7 +18,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "host/StockProvider.h"
 #include "host/CommandIds.h"
-#include "info/InfoBrowser.h"
+#include "host/InfoBrowserRequest.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"

@@ -22,7 +22,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "host/RequestChannel.h"
 #include "info/InfoIndexSubList.h"
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 #include "info/WindowHelpers.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "host/PaneHost.h"

@@ -21,7 +21,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
-#include "info/InfoBrowser.h"
+#include "host/InfoBrowserRequest.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

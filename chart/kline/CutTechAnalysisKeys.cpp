@@ -26,7 +26,7 @@
 #include "host/ReplayRecord.h"
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
-#include "info/InfoBrowser.h"
+#include "host/InfoBrowserRequest.h"
 #include "info/InfoIndexSubList.h"
 #include "host/KeyInput.h"
 #include "platform/controls/Menu.h"

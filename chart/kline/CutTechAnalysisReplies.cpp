@@ -27,7 +27,7 @@
 #include "data/store/StoreSources.h"
 #include "host/StockProvider.h"
 #include "info/InfoIndexSubList.h"
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 #include "platform/base/Time.h"
 #include "host/PaneHost.h"
 

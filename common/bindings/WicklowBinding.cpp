@@ -3,6 +3,7 @@
 #include "common/bindings/NamedLibrary.h"
 
 #include <cstring>
+#include <memory>
 
 void InfoDataBuffer::Release()
 {
@@ -61,4 +62,11 @@ void WicklowBinding::Free()
 {
     m_getOutData = nullptr;
     m_library.unload();
+}
+
+WicklowBinding* GetInfoLibraryBinding()
+{
+    // Made once; it goes (and frees the library) at program exit.
+    static const std::unique_ptr<WicklowBinding> binding = std::make_unique<WicklowBinding>(kInfoLibraryName);
+    return binding.get();
 }

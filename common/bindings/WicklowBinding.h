@@ -42,3 +42,9 @@ private:
     plat::Library m_library;
     GetOutDataFn m_getOutData = nullptr;
 };
+
+// The sibling info library and the export the chart pages ask.
+inline constexpr const char* kInfoLibraryName = "libWicklow.so";
+// The process-wide binding of the sibling info library, made on first use; unbound (its calls
+// give 0) when the library or its export is missing.
+WicklowBinding* GetInfoLibraryBinding();

@@ -4,10 +4,13 @@
 
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"
+#include "common/instruments/StockManager.h"
 
 namespace {
 
 constexpr int kDefaultDecimals = 2;
+// The price decimals asked before any stock manager is made.
+constexpr int kNoManagerPriceDecimals = 3;
 // Decimal digits of a type entry's price field; above it the field is the divisor itself.
 constexpr int kLargestPriceDigits = 10;
 constexpr std::uint16_t kCategoryMask = 0xF000;
@@ -181,6 +184,24 @@ int GetPriceUnitOfMarket(int market)
         return field;
     int unit = 1;
     for (int i = 0; i < field; ++i)
+        unit *= 10;
+    return unit;
+}
+
+int GetMarketPriceDecimals(int market)
+{
+    if (!CStockManager::AnyExists())
+        return kNoManagerPriceDecimals;
+    int digits = 0;
+    for (int unit = GetPriceUnitOfMarket(market); unit >= 10; unit /= 10)
+        ++digits;
+    return digits;
+}
+
+int GetMarketPriceUnit(int market)
+{
+    int unit = 1;
+    for (int i = GetMarketPriceDecimals(market); i > 0; --i)
         unit *= 10;
     return unit;
 }

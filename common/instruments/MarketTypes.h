@@ -28,6 +28,10 @@ int GetPriceUnit(const CodeInfo* key);
 // A type's unit field of 0-10 counts decimal digits, above 10 it is the divisor itself; 1 for a
 // market without a type entry.
 int GetPriceUnitOfMarket(int market);
+// Decimal digits of the market's price unit (1000: 3); 3 while no stock manager exists.
+int GetMarketPriceDecimals(int market);
+// 10 to the power of GetMarketPriceDecimals: integer quote prices divided by it are prices.
+int GetMarketPriceUnit(int market);
 int GetMarketTypeMinutes(int market);
 int GetMarketTypeMinuteBase(int market);
 

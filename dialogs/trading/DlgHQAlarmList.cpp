@@ -10,7 +10,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "dialogs/trading/HQAlarmSetSheet.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"
@@ -82,13 +82,11 @@ CDlgHQAlarmList::~CDlgHQAlarmList()
     if (m_slot && *m_slot == this) *m_slot = nullptr;
 }
 
-std::string CDlgHQAlarmList::AlertFilePath() { return PriceAlertList::DefaultPath(); }
-
 bool CDlgHQAlarmList::Create()
 {
     PriceAlertList& records = PriceAlertList::Instance();
     // A missing or damaged file leaves what could be read; the entries follow the records.
-    if (!LoadAlarmFile(AlertFilePath())) RebuildConditions();
+    if (!LoadAlarmFile(PriceAlertList::DefaultPath())) RebuildConditions();
     records.SetLoaded(true);
     if (!createModeless(m_parent)) return false;
     show(plat::SW_HIDE);
@@ -265,7 +263,7 @@ void CDlgHQAlarmList::ShowAtCornerIfHidden()
 
 void CDlgHQAlarmList::SaveAlarmsNow()
 {
-    if (!SaveAlarmFile(AlertFilePath())) WriteRunLog("预警列表: 预警文件未能写入");
+    if (!SaveAlarmFile(PriceAlertList::DefaultPath())) WriteRunLog("预警列表: 预警文件未能写入");
 }
 
 void CDlgHQAlarmList::OnClear()

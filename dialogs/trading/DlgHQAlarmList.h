@@ -67,9 +67,6 @@ public:
     const std::vector<std::unique_ptr<HqAlarmData>>& Triggered() const { return m_triggered; }
     plat::ListView& List() { return m_list; }
 
-    // Program folder + "Setting/HqAlarm.Dat".
-    static std::string AlertFilePath();
-
 protected:
     bool OnInitDialog() override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;

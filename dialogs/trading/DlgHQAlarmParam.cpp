@@ -3,7 +3,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
-#include "dialogs/trading/HqAlarmStockPriData.h"
+#include "common/HqAlarmStockPriData.h"
 #include "host/Workspace.h"
 #include "platform/controls/MessageBox.h"
 

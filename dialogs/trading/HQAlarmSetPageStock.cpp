@@ -10,7 +10,7 @@
 #include "dialogs/datamaint/DlgSelStock.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
 #include "dialogs/trading/DlgHQAlarmParam.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/FormulaParamInfo.h"

@@ -1,5 +1,6 @@
 #include "dialogs/trading/HQAlarmSysCon.h"
 
+#include "common/instruments/MarketTypes.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/TradingMinutes.h"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dialogs/trading/HqAlarmStockPriData.h"
+#include "common/HqAlarmStockPriData.h"
 
 // One condition entry: owns the working copy of one alarm record.
 class CHQAlarmSysCon {

@@ -24,7 +24,7 @@ TEST(InfoBrowser, TheRequestReachesTheInstalledHandlerOrTheOneBrowser)
     };
     list.days.push_back({20240105, {record(93000, "甲"), record(100000, "乙")}});
     const CodeInfo code(0x1101, "600000");
-    SetInfoBrowserHandler({});
+    RegisterInfoBrowser();
     const int before = InfoBrowserRequestCount();
     // The chart's day list in the pop-up browser, the item selected.
     EXPECT_TRUE(OpenInfoBrowser(0, "%s分时资讯路径", &list.days[0].items[1], &code, &list, "", "", "", "infopath.ini", 1));

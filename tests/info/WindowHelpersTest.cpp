@@ -1,6 +1,6 @@
 // The shared window helpers: market kinds of drag requests, placing by the main window, the
 // push-quote request, the market opening, the info library binding and error prompts.
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 #include "frame/ChildFrames.h"
 #include "app/mainframe/IndexStrip.h"
 #include "common/instruments/BourseRegistry.h"

@@ -17,7 +17,7 @@
 #include "common/FolderBuilder.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

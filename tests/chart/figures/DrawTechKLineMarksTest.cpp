@@ -14,7 +14,7 @@
 #include "common/DataRecordHelpers.h"
 #include "common/instruments/ExRightData.h"
 #include "info/InfoIndexSubList.h"
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"

@@ -7,7 +7,7 @@
 #include "chart/drawing/DrawLWarning.h"
 #include "chart/figures/DrawToolsTestSupport.h"
 #include "common/LineOrder.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 #include "chart/intraday/CutMajorIndexADLBBI.h"
 #include "chart/intraday/CutMajorIndexTrend.h"
 #include "chart/intraday/CutMulIndex.h"
@@ -22,7 +22,7 @@
 #include "chart/painter/KtLinear.h"
 #include "common/UpdateProgramThread.h"
 #include "common/settings/PublicData.h"
-#include "info/InfoBrowser.h"
+#include "host/InfoBrowserRequest.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"

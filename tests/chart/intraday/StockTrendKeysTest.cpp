@@ -1,6 +1,6 @@
 // The intraday page's keyboard: stepping instruments with the one-shot request timer, the
 // cross-cursor keys, the third figure, the day and tick counts, Del, F9 and the detail reports.
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 #include "chart/intraday/CutStockTrend.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include "chart/PainterTestSupport.h"
 #include "chart/intraday/TrendPageTestSupport.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "info/InfoBrowser.h"
+#include "host/InfoBrowserRequest.h"
 #include "platform/ui/Input.h"
 
 namespace stocktrendkeystest_local {

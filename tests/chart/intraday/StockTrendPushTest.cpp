@@ -1,5 +1,5 @@
 // Pushed updates of the intraday page: minute pushes and real-time quote pushes on a loaded day.
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 #include "chart/intraday/IntradayTestSupport.h"
 
 #include "chart/figures/TechAnalysisObj.h"

@@ -22,7 +22,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "host/pagefile/PageFile.h"
-#include "info/InfoBrowser.h"
+#include "host/InfoBrowserRequest.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"

@@ -20,7 +20,7 @@
 #include "data/store/StoreSources.h"
 #include "common/TradeRecords.h"
 #include "info/InfoIndexSubList.h"
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 #include "platform/base/Time.h"
 
 namespace techpagebarstest_local {

@@ -4,6 +4,9 @@
 
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockManager.h"
+
+#include <memory>
 
 namespace {
 
@@ -101,6 +104,32 @@ TEST_F(PriceFacts, UnitsByMarket)
         EXPECT_EQ(GetPriceUnit(&code), c.unit) << std::hex << c.market;
     }
     EXPECT_EQ(GetPriceUnit(nullptr), 1);
+}
+
+TEST_F(PriceFacts, AlarmDecimalsCountTheUnitsDigitsWhileAStockManagerExists)
+{
+    const struct {
+        int market;
+        int decimals;
+    } cases[] = {
+        {0x1101, 3}, {0x2000, 2}, {0x4180, 1}, {0x8100, 4},  // digits of the unit
+        {0x1107, 1},                                         // a divisor of 11 counts as ten
+        {0x1105, 0}, {0x3100, 0},                            // no unit, no table: a unit of 1
+    };
+    ASSERT_FALSE(CStockManager::AnyExists());
+    for (const auto& c : cases) EXPECT_EQ(GetMarketPriceDecimals(c.market), 3) << "no manager " << std::hex << c.market;
+    auto first = std::make_unique<CStockManager>();
+    auto second = std::make_unique<CStockManager>();
+    first.reset();  // one of two gone: the other still counts
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetMarketPriceDecimals(c.market), c.decimals) << std::hex << c.market;
+        int unit = 1;
+        for (int i = 0; i < c.decimals; ++i) unit *= 10;
+        EXPECT_EQ(GetMarketPriceUnit(c.market), unit) << std::hex << c.market;
+    }
+    second.reset();
+    EXPECT_EQ(GetMarketPriceDecimals(0x2000), 3);
+    EXPECT_EQ(GetMarketPriceUnit(0x2000), 1000);
 }
 
 } // namespace

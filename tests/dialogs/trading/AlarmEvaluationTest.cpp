@@ -62,7 +62,7 @@ TEST_F(AlarmEvaluation, OneUnitAboveTheUpperPriceFiresOnceWithItsReasonLotsAndTi
     // The record fired: its state is in the list and in the file at once.
     EXPECT_EQ(PriceAlertList::Instance().At(0)->m_byStatus, 0);
     PriceAlertList copy;
-    ASSERT_TRUE(copy.ReadFile(CDlgHQAlarmList::AlertFilePath()));
+    ASSERT_TRUE(copy.ReadFile(PriceAlertList::DefaultPath()));
     EXPECT_EQ(copy.At(0)->m_byStatus, 0);
     // The window came up at the corner with the row.
     EXPECT_TRUE(list->isVisible());

@@ -3,9 +3,10 @@
 // as the server sends them.
 #pragma once
 
+#include "common/instruments/MarketTypes.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "frame/FrameServices.h"
 #include "platform/frame/Sound.h"
 #include "tests/common/TempProgramDir.h"

@@ -1,7 +1,7 @@
 // The price alarm records: the alarm file's layout, reading a short or damaged file, the kept
 // copy of a damaged file, filling a new alarm, the bound checks and the shared price helpers.
-#include "dialogs/trading/HqAlarmStockPriData.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/HqAlarmStockPriData.h"
+#include "common/PriceAlertList.h"
 #include "platform/base/Archive.h"
 #include "tests/common/TempProgramDir.h"
 

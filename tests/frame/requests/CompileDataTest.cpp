@@ -33,7 +33,7 @@
 #include "platform/controls/ListBox.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
 #include "dialogs/trading/HQAlarmSetSheet.h"
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 #include "dialogs/ProgressDlg.h"
 #include "quote/pages/GridSelStockResult.h"
 #include "quote/reports/GridTechSortResult.h"

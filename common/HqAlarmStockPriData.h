@@ -42,10 +42,6 @@ struct HqAlarmStockPriData {
 // The previous close of the instrument from the stock table, divided by its market's price unit
 // when scaled; -1 for a null code or one the table does not know.
 double GetPreviousClose(const CodeInfo* code, bool scaled);
-// Decimal digits of the market's price unit (1000: 3); 3 without a stock manager.
-int GetMarketPriceDecimals(int market);
-// 10 to the power of GetMarketPriceDecimals: integer quote prices divided by it are prices.
-int GetMarketPriceUnit(int market);
 // A non-negative value with that many places, a point always written ("12." for 0 places),
 // "0." and zeros for values below 1.
 std::string FormatFixedPrice(double value, int decimals);

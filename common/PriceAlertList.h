@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/trading/HqAlarmStockPriData.h"
+#include "common/HqAlarmStockPriData.h"
 
 class PriceAlertList {
 public:

@@ -1,4 +1,4 @@
-#include "dialogs/trading/PriceAlertList.h"
+#include "common/PriceAlertList.h"
 
 #include "common/FolderBuilder.h"
 #include "platform/base/Archive.h"

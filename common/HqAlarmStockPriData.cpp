@@ -1,9 +1,8 @@
-#include "dialogs/trading/HqAlarmStockPriData.h"
+#include "common/HqAlarmStockPriData.h"
 
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
-#include "host/RequestChannel.h"
 #include "platform/base/Archive.h"
 
 #include <cmath>
@@ -12,15 +11,7 @@
 
 namespace hqalarm_detail {
 
-constexpr int kDefaultPriceDecimals = 3;
 constexpr double kThousandths = 1000.0;
-
-int UnitDigits(int unit)
-{
-    int digits = 0;
-    for (; unit >= 10; unit /= 10) ++digits;
-    return digits;
-}
 
 } // namespace hqalarm_detail
 
@@ -106,19 +97,6 @@ double GetPreviousClose(const CodeInfo* code, bool scaled)
     const double close = double(stock->preClose);
     if (!scaled) return close;
     return close / std::pow(10.0, GetMarketPriceDecimals(code->market));
-}
-
-int GetMarketPriceDecimals(int market)
-{
-    if (!RequestHasProvider(nullptr)) return hqalarm_detail::kDefaultPriceDecimals;
-    return hqalarm_detail::UnitDigits(GetPriceUnitOfMarket(market));
-}
-
-int GetMarketPriceUnit(int market)
-{
-    int unit = 1;
-    for (int i = GetMarketPriceDecimals(market); i > 0; --i) unit *= 10;
-    return unit;
 }
 
 std::string FormatFixedPrice(double value, int decimals)

@@ -1,11 +1,10 @@
-#include "info/InfoPushDecoder.h"
+#include "chart/objects/InfoPushDecoder.h"
 
 #include <cstring>
 
 #include "chart/objects/KtRequest.h"
 #include "common/bindings/WicklowBinding.h"
-#include "info/InfoIndexSubList.h"
-#include "info/WindowHelpers.h"
+#include "common/InfoIndexSubList.h"
 
 namespace {
 
