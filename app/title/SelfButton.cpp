@@ -3,7 +3,7 @@
 #include "app/title/SelfButtonBar.h"
 #include "app/title/SelfDrawSettings.h"
 #include "controls/SkinPainters.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 #include "common/DibFile.h"
 #include "common/settings/FormulaLinks.h"
 #include "controls/SkinBitmaps.h"

@@ -1,4 +1,4 @@
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
