@@ -1,6 +1,5 @@
 #include "dialogs/settings/DialogCustom.h"
 
-#include "app/title/SelfButton.h"
 #include "common/settings/TitleButtonFile.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
