@@ -1,6 +1,7 @@
 #include "frame/FrameWorkspace.h"
 
 #include "frame/KtChildFrame.h"
+#include "frame/commands/MenuCommandServices.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/ui/Messages.h"
@@ -129,6 +130,10 @@ int FrameWorkspace::BuildFrameMenu(plat::Menu* menu, plat::Window* page, int for
 {
     return CKtChildFrame::BuildFrameMenu(menu, dynamic_cast<CKtView*>(page), force);
 }
+
+void FrameWorkspace::RefreshTechChart() { GetMenuCommandServices().RefreshCurrentTechChart(); }
+
+int FrameWorkspace::RunCommSettings() { return GetMenuCommandServices().RunCommSettings(); }
 
 void FrameWorkspace::OpenLayout(const std::string& name)
 {
