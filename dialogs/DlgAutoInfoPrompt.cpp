@@ -10,7 +10,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/session/DataRequest.h"
+#include "data/comm/LoginAccount.h"
 #include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/InfoStore.h"

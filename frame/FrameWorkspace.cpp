@@ -131,6 +131,10 @@ int FrameWorkspace::BuildFrameMenu(plat::Menu* menu, plat::Window* page, int for
     return CKtChildFrame::BuildFrameMenu(menu, dynamic_cast<CKtView*>(page), force);
 }
 
+void FrameWorkspace::RefreshTechChart() { GetMenuCommandServices().RefreshCurrentTechChart(); }
+
+int FrameWorkspace::RunCommSettings() { return GetMenuCommandServices().RunCommSettings(); }
+
 void FrameWorkspace::OpenLayout(const std::string& name)
 {
     if (CKtChildFrame* frame = current()) frame->OpenLayout(name, 0);

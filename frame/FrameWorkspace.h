@@ -34,6 +34,8 @@ public:
     void ActivateView(plat::Window* view, bool notify) override;
     int ActivatePage(plat::Window* page, int flag) override;
     int BuildFrameMenu(plat::Menu* menu, plat::Window* page, int force) override;
+    void RefreshTechChart() override;
+    int RunCommSettings() override;
     void OpenLayout(const std::string& name) override;
     void LoadLayout(const std::string& name, const CodeInfo* code) override;
     bool FrameIsViewType(int viewType) override;

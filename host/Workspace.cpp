@@ -69,6 +69,11 @@ int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force)
 {
     return g_workspace ? g_workspace->BuildFrameMenu(menu, page, force) : 0;
 }
+void WorkspaceRefreshTechChart()
+{
+    if (g_workspace) g_workspace->RefreshTechChart();
+}
+int WorkspaceRunCommSettings() { return g_workspace ? g_workspace->RunCommSettings() : -1; }
 void WorkspaceOpenLayout(const std::string& name)
 {
     if (g_workspace) g_workspace->OpenLayout(name);

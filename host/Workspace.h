@@ -56,6 +56,11 @@ public:
     virtual void Focus(plat::Window* view) = 0;
     // Hides the replay window of a past day; nothing when none is shown.
     virtual void HideReplay() = 0;
+    // Repaints the technical chart of the current frame's active page; nothing without one.
+    virtual void RefreshTechChart() = 0;
+    // The connection settings dialog of the stock connection: 1 when a setting changed, 0 when
+    // none did, -1 without a connection.
+    virtual int RunCommSettings() = 0;
 
     // What the page files ask of the workspace.
     // The child frame open under the page name; null for an empty name or when none is.
@@ -111,6 +116,9 @@ void WorkspaceRefreshAllFrames();
 plat::Window* WorkspaceFocusView();
 void WorkspaceFocus(plat::Window* view);
 void WorkspaceHideReplay();
+void WorkspaceRefreshTechChart();
+// -1 without a workspace.
+int WorkspaceRunCommSettings();
 plat::Window* WorkspaceFrameOfPage(const std::string& name);
 
 void WorkspaceActivateView(plat::Window* view, bool notify);

@@ -5,6 +5,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "common/settings/RightTabFile.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "view/ViewRight.h"
 #include "view/views/RightPanelName.h"
@@ -25,7 +26,6 @@ constexpr int kPanelIndex = 40004;
 constexpr int kPanelFinance = 40030;
 constexpr int kPanelPlacing = 40032;
 constexpr int kPanelValue = 40034;
-constexpr const char* kRightTabSection = "个股";
 constexpr std::int32_t kIntradayPageKind = 96;
 constexpr std::int32_t kStockMarketKind = 0x1000;
 
@@ -183,11 +183,3 @@ int AddDataTab(COstCoolTab* strip, const std::string& text, std::uintptr_t data,
     return strip->InsertItem(index, std::move(item));
 }
 
-std::string RightTabFileKey(int pageFlag, std::int32_t marketKind)
-{
-    char key[32];
-    std::snprintf(key, sizeof key, "%d-%x", pageFlag, unsigned(marketKind) & 0xFFFFu);
-    return key;
-}
-
-std::string GetRightTabFilePath() { return GetUserDataPath(kFolderSetting) + "RightTabFile.cfg"; }

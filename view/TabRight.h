@@ -51,8 +51,3 @@ private:
 // Inserts a tab with the text and data unless one with the data exists (then 1); index -1
 // appends. The insert result.
 int AddDataTab(COstCoolTab* strip, const std::string& text, std::uintptr_t data, int index);
-// The key of a page kind's tab list in RightTabFile.cfg: the page flag (1 intraday, else 0), a
-// hyphen and the market kind's low 16 bits in lower-case hexadecimal ("0-1000").
-std::string RightTabFileKey(int pageFlag, std::int32_t marketKind);
-// The settings folder's "RightTabFile.cfg".
-std::string GetRightTabFilePath();

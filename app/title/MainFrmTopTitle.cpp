@@ -8,7 +8,7 @@
 #include "app/title/SelfButton.h"
 #include "app/title/SelfDrawSettings.h"
 #include "controls/SkinPainters.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 #include "app/title/TitleServices.h"
 #include "common/DibFile.h"
 #include "common/FolderBuilder.h"

@@ -3,12 +3,11 @@
 #include "app/title/SelfButtonBar.h"
 #include "app/title/SelfDrawSettings.h"
 #include "controls/SkinPainters.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 #include "common/DibFile.h"
 #include "common/settings/FormulaLinks.h"
 #include "controls/SkinBitmaps.h"
 #include "platform/base/Path.h"
-#include "platform/base/Text.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
@@ -20,11 +19,9 @@
 
 namespace {
 
-// The image-mode text box, and the caption limits of image mode and the more menu.
+// The image-mode text box.
 constexpr int kImageTextWidth = 65;
 constexpr int kImageTextHeight = 25;
-constexpr std::size_t kCaptionCutAbove = 10;
-constexpr std::size_t kCaptionKeep = 8;
 // The close box of a hot layout button: its width, the gap at its foot and its shift left.
 constexpr int kCloseBoxWidth = 14;
 constexpr int kCloseBoxShift = 3;
@@ -197,11 +194,4 @@ int CSelfButton::OnMouseOver(int x, int y, plat::Window* window)
     m_dwFlags |= kSelfHot;
     window->invalidateRect(m_rect, true);
     return 1;
-}
-
-std::string CutTitleCaption(const std::string& caption)
-{
-    const std::string gbk = plat::toGbk(caption);
-    if (gbk.size() <= kCaptionCutAbove) return caption;
-    return plat::fromGbk(plat::gbkCut(gbk, kCaptionKeep)) + "..";
 }

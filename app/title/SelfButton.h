@@ -109,6 +109,3 @@ private:
     int Drag(plat::Window* target, int x, int y);
     void ClearSubButtons();
 };
-
-// A caption longer than 10 GBK bytes is cut to its first 8 (at a character boundary) + "..".
-std::string CutTitleCaption(const std::string& caption);

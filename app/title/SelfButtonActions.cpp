@@ -9,7 +9,7 @@
 #include "app/title/SelfDrawMenu.h"
 #include "controls/SkinPainters.h"
 #include "app/title/TitleButtonActions.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 #include "app/title/TitleServices.h"
 #include "controls/SkinBitmaps.h"
 #include "frame/KtChildFrame.h"

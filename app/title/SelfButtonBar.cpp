@@ -1,7 +1,7 @@
 #include "app/title/SelfButtonBar.h"
 
 #include "app/title/SelfDrawSettings.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 #include "common/RunLog.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/Path.h"

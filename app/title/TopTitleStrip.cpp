@@ -2,7 +2,7 @@
 
 #include "app/title/SelfButtonBar.h"
 #include "app/title/SelfDrawSettings.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "host/DialogKeyLookup.h"
 #include "host/DialogOpeners.h"
-#include "frame/commands/MenuCommandServices.h"
+#include "host/Workspace.h"
 #include "common/comm/DataAnswer.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Path.h"
@@ -760,7 +760,7 @@ bool CDataDownload::onCommand(std::uint32_t ctl, std::uint32_t code, plat::Windo
     case kWholeHistoryId: EnableControls(true); return true;
     case kCommSettingsId:
         oper::DisconnectAll(m_manager);
-        GetMenuCommandServices().RunCommSettings();
+        WorkspaceRunCommSettings();
         oper::LoadConfiguredSite(m_block, CountEnabledMarkets());
         return true;
     case kReconnectId:

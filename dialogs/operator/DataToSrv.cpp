@@ -8,7 +8,7 @@
 #include "dialogs/DlgPrompt.h"
 #include "dialogs/operator/DataDownload.h"
 #include "dialogs/settings/DlgPublicInput.h"
-#include "frame/commands/MenuCommandServices.h"
+#include "host/Workspace.h"
 #include "common/comm/DataAnswer.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -199,7 +199,7 @@ void CDataToSrv::OnAdd()
         return;
     }
     // The operator makes the target the configured server in the settings.
-    GetMenuCommandServices().RunCommSettings();
+    WorkspaceRunCommSettings();
     oper::ConnectBlock block;
     if (!oper::LoadConfiguredSite(block, CountEnabledMarkets())) return;
     if (block.SameServer(m_source)) {

@@ -1,7 +1,6 @@
 #include "dialogs/settings/DialogCustom.h"
 
-#include "app/title/SelfButton.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "dialogs/DlgSelStock.h"

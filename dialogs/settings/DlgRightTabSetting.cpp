@@ -6,9 +6,9 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "common/settings/RightTabFile.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/controls/ControlConstants.h"
-#include "view/TabRight.h"
 #include "host/PaneHost.h"
 #include "host/Workspace.h"
 
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kRightTabSection = "个股";
 constexpr const char* kRightTabSecondSuffix = "(2)";
 constexpr int kRightTabRowImage = 7;
 constexpr int kRightTabColumnWidth = 405;

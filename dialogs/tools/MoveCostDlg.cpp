@@ -1,7 +1,7 @@
 #include "dialogs/tools/MoveCostDlg.h"
 
 #include "host/DialogOpeners.h"
-#include "frame/commands/MenuCommandServices.h"
+#include "host/Workspace.h"
 #include "info/AskInputText.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
@@ -38,7 +38,7 @@ plat::DialogTemplate MoveCostTemplate()
     return t;
 }
 
-void RedrawChart() { GetMenuCommandServices().RefreshCurrentTechChart(); }
+void RedrawChart() { WorkspaceRefreshTechChart(); }
 
 } // namespace
 

@@ -171,27 +171,6 @@ std::int32_t GetCommonTradeDate()
 
 std::int16_t GetConnectionCount() { return std::int16_t(GetCommDataManager().CountConnections()); }
 
-namespace {
-
-const CommConnection* LoginConnectionOf(const CommConnection* connection)
-{
-    return connection ? connection : GetCommDataManager().GetConnection(1);
-}
-
-} // namespace
-
-std::string GetLoginUserName(const CommConnection* connection)
-{
-    const CommConnection* c = LoginConnectionOf(connection);
-    return c ? plat::fromGbk(c->block.RawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth)) : std::string();
-}
-
-std::string GetLoginPassword(const CommConnection* connection)
-{
-    const CommConnection* c = LoginConnectionOf(connection);
-    return c ? c->block.RawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth) : std::string();
-}
-
 bool IsSiteMainServerLogin(int loginType, int kind)
 {
     CommSiteInfo site;

@@ -1,6 +1,8 @@
 // Sending a request packet on the connection that serves its server kind.
 #pragma once
 
+#include "data/comm/LoginAccount.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,10 +48,6 @@ void SetRelayPeer(const plat::RemoteWindow& peer);
 std::int32_t GetCommonTradeDate();
 // The number of server kinds connected.
 std::int16_t GetConnectionCount();
-// The user name and password of a connection's connect block (the stock connection for null);
-// empty without one.
-std::string GetLoginUserName(const class CommConnection* connection = nullptr);
-std::string GetLoginPassword(const class CommConnection* connection = nullptr);
 // With a kind (not -1): whether it is the site's main server kind; with -1: whether the login
 // type is that of the kind. True when the site record cannot be read.
 bool IsSiteMainServerLogin(int loginType, int kind);

@@ -28,6 +28,9 @@ public:
     int codeListRefreshes = 0;
     int allFrameRefreshes = 0;
     int replayHides = 0;
+    int techChartRefreshes = 0;
+    int commSettingsRuns = 0;
+    int commSettingsAnswer = 0;  // what RunCommSettings gives
     std::vector<std::pair<plat::Window*, bool>> activations;
     std::vector<std::string> layouts;
     std::vector<std::pair<plat::Window*, int>> menuBuilds;
@@ -63,6 +66,12 @@ public:
     plat::Window* FocusView() override { return focus; }
     void Focus(plat::Window* view) override { focus = view; }
     void HideReplay() override { ++replayHides; }
+    void RefreshTechChart() override { ++techChartRefreshes; }
+    int RunCommSettings() override
+    {
+        ++commSettingsRuns;
+        return commSettingsAnswer;
+    }
     plat::Window* FrameOfPage(const std::string& name) override
     {
         return !name.empty() && name == pageName ? namedFrame : nullptr;

@@ -135,8 +135,9 @@ TEST_F(WorkspaceTest, CommandsKeepTheirIdAndWhetherTheyArePosted)
               (std::vector<std::pair<std::uint32_t, bool>>{{28726, false}, {29856, true}, {0xFFFFFFFFu, false}}));
 }
 
-TEST_F(WorkspaceTest, TheThreeRefreshesStayApart)
+TEST_F(WorkspaceTest, TheRefreshesStayApart)
 {
+    WorkspaceRefreshTechChart();
     WorkspaceRefresh();
     WorkspaceRefreshCodeLists();
     WorkspaceRefreshCodeLists();
@@ -146,6 +147,20 @@ TEST_F(WorkspaceTest, TheThreeRefreshesStayApart)
     EXPECT_EQ(fake.refreshes, 1);
     EXPECT_EQ(fake.codeListRefreshes, 2);
     EXPECT_EQ(fake.allFrameRefreshes, 3);
+    EXPECT_EQ(fake.techChartRefreshes, 1) << "the chart alone, not the frame";
+}
+
+// The settings dialog's answer comes back as it is; without a workspace there is no connection.
+TEST_F(WorkspaceTest, TheConnectionSettingsAnswerPassesThrough)
+{
+    for (const int answer : {1, 0, -1}) {
+        fake.commSettingsAnswer = answer;
+        EXPECT_EQ(WorkspaceRunCommSettings(), answer);
+    }
+    EXPECT_EQ(fake.commSettingsRuns, 3);
+    SetWorkspace(nullptr);
+    EXPECT_EQ(WorkspaceRunCommSettings(), -1);
+    SetWorkspace(&fake);
 }
 
 TEST_F(WorkspaceTest, TheFocusViewIsTheOneLastGiven)

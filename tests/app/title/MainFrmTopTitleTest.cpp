@@ -8,7 +8,7 @@
 #include "common/settings/FilterMenuPath.h"
 #include "app/title/SelfButton.h"
 #include "app/title/SelfDrawSettings.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 #include "app/title/TitleServices.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/TradingLoginRecord.h"

@@ -3,7 +3,7 @@
 
 #include "TitleFrameSupport.h"
 #include "app/title/SelfButtonBar.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 #include "app/title/TitleServices.h"
 #include "platform/base/ClassRegistry.h"
 #include "common/settings/FormulaLinks.h"

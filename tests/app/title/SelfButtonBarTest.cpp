@@ -2,7 +2,7 @@
 #include "app/title/SelfButtonBar.h"
 
 #include "TitleTestSupport.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/DcSelect.h"

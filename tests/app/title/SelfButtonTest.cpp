@@ -3,7 +3,7 @@
 
 #include "TitleTestSupport.h"
 #include "app/title/SelfButtonBar.h"
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 
 #include <gtest/gtest.h>
 

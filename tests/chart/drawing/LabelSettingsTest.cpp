@@ -20,16 +20,11 @@
 #include "platform/base/Profile.h"
 #include "platform/system/Library.h"
 #include "platform/ui/ModalHook.h"
+#include "tests/host/FakePaneHost.h"
 
 #include <memory>
 
 namespace labelsettingstest_local {
-
-class StockView : public CKtView {
-public:
-    StockUserInfo* GetCurrentStock(int, int) override { return stock.key.market ? &stock : nullptr; }
-    StockUserInfo stock;
-};
 
 class LabelSettings : public ::testing::Test {
 protected:
@@ -123,8 +118,10 @@ TEST_F(LabelSettings, TopButtonValuesParseFromThreePartsOn)
 
 TEST_F(LabelSettings, TheTabDialogStartsAtTheInstrumentsCategoryAndKeepsOneRowPerIndicator)
 {
-    StockView view;
-    view.stock.key.market = 0x1101;
+    StockUserInfo stock;
+    stock.key.market = 0x1101;
+    FakePaneHost view;
+    view.stock = &stock;
     CDlgTechLabelSetting dlg(&view);
     ASSERT_TRUE(dlg.Create(nullptr));
     ASSERT_NE(dlg.SelectedCategory(), nullptr);
@@ -199,8 +196,8 @@ TEST_F(LabelSettings, AddAsksTheFormulaLibraryForAnIndicator)
 TEST_F(LabelSettings, TheButtonDialogEditsTheTechnicalSectionForATechnicalPage)
 {
     Write("[技术-顶部标签按钮]\n1=a.bmp,1,2\n2=b.bmp,3,4,,,看资料,资料\n");
-    CKtView view;
-    view.GetCurrentCode()->first = 105;
+    FakePaneHost view;
+    view.code.first = 105;
     CDlgLabelSetting dlg(&view);
     ASSERT_TRUE(dlg.Create(nullptr));
     EXPECT_EQ(dlg.CurrentSection(), "技术-顶部标签按钮");

@@ -6,22 +6,17 @@
 #include "app/KtControlApp.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/settings/DlgPublicInput.h"
-#include "frame/commands/MenuCommandServices.h"
+#include "host/Workspace.h"
 #include "info/AskInputText.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
+#include "tests/host/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
 
 namespace MoveCostDlgTest_local {
 
 using D = CMoveCostDlg;
-
-class CountingServices : public MenuCommandServices {
-public:
-    void RefreshCurrentTechChart() override { ++redraws; }
-    int redraws = 0;
-};
 
 class MoveCostDlgTest : public apptest::ProgramDirTest {
 protected:
@@ -31,7 +26,8 @@ protected:
         app.SetProfileFile(Path("Setting/Brannock.ini"));
         saved = *GetMoveCostSettings();
         options = GetPublicData()->GetOptionFlags();
-        SetMenuCommandServicesForTests(&services);
+        before = GetWorkspace();
+        SetWorkspace(&workspace);
         plat::setModalHook([this](const plat::ModalRequest& r) {
             if (r.kind == plat::ModalRequest::Kind::MessageBox) {
                 boxes.push_back(r.text);
@@ -49,7 +45,7 @@ protected:
     void TearDown() override
     {
         plat::setModalHook(nullptr);
-        SetMenuCommandServicesForTests(nullptr);
+        SetWorkspace(before);
         *GetMoveCostSettings() = saved;
         GetPublicData()->AssignOptions(options);
         ProgramDirTest::TearDown();
@@ -83,7 +79,8 @@ protected:
     CKtControlApp app;
     MoveCostSettings saved;
     OptionFlagPair options;
-    CountingServices services;
+    FakeWorkspace workspace;  // counts the chart redraws
+    Workspace* before = nullptr;
     std::vector<std::string> typed, asked, prompts, boxes;
 };
 
@@ -95,7 +92,7 @@ TEST_F(MoveCostDlgTest, AddedDaysAreListedInOrderAndKeptInTheBlock)
     D d;
     ASSERT_TRUE(d.Create(nullptr));
     EXPECT_EQ(d.GetTab().getCurSel(), 0);
-    const int opened = services.redraws;
+    const int opened = workspace.techChartRefreshes;
     typed = {"30", "5", "10", "10", "0"};
     for (int i = 0; i < 6; ++i) Press(d, D::kAddId);
     EXPECT_EQ(asked.front(), "添加成本分布");
@@ -109,7 +106,7 @@ TEST_F(MoveCostDlgTest, AddedDaysAreListedInOrderAndKeptInTheBlock)
     EXPECT_EQ(WordAt(s, 72), -1);
     EXPECT_EQ(WordAt(s, 96), -1);
     EXPECT_EQ(WordAt(s, 140), 3);
-    EXPECT_EQ(services.redraws - opened, 3) << "one redraw per added value";
+    EXPECT_EQ(workspace.techChartRefreshes - opened, 3) << "one redraw per added value";
     EXPECT_EQ(Stored(), InMemory()) << "every add is saved at once";
 
     // The first entry deleted: the new first is selected.

@@ -1,8 +1,16 @@
-#include "app/title/TitleButtonFile.h"
+#include "common/settings/TitleButtonFile.h"
 
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
+#include "platform/base/Text.h"
+
+namespace {
+
+constexpr std::size_t kCaptionCutAbove = 10;
+constexpr std::size_t kCaptionKeep = 8;
+
+} // namespace
 
 std::string GetTitleButtonFilePath() { return GetTitleButtonFilePath(kTitleButtonFileName); }
 
@@ -23,4 +31,11 @@ std::vector<std::vector<std::string>> ReadTitleButtonLines(const std::string& se
         lines.push_back(std::move(fields));
     }
     return lines;
+}
+
+std::string CutTitleCaption(const std::string& caption)
+{
+    const std::string gbk = plat::toGbk(caption);
+    if (gbk.size() <= kCaptionCutAbove) return caption;
+    return plat::fromGbk(plat::gbkCut(gbk, kCaptionKeep)) + "..";
 }

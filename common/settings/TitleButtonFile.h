@@ -18,6 +18,9 @@ inline constexpr const char* kWebButtonSection = "WebButton";
 std::string GetTitleButtonFilePath();
 // The settings folder + file (the strips name the file they read).
 std::string GetTitleButtonFilePath(const std::string& file);
+// A caption longer than 10 GBK bytes is cut to its first 8 (at a character boundary) + "..",
+// as the strips and the more menu show it.
+std::string CutTitleCaption(const std::string& caption);
 // The lines of a section, each split at ",", in key order; empty for a missing file or section.
 std::vector<std::vector<std::string>> ReadTitleButtonLines(const std::string& section,
                                                            const std::string& path);
