@@ -83,9 +83,8 @@ const char* kPageHead
 
 class CHtmlViewCtrl : public plat::Browser {
 public:
-    CHtmlViewCtrl(CViewQuickinfo* owner, CQuickInfoDocEvtHandler* sink)
-        : m_pOwner(owner)
-        , m_pSink(sink)
+    CHtmlViewCtrl(CViewQuickinfo*, CQuickInfoDocEvtHandler* sink)
+        : m_pSink(sink)
     {
         setSilent(true);
     }
@@ -140,7 +139,6 @@ private:
             if (plat::isWebUrl(url)) plat::openUrl(url);
         }
     };
-    CViewQuickinfo* m_pOwner;
     CQuickInfoDocEvtHandler* m_pSink;
     bool m_bPageLoad = false;
     bool m_bReady = false;
