@@ -281,7 +281,7 @@ std::vector<OpBytes> OpDownloadAnswers(const OpBytes& request, std::uint32_t see
             std::memcpy(out.data() + 8, code.data(), 8);
             OpPut16(out, 18, std::uint16_t(period));
             OpPut32(out, 22, std::uint32_t(bars.size()));
-            std::memcpy(out.data() + 26, bars.data(), bars.size());
+            if (!bars.empty()) std::memcpy(out.data() + 26, bars.data(), bars.size());
             answers.push_back(std::move(out));
         }
     }
