@@ -83,10 +83,6 @@ bool detail::findBrowserResource(const std::string& name, std::string* bytes, st
   return true;
 }
 
-struct Browser::Impl {
-  BrowserEvents events;
-};
-
 bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   if (QCoreApplication::instance()) return g_initialised;
   if (g_initialised) return true;
@@ -199,7 +195,7 @@ std::string Browser::scriptString(const std::string& text) {
   return safe + "\"";
 }
 
-Browser::Browser() : b_(std::make_unique<Impl>()) {}
+Browser::Browser() = default;
 
 Browser::~Browser() {
   if (engine_) engine_->detach();
@@ -231,7 +227,7 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   return true;
 }
 
-void Browser::setEvents(BrowserEvents events) { b_->events = std::move(events); }
+void Browser::setEvents(BrowserEvents events) { events_ = std::move(events); }
 
 void Browser::setScrollBars(bool show) {
   scrollBars_ = show;
@@ -373,28 +369,28 @@ bool Browser::runScriptAndWait(const std::string& script, std::string* result, i
 bool Browser::waitForDocument(int timeoutMs) { return engine_ && engine_->waitForDocument(timeoutMs); }
 
 void Browser::onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel) {
-  if (b_->events.beforeNavigate) b_->events.beforeNavigate(url, mainFrame, cancel);
+  if (events_.beforeNavigate) events_.beforeNavigate(url, mainFrame, cancel);
 }
 void Browser::onNavigateComplete(const std::string& url) {
-  if (b_->events.navigateComplete) b_->events.navigateComplete(url);
+  if (events_.navigateComplete) events_.navigateComplete(url);
 }
 void Browser::onDocumentComplete(const std::string& url) {
-  if (b_->events.documentComplete) b_->events.documentComplete(url);
+  if (events_.documentComplete) events_.documentComplete(url);
 }
 void Browser::onTitleChange(const std::string& title) {
-  if (b_->events.titleChange) b_->events.titleChange(title);
+  if (events_.titleChange) events_.titleChange(title);
 }
 void Browser::onProgressChange(int progress, int progressMax) {
-  if (b_->events.progressChange) b_->events.progressChange(progress, progressMax);
+  if (events_.progressChange) events_.progressChange(progress, progressMax);
 }
 void Browser::onPageEvent(const std::string& name, const std::string& data) {
-  if (b_->events.pageEvent) b_->events.pageEvent(name, data);
+  if (events_.pageEvent) events_.pageEvent(name, data);
 }
 bool Browser::onPageContextMenu(const Point& point) {
-  return b_->events.contextMenu && b_->events.contextMenu(point);
+  return events_.contextMenu && events_.contextMenu(point);
 }
 void Browser::onNavigateError(const std::string& url, int status, bool* cancel) {
-  if (b_->events.navigateError) b_->events.navigateError(url, status, cancel);
+  if (events_.navigateError) events_.navigateError(url, status, cancel);
 }
 
 }  // namespace plat

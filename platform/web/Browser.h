@@ -181,8 +181,7 @@ class Browser : public Window {
   friend class BrowserPage;
   friend class BrowserInputRelay;
   friend class BrowserEngineImpl;
-  struct Impl;
-  std::unique_ptr<Impl> b_;
+  BrowserEvents events_;
   std::unique_ptr<detail::BrowserEngine> engine_;
   bool silent_ = false;
   bool followsLink_ = false;
