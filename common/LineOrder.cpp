@@ -65,6 +65,17 @@ std::uint8_t* SlotAt(std::uint8_t* core, bool close)
     return core + (close ? LineOrderCore::kCloseTableAt : LineOrderCore::kOpenTableAt);
 }
 
+// The records still valid now whose serial differs: what a rewrite of their file keeps.
+std::vector<LineOrder> ValidOthers(std::vector<LineOrder>& records, std::int32_t serial)
+{
+    const std::int64_t now = plat::nowUtc();
+    std::vector<LineOrder> kept;
+    for (LineOrder& r : records)
+        if (r.IsValid(now) && r.Core().GetSerial() != serial)
+            kept.push_back(std::move(r));
+    return kept;
+}
+
 bool WriteOrders(const std::string& path, const std::vector<LineOrder>& records)
 {
     if (records.empty())
@@ -242,10 +253,7 @@ bool StoreLineOrder(const LineOrder& order)
             return false;
         }
         // A record of the same order (one restored from the file) is replaced, not doubled.
-        const std::int64_t now = plat::nowUtc();
-        for (LineOrder& r : records)
-            if (r.IsValid(now) && r.Core().GetSerial() != order.Core().GetSerial())
-                kept.push_back(std::move(r));
+        kept = lineorder_detail::ValidOthers(records, order.Core().GetSerial());
     }
     kept.push_back(order);
     return lineorder_detail::WriteOrders(path, kept);
@@ -261,10 +269,5 @@ bool RemoveStoredLineOrder(const std::string& code, std::int32_t serial)
         WriteRunLog("line orders: " + path + " is damaged; left as it is");
         return false;
     }
-    const std::int64_t now = plat::nowUtc();
-    std::vector<LineOrder> kept;
-    for (LineOrder& r : records)
-        if (r.IsValid(now) && r.Core().GetSerial() != serial)
-            kept.push_back(std::move(r));
-    return lineorder_detail::WriteOrders(path, kept);
+    return lineorder_detail::WriteOrders(path, lineorder_detail::ValidOthers(records, serial));
 }

@@ -25,7 +25,6 @@ void ExpandMarketGroup(formula::FormulaParamInfo* record)
     if (!record) return;
     const int m = record->market;
     int count = 0;
-    int first = m;
     int step = kGroupStep;
     if ((m & 0xFF00) == 0x5100 || (m & 0xFFF0) == 0x5220) {
         const int at = WriteGroupRun(record, 0, 0x5110, 14, kGroupStep);
@@ -50,10 +49,10 @@ void ExpandMarketGroup(formula::FormulaParamInfo* record)
         break;
     case 0x5310: count = 2; break;
     default:
-        std::fill(std::begin(record->params), std::end(record->params), std::int16_t(0));
+        ClearSubMarkets(record);
         return;
     }
-    WriteGroupRun(record, 0, first, count, step);
+    WriteGroupRun(record, 0, m, count, step);
 }
 
 void ClearSubMarkets(formula::FormulaParamInfo* record)
