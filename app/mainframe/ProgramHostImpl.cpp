@@ -109,6 +109,15 @@ private:
     }
 };
 
+// The dialog bars of the program's classes, made from the dialog bars' template.
+template <class Bar>
+std::unique_ptr<Bar> makeTemplateBar(plat::FrameWindow& frame, std::uint32_t style)
+{
+    auto bar = std::make_unique<Bar>();
+    if (!bar->Create(&frame, kDialogBarTemplate, style, kDialogBarTemplate)) return nullptr;
+    return bar;
+}
+
 // The child frames' calls on the program's main frame; a window of another kind gets nothing.
 class AppMainFrameHost final : public MainFrameHost {
 public:
@@ -210,8 +219,8 @@ public:
 
     plat::ControlBar* CreateStatusStripBar(plat::MdiFrame& frame) override
     {
-        auto bar = std::make_unique<CDlgToolBarStatus>();
-        if (!bar->Create(&frame, kDialogBarTemplate, kStatusStripStyle, kDialogBarTemplate)) return nullptr;
+        auto bar = makeTemplateBar<CDlgToolBarStatus>(frame, kStatusStripStyle);
+        if (!bar) return nullptr;
         CDlgToolBarStatus* raw = frame.adopt(std::move(bar));
         g_pStatusWnd = raw->CreateStatusChildren(&g_pStatusWnd);
         return raw;
@@ -235,15 +244,6 @@ public:
 private:
     static CMainFrame* of(plat::Window* main) { return dynamic_cast<CMainFrame*>(main); }
 };
-
-// The dialog bars of the program's classes, made from the dialog bars' template.
-template <class Bar>
-std::unique_ptr<Bar> makeTemplateBar(plat::FrameWindow& frame, std::uint32_t style)
-{
-    auto bar = std::make_unique<Bar>();
-    if (!bar->Create(&frame, kDialogBarTemplate, style, kDialogBarTemplate)) return nullptr;
-    return bar;
-}
 
 template <class Bar>
 std::unique_ptr<plat::ControlBar> makePlainBar(plat::FrameWindow& frame, CViewCutPage*, std::uint32_t style)
