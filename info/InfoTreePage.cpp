@@ -17,7 +17,6 @@ namespace {
 constexpr int kFeaturedInfoKind = 101;
 constexpr std::size_t kListCodeAt = 8;
 constexpr std::size_t kListSourceAt = 32;
-constexpr int kStockMarketKind = 0x1000;
 
 InfoTreePageHandler g_treePageHandler;
 InfoTreePageShower g_treePageShower;
@@ -70,7 +69,7 @@ bool OpenInfoListAnswer(const CommEventRecord& record)
     if (!GetInfoFilePath(kFeaturedInfoKind, &record, &heads, nullptr, false) || heads.empty()) return false;
     // The reader checked that the answer holds its whole header.
     const CodeInfo code = CodeInfo::fromBytes(record.data + kListCodeAt);
-    if (GetMarketKind(code.market) == kStockMarketKind) {
+    if (GetMarketKind(code.market) == kCategoryStock) {
         const std::string text = code.codeText();
         std::erase_if(heads, [&text](const InfoIndex& head) { return head.title().find(text) == std::string::npos; });
     }

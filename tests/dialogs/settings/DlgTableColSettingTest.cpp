@@ -134,7 +134,7 @@ TEST_F(DlgTableColSettingTest, TheStarMapModeDoesNotNarrowTheFormatDialog)
 }
 
 // The opener's request: one without a group opens nothing; one without a table's columns lists
-// the group's columns and lets the group change.
+// the group's columns and lets the group change; one with them lists those and fixes the group.
 TEST_F(DlgTableColSettingTest, TheOpenerReadsTheRequestsGroupAndColumns)
 {
     RegisterSystemSettingsOpeners();
@@ -158,6 +158,13 @@ TEST_F(DlgTableColSettingTest, TheOpenerReadsTheRequestsGroupAndColumns)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(listed.size(), 3u);
     EXPECT_TRUE(groupFree);
+    // A table's columns are listed instead, in table order, and the group stays fixed.
+    listed.clear();
+    request.columns = {{7, "乙列"}, {3, "甲列"}};
+    EXPECT_EQ(OpenDialog(ColumnFormatRequestText(request), nullptr, true), plat::IDOK);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(listed, (std::vector<std::string>{"乙列", "甲列"}));
+    EXPECT_FALSE(groupFree);
     plat::setModalHook(nullptr);
 }
 
