@@ -127,5 +127,3 @@ plat::LParam CDefRightBase::OnParentMsg(plat::WParam w, plat::LParam l)
     page->PageWindow()->send(plat::WM_KEYDOWN, key, 0);
     return 1;
 }
-
-PageAccess* CDefRightBase::FindAncestorPage(plat::Window* window) { return PageAccessAbove(window); }

@@ -9,7 +9,6 @@
 #include <vector>
 
 class CKtGridCtrl;
-class PageAccess;
 struct StockUserInfo;
 
 // Panel ids the hosts take stock commands for.
@@ -65,8 +64,6 @@ public:
     bool CreatePanel(plat::Window& parent, const plat::Rect& rect, std::uint32_t id);
     CKtGridCtrl* GetGrid() const { return m_pGrid.get(); }
     StockUserInfo* GetStock() const { return m_pStock; }
-    // The first page view above the window (its parent upward); null for a null or dead window.
-    static PageAccess* FindAncestorPage(plat::Window* window);
 
 protected:
     // The grid a derived panel made (the host owns it).

@@ -22,6 +22,7 @@
 #include "view/TableBaseWnd.h"
 #include "view/views/ViewBlockPage.h"
 #include "frame/ChildFrameProbe.h"
+#include "host/PageAccess.h"
 
 #include <filesystem>
 
@@ -301,8 +302,8 @@ TEST_F(KtGridTableLinkingTest, ARightPanelGridShowsThePagesMenuWhereThePageTakes
     ASSERT_EQ(owner.GetContextMenuCalls().size(), 1u);
     EXPECT_EQ(owner.GetContextMenuCalls()[0].command, 0);
     EXPECT_EQ(owner.GetContextMenuCalls()[0].at, (plat::Point{10, 12}));
-    EXPECT_EQ(CDefRightBase::FindAncestorPage(&small), &owner);
-    EXPECT_EQ(CDefRightBase::FindAncestorPage(nullptr), nullptr);
+    EXPECT_EQ(PageAccessAbove(&small), &owner);
+    EXPECT_EQ(PageAccessAbove(nullptr), nullptr);
     small.destroy();
     panel.destroy();
 }

@@ -127,6 +127,23 @@ TEST_F(GridHisBuySellOrderTest, TheDateDialogSetsTheDayUnlessCancelled)
     EXPECT_TRUE(table.OnPageCommand(kChooseDate));
     EXPECT_EQ(table.GetShownDate(), 20051212);
     EXPECT_EQ(pkt::I32(table.GetSavedRequest().data(), kRequestDateAt), 20051212);
+    // The day picked in the dialog, not the one it opened with, is the page's next day.
+    plat::setModalHook([](const plat::ModalRequest& r) {
+        if (auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window))) {
+            if (auto* date = dialog->itemAs<plat::DateTimeCtrl>(kDlgHisSetDateControl)) {
+                plat::DateTime picked;
+                picked.year = 2005;
+                picked.month = 12;
+                picked.day = 9;
+                date->setTime(picked);
+            }
+            dialog->send(plat::WM_COMMAND, plat::IDOK, 0);
+        }
+        return plat::IDCANCEL;
+    });
+    EXPECT_TRUE(table.OnPageCommand(kChooseDate));
+    EXPECT_EQ(table.GetShownDate(), 20051209);
+    EXPECT_EQ(pkt::I32(table.GetSavedRequest().data(), kRequestDateAt), 20051209);
     plat::setModalHook({});
 }
 
