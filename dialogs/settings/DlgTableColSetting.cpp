@@ -134,10 +134,10 @@ bool CDlgTableColSetting::OnInitDialog()
         m_comboColour.AddRecord(record);
     }
 
-    if (m_gridColumns) {
+    if (m_bGridColumns) {
         m_comboGroup.enable(false);
         int select = -1;
-        for (const auto& [id, text] : *m_gridColumns) {
+        for (const auto& [id, text] : m_gridColumns) {
             const int row = m_listColumns.addString(text);
             m_listColumns.setItemData(row, id);
             if (select < 0 && text == m_strTitle) select = row;
@@ -313,7 +313,7 @@ void CDlgTableColSetting::SetSelectAll(bool on)
     setDlgItemText(plat::IDOK, m_bSelectAll ? "保存" : "确定");
     setDlgItemText(plat::IDCANCEL, m_bSelectAll ? "关闭" : "取消");
     if (plat::Window* title = childById(kTitleEditId)) title->enable(!m_bSelectAll);
-    if (!m_gridColumns) m_comboGroup.enable(!m_bSelectAll);
+    if (!m_bGridColumns) m_comboGroup.enable(!m_bSelectAll);
     ShowColumn(m_bSelectAll ? -1 : m_listColumns.getCurSel());
 }
 
@@ -346,7 +346,7 @@ bool CDlgTableColSetting::onCommand(std::uint32_t id, std::uint32_t code, plat::
         if (code == plat::LBN_SELCHANGE) {
             ReadControls();
             if (plat::Window* title = childById(kTitleEditId)) title->enable(!m_bSelectAll);
-            if (!m_gridColumns) m_comboGroup.enable(!m_bSelectAll);
+            if (!m_bGridColumns) m_comboGroup.enable(!m_bSelectAll);
             ShowColumn(-1);
         } else if (code == kListSelCancel) {
             StoreColumn(-1);

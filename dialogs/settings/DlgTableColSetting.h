@@ -9,7 +9,6 @@
 #include "platform/controls/ComboBox.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,8 +50,8 @@ public:
     {
         m_strGroupName = groupName;
         m_strTitle = title;
-        m_gridColumns.reset();
-        if (gridColumns) m_gridColumns = *gridColumns;
+        m_bGridColumns = gridColumns != nullptr;
+        m_gridColumns = gridColumns ? *gridColumns : std::vector<std::pair<std::uint16_t, std::string>>{};
     }
     const std::string& GetGroupName() const { return m_strGroupName; }
     const std::string& GetColumnTitle() const { return m_strTitle; }
@@ -103,7 +102,8 @@ private:
     int m_nColour = -1;  // combo row
     std::string m_strGroupName;
     std::string m_strTitle;
-    std::optional<std::vector<std::pair<std::uint16_t, std::string>>> m_gridColumns;
+    bool m_bGridColumns = false;
+    std::vector<std::pair<std::uint16_t, std::string>> m_gridColumns;
     bool m_bSelectAll = false;
     std::vector<int> m_storedRows;
 };
