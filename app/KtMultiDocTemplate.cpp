@@ -7,6 +7,7 @@
 #include "chart/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"
 #include "frame/KtChildFrame.h"
+#include "host/Messages.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr plat::WParam kPageHelpOverlayNext = 1;
 constexpr const char* kPageDocFailedText = "创建空文档失败。";
-constexpr const char* kPageOpenTabMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
 constexpr int kPageViewKindTrend = 3;
 constexpr int kPageViewKindChart = 4;
 
@@ -68,7 +68,7 @@ void notifyPageLinkedTab(CViewCutPage* page)
 {
     if (!page) return;
     if (plat::Window* tab = page->GetLinkedObject())
-        plat::sendMessage(tab->id(), plat::registerMessage(kPageOpenTabMessage), 0, 0);
+        plat::sendMessage(tab->id(), plat::registerMessage(kMsgChangeActiveTab), 0, 0);
 }
 
 // Back to the saved layout with the default indicators, redrawn.

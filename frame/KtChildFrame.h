@@ -15,6 +15,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "host/KeyLookup.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/View.h"
 #include "view/PageFrame.h"
@@ -695,9 +696,7 @@ inline constexpr int kMainRequestBind = 0;
 inline constexpr int kMainRequestSessionReady = 103;
 inline constexpr int kStockLoginType = 0x102;
 
-// The registered message of formulas dragged onto a child frame, and its wParam for a
-// compiled formula in lParam.
-inline constexpr const char* kCompileDragDataMessage = "Compile Drag Data";
+// The "Compile Drag Data" wParam of a compiled formula (in lParam) dragged onto a child frame.
 inline constexpr plat::WParam kDragCompiledFormula = 0x1002;
 
 // The frames of the frame map in map order (the main menu's window list).

@@ -41,7 +41,6 @@ constexpr int kKLineKind = 4;
 constexpr int kKLineKind2 = 5;
 constexpr int kPeriodMinute1 = 11;
 constexpr plat::WParam kAlarmListQuery = 5;
-constexpr const char* kParentMessage = "OST_PARENT_MSG";
 constexpr int kCodeSelectedAgainAfterDownload = 41;
 
 // The other frames go: page frames through their documents (they refuse a plain close while
@@ -132,7 +131,7 @@ int CKtChildFrame::SwitchPeriod(std::uint32_t id)
     for (CKtView* split : GetSplitPageViews())
         if (isKLinePage(split)) kLines.push_back(split);
     if (isKLinePage(page) && std::find(kLines.begin(), kLines.end(), page) == kLines.end()) kLines.push_back(page);
-    const plat::MsgId parent = plat::registerMessage(kParentMessage);
+    const plat::MsgId parent = plat::registerMessage(kMsgOstParent);
     const plat::LParam periodKey = plat::LParam((std::uint32_t(period) << 16) | (parent & 0xFFFF));
     if (kLines.empty()) {
         CKtView* target = page->GetLinkedView() ? page->GetLinkedView() : page;

@@ -1,5 +1,6 @@
 #include "frame/WndPieChart.h"
 
+#include "host/Messages.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Pen.h"
@@ -13,7 +14,7 @@ namespace {
 
 plat::MsgId CommDataMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCommData);
     return id;
 }
 

@@ -914,7 +914,7 @@ plat::LParam CDlgKtInfoDataBrowse::windowProc(plat::MsgId msg, plat::WParam w, p
 {
     if (msg == plat::WM_USER + 10) return OnListNotify(w, l);
     if (msg == plat::registerMessage(kMsgHtmlClickUrl)) return OnClickUrl(reinterpret_cast<const std::string*>(l));
-    if (msg == plat::registerMessage("OST Comm Data")) return OnCommData(reinterpret_cast<const CommEventRecord*>(l));
+    if (msg == plat::registerMessage(kMsgCommData)) return OnCommData(reinterpret_cast<const CommEventRecord*>(l));
     if (msg == kMsgInfoListingFetched) {
         if (std::unique_ptr<std::string> text = takePayload<std::string>())
             ShowInfoItems({}, nullptr, nullptr, nullptr, nullptr, {}, {}, *text, {}, nullptr, kListModeByteContent);

@@ -1,5 +1,6 @@
 // The quote grid's table commands, its text export, the layout kept per report tab and the
 // block export.
+#include "host/Messages.h"
 #include "quote/KtGridTable.h"
 
 #include "controls/OstFileDialogBase.h"
@@ -336,7 +337,7 @@ int CKtGridTable::RemoveStockFromBlock(int save, StockUserInfo* instrument)
     SetupTable(&info);
     RequestRowData();
     if (rowStocks.size() == 1) {
-        static const plat::MsgId activeTab = plat::registerMessage("BCGM_ONCHANGE_ACTIVE_TAB");
+        static const plat::MsgId activeTab = plat::registerMessage(kMsgChangeActiveTab);
         if (plat::Window* p = parent()) p->send(activeTab, 1, 0);
     }
     return 1;

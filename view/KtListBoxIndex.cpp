@@ -1,3 +1,4 @@
+#include "host/Messages.h"
 #include "view/KtListBoxIndex.h"
 
 #include "controls/grid/GridPaintSupport.h"
@@ -127,7 +128,7 @@ void CKtListBoxIndex::onLButtonDblClk(std::uint32_t flags, plat::Point p)
     plat::Window* owner = strip ? strip->parent() : nullptr;
     if (!owner) return;
     ChangeTabInfo info{-1, strip};
-    static const plat::MsgId message = plat::registerMessage(kChangeTabMessage);
+    static const plat::MsgId message = plat::registerMessage(kMsgChangeActiveTab);
     owner->send(message, static_cast<plat::WParam>(static_cast<std::intptr_t>(getCurSel())),
                 reinterpret_cast<plat::LParam>(&info));
     if (!exists()) return;

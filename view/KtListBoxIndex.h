@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/InfoIndexFile.h"
+#include "host/Messages.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/OwnerDraw.h"
 
@@ -19,7 +20,6 @@ public:
     static constexpr std::uint32_t kStyle = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_VSCROLL |
                                             plat::WS_HSCROLL | plat::LBS_OWNERDRAWFIXED |
                                             plat::LBS_NOINTEGRALHEIGHT;
-    static constexpr const char* kChangeTabMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
     // lParam of the double-click message: -1 and the tab strip.
     using ChangeTabInfo = std::pair<int, plat::Window*>;
 

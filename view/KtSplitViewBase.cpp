@@ -1,3 +1,4 @@
+#include "host/Messages.h"
 #include "view/KtSplitViewBase.h"
 
 #include "common/settings/PublicData.h"
@@ -192,7 +193,7 @@ plat::LParam CKtSplitViewBase::OnCommData(plat::WParam w, plat::LParam l)
 
 int CKtSplitViewBase::RouteInnerCommand(int code, void* data)
 {
-    static const plat::MsgId dragData = plat::registerMessage("Compile Drag Data");
+    static const plat::MsgId dragData = plat::registerMessage(kMsgCompileDragData);
     auto* inner = dynamic_cast<CViewCutPage*>(GetInnerView());
     if (code == kDragQuery && inner) return int(inner->send(dragData, plat::WParam(code), reinterpret_cast<plat::LParam>(data)));
     return CKtTabManagerView::RouteInnerCommand(code, data);

@@ -1,5 +1,6 @@
 // The tab strip as a container: its three groups, the selection, list mode, measurements,
 // mouse and its page-file record.
+#include "host/Messages.h"
 #include "view/OstCoolTab.h"
 
 #include "common/settings/PublicData.h"
@@ -292,7 +293,7 @@ void COstCoolTab::SelectAndNotify(int index)
     if (index < 0 || index >= int(m_tabs.size())) return;
     SetCurSel(index, 1);
     if (exists()) invalidate();
-    NotifyParent(kTabChangeMessage, plat::WParam(index));
+    NotifyParent(kMsgChangeActiveTab, plat::WParam(index));
 }
 
 int COstCoolTab::EnsureVisible(int index)
@@ -572,7 +573,7 @@ void COstCoolTab::onRButtonUp(std::uint32_t, plat::Point p)
 {
     RecalcItemRects();
     const int index = HitTestTab(p);
-    if (index >= 0) NotifyParent(kTabRButtonUpMessage, static_cast<plat::WParam>(index));
+    if (index >= 0) NotifyParent(kMsgTabRButtonUp, static_cast<plat::WParam>(index));
 }
 
 void COstCoolTab::onMouseMove(std::uint32_t, plat::Point p)

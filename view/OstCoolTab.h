@@ -11,6 +11,7 @@
 
 #include "common/InfoIndexFile.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/Messages.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
 #include "platform/paint/Image.h"
@@ -41,8 +42,6 @@ struct TabStripButton {
 };
 inline constexpr std::uint16_t kTabListButton = 0x1000;
 inline constexpr std::uint16_t kTabOtherButton = 0x2000;
-inline constexpr const char* kTabChangeMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
-inline constexpr const char* kTabRButtonUpMessage = "BCGM_ONRBUP_ACTIVE_TAB";
 inline constexpr const char* kTabChangeHlMessage = "BCGM_CHANGE_HL_TAB";
 
 // Style bits of the strip.

@@ -1,5 +1,6 @@
 // The tab strip's mouse: fixed item actions (market, block, ranking menus, command items), the
 // drop-down items, close boxes, list marks and the notifications to the owner.
+#include "host/Messages.h"
 #include "view/OstCoolTab.h"
 
 #include "common/FileUtils.h"
@@ -42,7 +43,6 @@
 namespace {
 
 constexpr std::uint32_t kDragLinkKind = 0x100B;
-constexpr const char* kDragMessage = "Compile Drag Data";
 constexpr int kWebPageFolder = 6;
 constexpr std::int32_t kIdDropDown = 0x100;
 constexpr std::int32_t kIdBlock = 0x200;
@@ -142,7 +142,7 @@ int COstCoolTab::OstTCItem::DoAction(plat::Window* owner, TabStripNotification* 
             formula::DragDataInfo record;
             record.request = kind;
             record.SetText(parts[1]);
-            opened->send(plat::registerMessage(kDragMessage), kDragLinkKind, reinterpret_cast<plat::LParam>(&record));
+            opened->send(plat::registerMessage(kMsgCompileDragData), kDragLinkKind, reinterpret_cast<plat::LParam>(&record));
         }
         return 1;
     }
@@ -159,7 +159,7 @@ int COstCoolTab::OstTCItem::DoAction(plat::Window* owner, TabStripNotification* 
     } else if (id != kIdBlockDropDown) {
         OnMarketItem(frame, screen.x, screen.y, id, state, text, &data);
     }
-    if (owner) owner->send(plat::registerMessage(kTabChangeMessage), reinterpret_cast<plat::WParam>(this),
+    if (owner) owner->send(plat::registerMessage(kMsgChangeActiveTab), reinterpret_cast<plat::WParam>(this),
                            reinterpret_cast<plat::LParam>(note));
     return result;
 }
@@ -223,14 +223,14 @@ bool COstCoolTab::OnStripClick(plat::Point p)
         if (!HasCloseImage() || item.closeRect.isEmpty() || !item.closeRect.contains(p)) continue;
         RemovePageFromTabGroup(item.text);
         // The owner still sees the tab at its index.
-        NotifyParent(kTabChangeMessage, plat::WParam(i), -8);
+        NotifyParent(kMsgChangeActiveTab, plat::WParam(i), -8);
         if (i < GetItemCount()) DeleteItem(i);
         return true;
     }
     if (!m_addButton.rect.isEmpty() && m_addButton.rect.contains(p)) OnTabCommand(1210);
     const auto list = [&](int from, int to) {
         if (const int chosen = ShowTabListMenu(from, to); chosen > 0)
-            NotifyParent(kTabChangeMessage, plat::WParam(chosen - 1), -1);
+            NotifyParent(kMsgChangeActiveTab, plat::WParam(chosen - 1), -1);
         return true;
     };
     if (m_leftMark.index != -1 && m_leftMark.rect.contains(p)) return list(0, m_nFirstVisible);
@@ -253,7 +253,7 @@ bool COstCoolTab::OnScrollMarkClick(plat::Point p)
     }
     if (from < 0 && to < 0) return false;
     if (const int chosen = ShowTabListMenu(from, to); chosen > 0)
-        NotifyParent(kTabChangeMessage, plat::WParam(chosen - 1), -1);
+        NotifyParent(kMsgChangeActiveTab, plat::WParam(chosen - 1), -1);
     return true;
 }
 
@@ -281,7 +281,7 @@ void COstCoolTab::onLButtonDown(std::uint32_t flags, plat::Point p)
                 host->LoadTabs(&record, 0, std::string(), nullptr, nullptr);
                 if (GetItemCount() > 0) {
                     SetCurSel(0, 1);
-                    NotifyParent(kTabChangeMessage, 0, -1);
+                    NotifyParent(kMsgChangeActiveTab, 0, -1);
                 }
             }
             if (CViewCutPage* page = WorkspacePage<CViewCutPage>()) page->send(kPageRefreshMessage, 0, 0);
@@ -331,7 +331,7 @@ void COstCoolTab::onLButtonDown(std::uint32_t flags, plat::Point p)
             return;
         SetCurSel(hit, 1);
         if (exists()) invalidate();
-        NotifyParent(kTabChangeMessage, plat::WParam(hit), -1);
+        NotifyParent(kMsgChangeActiveTab, plat::WParam(hit), -1);
         return;
     }
     if (hit == m_nCurSel && !(item.state & kTabStateReselect)) return;
@@ -346,7 +346,7 @@ void COstCoolTab::onLButtonDblClk(std::uint32_t, plat::Point p)
     if (index < 0) return;
     SetCurSel(index, 1);
     if (exists()) invalidate();
-    NotifyParent(kTabChangeMessage, plat::WParam(index), -2);
+    NotifyParent(kMsgChangeActiveTab, plat::WParam(index), -2);
 }
 
 void COstCoolTab::onRButtonDown(std::uint32_t, plat::Point p)
@@ -480,10 +480,10 @@ void COstCoolTab::OnButtonCommand(std::uint32_t id)
     case kTabListButtonId:
         if (const int chosen = ShowTabListMenu(); chosen > 0) {
             if (exists()) invalidate();
-            NotifyParent(kTabChangeMessage, plat::WParam(chosen - 1), -1);
+            NotifyParent(kMsgChangeActiveTab, plat::WParam(chosen - 1), -1);
         }
         return;
-    case kTabButtonClose: NotifyParent(kTabChangeMessage, plat::WParam(m_nCurSel), -8); return;
+    case kTabButtonClose: NotifyParent(kMsgChangeActiveTab, plat::WParam(m_nCurSel), -8); return;
     case kTabButtonUser:
         if (CExtButtonTab* button = GetButton(kTabButtonUser)) button->Run(topLevel());
         return;

@@ -1,5 +1,6 @@
 // The quote-table host's content: what a record or a tab shows, the grid made for it, titles,
 // the tab set read from tab lines and ReportTab.ini, the currency tab and the web view.
+#include "host/Messages.h"
 #include "view/TableBaseWnd.h"
 #include "host/Workspace.h"
 #include "view/core/KtView.h"
@@ -885,8 +886,8 @@ int CTableBaseWnd::ActivateOwnerPage(CViewCutPage* page, int flag)
 
 plat::LParam CTableBaseWnd::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
-    if (msg == plat::registerMessage(kTabChangeMessage)) return OnTabChanged(w, l);
-    if (msg == plat::registerMessage(kTabRButtonUpMessage)) {
+    if (msg == plat::registerMessage(kMsgChangeActiveTab)) return OnTabChanged(w, l);
+    if (msg == plat::registerMessage(kMsgTabRButtonUp)) {
         const auto* note = reinterpret_cast<const TabStripNotification*>(l);
         int previous = note ? note->nCode : -1;
         return SelectTab(int(w), &previous);

@@ -1,3 +1,4 @@
+#include "host/Messages.h"
 #include "view/ViewRight.h"
 
 #include "chart/CutRMainManager.h"
@@ -172,7 +173,7 @@ std::unique_ptr<CDefRightBase> NewPanelHost(int id)
 
 plat::MsgId CommDataMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCommData);
     return id;
 }
 
@@ -469,8 +470,8 @@ void CViewRight::OnRightTabChange(plat::LParam l)
 
 plat::LParam CViewRight::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
-    static const plat::MsgId change = plat::registerMessage(kTabChangeMessage);
-    static const plat::MsgId rightUp = plat::registerMessage(kTabRButtonUpMessage);
+    static const plat::MsgId change = plat::registerMessage(kMsgChangeActiveTab);
+    static const plat::MsgId rightUp = plat::registerMessage(kMsgTabRButtonUp);
     if (msg == change) {
         OnRightTabChange(l);
         return 0;

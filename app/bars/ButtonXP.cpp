@@ -10,6 +10,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Screen.h"
 #include "platform/paint/StockObjects.h"
@@ -134,7 +135,7 @@ void CButtonXP::TrackIndicatorMenu()
     if (SplitStringToArray(menu.getMenuString(chosen, plat::MF_BYCOMMAND), "\t", parts) < 2) return;
     formula::CExpression* formula = FindFormulaExpression(parts[1], std::uint8_t(formula::kKindTech));
     if (!formula || !frame->exists()) return;
-    static const plat::MsgId dragData = plat::registerMessage(kCompileDragDataMessage);
+    static const plat::MsgId dragData = plat::registerMessage(kMsgCompileDragData);
     frame->send(dragData, kDragCompiledFormula, reinterpret_cast<plat::LParam>(formula));
     GiveKeysToShownFrame(frame);
 }

@@ -13,6 +13,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
 #include "frame/commands/MenuCommandServices.h"
+#include "host/Messages.h"
 #include "host/TopWindows.h"
 #include "host/CommandIds.h"
 #include "info/DlgKtInfoDataBrowse.h"
@@ -328,8 +329,8 @@ void CDlgToolBarInfoTree::ApplyColors()
 plat::LParam CDlgToolBarInfoTree::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == plat::registerMessage(kCommDataMessageName)) return OnCommData(w, l);
-    if (msg == plat::registerMessage(kTabChangeMessage)) return OnChangeActiveTab(w, l);
-    if (msg == plat::registerMessage(kTabRButtonUpMessage)) return OnTabRButtonUp(w, l);
+    if (msg == plat::registerMessage(kMsgChangeActiveTab)) return OnChangeActiveTab(w, l);
+    if (msg == plat::registerMessage(kMsgTabRButtonUp)) return OnTabRButtonUp(w, l);
     return CExtControlBarOst::onMessage(msg, w, l);
 }
 

@@ -126,7 +126,7 @@ CKtChildFrame* OpenStockPageOf(StockUserInfo* instrument, CKtGridTable* grid, CV
         if (!frame) return nullptr;
         DragDataInfo drag;
         if (auto* item = dynamic_cast<FormulaRowItem*>(instrument)) drag.SetText(item->text);
-        static const plat::MsgId dragMessage = plat::registerMessage(kCompileDragDataMessage);
+        static const plat::MsgId dragMessage = plat::registerMessage(kMsgCompileDragData);
         frame->send(dragMessage, kFormulaDragCode, reinterpret_cast<plat::LParam>(&drag));
         return nullptr;
     }

@@ -23,6 +23,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/NewsTicker.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 #include "info/browser/HtmlInfoDlg.h"
 #include "info/news/ScollNewsCtrl.h"
 #include "info/web/KtHtmlView.h"
@@ -425,7 +426,7 @@ void CKtStatusWnd::SetBlink(bool on)
 
 plat::LParam CKtStatusWnd::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
-    static const plat::MsgId compileData = plat::registerMessage("Compile Data");
+    static const plat::MsgId compileData = plat::registerMessage(kMsgCompileData);
     if (msg == compileData) {
         SetBlink(w == 0);
         return 0;
@@ -568,7 +569,7 @@ void CKtStatusWnd::onLButtonDblClk(std::uint32_t flags, plat::Point p)
     found->info.key.toBytes(drag.code);
     CKtChildFrame* frame = OpenChildFrame(0xFFFF);
     if (!frame) return;
-    static const plat::MsgId dragMessage = plat::registerMessage("Compile Drag Data");
+    static const plat::MsgId dragMessage = plat::registerMessage(kMsgCompileDragData);
     frame->send(dragMessage, kDragOpenInDefaultView, reinterpret_cast<plat::LParam>(&drag));
 }
 

@@ -58,8 +58,8 @@ const RegisteredHandler kRegisteredHandlers[] = {
     {kMsgMenuSelect, &CMainFrame::OnMenuSelectMessage},
     {kMsgCode, &CMainFrame::OnCodeMessage},
     {kMsgAllMenu, &CMainFrame::OnAllMenuMessage},
-    {kTabChangeMessage, &CMainFrame::OnChangeActiveTab},
-    {kTabRButtonUpMessage, &CMainFrame::OnTabRButtonUp},
+    {kMsgChangeActiveTab, &CMainFrame::OnChangeActiveTab},
+    {kMsgTabRButtonUp, &CMainFrame::OnTabRButtonUp},
 };
 
 // The message id the handler is running for; forwarding needs it with the values.

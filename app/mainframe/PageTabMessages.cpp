@@ -11,6 +11,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/PageOpen.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/Document.h"
@@ -81,7 +82,7 @@ void CMainFrame::RegisterPageOpener()
 
 plat::LParam CMainFrame::OnChangeActiveTab(plat::WParam w, plat::LParam l)
 {
-    const TabStripNotification* record = tabRecord(plat::registerMessage(kTabChangeMessage), w, l);
+    const TabStripNotification* record = tabRecord(plat::registerMessage(kMsgChangeActiveTab), w, l);
     if (!record) return 0;
     const int code = record->nCode;
     if (code == kTabCodeNothing) return 0;
@@ -148,7 +149,7 @@ int CMainFrame::ActivateTabFrame(const COstCoolTab::OstTCItem* item, plat::WPara
 
 plat::LParam CMainFrame::OnTabRButtonUp(plat::WParam w, plat::LParam l)
 {
-    const TabStripNotification* record = tabRecord(plat::registerMessage(kTabRButtonUpMessage), w, l);
+    const TabStripNotification* record = tabRecord(plat::registerMessage(kMsgTabRButtonUp), w, l);
     if (!record) return 0;
     const int code = record->nCode;
     // A right click activates the tab first.

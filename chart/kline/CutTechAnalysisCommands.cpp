@@ -17,14 +17,13 @@
 #include "common/settings/PublicData.h"
 #include "formula/engine/Expression.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/Messages.h"
 #include "host/PaneHost.h"
 
 namespace techcommands_local {
 
-constexpr const char* kParentMessage = "OST_PARENT_MSG";
-constexpr const char* kCompileUpdateMessage = "Compile Update Data";
 constexpr int kAxisKinds[] = {4, 8, 5, 7};
 // The main-chart indicators whose menu items 29253-29257 are checked when shown.
 struct CheckedIndicator {
@@ -66,7 +65,7 @@ using namespace techcommands_local;
 bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
 {
     PaneHost* view = GetView();
-    if (id == plat::registerMessage(kParentMessage)) {
+    if (id == plat::registerMessage(kMsgOstParent)) {
         std::int16_t multiple = 1;
         std::uint16_t unit = request.unitCode;
         std::string name;
@@ -335,7 +334,7 @@ void CCutTechAnalysis::OnFormulaChanged(PaneHost* view, formula::CExpression* ex
         view->DispatchPageMessage(kPageCommandFormula, nullptr);
     // The message number of a formula update comes in the expression's place.
     const auto message = static_cast<plat::MsgId>(reinterpret_cast<std::intptr_t>(expression));
-    const plat::MsgId update = plat::registerMessage(kCompileUpdateMessage);
+    const plat::MsgId update = plat::registerMessage(kMsgCompileUpdateData);
     if (mainData && message != 0 && (message == update || message + 1 == update)) {
         for (const auto& data : dataSets) {
             if (data.get() != mainData)

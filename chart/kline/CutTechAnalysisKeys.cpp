@@ -23,6 +23,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "formula/engine/Expression.h"
+#include "host/Messages.h"
 #include "host/ReplayRecord.h"
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
@@ -148,7 +149,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
             DeleteFigure(ma->GetObjectId(), 0);
         } else if (formula::CExpression* expression = FindFormulaExpression(kTkMaName, 1)) {
             if (plat::WindowId frame = RequestProviderFrameWindow(view ? view->GetViewWnd() : nullptr))
-                plat::sendMessage(frame, plat::registerMessage("Compile Drag Data"), kTkDropCommandAdd,
+                plat::sendMessage(frame, plat::registerMessage(kMsgCompileDragData), kTkDropCommandAdd,
                                   plat::LParam(expression));
             if (CDragObjManager* pane = FindPaneOfFigure(nullptr))
                 pane->ResetLinks();

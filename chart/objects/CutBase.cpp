@@ -16,6 +16,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
 #include "formula/engine/Expression.h"
+#include "host/Messages.h"
 #include "host/pagefile/ChartRecord.h"
 #include "platform/base/Archive.h"
 #include "platform/ui/Input.h"
@@ -509,7 +510,7 @@ bool NotifyFormulaWindow(CCutBase* page)
     const plat::WindowId window = FormulaWindowHandle();
     if (!window)
         return false;
-    static const plat::MsgId compileData = plat::registerMessage("Compile Data");
+    static const plat::MsgId compileData = plat::registerMessage(kMsgCompileData);
     plat::sendMessage(window, compileData, 0, plat::LParam(reinterpret_cast<std::intptr_t>(page)));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "common/TextUtils.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
+#include "host/Messages.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
@@ -53,7 +54,7 @@ void PutLe32(std::uint8_t* p, std::uint32_t v)
 
 plat::MsgId CommDataMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCommData);
     return id;
 }
 

@@ -15,6 +15,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/KtDataTip.h"
+#include "host/Messages.h"
 #include "host/StockProvider.h"
 #include "host/Workspace.h"
 #include "platform/base/Text.h"
@@ -63,7 +64,7 @@ bool SendDragData(int code, const void* record)
     plat::Window* frame = WorkspaceFrame();
     if (!frame)
         return false;
-    frame->send(plat::registerMessage("Compile Drag Data"), plat::WParam(code), plat::LParam(record));
+    frame->send(plat::registerMessage(kMsgCompileDragData), plat::WParam(code), plat::LParam(record));
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "host/DialogKeyLookup.h"
 #include "host/DialogOpeners.h"
+#include "host/Messages.h"
 #include "host/Workspace.h"
 #include "common/comm/DataAnswer.h"
 #include "platform/base/ClassRegistry.h"
@@ -87,13 +88,13 @@ void RegisterDownloadThreadClass()
 
 plat::MsgId DownloadCommDataMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCommData);
     return id;
 }
 
 plat::MsgId DownloadDragDataMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("Compile Drag Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCompileDragData);
     return id;
 }
 

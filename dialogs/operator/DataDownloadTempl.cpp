@@ -6,6 +6,7 @@
 #include "common/FolderBuilder.h"
 #include "data/store/DataFileName.h"
 #include "data/store/DataFolders.h"
+#include "host/Messages.h"
 #include "platform/base/CacheFile.h"
 #include "platform/base/Path.h"
 #include "common/RunLog.h"
@@ -46,7 +47,7 @@ plat::DialogTemplate TemplTemplate()
 
 plat::MsgId TemplCommDataMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCommData);
     return id;
 }
 

@@ -8,6 +8,7 @@
 #include "dialogs/DlgPrompt.h"
 #include "dialogs/operator/DataDownload.h"
 #include "dialogs/settings/DlgPublicInput.h"
+#include "host/Messages.h"
 #include "host/Workspace.h"
 #include "common/comm/DataAnswer.h"
 #include "platform/base/Path.h"
@@ -53,7 +54,7 @@ plat::DialogTemplate RelayTemplate()
 
 plat::MsgId RelayCommDataMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCommData);
     return id;
 }
 

@@ -7,6 +7,7 @@
 #include "data/store/DataFileName.h"
 #include "data/store/StoreSources.h"
 #include "dialogs/operator/OperatorData.h"
+#include "host/Messages.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/FileDialog.h"
@@ -54,7 +55,7 @@ plat::DialogTemplate DayDataTemplate()
 
 plat::MsgId DayDataCompileMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("Compile Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCompileData);
     return id;
 }
 

@@ -191,7 +191,7 @@ void CDialogBarBaseEx::onSize(std::uint32_t type, int cx, int cy)
 
 plat::LParam CDialogBarBaseEx::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
-    static const plat::MsgId commData = plat::registerMessage("OST Comm Data");
+    static const plat::MsgId commData = plat::registerMessage(kMsgCommData);
     if (msg == commData) {
         if (m_pInfoPage && m_pInfoPage->exists())
             m_pInfoPage->send(msg, w, l);

@@ -1,6 +1,7 @@
 #include "frame/bars/OstSplitViewInfo.h"
 
 #include "app/bars/DlgToolBarBase.h"
+#include "host/Messages.h"
 #include "info/ViewInfo.h"
 #include "platform/controls/Menu.h"
 #include "view/OstCoolTab.h"
@@ -134,8 +135,8 @@ void COstSplitViewInfo::onSize(std::uint32_t type, int cx, int cy)
 
 plat::LParam COstSplitViewInfo::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
-    static const plat::MsgId change = plat::registerMessage(kTabChangeMessage);
-    static const plat::MsgId rightUp = plat::registerMessage(kTabRButtonUpMessage);
+    static const plat::MsgId change = plat::registerMessage(kMsgChangeActiveTab);
+    static const plat::MsgId rightUp = plat::registerMessage(kMsgTabRButtonUp);
     if (msg == change || msg == rightUp) {
         const auto* note = reinterpret_cast<const TabStripNotification*>(l);
         const int code = note ? note->nCode : -1;

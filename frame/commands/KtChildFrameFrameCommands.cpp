@@ -115,7 +115,7 @@ constexpr int kEditUsageNotes = 28720;
 constexpr int kEditDayRecord = 3089;
 constexpr int kEditTicketRequest = 3344;
 
-plat::MsgId compileDragMessage() { return plat::registerMessage(kCompileDragDataMessage); }
+plat::MsgId compileDragMessage() { return plat::registerMessage(kMsgCompileDragData); }
 
 plat::Rect mainToolBarRect()
 {

@@ -3,6 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/MainFrameHost.h"
+#include "host/Messages.h"
 #include "platform/frame/MdiFrame.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -85,7 +86,6 @@ constexpr const char* kOrderBarSection = "选项";
 constexpr const char* kOrderBarKey = "是否显示交易框";
 
 constexpr std::uint32_t kPeriodBase = 29843;
-constexpr const char* kToolParentMessage = "OST_PARENT_MSG";
 
 constexpr const char* kHelpFile = "help.chm";
 constexpr const char* kHelpAskText = "帮助文件不存在，是否下载？";
@@ -277,7 +277,7 @@ bool CKtChildFrame::OnToolCommand(std::uint32_t id)
         current->PostRequest(packet.data(), int(packet.size()), 1, 1);
         DragDataInfo info;
         info.SetText(kStockPoolName);
-        send(plat::registerMessage(kCompileDragDataMessage), kToolDragBlock, plat::LParam(&info));
+        send(plat::registerMessage(kMsgCompileDragData), kToolDragBlock, plat::LParam(&info));
         return true;
     }
     case kToolPasswordRetrieval:
@@ -323,7 +323,7 @@ plat::LParam CKtChildFrame::OnPeriodMessage(plat::WParam w, plat::LParam)
         if (stock) page->OpenCodePage(stock, false);
     }
     const auto n = static_cast<plat::LParam>(w - kPeriodBase);
-    const plat::MsgId parent = plat::registerMessage(kToolParentMessage);
+    const plat::MsgId parent = plat::registerMessage(kMsgOstParent);
     const int kind = page->GetViewKind();
     if (n == kPeriodTechnical && (kind == 4 || kind == 5)) {
         if (CKtDrawObj* pane = page->GetTrendPane(kPeriodTechPane)) pane->OnHostMessage(parent, n);

@@ -135,7 +135,7 @@ plat::LParam CKtChildFrame::OnAllMenuMessage(plat::WParam w, plat::LParam l)
     if (w >= kAllMenuBlockFirst && w <= kAllMenuBlockLast) {
         DragDataInfo info;
         info.SetText(text);
-        send(plat::registerMessage(kCompileDragDataMessage), kAllMenuDragBlock, plat::LParam(&info));
+        send(plat::registerMessage(kMsgCompileDragData), kAllMenuDragBlock, plat::LParam(&info));
         return 1;
     }
     if (w >= kPageFileFirst && w <= kAllMenuSplitLast) {
@@ -174,7 +174,7 @@ plat::LParam CKtChildFrame::OnArbitrageFormula(plat::WParam, plat::LParam l)
         return 0;
     }
     if (CApiCompile* api = ApiCompileInstance())
-        api->OnMessage(std::intptr_t(plat::registerMessage(kCompileDragDataMessage)), std::intptr_t(text->c_str()),
+        api->OnMessage(std::intptr_t(plat::registerMessage(kMsgCompileDragData)), std::intptr_t(text->c_str()),
                        std::intptr_t(formula));
     return 0;
 }

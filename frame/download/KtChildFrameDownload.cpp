@@ -21,6 +21,7 @@
 #include "frame/download/HttpDownload.h"
 #include "frame/download/UpgradeCheck.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 #include "platform/base/Text.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
@@ -248,7 +249,7 @@ plat::LParam CKtChildFrame::OnDownloadMessage(plat::WParam w, plat::LParam l)
         const int result = ImportDownloadedFormula(w, reinterpret_cast<const HttpResult*>(l));
         if (result != 0) {
             const plat::WindowId main = DownloadMainWindow(this);
-            const plat::MsgId drag = plat::registerMessage(kCompileDragDataMessage);
+            const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
             plat::sendMessage(main, drag, kDragFormulaImported, 0);
             plat::sendMessage(main, drag, kDragFormulaResult, result);
         }

@@ -9,6 +9,7 @@
 #include "common/settings/IniFile.h"
 #include "frame/commands/ToolCommands.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 #include "platform/base/File.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
@@ -121,7 +122,7 @@ int CKtChildFrame::OpenInfoLink(CKtChildFrame* current, const std::vector<std::s
     }
     DragDataInfo info;
     info.request = kind;
-    const plat::MsgId drag = plat::registerMessage(kCompileDragDataMessage);
+    const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
     if (kind == kLinkKindText) {
         info.SetText(f[0]);
         current->send(drag, kInfoDragLink, plat::LParam(&info));

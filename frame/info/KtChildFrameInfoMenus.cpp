@@ -6,6 +6,7 @@
 #include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
 #include "frame/MainFrameHost.h"
+#include "host/Messages.h"
 #include "platform/frame/MdiFrame.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
@@ -172,7 +173,7 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
         // The bar shows its information tree (it stayed on the formula tree it opens with).
         MainFrameSelectInfoTreePage(*bar, show ? kInfoTreePageShown : kInfoTreePageHidden);
         if (show) {
-            const plat::MsgId comm = plat::registerMessage("OST Comm Data");
+            const plat::MsgId comm = plat::registerMessage(kMsgCommData);
             bar->post(comm, comm, 0);
         }
         return true;
@@ -258,7 +259,7 @@ int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& s
         DragDataInfo info;
         info.request = kind;
         info.SetText(kind == kLinkKindText ? f[0] : ExpandLinkTarget(f[0], kind, LoginLinkFill(current->ActivePageCodeText())));
-        current->send(plat::registerMessage(kCompileDragDataMessage), kServiceDragLink, plat::LParam(&info));
+        current->send(plat::registerMessage(kMsgCompileDragData), kServiceDragLink, plat::LParam(&info));
         return 1;
     }
     if (f[1] == kServiceExpressWord) {
@@ -274,7 +275,7 @@ int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& s
         if (f.size() < 3) return int(api->OpenCompile(std::intptr_t(id()), nullptr, 0) != 0);
         if (f[2] == kServiceTechWord) {
             const std::intptr_t formula = api->FindExpression(&f[0]);
-            if (formula) current->send(plat::registerMessage(kCompileDragDataMessage), kServiceDragFormula, formula);
+            if (formula) current->send(plat::registerMessage(kMsgCompileDragData), kServiceDragFormula, formula);
             return formula ? 1 : 0;
         }
         if (f[2] == kServiceSelectWord) return int(OpenLibraryExpress(kServiceScreeningKind, f[0].c_str()) != 0);

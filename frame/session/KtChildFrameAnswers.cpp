@@ -351,6 +351,6 @@ bool CKtChildFrame::SaveServerBlock(const std::uint8_t* answer, std::size_t leng
         return false;
     DragDataInfo drag;
     drag.SetText(name);
-    send(plat::registerMessage(kCompileDragDataMessage), kDragOpenBlockInReport, reinterpret_cast<plat::LParam>(&drag));
+    send(plat::registerMessage(kMsgCompileDragData), kDragOpenBlockInReport, reinterpret_cast<plat::LParam>(&drag));
     return true;
 }

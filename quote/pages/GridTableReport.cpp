@@ -1,4 +1,5 @@
 // The market quote list: header titles, layouts, opening a request, ranking.
+#include "host/Messages.h"
 #include "quote/pages/GridTableReport.h"
 
 #include "common/FolderBuilder.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr int kReportLayoutTemplateKind = 4;
-constexpr const char* kActiveTabMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
 
 std::string ReportUpper(std::string s)
 {
@@ -450,7 +450,7 @@ void CGridTableReport::OnFixedRowClick(const CCellID& cell, int direction)
     InvalidateGrid();
     if (m_nSortClickCount % 3 == 2) {
         InvalidateGrid();
-        if (plat::Window* host = parent()) host->send(plat::registerMessage(kActiveTabMessage), 0, 0);
+        if (plat::Window* host = parent()) host->send(plat::registerMessage(kMsgChangeActiveTab), 0, 0);
         return;
     }
     if (exists()) setScrollPos(plat::SB_VERT, 0, true);

@@ -1,3 +1,4 @@
+#include "host/Messages.h"
 #include "quote/right/DefRightBase.h"
 
 #include "controls/grid/KtGridCtrl.h"
@@ -10,7 +11,7 @@
 
 plat::MsgId RightPanelParentMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("OST_PARENT_MSG");
+    static const plat::MsgId id = plat::registerMessage(kMsgOstParent);
     return id;
 }
 

@@ -1,5 +1,6 @@
 // The info index list of the tab strip's list mode and the base list control with its header.
 #include "controls/BaseListCtrl.h"
+#include "host/Messages.h"
 #include "view/KtListBoxIndex.h"
 
 #include "controls/grid/GridPaintSupport.h"
@@ -32,7 +33,7 @@ public:
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
-        if (msg == plat::registerMessage(CKtListBoxIndex::kChangeTabMessage) && l)
+        if (msg == plat::registerMessage(kMsgChangeActiveTab) && l)
             changes.push_back({w, *reinterpret_cast<CKtListBoxIndex::ChangeTabInfo*>(l)});
         return 0;
     }

@@ -1,6 +1,7 @@
 // The quote-table host's content and tab set: what a record or tab shows, titles from
 // ReportTab.ini, tab lines, the page's tab settings, the tab dialog, the currency tab and the
 // pages a web view may show.
+#include "host/Messages.h"
 #include "view/TableBaseWnd.h"
 
 #include "host/Workspace.h"
@@ -89,7 +90,7 @@ protected:
         TabStripNotification note;
         note.nCode = code;
         note.pStrip = host->GetTabStrip();
-        return int(host->send(plat::registerMessage(kTabChangeMessage), 0, reinterpret_cast<plat::LParam>(&note)));
+        return int(host->send(plat::registerMessage(kMsgChangeActiveTab), 0, reinterpret_cast<plat::LParam>(&note)));
     }
 
     CKtChildFrame* frame = nullptr;
@@ -520,7 +521,7 @@ public:
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
-        for (const char* name : {kTabChangeMessage, kTabRButtonUpMessage, kTabChangeHlMessage})
+        for (const char* name : {kMsgChangeActiveTab, kMsgTabRButtonUp, kTabChangeHlMessage})
             if (msg == plat::registerMessage(name)) {
                 const auto* note = reinterpret_cast<const TabStripNotification*>(l);
                 notes.push_back({name, note && std::string(name) != kTabChangeHlMessage ? note->nCode : 0, w,

@@ -1,5 +1,6 @@
 // The right-hand panel view: its default tabs, panel windows, wheel over a panel and the
 // instruments it refuses.
+#include "host/Messages.h"
 #include "view/ViewRight.h"
 
 #include "common/instruments/StockUserInfo.h"
@@ -250,7 +251,7 @@ TEST_F(RightPanel, TheEventTabChosenOnTheStripGivesItsListTheOwner)
     ASSERT_NE(list, nullptr);
     tab->SetCurSel(tab->FindTabByData(40038));
     TabStripNotification note;
-    view->send(plat::registerMessage(kTabChangeMessage), 0, reinterpret_cast<plat::LParam>(&note));
+    view->send(plat::registerMessage(kMsgChangeActiveTab), 0, reinterpret_cast<plat::LParam>(&note));
     ASSERT_NE(list->GetOwner(), nullptr);
     EXPECT_EQ(list->GetOwner()->GetTab(), 40038);
     EXPECT_EQ(view->GetPanelManager()->GetStockPane()->GetCurrentTab(), 40038);

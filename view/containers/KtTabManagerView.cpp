@@ -1,3 +1,4 @@
+#include "host/Messages.h"
 #include "view/containers/KtTabManagerView.h"
 
 #include "common/AppServices.h"
@@ -544,8 +545,8 @@ bool CKtTabManagerView::MoveTabsTo(CKtTabManagerView* target)
 
 plat::LParam CKtTabManagerView::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
-    static const plat::MsgId change = plat::registerMessage(kTabChangeMessage);
-    static const plat::MsgId rbutton = plat::registerMessage(kTabRButtonUpMessage);
+    static const plat::MsgId change = plat::registerMessage(kMsgChangeActiveTab);
+    static const plat::MsgId rbutton = plat::registerMessage(kMsgTabRButtonUp);
     if (msg == change) return OnChangeActiveTab(w, reinterpret_cast<const TabStripNotification*>(l));
     if (msg == kMsgTabDocumentComplete) return OnTabDocumentComplete(w, l);
     if (msg == rbutton) {

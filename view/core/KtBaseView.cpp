@@ -1,3 +1,4 @@
+#include "host/Messages.h"
 #include "view/core/KtBaseView.h"
 
 #include "controls/OstPrintWnd.h"
@@ -32,7 +33,7 @@ namespace {
 
 plat::MsgId BaseViewCommDataMsg()
 {
-    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCommData);
     return id;
 }
 

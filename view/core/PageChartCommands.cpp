@@ -1,5 +1,6 @@
 // The page's chart commands: intraday sub-charts, market-analysis pages, common indicators,
 // view combinations, moving-average groups and the K-line commands.
+#include "host/Messages.h"
 #include "view/ViewCutPage.h"
 
 #include "chart/intraday/CutStockTrend.h"
@@ -61,7 +62,7 @@ constexpr ChartSubMode kChartSubModes[] = {{28403, 48}, {28404, 50}, {28405, 49}
 
 plat::MsgId ChartDragMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("Compile Drag Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCompileDragData);
     return id;
 }
 

@@ -1,5 +1,6 @@
 // The page's dispatcher of pane, button-bar and panel requests, its wheel routing, the space
 // key, the trading window and the page title.
+#include "host/Messages.h"
 #include "view/ViewCutPage.h"
 
 #include "chart/CutTechAnalysis.h"
@@ -287,7 +288,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         if (!current || !stock) break;
         const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", GetStockToBlockPath());
         if (block.empty()) break;
-        static const plat::MsgId dragData = plat::registerMessage("Compile Drag Data");
+        static const plat::MsgId dragData = plat::registerMessage(kMsgCompileDragData);
         DragDataInfo drag;
         drag.SetText(block);
         current->send(dragData, kDragBlockOfCode, reinterpret_cast<plat::LParam>(&drag));

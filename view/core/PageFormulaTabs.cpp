@@ -1,5 +1,6 @@
 // The page's bottom tab strip of formulas and indicator templates: filling it from the profile,
 // a menu, the global formula list and the template file, and what its tabs do.
+#include "host/Messages.h"
 #include "view/ViewCutPage.h"
 
 #include "chart/CutTechAnalysis.h"
@@ -78,7 +79,7 @@ std::string TabsProfileString(const char* section, const char* key)
 
 plat::MsgId TabsDragMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("Compile Drag Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCompileDragData);
     return id;
 }
 
@@ -301,7 +302,7 @@ int CViewCutPage::AddTemplateTabs(const std::string& group, COstCoolTab* strip, 
         TabStripNotification note;
         note.nCode = kNotifyFromStrip;
         note.pStrip = strip;
-        send(plat::registerMessage(kTabChangeMessage), plat::WParam(remembered), reinterpret_cast<plat::LParam>(&note));
+        send(plat::registerMessage(kMsgChangeActiveTab), plat::WParam(remembered), reinterpret_cast<plat::LParam>(&note));
         strip->SetCurSel(remembered);
     }
     return keys.empty() ? 0 : 1;

@@ -1,5 +1,6 @@
 // Where the page's mouse and private messages go: the base view's selection, the hosted grid,
 // the current pane, the child frame, help-pointer and K-line pan modes, linked pages.
+#include "host/Messages.h"
 #include "view/ViewCutPage.h"
 
 #include "chart/objects/KtDrawObj.h"
@@ -352,8 +353,8 @@ int CViewCutPage::OnMouseActivate(plat::Window* top, int, plat::MsgId)
 // The bottom strip's tab messages; page kinds with strips of their own answer them first.
 bool CViewCutPage::RouteTabMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
 {
-    static const plat::MsgId tabChange = plat::registerMessage(kTabChangeMessage);
-    static const plat::MsgId tabRButtonUp = plat::registerMessage(kTabRButtonUpMessage);
+    static const plat::MsgId tabChange = plat::registerMessage(kMsgChangeActiveTab);
+    static const plat::MsgId tabRButtonUp = plat::registerMessage(kMsgTabRButtonUp);
     if (msg == tabChange) *result = OnChangeActiveTab(w, l);
     else if (msg == tabRButtonUp) *result = OnTabRButtonUp(w, l);
     else return false;

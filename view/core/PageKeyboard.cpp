@@ -1,4 +1,5 @@
 // The page's fallback key handler, its default keys and the sixteen key actions.
+#include "host/Messages.h"
 #include "view/ViewCutPage.h"
 
 #include "view/CodeLink.h"
@@ -74,7 +75,7 @@ bool KbIsPage(plat::Window* w) { return dynamic_cast<CViewCutPage*>(w) != nullpt
 CViewCutPage* KbLive(CViewCutPage* page) { return page && page->exists() ? page : nullptr; }
 
 // The id of "OST_PARENT_MSG", with which the child frame asks for a period.
-plat::MsgId KbParentMessage() { return plat::registerMessage("OST_PARENT_MSG"); }
+plat::MsgId KbParentMessage() { return plat::registerMessage(kMsgOstParent); }
 
 // The period word with the high bytes of its low word and of its mode word kept.
 std::int32_t KbPeriodWord(std::int32_t word, std::uint32_t code, std::uint32_t mode)
@@ -559,7 +560,7 @@ int CViewCutPage::OnKeyMyBlock(plat::Window* target)
     CodeInfo code;
     code.market = kDragMarketGroup;
     record.SetCode(reinterpret_cast<const std::uint8_t*>(&code));
-    frame->send(plat::registerMessage("Compile Drag Data"), kDragMarketGroupPage, plat::LParam(&record));
+    frame->send(plat::registerMessage(kMsgCompileDragData), kDragMarketGroupPage, plat::LParam(&record));
     return kKeyHandled;
 }
 

@@ -1,3 +1,4 @@
+#include "host/Messages.h"
 #include "view/core/ST_SplitterWnd.h"
 
 #include "platform/ui/Messages.h"
@@ -13,7 +14,7 @@ namespace {
 
 plat::MsgId SplitterCommDataMsg()
 {
-    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCommData);
     return id;
 }
 

@@ -1,5 +1,6 @@
 // What a page does with the typed input when it is confirmed (F9): quick numbers, function-key
 // numbers, the user's blocks, or an instrument for the active page.
+#include "host/Messages.h"
 #include "view/ViewCutPage.h"
 
 #include "view/CodeLink.h"
@@ -94,7 +95,7 @@ bool TypedSplitterTakes(CViewCutPage* page, std::uint32_t key)
     plat::Msg msg;
     msg.message = plat::WM_KEYDOWN;
     msg.wParam = key;
-    return splitter->send(plat::registerMessage("OST_PARENT_MSG"), plat::WParam(page), plat::LParam(&msg)) != 0;
+    return splitter->send(plat::registerMessage(kMsgOstParent), plat::WParam(page), plat::LParam(&msg)) != 0;
 }
 
 } // namespace

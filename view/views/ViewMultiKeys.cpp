@@ -1,5 +1,6 @@
 // The multi-chart page's keys (its own and those its panes forward), the chart commands of the
 // active pane and the floating-board file.
+#include "host/Messages.h"
 #include "view/views/ViewMulti.h"
 
 #include "chart/intraday/CutStockTrend.h"
@@ -31,7 +32,7 @@ constexpr const char* kMkFloatingBoardFile = "UserSeting/MultiSeting.ini";
 constexpr const char* kMkFloatingNameSection = "悬浮盘Name";
 constexpr const char* kMkFloatingCodeSection = "悬浮盘Code";
 
-plat::MsgId ParentMessage() { return plat::registerMessage("OST_PARENT_MSG"); }
+plat::MsgId ParentMessage() { return plat::registerMessage(kMsgOstParent); }
 
 // The window two levels up when it is a multi page.
 CViewMulti* OwnerPage(plat::Window* pane)

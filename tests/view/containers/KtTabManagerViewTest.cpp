@@ -1,5 +1,6 @@
 // The tabbed page container: tab titles of one family, the strip shown from two tabs on,
 // closing tabs, keypad paging and instrument changes with the paired instruments.
+#include "host/Messages.h"
 #include "view/containers/KtTabManagerView.h"
 
 #include "common/instruments/BourseRegistry.h"
@@ -240,7 +241,7 @@ TEST_F(TabManagerTest, TheStripsMenuMovesTheTabsOrPassesTheCommandToTheFrame)
     TabStripNotification note;
     note.nCode = kTabCodeRButtonUp;
     note.pStrip = tabs.GetTabCtrl();
-    const plat::MsgId rbutton = plat::registerMessage(kTabRButtonUpMessage);
+    const plat::MsgId rbutton = plat::registerMessage(kMsgTabRButtonUp);
     std::vector<std::uint32_t> checked;
     std::uint32_t answer = kCmdTabsOnTop;
     plat::setMenuTrackHook([&](const plat::Menu& menu) {

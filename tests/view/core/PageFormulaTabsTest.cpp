@@ -1,5 +1,6 @@
 // The page's bottom tab strip: formula lists from the profile and a menu, template tabs from the
 // template file, saving, applying and the right-click delete.
+#include "host/Messages.h"
 #include "view/ViewCutPage.h"
 
 #include "host/Workspace.h"
@@ -246,7 +247,7 @@ TEST_F(PageFormulaTabs, RightClickDeletesATemplateButNotTheSaveTabOrInListMode)
         shown = menu.getMenuString(0, plat::MF_BYPOSITION);
         return 1u;
     });
-    static const plat::MsgId rbutton = plat::registerMessage(kTabRButtonUpMessage);
+    static const plat::MsgId rbutton = plat::registerMessage(kMsgTabRButtonUp);
     strip->SetActiveModeIndex(1);
     strip->SetHotIndex(1);  // "另存模板"
     page->send(rbutton, 1, 0);
