@@ -1,26 +1,32 @@
 // Shared pieces of the quote grid tests: loaded settings and markets, a host window and a
-// quote grid with a chosen column set that records its requests and redraws.
+// quote grid with a chosen column set that records its requests and redraws; a page frame
+// stand-in for the grids and pages that ask their frame, and a page that records what the
+// grid hands it.
 #pragma once
 
 #include "tests/controls/grid/PaintTestSupport.h"
 #include "tests/host/FakeWorkspace.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "frame/ChildFrames.h"
 #include "common/blocks/BlockFiles.h"
-#include "frame/KtChildFrame.h"
-#include "platform/frame/MdiFrame.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Path.h"
 #include "platform/ui/ModalHook.h"
+#include "quote/GridHost.h"
 #include "quote/KtGridTable.h"
 #include "controls/grid/TableColume.h"
 #include "quote/resources/QuoteResources.h"
+#include "view/PageFrame.h"
+#include "view/ViewCutPage.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "view/pagefile/PageRecord.h"
 
 namespace gridtabletest {
 
@@ -186,31 +192,285 @@ protected:
     Workspace* saved = nullptr;
 };
 
-// The quote grid fixture with a main frame and one active child frame of the class the
-// fixture names (the current child frame of the grids and pages under test).
-class ChildFrameFixture : public GridTableFixture {
+// A page frame a test fills in: a window that records the commands it receives, the active
+// page the test sets, its code list refreshes and the rule that tells its local store's
+// answers. Everything else answers "none".
+class FakePageFrame : public plat::Window, public PageFrame {
+public:
+    std::vector<std::uint32_t> commands;  // received, in order
+    CViewCutPage* activePage = nullptr;
+    int codeListRefreshes = 0;
+    std::function<bool(const CommEventRecord*)> isLocal;
+
+    bool Create(plat::Window& parent, const plat::Rect& rect)
+    {
+        return createChild(parent, rect, 0xF00, plat::WS_CHILD | plat::WS_VISIBLE);
+    }
+
+    plat::Window* AsWindow() override { return this; }
+    CViewCutPage* GetActivePage() const override { return activePage; }
+    int ActivatePage(plat::Window*, int) override { return 0; }
+    bool ActivateView(plat::Window*, bool) override { return false; }
+    plat::Window* GetFocusView() const override { return nullptr; }
+    int SetFocusView(plat::Window*) override { return 0; }
+    int UpdatePaneView(plat::Window*, int) override { return 0; }
+    int ShowRightPanel(int, int) override { return 0; }
+    void AddSplitView(plat::View*) override {}
+    void AddPage(CViewCutPage* page, bool) override { pages.push_back(page); }
+    void RemovePage(const CViewCutPage* page) override { std::erase(pages, page); }
+    bool IsActivePage(const CViewCutPage* page) const override { return page && page == activePage; }
+    void ClearActivePage(int) override { activePage = nullptr; }
+    void AddPageCounter(int) override {}
+    int GetViewTypeId() const override { return -1; }
+    bool IsSplitViewFrame() const override { return false; }
+    bool CanResizeWindow() const override { return true; }
+    plat::Window* GetActiveViewEx() const override { return activePage; }
+    const StockUserInfo* GetCurrentCode() override { return nullptr; }
+    StockUserInfo* EnumerateCodes(const formula::FormulaParamInfo*, int*, std::vector<StockUserInfo*>*, int*) override
+    {
+        return nullptr;
+    }
+    int BuildPageCodes(std::vector<StockUserInfo*>*, int, std::vector<std::vector<std::uint8_t>>*,
+                       std::vector<std::uint16_t>*) override
+    {
+        return 0;
+    }
+    StockUserInfo* GetNextStock(const char*, int, int) override { return nullptr; }
+    StockUserInfo* GetPrevStock(const char*, int, int) override { return nullptr; }
+    void RefreshCodeLists() override { ++codeListRefreshes; }
+    int IsLocalData(void* record) override
+    {
+        return isLocal && isLocal(static_cast<const CommEventRecord*>(record)) ? 1 : 0;
+    }
+    const PageRecord& GetPageRecord() const override { return record; }
+    void SetPageRecord(const PageRecord& r, bool) override { record = r; }
+    void SetFrameTitle(const std::string&) override {}
+    plat::Window* GetMainFrame() const override { return nullptr; }
+    bool GetPagePlacement(FramePlacement*) const override { return false; }
+    bool ApplyPagePlacement(const FramePlacement&, int) override { return false; }
+    bool IsInfoBarShown() const override { return false; }
+    void SetInfoBarStock(const StockUserInfo*, const CodeInfo*) override {}
+    std::vector<CViewCutPage*>* GetSplitViews() override { return &pages; }
+    std::vector<CKtView*> GetSplitPageViews() const override { return {}; }
+    CViewCutPage* GetCurrentPage() const override { return activePage; }
+    plat::Window* GetRecentView(int) const override { return nullptr; }
+    plat::Document* GetFrameDocument() override { return nullptr; }
+    void SetFrameActiveView(plat::View*) override {}
+    void RecalcFrameLayout() override {}
+    void ActivateFrameWindow() override {}
+    PageFrame* LoadLayout(const std::string&, const CodeInfo*) override { return nullptr; }
+    PageFrame* SaveLayout(std::string*, const std::string&) override { return nullptr; }
+    int BuildPageCodeParams(int, std::vector<std::vector<std::uint8_t>>*, std::vector<std::uint16_t>*) override
+    {
+        return 0;
+    }
+    std::string GetPageName() const override { return {}; }
+    std::string GetTabName() const override { return {}; }
+    void SaveTabName(const std::string&) override {}
+    bool IsRightToolBarShown() const override { return false; }
+    bool RightToolBarFollows(int, int, const StockUserInfo*, bool) override { return false; }
+    CKtBaseMainFrame* GetStockProvider() override { return nullptr; }
+    CKtChildFrame* AsChildFrame() override { return nullptr; }
+    PageArrival* GetPageArrival() const override { return arrival; }
+    void SetPageArrival(PageArrival* a) override { arrival = a; }
+
 protected:
-    explicit ChildFrameFixture(const char* frameClass = "CKtChildFrame") : m_frameClass(frameClass) {}
+    bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override
+    {
+        commands.push_back(id);
+        return true;
+    }
+
+private:
+    std::vector<CViewCutPage*> pages;
+    PageRecord record;
+    PageArrival* arrival = nullptr;
+};
+
+// The program's grid host, except that a fake page frame answers the frame questions about it
+// and its pages itself (the program's host knows only its own child frames). Registered while
+// it lives.
+class FakeFrameGridHost final : public GridHost {
+public:
+    FakeFrameGridHost() : m_next(GetGridHost()) { SetGridHost(this); }
+    ~FakeFrameGridHost() override { SetGridHost(m_next); }
+    FakeFrameGridHost(const FakeFrameGridHost&) = delete;
+    FakeFrameGridHost& operator=(const FakeFrameGridHost&) = delete;
+
+    bool IsLocalAnswer(plat::Window* frame, const CommEventRecord* record) override
+    {
+        if (auto* fake = dynamic_cast<FakePageFrame*>(frame))
+            return fake->IsLocalData(const_cast<CommEventRecord*>(record)) != 0;
+        return m_next && m_next->IsLocalAnswer(frame, record);
+    }
+    void RefreshFrameCodeLists(plat::Window* frame) override
+    {
+        if (auto* fake = dynamic_cast<FakePageFrame*>(frame)) return fake->RefreshCodeLists();
+        if (m_next) m_next->RefreshFrameCodeLists(frame);
+    }
+    plat::Window* PageFrame(plat::Window* page) override
+    {
+        if (auto* fake = dynamic_cast<FakePageFrame*>(::PageFrameWindow(::PageFrameOf(page)))) return fake;
+        return m_next ? m_next->PageFrame(page) : nullptr;
+    }
+
+    // Everything else as the program's host answers it.
+    GridFrameTraits FrameTraits(plat::Window* w) override
+    {
+        return m_next ? m_next->FrameTraits(w) : GridFrameTraits{};
+    }
+    plat::Window* FrameActiveView(plat::Window* w) override { return m_next ? m_next->FrameActiveView(w) : nullptr; }
+    plat::Window* FrameActivePage(plat::Window* w) override { return m_next ? m_next->FrameActivePage(w) : nullptr; }
+    void RebuildPageView(plat::Window* w, plat::Window* page) override
+    {
+        if (m_next) m_next->RebuildPageView(w, page);
+    }
+    bool IsFrameViewType(plat::Window* w, std::uint16_t type) override
+    {
+        return m_next && m_next->IsFrameViewType(w, type);
+    }
+    void BuildPageCodes(plat::Window* w, std::vector<StockUserInfo*>* codes) override
+    {
+        if (m_next) m_next->BuildPageCodes(w, codes);
+    }
+    bool IsFrameSplitter(plat::Window* w) override { return m_next && m_next->IsFrameSplitter(w); }
+    StockUserInfo* PageStock(plat::Window* w) override { return m_next ? m_next->PageStock(w) : nullptr; }
+    bool IsCodeLinked(plat::Window* w) override { return m_next && m_next->IsCodeLinked(w); }
+    bool IsSinglePaneShown(plat::Window* w) override { return m_next && m_next->IsSinglePaneShown(w); }
+    int LinkedPageNameCount(plat::Window* w) override { return m_next ? m_next->LinkedPageNameCount(w) : 0; }
+    std::uint32_t SplitViewStyle(plat::Window* w) override { return m_next ? m_next->SplitViewStyle(w) : 0; }
+    void ResetZoomState(plat::Window* w) override
+    {
+        if (m_next) m_next->ResetZoomState(w);
+    }
+    std::string PageTitle(plat::Window* w) override { return m_next ? m_next->PageTitle(w) : std::string(); }
+    bool AcceptsGridContextMenu(plat::Window* w) override { return m_next && m_next->AcceptsGridContextMenu(w); }
+    void PageContextMenu(plat::Window* w, int command, int x, int y) override
+    {
+        if (m_next) m_next->PageContextMenu(w, command, x, y);
+    }
+    void PageModeMenu(plat::Window* w, std::uint32_t mode, int x, int y) override
+    {
+        if (m_next) m_next->PageModeMenu(w, mode, x, y);
+    }
+    void PageMyBlockKey(plat::Window* w) override
+    {
+        if (m_next) m_next->PageMyBlockKey(w);
+    }
+    bool SyncLinkedPages(plat::Window* w, const StockUserInfo* stock, int flag) override
+    {
+        return m_next && m_next->SyncLinkedPages(w, stock, flag);
+    }
+    void ResetPageGrid(plat::Window* w) override
+    {
+        if (m_next) m_next->ResetPageGrid(w);
+    }
+    void ApplyExchangeRate(plat::Window* w, double factor) override
+    {
+        if (m_next) m_next->ApplyExchangeRate(w, factor);
+    }
+    int SelectPageCode(plat::Window* w, int key, const StockUserInfo* stock, int flag) override
+    {
+        return m_next ? m_next->SelectPageCode(w, key, stock, flag) : 0;
+    }
+    void ShowPageStock(plat::Window* w, const StockUserInfo* stock, std::uint32_t flags, std::intptr_t further) override
+    {
+        if (m_next) m_next->ShowPageStock(w, stock, flags, further);
+    }
+    void SetPageStockTitle(plat::Window* w, const std::string& day, const std::string& code) override
+    {
+        if (m_next) m_next->SetPageStockTitle(w, day, code);
+    }
+    bool ShowInCompositeCentre(plat::Window* w, StockUserInfo* stock, const std::vector<StockUserInfo*>& list) override
+    {
+        return m_next && m_next->ShowInCompositeCentre(w, stock, list);
+    }
+    plat::Window* HideCompositeColumns(plat::Window* w) override
+    {
+        return m_next ? m_next->HideCompositeColumns(w) : nullptr;
+    }
+    void LayOutTable(plat::Window* w) override
+    {
+        if (m_next) m_next->LayOutTable(w);
+    }
+    const RequestInfo* TableRequest(plat::Window* w) override { return m_next ? m_next->TableRequest(w) : nullptr; }
+    void ShowTableMarket(plat::Window* w, const RequestInfo& request) override
+    {
+        if (m_next) m_next->ShowTableMarket(w, request);
+    }
+    plat::Window* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, plat::Window* owner, int key) override
+    {
+        return m_next ? m_next->OpenStockPage(instrument, grid, owner, key) : nullptr;
+    }
+
+private:
+    GridHost* m_next;
+};
+
+// The quote grid fixture with a page frame stand-in as the workspace's current frame: the
+// frame the grids under test send their commands to and the pages under test live in.
+class PageFrameFixture : public GridTableFixture {
+protected:
     void SetUp() override
     {
         GridTableFixture::SetUp();
-        ASSERT_TRUE(main.createMain("main", {0, 0, 900, 700}));
-        SetMainFrameWindow(&main);
-        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame(m_frameClass, "page", {0, 0, 800, 650}));
-        ASSERT_NE(child, nullptr);
-        main.mdiActivate(child);
+        ASSERT_TRUE(frame.Create(host, plat::Rect{0, 0, 620, 500}));
+        workspace.fake.frame = &frame;
     }
     void TearDown() override
     {
-        SetMainFrameWindow(nullptr);
-        main.destroy();
+        frame.destroy();
         GridTableFixture::TearDown();
     }
-    plat::MdiFrame main;
-    CKtChildFrame* child = nullptr;
+    FakeWorkspaceScope workspace;
+    FakeFrameGridHost gridHost;
+    FakePageFrame frame;
+};
 
-private:
-    const char* m_frameClass;
+// A page that records what the grid hands it.
+class RecordingPage : public CViewCutPage {
+public:
+    ~RecordingPage() override { destroy(); }
+    struct Selection {
+        int key;
+        const StockUserInfo* stock;
+        int flag;
+        bool operator==(const Selection&) const = default;
+    };
+    std::vector<Selection> selections;
+    std::vector<const StockUserInfo*> offered;
+    StockUserInfo* current = nullptr;
+    int myBlockKeys = 0;
+    bool acceptsMenu = false;
+    bool takesPanes = true;
+
+    int OnCodeSelected(int key, const StockUserInfo* record, int flag, int) override
+    {
+        selections.push_back({key, record, flag});
+        return 1;
+    }
+    bool OfferCodeToPanes(int, const StockUserInfo* stock, int, int) override
+    {
+        offered.push_back(stock);
+        return takesPanes;
+    }
+    StockUserInfo* GetCurrentStock(int flag, int ignored) override
+    {
+        return current ? current : CViewCutPage::GetCurrentStock(flag, ignored);
+    }
+    int OnKeyMyBlock(plat::Window*) override { return ++myBlockKeys; }
+    bool AcceptsGridContextMenu() const override { return acceptsMenu; }
+};
+
+// The focus row's instrument straight from the row list (the cells are not filled here).
+template <typename Grid>
+class RowListGrid : public Grid {
+public:
+    StockUserInfo* GetFocusRowData() override
+    {
+        const int row = this->GetFocusCell().row;
+        return row > 0 && row < static_cast<int>(this->rowStocks.size()) ? this->rowStocks[row] : nullptr;
+    }
 };
 
 } // namespace gridtabletest

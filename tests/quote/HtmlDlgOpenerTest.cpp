@@ -1,5 +1,5 @@
 // The one HTML dialog: made once, restored, made again after closing, retried after a failure.
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 
 #include "info/web/KtHtmlDlg.h"
 #include "info/resources/InfoDialogResources.h"

@@ -1,7 +1,7 @@
 // The exchange-rate table: its currency list, symbols and icons, and the rate quotes.
 #include "quote/KtExchangeRate.h"
 
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 
 #include "common/blocks/BlockFiles.h"
 #include "common/FolderBuilder.h"

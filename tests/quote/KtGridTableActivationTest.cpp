@@ -2,20 +2,15 @@
 // linked table's block.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "frame/ChildFrames.h"
 #include "frame/KtSplitterWnd.h"
-#include "frame/KtChildFrame.h"
-#include "platform/base/ClassRegistry.h"
-#include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
 #include "view/TableBaseWnd.h"
-#include "frame/ChildFrameProbe.h"
 
 #include <fstream>
 
 namespace kt_grid_table_activation_local {
 
-using gridtabletest::GridTableFixture;
+using gridtabletest::PageFrameFixture;
 using gridtabletest::TestGridTable;
 
 // Records the double clicks the keys send and the rows it would open.
@@ -48,20 +43,6 @@ protected:
     }
 };
 
-// A page frame whose back command (Esc) deletes the grid, as bringing another report back does.
-class BackDeletesGridFrame : public CKtChildFrame {
-public:
-    static inline std::unique_ptr<ActivationGrid> grid;
-
-protected:
-    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override
-    {
-        if (id == 30009) grid.reset();
-        return CKtChildFrame::onCommand(id, code, from);
-    }
-};
-const plat::ClassRegistration<plat::MdiChild, BackDeletesGridFrame> g_backDeletes("BackDeletesGridFrame");
-
 // A splitter that deletes the grid when the grid offers it a key.
 class DeletingSplitter : public CKtSplitterWnd {
 public:
@@ -75,16 +56,11 @@ protected:
     }
 };
 
-class KtGridTableActivationTest : public GridTableFixture {
+class KtGridTableActivationTest : public PageFrameFixture {
 protected:
     void SetUp() override
     {
-        GridTableFixture::SetUp();
-        ASSERT_TRUE(main.createMain("main", {0, 0, 800, 600}));
-        SetMainFrameWindow(&main);
-        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 600, 400}));
-        ASSERT_NE(child, nullptr);
-        main.mdiActivate(child);
+        PageFrameFixture::SetUp();
         table.Create(plat::Rect{0, 0, 300, 200}, &host, 1003);
         table.layout = {quotecol::kName, quotecol::kCode, quotecol::kPrice};
         table.Setup();
@@ -93,12 +69,8 @@ protected:
     void TearDown() override
     {
         table.destroy();
-        SetMainFrameWindow(nullptr);
-        main.destroy();
-        GridTableFixture::TearDown();
+        PageFrameFixture::TearDown();
     }
-    plat::MdiFrame main;
-    CKtChildFrame* child = nullptr;
     ActivationGrid table;
 };
 
@@ -120,11 +92,10 @@ TEST_F(KtGridTableActivationTest, MinusSwitchesAutomaticPagingOnAndOff)
 
 TEST_F(KtGridTableActivationTest, F10AndF12GoToTheCurrentChildFrame)
 {
-    ChildFrameProbe::ClearReceivedCommands(*child);
     table.OnSysKeyDown(plat::VK_F10, 1, 0);
     table.OnKeyDown(plat::VK_F12, 1, 0);
     table.OnKeyDown(plat::VK_F10, 1, 0);  // the grid control's route of the system key
-    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{30014, 28912, 30014}));
+    EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{30014, 28912, 30014}));
 }
 
 TEST_F(KtGridTableActivationTest, AParentSplitterMayTakeOrReplaceTheKey)
@@ -145,18 +116,11 @@ TEST_F(KtGridTableActivationTest, AParentSplitterMayTakeOrReplaceTheKey)
     splitter.destroy();
 }
 
-// The grid is gone when the key comes back from its page: nothing more is done with it (the
-// terminal crashed when Esc brought an earlier report back).
+// The grid is gone when the key comes back from its splitter: nothing more is done with it (the
+// terminal crashed when Esc brought an earlier report back; the frame's back command that
+// deletes the grid is in the frame's tests).
 TEST_F(KtGridTableActivationTest, AKeyThatDeletesTheGridEndsThere)
 {
-    auto* frame = dynamic_cast<BackDeletesGridFrame*>(
-        main.createChildFrame("BackDeletesGridFrame", "report", {0, 0, 600, 400}));
-    ASSERT_NE(frame, nullptr);
-    BackDeletesGridFrame::grid = std::make_unique<ActivationGrid>();
-    ASSERT_TRUE(BackDeletesGridFrame::grid->Create(plat::Rect{0, 0, 300, 200}, frame, 1004));
-    BackDeletesGridFrame::grid->OnKeyDown(plat::VK_ESCAPE, 1, 0);
-    EXPECT_EQ(BackDeletesGridFrame::grid, nullptr);
-
     DeletingSplitter splitter;
     ASSERT_TRUE(splitter.Create(&host, 1, 1, plat::WS_CHILD | plat::WS_VISIBLE, 1100));
     splitter.grid = std::make_unique<ActivationGrid>();
@@ -164,7 +128,6 @@ TEST_F(KtGridTableActivationTest, AKeyThatDeletesTheGridEndsThere)
     splitter.grid->OnKeyDown(plat::VK_RETURN, 1, 0);
     EXPECT_EQ(splitter.grid, nullptr);
     splitter.destroy();
-    frame->destroy();
 }
 
 TEST_F(KtGridTableActivationTest, TheChartPreferencePostsTheTechnicalChart)
@@ -173,11 +136,10 @@ TEST_F(KtGridTableActivationTest, TheChartPreferencePostsTheTechnicalChart)
         std::ofstream out(box.dir() + "Setting/FilterMenu.cfg");
         out << "[选项]\n是否优先打开技术分析图=1\n";
     }
-    ChildFrameProbe::ClearReceivedCommands(*child);
     EXPECT_TRUE(table.OpenRowStock(0));
-    EXPECT_TRUE(ChildFrameProbe::GetReceivedCommands(*child).empty());  // posted, not sent
+    EXPECT_TRUE(frame.commands.empty());  // posted, not sent
     plat::App::processEvents(30);
-    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{30012}));
+    EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{30012}));
     table.focus = nullptr;
     EXPECT_FALSE(table.OpenRowStock(0));
 }

@@ -3,13 +3,10 @@
 // table window's export.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "common/FolderBuilder.h"
-#include "frame/KtChildFrame.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
-#include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
@@ -21,7 +18,6 @@
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/TableBaseWnd.h"
 #include "view/views/ViewBlockPage.h"
-#include "frame/ChildFrameProbe.h"
 #include "host/PageAccess.h"
 
 #include <filesystem>
@@ -29,66 +25,19 @@
 namespace kt_grid_table_linking_local {
 
 using gridtabletest::GridTableFixture;
+using gridtabletest::PageFrameFixture;
 using gridtabletest::TestGridTable;
 
-// A page that records what the grid hands it.
-class RecordingPage : public CViewCutPage {
-public:
-    ~RecordingPage() override { destroy(); }
-    struct Selection {
-        int key;
-        const StockUserInfo* stock;
-        int flag;
-        bool operator==(const Selection&) const = default;
-    };
-    std::vector<Selection> selections;
-    std::vector<const StockUserInfo*> offered;
-    StockUserInfo* current = nullptr;
-    int myBlockKeys = 0;
-    bool acceptsMenu = false;
-    bool takesPanes = true;
+using gridtabletest::RecordingPage;
+using gridtabletest::RowListGrid;
 
-    int OnCodeSelected(int key, const StockUserInfo* record, int flag, int) override
-    {
-        selections.push_back({key, record, flag});
-        return 1;
-    }
-    bool OfferCodeToPanes(int, const StockUserInfo* stock, int, int) override
-    {
-        offered.push_back(stock);
-        return takesPanes;
-    }
-    StockUserInfo* GetCurrentStock(int flag, int ignored) override
-    {
-        return current ? current : CViewCutPage::GetCurrentStock(flag, ignored);
-    }
-    int OnKeyMyBlock(plat::Window*) override { return ++myBlockKeys; }
-    bool AcceptsGridContextMenu() const override { return acceptsMenu; }
-};
-
-// The focus row's instrument straight from the row list (the cells are not filled here).
-template <typename Grid>
-class RowListGrid : public Grid {
-public:
-    StockUserInfo* GetFocusRowData() override
-    {
-        const int row = this->GetFocusCell().row;
-        return row > 0 && row < static_cast<int>(this->rowStocks.size()) ? this->rowStocks[row] : nullptr;
-    }
-};
-
-class KtGridTableLinkingTest : public GridTableFixture {
+class KtGridTableLinkingTest : public PageFrameFixture {
 protected:
     void SetUp() override
     {
-        GridTableFixture::SetUp();
-        ASSERT_TRUE(main.createMain("main", {0, 0, 800, 600}));
-        SetMainFrameWindow(&main);
-        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 700, 500}));
-        ASSERT_NE(child, nullptr);
-        main.mdiActivate(child);
-        ASSERT_TRUE(owner.createView(*child, plat::Rect{0, 0, 400, 300}, 1, nullptr));
-        ASSERT_TRUE(inner.createView(*child, plat::Rect{400, 0, 600, 300}, 2, nullptr));
+        PageFrameFixture::SetUp();
+        ASSERT_TRUE(owner.createView(frame, plat::Rect{0, 0, 400, 300}, 1, nullptr));
+        ASSERT_TRUE(inner.createView(frame, plat::Rect{400, 0, 600, 300}, 2, nullptr));
         table.Create(plat::Rect{0, 0, 380, 280}, &owner, 1005);
         table.layout = {quotecol::kCode, quotecol::kName, quotecol::kPrice};
         table.Setup(kTableColumns);
@@ -102,9 +51,7 @@ protected:
         table.destroy();
         owner.destroy();
         inner.destroy();
-        SetMainFrameWindow(nullptr);
-        main.destroy();
-        GridTableFixture::TearDown();
+        PageFrameFixture::TearDown();
     }
     // A client point of the grid inside the row.
     plat::Point PointInRow(CKtGridCtrl& grid, int row)
@@ -122,8 +69,6 @@ protected:
         inner.SetSinglePaneShown(false);
         ASSERT_EQ(table.LocateHostPage(), 1);
     }
-    plat::MdiFrame main;
-    CKtChildFrame* child = nullptr;
     RecordingPage owner;
     RecordingPage inner;
     RowListGrid<TestGridTable> table;
@@ -143,11 +88,10 @@ TEST_F(KtGridTableLinkingTest, ADoubleClickWithSeveralPanesZoomsInstead)
 {
     owner.SetLinkedPageNames({"走势"});
     owner.SetSinglePaneShown(false);
-    ChildFrameProbe::ClearReceivedCommands(*child);
     const plat::Point at = PointInRow(table, 1);
     table.OnLButtonDblClk(0, at.x, at.y);
     EXPECT_EQ(owner.GetZoomResets(), 1);
-    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{29987}));
+    EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{29987}));
 }
 
 TEST_F(KtGridTableLinkingTest, TheLinkedPanesTakeTheInstrument)
@@ -170,20 +114,7 @@ TEST_F(KtGridTableLinkingTest, ASplitViewThatOffersToPanesAsksTheInnerPage)
     EXPECT_TRUE(owner.selections.empty());
 }
 
-TEST_F(KtGridTableLinkingTest, AZoomedPaneIsLeftAndEnteredAgainAroundTheChartPage)
-{
-    SplitOwner(0);
-    inner.SetSinglePaneShown(true);
-    RecordingPage chart;
-    ASSERT_TRUE(chart.createView(*child, plat::Rect{0, 300, 600, 480}, 3, nullptr));
-    chart.SetViewKind(3);
-    chart.ShowRightSmallChart(0);
-    ChildFrameProbe::ClearReceivedCommands(*child);
-    OpenStockPage(Share(1), &table, &owner, 0);
-    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{29987, 29987}));
-    EXPECT_FALSE(chart.IsRightSmallChartShown());  // restored as it was
-    EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(1), 1}}));
-}
+// A zoomed pane around the frame's chart page: in the frame's tests, which make the frame.
 
 TEST_F(KtGridTableLinkingTest, ArrowKeysDriveAPageThatFollowsTheFocusRow)
 {
@@ -200,10 +131,9 @@ TEST_F(KtGridTableLinkingTest, F6RunsTheActivePagesBlockKey)
 {
     table.OnKeyDown(plat::VK_F6, 1, 0);
     EXPECT_EQ(owner.myBlockKeys, 0);  // no active page
-    child->setActiveView(&owner, false);
+    workspace.fake.page = &owner;
     table.OnKeyDown(plat::VK_F6, 1, 0);
     EXPECT_EQ(owner.myBlockKeys, 1);
-    child->setActiveView(nullptr, false);
 }
 
 TEST_F(KtGridTableLinkingTest, ABlockPagePassesTheRowToItsLinkedPages)
@@ -277,15 +207,14 @@ TEST_F(KtGridTableLinkingTest, ShiftF10IsTheMenuKeyNotTheCompanyFile)
         ++menus;
         return 0;
     });
-    ChildFrameProbe::ClearReceivedCommands(*child);
     detail.setFocus();
     plat::test::injectKeyStroke(detail, plat::VK_F10, plat::MK_SHIFT);
     plat::test::injectKeyStroke(detail, plat::VK_APPS);
     plat::setMenuTrackHook({});
     EXPECT_EQ(menus, 2);
-    EXPECT_TRUE(ChildFrameProbe::GetReceivedCommands(*child).empty());
+    EXPECT_TRUE(frame.commands.empty());
     plat::test::injectKeyStroke(detail, plat::VK_F10);
-    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{30014}));
+    EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{30014}));
     detail.destroy();
 }
 
@@ -517,7 +446,7 @@ TEST_F(KtGridTableLinkingTest, AnOwnerViewSetByTheHostComesBeforeThePage)
 {
     EXPECT_EQ(table.GetOwnerView(), &owner);
     auto other = std::make_unique<RecordingPage>();
-    ASSERT_TRUE(other->createView(*child, plat::Rect{0, 300, 200, 400}, 6, nullptr));
+    ASSERT_TRUE(other->createView(frame, plat::Rect{0, 300, 200, 400}, 6, nullptr));
     table.SetOwnerWnd(other.get());
     EXPECT_EQ(table.GetOwnerView(), other.get());
     other.reset();  // gone: the page the grid sits in again

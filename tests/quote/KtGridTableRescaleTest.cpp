@@ -1,5 +1,5 @@
 // Rescaling the shown prices of the virtual-currency grid after a change of the display rate.
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 
 #include "common/ValueFormat.h"
 #include "quote/KtExchangeRate.h"

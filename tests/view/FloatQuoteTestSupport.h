@@ -3,7 +3,7 @@
 // requests and the simulated timers.
 #pragma once
 
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 
 #include "common/SessionState.h"
 #include "common/blocks/BlockFiles.h"

@@ -43,9 +43,16 @@ protected:
 
 class TitleBarTest : public apptest::ProgramDirTest {
 protected:
+    void SetUp() override
+    {
+        apptest::ProgramDirTest::SetUp();
+        m_foundStyle = GetPublicData()->GetPageStyle();
+    }
     void TearDown() override
     {
         SetColourTemplate("");
+        // The style flags decide the market pages and the page opening of later tests.
+        GetPublicData()->GetPageStyle() = m_foundStyle;
         apptest::ProgramDirTest::TearDown();
     }
     void WriteSkin(int face, const std::string& name, int w, int h, plat::Color c)
@@ -67,6 +74,9 @@ protected:
         GetPublicData()->LoadCurrentStyle();
     }
     int styles = 0;
+
+private:
+    PageStyleInfo m_foundStyle;
 };
 
 } // namespace mainframetest

@@ -5,6 +5,7 @@
 
 #include "host/Messages.h"
 #include "app/mainframe/MainFrameTestSupport.h"
+#include "app/resources/AppResources.h"
 #include "chart/right/DrawRTable.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"

@@ -1,4 +1,4 @@
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 #include "tests/quote/detail/DetailTestSupport.h"
 
 #include "quote/detail/GridTechDetail.h"

@@ -2,7 +2,7 @@
 // communication library, while the stand-in's market clock runs: the list fills from the
 // tick answer and grows with the pushed trades.
 #include "tests/frame/session/StandInLoopback.h"
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 #include "tests/quote/detail/DetailTestSupport.h"
 
 #include "chart/objects/RequestBatch.h"

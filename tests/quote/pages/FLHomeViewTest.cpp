@@ -2,30 +2,16 @@
 // table's first fill.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "frame/ChildFrames.h"
 #include "common/comm/CommLibraryAbi.h"
-#include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"
-#include "platform/frame/MdiFrame.h"
 #include "view/views/FLHomeView.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/views/ViewBlockPage.h"
-#include "frame/ChildFrameProbe.h"
 
 namespace fl_home_view_local {
 
-using gridtabletest::GridTableFixture;
-
-// A child frame that takes the records of handle 7 for the local store's.
-class LocalStoreFrame : public CKtChildFrame {
-public:
-    int IsLocalData(void* record) override
-    {
-        return record && static_cast<const CommEventRecord*>(record)->handle == 7 ? 1 : 0;
-    }
-};
-const plat::ClassRegistration<plat::MdiChild, LocalStoreFrame> g_localStoreFrame("FlHomeLocalStoreFrame");
+using gridtabletest::PageFrameFixture;
 
 // Panes that count the records offered to them and the codes typed.
 class CountingPane : public CViewBlockPage {
@@ -94,13 +80,18 @@ protected:
     }
 };
 
-class FLHomeViewTest : public gridtabletest::ChildFrameFixture {
+class FLHomeViewTest : public PageFrameFixture {
 protected:
-    FLHomeViewTest() : ChildFrameFixture("FlHomeLocalStoreFrame") {}
+    void SetUp() override
+    {
+        PageFrameFixture::SetUp();
+        // The frame takes the records of handle 7 for its local store's.
+        frame.isLocal = [](const CommEventRecord* record) { return record && record->handle == 7; };
+    }
     void TearDown() override
     {
         view.reset();
-        ChildFrameFixture::TearDown();
+        PageFrameFixture::TearDown();
     }
     TestHomeView& Build(bool failSecond = false, bool tables = false, StockUserInfo* focus = nullptr)
     {
@@ -108,7 +99,7 @@ protected:
         view->failSecond = failSecond;
         view->tables = tables;
         view->focus = focus;
-        EXPECT_TRUE(view->createView(*child, plat::Rect{0, 0, 700, 600}, 77, nullptr));
+        EXPECT_TRUE(view->createView(frame, plat::Rect{0, 0, 700, 600}, 77, nullptr));
         view->onInitialUpdate();
         return *view;
     }
@@ -167,9 +158,9 @@ TEST_F(FLHomeViewTest, TimerARefreshesTheListsAndOnlyANetworkAnswerStartsTheLowe
     EXPECT_EQ(v.GetState(), 0);
     for (CountingPane* pane : v.made) EXPECT_EQ(pane->offered, 1);
 
-    const int refreshes = ChildFrameProbe::GetCodeListRefreshes(*child);
+    const int refreshes = frame.codeListRefreshes;
     v.OnTimer(flhome::kTimerRefreshLists);
-    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*child), refreshes + 1);
+    EXPECT_EQ(frame.codeListRefreshes, refreshes + 1);
     EXPECT_EQ(v.GetState(), 2);
 
     v.OnCommData(0, reinterpret_cast<plat::LParam>(&local));

@@ -1,7 +1,7 @@
 // The hot-block report: its member-quote request and answer, the block refresh, the stored
 // report, the grid's columns, sorting and commands.
 #include "host/CommandIds.h"
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 #include "tests/quote/reports/BlockReportTestSupport.h"
 
 #include "common/DateHelpers.h"

@@ -1,5 +1,5 @@
 #include "host/CommandIds.h"
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 #include "tests/quote/detail/DetailTestSupport.h"
 
 #include "data/comm/RequestHeader.h"

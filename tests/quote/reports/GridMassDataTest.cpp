@@ -3,7 +3,7 @@
 #include "quote/reports/GridMassData.h"
 
 #include "tests/common/TestAppServices.h"
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"

@@ -1,7 +1,7 @@
 // The placing panel's lines of ex-rights events and the value panel's host.
 #include "quote/right/DefRightPlacing.h"
 
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 
 #include "common/instruments/ExRightData.h"
 #include "quote/right/DefRightChartValue.h"

@@ -1,7 +1,7 @@
 // The order-book panel: its host, the snapshot request, answers, pushes and the cell painter.
 #include "quote/right/GridBuySellOrder.h"
 
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 
 #include "chart/objects/KtRequest.h"
 #include "common/TextUtils.h"

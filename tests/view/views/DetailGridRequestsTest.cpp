@@ -1,6 +1,6 @@
 // The detail page's grids ask their rows as the page makes them, and their rows follow the
 // answers while the page hosts them (no page collects or rebuilds for them).
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 #include "tests/chart/intraday/IntradayTestSupport.h"
 #include "tests/quote/detail/DetailTestSupport.h"
 

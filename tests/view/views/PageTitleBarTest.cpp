@@ -3,7 +3,7 @@
 // title reaches the bar.
 #include "view/views/PageTitleBar.h"
 
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 
 #include "app/mainframe/ProgramHostImpl.h"
 #include "formula/data/FormulaParamInfo.h"

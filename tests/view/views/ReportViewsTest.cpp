@@ -1,7 +1,7 @@
 // The report and ranking page views: numbered keys on the quote table, the ranking requests,
 // the hidden view's timer, the block ranking's answers; and the multi-chart page's modes.
 #include "host/CommandIds.h"
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 #include "tests/chart/intraday/IntradayTestSupport.h"
 
 #include "chart/intraday/CutStockTrend.h"

@@ -1,6 +1,6 @@
 // The multi-chart page: which instrument, period and day each pane shows, the composite ranking
 // answer split over the ranking panes with its refresh, the paging keys and the floating board.
-#include "tests/quote/GridTableTestSupport.h"
+#include "tests/frame/GridChildFrameFixture.h"
 
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"
