@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class StoredBarsAhead;
 struct ReportColumnDef;
 struct StockUserInfo;
 namespace formula {
@@ -89,6 +90,8 @@ private:
     // Sort: the instruments with a value, highest first, as code 4 each.
     void ReportSorted();
     static bool Install(std::unique_ptr<SelStockCalculator> calculator);
+    // Screening, sort and block runs have the instruments' bar files read ahead on workers.
+    void ReadAhead();
 
     Kind m_kind = Kind::Report;
     std::unique_ptr<formula::SingleSelCondition> m_single;
@@ -100,6 +103,7 @@ private:
     BlockValues m_blockValues;
     std::vector<std::string> m_formulas;
     std::uint32_t m_date = 0;
+    std::unique_ptr<StoredBarsAhead> m_ahead;
 
     plat::WindowId m_target = 0;
     std::vector<StockUserInfo*> m_stocks;
