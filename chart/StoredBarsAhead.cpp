@@ -2,6 +2,7 @@
 
 #include "chart/FormulaCalc.h"
 #include "common/instruments/StockDay.h"
+#include "data/store/DataFileName.h"
 
 #include <algorithm>
 #include <exception>
@@ -76,6 +77,8 @@ void StoredBarsAhead::Keep(std::vector<StockDay>&& bars)
 
 void StoredBarsAhead::Work()
 {
+    // The files are of a few folders: each is looked up once per worker.
+    MadeFoldersScope folders;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (!m_stop && !Claimable(false) && m_claim < m_jobs.size()) {
