@@ -2,6 +2,8 @@
 // driven by a timer (formulas and bars are UI-thread data): the analysis reports' columns and
 // indicator lines ("Compile Data" 30, 4 and 5 to the report grid), a screening or a sort by a
 // condition (4 per instrument and 5 to the screening dialog) and the block analysis' values.
+// A screening, sort or block run has its instruments' bar files read ahead on a few workers
+// (StoredBarsAhead); only the reading leaves the UI thread.
 #pragma once
 
 #include "chart/FormulaCalcCondition.h"
