@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "chart/KLineData.h"
+#include "chart/StoredBarsAhead.h"
 #include "common/DateHelpers.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketTypes.h"
@@ -30,6 +31,7 @@ struct CalcState {
     std::vector<StockDay> bars;
     // The tested bars as the library reads them: stored 40-byte records, not the program's structs.
     std::vector<std::uint8_t> barImages;
+    StoredBarsAhead* ahead = nullptr;
 };
 
 CalcState& State()
@@ -65,8 +67,8 @@ int AdjustFlags(std::int32_t adjust)
     return adjust == kExRightsBackward ? kExRightsBackward : 0;
 }
 
-// The instrument's whole bar file in the period, adjusted as asked; empty when none.
-std::vector<StockDay> ReadBars(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
+// The instrument's whole bar file of the unit, as stored, into bars (its room is kept).
+void ReadFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& bars)
 {
     std::array<std::uint8_t, kBarRequestHeaderSize> header{};
     PutU16(header.data(), 0, 1);
@@ -75,7 +77,13 @@ std::vector<StockDay> ReadBars(const CodeInfo& code, std::int16_t multiple, std:
     AnalisysObjData block;
     block.SetCode(&code);
     const LocalStoreCommand command = block.BuildLocalStoreCommand(header.data());
-    std::vector<StockDay> raw = CDataManagerBase::ReadRequestFile(command.data(), int(command.size()), kWholeFile);
+    CDataManagerBase::ReadRequestFile(command.data(), int(command.size()), kWholeFile, bars);
+}
+
+// The stored bars in the period, adjusted as asked.
+std::vector<StockDay> InPeriod(std::vector<StockDay> raw, const CodeInfo& code, std::int16_t multiple,
+                               std::uint16_t unit, int adjust)
+{
     if (raw.empty())
         return raw;
     const int dayAdjust = (unit & 0xF0) == 0x10 ? adjust : 0;
@@ -88,6 +96,14 @@ std::vector<StockDay> ReadBars(const CodeInfo& code, std::int16_t multiple, std:
     period.code = code;
     const std::vector<StockDay>* out = ExtractDataForThread(raw.data(), int(raw.size()), &period, 0, dayAdjust, true);
     return out ? *out : raw;
+}
+
+// The instrument's whole bar file in the period, adjusted as asked; empty when none.
+std::vector<StockDay> ReadBars(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
+{
+    std::vector<StockDay> stored;
+    ReadFile(code, unit, stored);
+    return InPeriod(std::move(stored), code, multiple, unit, adjust);
 }
 
 // The date of the first bar on or after the date: the lower bound over the unsigned dates.
@@ -138,6 +154,8 @@ std::vector<StockDay> ReadStoredBars(const CodeInfo& code, std::int16_t multiple
     return ReadBars(code, multiple, unit, adjust);
 }
 
+void ReadStoredFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& bars) { ReadFile(code, unit, bars); }
+
 // ---- the calculation record ----
 
 void CFormulaCalc::CalcRetData::TrimLines(int n)
@@ -173,6 +191,14 @@ void CFormulaCalc::CalcRetData::PrepareLines(int n)
 // ---- state ----
 
 void CFormulaCalc::SetFormulaTable(formula::CMapVariabile* table) { State().formulas = table; }
+
+void CFormulaCalc::SetBarsAhead(StoredBarsAhead* ahead) { State().ahead = ahead; }
+
+bool CFormulaCalc::StoredUnitOf(int periodCode, std::uint16_t& unit)
+{
+    std::int16_t multiple = 1;
+    return PeriodOf(periodCode, multiple, unit);
+}
 
 formula::CMapVariabile* CFormulaCalc::GetFormulaTable() { return State().formulas; }
 
@@ -239,7 +265,10 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
         return -1;
     CalcState& s = State();
     s.source->ReleaseRecords();
-    s.bars = ReadBars(code, multiple, unit, exRights ? kExRightsForward : 0);
+    // The last instrument's buffer is handed on: a run over thousands of files allocates none.
+    if (!s.ahead || !s.ahead->Take(code, unit, s.bars))
+        ReadFile(code, unit, s.bars);
+    s.bars = InPeriod(std::move(s.bars), code, multiple, unit, exRights ? kExRightsForward : 0);
     // The bars dated after the end date are not looked at.
     if (endDate > 0) {
         const auto after = std::upper_bound(s.bars.begin(), s.bars.end(), endDate,

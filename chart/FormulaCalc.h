@@ -13,6 +13,7 @@
 struct CodeInfo;
 struct StockDay;
 struct StockUserInfo;
+class StoredBarsAhead;
 namespace formula {
 class CMapVariabile;
 class CExpression;
@@ -24,6 +25,10 @@ struct TExchStockRequest;
 // The instrument's bars of the local store in the period (a multiple of the unit), adjusted as
 // asked (0 none); empty when the store has none.
 std::vector<StockDay> ReadStoredBars(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust);
+// The code's stored file of the unit as it is stored (the first step of ReadStoredBars) into
+// bars, whose room is kept; empty when the store has none. It touches no calculation state:
+// worker threads read with it.
+void ReadStoredFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& bars);
 
 // Answers of CFormulaCalc::ExchCalcStock.
 inline constexpr int kExchCalcDone = 0;
@@ -73,6 +78,12 @@ public:
     // date (0: all), read from the local store into the calculation's source; their count, -1
     // for a period the store cannot serve.
     static int LoadStockBars(const CodeInfo& code, int periodCode, bool exRights, std::uint32_t endDate);
+    // The store's unit the bars of the period code are read from; false for a period the store
+    // cannot serve.
+    static bool StoredUnitOf(int periodCode, std::uint16_t& unit);
+    // The files a run reads ahead for the instrument it tests: LoadStockBars takes its file
+    // there before reading it (null: none). Not owned.
+    static void SetBarsAhead(StoredBarsAhead* ahead);
     // Evaluates the formula's variables over bars 0 .. count - 1; the last bar's index, or -1
     // when line 1 is not found or there are no bars.
     static int CalcLines(const std::string& name, int kind, const std::string& line1, const std::string& line2,

@@ -150,7 +150,9 @@ Trace FieldTrace(const SingleSelCondition& condition, const StockUserInfo& stock
     return trace;
 }
 
-Trace FormulaTrace(const SingleSelCondition& condition, const StockUserInfo& stock, const SelTestRange& range)
+// back: the bars back from the test bar a test asks (with a history period: every bar).
+Trace FormulaTrace(const SingleSelCondition& condition, const StockUserInfo& stock, const SelTestRange& range,
+                   int back)
 {
     Trace trace;
     const formula::SelConditionInfo& info = condition.info;
@@ -181,7 +183,9 @@ Trace FormulaTrace(const SingleSelCondition& condition, const StockUserInfo& sto
     if (!l.series || bars <= 0) return trace;
     const LineView tested(data.lineEntry1), second(data.lineEntry2), third(data.lineEntry3);
     trace.truth.assign(std::size_t(bars), 0);
-    for (int j = 0; j < bars; ++j) {
+    // The bars no test asks are left out: a screening's test is at its last bar.
+    const int from = range.history ? 0 : std::max(0, bars - 1 - std::max(back, 0));
+    for (int j = from; j < bars; ++j) {
         const std::optional<double> v = tested.At(j);
         if (!v) continue;
         if (!compares) {
@@ -204,14 +208,23 @@ Trace FormulaTrace(const SingleSelCondition& condition, const StockUserInfo& sto
     return trace;
 }
 
-Trace TraceOf(const SingleSelCondition& condition, const StockUserInfo& stock, const SelTestRange& range)
+bool ReadsBars(const SingleSelCondition& condition)
 {
     switch (condition.info.kind) {
-    case formula::kSelKindLineCompare: return FieldTrace(condition, stock);
     case formula::kKindTech:
     case formula::kKindExplorer:
     case formula::kKindSystem:
-    case formula::kKindKColor: return FormulaTrace(condition, stock, range);
+    case formula::kKindKColor: return true;
+    default: return false;
+    }
+}
+
+Trace TraceOf(const SingleSelCondition& condition, const StockUserInfo& stock, const SelTestRange& range,
+              int back = 0)
+{
+    if (ReadsBars(condition)) return FormulaTrace(condition, stock, range, back);
+    switch (condition.info.kind) {
+    case formula::kSelKindLineCompare: return FieldTrace(condition, stock);
     default: return {};
     }
 }
@@ -263,14 +276,14 @@ bool CFormulaCalcCondition::Holds(const formula::UnionSelCondition& condition, c
     if (condition.groups.empty()) return false;
     for (const auto& group : condition.groups) {
         if (!group) return false;
-        std::vector<Trace> traces;
-        for (const auto& single : group->conditions)
-            if (single) traces.push_back(TraceOf(*single, stock, range));
         int from = 0, to = 0;
         if (group->firstDay != 0 || group->lastDay != 0) {
             from = std::max(0, int(std::min(group->firstDay, group->lastDay)));
             to = std::max(0, int(std::max(group->firstDay, group->lastDay)));
         }
+        std::vector<Trace> traces;
+        for (const auto& single : group->conditions)
+            if (single) traces.push_back(TraceOf(*single, stock, range, to));
         if (!HoldsInWindow(traces, from, to + SpanOf(traces, range), group->join == formula::kJoinAll))
             return false;
     }
@@ -294,15 +307,20 @@ bool CFormulaCalcCondition::FirstLineValue(const std::string& name, const StockU
         SingleSelCondition condition;
         condition.info.name = name;
         condition.info.kind = kind;
-        condition.info.period = kDayPeriod;
+        condition.info.period = CFormulaCalcCondition::kFirstLinePeriod;
         // Only the line is wanted: a comparison that never holds keeps the trace cheap.
         condition.info.compare.op = formula::kCompareNone;
         SelTestRange range;
         range.endDate = date;
-        const Trace trace = FormulaTrace(condition, stock, range);
+        const Trace trace = FormulaTrace(condition, stock, range, 0);
         if (!trace.value) return false;
         value = *trace.value;
         return true;
     }
     return false;
+}
+
+int CFormulaCalcCondition::BarPeriodOf(const formula::SingleSelCondition& condition)
+{
+    return ReadsBars(condition) ? PeriodCodeOf(condition) : 0;
 }

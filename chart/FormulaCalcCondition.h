@@ -42,4 +42,8 @@ public:
     // the last day bar up to the date; false when there is none.
     static bool FirstLineValue(const std::string& formula, const StockUserInfo& stock, std::uint32_t date,
                                double& value);
+    // The period code FirstLineValue reads the bars of.
+    static constexpr int kFirstLinePeriod = 6;
+    // The period code of the bars a test of the condition reads; 0 when it reads none.
+    static int BarPeriodOf(const formula::SingleSelCondition& condition);
 };

@@ -2,6 +2,7 @@
 
 #include "chart/FormulaCalc.h"
 #include "chart/FormulaCalcStates.h"
+#include "chart/StoredBarsAhead.h"
 #include "common/RunLog.h"
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/MarketWord.h"
@@ -133,9 +134,34 @@ bool SelStockCalculator::Start(plat::WindowId target, const formula::SelStockReq
     return true;
 }
 
+void SelStockCalculator::ReadAhead()
+{
+    // Each file an instrument's test reads, with the number of reads.
+    std::map<std::uint16_t, int> reads;
+    const auto add = [&reads](int periodCode, int times) {
+        std::uint16_t unit = 0;
+        if (periodCode > 0 && times > 0 && CFormulaCalc::StoredUnitOf(periodCode, unit)) reads[unit] += times;
+    };
+    if (m_kind == Kind::Block) add(CFormulaCalcCondition::kFirstLinePeriod, int(m_formulas.size()));
+    if (m_single) add(CFormulaCalcCondition::BarPeriodOf(*m_single), 1);
+    if (m_union)
+        for (const auto& group : m_union->groups)
+            if (group)
+                for (const auto& single : group->conditions)
+                    if (single) add(CFormulaCalcCondition::BarPeriodOf(*single), 1);
+    if (reads.empty() || m_stocks.empty()) return;
+    std::vector<StoredBarsAhead::File> files;
+    for (const auto& [unit, uses] : reads) files.push_back({unit, uses});
+    std::vector<const CodeInfo*> codes;
+    codes.reserve(m_stocks.size());
+    for (const StockUserInfo* stock : m_stocks) codes.push_back(stock ? &stock->key : nullptr);
+    m_ahead = std::make_unique<StoredBarsAhead>(codes, std::move(files));
+}
+
 bool SelStockCalculator::Install(std::unique_ptr<SelStockCalculator> calculator)
 {
     if (!calculator->createPopup(0, plat::Rect{0, 0, 0, 0})) return false;
+    calculator->ReadAhead();
     if (!calculator->setTimer(kSliceTimer, 1)) return false;
     // A stop request turns the word to stopped; the run reads it before every instrument.
     FormulaCalcState() = kCalcRunning;
@@ -262,6 +288,12 @@ bool SelStockCalculator::StepOne()
 {
     if (m_kind != Kind::Report && FormulaCalcState().load() == kCalcStopped) return false;
     if (m_next >= m_stocks.size()) return false;
+    // The files read ahead serve this instrument's test only.
+    if (m_ahead) m_ahead->MoveTo(m_next);
+    struct AheadScope {
+        explicit AheadScope(StoredBarsAhead* ahead) { CFormulaCalc::SetBarsAhead(ahead); }
+        ~AheadScope() { CFormulaCalc::SetBarsAhead(nullptr); }
+    } scope(m_ahead.get());
     StockUserInfo* stock = m_stocks[m_next++];
     switch (m_kind) {
     case Kind::Report: ComputeOne(stock); break;
@@ -383,6 +415,8 @@ void SelStockCalculator::ComputeOne(StockUserInfo* stock)
 void SelStockCalculator::Finish()
 {
     killTimer(kSliceTimer);
+    // The workers stop before the end is reported.
+    m_ahead.reset();
     std::unique_ptr<SelStockCalculator> self = std::move(CalculatorSlot());
     if (m_kind != Kind::Report) FormulaCalcState() = 0;
     if (m_kind == Kind::Sort) ReportSorted();

@@ -2,6 +2,8 @@
 // driven by a timer (formulas and bars are UI-thread data): the analysis reports' columns and
 // indicator lines ("Compile Data" 30, 4 and 5 to the report grid), a screening or a sort by a
 // condition (4 per instrument and 5 to the screening dialog) and the block analysis' values.
+// A screening, sort or block run has its instruments' bar files read ahead on a few workers
+// (StoredBarsAhead); only the reading leaves the UI thread.
 #pragma once
 
 #include "chart/FormulaCalcCondition.h"
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class StoredBarsAhead;
 struct ReportColumnDef;
 struct StockUserInfo;
 namespace formula {
@@ -89,6 +92,8 @@ private:
     // Sort: the instruments with a value, highest first, as code 4 each.
     void ReportSorted();
     static bool Install(std::unique_ptr<SelStockCalculator> calculator);
+    // Screening, sort and block runs have the instruments' bar files read ahead on workers.
+    void ReadAhead();
 
     Kind m_kind = Kind::Report;
     std::unique_ptr<formula::SingleSelCondition> m_single;
@@ -100,6 +105,7 @@ private:
     BlockValues m_blockValues;
     std::vector<std::string> m_formulas;
     std::uint32_t m_date = 0;
+    std::unique_ptr<StoredBarsAhead> m_ahead;
 
     plat::WindowId m_target = 0;
     std::vector<StockUserInfo*> m_stocks;

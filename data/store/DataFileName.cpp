@@ -1,5 +1,6 @@
 #include "data/store/DataFileName.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -104,7 +105,23 @@ void appendEvenMark(std::string& out)
         out += 'A';
 }
 
+thread_local std::vector<std::string>* t_madeFolders = nullptr;
+
+// The folder made (every level) unless this thread's scope has made it already.
+void MakeFolder(const std::string& folder)
+{
+    std::vector<std::string>* made = t_madeFolders;
+    if (made && std::find(made->begin(), made->end(), folder) != made->end())
+        return;
+    if (MakeDirectories(folder, true) && made)
+        made->push_back(folder);
+}
+
 } // namespace
+
+MadeFoldersScope::MadeFoldersScope() : m_outer(t_madeFolders) { t_madeFolders = &m_made; }
+
+MadeFoldersScope::~MadeFoldersScope() { t_madeFolders = m_outer; }
 
 bool FoldFuturesCode(const CodeInfo& code, CodeInfo& out)
 {
@@ -190,7 +207,7 @@ std::string MakeDataFileName(const CodeInfo* code, int16_t type, int mode, const
     const bool subFolderApplies = mode == kNameModeSubFolder || folder.empty();
     if (part.subFolder && subFolderApplies) {
         base += part.subFolder;
-        MakeDirectories(base, true);
+        MakeFolder(base);
     }
     if (part.folderOnly)
         return base;

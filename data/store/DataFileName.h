@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/instruments/CodeInfo.h"
 
@@ -38,6 +39,21 @@ constexpr int kNameModeSubFolder = 2;
 // safe file name names no file: the result is then empty.
 std::string MakeDataFileName(const CodeInfo* code, int16_t type, int mode, const std::string& folder,
                              const int16_t* period);
+
+// While one lives on a thread, each sub-folder MakeDataFileName makes on that thread is looked
+// up once: a worker reading thousands of files of one folder checks it once, not at every
+// file. For threads that only read: a folder removed meanwhile is not made again.
+class MadeFoldersScope {
+public:
+    MadeFoldersScope();
+    ~MadeFoldersScope();
+    MadeFoldersScope(const MadeFoldersScope&) = delete;
+    MadeFoldersScope& operator=(const MadeFoldersScope&) = delete;
+
+private:
+    std::vector<std::string> m_made;
+    std::vector<std::string>* m_outer;
+};
 
 // The per-month file code of a futures contract (the year digits dropped); false when the code
 // is not folded.

@@ -82,6 +82,8 @@ public:
     static bool SaveAfterCloseData(const uint8_t* periodBody, const StockDay* bars, int count);
     // The bars of a history request's period body (at 20 of packet), or empty.
     static std::vector<StockDay> ReadRequestFile(const uint8_t* packet, int length, int mode);
+    // The same into bars, whose room is kept (a run over many files reuses one buffer).
+    static void ReadRequestFile(const uint8_t* packet, int length, int mode, std::vector<StockDay>& bars);
 
 protected:
     void AnswerIndexSummary(const uint8_t* p, int n);

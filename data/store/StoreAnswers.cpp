@@ -195,8 +195,15 @@ void CDataManagerBase::AnswerTotalHolding(const uint8_t* p, int n)
 std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode)
 {
     std::vector<StockDay> bars;
+    ReadRequestFile(p, n, mode, bars);
+    return bars;
+}
+
+void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)
+{
+    bars.clear();
     if (!CheckRequestBody(p, n, 20, 0))
-        return bars;
+        return;
     const uint8_t* body = p + kRequestHeadSize;
     int16_t period = pkt::I16(body, 0);
     const int skip = pkt::I16(body, 2);
@@ -204,21 +211,21 @@ std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n,
     const int16_t type = pkt::I16(body, 10);
     const CodeInfo code = CodeAt(body, 12);
     if ((mode == 2 && skip != 0) || skip < 0)
-        return bars;
+        return;
     const std::string path = MakeDataFileName(&code, type, 0, std::string(), &period);
     if (path.empty())
-        return bars;
+        return;
     // Opened for reading only, its length from the open file: a missing file is not made, and a
     // screening's thousands of reads make no further lookups of the path.
     auto file = std::make_unique<plat::File>();
     if (!file->open(path, plat::File::Mode::readOnly))
-        return bars;
+        return;
     const int64_t length = file->length();
     const int32_t size = length > INT32_MAX ? INT32_MAX : int32_t(std::max<int64_t>(length, 0));
     if (size < 1 || size % StockDay::kImageSize != 0)
-        return bars;
+        return;
     if (mode != 1 && int64_t(skip) * StockDay::kImageSize >= size)
-        return bars;
+        return;
     int64_t from = 0;
     int64_t read = size / StockDay::kImageSize;
     if (mode != 1 && mode != 2) {
@@ -231,11 +238,11 @@ std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n,
         }
     }
     if (read <= 0 || !file->seek(from))
-        return bars;
+        return;
     std::vector<uint8_t> image(std::size_t(read) * StockDay::kImageSize);
     const int64_t got = file->read(image.data(), image.size());
     if (got <= 0)
-        return bars;
+        return;
     const int whole = int(got / StockDay::kImageSize);
     bars.resize(std::size_t(whole));
     for (int i = 0; i < whole; ++i)
@@ -247,9 +254,12 @@ std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n,
     // Bars of the stored period are the file's as they are: a screening reads thousands of
     // files, and the extraction's two copies of each cost more than reading it.
     if (bp.multiple == 1)
-        return bars;
+        return;
     const std::vector<StockDay>* out = ExtractDataForThread(bars.data(), whole, &bp, 0, 0, true);
-    return out ? *out : std::vector<StockDay>();
+    if (out)
+        bars = *out;
+    else
+        bars.clear();
 }
 
 void CDataManagerBase::AnswerHistoryBars(const uint8_t* p, int n)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 #include "data/StoreTestSupport.h"
 #include "common/settings/IniFile.h"
 #include "data/store/DataFolders.h"
@@ -112,6 +115,54 @@ TEST(DataFileName, GivenFolderWithModeZeroAndTwo)
     // The news lists ignore instrument and folder.
     EXPECT_EQ(MakeDataFileName(&stock, kNameShenzhenNews, 2, folder, nullptr),
               box.dir() + "data/szNew.txt");
+}
+
+TEST(DataFileName, AReadersScopeLooksEachSubFolderUpOnceOnItsOwnThreadOnly)
+{
+    StoreSandbox box;
+    InitDataFolders();
+    const CodeInfo stock(0x1101, "600000");
+    const std::string day = plat::folderOf(MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr));
+    const std::string ticks = plat::folderOf(MakeDataFileName(&stock, kNameTicks, 0, "", nullptr));
+    ASSERT_TRUE(plat::dirExists(day));
+    const auto removed = [](const std::string& folder) { return plat::removeTree(folder) && !plat::dirExists(folder); };
+    // step: where the name is made; made: whether the day folder is there after it.
+    const struct {
+        const char* step;
+        bool inScope;
+        bool otherThreadScope;
+        bool made;
+    } cases[] = {
+        {"no scope: made at every name", false, false, true},
+        {"a scope of another thread does not count here", false, true, true},
+        {"in a scope, once looked up: not made again", true, false, false},
+    };
+    for (const auto& c : cases) {
+        std::optional<MadeFoldersScope> scope;
+        if (c.inScope) {
+            scope.emplace();
+            ASSERT_FALSE(MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr).empty());
+        }
+        std::thread other;
+        if (c.otherThreadScope) {
+            other = std::thread([&stock] {
+                MadeFoldersScope theirs;
+                MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr);
+            });
+            other.join();
+        }
+        ASSERT_TRUE(removed(day)) << c.step;
+        EXPECT_FALSE(MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr).empty()) << c.step;
+        EXPECT_EQ(plat::dirExists(day), c.made) << c.step;
+        // Another kind's folder is still made the first time in the scope.
+        ASSERT_TRUE(removed(ticks)) << c.step;
+        MakeDataFileName(&stock, kNameTicks, 0, "", nullptr);
+        EXPECT_TRUE(plat::dirExists(ticks)) << c.step;
+        scope.reset();
+        // Once the scope has ended the folder is made again.
+        MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr);
+        EXPECT_TRUE(plat::dirExists(day)) << c.step;
+    }
 }
 
 TEST(DataFileName, PaddedAndUnsafeCodes)
