@@ -61,9 +61,10 @@ void CProcessManager::Free() {
 
 bool CProcessManager::EnumProcesses(ProcessEntry* entries, int capacity, int& count) {
   if (!entries && capacity != 0) return false;
-  std::vector<plat::ProcessInfo> list;
+  // Paths only: the names come from them, and the parents are not asked for.
+  std::vector<plat::ProcessPath> list;
   try {
-    list = plat::listProcesses();
+    list = plat::listProcessPaths();
   } catch (const std::bad_alloc&) {
     t_lastError = ENOMEM;
     return false;
@@ -75,7 +76,7 @@ bool CProcessManager::EnumProcesses(ProcessEntry* entries, int capacity, int& co
   }
   const int n = capacity < total ? std::max(capacity, 0) : total;
   for (int k = 0; k < n; ++k) {
-    const plat::ProcessInfo& p = list[static_cast<size_t>(k)];
+    const plat::ProcessPath& p = list[static_cast<size_t>(k)];
     ProcessEntry& e = entries[k];
     e.dwProcessId = static_cast<uint32_t>(p.pid);
     e.szPath[0] = 0;

@@ -104,13 +104,20 @@ class CaptionButtonGroup : public QWidget {
 
   MdiFrame* frame() const { return plat::isWindow(alive_) ? frame_ : nullptr; }
 
-  std::vector<CaptionButtonInfo> buttons() const {
+  // The buttons where they stand, without their hover and press state: asking where the
+  // pointer is goes to the X server and waits for its answer.
+  std::vector<CaptionButtonInfo> places() const {
     MdiFrame* f = frame();
-    if (!f) return {};
-    std::vector<CaptionButtonInfo> list = layoutButtons(f->activeChild(), f->captionButtonSize());
+    return f ? layoutButtons(f->activeChild(), f->captionButtonSize()) : std::vector<CaptionButtonInfo>{};
+  }
+
+  std::vector<CaptionButtonInfo> buttons() const {
+    std::vector<CaptionButtonInfo> list = places();
+    // A button is hovered, or pressed, only with the pointer over the group.
+    if (list.empty() || !underMouse()) return list;
     const QPoint local = mapFromGlobal(QCursor::pos());
     for (std::size_t i = 0; i < list.size(); ++i) {
-      list[i].hover = underMouse() && list[i].rect.contains(Point{local.x(), local.y()});
+      list[i].hover = list[i].rect.contains(Point{local.x(), local.y()});
       list[i].pressed = int(i) == pressed_ && list[i].hover;
     }
     return list;
@@ -310,7 +317,7 @@ Rect captionButtonOnScreen(const MdiFrame& frame, CaptionButtonKind kind) {
   auto* bar = main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
   auto* group = bar ? dynamic_cast<CaptionButtonGroup*>(bar->cornerWidget(Qt::TopRightCorner)) : nullptr;
   if (!group || !group->isVisible()) return {};
-  for (const CaptionButtonInfo& b : group->buttons()) {
+  for (const CaptionButtonInfo& b : group->places()) {
     if (b.kind != kind) continue;
     const QPoint at = group->mapToGlobal(QPoint(b.rect.left, b.rect.top));
     return Rect{at.x(), at.y(), at.x() + b.rect.width(), at.y() + b.rect.height()};

@@ -293,6 +293,19 @@ std::vector<ProcessInfo> listProcesses()
     return out;
 }
 
+std::vector<ProcessPath> listProcessPaths()
+{
+    std::vector<ProcessPath> out;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        out.push_back(ProcessPath{std::stoi(name), readLink("/proc/" + name + "/exe")});
+    }
+    return out;
+}
+
 std::vector<ProcessInfo> childProcesses(ProcessId parent)
 {
     std::vector<ProcessInfo> out;
@@ -312,7 +325,7 @@ std::vector<ProcessId> findProcessesByPath(const std::string& exePath)
     struct stat targetStat{};
     const bool haveStat = ::stat(targetText.c_str(), &targetStat) == 0;
 
-    for (const ProcessInfo& p : listProcesses()) {
+    for (const ProcessPath& p : listProcessPaths()) {
         if (p.exePath.empty())
             continue;
         bool same = p.exePath == targetText;

@@ -53,6 +53,16 @@ struct ProcessInfo {
 // Every process the kernel shows us; exePath is empty for processes of other users.
 std::vector<ProcessInfo> listProcesses();
 
+struct ProcessPath {
+    ProcessId pid = 0;
+    std::string exePath;  // resolved executable path; empty when it can't be read
+};
+
+// Every process the kernel shows us with only its executable's path (empty for kernel threads,
+// processes of other users and those gone while we looked): listProcesses reads a file or two
+// more per process for the name and the parent, some 12 ms for 250 processes.
+std::vector<ProcessPath> listProcessPaths();
+
 // The processes whose parent is `parent` now.
 std::vector<ProcessInfo> childProcesses(ProcessId parent);
 

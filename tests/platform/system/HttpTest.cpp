@@ -1,4 +1,6 @@
 #include "platform/system/Http.h"
+#include "platform/system/Library.h"
+#include "platform/system/Process.h"
 
 #include "platform/system/GzipBody.h"
 #include "platform/system/LoopbackHttpServer.h"
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,26 @@ int closedPort()
     const int port = s.port();
     s.stop();
     return port;
+}
+
+// The files a fresh helper process has mapped, after a GET of `url` when one is given; empty
+// when the helper failed.
+std::string helperMappedFiles(const std::string& folder, const std::string& url)
+{
+    const std::string out = folder + "/maps";
+    std::vector<std::string> args{"maps", out};
+    if (!url.empty())
+        args.push_back(url);
+    const auto pid = startProcess(ORVEX_TEST_HELPER, args, {});
+    if (!pid)
+        return {};
+    const WaitResult w = waitProcess(*pid, 10000);
+    if (!w.exited || w.exitCode != 0)
+        return {};
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::vector<std::string> filesIn(const std::string& dir)
@@ -494,4 +518,26 @@ TEST(Http, OnlyAConnectionNotMadeIsTriedAgain)
     EXPECT_EQ(slow.error, HttpError::Timeout);
     EXPECT_EQ(slow.tries, 1);
     EXPECT_EQ(httpGet("http://127.0.0.1:" + std::to_string(closedPort()) + "/x", quick()).tries, 1);
+}
+
+// The transfers live beside the system library and come with the first one: a program that
+// never asks over HTTP never loads libcurl and the libraries under it.
+TEST(Http, TheTransfersAreLoadedFromBesideTheSystemLibraryWithTheFirstOne)
+{
+    TempDir tmp;
+    const std::string beside =
+        loadedFileFolder(reinterpret_cast<const void*>(&httpGet)) + "libplat_http.so";
+    ASSERT_TRUE(fs::exists(beside)) << beside;
+    const std::string expected = fs::canonical(beside).string();
+
+    const std::string idle = helperMappedFiles(tmp.path(), {});
+    ASSERT_NE(idle.find("libplat_system.so"), std::string::npos) << idle;
+    EXPECT_EQ(idle.find("libplat_http.so"), std::string::npos);
+    EXPECT_EQ(idle.find("libcurl"), std::string::npos);
+
+    LoopbackHttpServer server;
+    const std::string asked = helperMappedFiles(tmp.path(), server.url("/hello"));
+    ASSERT_FALSE(asked.empty()) << "the helper's GET failed";
+    EXPECT_NE(asked.find(expected + "\n"), std::string::npos) << expected;
+    EXPECT_NE(asked.find("libcurl"), std::string::npos);
 }

@@ -130,6 +130,20 @@ TEST(Process, FoundByExecutablePathAndEnded)
         }
     }
     EXPECT_TRUE(listed);
+    // The paths alone show it as the full list does, and our own process beside it.
+    int pathListed = 0, selfListed = 0;
+    for (const ProcessPath& p : listProcessPaths()) {
+        if (p.pid == *pid) {
+            ++pathListed;
+            EXPECT_EQ(p.exePath, std::filesystem::canonical(kHelper).string());
+        }
+        if (p.pid == ProcessId(currentProcessId())) {
+            ++selfListed;
+            EXPECT_EQ(p.exePath, currentExecutablePath());
+        }
+    }
+    EXPECT_EQ(pathListed, 1);
+    EXPECT_EQ(selfListed, 1);
     // It is among our children, and our own process is not.
     bool child = false;
     for (const ProcessInfo& p : childProcesses(ProcessId(currentProcessId()))) {
