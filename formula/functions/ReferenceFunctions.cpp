@@ -709,9 +709,13 @@ public:
         const bool withThen = then && std::fabs(then->factor) <= 2.0;
         if (started) {
             const auto run = [&](auto pair, auto line) {
-                RunFollowedGroups<decltype(pair)::value, decltype(line)::value>(p, q, x, len, out, f, fOut,
-                                                                               then ? then->factor : 0.0, thenOut,
-                                                                               i, fi);
+                constexpr JoinedKind K = decltype(pair)::value;
+                constexpr int Form = decltype(line)::value;
+                const double factor = then ? then->factor : 0.0;
+                if (VexCodes())
+                    RunFollowedGroupsVex<K, Form>(p, q, x, len, out, f, fOut, factor, thenOut, i, fi);
+                else
+                    RunFollowedGroups<K, Form>(p, q, x, len, out, f, fOut, factor, thenOut, i, fi);
             };
             using F = FollowedLine;
             const bool sum = kind == JoinedKind::Sum;
@@ -758,6 +762,34 @@ private:
                std::fabs(x3) < kGroupRange;
 #endif
     }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Whether the processor takes the three-operand (VEX) forms of the loop's instructions.
+    static bool VexCodes()
+    {
+        static const bool vex = __builtin_cpu_supports("avx");
+        return vex;
+    }
+    // RunFollowedGroups in those forms: the same operations in the same order on the same values,
+    // so the same bits (no fused multiply-add, which rounds once where the loop rounds twice),
+    // without the register copies the two-operand forms need, which fill the window.
+    template <JoinedKind Kind, int Form>
+    __attribute__((target("avx"), flatten)) static void
+    RunFollowedGroupsVex(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len, DoubleValue* out,
+                         RecursiveSteps& f, DoubleValue* fOut, double factor, DoubleValue* thenOut, int& i, int& fi)
+    {
+        RunFollowedGroups<Kind, Form>(p, q, x, len, out, f, fOut, factor, thenOut, i, fi);
+    }
+#else
+    static bool VexCodes() { return false; }
+    template <JoinedKind Kind, int Form>
+    static void RunFollowedGroupsVex(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len,
+                                     DoubleValue* out, RecursiveSteps& f, DoubleValue* fOut, double factor,
+                                     DoubleValue* thenOut, int& i, int& fi)
+    {
+        RunFollowedGroups<Kind, Form>(p, q, x, len, out, f, fOut, factor, thenOut, i, fi);
+    }
+#endif
 
     template <JoinedKind Kind, int Form>
     static void RunFollowedGroups(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len,
