@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -1079,7 +1080,7 @@ DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* arg
 }
 
 // The same steps for an operator chain, a block at a time from the argument's series.
-class RecursiveStream : public SeriesStream {
+class RecursiveStream final : public SeriesStream {
 public:
     explicit RecursiveStream(const Frame* frame) : x(frame) {}
     void Start(SeedFn seed, Factors k, int n, int m) { steps_.emplace(seed, k, n, m); }
@@ -1107,7 +1108,8 @@ public:
                                                         DoubleValue* followerOut, const FollowedLine* then, int base,
                                                         int len) override
     {
-        auto* f = dynamic_cast<RecursiveStream*>(&follower);
+        // Asked at every block: the exact type is one comparison where a cast walks the hierarchy.
+        auto* f = typeid(follower) == typeid(RecursiveStream) ? static_cast<RecursiveStream*>(&follower) : nullptr;
         if (!partner_ || !f || f == this || f == partner_ || f->lead_ || f->partner_ || !f->steps_ ||
             f->done_ != done_ || f->x.Series() + f->done_ != out || f->x.Count() - f->done_ < len)
             return 0;
