@@ -3,6 +3,7 @@
 #include "formula/engine/EngineErrors.h"
 #include "formula/engine/GbkText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -368,7 +369,14 @@ std::string NormalizeItem(const std::string& gbk)
     return UpperAscii(t.substr(b, e - b));
 }
 
-std::string NameKey(const std::string& name) { return FromGbk(UpperAscii(FoldNameText(ToGbk(name)))); }
+std::string NameKey(const std::string& name)
+{
+    // An ASCII name reads the same in both encodings and has no wide letter or digit to fold:
+    // only its letters go upper (names are looked up at every calculation).
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return UpperAscii(name);
+    return FromGbk(UpperAscii(FoldNameText(ToGbk(name))));
+}
 
 static int ScanWord(const std::string& s, int& pos, const char* asciiWord, const std::string& gbkWord)
 {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -709,9 +710,13 @@ public:
         const bool withThen = then && std::fabs(then->factor) <= 2.0;
         if (started) {
             const auto run = [&](auto pair, auto line) {
-                RunFollowedGroups<decltype(pair)::value, decltype(line)::value>(p, q, x, len, out, f, fOut,
-                                                                               then ? then->factor : 0.0, thenOut,
-                                                                               i, fi);
+                constexpr JoinedKind K = decltype(pair)::value;
+                constexpr int Form = decltype(line)::value;
+                const double factor = then ? then->factor : 0.0;
+                if (VexCodes())
+                    RunFollowedGroupsVex<K, Form>(p, q, x, len, out, f, fOut, factor, thenOut, i, fi);
+                else
+                    RunFollowedGroups<K, Form>(p, q, x, len, out, f, fOut, factor, thenOut, i, fi);
             };
             using F = FollowedLine;
             const bool sum = kind == JoinedKind::Sum;
@@ -759,34 +764,71 @@ private:
 #endif
     }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Whether the processor takes the three-operand (VEX) forms of the loop's instructions.
+    static bool VexCodes()
+    {
+        static const bool vex = __builtin_cpu_supports("avx");
+        return vex;
+    }
+    // RunFollowedGroups in those forms: the same operations in the same order on the same values,
+    // so the same bits (no fused multiply-add, which rounds once where the loop rounds twice),
+    // without the register copies the two-operand forms need, which fill the window.
+    template <JoinedKind Kind, int Form>
+    __attribute__((target("avx"), flatten)) static void
+    RunFollowedGroupsVex(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len, DoubleValue* out,
+                         RecursiveSteps& f, DoubleValue* fOut, double factor, DoubleValue* thenOut, int& i, int& fi)
+    {
+        RunFollowedGroups<Kind, Form>(p, q, x, len, out, f, fOut, factor, thenOut, i, fi);
+    }
+#else
+    static bool VexCodes() { return false; }
+    template <JoinedKind Kind, int Form>
+    static void RunFollowedGroupsVex(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len,
+                                     DoubleValue* out, RecursiveSteps& f, DoubleValue* fOut, double factor,
+                                     DoubleValue* thenOut, int& i, int& fi)
+    {
+        RunFollowedGroups<Kind, Form>(p, q, x, len, out, f, fOut, factor, thenOut, i, fi);
+    }
+#endif
+
     template <JoinedKind Kind, int Form>
     static void RunFollowedGroups(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len,
                                   DoubleValue* out, RecursiveSteps& f, DoubleValue* fOut, double factor,
-                                  DoubleValue* thenOut, int& i, int& fi)
+                                  DoubleValue* thenOut, int& pairDone, int& followerDone)
     {
+        // Locals, so the stores into the records need not reload them.
+        int i = pairDone, fi = pairDone;
         const Lanes a = {p.a_, q.a_}, b = {p.b_, q.b_}, a2 = {p.a2_, q.a2_}, a3 = {p.a3_, q.a3_},
                     a4 = {p.a4_, q.a4_};
         const double fa = f.a_, fb = f.b_, fa2 = f.a2_, fa3 = f.a3_, fa4 = f.a4_;
         const Lanes k = {factor, factor};
         Lanes y = {p.y_, q.y_};
         double fy = f.y_;
-        for (; i + 3 < len; i += 4) {
+        // The pair's group, its four combined as IntoJoined combines them (none is without value
+        // here), into out; false at a group out of range.
+        const auto pairGroup = [&](Lanes& h01, Lanes& h23) __attribute__((always_inline)) {
             const double x0 = x[i].value, x1 = x[i + 1].value, x2 = x[i + 2].value, x3 = x[i + 3].value;
             if (!InGroupRange(x0, x1, x2, x3))
-                break;
+                return false;
             Lanes o0, o1, o2;
             Four(y, a, b, a2, a3, a4, x0, x1, x2, x3, o0, o1, o2);
-            // The pair's four combined as IntoJoined combines them; none is without value here.
             Lanes p01, q01, p23, q23;
             ByAverage(o0, o1, p01, q01);
             ByAverage(o2, y, p23, q23);
-            const Lanes h01 = IntoJoined<Kind>::Combine(p01, q01), h23 = IntoJoined<Kind>::Combine(p23, q23);
+            h01 = IntoJoined<Kind>::Combine(p01, q01);
+            h23 = IntoJoined<Kind>::Combine(p23, q23);
             PutRecordPair(out + i, h01[0], h01[1]);
             PutRecordPair(out + i + 2, h23[0], h23[1]);
+            i += 4;
+            return true;
+        };
+        // f's group over the pair's four at fi, and then's.
+        const auto followerGroup = [&](Lanes h01, Lanes h23) __attribute__((always_inline)) {
             double f0, f1, f2;
             Four(fy, fa, fb, fa2, fa3, fa4, h01[0], h01[1], h23[0], h23[1], f0, f1, f2);
-            PutRecordPair(fOut + i, f0, f1);
-            PutRecordPair(fOut + i + 2, f2, fy);
+            PutRecordPair(fOut + fi, f0, f1);
+            PutRecordPair(fOut + fi + 2, f2, fy);
             if constexpr (Form != kNoLine) {
                 const Lanes f01 = {f0, f1}, f23 = {f2, fy};
                 Lanes t01, t23;
@@ -802,11 +844,24 @@ private:
                 }
                 t01 = t01 * k;
                 t23 = t23 * k;
-                PutRecordPair(thenOut + i, t01[0], t01[1]);
-                PutRecordPair(thenOut + i + 2, t23[0], t23[1]);
+                PutRecordPair(thenOut + fi, t01[0], t01[1]);
+                PutRecordPair(thenOut + fi + 2, t23[0], t23[1]);
             }
+            fi += 4;
+        };
+        // f runs a group behind the pair: the two chains of a group are long, and one after the
+        // other in the loop they leave the processor's window waiting on them.
+        Lanes h01, h23;
+        if (i + 3 < len && pairGroup(h01, h23)) {
+            for (Lanes n01, n23; i + 3 < len && pairGroup(n01, n23);) {
+                followerGroup(h01, h23);
+                h01 = n01;
+                h23 = n23;
+            }
+            followerGroup(h01, h23);
         }
-        fi = i;
+        pairDone = i;
+        followerDone = fi;
         p.y_ = y[0];
         q.y_ = y[1];
         f.y_ = fy;
@@ -1025,7 +1080,7 @@ DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* arg
 }
 
 // The same steps for an operator chain, a block at a time from the argument's series.
-class RecursiveStream : public SeriesStream {
+class RecursiveStream final : public SeriesStream {
 public:
     explicit RecursiveStream(const Frame* frame) : x(frame) {}
     void Start(SeedFn seed, Factors k, int n, int m) { steps_.emplace(seed, k, n, m); }
@@ -1053,7 +1108,8 @@ public:
                                                         DoubleValue* followerOut, const FollowedLine* then, int base,
                                                         int len) override
     {
-        auto* f = dynamic_cast<RecursiveStream*>(&follower);
+        // Asked at every block: the exact type is one comparison where a cast walks the hierarchy.
+        auto* f = typeid(follower) == typeid(RecursiveStream) ? static_cast<RecursiveStream*>(&follower) : nullptr;
         if (!partner_ || !f || f == this || f == partner_ || f->lead_ || f->partner_ || !f->steps_ ||
             f->done_ != done_ || f->x.Series() + f->done_ != out || f->x.Count() - f->done_ < len)
             return 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace formula {
 namespace {
 
@@ -42,6 +44,25 @@ TEST(LexerTest, UnaryMinusContext)
                           {"-1", 0, 1},  {"A, -1", 3, 1}, {"A（－1", 3, 2}, {"A -1", 2, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(IsUnaryMinusContext(Src(c.text), c.pos), c.sign) << c.text;
+}
+
+// The key a name is looked up by: ASCII letters upper, wide letters and digits folded, other
+// characters kept; an ASCII name and its wide or mixed forms meet at one key.
+TEST(LexerTest, NameKeysFoldCaseAndWidth)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"close", "CLOSE"},
+        {"Dif_2", "DIF_2"},
+        {"MA5", "MA5"},
+        {"ＣＬＯＳＥ", "CLOSE"},
+        {"ｃlose", "ｃLOSE"}, // full-width small letters are kept
+        {"ma１２", "MA12"},
+        {"中文ab1", "中文AB1"},
+        {"#x.y$", "#X.Y$"},
+    };
+    for (const auto& [name, key] : cases)
+        EXPECT_EQ(NameKey(name), key) << name;
 }
 
 TEST(LexerTest, NamesNumbersAndFolding)
