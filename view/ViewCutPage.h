@@ -251,7 +251,7 @@ public:
     virtual int RouteInnerCommand(int code, void* data);
     // Offers one record to this page; 0 taken as an info record or passed to the composite's
     // views, the hosted table's result, else -2. A page that hears its frame's answers itself
-    // takes such an answer only from the answer bus, not again through a page handing it on.
+    // takes one of them only from the answer bus, not again through a page handing it on.
     virtual int OnAcceptData(int code, const CommEventRecord* record);
     // One answer of the page's frame from the answer bus: the page's own reading, once. The
     // views a page hands records to hear the bus themselves, so nothing is handed on here.

@@ -25,9 +25,10 @@ constexpr int kPageInfoConnectionKind = 3;
 constexpr int kPageReplyComplete = 4;
 constexpr int kPageNotTaken = -2;
 
-// The answer the bus hands the pages now (null between answers): a page that hears the bus
-// takes it only from the bus, however many pages hand it on.
+// The answer the bus hands the pages now (null between answers) and the frame it is of: a page
+// that hears that frame takes it only from the bus, however many pages hand it on.
 const CommEventRecord* g_busAnswer = nullptr;
+plat::WindowId g_busSource = 0;
 
 plat::MsgId PageDragDataMsg()
 {
@@ -64,6 +65,7 @@ void CViewCutPage::HearAnswersOf(plat::WindowId frame)
         // The page may close (and delete) itself while it reads: it is found again by its window.
         const plat::WindowId self = id();
         const CommEventRecord* outer = std::exchange(g_busAnswer, answer.record);
+        const plat::WindowId outerSource = std::exchange(g_busSource, answer.source);
         const bool wasTaking = std::exchange(m_takingAnswer, true);
         try {
             TakeAnswer(*answer.record);
@@ -71,6 +73,7 @@ void CViewCutPage::HearAnswersOf(plat::WindowId frame)
             // A failing page ends its own reading; the other pages still take the answer.
         }
         g_busAnswer = outer;
+        g_busSource = outerSource;
         if (plat::Window::fromId(self) == this) m_takingAnswer = wasTaking;
     });
 }
@@ -101,7 +104,8 @@ plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
 
 int CViewCutPage::OnAcceptData(int code, const CommEventRecord* record)
 {
-    if (record && record == g_busAnswer && !m_takingAnswer && HearsAnswers()) return kPageNotTaken;
+    if (record && record == g_busAnswer && m_answersFrom == g_busSource && !m_takingAnswer && HearsAnswers())
+        return kPageNotTaken;
     try {
         return AcceptData(code, record);
     } catch (...) {

@@ -289,15 +289,21 @@ TEST_F(DataArrival, APageClosedByAnEarlierPagesReadingIsNotCalledAndItsSubscript
 TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReachesItsLinks)
 {
     // A page that hands the bus's answer on to pages as it reads: the page that hears the bus
-    // takes it from the bus only; one outside every frame takes what it is handed.
+    // takes it from the bus only; one outside every frame or of another frame takes what it is
+    // handed.
     auto relay = MakePage<StepPage>(*frame, plat::AFX_IDW_PANE_FIRST);
     auto hearing = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
     auto outside = MakePage(main, 0x7001);
+    CKtChildFrame* second = Open("second", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(second, nullptr);
+    auto stranger = MakePage(*second, plat::AFX_IDW_PANE_FIRST);
     relay->step = [&](const CommEventRecord& record) {
         hearing->OnAcceptData(0, &record);
         outside->OnAcceptData(0, &record);
+        stranger->OnAcceptData(0, &record);
     };
-    for (pagetest::ProbePage* page : {static_cast<pagetest::ProbePage*>(relay.get()), hearing.get(), outside.get()})
+    for (pagetest::ProbePage* page :
+         {static_cast<pagetest::ProbePage*>(relay.get()), hearing.get(), outside.get(), stranger.get()})
         page->Arm();
     CommEventRecord record;
     record.handle = 1;
@@ -305,6 +311,7 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     EXPECT_EQ(relay->probe.received, 1);
     EXPECT_EQ(hearing->probe.received, 1);
     EXPECT_EQ(outside->probe.received, 1);
+    EXPECT_EQ(stranger->probe.received, 1);
 
     // Outside a publish a page takes each offer.
     EXPECT_EQ(hearing->OnAcceptData(0, &record), -2);
