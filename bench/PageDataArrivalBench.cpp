@@ -1,5 +1,5 @@
-// One answer offered through a child frame of 8 split units with 3 pages each and 20 chart
-// objects per page: the cost per record of the data arrival of a page.
+// One answer of a child frame published on the answer bus to its 8 split units with 3 pages
+// each and 20 chart objects per page: the cost per record of the data arrival of a page.
 #include "bench/QtBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -11,9 +11,12 @@
 #include "app/mainframe/ProgramHostImpl.h"
 #include "chart/CutPane.h"
 #include "common/comm/CommLibraryAbi.h"
-#include "frame/KtChildFrame.h"
+#include "host/AnswerBus.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
 #include "view/KtSplitViewBase.h"
+#include "view/PageFrame.h"
 #include "view/ViewCutPage.h"
 
 namespace {
@@ -39,13 +42,15 @@ public:
 
 struct BenchFrameSetup {
     plat::MdiFrame main;
-    std::unique_ptr<CKtChildFrame> frame = std::make_unique<CKtChildFrame>();
+    // The program's child frame, made by its class name.
+    std::unique_ptr<plat::MdiChild> frame = plat::ClassRegistry::create<plat::MdiChild>("CKtChildFrame");
     std::vector<std::unique_ptr<CKtSplitViewBase>> units;
     std::vector<std::unique_ptr<BenchPage>> pages;
     std::vector<std::unique_ptr<BenchReceiver>> objects;
     BenchFrameSetup()
     {
         main.createMain("bench", plat::Rect{0, 0, 1600, 1000});
+        if (!frame) return;
         frame->createChild(main, "pages", plat::Rect{0, 0, 1500, 900});
         for (int u = 0; u < kBenchUnits; ++u) {
             auto unit = std::make_unique<CKtSplitViewBase>();
@@ -76,12 +81,18 @@ struct BenchFrameSetup {
 void BM_PageDataArrivalPerRecord(benchmark::State& state)
 {
     BenchFrameSetup s;
-    const plat::MsgId msg = plat::registerMessage("OST Comm Data");
+    auto* pages = dynamic_cast<PageFrame*>(s.frame.get());
+    if (!pages) {
+        state.SkipWithError("no child frame class registered");
+        return;
+    }
     CommEventRecord record;
     record.handle = 5;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(s.pages.front()->send(msg, 0, reinterpret_cast<plat::LParam>(&record)));
-    state.counters["pages"] = double(s.frame->GetSplitViews()->size());
+    const host::Answer answer = host::ReadAnswer(record, s.frame->id(), false);
+    for (auto _ : state) host::Answers().Publish(answer);
+    benchmark::DoNotOptimize(s.objects.front()->taken);
+    state.counters["pages"] = double(pages->GetSplitViews()->size());
+    state.counters["subscribers"] = double(host::Answers().SubscriberCount());
 }
 BENCHMARK(BM_PageDataArrivalPerRecord);
 

@@ -6,7 +6,6 @@
 #include "common/instruments/MarketTypes.h"
 #include "frame/FloatWatchCodes.h"
 #include "frame/TrayDataFlow.h"
-#include "host/AnswerBus.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "platform/base/ClassRegistry.h"
@@ -22,39 +21,16 @@
 namespace {
 // Child frames are made by class name through the main frame.
 const plat::ClassRegistration<plat::MdiChild, CKtChildFrame> g_registration("CKtChildFrame");
-
-host::AnswerSubscriptions& PageAnswers()
-{
-    static host::AnswerSubscriptions held;
-    return held;
-}
-
-// A frame's own answers reach its first view (the active page without one), which offers them
-// to the frame's pages.
-void HandAnswerToPages(CKtChildFrame& frame, const host::Answer& answer)
-{
-    // The subscription is made before the frame has a window.
-    if (!answer.record || !frame.id() || answer.source != frame.id()) return;
-    const plat::MsgId msg = plat::registerMessage(kMsgCommData);
-    const plat::WParam w = answer.otherServer ? 1 : 0;
-    const auto l = reinterpret_cast<plat::LParam>(answer.record);
-    if (plat::Window* first = frame.GetFirstView()) first->send(msg, w, l);
-    else if (plat::Window* page = frame.GetActivePage()) page->send(msg, w, l);
-}
 } // namespace
 
 CKtChildFrame::CKtChildFrame() : m_hFrame(FrameTimerHandles().add(this))
 {
     m_pageRecord.nPageId = kSplitAnalysisViewType;
     RegisterChildFrame(this);
-    PageAnswers().Hold(this, host::Answers().Subscribe(host::AnswerBand::Pages, {}, [this](const host::Answer& answer) {
-        HandAnswerToPages(*this, answer);
-    }));
 }
 
 CKtChildFrame::~CKtChildFrame()
 {
-    PageAnswers().Drop(this);
     ForgetFrameInMap(this);
     FrameTimerHandles().release(m_hFrame);
     m_splitViews.clear();

@@ -372,7 +372,6 @@ private:
     plat::WindowId m_mainView = 0;
     plat::WindowId m_pageView = 0;
     std::vector<plat::WindowId> m_splitViews;
-    PageArrival* m_pageArrival = nullptr;
     std::unique_ptr<CKtSplitterWnd> m_pSplitter;
     int m_nSplitSide = -1;
     int m_nViewType = -1;
@@ -393,7 +392,7 @@ public:
     // answer being split may still expand to.
     // True when the answer was refused as cut (its records need more bytes than it holds).
     bool OnDataEvent(CommEventRecord& record, int nesting = 0, std::int64_t* inflateLeft = nullptr);
-    // Hands one answer to the frame's views and the top windows.
+    // Publishes one answer on the answer bus: the frame's pages and the other subscribers hear it.
     void DeliverDataEvent(const CommEventRecord& record);
     // Reads a login answer; 1 when the answer asks for nothing further, else 0.
     int OnLoginAnswer(const CommEventRecord& record, const std::uint8_t* connectTail);
@@ -414,8 +413,6 @@ public:
     // With an event record: whether it came from the local store; without: whether the stock
     // connection exists and has no session.
     int IsLocalData(void* record) override;
-    PageArrival* GetPageArrival() const override { return m_pageArrival; }
-    void SetPageArrival(PageArrival* arrival) override { m_pageArrival = arrival; }
     // Whether an answer notification came from the local data store's connection.
     bool IsLocalDataNotification(const CommEventRecord* record);
 

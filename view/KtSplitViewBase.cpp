@@ -185,8 +185,6 @@ void CKtSplitViewBase::DeleteUnit()
 plat::LParam CKtSplitViewBase::OnCommData(plat::WParam w, plat::LParam l)
 {
     if (auto* inner = dynamic_cast<CViewCutPage*>(GetInnerView())) return inner->OnCommData(w, l);
-    // A unit split into others (the frame hands its events to its first view) still hands the
-    // event to the frame's pages, the pages of the inner units among them.
     CViewCutPage::OnCommData(w, l);
     return -1;
 }

@@ -61,7 +61,8 @@ public:
     int OnSplitCommand(int arg) override;
     int InsertUnit(bool contentBelow) override;
     void DeleteUnit() override;
-    // "OST Comm Data" goes to the shown page; -1 without one, the frame's pages still offered it.
+    // "OST Comm Data" sent to the unit goes to the shown page; -1 without one, the unit taking it
+    // as a page.
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
     // The drag query (4113) goes to the shown page as "Compile Drag Data"; other codes take the
     // page's own route.

@@ -27,13 +27,6 @@ class Document;
 class View;
 }
 
-// One answer on its way through a frame's pages: the pages that took it, so that one reached
-// again through a composite, a link or a nested delivery takes it once.
-struct PageArrival {
-    const CommEventRecord* record = nullptr;
-    std::vector<const CViewCutPage*> taken;
-};
-
 class PageFrame {
 public:
     virtual ~PageFrame() = default;
@@ -140,10 +133,6 @@ public:
     virtual CKtBaseMainFrame* GetStockProvider() = 0;
     // The frame as the whole child frame, for the callers that still take one.
     virtual CKtChildFrame* AsChildFrame() = 0;
-    // The answer the frame's pages are taking now (null between answers); the delivery that
-    // starts one sets it and puts the outer one back when it ends.
-    virtual PageArrival* GetPageArrival() const = 0;
-    virtual void SetPageArrival(PageArrival* arrival) = 0;
 };
 
 // The page frame a window is or lives in (its nearest ancestor that is one); null for none.

@@ -159,6 +159,7 @@ CViewCutPage::CViewCutPage() : m_pPageKey(this) {}
 
 CViewCutPage::~CViewCutPage()
 {
+    m_answers.Reset();
     // The page's own handlers run while it is still a page.
     if (exists()) destroy();
     ReleaseSharedPageObjects(this);
@@ -177,11 +178,14 @@ int CViewCutPage::OnCreate()
         SetStockManager(frame->GetStockProvider());
         frame->AddPage(this, false);
     }
+    FollowFrame();
     return 0;
 }
 
 void CViewCutPage::OnDestroy()
 {
+    m_answers.Reset();
+    m_answersFrom = 0;
     UnlinkFromOthers();
     m_pLinkedPage = nullptr;
     ReleaseDrawObjects();
@@ -387,7 +391,10 @@ CViewCutPage* CViewCutPage::TakeItemById(const void* key, std::vector<CViewCutPa
 void CViewCutPage::SetLinkedPage(CViewCutPage* partner)
 {
     m_pLinkedPage = partner;
-    if (partner) partner->m_pLinkedPage = this;
+    if (!partner) return;
+    partner->m_pLinkedPage = this;
+    // A partner outside every frame (a floating bar's panel) hears the answers of this page's.
+    if (!partner->HearsAnswers() && HearsAnswers()) partner->HearAnswersOf(m_answersFrom);
 }
 
 void CViewCutPage::AddSubPage(CViewCutPage* page)
@@ -395,6 +402,7 @@ void CViewCutPage::AddSubPage(CViewCutPage* page)
     if (!page) return;
     m_arSubPages.push_back(page);
     page->m_pLinkedPage = this;
+    if (!page->HearsAnswers() && HearsAnswers()) page->HearAnswersOf(m_answersFrom);
 }
 
 CViewCutPage* CViewCutPage::GetLinkTarget()

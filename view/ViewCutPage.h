@@ -1,6 +1,7 @@
 // The page view: base of the pages that a child frame shows, with the page's view interface.
 #pragma once
 
+#include "host/AnswerBus.h"
 #include "host/CommandIds.h"
 #include "host/PageAccess.h"
 #include "view/core/KtBaseView.h"
@@ -249,8 +250,19 @@ public:
     // "Compile Drag Data" at the page.
     virtual int RouteInnerCommand(int code, void* data);
     // Offers one record to this page; 0 taken as an info record or passed to the composite's
-    // views, the hosted table's result, else -2.
+    // views, the hosted table's result, else -2. A page that hears its frame's answers itself
+    // takes one of them only from the answer bus, not again through a page handing it on.
     virtual int OnAcceptData(int code, const CommEventRecord* record);
+    // One answer of the page's frame from the answer bus: the page's own reading, once. The
+    // views a page hands records to hear the bus themselves, so nothing is handed on here.
+    virtual int TakeAnswer(const CommEventRecord& record);
+    // The answer types the page reads; empty: every type.
+    virtual std::vector<std::uint16_t> AnswerTypes() const { return {}; }
+    // Whether the page hears the answers of a frame, and which frame's.
+    bool HearsAnswers() const { return m_answers.Active(); }
+    plat::WindowId AnswersFrom() const { return m_answersFrom; }
+    // The page hears the answers of the frame it lives in now (after it moved to another).
+    void FollowFrame();
     // The page's refresh; a hook counted here.
     int RefreshPage(int code, int arg) override;
     // The page's trading-day test on its market word; no test holds until trading hours exist.
@@ -336,8 +348,8 @@ public:
     void OnInitialUpdateHook() override { onInitialUpdate(); }
     plat::Window* GetPageData() override { return m_pPageData.get(); }
     CKtBaseView* GetActiveSubPage() override;
-    // "OST Comm Data": the page, the frame's other pages, the linked page, the sub-pages, the
-    // composite's views; each page at most once per record. -2.
+    // "OST Comm Data" sent to the page itself (answers of the frame come by the answer bus): the
+    // page, its linked page and its sub-pages, each once. -2.
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
     // The composite layout of a stock chart page inside a split analysis page.
     void onInitialUpdate() override;
@@ -366,9 +378,9 @@ private:
     void StopPendingSelection(PendingSelection* record);
     void ReleasePendingSelections();
     std::vector<std::unique_ptr<PendingSelection>> m_pendingSelections;
-    // One record to every page of the arrival, skipping pages already offered.
-    void OfferOnce(CViewCutPage* page, const CommEventRecord* record, std::vector<CViewCutPage*>& offered);
     int AcceptData(int code, const CommEventRecord* record);
+    // Subscribes the page to the frame's answers (none for 0).
+    void HearAnswersOf(plat::WindowId frame);
     // Forgets every link other pages of the frame, the partner and the sub-pages hold to this page.
     void UnlinkFromOthers();
     bool BuildComposite();
@@ -393,6 +405,10 @@ private:
     int m_nContentItemId = -1;
     std::uint16_t m_wMarket = 0;
     int m_nRefreshes = 0;
+    host::AnswerSubscription m_answers;
+    plat::WindowId m_answersFrom = 0;
+    // Set while the page takes an answer from the bus.
+    bool m_takingAnswer = false;
     // What the main menu's commands ask of a page; the page kinds override what they do.
 public:
     // The page's own answer to a command state first; 0 leaves it to the frame.

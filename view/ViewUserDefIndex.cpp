@@ -219,6 +219,11 @@ CViewUserDefIndex::~CViewUserDefIndex()
     destroy();
 }
 
+int CViewUserDefIndex::TakeAnswer(const CommEventRecord& record)
+{
+    return g_pUserDefIndexWindow == this ? 0 : OnAcceptData(0, &record);
+}
+
 plat::LParam CViewUserDefIndex::OnCommData(plat::WParam w, plat::LParam l)
 {
     OnAcceptData(int(w), reinterpret_cast<const CommEventRecord*>(l));

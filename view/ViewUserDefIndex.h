@@ -94,6 +94,8 @@ public:
     void OnTimer(std::uint32_t id) override;
     void OnRButtonDown(std::uint32_t flags, int x, int y) override {}
     int OnAcceptData(int code, const CommEventRecord* record) override;
+    // The registered floating view hears every answer in its own band already.
+    int TakeAnswer(const CommEventRecord& record) override;
     void BuildContextMenu(std::uint32_t mode, int x, int y) override {}
     int RefreshPage(int code, int arg) override;
     virtual bool IsOwnPacket(const std::uint8_t* packet, std::size_t length) const;

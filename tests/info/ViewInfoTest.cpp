@@ -514,7 +514,8 @@ TEST_F(ViewInfoTest, AnAnswerToTheInfoPageReachesTheFramesOtherPagesToo)
     page->LoadTextFromUrl("");
     const std::vector<std::uint8_t> bytes = Answer(kInfoTextRequestType, NextRequestSerial(0), page->id(), "正文");
     const CommEventRecord event = EventOf(bytes);
-    page->send(plat::registerMessage("OST Comm Data"), 0, reinterpret_cast<plat::LParam>(&event));
+    // The frame publishes the answer; each of its pages hears it once.
+    frame->DeliverDataEvent(event);
     EXPECT_EQ(page->GetTextCtrl()->text(), "正文");
     EXPECT_EQ(other.offered, 1);
 }

@@ -512,6 +512,8 @@ bool CKtTabManagerView::OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat,
 bool CKtTabManagerView::AttachView(std::unique_ptr<plat::View> view, const std::string& title)
 {
     if (!view || !view->setParent(*this)) return false;
+    // A page moved in from another frame hears this one's answers.
+    if (auto* page = dynamic_cast<CViewCutPage*>(view.get())) page->FollowFrame();
     m_pNewView = view.get();
     m_listViews.push_back(m_pNewView);
     m_ownedViews.push_back(std::move(view));

@@ -1,6 +1,6 @@
-// How answers and dragged data reach the pages of a frame: "OST Comm Data" and "Compile Drag
-// Data" at a page, and the per-page offer of one record. The frame holds the arrival of the
-// record its pages take, so each of them takes it once.
+// How answers and dragged data reach the pages of a frame: each page hears its frame's answers
+// on the answer bus, "OST Comm Data" and "Compile Drag Data" at a page, and the per-page offer
+// of one record.
 #include "view/ViewCutPage.h"
 
 #include "chart/kline/CutTechAnalysis.h"
@@ -9,6 +9,7 @@
 #include "data/comm/CommDataManager.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "host/Messages.h"
+#include "host/AnswerBus.h"
 #include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -23,39 +25,10 @@ constexpr int kPageInfoConnectionKind = 3;
 constexpr int kPageReplyComplete = 4;
 constexpr int kPageNotTaken = -2;
 
-// The frame a page takes answers in, found again by its window (a page may close its frame
-// while it takes one).
-PageFrame* LivePageFrame(plat::WindowId id)
-{
-    return id ? dynamic_cast<PageFrame*>(plat::Window::fromId(id)) : nullptr;
-}
-
-// Makes an arrival of the record the frame's current one for its scope (a record handed on
-// inside its own arrival joins that arrival) and puts the outer one back however it ends.
-class PageArrivalScope {
-public:
-    PageArrivalScope(PageFrame* frame, const CommEventRecord* record)
-    {
-        m_own.record = record;
-        if (!frame) return;
-        m_outer = frame->GetPageArrival();
-        if (m_outer && m_outer->record == record) return;
-        m_frame = frame->AsWindow() ? frame->AsWindow()->id() : 0;
-        frame->SetPageArrival(&m_own);
-    }
-    ~PageArrivalScope()
-    {
-        if (PageFrame* frame = LivePageFrame(m_frame); frame && frame->GetPageArrival() == &m_own)
-            frame->SetPageArrival(m_outer);
-    }
-    PageArrivalScope(const PageArrivalScope&) = delete;
-    PageArrivalScope& operator=(const PageArrivalScope&) = delete;
-
-private:
-    PageArrival m_own;
-    PageArrival* m_outer = nullptr;
-    plat::WindowId m_frame = 0;  // set only when this scope made its own arrival current
-};
+// The answer the bus hands the pages now (null between answers) and the frame it is of: a page
+// that hears that frame takes it only from the bus, however many pages hand it on.
+const CommEventRecord* g_busAnswer = nullptr;
+plat::WindowId g_busSource = 0;
 
 plat::MsgId PageDragDataMsg()
 {
@@ -71,41 +44,68 @@ plat::MsgId PageCommDataMsg()
 
 } // namespace
 
+void CViewCutPage::FollowFrame()
+{
+    plat::Window* frame = PageFrameWindow(GetPageFrame());
+    if (!frame || (frame->id() == m_answersFrom && HearsAnswers())) return;
+    HearAnswersOf(frame->id());
+}
+
+void CViewCutPage::HearAnswersOf(plat::WindowId frame)
+{
+    m_answers.Reset();
+    m_answersFrom = frame;
+    m_takingAnswer = false;
+    if (!frame) return;
+    host::AnswerFilter filter;
+    filter.source = frame;
+    filter.types = AnswerTypes();
+    m_answers = host::Answers().Subscribe(host::AnswerBand::Pages, std::move(filter), [this](const host::Answer& answer) {
+        if (!answer.record) return;
+        // The page may close (and delete) itself while it reads: it is found again by its window.
+        const plat::WindowId self = id();
+        const CommEventRecord* outer = std::exchange(g_busAnswer, answer.record);
+        const plat::WindowId outerSource = std::exchange(g_busSource, answer.source);
+        const bool wasTaking = std::exchange(m_takingAnswer, true);
+        try {
+            TakeAnswer(*answer.record);
+        } catch (...) {
+            // A failing page ends its own reading; the other pages still take the answer.
+        }
+        g_busAnswer = outer;
+        g_busSource = outerSource;
+        if (plat::Window::fromId(self) == this) m_takingAnswer = wasTaking;
+    });
+}
+
+int CViewCutPage::TakeAnswer(const CommEventRecord& record) { return OnAcceptData(0, &record); }
+
 plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
 {
     const auto* record = reinterpret_cast<const CommEventRecord*>(l);
-    const PageArrivalScope scope(GetPageFrame(), record);
     try {
         OnAcceptData(0, record);
-        // A page may close pages while it takes a record: each is offered only while its
-        // list still holds it.
-        if (std::vector<CViewCutPage*>* pages = GetFramePages())
-            for (CViewCutPage* page : std::vector<CViewCutPage*>(*pages))
-                if (page && page != this && std::find(pages->begin(), pages->end(), page) != pages->end() &&
-                    page->exists())
-                    page->OnAcceptData(0, record);
-        if (m_pLinkedPage) m_pLinkedPage->OnAcceptData(0, record);
+        // A page may unlink pages while it takes a record: each is offered only while it is
+        // still linked, and once.
+        std::vector<CViewCutPage*> offered{this};
+        const auto offer = [&](CViewCutPage* page) {
+            if (!page || std::find(offered.begin(), offered.end(), page) != offered.end()) return;
+            offered.push_back(page);
+            page->OnAcceptData(0, record);
+        };
+        offer(m_pLinkedPage);
         for (CViewCutPage* sub : std::vector<CViewCutPage*>(m_arSubPages))
-            if (sub && std::find(m_arSubPages.begin(), m_arSubPages.end(), sub) != m_arSubPages.end())
-                sub->OnAcceptData(0, record);
-        if (m_pCenterView || m_pRightView) {
-            if (m_pCenterView) m_pCenterView->OnAcceptData(0, record);
-            if (m_pRightView) m_pRightView->OnAcceptData(0, record);
-        }
+            if (std::find(m_arSubPages.begin(), m_arSubPages.end(), sub) != m_arSubPages.end()) offer(sub);
     } catch (const std::exception&) {
-        // The steps after a failing page are skipped; the frame's loop goes on.
+        // The steps after a failing page are skipped.
     }
     return kPageNotTaken;
 }
 
 int CViewCutPage::OnAcceptData(int code, const CommEventRecord* record)
 {
-    if (PageFrame* frame = GetPageFrame())
-        if (PageArrival* arrival = frame->GetPageArrival(); arrival && arrival->record == record) {
-            std::vector<const CViewCutPage*>& taken = arrival->taken;
-            if (std::find(taken.begin(), taken.end(), this) != taken.end()) return kPageNotTaken;
-            taken.push_back(this);
-        }
+    if (record && record == g_busAnswer && m_answersFrom == g_busSource && !m_takingAnswer && HearsAnswers())
+        return kPageNotTaken;
     try {
         return AcceptData(code, record);
     } catch (...) {
@@ -119,12 +119,15 @@ int CViewCutPage::OnAcceptData(int code, const CommEventRecord* record)
 
 int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
 {
+    // From the bus the composite's views and the list beside a chart take the answer themselves.
     if (m_pCenterView || m_pRightView) {
-        if (m_pCenterView) m_pCenterView->OnAcceptData(code, record);
-        if (m_pRightView) m_pRightView->OnAcceptData(code, record);
+        if (!m_takingAnswer) {
+            if (m_pCenterView) m_pCenterView->OnAcceptData(code, record);
+            if (m_pRightView) m_pRightView->OnAcceptData(code, record);
+        }
         return 0;
     }
-    if (plat::Window* left = m_pLeftView; left && plat::Window::fromId(left->id()) == left)
+    if (plat::Window* left = m_pLeftView; !m_takingAnswer && left && plat::Window::fromId(left->id()) == left)
         left->send(PageCommDataMsg(), plat::WParam(code), reinterpret_cast<plat::LParam>(record));
 
     CommConnection* info = GetCommDataManager().GetConnection(kPageInfoConnectionKind);

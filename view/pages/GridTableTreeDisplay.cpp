@@ -481,6 +481,8 @@ plat::LParam CGridTableTreeDisplay::OnCommData(plat::WParam, plat::LParam l)
     return 0;
 }
 
+std::vector<std::uint16_t> CGridTableTreeDisplay::AnswerTypes() const { return {kPushAnswer, kQuoteRequest}; }
+
 int CGridTableTreeDisplay::OnAcceptData(int, const CommEventRecord* record)
 {
     std::size_t length = 0;

@@ -33,6 +33,8 @@ public:
     void OnSize(std::uint32_t type, int cx, int cy) override;
     void OnTimer(std::uint32_t id) override;
     int OnAcceptData(int code, const CommEventRecord* record) override;
+    // The list reads its quote answers and the pushes.
+    std::vector<std::uint16_t> AnswerTypes() const override;
     void OnContextMenuCommand(int command, int x, int y, int extra) override;
     int RefreshPage(int code, int arg) override;
     std::vector<StockUserInfo*>* GetCodeList() override;

@@ -157,7 +157,16 @@ plat::LParam CFLHomeView::OnCommData(plat::WParam, plat::LParam l)
     } catch (const std::exception&) {
         // A failing pane ends the round; the frame's loop goes on.
     }
-    if (m_nState == kStateListsRefreshed && !host->IsLocalAnswer(frame, record)) {
+    return TakeAnswer(*record);
+}
+
+int CFLHomeView::TakeAnswer(const CommEventRecord& record)
+{
+    GridHost* host = GetGridHost();
+    plat::Window* frame = host ? host->PageFrame(this) : nullptr;
+    std::size_t length = 0;
+    if (!m_pHomeSplitter || !frame || !AnswerBytes(&record, &length)) return 0;
+    if (m_nState == kStateListsRefreshed && !host->IsLocalAnswer(frame, &record)) {
         m_nState = kStateTableTriggered;
         setTimer(kTimerOpenBlock, kTimerMs);
     }

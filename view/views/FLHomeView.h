@@ -40,7 +40,11 @@ public:
     ~CFLHomeView() override;
 
     void onInitialUpdate() override;
+    // "OST Comm Data" sent to the page: to its four panes, then the page's step.
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
+    // The first answer after the lists were refreshed opens the block table (the panes hear the
+    // bus themselves).
+    int TakeAnswer(const CommEventRecord& record) override;
     void OnTimer(std::uint32_t id) override;
     // A typed code changes no pane.
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override { return 0; }

@@ -95,6 +95,8 @@ int CViewBlockSortReport::OnRankAnswer(const CommEventRecord* record)
     return 0;
 }
 
+std::vector<std::uint16_t> CViewBlockSortReport::AnswerTypes() const { return {kBlockRankingRequest}; }
+
 plat::LParam CViewBlockSortReport::OnCommData(plat::WParam, plat::LParam l)
 {
     OnRankAnswer(reinterpret_cast<const CommEventRecord*>(l));

@@ -21,6 +21,8 @@ public:
     void RequestPageData() override { RefreshRanking(); }
     void RefreshRanking() { SendRankingRequest(); }
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
+    int TakeAnswer(const CommEventRecord& record) override { return OnRankAnswer(&record); }
+    std::vector<std::uint16_t> AnswerTypes() const override;
     // A block index becomes the page's code and is requested; 0 for anything else.
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     // The checked answer fills the grid; the first after a code change selects a row once.

@@ -81,7 +81,11 @@ public:
     // Every chart pane's request (a pane asks for all panes of its page), then the page's own.
     std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
+    // "OST Comm Data" sent to the page: to its panes, or in ranking mode its own reading.
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
+    // In ranking mode the composite ranking answer of the page's serial fills the ranking panes;
+    // otherwise the page's plain reading (its panes hear the bus themselves).
+    int TakeAnswer(const CommEventRecord& record) override;
     plat::LParam ForwardCommData(plat::WParam w, plat::LParam l)
     {
         OnCommData(w, l);

@@ -453,8 +453,15 @@ plat::LParam CViewMulti::OnCommData(plat::WParam, plat::LParam l)
             if (pane != this) pane->OnAcceptData(0, record);
         return 0;
     }
+    if (record) TakeAnswer(*record);
+    return 0;
+}
+
+int CViewMulti::TakeAnswer(const CommEventRecord& record)
+{
+    if (!TestMultiMode(kModeRanking)) return CViewCutPage::TakeAnswer(record);
     std::size_t length = 0;
-    const std::uint8_t* answer = AnswerBytes(record, &length);
+    const std::uint8_t* answer = AnswerBytes(&record, &length);
     if (!answer || length < rankgrid::kSectionHeader) return 0;
     if (answer[2] != NextRequestSerial(0) || GetAnswerU16(answer) != kCompositeAnswer) return 0;
     const std::uint16_t mask = GetAnswerU16(answer + rankgrid::kKindAt);
@@ -468,7 +475,7 @@ plat::LParam CViewMulti::OnCommData(plat::WParam, plat::LParam l)
         if (!section.empty()) FillRankingPanel(grid, section.data(), section.size(), grid->GetPanel()->index);
     }
     PageFrame* frame = CurrentPageFrame();
-    if ((mask & 0x100) && frame && !frame->IsLocalData(const_cast<CommEventRecord*>(record))) {
+    if ((mask & 0x100) && frame && !frame->IsLocalData(const_cast<CommEventRecord*>(&record))) {
         if ((m_nRankState == 1 || MinuteNow() < ClosingMinute(kMpClosingMarket)) && RunningRankingTimer() == 0) {
             setTimer(m_nRankTimerId, kRankingRefreshMs);
             RunningRankingTimer() = m_nRankTimerId;

@@ -167,7 +167,7 @@ std::uint8_t* CViewRankingPage::BuildRequest(StockUserInfo**, std::uint8_t seria
 
 int CViewRankingPage::OnAcceptData(int, const CommEventRecord* record)
 {
-    OnCommData(0, reinterpret_cast<plat::LParam>(record));
+    if (record) TakeAnswer(*record);
     return 0;
 }
 
@@ -193,8 +193,16 @@ std::vector<std::uint8_t> CViewSortReport::BuildRankingRequest(std::uint8_t seri
 
 plat::LParam CViewSortReport::OnCommData(plat::WParam, plat::LParam l)
 {
+    if (l) TakeAnswer(*reinterpret_cast<const CommEventRecord*>(l));
+    return 0;
+}
+
+std::vector<std::uint16_t> CViewSortReport::AnswerTypes() const { return {kRankingPageRequest}; }
+
+int CViewSortReport::TakeAnswer(const CommEventRecord& record)
+{
     std::size_t length = 0;
-    const std::uint8_t* answer = AnswerBytes(reinterpret_cast<const CommEventRecord*>(l), &length);
+    const std::uint8_t* answer = AnswerBytes(&record, &length);
     if (!m_pGrid || !m_pGrid->GetPanel() || !answer || length < rankgrid::kPageHeader) return 0;
     if (GetAnswerU16(answer) != kRankingPageRequest) return 0;
     if (std::uint32_t(GetAnswerI32(answer + 4)) != m_pGrid->GetOwnerWord()) return 0;

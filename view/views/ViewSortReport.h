@@ -53,6 +53,8 @@ public:
     std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
         std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     int OnAcceptData(int code, const CommEventRecord* record) override;
+    // The report kinds read their own answers; the page itself reads none.
+    int TakeAnswer(const CommEventRecord& record) override { return 0; }
 
 protected:
     void OnSize(std::uint32_t type, int cx, int cy) override;
@@ -77,6 +79,9 @@ public:
     virtual bool IsSortReportPage() { return true; }
     void RequestPageData() override { SendRankingRequest(); }
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
+    // The grid's ranking answer (0x020D of the grid's owner and kind) fills its rows.
+    int TakeAnswer(const CommEventRecord& record) override;
+    std::vector<std::uint16_t> AnswerTypes() const override;
     // The 36-byte request 0x020D of the grid's ranking kind and visible rows.
     std::vector<std::uint8_t> BuildRankingRequest(std::uint8_t serial);
     std::vector<std::uint8_t> BuildRankingPacket(std::uint8_t serial) override { return BuildRankingRequest(serial); }

@@ -422,8 +422,8 @@ TEST_F(SplitUnitTest, AnEmptyUnitsRightClickInsertsABrokerTabForTheInstrumentSho
     event.word4 = 4;
     event.data = queue.data();
     event.received = event.total = int(queue.size());
-    // The frame hands its events to its first view: here the unit split into the two.
-    root->send(plat::registerMessage("OST Comm Data"), 0, reinterpret_cast<plat::LParam>(&event));
+    // The frame publishes its answer; the panel in the split unit hears it itself.
+    frame->DeliverDataEvent(event);
     auto* table = dynamic_cast<CDrawRTable*>(manager->GetStockPane()->GetSlot(CCutRBottom::kHKBrokerC));
     ASSERT_NE(table, nullptr);
     std::string first;

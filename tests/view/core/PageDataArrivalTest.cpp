@@ -1,5 +1,5 @@
-// Data arrival at the pages of a frame: each page once per record, composites, hosted tables,
-// the info connection, hidden objects and dragged data.
+// Data arrival at the pages of a frame: each page hears its frame's answers once, composites,
+// hosted tables, the info connection, hidden objects and dragged data.
 #include "view/ViewCutPage.h"
 
 #include "chart/figures/DrawTechKLine.h"
@@ -16,6 +16,7 @@
 #include "data/comm/CommDataManager.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/FrameTestSupport.h"
+#include "host/AnswerBus.h"
 #include "view/KtSplitViewBase.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewRight.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace pagedataarrivaltest_local {
@@ -131,76 +133,205 @@ TEST_F(DataArrival, OneRecordReachesEveryProbeOfTheFrameExactlyOnce)
 
     CommEventRecord record;
     record.handle = 1;
-    EXPECT_EQ(Send(*composite, &record), -2);
+    frame->DeliverDataEvent(record);
     EXPECT_EQ(centreProbe.received, 1);
     EXPECT_EQ(rightProbe.received, 1);
     EXPECT_EQ(linked->probe.received, 1);
     EXPECT_EQ(sub->probe.received, 1);
-    EXPECT_EQ(composite->probe.received, 0) << "a composite gives its records to its views";
+    EXPECT_EQ(composite->probe.received, 0) << "a composite's views take its records";
 
-    // The next record is a new arrival.
-    EXPECT_EQ(Send(*linked, &record), -2);
+    // The next record is taken again by each.
+    frame->DeliverDataEvent(record);
     EXPECT_EQ(centreProbe.received, 2);
     EXPECT_EQ(linked->probe.received, 2);
     EXPECT_EQ(sub->probe.received, 2);
+
+    // Offered straight to the composite (not from the bus) it still goes to its views.
+    EXPECT_EQ(composite->OnAcceptData(0, &record), 0);
+    EXPECT_EQ(centreProbe.received, 3);
+    EXPECT_EQ(rightProbe.received, 3);
 }
 
 namespace pagedataarrivaltest_local {
-// While it takes the first record it hands it on to another page of its frame and delivers a
-// second record, as a page that forwards answers or starts a delivery would.
-class RelayPage : public pagetest::ProbePage {
+// A page that reads only one answer type, as the ranking pages do.
+class TypedPage : public pagetest::ProbePage {
 public:
-    int OnAcceptData(int code, const CommEventRecord* record) override
-    {
-        const int taken = CViewCutPage::OnAcceptData(code, record);
-        if (record == first && !relayed) {
-            relayed = true;
-            const plat::MsgId msg = plat::registerMessage("OST Comm Data");
-            sameTo->send(msg, 0, reinterpret_cast<plat::LParam>(record));
-            otherTo->send(msg, 0, reinterpret_cast<plat::LParam>(second));
-            arrivalAfterInner = GetPageFrame()->GetPageArrival();
-        }
-        return taken;
-    }
-    const CommEventRecord* first = nullptr;
-    const CommEventRecord* second = nullptr;
-    CViewCutPage* sameTo = nullptr;
-    CViewCutPage* otherTo = nullptr;
-    bool relayed = false;
-    const PageArrival* arrivalAfterInner = nullptr;
+    std::vector<std::uint16_t> AnswerTypes() const override { return {0x0201}; }
 };
+
+// A page whose reading runs a step of the test first (closing another page, handing the
+// answer on), then reads as any page.
+class StepPage : public pagetest::ProbePage {
+public:
+    int TakeAnswer(const CommEventRecord& record) override
+    {
+        ++heard;
+        if (step) step(record);
+        return CViewCutPage::TakeAnswer(record);
+    }
+    std::function<void(const CommEventRecord&)> step;
+    int heard = 0;
+};
+
+CommEventRecord TypedRecord(std::uint8_t (&bytes)[4], std::uint16_t type)
+{
+    bytes[0] = std::uint8_t(type & 0xFF);
+    bytes[1] = std::uint8_t(type >> 8);
+    CommEventRecord record;
+    record.handle = 1;
+    record.data = bytes;
+    record.total = record.received = 4;
+    return record;
+}
 } // namespace pagedataarrivaltest_local
 
-TEST_F(DataArrival, ANestedDeliveryJoinsItsRecordsArrivalAndAnotherRecordGetsItsOwn)
+TEST_F(DataArrival, EveryShapeOfPageTakesItsFramesAnswerOnceAndNoneOfAnotherFrame)
 {
-    auto relay = MakePage<RelayPage>(*frame, plat::AFX_IDW_PANE_FIRST);
-    auto b = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
-    auto c = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 2);
-    relay->Arm();
-    b->Arm();
-    c->Arm();
-    CommEventRecord first, second;
-    first.handle = second.handle = 1;
-    relay->first = &first;
-    relay->second = &second;
-    relay->sameTo = b.get();
-    relay->otherTo = c.get();
-    ASSERT_EQ(frame->GetPageArrival(), nullptr);
+    // One frame with a page of every shape: the first view, another page, a composite in a
+    // split unit (its centre and right views), a page in a second unit, a linked page, a
+    // sub-page, a linked page outside every frame and a page reading one type only.
+    auto first = MakePage(*frame, plat::AFX_IDW_PANE_FIRST);
+    auto other = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
+    auto unit = MakePage<CKtSplitViewBase>(*frame, plat::AFX_IDW_PANE_FIRST + 2, plat::Rect{0, 0, 1000, 600});
+    auto composite = MakePage(*unit, 1, plat::Rect{0, 0, 1000, 600});
+    formula::FormulaParamInfo code;
+    code.first = 96;
+    code.market = 0x1101;
+    std::memcpy(code.code, "600000", 6);
+    composite->SetCurrentCode(&code);
+    composite->SetViewKind(kViewKindStockTrend);
+    composite->onInitialUpdate();
+    ASSERT_NE(composite->GetCenterView(), nullptr);
+    ASSERT_NE(composite->GetRightView(), nullptr);
+    pagetest::ArmView(*composite->GetCenterView(), centreProbe);
+    pagetest::ArmView(*composite->GetRightView(), rightProbe);
+    auto innerUnit = MakePage<CKtSplitViewBase>(*frame, plat::AFX_IDW_PANE_FIRST + 3);
+    auto inner = MakePage(*innerUnit, 1);
+    innerUnit->SetInnerView(inner.get());
+    auto linked = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 4);
+    auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 5);
+    auto outside = MakePage(main, 0x7001);
+    auto typed = MakePage<TypedPage>(*frame, plat::AFX_IDW_PANE_FIRST + 6);
+    ASSERT_FALSE(outside->HearsAnswers()) << "a page outside every frame hears nothing by itself";
+    composite->SetLinkedPage(linked.get());
+    composite->AddSubPage(sub.get());
+    other->SetLinkedPage(outside.get());
+    EXPECT_EQ(outside->AnswersFrom(), frame->id()) << "it hears the frame of the page it follows";
+    // The same shapes in another frame hear only their own frame.
+    CKtChildFrame* second = Open("second", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(second, nullptr);
+    auto stranger = MakePage(*second, plat::AFX_IDW_PANE_FIRST);
+    for (pagetest::ProbePage* page :
+         {first.get(), other.get(), composite.get(), inner.get(), linked.get(), sub.get(), outside.get(),
+          static_cast<pagetest::ProbePage*>(typed.get()), stranger.get()})
+        page->Arm();
 
-    EXPECT_EQ(Send(*relay, &first), -2);
-    ASSERT_TRUE(relay->relayed);
-    // Each page took each record once: the first record handed on inside its own arrival
-    // reached nobody twice, the second one had an arrival of its own.
-    for (pagetest::ProbePage* page : {static_cast<pagetest::ProbePage*>(relay.get()), b.get(), c.get()})
-        EXPECT_EQ(page->probe.received, 2);
-    ASSERT_NE(relay->arrivalAfterInner, nullptr) << "the outer arrival is back after the inner one";
-    EXPECT_EQ(relay->arrivalAfterInner->record, &first);
-    EXPECT_EQ(frame->GetPageArrival(), nullptr) << "the arrival ends with its delivery";
+    std::uint8_t bytes[4] = {};
+    const CommEventRecord answer = TypedRecord(bytes, 0x0201);
+    frame->DeliverDataEvent(answer);
+    frame->DeliverDataEvent(answer);
+    struct Case {
+        const char* shape;
+        const pagetest::ProbeObject* probe;
+        int expected;
+    } cases[] = {{"first view", &first->probe, 2},
+                 {"another page", &other->probe, 2},
+                 {"composite (its views take it)", &composite->probe, 0},
+                 {"composite's centre", &centreProbe, 2},
+                 {"composite's right", &rightProbe, 2},
+                 {"a unit's inner view", &inner->probe, 2},
+                 {"linked page", &linked->probe, 2},
+                 {"sub-page", &sub->probe, 2},
+                 {"linked page outside every frame", &outside->probe, 2},
+                 {"page reading the type", &typed->probe, 2},
+                 {"page of another frame", &stranger->probe, 0}};
+    for (const Case& c : cases) EXPECT_EQ(c.probe->received, c.expected) << c.shape;
 
-    // Outside a delivery a page takes each offer.
-    EXPECT_EQ(b->OnAcceptData(0, &first), -2);
-    EXPECT_EQ(b->OnAcceptData(0, &first), -2);
-    EXPECT_EQ(b->probe.received, 4);
+    // Another type passes the typed page by; the other frame's answer reaches its page alone.
+    const CommEventRecord untyped = TypedRecord(bytes, 0x0300);
+    frame->DeliverDataEvent(untyped);
+    EXPECT_EQ(typed->probe.received, 2);
+    EXPECT_EQ(first->probe.received, 3);
+    second->DeliverDataEvent(answer);
+    EXPECT_EQ(stranger->probe.received, 1);
+    EXPECT_EQ(first->probe.received, 3);
+    EXPECT_EQ(outside->probe.received, 3);
+}
+
+TEST_F(DataArrival, APageClosedByAnEarlierPagesReadingIsNotCalledAndItsSubscriptionEndsWithIt)
+{
+    const std::size_t before = host::Answers().SubscriberCount();
+    auto closer = MakePage<StepPage>(*frame, plat::AFX_IDW_PANE_FIRST);
+    auto victim = MakePage<StepPage>(*frame, plat::AFX_IDW_PANE_FIRST + 1);
+    auto last = MakePage<StepPage>(*frame, plat::AFX_IDW_PANE_FIRST + 2);
+    EXPECT_EQ(host::Answers().SubscriberCount(), before + 3);
+    closer->step = [&](const CommEventRecord&) { victim.reset(); };
+    CommEventRecord record;
+    record.handle = 1;
+    frame->DeliverDataEvent(record);
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(closer->heard, 1);
+    EXPECT_EQ(last->heard, 1) << "the pages after the closed one still take the answer";
+    EXPECT_EQ(host::Answers().SubscriberCount(), before + 2);
+
+    // A page whose window is gone hears nothing more, though the object lives on.
+    closer->step = nullptr;
+    last->destroy();
+    EXPECT_FALSE(last->HearsAnswers());
+    frame->DeliverDataEvent(record);
+    EXPECT_EQ(closer->heard, 2);
+    EXPECT_EQ(last->heard, 1);
+    last.reset();
+    closer.reset();
+    EXPECT_EQ(host::Answers().SubscriberCount(), before);
+}
+
+TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReachesItsLinks)
+{
+    // A page that hands the bus's answer on to pages as it reads: the page that hears the bus
+    // takes it from the bus only; one outside every frame or of another frame takes what it is
+    // handed.
+    auto relay = MakePage<StepPage>(*frame, plat::AFX_IDW_PANE_FIRST);
+    auto hearing = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
+    auto outside = MakePage(main, 0x7001);
+    CKtChildFrame* second = Open("second", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(second, nullptr);
+    auto stranger = MakePage(*second, plat::AFX_IDW_PANE_FIRST);
+    relay->step = [&](const CommEventRecord& record) {
+        hearing->OnAcceptData(0, &record);
+        outside->OnAcceptData(0, &record);
+        stranger->OnAcceptData(0, &record);
+    };
+    for (pagetest::ProbePage* page :
+         {static_cast<pagetest::ProbePage*>(relay.get()), hearing.get(), outside.get(), stranger.get()})
+        page->Arm();
+    CommEventRecord record;
+    record.handle = 1;
+    frame->DeliverDataEvent(record);
+    EXPECT_EQ(relay->probe.received, 1);
+    EXPECT_EQ(hearing->probe.received, 1);
+    EXPECT_EQ(outside->probe.received, 1);
+    EXPECT_EQ(stranger->probe.received, 1);
+
+    // Outside a publish a page takes each offer.
+    EXPECT_EQ(hearing->OnAcceptData(0, &record), -2);
+    EXPECT_EQ(hearing->probe.received, 2);
+
+    // "OST Comm Data" sent to a page (a replay pane, a left list) reaches the page, its linked
+    // page and its sub-pages once each; the frame's other pages are not offered it.
+    relay->step = nullptr;
+    auto linked = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 2);
+    auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 3);
+    linked->Arm();
+    sub->Arm();
+    hearing->SetLinkedPage(linked.get());
+    hearing->AddSubPage(sub.get());
+    hearing->AddSubPage(linked.get());
+    EXPECT_EQ(Send(*hearing, &record), -2);
+    EXPECT_EQ(hearing->probe.received, 3);
+    EXPECT_EQ(linked->probe.received, 1) << "linked and a sub-page too: once";
+    EXPECT_EQ(sub->probe.received, 1);
+    EXPECT_EQ(relay->probe.received, 1);
 }
 
 TEST_F(DataArrival, AHostedTableTakesEveryRecordButInfoReplies)
@@ -269,7 +400,7 @@ TEST_F(DataArrival, AFailingObjectIsLoggedAndTheFrameGoesOn)
     // An earlier test may hold the log open under its own program folder.
     CloseRunLog();
     CommEventRecord record;
-    EXPECT_EQ(Send(*page, &record), -2);
+    frame->DeliverDataEvent(record);
     EXPECT_EQ(other->probe.received, 1) << "the next page still gets the record";
     CloseRunLog();
     std::ifstream log(GetUserDataPath(kFolderSetting) + "runlog.dat", std::ios::binary);
