@@ -271,8 +271,6 @@ public:
     bool RightToolBarFollows(int, int, const StockUserInfo*, bool) override { return false; }
     CKtBaseMainFrame* GetStockProvider() override { return nullptr; }
     CKtChildFrame* AsChildFrame() override { return nullptr; }
-    PageArrival* GetPageArrival() const override { return arrival; }
-    void SetPageArrival(PageArrival* a) override { arrival = a; }
 
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override
@@ -284,7 +282,6 @@ protected:
 private:
     std::vector<CViewCutPage*> pages;
     PageRecord record;
-    PageArrival* arrival = nullptr;
 };
 
 // The program's grid host, except that a fake page frame answers the frame questions about it
