@@ -108,9 +108,12 @@ class CaptionButtonGroup : public QWidget {
     MdiFrame* f = frame();
     if (!f) return {};
     std::vector<CaptionButtonInfo> list = layoutButtons(f->activeChild(), f->captionButtonSize());
+    // Asking the display where the pointer is waits for its answer: the poll asks only while the
+    // pointer is over the group, since no button is hovered otherwise.
+    if (list.empty() || !underMouse()) return list;
     const QPoint local = mapFromGlobal(QCursor::pos());
     for (std::size_t i = 0; i < list.size(); ++i) {
-      list[i].hover = underMouse() && list[i].rect.contains(Point{local.x(), local.y()});
+      list[i].hover = list[i].rect.contains(Point{local.x(), local.y()});
       list[i].pressed = int(i) == pressed_ && list[i].hover;
     }
     return list;
