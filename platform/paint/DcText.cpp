@@ -339,9 +339,10 @@ std::vector<TextLine> wrap(const TextLine& para, const QFontMetrics& fm, int max
     return lines;
 }
 
-QString endEllipsis(const QString& s, const QFontMetrics& fm, int avail)
+// font: the metrics' own, for the kept width of a text that fits (the common case, each paint).
+QString endEllipsis(const QString& s, const QFontMetrics& fm, const QFont& font, int avail)
 {
-    if (fm.horizontalAdvance(s) <= avail)
+    if (CachedAdvance(fm, font, s) <= avail)
         return s;
     // The longest head that still fits with the dots.
     qsizetype lo = 0, hi = s.size();
@@ -357,20 +358,20 @@ QString endEllipsis(const QString& s, const QFontMetrics& fm, int avail)
     return s.left(lo) + kEllipsis;
 }
 
-QString pathEllipsis(const QString& s, const QFontMetrics& fm, int avail)
+QString pathEllipsis(const QString& s, const QFontMetrics& fm, const QFont& font, int avail)
 {
-    if (fm.horizontalAdvance(s) <= avail)
+    if (CachedAdvance(fm, font, s) <= avail)
         return s;
     qsizetype sep = std::max(s.lastIndexOf(u'/'), s.lastIndexOf(u'\\'));
     if (sep <= 0)
-        return endEllipsis(s, fm, avail);
+        return endEllipsis(s, fm, font, avail);
     const QString tail = s.mid(sep);
     for (qsizetype n = sep; n >= 0; --n) {
         QString t = s.left(n) + kEllipsis + tail;
         if (fm.horizontalAdvance(t) <= avail)
             return t;
     }
-    return endEllipsis(kEllipsis + tail, fm, avail);
+    return endEllipsis(kEllipsis + tail, fm, font, avail);
 }
 
 QString expandTabs(const QString& s)
@@ -530,8 +531,8 @@ int Dc::drawText(std::string_view text, Rect& rect, unsigned format)
     const bool ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS);
     if (ellipsis && !(format & DT_CALCRECT)) {
         for (TextLine& l : lines) {
-            QString e = (format & DT_PATH_ELLIPSIS) ? pathEllipsis(l.text, fm, dr.width())
-                                                    : endEllipsis(l.text, fm, dr.width());
+            QString e = (format & DT_PATH_ELLIPSIS) ? pathEllipsis(l.text, fm, font, dr.width())
+                                                    : endEllipsis(l.text, fm, font, dr.width());
             if (e != l.text) {
                 if (l.underline >= int(e.size()) - 3)
                     l.underline = -1;
