@@ -84,30 +84,46 @@ plat::Image drawSkin(int face, const SkinImage& skin)
 // Skin pictures are drawn and measured on every paint of the caption buttons and bars: each is
 // read and decoded once and kept while its file stays the same (a changed file is read again).
 // The kept bitmap is shared with the caller, who only reads it.
-bool loadKeptBitmap(plat::Bitmap& bitmap, const std::string& path)
+struct KeptBitmap {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0, modifiedNs = 0;
+    plat::Bitmap bitmap;
+    // The picture as last stretched in pixels, to its size and by its stretch mode: a window
+    // painting a stretched skin at every clock tick scales it once.
+    plat::Bitmap stretched;
+    int stretchMode = 0;
+};
+
+std::size_t g_skinFileReads = 0;
+
+KeptBitmap* keptBitmap(const std::string& path)
 {
-    struct Kept {
-        std::uint64_t size = 0;
-        std::int64_t modified = 0, modifiedNs = 0;
-        plat::Bitmap bitmap;
-    };
-    static std::map<std::string, Kept> kept;
+    static std::map<std::string, KeptBitmap> kept;
     const auto info = plat::fileInfo(path);
     if (!info || info->isDir) {
         kept.erase(path);
-        return false;
+        return nullptr;
     }
     auto it = kept.find(path);
     if (it == kept.end() || it->second.size != info->size || it->second.modified != info->modified ||
         it->second.modifiedNs != info->modifiedNs) {
         plat::Bitmap read;
+        ++g_skinFileReads;
         if (LoadBmpFile(read, path, nullptr) == 0 || read.isNull()) {
             kept.erase(path);
-            return false;
+            return nullptr;
         }
-        it = kept.insert_or_assign(path, Kept{info->size, info->modified, info->modifiedNs, std::move(read)}).first;
+        it = kept.insert_or_assign(path, KeptBitmap{info->size, info->modified, info->modifiedNs, std::move(read), {}, 0})
+                 .first;
     }
-    bitmap = it->second.bitmap;
+    return &it->second;
+}
+
+bool loadKeptBitmap(plat::Bitmap& bitmap, const std::string& path)
+{
+    const KeptBitmap* kept = keptBitmap(path);
+    if (!kept) return false;
+    bitmap = kept->bitmap;
     return true;
 }
 
@@ -165,15 +181,35 @@ int EnsureCaptionButtonSkins()
 bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std::string& name,
                     int face)
 {
-    plat::Bitmap bitmap;
-    if (!loadKeptBitmap(bitmap, face < 0 ? name : GetSkinImagePath(name, face))) return false;
+    KeptBitmap* kept = keptBitmap(face < 0 ? name : GetSkinImagePath(name, face));
+    if (!kept) return false;
+    const plat::Bitmap& bitmap = kept->bitmap;
+    // Scaled coordinates or a mirrored rectangle stretch the picture itself; in pixels the
+    // stretch kept for this size is copied as it is (the same pixels: a stretch depends only on
+    // the two sizes and the mode).
+    if (dc.mapMode() != plat::MM_TEXT || width <= 0 || height <= 0) {
+        plat::Dc memory;
+        memory.selectBitmap(bitmap);
+        return dc.stretchBlt(x, y, width, height, memory, 0, 0, bitmap.width(), bitmap.height(), plat::SRCCOPY);
+    }
+    const int mode = dc.stretchBltMode();
+    if (kept->stretched.isNull() || kept->stretched.size() != plat::Size{width, height} || kept->stretchMode != mode) {
+        plat::Bitmap stretched(width, height);
+        plat::Dc from, to;
+        from.selectBitmap(bitmap);
+        to.selectBitmap(stretched);
+        to.setStretchBltMode(mode);
+        if (!to.stretchBlt(0, 0, width, height, from, 0, 0, bitmap.width(), bitmap.height(), plat::SRCCOPY))
+            return false;
+        kept->stretched = stretched;
+        kept->stretchMode = mode;
+    }
     plat::Dc memory;
-    const plat::Bitmap old = memory.selectBitmap(bitmap);
-    const bool ok = dc.stretchBlt(x, y, width, height, memory, 0, 0, bitmap.width(), bitmap.height(),
-                                  plat::SRCCOPY);
-    memory.selectBitmap(old);
-    return ok;
+    memory.selectBitmap(kept->stretched);
+    return dc.bitBlt(x, y, width, height, memory, 0, 0, plat::SRCCOPY);
 }
+
+std::size_t SkinFileReadsForTests() { return g_skinFileReads; }
 
 bool DrawSkinImage(plat::Dc& dc, const plat::Rect& rect, const std::string& name)
 {

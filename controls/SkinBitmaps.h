@@ -4,6 +4,7 @@
 
 #include "platform/paint/Dc.h"
 
+#include <cstddef>
 #include <string>
 
 // "<program folder>Face/<face>/", or with a non-zero sub "<program folder>Face/<face>/<sub>/".
@@ -22,9 +23,12 @@ int EnsureCaptionButtonSkins();
 
 // The stretched skin painter of the title strips and panels.
 // Stretches the whole image over (x, y, width, height); with face < 0 the name is a path.
-// FALSE when it does not load.
+// FALSE when it does not load. The file is read once while it stays the same, and its stretch
+// to the last size drawn is kept with it.
 bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std::string& name,
                     int face);
+// The skin files read from the disk since the start (tests see a picture kept).
+std::size_t SkinFileReadsForTests();
 
 // The skinned windows' images are those of face 3.
 inline constexpr int kSkinnedWindowFace = 3;

@@ -79,11 +79,7 @@ PromptListRunner& PromptRunner()
 // Draws a bitmap file stretched over the rectangle; false when it does not load.
 bool StretchBitmapFile(plat::Dc& dc, const plat::Rect& r, const std::string& path)
 {
-    plat::Bitmap bmp;
-    if (path.empty() || !LoadBmpFile(bmp, path, nullptr) || bmp.isNull()) return false;
-    plat::Dc mem;
-    mem.selectBitmap(bmp);
-    return dc.stretchBlt(r.left, r.top, r.width(), r.height(), mem, 0, 0, bmp.width(), bmp.height(), plat::SRCCOPY);
+    return !path.empty() && DrawSkinBitmap(dc, r.left, r.top, r.width(), r.height(), path, -1);
 }
 
 plat::Color NamedColour(const char* name, plat::Color fallback)

@@ -422,13 +422,34 @@ void CScollNewsCtrl::StartTimer()
 {
     const int interval = shared().settings.interval;
     if (!exists() || interval <= 0) return;
+    // A hidden ticker's timer would wake the program many times a second for nothing.
+    if (!(style() & plat::WS_VISIBLE)) {
+        if (m_bTimer && !m_bTimerParked) killTimer(kScrollTimer);
+        m_bTimer = m_bTimerParked = true;
+        return;
+    }
+    m_bTimerParked = false;
     m_bTimer = setTimer(kScrollTimer, std::uint32_t(interval));
 }
 
 void CScollNewsCtrl::StopTimer()
 {
-    if (m_bTimer && exists()) killTimer(kScrollTimer);
-    m_bTimer = false;
+    if (m_bTimer && !m_bTimerParked && exists()) killTimer(kScrollTimer);
+    m_bTimer = m_bTimerParked = false;
+}
+
+void CScollNewsCtrl::onShowWindow(bool show)
+{
+    plat::Window::onShowWindow(show);
+    if (!m_bTimer) return;
+    if (!show && !m_bTimerParked) {
+        killTimer(kScrollTimer);
+        m_bTimerParked = true;
+    } else if (show && m_bTimerParked) {
+        const int interval = shared().settings.interval;
+        m_bTimerParked = false;
+        m_bTimer = interval > 0 && setTimer(kScrollTimer, std::uint32_t(interval));
+    }
 }
 
 int CScollNewsCtrl::LineHeight() const

@@ -149,6 +149,7 @@ protected:
     bool onEraseBkgnd(plat::Dc&) override { return true; }
     void onSize(std::uint32_t type, int cx, int cy) override;
     void onTimer(std::uint32_t timerId) override;
+    void onShowWindow(bool show) override;
     void onMouseMove(std::uint32_t flags, plat::Point p) override;
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     void onLButtonUp(std::uint32_t, plat::Point) override {}
@@ -186,6 +187,8 @@ private:
     std::vector<StockUserInfo*> m_blockStocks;
     std::unique_ptr<COstButton> m_pButton;
     bool m_bTimer = false;
+    // Hidden itself, the ticker scrolls nothing: its timer is off until it shows again.
+    bool m_bTimerParked = false;
 };
 
 // The announcement file, InfoData/实时解盘/当前实时公告.fav.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/paint/DcImpl.h"
 
@@ -22,14 +23,66 @@ QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(
 
 const QString kEllipsis = QStringLiteral("...");
 
+// The fonts text is measured and shaped in, each by a number of its own: the caches below key
+// their texts by that number, so a look-up hashes and compares the text alone, not the font.
+// A font drawn again is most often a copy of one seen (the Dc's font shares its data), found by
+// that before it is compared field by field. Per thread; when it grows large it starts again
+// and the caches keyed by it empty (their generation moves on).
+class FontSlots {
+public:
+    static constexpr size_t kMostFonts = 256;
+    static constexpr size_t kMostCopies = 4; // copies of one font remembered for the quick find
+
+    // dpi: of the surface a font sized in points is drawn on (0 when only measured).
+    int slotOf(const QFont& font, int dpi)
+    {
+        for (size_t i = 0; i < fonts_.size(); ++i) {
+            if (fonts_[i].dpi != dpi)
+                continue;
+            for (const QFont& copy : fonts_[i].copies)
+                if (copy.isCopyOf(font))
+                    return int(i);
+        }
+        for (size_t i = 0; i < fonts_.size(); ++i) {
+            Slot& slot = fonts_[i];
+            if (slot.dpi != dpi || !(slot.copies.front() == font))
+                continue;
+            if (slot.copies.size() >= kMostCopies)
+                slot.copies.erase(slot.copies.begin() + 1);
+            slot.copies.push_back(font);
+            return int(i);
+        }
+        if (fonts_.size() >= kMostFonts) {
+            fonts_.clear();
+            ++generation_;
+        }
+        fonts_.push_back(Slot{{font}, dpi});
+        return int(fonts_.size() - 1);
+    }
+    unsigned generation() const { return generation_; }
+
+private:
+    struct Slot {
+        std::vector<QFont> copies; // the first is the font the slot was made for
+        int dpi = 0;
+    };
+    std::vector<Slot> fonts_;
+    unsigned generation_ = 0;
+};
+
+FontSlots& fontSlots()
+{
+    thread_local FontSlots table;
+    return table;
+}
+
 struct FontTextKey {
-    QFont font;
+    int font = 0; // the font's slot
     QString text;
-    int dpi = 0; // of the surface a font sized in points is drawn on
-    bool operator==(const FontTextKey& o) const { return text == o.text && dpi == o.dpi && font == o.font; }
+    bool operator==(const FontTextKey& o) const { return font == o.font && text == o.text; }
 };
 struct FontTextHash {
-    size_t operator()(const FontTextKey& k) const { return qHash(k.text, qHash(k.font, size_t(k.dpi))); }
+    size_t operator()(const FontTextKey& k) const { return qHash(k.text, size_t(k.font)); }
 };
 
 // Text widths by font and text: a table measures the same few strings in the same fonts at every
@@ -38,7 +91,13 @@ int CachedAdvance(const QFontMetrics& fm, const QFont& font, const QString& text
 {
     constexpr size_t kMostWidths = 8192;
     thread_local std::unordered_map<FontTextKey, int, FontTextHash> widths;
-    FontTextKey key{font, text};
+    thread_local unsigned generation = 0;
+    FontSlots& fonts = fontSlots();
+    FontTextKey key{fonts.slotOf(font, 0), text};
+    if (generation != fonts.generation()) {
+        widths.clear();
+        generation = fonts.generation();
+    }
     if (const auto it = widths.find(key); it != widths.end())
         return it->second;
     if (widths.size() >= kMostWidths)
@@ -109,7 +168,13 @@ public:
     // font: the painter's, as resolved for its surface.
     const ShapedText& get(const QFont& font, QPaintDevice* device, const QString& text)
     {
-        FontTextKey key{font, text, device->logicalDpiY()};
+        FontSlots& fonts = fontSlots();
+        FontTextKey key{fonts.slotOf(font, device->logicalDpiY()), text};
+        if (generation_ != fonts.generation()) {
+            index_.clear();
+            order_.clear();
+            generation_ = fonts.generation();
+        }
         if (const auto it = index_.find(key); it != index_.end()) {
             order_.splice(order_.begin(), order_, it->second);
             return it->second->second;
@@ -149,6 +214,7 @@ private:
     using Entry = std::pair<FontTextKey, ShapedText>;
     std::list<Entry> order_;
     std::unordered_map<FontTextKey, std::list<Entry>::iterator, FontTextHash> index_;
+    unsigned generation_ = 0; // of the font slots the keys were made with
 };
 
 ShapedTextCache& shapedTexts()
@@ -273,9 +339,10 @@ std::vector<TextLine> wrap(const TextLine& para, const QFontMetrics& fm, int max
     return lines;
 }
 
-QString endEllipsis(const QString& s, const QFontMetrics& fm, int avail)
+// font: the metrics' own, for the kept width of a text that fits (the common case, each paint).
+QString endEllipsis(const QString& s, const QFontMetrics& fm, const QFont& font, int avail)
 {
-    if (fm.horizontalAdvance(s) <= avail)
+    if (CachedAdvance(fm, font, s) <= avail)
         return s;
     // The longest head that still fits with the dots.
     qsizetype lo = 0, hi = s.size();
@@ -291,20 +358,20 @@ QString endEllipsis(const QString& s, const QFontMetrics& fm, int avail)
     return s.left(lo) + kEllipsis;
 }
 
-QString pathEllipsis(const QString& s, const QFontMetrics& fm, int avail)
+QString pathEllipsis(const QString& s, const QFontMetrics& fm, const QFont& font, int avail)
 {
-    if (fm.horizontalAdvance(s) <= avail)
+    if (CachedAdvance(fm, font, s) <= avail)
         return s;
     qsizetype sep = std::max(s.lastIndexOf(u'/'), s.lastIndexOf(u'\\'));
     if (sep <= 0)
-        return endEllipsis(s, fm, avail);
+        return endEllipsis(s, fm, font, avail);
     const QString tail = s.mid(sep);
     for (qsizetype n = sep; n >= 0; --n) {
         QString t = s.left(n) + kEllipsis + tail;
         if (fm.horizontalAdvance(t) <= avail)
             return t;
     }
-    return endEllipsis(kEllipsis + tail, fm, avail);
+    return endEllipsis(kEllipsis + tail, fm, font, avail);
 }
 
 QString expandTabs(const QString& s)
@@ -464,8 +531,8 @@ int Dc::drawText(std::string_view text, Rect& rect, unsigned format)
     const bool ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS);
     if (ellipsis && !(format & DT_CALCRECT)) {
         for (TextLine& l : lines) {
-            QString e = (format & DT_PATH_ELLIPSIS) ? pathEllipsis(l.text, fm, dr.width())
-                                                    : endEllipsis(l.text, fm, dr.width());
+            QString e = (format & DT_PATH_ELLIPSIS) ? pathEllipsis(l.text, fm, font, dr.width())
+                                                    : endEllipsis(l.text, fm, font, dr.width());
             if (e != l.text) {
                 if (l.underline >= int(e.size()) - 3)
                     l.underline = -1;

@@ -144,3 +144,61 @@ TEST_F(SkinPaintersTest, AKeptSkinPictureFollowsItsFile)
     EXPECT_FALSE(DrawSkinBitmap(dc, 1, 1, "Kept.bmp", 2, 0));
     EXPECT_FALSE(GetSkinBitmapInfo(nullptr, "Kept.bmp", 2));
 }
+
+// A stretched skin is scaled once for the size it is drawn at and copied from then on: the same
+// pixels as a stretch of the file's picture at every size, mode and clip, no second read of the
+// file, and a picture replaced on disk at the same size is scaled anew.
+TEST_F(SkinPaintersTest, AStretchedSkinIsKeptAtItsSizeAndDrawsAsAStretch)
+{
+    const std::string file = (dir / "Stretched.bmp").string();
+    std::int64_t stamp = 1700000000;
+    const auto save = [&file, &stamp](plat::Color tint) {
+        plat::Bitmap picture(5, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                picture.setPixel(x, y, plat::Color(tint ^ plat::rgb(x * 50, y * 90, (x + y) * 30)));
+        return plat::Image(picture).save(file, plat::ImageFormat::Bmp) && plat::setFileTime(file, ++stamp);
+    };
+    const auto stretchOf = [&file](plat::Dc& dc, const plat::Rect& r) {
+        plat::Bitmap picture;
+        plat::Image image;
+        if (!image.load(file)) return false;
+        picture = image.bitmap();
+        plat::Dc memory;
+        memory.selectBitmap(picture);
+        return dc.stretchBlt(r.left, r.top, r.width(), r.height(), memory, 0, 0, picture.width(), picture.height(),
+                             plat::SRCCOPY);
+    };
+    struct Case {
+        plat::Rect rect;
+        int mode;
+        bool clipped;
+    };
+    const Case cases[] = {{{2, 3, 37, 12}, plat::BLACKONWHITE, false}, {{2, 3, 37, 12}, plat::BLACKONWHITE, true},
+                          {{0, 0, 3, 2}, plat::BLACKONWHITE, false},   {{4, 1, 44, 29}, plat::HALFTONE, false},
+                          {{4, 1, 44, 29}, plat::BLACKONWHITE, false}, {{1, 1, 6, 4}, plat::HALFTONE, true}};
+    for (plat::Color tint : {0x000000u, 0x00FFFFu}) {
+        ASSERT_TRUE(save(tint));
+        for (const Case& c : cases) {
+            for (int pass = 0; pass < 2; ++pass) {
+                QImage got(48, 32, QImage::Format_RGB32), want(48, 32, QImage::Format_RGB32);
+                got.fill(Qt::white);
+                want.fill(Qt::white);
+                plat::Dc g(got), w(want);
+                for (plat::Dc* dc : {&g, &w}) {
+                    dc->setStretchBltMode(c.mode);
+                    if (c.clipped) dc->intersectClipRect(plat::Rect{3, 2, 20, 9});
+                }
+                const std::size_t reads = SkinFileReadsForTests();
+                EXPECT_TRUE(DrawSkinBitmap(g, c.rect.left, c.rect.top, c.rect.width(), c.rect.height(), file, -1));
+                if (pass == 1) {
+                    EXPECT_EQ(SkinFileReadsForTests(), reads) << "the file was read again";
+                }
+                ASSERT_TRUE(stretchOf(w, c.rect));
+                EXPECT_TRUE(got == want) << "tint " << tint << " at " << c.rect.left << "," << c.rect.top << " "
+                                         << c.rect.width() << "x" << c.rect.height() << " mode " << c.mode
+                                         << (c.clipped ? " clipped" : "") << " pass " << pass;
+            }
+        }
+    }
+}

@@ -425,6 +425,42 @@ TEST_F(TickerTest, HoverOverAnItemPausesScrollingWithTheHandCursor)
     EXPECT_EQ(t->ScrollPosition(), at + 3);
 }
 
+// A hidden ticker keeps no timer that would wake the program for nothing: it scrolls on from
+// where it was once shown again, and a timer started while hidden waits for the show too.
+TEST_F(TickerTest, AHiddenTickerStopsItsTimerUntilItShowsAgain)
+{
+    std::string ini;
+    for (int i = 0; i < 12; ++i) ini += "[n" + std::to_string(i) + "]\na=很长的新闻标题" + std::to_string(i) + "\nb=内容\n";
+    WriteNews(ini);
+    CScollNewsCtrl* t = Ticker(kTickerNews | kTickerSingleLine, 300);
+    ASSERT_NE(t, nullptr);
+    plat::setCursorPos(plat::Point{5000, 5000});
+    ASSERT_TRUE(plat::test::hasSimulatedTimer(t->id(), 1));
+    plat::test::advanceSimulatedTime(80);
+    const int at = t->ScrollPosition();
+
+    t->show(plat::SW_HIDE);
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(t->id(), 1)) << "hidden";
+    EXPECT_TRUE(t->IsTimerRunning()) << "the ticker still scrolls once shown";
+    plat::test::advanceSimulatedTime(800);
+    EXPECT_EQ(t->ScrollPosition(), at);
+    // The settings sheet starts every ticker's timer again: a hidden one stays without.
+    CScollNewsCtrl::SetScrollTimerAll(0, 1);
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(t->id(), 1)) << "started while hidden";
+
+    t->show(plat::SW_SHOW);
+    EXPECT_TRUE(plat::test::hasSimulatedTimer(t->id(), 1)) << "shown again";
+    plat::test::advanceSimulatedTime(80);
+    EXPECT_EQ(t->ScrollPosition(), at + 3);
+
+    // Stopped while hidden, it stays stopped when shown.
+    t->show(plat::SW_HIDE);
+    CScollNewsCtrl::SetScrollTimerAll(0, 0);
+    t->show(plat::SW_SHOW);
+    EXPECT_FALSE(t->IsTimerRunning());
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(t->id(), 1)) << "stopped while hidden";
+}
+
 TEST_F(TickerTest, SecondClickModeOpensOnEverySecondReleaseAndLongDragsOpenNothing)
 {
     WriteNews("[n]\na=#标题\nb=说明文字说明文字\nc=#txt#7\n");

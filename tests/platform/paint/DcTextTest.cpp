@@ -1,5 +1,7 @@
 // Text: draw-text flags, text out alignment, extents, and Chinese faces resolved to real glyphs.
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
@@ -352,6 +354,53 @@ TEST(DcText, KeptShapingDrawsTheSamePixelsAsThePainter)
                 dc.drawText(text, r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
                 EXPECT_TRUE(out == want) << "draw text, " << where;
             }
+        }
+    }
+}
+
+// The kept widths and shapings are told apart by font, however many fonts come and go: more
+// fonts than are kept at once, each measured and drawn again after all the others, still take
+// their own width and glyphs (and a font equal to one seen, not a copy of it, takes the same).
+TEST(DcText, KeptTextsFollowTheirFontPastTheFontsKeptAtOnce)
+{
+    std::vector<LogFont> fonts;
+    for (const char* face : {"Arial", "宋体"})
+        for (int height = -6; height >= -45; --height)
+            for (int weight : {FW_NORMAL, FW_BOLD})
+                for (bool underline : {false, true}) {
+                    LogFont lf;
+                    lf.faceName = face;
+                    lf.height = height;
+                    lf.weight = weight;
+                    lf.underline = underline;
+                    fonts.push_back(lf);
+                }
+    ASSERT_GT(fonts.size(), 300u);
+    const char* text = "W1.5";
+    const QString q = QString::fromUtf8(text);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < fonts.size(); i += pass == 0 ? 1 : 7) {
+            const Font f(fonts[i]);
+            const std::string where = fonts[i].faceName + " " + std::to_string(fonts[i].height) + " " +
+                                      std::to_string(fonts[i].weight) + (fonts[i].underline ? " u" : "") +
+                                      " pass " + std::to_string(pass);
+            QImage out = painttest::whiteImage(120, 60);
+            Dc dc(out);
+            // A fresh font equal to the first: its own data, the same width and pixels.
+            dc.selectFont(pass == 0 ? f : Font(fonts[i]));
+            EXPECT_EQ(dc.getTextExtent(text).cx, QFontMetrics(f.qfont()).horizontalAdvance(q)) << where;
+            if (i % 5 != 0)
+                continue;
+            QImage want = painttest::whiteImage(120, 60);
+            {
+                QPainter p(&want);
+                p.setFont(f.qfont());
+                p.setPen(QColor(0, 0, 0));
+                p.drawText(QPoint(2, 2 + QFontMetrics(f.qfont()).ascent()), q);
+            }
+            dc.setBkMode(TRANSPARENT);
+            dc.textOut(2, 2, text);
+            EXPECT_TRUE(out == want) << where;
         }
     }
 }
