@@ -14,15 +14,14 @@ namespace {
 // The audio output's library, beside this one, loaded with the first sound and kept to the end.
 const detail::SoundDeviceEntry* deviceEntry() {
   static const detail::SoundDeviceEntry* entry = []() -> const detail::SoundDeviceEntry* {
-    const std::string folder = loadedFileFolder(reinterpret_cast<const void*>(&deviceEntry));
-    if (folder.empty()) return nullptr;
-    static Library library;
-    if (!library.load(folder + "libplat_sound.so")) {
-      std::fprintf(stderr, "The audio output's library could not be loaded: %s\n", library.error().c_str());
+    std::string why;
+    auto* fn = loadFunctionBeside<detail::SoundDeviceEntryFn>(reinterpret_cast<const void*>(&deviceEntry),
+                                                             "libplat_sound.so", "orvexSoundDevice", &why);
+    if (!fn) {
+      std::fprintf(stderr, "The audio output's library could not be loaded: %s\n", why.c_str());
       return nullptr;
     }
-    auto* fn = library.resolveFunction<detail::SoundDeviceEntryFn>("orvexSoundDevice");
-    const detail::SoundDeviceEntry* found = fn ? fn() : nullptr;
+    const detail::SoundDeviceEntry* found = fn();
     if (!found || found->version != detail::kSoundDeviceVersion) {
       std::fprintf(stderr, "The audio output's library does not fit this program.\n");
       return nullptr;

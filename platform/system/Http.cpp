@@ -33,18 +33,14 @@ const detail::HttpTransferEntry* transferEntry(std::string* why)
 {
     static std::string failure;
     static const detail::HttpTransferEntry* entry = []() -> const detail::HttpTransferEntry* {
-        const std::string folder = loadedFileFolder(reinterpret_cast<const void*>(&transferEntry));
-        if (folder.empty()) {
-            failure = "the folder of the HTTP library is unknown";
+        std::string why;
+        auto* fn = loadFunctionBeside<detail::HttpTransferEntryFn>(reinterpret_cast<const void*>(&transferEntry),
+                                                                  "libplat_http.so", "orvexHttpTransfer", &why);
+        if (!fn) {
+            failure = "the HTTP library could not be loaded: " + why;
             return nullptr;
         }
-        static Library library;
-        if (!library.load(folder + "libplat_http.so")) {
-            failure = "the HTTP library could not be loaded: " + library.error();
-            return nullptr;
-        }
-        auto* fn = library.resolveFunction<detail::HttpTransferEntryFn>("orvexHttpTransfer");
-        const detail::HttpTransferEntry* found = fn ? fn() : nullptr;
+        const detail::HttpTransferEntry* found = fn();
         if (!found || found->version != detail::kHttpTransferVersion) {
             failure = "the HTTP library does not fit this program";
             return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/system/Library.h"
 
+#include <memory>
 #include <utility>
 
 #include <dlfcn.h>
@@ -97,6 +98,24 @@ std::string loadedFileFolder(const void* address)
     if (slash == std::string::npos) return {};
     folder.erase(slash + 1);
     return folder;
+}
+
+void* loadExportBeside(const void* anchor, const std::string& file, std::string_view symbol, std::string* why)
+{
+    const std::string folder = loadedFileFolder(anchor);
+    if (folder.empty()) {
+        if (why) *why = "the folder of " + file + " is unknown";
+        return nullptr;
+    }
+    // Kept to the end: what it exports stays in use.
+    auto library = std::make_unique<Library>();
+    void* found = library->load(folder + file) ? library->resolve(symbol) : nullptr;
+    if (!found) {
+        if (why) *why = library->error();
+        return nullptr;
+    }
+    static_cast<void>(library.release());
+    return found;
 }
 
 }  // namespace plat

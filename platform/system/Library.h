@@ -41,4 +41,15 @@ private:
 // holds `address`; empty when none does. Libraries loaded later are opened from beside it.
 std::string loadedFileFolder(const void* address);
 
+// Opens `file` from the folder of the loaded file holding `anchor` and gives the address of its
+// export `symbol`; the library stays loaded to the end. Null, with the reason in *why, when the
+// folder, the file or the export is missing.
+void* loadExportBeside(const void* anchor, const std::string& file, std::string_view symbol, std::string* why);
+
+template <typename Fn>
+Fn* loadFunctionBeside(const void* anchor, const std::string& file, std::string_view symbol, std::string* why)
+{
+    return reinterpret_cast<Fn*>(loadExportBeside(anchor, file, symbol, why));
+}
+
 }  // namespace plat

@@ -53,15 +53,14 @@ std::map<std::string, Resource>& resources() {
 // The engine library, beside this one, loaded with the first browser and kept to the end.
 const detail::BrowserEngineEntry* engineEntry() {
   static const detail::BrowserEngineEntry* entry = [] () -> const detail::BrowserEngineEntry* {
-    const std::string folder = loadedFileFolder(reinterpret_cast<const void*>(&engineEntry));
-    if (folder.empty()) return nullptr;
-    static Library library;
-    if (!library.load(folder + "libplat_webengine.so")) {
-      std::fprintf(stderr, "The embedded browser's engine could not be loaded: %s\n", library.error().c_str());
+    std::string why;
+    auto* fn = loadFunctionBeside<detail::BrowserEngineEntryFn>(reinterpret_cast<const void*>(&engineEntry),
+                                                               "libplat_webengine.so", "orvexBrowserEngine", &why);
+    if (!fn) {
+      std::fprintf(stderr, "The embedded browser's engine could not be loaded: %s\n", why.c_str());
       return nullptr;
     }
-    auto* fn = library.resolveFunction<detail::BrowserEngineEntryFn>("orvexBrowserEngine");
-    const detail::BrowserEngineEntry* found = fn ? fn() : nullptr;
+    const detail::BrowserEngineEntry* found = fn();
     if (!found || found->version != detail::kBrowserEngineVersion) {
       std::fprintf(stderr, "The embedded browser's engine library does not fit this program.\n");
       return nullptr;

@@ -82,3 +82,30 @@ TEST(Library, FolderOfTheFileHoldingAnAddress)
     EXPECT_EQ(loadedFileFolder(&onStack), "");
     EXPECT_EQ(loadedFileFolder(nullptr), "");
 }
+
+TEST(Library, AnExportOfTheLibraryBesideAFileHoldingAnAddress)
+{
+    Library anchorLib;
+    ASSERT_TRUE(anchorLib.load(kFixture)) << anchorLib.error();
+    const void* anchor = anchorLib.resolve("orvexFixtureAdd");
+    const std::string file = kFixture.substr(kFixture.rfind('/') + 1);
+    std::string why;
+    auto* add = loadFunctionBeside<int(int, int)>(anchor, file, "orvexFixtureAdd", &why);
+    ASSERT_NE(add, nullptr) << why;
+    EXPECT_EQ(add(40, 2), 42);
+    // Each failure says why: no such file beside the anchor, no such export, no file holding the anchor.
+    int onStack = 0;
+    struct Case {
+        const void* anchor;
+        std::string file;
+        const char* symbol;
+        const char* reason;
+    };
+    for (const Case& c : {Case{anchor, "libno_such_library.so", "orvexFixtureAdd", "libno_such_library.so"},
+                          Case{anchor, file, "orvexNoSuchExport", "orvexNoSuchExport"},
+                          Case{&onStack, file, "orvexFixtureAdd", "unknown"}}) {
+        why.clear();
+        EXPECT_EQ(loadExportBeside(c.anchor, c.file, c.symbol, &why), nullptr) << c.file << " " << c.symbol;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
