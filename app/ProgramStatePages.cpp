@@ -42,13 +42,14 @@ std::string FirstRowOf(CKtGridTable& grid)
     return line;
 }
 
-// The panes of a multi-chart page: their count, the instrument of each chart pane, and the
-// title and first row of each ranking grid.
+// The panes of a multi-chart page: their count, the page's title, the instrument of each chart
+// pane, and the title, row count and first row of each ranking grid.
 void DescribeMultiPage(std::string& out, CViewMulti* multi)
 {
     const std::vector<plat::Window*> panes = multi ? multi->GetLayoutPanes() : std::vector<plat::Window*>{};
     AddStateLine(out, "multimode", multi ? std::to_string(multi->GetMultiMode()) : std::string());
     AddStateLine(out, "multipanes", std::to_string(panes.size()));
+    AddStateLine(out, "multititle", multi ? multi->GetTitleText() : std::string());
     std::string codes;
     int grids = 0;
     for (plat::Window* pane : panes) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,8 @@ public:
                                std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     // "OST Comm Data" sent to the page: to its panes, or in ranking mode its own reading.
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
-    // In ranking mode the composite ranking answer of the page's serial fills the ranking panes;
-    // otherwise the page's plain reading (its panes hear the bus themselves).
+    // In ranking mode the composite ranking answer to the page's last ranking request fills the
+    // ranking panes; otherwise the page's plain reading (its panes hear the bus themselves).
     int TakeAnswer(const CommEventRecord& record) override;
     plat::LParam ForwardCommData(plat::WParam w, plat::LParam l)
     {
@@ -160,6 +161,9 @@ private:
     void LayoutGrid();
     int MinuteNow() const;
     std::uint8_t m_nRankState = 1;
+    // The serial of the last ranking request: other requests (the page the number was typed on,
+    // the index strip) draw serials before the answer comes, so the current one cannot tell it.
+    std::optional<std::uint8_t> m_rankSerial;
     // The cells' request waits for the page file's load to end (none leaves while it runs).
     bool m_bAskAfterLoad = false;
     std::uint16_t m_wRankMarket = 0;

@@ -430,4 +430,57 @@ TEST_F(ViewMultiTest, CompositeAnswersGoToTheirKindsPanesAndStartTheRefresh)
     plat::test::useSimulatedTimers(false);
 }
 
+// Hands the page a whole answer as the frame's session reads it.
+void DeliverAnswer(CViewMulti* page, const std::vector<std::uint8_t>& answer, int handle)
+{
+    CommEventRecord event;
+    event.handle = handle;
+    event.word4 = 4;
+    event.data = answer.data();
+    event.received = int(answer.size());
+    event.total = event.received;
+    page->OnCommData(0, reinterpret_cast<plat::LParam>(&event));
+}
+
+// Typed on a K-line page, 81 opens the ranking and the K-line page then asks for its bars: the
+// answer to the ranking's request comes after newer serials were drawn and still fills the lists;
+// an answer of another serial, the newest included, is not the page's.
+TEST_F(ViewMultiTest, TheAnswerToTheRankingsOwnRequestFillsItAfterOtherRequestsDrewSerials)
+{
+    plat::test::TestClockScope clock(plat::marketMakeTime(plat::DateTime{2026, 12, 17, 10, 0, 0}));
+    plat::test::useSimulatedTimers(true);
+    formula::FormulaParamInfo record;
+    record.first = 272;
+    record.second = 330;
+    record.market = 0x1101;
+    page->SetLayout("COstGridTableSpe", kCmdRankGridAlt, &record, nullptr);
+    auto* rise = page->FindRankingPane(1, nullptr);
+    auto* fall = page->FindRankingPane(2, nullptr);
+    ASSERT_TRUE(rise && fall);
+    const std::uint8_t asked = NextRequestSerial(0);
+    // The page the number was typed on asks for its data after the ranking did.
+    NextRequestSerial(1);
+    NextRequestSerial(1);
+
+    DeliverAnswer(page, Composite(0x105, 2, NextRequestSerial(0)), 1);
+    EXPECT_EQ(rise->GetRowStock(1), nullptr) << "an answer to another page's request";
+    DeliverAnswer(page, Composite(0x105, 2, asked), 1);
+    EXPECT_EQ(rise->GetRowStock(1), Share(0));
+    EXPECT_EQ(page->GetRankingState(), 2);
+    EXPECT_TRUE(plat::test::hasSimulatedTimer(page->id(), page->GetRankingTimerId()));
+
+    // The refresh asks anew: the answer to the former request is stale.
+    page->OnTimer(page->GetRankingTimerId());
+    const std::uint8_t again = NextRequestSerial(0);
+    ASSERT_NE(again, asked);
+    NextRequestSerial(1);
+    DeliverAnswer(page, Composite(0x012, 1, asked), 1);
+    EXPECT_EQ(fall->GetRowStock(1), nullptr) << "an answer to the former request";
+    DeliverAnswer(page, Composite(0x012, 1, again), 1);
+    EXPECT_EQ(fall->GetRowStock(1), Share(1));
+
+    page->StopPage();
+    plat::test::useSimulatedTimers(false);
+}
+
 } // namespace view_multi_local
