@@ -379,7 +379,8 @@ int CKtGraphicFinanceView::OnFinanceData(const CommEventRecord* record)
     std::uint8_t serial = 0;
     in.u16(type);
     in.u8(serial);
-    if (type != kFinanceRequestType || serial != NextRequestSerial(0)) return 0;
+    // Matched by the page's own request: others may draw serials before its answer comes.
+    if (type != kFinanceRequestType || serial != m_nSerial) return 0;
     std::uint16_t count = 0;
     in.seek(kAnswerCountAt);
     in.u16(count);

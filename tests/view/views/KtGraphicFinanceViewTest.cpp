@@ -166,6 +166,9 @@ TEST_F(FinanceViewTest, TheStandInsAnswerFillsTheFiguresAndAnotherSerialIsIgnore
     EXPECT_EQ(view.OnAcceptData(0, &e), 0);
     EXPECT_TRUE(view.GetRecords().empty());
 
+    // Other requests draw serials before the answer comes: it is still the answer to the page's.
+    NextRequestSerial(1);
+    NextRequestSerial(1);
     e = Arrived(answer);
     EXPECT_EQ(view.OnAcceptData(0, &e), 1);
     // Two reports a year for four years: the year-end one of each stays.
