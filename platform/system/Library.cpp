@@ -1,7 +1,8 @@
 #include "platform/system/Library.h"
 
-#include <memory>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -107,14 +108,17 @@ void* loadExportBeside(const void* anchor, const std::string& file, std::string_
         if (why) *why = "the folder of " + file + " is unknown";
         return nullptr;
     }
-    // Kept to the end: what it exports stays in use.
-    auto library = std::make_unique<Library>();
-    void* found = library->load(folder + file) ? library->resolve(symbol) : nullptr;
+    Library library;
+    void* found = library.load(folder + file) ? library.resolve(symbol) : nullptr;
     if (!found) {
-        if (why) *why = library->error();
+        if (why) *why = library.error();
         return nullptr;
     }
-    static_cast<void>(library.release());
+    // Kept to the end: what it exports stays in use. Callers on several threads may load at once.
+    static std::mutex keptMutex;
+    static std::vector<Library> kept;
+    const std::lock_guard hold(keptMutex);
+    kept.push_back(std::move(library));
     return found;
 }
 
