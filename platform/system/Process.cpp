@@ -98,6 +98,19 @@ void setError(std::string* error, std::string text)
         *error = std::move(text);
 }
 
+// Calls visit(pid, "<pid>") for each process folder under /proc.
+template <typename Visit>
+void forEachProcessFolder(Visit visit)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        visit(ProcessId(std::stoi(name)), name);
+    }
+}
+
 }  // namespace
 
 std::optional<ProcessId> startProcess(const std::string& program, const std::vector<std::string>& args,
@@ -276,33 +289,25 @@ std::vector<std::string> splitCommandLine(std::string_view line)
 std::vector<ProcessInfo> listProcesses()
 {
     std::vector<ProcessInfo> out;
-    std::error_code ec;
-    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
+    forEachProcessFolder([&](ProcessId pid, const std::string& name) {
         ProcessInfo info;
-        info.pid = std::stoi(name);
+        info.pid = pid;
         info.exePath = readLink("/proc/" + name + "/exe");
         info.name = info.exePath.empty() ? readComm(info.pid) : fs::path(info.exePath).filename().string();
         if (info.name.empty() && info.exePath.empty())
-            continue;  // gone while we looked
+            return;  // gone while we looked
         info.parent = procParent(info.pid);
         out.push_back(std::move(info));
-    }
+    });
     return out;
 }
 
 std::vector<ProcessPath> listProcessPaths()
 {
     std::vector<ProcessPath> out;
-    std::error_code ec;
-    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        out.push_back(ProcessPath{std::stoi(name), readLink("/proc/" + name + "/exe")});
-    }
+    forEachProcessFolder([&](ProcessId pid, const std::string& name) {
+        out.push_back(ProcessPath{pid, readLink("/proc/" + name + "/exe")});
+    });
     return out;
 }
 
