@@ -143,13 +143,18 @@ void CFLHomeView::onInitialUpdate()
     setTimer(kTimerRefreshLists, kTimerMs);
 }
 
-plat::LParam CFLHomeView::OnCommData(plat::WParam, plat::LParam l)
+plat::Window* CFLHomeView::AnswerFrame(const CommEventRecord* record)
 {
-    const auto* record = reinterpret_cast<const CommEventRecord*>(l);
     GridHost* host = GetGridHost();
     plat::Window* frame = host ? host->PageFrame(this) : nullptr;
     std::size_t length = 0;
-    if (!m_pHomeSplitter || !frame || !AnswerBytes(record, &length)) return 0;
+    return m_pHomeSplitter && frame && AnswerBytes(record, &length) ? frame : nullptr;
+}
+
+plat::LParam CFLHomeView::OnCommData(plat::WParam, plat::LParam l)
+{
+    const auto* record = reinterpret_cast<const CommEventRecord*>(l);
+    if (!AnswerFrame(record)) return 0;
     try {
         for (int row = 0; row < 2; ++row)
             for (int col = 0; col < 2; ++col)
@@ -162,11 +167,9 @@ plat::LParam CFLHomeView::OnCommData(plat::WParam, plat::LParam l)
 
 int CFLHomeView::TakeAnswer(const CommEventRecord& record)
 {
-    GridHost* host = GetGridHost();
-    plat::Window* frame = host ? host->PageFrame(this) : nullptr;
-    std::size_t length = 0;
-    if (!m_pHomeSplitter || !frame || !AnswerBytes(&record, &length)) return 0;
-    if (m_nState == kStateListsRefreshed && !host->IsLocalAnswer(frame, &record)) {
+    plat::Window* frame = AnswerFrame(&record);
+    if (!frame) return 0;
+    if (m_nState == kStateListsRefreshed && !GetGridHost()->IsLocalAnswer(frame, &record)) {
         m_nState = kStateTableTriggered;
         setTimer(kTimerOpenBlock, kTimerMs);
     }
