@@ -140,11 +140,15 @@ TEST_F(DlgTableColSettingTest, TheOpenerReadsTheRequestsGroupAndColumns)
     RegisterSystemSettingsOpeners();
     int shown = 0;
     std::vector<std::string> listed;
+    std::vector<std::uintptr_t> ids;
     bool groupFree = false;
     plat::setModalHook([&](const plat::ModalRequest& r) {
         ++shown;
         if (auto* dlg = dynamic_cast<CDlgTableColSetting*>(plat::Window::fromId(r.window))) {
-            for (int i = 0; i < dlg->GetColumnList().getCount(); ++i) listed.push_back(dlg->GetColumnList().getText(i));
+            for (int i = 0; i < dlg->GetColumnList().getCount(); ++i) {
+                listed.push_back(dlg->GetColumnList().getText(i));
+                ids.push_back(dlg->GetColumnList().getItemData(i));
+            }
             groupFree = dlg->GetGroupCombo().isEnabled();
         }
         return int(plat::IDOK);
@@ -160,10 +164,13 @@ TEST_F(DlgTableColSettingTest, TheOpenerReadsTheRequestsGroupAndColumns)
     EXPECT_TRUE(groupFree);
     // A table's columns are listed instead, in table order, and the group stays fixed.
     listed.clear();
+    ids.clear();
     request.columns = {{7, "乙列"}, {3, "甲列"}};
     EXPECT_EQ(OpenDialog(ColumnFormatRequestText(request), nullptr, true), plat::IDOK);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(listed, (std::vector<std::string>{"乙列", "甲列"}));
+    // Each row keeps its column's id, so the dialog writes the right dictionary entry.
+    EXPECT_EQ(ids, (std::vector<std::uintptr_t>{7, 3}));
     EXPECT_FALSE(groupFree);
     plat::setModalHook(nullptr);
 }
