@@ -151,10 +151,12 @@ void CGridBlockReport::StartBlockRefresh()
     bool made = false;
     ProgressDisplay* dialog = FormulaLiveOrNewRunProgress(parent, &made);
     plat::Window* dialogWindow = dialog ? dialog->ProgressWindow() : nullptr;
-    if (dialog) {
+    if (dialogWindow) {
         // The refresh stops only when the dialog closes; it has no cancel button of its own.
         if (plat::Window* cancel = dialogWindow->childById(plat::IDCANCEL)) cancel->show(plat::SW_HIDE);
         if (made) PlaceWindowByMainFrame(dialogWindow, kPlaceCentreOnMain);
+    }
+    if (dialog) {
         dialog->SetStatusText(kTextRefreshingBlocks);
         dialog->StopRunThroughFlag(&flag);
     }
