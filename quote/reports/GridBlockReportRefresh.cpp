@@ -167,8 +167,8 @@ void CGridBlockReport::StartBlockRefresh()
     try {
         std::thread([report, dialogId] { BlockRefreshThread(report, dialogId); }).detach();
     } catch (const std::exception&) {
-        if (LiveReportProgress()) {
-            if (ProgressDisplay* d = LiveReportProgress()) d->SetProgressPos(1.0);
+        if (ProgressDisplay* d = LiveReportProgress()) {
+            d->SetProgressPos(1.0);
             FormulaCloseRunProgress();
         }
         flag.store(0);
