@@ -165,6 +165,9 @@ TEST_F(AheadTest, WhatTheRunTakesIsWhatItWouldHaveRead)
             const std::vector<StockDay> direct = Direct(*codes[i], day);
             if (took) {
                 EXPECT_TRUE(SameBars(bars, direct)) << c.workers << "/" << c.window << " at " << i;
+            } else {
+                // Not taken: the run's buffer is left as it was, for its own read.
+                EXPECT_EQ(bars.size(), 1u) << c.workers << "/" << c.window << " at " << i;
             }
         }
         if (c.workers == 0) {
