@@ -227,9 +227,16 @@ std::vector<OpBytes> OpTodayFiles(const OpBytes& request, std::uint16_t market, 
     return files;
 }
 
-std::vector<OpBytes> OpDownloadAnswers(const OpBytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
+AnswerMaker Ready(OpBytes answer)
 {
-    std::vector<OpBytes> answers;
+    return [answer = std::move(answer)] { return answer; };
+}
+
+// Each answer of a download as a maker: a history of every share is built only when its turn to
+// go out comes, so a long download leaves room for the other clients between its answers.
+std::vector<AnswerMaker> OpDownloadAnswers(const OpBytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
+{
+    std::vector<AnswerMaker> answers;
     if (request.size() < kOpCommandSize) return answers;
     const std::int16_t operation = std::int16_t(OpU16(request.data() + 20));
     if (operation == 128) {
@@ -241,13 +248,13 @@ std::vector<OpBytes> OpDownloadAnswers(const OpBytes& request, std::uint32_t see
             std::memcpy(out.data() + at + 2, m.name, std::strlen(m.name));
             at += kOpEntrySize;
         }
-        answers.push_back(std::move(out));
+        answers.push_back(Ready(std::move(out)));
         return answers;
     }
     if (operation == 2) {
         // The bar modification is taken as it came (the tests read it from Received()).
-        answers.push_back(OpText(request, "\xD0\xDE\xB8\xC4\xB7\xFE\xCE\xF1\xC6\xF7\xCA\xFD\xBE\xDD\xCD\xEA\xB3\xC9"));
-        answers.push_back(OpAnswer(request, 4096, 20));
+        answers.push_back(Ready(OpText(request, "\xD0\xDE\xB8\xC4\xB7\xFE\xCE\xF1\xC6\xF7\xCA\xFD\xBE\xDD\xCD\xEA\xB3\xC9")));
+        answers.push_back(Ready(OpAnswer(request, 4096, 20)));
         return answers;
     }
     const std::int32_t period = OpI32(request.data() + 22);
@@ -259,35 +266,37 @@ std::vector<OpBytes> OpDownloadAnswers(const OpBytes& request, std::uint32_t see
         const std::uint8_t* item = request.data() + kOpItemsAt + 8 * std::size_t(i);
         if (operation == 4) {
             if (item[2] == 0)
-                for (OpBytes& file : OpTodayFiles(request, OpU16(item), (flags & 2) == 0)) answers.push_back(std::move(file));
+                for (OpBytes& file : OpTodayFiles(request, OpU16(item), (flags & 2) == 0)) answers.push_back(Ready(std::move(file)));
             continue;
         }
         // Day bars come as the instruments' seeded history, so the store holds what the
         // K-line pages show.
         const bool history = operation != 16 && period == kOpDayPeriod;
-        for (const OpBytes& code : OpItemCodes(item, history)) {
+        for (OpBytes& code : OpItemCodes(item, history)) {
             if (operation == 16) {
                 OpBytes out = OpAnswer(request, 16, 20);
                 std::memcpy(out.data() + 8, code.data(), 8);
-                answers.push_back(std::move(out));
+                answers.push_back(Ready(std::move(out)));
                 continue;
             }
-            // A dated range comes as bars to merge; the whole history as a file to write.
-            const bool ranged = start != 0xFFFFFFFFu;
-            const std::uint32_t first = period == 16 ? (ranged ? start : 20240102u) : (ranged ? start : 1401020930u);
-            const OpBytes bars = history ? OpHistoryBars(code.data(), seed, ranged ? start : 0, tick, clockMinute)
-                                         : OpSeededBars(code.data(), seed, first);
-            OpBytes out = OpAnswer(request, ranged ? 8 : 1, 26 + bars.size());
-            std::memcpy(out.data() + 8, code.data(), 8);
-            OpPut16(out, 18, std::uint16_t(period));
-            OpPut32(out, 22, std::uint32_t(bars.size()));
-            if (!bars.empty()) std::memcpy(out.data() + 26, bars.data(), bars.size());
-            answers.push_back(std::move(out));
+            answers.push_back([request, code = std::move(code), seed, tick, clockMinute, period, start, history] {
+                // A dated range comes as bars to merge; the whole history as a file to write.
+                const bool ranged = start != 0xFFFFFFFFu;
+                const std::uint32_t first = period == 16 ? (ranged ? start : 20240102u) : (ranged ? start : 1401020930u);
+                const OpBytes bars = history ? OpHistoryBars(code.data(), seed, ranged ? start : 0, tick, clockMinute)
+                                             : OpSeededBars(code.data(), seed, first);
+                OpBytes out = OpAnswer(request, ranged ? 8 : 1, 26 + bars.size());
+                std::memcpy(out.data() + 8, code.data(), 8);
+                OpPut16(out, 18, std::uint16_t(period));
+                OpPut32(out, 22, std::uint32_t(bars.size()));
+                if (!bars.empty()) std::memcpy(out.data() + 26, bars.data(), bars.size());
+                return out;
+            });
         }
     }
     if (operation == 16)
-        answers.push_back(OpText(request, "\xC9\xBE\xB3\xFD\xB7\xFE\xCE\xF1\xC6\xF7\xCA\xFD\xBE\xDD\xCD\xEA\xB3\xC9"));
-    answers.push_back(OpAnswer(request, 4096, 20));
+        answers.push_back(Ready(OpText(request, "\xC9\xBE\xB3\xFD\xB7\xFE\xCE\xF1\xC6\xF7\xCA\xFD\xBE\xDD\xCD\xEA\xB3\xC9")));
+    answers.push_back(Ready(OpAnswer(request, 4096, 20)));
     return answers;
 }
 
@@ -317,13 +326,26 @@ bool OpIsInitRequest(const std::uint8_t* p, std::size_t size)
 
 }  // namespace
 
+std::vector<AnswerMaker> OperatorAnswerMakers(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                              std::uint32_t tick, int clockMinute)
+{
+    if (request.size() >= 4 && OpU16(request.data()) == kOpDownloadType)
+        return OpDownloadAnswers(request, seed, tick, clockMinute);
+    std::vector<AnswerMaker> makers;
+    for (OpBytes& answer : OperatorAnswers(request, seed, tick, clockMinute)) makers.push_back(Ready(std::move(answer)));
+    return makers;
+}
+
 std::vector<std::vector<std::uint8_t>> OperatorAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed,
                                                        std::uint32_t tick, int clockMinute)
 {
     std::vector<OpBytes> answers;
     if (request.size() < 4) return answers;
     const std::uint16_t type = OpU16(request.data());
-    if (type == kOpDownloadType) return OpDownloadAnswers(request, seed, tick, clockMinute);
+    if (type == kOpDownloadType) {
+        for (const AnswerMaker& make : OpDownloadAnswers(request, seed, tick, clockMinute)) answers.push_back(make());
+        return answers;
+    }
     if (type == kOpRelayType && request.size() >= 28) {
         answers.push_back(OpRelayReport(request));
         return answers;

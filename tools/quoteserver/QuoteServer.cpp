@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <ctime>
 #include <map>
 
@@ -207,6 +208,9 @@ struct Server::Client {
     std::chrono::steady_clock::time_point lastWatchPush{};
     std::uint32_t watchTick = 0;
     bool alarmTextSent = false;
+    // Answers still to build and send, one a turn of the loop; the client's next requests wait
+    // behind them, so it gets its answers in the order it asked.
+    std::deque<std::pair<std::string, AnswerMaker>> later;
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -352,9 +356,13 @@ void Server::Run()
 {
     for (;;) {
         std::vector<pollfd> fds = {{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
-        for (auto& c : m_clients)
+        bool owing = false;
+        for (auto& c : m_clients) {
             fds.push_back({c->fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), m_options.pushFlood > 0 ? kFloodMs : 250) < 0 && errno != EINTR)
+            owing = owing || !c->later.empty();
+        }
+        const int waitMs = owing ? 0 : m_options.pushFlood > 0 ? kFloodMs : 250;
+        if (::poll(fds.data(), fds.size(), waitMs) < 0 && errno != EINTR)
             return;
         if (fds[0].revents & POLLIN) {
             char c = 0;
@@ -397,7 +405,22 @@ void Server::Run()
             client->in.insert(client->in.end(), buffer, buffer + n);
             Serve(*client);
         }
+        SendLater();
         PushAskedCodes();
+    }
+}
+
+void Server::SendLater()
+{
+    for (auto& client : m_clients) {
+        if (client->later.empty())
+            continue;
+        auto [marker, make] = std::move(client->later.front());
+        client->later.pop_front();
+        SendFramed(*client, marker, make());
+        // The requests that came meanwhile, now their turn has come.
+        if (client->later.empty() && !client->in.empty())
+            Serve(*client);
     }
 }
 
@@ -603,7 +626,7 @@ void Server::Serve(Client& client)
         return;
     }
     std::size_t pos = 0;
-    while (in.size() - pos >= 2) {
+    while (in.size() - pos >= 2 && client.later.empty()) {
         const std::uint8_t* p = in.data() + pos;
         const std::size_t left = in.size() - pos;
         const std::uint16_t type = U16(p);
@@ -1763,8 +1786,14 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, PasswordQueryAnswer(payload));
         return;
     }
-    if (std::vector<Bytes> operatorAnswers = OperatorAnswers(payload, m_options.seed, m_marketTick, ClockMinute()); !operatorAnswers.empty()) {
-        for (Bytes& answer : operatorAnswers) SendFramed(client, marker, std::move(answer));
+    if (std::vector<AnswerMaker> makers = OperatorAnswerMakers(payload, m_options.seed, m_marketTick, ClockMinute());
+        !makers.empty()) {
+        // Through the gateway each answer is a response of its own: all of them at once.
+        if (client.http) {
+            for (const AnswerMaker& make : makers) SendFramed(client, marker, make());
+            return;
+        }
+        for (AnswerMaker& make : makers) client.later.push_back({marker, std::move(make)});
         return;
     }
     if (type == 0x0A02) {

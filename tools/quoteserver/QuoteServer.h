@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -319,6 +320,11 @@ std::vector<std::uint8_t> AlarmTextPush(const std::uint8_t* code, std::uint32_t 
 // stands at the push tick (at the clock's minute when clockMinute >= 0).
 std::vector<std::vector<std::uint8_t>> OperatorAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed,
                                                        std::uint32_t tick = 0, int clockMinute = -1);
+// The same answers, each built when it is called: the server sends a long download's answers
+// one by one between its other clients' turns.
+using AnswerMaker = std::function<std::vector<std::uint8_t>()>;
+std::vector<AnswerMaker> OperatorAnswerMakers(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                              std::uint32_t tick = 0, int clockMinute = -1);
 
 // The server screening answer (0x0408: the head's first 16 bytes, the asked name at 16, the
 // length of the code list + 4 at 48, 888 at 52, seeded A-share codes from 56, for any name) and
@@ -368,6 +374,8 @@ private:
     // The codes of a watch registration (0x0A03) are pushed to it each second.
     void RememberWatchCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
     void PushAskedCodes();
+    // One owed answer of each client that has some (Client::later).
+    void SendLater();
     void PushFlood(std::chrono::steady_clock::time_point now);
     // The lying frame of Options::hostileFrame in place of a push (for "unknown-market" the
     // floating push given), then its probes of the client's page (HostileFrames.h); both told on
