@@ -769,7 +769,8 @@ void CCommDataManager::DisconnectKind(int kind)
     owner->firstReconnectDone = 0;
     owner->servedMask = 0;
     owner->connection->Disconnect();
-    KindConnectedFlag(owner->kind, 0);
+    // The program's flag is the main manager's: a link of its own closing leaves the session up.
+    SetConnectedInMain(this, owner->kind, 0);
 }
 
 void CCommDataManager::SetKeepAlive(bool on, int kind, bool byLoginType)

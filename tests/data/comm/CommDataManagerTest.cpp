@@ -569,6 +569,14 @@ TEST_F(CommDataManagerTest, SecondaryManagerTakesItsHandleFromTheConnectEvent)
     EXPECT_EQ(conn->handle, 5150);
     EXPECT_EQ(connected.kind, 0x0102);
     EXPECT_EQ(IsKindConnected(1), 0) << "only the main manager keeps the kind table";
+
+    // The session is up while the dialog's own link of the kind closes: the table keeps it.
+    KindConnectedFlag(1, 1);
+    ASSERT_EQ(conn->Connect(), 1);
+    s_fake.setStatus(conn->handle, kCommStatusConnected);
+    m.DisconnectKind(1);
+    EXPECT_EQ(s_fake.calls("OstDisconnect"), 1) << "the dialog's link went";
+    EXPECT_EQ(IsKindConnected(1), 1) << "the session's connection stands";
 }
 
 } // namespace
