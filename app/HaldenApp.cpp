@@ -347,6 +347,7 @@ bool CHaldenApp::InitInstance()
 
 int CHaldenApp::ExitInstance()
 {
+    EndStartupDayBars();
     CloseResearchReportWindows();
     ForceExitProcess(plat::currentProcessId());
     return CKtControlApp::ExitInstance();

@@ -69,7 +69,8 @@ void DescribeWiringState(std::string& out)
             bar += item.text;
         }
     AddStateLine(out, "menubar", bar);
-    AddStateLine(out, "startupdownload", std::to_string(LastStartupDownload()));
+    // Ended once the day bars that come after the run are in, too.
+    AddStateLine(out, "startupdownload", std::to_string(StartupDayBarsComing() ? 0 : LastStartupDownload()));
     // The price-alert pop-up: shown or not, and the line it holds.
     const CHtmlInfoDlg* alert = CHtmlInfoDlg::GetAlertPopup();
     AddStateLine(out, "alertpopup", alert && alert->GetAlert()

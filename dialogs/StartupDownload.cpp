@@ -4,6 +4,9 @@
 #include "common/RunLog.h"
 #include "dialogs/operator/DataDownloadTempl.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/ui/App.h"
+
+#include <memory>
 
 namespace {
 
@@ -17,9 +20,20 @@ int& lastStartupRun()
     return result;
 }
 
+// The start-up's link while its day bars still come after the run.
+std::unique_ptr<CDataDownloadTempl>& dayBarLink()
+{
+    static std::unique_ptr<CDataDownloadTempl> link;
+    return link;
+}
+
 } // namespace
 
 int LastStartupDownload() { return lastStartupRun(); }
+
+bool StartupDayBarsComing() { return dayBarLink() && dayBarLink()->DayBarsComing(); }
+
+void EndStartupDayBars() { dayBarLink().reset(); }
 
 int RunStartupDownload(int mode)
 {
@@ -30,9 +44,18 @@ int RunStartupDownload(int mode)
         WriteRunLog("start-up download: the communication settings name no quote server");
         return lastStartupRun() = plat::IDCANCEL;
     }
-    CDataDownloadTempl link(nullptr, 0, kStartupServerKind, 0);
-    // The start wiped the store: the exchanges' day bars come with the markets, so screenings,
-    // reports and back-tests find every instrument's history, not only the charts opened.
-    link.SetDayBarMarkets({kShanghaiExchange, kShenzhenExchange});
-    return lastStartupRun() = link.DoModal();
+    auto link = std::make_unique<CDataDownloadTempl>(nullptr, 0, kStartupServerKind, 0);
+    // The start wiped the store: the exchanges' day bars come after the markets, so screenings,
+    // reports and back-tests find every instrument's history, not only the charts opened. The
+    // first page does not wait for them.
+    link->SetDayBarMarkets({kShanghaiExchange, kShenzhenExchange});
+    CDataDownloadTempl* const running = link.get();
+    const int result = link->RunUntilMarkets([running] {
+        // Not inside the link's own handler: it goes once that has returned.
+        plat::App::postTask([running] {
+            if (dayBarLink().get() == running) dayBarLink().reset();
+        });
+    });
+    if (link->DayBarsComing()) dayBarLink() = std::move(link);
+    return lastStartupRun() = result;
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/Ipc.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -174,6 +175,26 @@ bool CDataDownloadTempl::OnInitDialog()
     return true;
 }
 
+int CDataDownloadTempl::RunUntilMarkets(std::function<void()> dayBarsEnd)
+{
+    m_bDayBarsBehind = true;
+    m_dayBarsEnd = std::move(dayBarsEnd);
+    m_nModalResult = -1;
+    if (!createModeless(nullptr)) return -1;
+    // The markets may have come while the window was made.
+    if (exists() && m_nModalResult == -1) RunModalLoop(MLF_NOIDLEMSG | MLF_NOKICKIDLE);
+    return m_nModalResult;
+}
+
+void CDataDownloadTempl::EndDayBars(const char* cutShort)
+{
+    if (!DayBarsComing()) return;
+    if (cutShort) WriteRunLog(std::string("start-up download: ") + cutShort);
+    m_bDayBarsEnded = true;
+    if (exists()) killTimer(kInitTimer);
+    if (m_dayBarsEnd) std::exchange(m_dayBarsEnd, nullptr)();
+}
+
 void CDataDownloadTempl::EndHiddenRun()
 {
     // Nobody can see this window: the caller's modal run ends instead of waiting for ever.
@@ -309,6 +330,7 @@ void CDataDownloadTempl::onTimer(std::uint32_t timerId)
         if (m_bAnswered) {
             WriteRunLog("start-up download: the day bars did not all come in time");
             EndDialog(plat::IDOK);
+            EndDayBars();
             return;
         }
         Splash("初始化数据失败");
@@ -360,6 +382,8 @@ bool CDataDownloadTempl::OnServerPacket(const std::uint8_t* packet, int length)
     m_bAnswered = true;
     if (!m_bDayBarsAsked && !m_dayMarkets.empty() && RequestDayBars()) {
         if (exists()) setTimer(kInitTimer, kDayBarsWaitMs);
+        // Start-up goes on while they come.
+        if (m_bDayBarsBehind && exists()) EndDialog(plat::IDOK);
         return true;
     }
     if (exists()) EndDialog(plat::IDOK);
@@ -397,6 +421,7 @@ bool CDataDownloadTempl::OnDownloadAnswer(const std::uint8_t* packet, int length
             killTimer(kInitTimer);
             EndDialog(plat::IDOK);
         }
+        EndDayBars();
         return true;
     }
     if (sub != oper::kSubFile && sub != oper::kSubMergeBars) return false;
@@ -457,6 +482,11 @@ plat::LParam CDataDownloadTempl::OnQuoteEvent(plat::WParam w, plat::LParam l)
         return 0;
     }
     case kCommEventClosed:
+        // After the run there is no start-up left to connect for: the bars come at the next start.
+        if (DayBarsComing()) {
+            EndDayBars("the link went before all day bars came");
+            return 0;
+        }
         if (ReconnectAttempts() <= kMaxReconnects && plat::isNetworkAvailable()) {
             ReconnectToAnotherServer();
         } else {
@@ -465,6 +495,10 @@ plat::LParam CDataDownloadTempl::OnQuoteEvent(plat::WParam w, plat::LParam l)
         }
         return 0;
     case kCommEventFailed: {
+        if (DayBarsComing()) {
+            EndDayBars("the link went before all day bars came");
+            return 0;
+        }
         if (ReconnectAttempts() <= kMaxReconnects && plat::isNetworkAvailable()) {
             ReconnectToAnotherServer();
         } else {

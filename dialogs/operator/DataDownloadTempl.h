@@ -8,6 +8,7 @@
 #include "dialogs/operator/OperatorData.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,13 @@ public:
     // come, into the local store's day files; empty (the default): none.
     void SetDayBarMarkets(std::vector<std::uint16_t> markets) { m_dayMarkets = std::move(markets); }
     int GetDayFilesWritten() const { return m_nDayFiles; }
+    // The start-up's run: the window made hidden and modeless, its loop run until the markets came
+    // (IDOK) or the link failed (IDCANCEL). The day bars asked with the markets come after it, into
+    // the day files, while the window stays; dayBarsEnd is called once when they all came, the
+    // wait for them ran out or the link went.
+    int RunUntilMarkets(std::function<void()> dayBarsEnd);
+    // Whether the run's day bars are still coming.
+    bool DayBarsComing() const { return m_bDayBarsBehind && m_bDayBarsAsked && !m_bDayBarsEnded; }
     // How long the run waits for the day bars before it ends without the rest.
     static constexpr std::uint32_t kDayBarsWaitMs = 60000;
 
@@ -130,6 +138,9 @@ private:
     bool RequestDayBars();
     // A download answer of the day-bar request: a day file written, or the end of the run.
     bool OnDownloadAnswer(const std::uint8_t* packet, int length);
+    // The end of the day bars that come after the start-up's run; cutShort, when given, says
+    // in the run log why not all came.
+    void EndDayBars(const char* cutShort = nullptr);
 
     CCommDataManager m_manager;
     std::vector<std::vector<std::uint8_t>> m_pending;
@@ -145,6 +156,9 @@ private:
     bool m_bAnswered = false;
     bool m_bDayBarsAsked = false;
     int m_nDayFiles = 0;
+    bool m_bDayBarsBehind = false;
+    bool m_bDayBarsEnded = false;
+    std::function<void()> m_dayBarsEnd;
     std::vector<std::uint16_t> m_dayMarkets;
     std::unique_ptr<CUserCheckAddr> m_pAddressList;
 };

@@ -20,6 +20,12 @@ using operatortest::Event;
 
 class LinkTest : public operatortest::OperatorTest {
 protected:
+    // A start-up link still fetching day bars goes before the stand-in it talks to.
+    void TearDown() override
+    {
+        EndStartupDayBars();
+        operatortest::OperatorTest::TearDown();
+    }
     plat::LParam Send(CDataDownloadTempl& link, CommEventRecord& e)
     {
         return link.send(CommDataMessage(), 0, plat::LParam(&e));
@@ -250,6 +256,8 @@ TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
     // A stand-in that never answers would end the run through the link's three-minute timer.
     EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
     EXPECT_NE(FindBourse(0x1100), nullptr) << "the session took the markets";
+    // The day bars come after the run, on its link.
+    ASSERT_TRUE(operatortest::Pump([] { return !StartupDayBarsComing(); }, 30000)) << "the day bars never ended";
     EXPECT_FALSE(std::filesystem::exists(initDat / "old.int")) << "the folder was emptied first";
     int written = 0;
     if (std::filesystem::is_directory(initDat))
@@ -265,8 +273,8 @@ TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
     }
 }
 
-// A server that pushes the markets again at the login: the second copy neither ends the run nor
-// asks the day bars twice, so they all come before start-up goes on.
+// A server that pushes the markets again at the login: the second copy neither ends the day bars
+// nor asks them twice, so they all come.
 TEST_F(LinkTest, MarketsPushedAgainAtTheLoginDoNotCutTheDayBarsShort)
 {
     quoteserver::Options options;
@@ -275,6 +283,7 @@ TEST_F(LinkTest, MarketsPushedAgainAtTheLoginDoNotCutTheDayBarsShort)
     plat::setModalHook(nullptr);
     ClearAllBourses();
     EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
+    ASSERT_TRUE(operatortest::Pump([] { return !StartupDayBarsComing(); }, 30000)) << "the day bars never ended";
     const CodeInfo key(0x1201, "000020");
     EXPECT_GT(plat::fileSize(MakeDataFileName(&key, kNameDayBars, 0, "", nullptr)), 40)
         << "the last exchange's shares came too";
