@@ -421,10 +421,16 @@ bool CProgramStateWriter::WriteNow()
     file.close();
     if (!written || !plat::renameFile(temp, m_strPath)) return false;
     m_strLast = std::move(state);
+    m_bWritten = true;
     return true;
 }
 
 void CProgramStateWriter::onTimer(std::uint32_t timerId)
 {
-    if (timerId == kStateTimerId) WriteNow();
+    if (timerId != kStateTimerId) return;
+    if (m_bWritten && !plat::fileExists(m_strPath)) {
+        killTimer(kStateTimerId);
+        return;
+    }
+    WriteNow();
 }

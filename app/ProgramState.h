@@ -11,7 +11,9 @@
 std::string DescribeProgramState();
 
 // Writes DescribeProgramState() to a file whenever it changed, checked on a short timer; the
-// file is replaced atomically, so a reader never sees half of it.
+// file is replaced atomically, so a reader never sees half of it. A reader that removes the file
+// once written stops the writer for good: a measurement of the program at rest reads what it
+// waited for and then takes the writer's own work out of its figures.
 class CProgramStateWriter : public plat::Window {
 public:
     explicit CProgramStateWriter(std::string path);
@@ -36,4 +38,5 @@ private:
     // program has taken it, not a picture from before.
     long m_nKeys = 0;
     int m_nObserver = 0;
+    bool m_bWritten = false;
 };
