@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -23,6 +24,7 @@ InfoTreePageShower g_treePageShower;
 std::unique_ptr<InfoOpenSummary> g_lastTreeRequest;
 int g_treeRequests = 0;
 std::unique_ptr<SpecialInfoRequest> g_lastSpecialRequest;
+std::optional<std::uint8_t> g_infoListSerial;
 
 } // namespace
 
@@ -62,6 +64,10 @@ int DownloadSpecialInfo(const std::string& name, const std::string& section, CDl
 }
 
 const SpecialInfoRequest* LastSpecialInfoRequest() { return g_lastSpecialRequest.get(); }
+
+void KeepInfoListSerial(std::uint8_t serial) { g_infoListSerial = serial; }
+
+bool IsInfoListSerial(std::uint8_t serial) { return g_infoListSerial && *g_infoListSerial == serial; }
 
 bool OpenInfoListAnswer(const CommEventRecord& record)
 {

@@ -5,6 +5,7 @@
 #include "common/InfoIndexFile.h"
 #include "platform/ui/Messages.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ struct CommEventRecord;
 // the serial) in the tree page: for a stock only the heads whose title holds its code. True
 // when heads were left to show.
 bool OpenInfoListAnswer(const CommEventRecord& record);
+// The serial of the last request for a list that opens in the tree page, kept when the request
+// is built: other requests (pages, the index strip) draw serials before the list comes, so the
+// newest serial cannot tell its answer.
+void KeepInfoListSerial(std::uint8_t serial);
+// True for the serial kept last: the list of an earlier request is stale.
+bool IsInfoListSerial(std::uint8_t serial);
 
 class CDlgKtInfoDataBrowse;
 // The special-info column that the InfoTree.ini entry (section, name) names, for the browser

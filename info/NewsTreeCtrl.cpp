@@ -338,9 +338,13 @@ void CNewsTreeCtrl::RequestInformation(const InfoTreeItemData& data)
         codeOf = &code;
     }
     const int type = plat::equalsNoCase(m_strTreeFile, kSecretTreeFile) ? kSecretListRequest : kInfoListRequest;
-    auto request = LoadLocalInfoData(codeOf, NextRequestSerial(1), type, kInfoKeyTemplate, std::int32_t(id()), nullptr,
+    const std::uint8_t serial = NextRequestSerial(1);
+    auto request = LoadLocalInfoData(codeOf, serial, type, kInfoKeyTemplate, std::int32_t(id()), nullptr,
                                      data.m_strPath, data.m_strCaption, m_strTreeFile);
-    if (request && !request->empty()) RequestPost(request->data(), int(request->size()), 1, 0);
+    if (!request || request->empty()) return;
+    // The frame opens the list in the tree page by this serial.
+    KeepInfoListSerial(serial);
+    RequestPost(request->data(), int(request->size()), 1, 0);
 }
 
 void CNewsTreeCtrl::RequestScreening(InfoTreeItemData& data)

@@ -27,6 +27,7 @@
 #include "chart/objects/KtRequest.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/LoginCredentials.h"
+#include "info/InfoTreePage.h"
 #include "info/web/InfoLinks.h"
 #include "frame/session/DataRequest.h"
 #include "info/ViewInfo.h"
@@ -84,9 +85,12 @@ void CKtChildFrame::PostInfoSpecialRequest(CKtChildFrame* target, const std::str
                                            const std::string& title, const std::string& file)
 {
     if (!target) return;
-    auto request = LoadLocalInfoData(nullptr, NextRequestSerial(1), kInfoSpecialRequest, kInfoSpecialPathKey, 0,
-                                     nullptr, section, title, file);
-    if (request && !request->empty()) target->PostRequest(request->data(), int(request->size()), 1, 0);
+    const std::uint8_t serial = NextRequestSerial(1);
+    auto request = LoadLocalInfoData(nullptr, serial, kInfoSpecialRequest, kInfoSpecialPathKey, 0, nullptr, section,
+                                     title, file);
+    if (!request || request->empty()) return;
+    KeepInfoListSerial(serial);
+    target->PostRequest(request->data(), int(request->size()), 1, 0);
 }
 
 int CKtChildFrame::OpenInfoItem(const std::string& link, const std::string& section, const std::string& title)

@@ -19,6 +19,7 @@
 #include "dialogs/settings/TechUnion.h"
 #include "dialogs/tools/DlgBrokerList.h"
 #include "common/instruments/StockUserInfo.h"
+#include "info/InfoTreePage.h"
 #include "info/web/InfoLinks.h"
 #include "common/instruments/MarketClass.h"
 #include "common/instruments/MarketCode.h"
@@ -126,9 +127,13 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             std::string title;
             std::string section;
             FindTreeItemLink(kInfoTreeFile, 0, &title, &section, key.c_str());
-            auto request = LoadLocalInfoData(stock ? &stock->key : nullptr, NextRequestSerial(1), kHandleInfoInfoSpecialPath,
+            const std::uint8_t serial = NextRequestSerial(1);
+            auto request = LoadLocalInfoData(stock ? &stock->key : nullptr, serial, kHandleInfoInfoSpecialPath,
                                              kHandleInfoInfoSpecialKey, 0, nullptr, section, title, kInfoTreeFile);
-            if (request && !request->empty()) PostRequest(request->data(), int(request->size()), 1, 0);
+            if (request && !request->empty()) {
+                KeepInfoListSerial(serial);
+                PostRequest(request->data(), int(request->size()), 1, 0);
+            }
             return 1;
         }
         if (dynamic_cast<CViewInfo*>(view)) {

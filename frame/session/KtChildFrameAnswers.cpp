@@ -249,8 +249,8 @@ void ProcessInfoPathAnswer(const CommEventRecord& record, const std::uint8_t* an
     FileAnswerView file;
     if (!ReadStartupFileAnswer(answer, length, file)) return;
     std::vector<InfoIndex> items;
-    // The answer to a user's information request opens in the information-tree page.
-    if (answer[2] == NextRequestSerial(0) && GetInfoFilePath(kInfoKindSpecial, &record, &items, nullptr, false) &&
+    // The answer to the user's last information-list request opens in the information-tree page.
+    if (IsInfoListSerial(answer[2]) && GetInfoFilePath(kInfoKindSpecial, &record, &items, nullptr, false) &&
         !items.empty()) {
         OpenInfoListAnswer(record);
         return;

@@ -182,6 +182,10 @@ TEST_F(NewsTreeCtrlTest, AnInformationSourceOpensTheTreePageAndPostsItsListReque
     EXPECT_EQ(U16(r.data()), 0x0502);
     EXPECT_EQ(r[2], NextRequestSerial(0));
     EXPECT_NE(r[2], before);
+    // The list of this serial is the one the frame opens, whatever serials others draw after it.
+    NextRequestSerial(1);
+    EXPECT_TRUE(IsInfoListSerial(r[2]));
+    EXPECT_FALSE(IsInfoListSerial(NextRequestSerial(0)));
     EXPECT_EQ(U32(r.data() + 4), std::uint32_t(tree->id()));
     const char* source = reinterpret_cast<const char*>(r.data() + 36);
     EXPECT_EQ(plat::fromGbk(std::string(source, strnlen(source, 128))), "%s特色资讯路径;A-B;y;InfoTree.ini");

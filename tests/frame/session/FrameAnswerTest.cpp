@@ -44,6 +44,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace frameanswertest_local {
 
@@ -708,15 +710,9 @@ TEST_F(FrameAnswerTest, TheReportInformationListReplacesTheCodesWithReportInform
     ClearReportInfoCodes();
 }
 
-TEST_F(FrameAnswerTest, AnInformationListForTheCurrentRequestOpensInTheInformationTreePage)
+// The featured column's list of two heads, as the server answers the column's request.
+Bytes FeaturedListAnswer()
 {
-    CKtChildFrame* frame = Open();
-    ASSERT_NE(frame, nullptr);
-    std::vector<InfoOpenRequest> shown;
-    SetInfoTreePageHandler([&shown](const InfoOpenRequest& r) {
-        shown.push_back(r);
-        return true;
-    });
     std::string items;
     for (const char* title : {"年报", "快讯"}) {
         InfoIndex head;
@@ -726,12 +722,35 @@ TEST_F(FrameAnswerTest, AnInformationListForTheCurrentRequestOpensInTheInformati
     }
     Bytes answer = FileAnswer(kAnswerInfoPath, "list.dat", items);
     PutText(answer, 32, "%s特色资讯路径;栏目;名称;InfoTree.ini");
+    return answer;
+}
+
+// Asks for the featured column's list as a text link of the info menus does; answers the
+// request's serial.
+std::uint8_t AskForFeaturedList(CKtChildFrame* frame, const std::filesystem::path& dir)
+{
+    std::ofstream(dir / "Setting" / "InfoTree.ini") << "[栏目]\n名称=list.dat;txt\n";
+    CKtChildFrame::PostInfoSpecialRequest(frame, "栏目", "名称", "InfoTree.ini");
+    return NextRequestSerial(0);
+}
+
+TEST_F(FrameAnswerTest, AnInformationListForTheCurrentRequestOpensInTheInformationTreePage)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    std::vector<InfoOpenRequest> shown;
+    SetInfoTreePageHandler([&shown](const InfoOpenRequest& r) {
+        shown.push_back(r);
+        return true;
+    });
+    const std::uint8_t asked = AskForFeaturedList(frame, dir);
+    Bytes answer = FeaturedListAnswer();
     // An older request's list, and the current one.
-    answer[2] = std::uint8_t(NextRequestSerial(0) + 1);
+    answer[2] = std::uint8_t(asked - 1);
     CommEventRecord old = DataEvent(answer);
     frame->ProcessAnswer(old, old.received, 0);
     EXPECT_TRUE(shown.empty());
-    answer[2] = NextRequestSerial(0);
+    answer[2] = asked;
     CommEventRecord r = DataEvent(answer);
     frame->ProcessAnswer(r, r.received, 0);
     SetInfoTreePageHandler(nullptr);
@@ -739,6 +758,42 @@ TEST_F(FrameAnswerTest, AnInformationListForTheCurrentRequestOpensInTheInformati
     ASSERT_EQ(shown[0].heads.size(), 2u);
     EXPECT_EQ(shown[0].heads[1].title(), "快讯");
     EXPECT_EQ(shown[0].title, "栏目-名称");
+}
+
+// Pages and the index strip ask for their data after the column asked for its list: the list of
+// the column's request still opens, one of the newest serial (another's request) does not, and
+// once the column asks again the former request's list is stale.
+TEST_F(FrameAnswerTest, TheListOfTheUsersRequestOpensAfterOtherRequestsDrewSerials)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    int shown = 0;
+    SetInfoTreePageHandler([&shown](const InfoOpenRequest&) {
+        ++shown;
+        return true;
+    });
+    Bytes answer = FeaturedListAnswer();
+    const auto deliver = [&](std::uint8_t serial) {
+        answer[2] = serial;
+        CommEventRecord r = DataEvent(answer);
+        frame->ProcessAnswer(r, r.received, 0);
+    };
+    const std::uint8_t asked = AskForFeaturedList(frame, dir);
+    NextRequestSerial(1);
+    NextRequestSerial(1);
+    deliver(NextRequestSerial(0));
+    EXPECT_EQ(shown, 0) << "the list of another's request";
+    deliver(asked);
+    EXPECT_EQ(shown, 1);
+
+    const std::uint8_t again = AskForFeaturedList(frame, dir);
+    ASSERT_NE(again, asked);
+    NextRequestSerial(1);
+    deliver(asked);
+    EXPECT_EQ(shown, 1) << "the former request's list";
+    deliver(again);
+    EXPECT_EQ(shown, 2);
+    SetInfoTreePageHandler(nullptr);
 }
 
 TEST_F(FrameAnswerTest, TheCommentaryWindowIsMadeOnceAndClosedWhenItsFirstAnswerIsRefused)
