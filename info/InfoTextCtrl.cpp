@@ -281,7 +281,7 @@ bool CInfoTextCtrl::OnCommData(const CommEventRecord* record)
 {
     if (!m_pPage || !record || !record->data || record->word4 != 4 || record->total < kAnswerDataAt) return false;
     const std::uint8_t* p = record->data;
-    if (p[kRequestSerialAt] != NextRequestSerial(0)) return false;
+    if (!m_pPage->IsOwnRequestSerial(p[kRequestSerialAt])) return false;
     std::int32_t owner = 0;
     std::memcpy(&owner, p + kRequestOwnerAt, 4);
     if (plat::WindowId(owner) != m_pPage->id()) return false;

@@ -605,6 +605,7 @@ std::unique_ptr<std::vector<std::uint8_t>> CViewInfo::BuildRequest(std::uint8_t 
     CodeInfo mapped = code;
     ToExchangeIndexCode(&code, &mapped);
     auto request = LoadLocalInfoData(&mapped, serial, type, key, std::int32_t(id()), nullptr, "", "", kInfoPathFile);
+    if (request) m_requestSerial = serial;
     if (request && outLength) *outLength = int(request->size());
     return request;
 }
@@ -840,9 +841,11 @@ bool CViewInfo::RequestItemText(const InfoIndexRecord& record, bool favourite, c
     }
     CodeInfo mapped = code;
     ToExchangeIndexCode(&code, &mapped);
-    auto request = LoadLocalInfoData(&mapped, NextRequestSerial(1), kInfoTextRequestType, pattern, std::int32_t(id()),
+    const std::uint8_t serial = NextRequestSerial(1);
+    auto request = LoadLocalInfoData(&mapped, serial, kInfoTextRequestType, pattern, std::int32_t(id()),
                                      &record.item, part, name, ini);
     if (!request || request->empty()) return false;
+    m_requestSerial = serial;
     const bool infoServer = plat::equalsNoCase(ini, "secrettree.ini") || plat::equalsNoCase(ini, "baseinfotree.ini");
     return SendInfoPacket(request->data(), int(request->size()), infoServer ? 5 : 1) > 0;
 }

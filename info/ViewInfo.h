@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +156,8 @@ public:
                                std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     // Draws a serial, builds and sends the request; opens the address of a browser page.
     void SendPageRequest();
+    // Whether an answer's serial is that of the page's last request.
+    bool IsOwnRequestSerial(std::uint8_t serial) const { return m_requestSerial == serial; }
     // An answer of the info server ("OST Comm Data"); to the text viewer. 1 when it took it.
     int OnAcceptData(const CommEventRecord* record);
     // The framework offers it every answer it passes on to the frame's pages.
@@ -262,6 +265,9 @@ private:
     bool m_bHasCode = false;
     // The framework's request, kept until the next one.
     std::vector<std::uint8_t> m_lastRequest;
+    // The serial of the page's last request: other pages draw serials before its answer comes,
+    // so the current one cannot tell it.
+    std::optional<std::uint8_t> m_requestSerial;
 
     std::unique_ptr<CInfoTextCtrl> m_pTextCtrl;
     std::string m_strTitle;

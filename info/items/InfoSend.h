@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,10 @@ private:
     int m_nDownloadIndex = 0;
     // The row whose contents the last attachment request asked for (-1 none).
     int m_nRequestedRow = -1;
+    // The serials of the last list request and of the last request of the loaded item (its body
+    // or an attachment): other windows draw serials before the answers come.
+    std::optional<std::uint8_t> m_listSerial;
+    std::optional<std::uint8_t> m_itemSerial;
     bool m_bSubmitting = false;
     CZXSrvInfoMap m_columnMap;
     CZXSrvInfoMap m_groupMap;

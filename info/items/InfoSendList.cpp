@@ -108,9 +108,10 @@ bool CInfoSend::OnCommData(const CommEventRecord* record)
         OnVerbAnswer(plat::fromGbk(body));
         return true;
     }
-    if (p[2] != NextRequestSerial(0) || Word32(p + 4) != Requester()) return false;
     if (type != kSendListType && type != kSendHeadListType && type != kSendBodyType && type != kSendAnnexType)
         return false;
+    const bool item = type == kSendBodyType || type == kSendAnnexType;
+    if (p[2] != (item ? m_itemSerial : m_listSerial) || Word32(p + 4) != Requester()) return false;
     if (received < kSendAnswerAt) return false;
     const std::uint32_t length = Word32(p + kSendAnswerLengthAt);
     if (length > received - kSendAnswerAt) return false;
@@ -177,6 +178,7 @@ void CInfoSend::RefreshInfoList()
     if (m_pItemList->exists()) m_pItemList->deleteAllItems();
     m_items.Clear();
     const std::uint8_t serial = NextRequestSerial(1);
+    m_listSerial = serial;
     std::vector<std::vector<std::uint8_t>> parts;
     for (int i = 0; i < columns->getCount(); ++i) {
         char key[16];
@@ -346,6 +348,7 @@ void CInfoSend::LoadInfoItem(const tagZiXunInfoIndexNode* node)
     m_currentNode.CopyFrom(*node);
     m_pCurrentHead = m_currentNode.head && GetInfoHeadAttachmentCount(*m_currentNode.head) > 0 ? m_currentNode.head.get() : nullptr;
     const std::uint8_t serial = NextRequestSerial(1);
+    m_itemSerial = serial;
     auto request = LoadLocalInfoData(nullptr, serial, kSendBodyType, "%u", std::int32_t(Requester()), nullptr,
                                      kInfoSendCategory, std::to_string(std::uint32_t(node->id)), "");
     if (request && !request->empty()) RequestSendPacket(request->data(), int(request->size()), 1, 1);
@@ -419,11 +422,13 @@ int CInfoSend::OpenAttachment(int row)
         std::fill(copy.bytes.begin() + kSendHeadKeyAt, copy.bytes.begin() + kSendHeadKeyAt + kSendHeadKeyBytes, 0);
         const std::string gbk(plat::gbkCut(plat::toGbk(key), kSendHeadKeyBytes));
         std::memcpy(copy.bytes.data() + kSendHeadKeyAt, gbk.data(), gbk.size());
-        auto request = LoadLocalInfoData(nullptr, NextRequestSerial(0), kSendAnnexType, "%u", std::int32_t(Requester()),
+        const std::uint8_t serial = NextRequestSerial(0);
+        auto request = LoadLocalInfoData(nullptr, serial, kSendAnnexType, "%u", std::int32_t(Requester()),
                                          &copy, kInfoSendCategory, std::to_string(std::uint32_t(m_currentNode.id)), "");
         if (!request || request->empty()) return 0;
         if (RequestSendPacket(request->data(), int(request->size()), 1, 1) <= 0) return 0;
         m_nRequestedRow = row;
+        m_itemSerial = serial;
         return 1;
     }
     // Written to a temporary file and opened as its type says; executable types never run.

@@ -151,6 +151,29 @@ protected:
         page->SetPageCode(0, kInfoPageF10, CodeInfo(0x1101, "600000"));
         page->SendPageRequest();
     }
+    // The page asks for the F10 index of 600000; the serial of its request.
+    std::uint8_t AskForTheIndex()
+    {
+        WriteSetting("infopath.ini", std::string("[") + kProvider + "]\n上证F10资讯路径=f10/%s.lst;f10;lst\n");
+        sent.clear();
+        ShowF10();
+        EXPECT_EQ(sent.size(), 1u);
+        return sent.empty() ? std::uint8_t(0) : sent.back().bytes[2];
+    }
+    // An index answer of two items titled "年报" with the page's source entry.
+    std::vector<std::uint8_t> IndexAnswer(std::uint8_t serial) const
+    {
+        std::string items(2 * 256, '\0');
+        InfoIndex a;
+        a.setDate(20240105);
+        a.setTitle("年报");
+        std::memcpy(items.data(), a.bytes.data(), 256);
+        std::memcpy(items.data() + 256, a.bytes.data(), 256);
+        std::vector<std::uint8_t> bytes = Answer(kInfoIndexRequestType, serial, page->id(), items);
+        const std::string gbk = plat::toGbk("%sF10资讯路径;测试资讯;上证F10资讯路径;infopath.ini");
+        std::memcpy(bytes.data() + 32, gbk.data(), gbk.size());
+        return bytes;
+    }
     CKtChildFrame* frame = nullptr;
     std::unique_ptr<RecordingInfoPage> page;
     std::vector<Sent> sent;
@@ -327,10 +350,10 @@ TEST_F(ViewInfoTest, PlainTextWithoutAViewerOnlySetsTheMode)
 
 TEST_F(ViewInfoTest, TheViewerTakesOnlyAnswersToItsPage)
 {
+    const std::uint8_t serial = AskForTheIndex();
     page->LoadTextFromUrl("");
     CInfoTextCtrl* viewer = page->GetTextCtrl();
     ASSERT_NE(viewer, nullptr);
-    const std::uint8_t serial = NextRequestSerial(1);
     struct Case {
         std::uint16_t type;
         std::uint8_t serial;
@@ -362,22 +385,53 @@ TEST_F(ViewInfoTest, TheViewerTakesOnlyAnswersToItsPage)
 
 TEST_F(ViewInfoTest, AnIndexAnswerFillsTheItemList)
 {
+    const std::uint8_t serial = AskForTheIndex();
     page->LoadTextFromUrl("");
-    const std::uint8_t serial = NextRequestSerial(1);
-    std::string items(2 * 256, '\0');
-    InfoIndex a;
-    a.setDate(20240105);
-    a.setTitle("年报");
-    std::memcpy(items.data(), a.bytes.data(), 256);
-    std::memcpy(items.data() + 256, a.bytes.data(), 256);
-    std::vector<std::uint8_t> bytes = Answer(kInfoIndexRequestType, serial, page->id(), items);
-    const std::string source = "%sF10资讯路径;测试资讯;上证F10资讯路径;infopath.ini";
-    const std::string gbk = plat::toGbk(source);
-    std::memcpy(bytes.data() + 32, gbk.data(), gbk.size());
+    const std::vector<std::uint8_t> bytes = IndexAnswer(serial);
     const CommEventRecord event = EventOf(bytes);
     EXPECT_EQ(page->OnAcceptData(&event), 1);
     ASSERT_EQ(page->GetItems().size(), 2u);
     EXPECT_EQ(page->GetItems()[0].title(), "年报");
+}
+
+// Other pages draw serials between the page's request and its answer (the index strip, a chart
+// asking again): the answer to the page's own request still fills it; one of a serial the page
+// never asked, the newest included, does not, nor one to its former request.
+TEST_F(ViewInfoTest, TheAnswerToThePagesOwnRequestIsTakenAfterOtherRequestsDrewSerials)
+{
+    const std::uint8_t asked = AskForTheIndex();
+    page->LoadTextFromUrl("");
+    NextRequestSerial(1);
+    NextRequestSerial(1);
+    const std::vector<std::uint8_t> newest = IndexAnswer(NextRequestSerial(0));
+    const CommEventRecord other = EventOf(newest);
+    EXPECT_EQ(page->OnAcceptData(&other), 0) << "an answer to another page's request";
+    EXPECT_TRUE(page->GetItems().empty());
+    const std::vector<std::uint8_t> own = IndexAnswer(asked);
+    const CommEventRecord event = EventOf(own);
+    EXPECT_EQ(page->OnAcceptData(&event), 1);
+    ASSERT_EQ(page->GetItems().size(), 2u);
+
+    // The text of an item: the index answer is now stale, the text's answer is the page's.
+    InfoIndexRecord record;
+    record.item = page->GetItems()[0];
+    sent.clear();
+    ASSERT_TRUE(page->RequestItemText(record, false, CodeInfo(0x1101, "600000"), kInfoF10KeyPattern, kProvider,
+                                      "上证F10资讯路径", "infopath.ini"));
+    ASSERT_EQ(sent.size(), 1u);
+    const std::uint8_t text = sent[0].bytes[2];
+    NextRequestSerial(1);
+    CInfoTextCtrl* viewer = page->GetTextCtrl();
+    ASSERT_NE(viewer, nullptr);
+    viewer->SetInfoText("before");
+    const std::vector<std::uint8_t> former = Answer(kInfoTextRequestType, asked, page->id(), plat::toGbk("旧"));
+    const CommEventRecord formerEvent = EventOf(former);
+    EXPECT_EQ(page->OnAcceptData(&formerEvent), 0) << "an answer to the page's former request";
+    EXPECT_EQ(viewer->text(), "before");
+    const std::vector<std::uint8_t> answer = Answer(kInfoTextRequestType, text, page->id(), plat::toGbk("正文"));
+    const CommEventRecord textEvent = EventOf(answer);
+    EXPECT_EQ(page->OnAcceptData(&textEvent), 1);
+    EXPECT_EQ(viewer->text(), "正文");
 }
 
 TEST_F(ViewInfoTest, AFlatListShowsTheNewestFirstAndADoubleClickAsksForTheText)
@@ -511,8 +565,9 @@ TEST_F(ViewInfoTest, AnAnswerToTheInfoPageReachesTheFramesOtherPagesToo)
 {
     CountingPage other;
     ASSERT_TRUE(other.createChild(*frame, plat::Rect {0, 0, 100, 100}, 9, plat::WS_CHILD | plat::WS_VISIBLE));
+    const std::uint8_t serial = AskForTheIndex();
     page->LoadTextFromUrl("");
-    const std::vector<std::uint8_t> bytes = Answer(kInfoTextRequestType, NextRequestSerial(0), page->id(), "正文");
+    const std::vector<std::uint8_t> bytes = Answer(kInfoTextRequestType, serial, page->id(), "正文");
     const CommEventRecord event = EventOf(bytes);
     // The frame publishes the answer; each of its pages hears it once.
     frame->DeliverDataEvent(event);

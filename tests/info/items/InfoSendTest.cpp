@@ -650,6 +650,63 @@ TEST_F(InfoSendTest, ALoadedItemFetchesItsAttachmentsInRowOrderIntoTheirOwnRows)
     EXPECT_FALSE(w.exists());
 }
 
+// Other windows draw serials between the window's requests and their answers: the answers to its
+// own list, body and attachment requests still fill it; the same answers of the newest serial,
+// which it never asked, do not.
+TEST_F(InfoSendTest, TheAnswersToTheWindowsOwnRequestsAreTakenAfterOtherRequestsDrewSerials)
+{
+    CInfoSend& w = Make();
+    quoteserver::InfoItemStore store;
+    quoteserver::InfoItemStore::Item item;
+    item.head = Head("[晨会纪要] one", 20240105, 0, 1);
+    item.column = 101;
+    const std::string body = BuildInfoBody("text", {"a.txt"});
+    item.body.assign(body.begin(), body.end());
+    item.attachments.emplace_back("a.txt", Bytes{'A', 'A'});
+    store.Put(std::move(item));
+    // A request's answer after another request drew a serial; the same answer of the newest
+    // serial, which the window never asked.
+    auto answerOf = [&](const Bytes& request) {
+        NextRequestSerial(1);
+        return store.Answer(request);
+    };
+    auto newest = [](Bytes answer) {
+        if (answer.size() > 2) answer[2] = NextRequestSerial(0);
+        return answer;
+    };
+
+    sent.clear();
+    Command(CInfoSend::kRefreshId);
+    const auto combined = OfType(0x8FFE);
+    ASSERT_EQ(combined.size(), 1u);
+    std::vector<Bytes> lists;
+    for (const Bytes& part : Parts(combined[0].bytes)) lists.push_back(answerOf(part));
+    ASSERT_EQ(lists.size(), 2u);
+    for (const Bytes& answer : lists) Deliver(newest(answer));
+    EXPECT_TRUE(Rows().empty()) << "answers to another window's requests";
+    for (const Bytes& answer : lists) Deliver(answer);
+    ASSERT_EQ(Rows().size(), 1u);
+
+    sent.clear();
+    w.OnListMessage(21, plat::LParam(w.GetItems().at(0)));
+    const auto bodies = OfType(0x0503);
+    ASSERT_EQ(bodies.size(), 1u);
+    const Bytes bodyAnswer = answerOf(bodies[0].bytes);
+    Deliver(newest(bodyAnswer));
+    EXPECT_TRUE(w.GetAttachments().empty());
+    Deliver(bodyAnswer);
+    ASSERT_EQ(w.GetAttachments().size(), 1u);
+
+    const auto fetches = OfType(0x0507);
+    ASSERT_EQ(fetches.size(), 1u);
+    const Bytes annexAnswer = answerOf(fetches[0].bytes);
+    Deliver(newest(annexAnswer));
+    EXPECT_TRUE(w.GetAttachments()[0]->contents.empty());
+    Deliver(annexAnswer);
+    EXPECT_EQ(w.GetAttachments()[0]->contents, "AA");
+    EXPECT_FALSE(w.IsDownloading());
+}
+
 TEST(InfoSendBody, TheNameLinesAndSignaturesAreTakenOnlyWhenTheyFit)
 {
     ZiXunSignBlock author;
