@@ -747,7 +747,8 @@ int CDlgKtInfoDataBrowse::ShowListRecord(const InfoIndexRecord* record, bool* as
     }
     CodeInfo mapped = code;
     ToExchangeIndexCode(&code, &mapped);
-    auto request = LoadLocalInfoData(&mapped, NextRequestSerial(0), kInfoTextRequestType, pattern, std::int32_t(id()),
+    m_requestSerial = NextRequestSerial(0);
+    auto request = LoadLocalInfoData(&mapped, *m_requestSerial, kInfoTextRequestType, pattern, std::int32_t(id()),
                                      &record->item, section, key, ini);
     if (request && !request->empty()) *asked = RequestSendPacket(request->data(), int(request->size()), 1, 1) > 0;
     return 0;
@@ -763,7 +764,8 @@ int CDlgKtInfoDataBrowse::OnCommData(const CommEventRecord* record)
         // The page's own requests.
         return m_pPage ? m_pPage->OnAcceptData(record) : 0;
     }
-    if (p[kRequestSerialAt] != NextRequestSerial(0)) return 0;
+    // Matched by the window's last request, not by the newest serial drawn.
+    if (p[kRequestSerialAt] != m_requestSerial) return 0;
     std::uint16_t type = 0;
     std::int32_t length = 0;
     std::memcpy(&type, p, 2);

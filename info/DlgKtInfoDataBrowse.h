@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,8 @@ private:
     std::unique_ptr<InfoIndex> m_pCurrentNotice;
     std::vector<tagZiXunNoticeAnnexInfo> m_attachments;
     int m_nCurrentAttachment = -1;
+    // The serial of the last text request: other requests draw serials before its answer comes.
+    std::optional<std::uint8_t> m_requestSerial;
     // Index listings: each listed copy's position among the records as given.
     std::map<const InfoIndexRecord*, int> m_recordPositions;
     int m_bProgrammaticSelection = 0;

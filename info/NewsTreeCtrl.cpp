@@ -349,14 +349,16 @@ void CNewsTreeCtrl::RequestInformation(const InfoTreeItemData& data)
 
 void CNewsTreeCtrl::RequestScreening(InfoTreeItemData& data)
 {
-    std::vector<std::uint8_t> request = BuildScreeningRequest(data.m_strTarget, NextRequestSerial(1), data.m_nValue2);
+    const std::uint8_t serial = NextRequestSerial(1);
+    std::vector<std::uint8_t> request = BuildScreeningRequest(data.m_strTarget, serial, data.m_nValue2);
     if (request.empty()) return;
     // The answer names the item by this handle.
     TreeScreeningItems().releaseObject(&data);
     AddressScreeningRequest(request, TreeScreeningItems().add(&data));
+    data.m_screeningSerial = serial;
     std::vector<KtRequestBuffer> buffers {std::move(request)};
     std::vector<std::uint16_t> lengths {std::uint16_t(buffers[0].size())};
-    BuildCombinedRequest(NextRequestSerial(0), buffers, lengths, {}, false, kScreeningFlags, 1, 0, nullptr);
+    BuildCombinedRequest(serial, buffers, lengths, {}, false, kScreeningFlags, 1, 0, nullptr);
 }
 
 // ----- screening answers -----
@@ -367,9 +369,10 @@ std::intptr_t CNewsTreeCtrl::OnCommData(const std::uint8_t* packet, int length)
     ++m_nSelectionPackets;
     const std::size_t size = std::size_t(length);
     if (size < kTreeAnswerDataAt || (packet[0] | packet[1] << 8) != kStockSelectionPacket) return 0;
-    if (packet[kRequestSerialAt] != NextRequestSerial(0)) return 0;
     auto* data = TreeScreeningItems().findAs<InfoTreeItemData>(TreeLe32(packet + kRequestOwnerAt));
     if (!data || !TreeHasItemData(data, 0)) return 0;
+    // Only the answer to the item's last request: an older one is stale.
+    if (data->m_screeningSerial != packet[kRequestSerialAt]) return 0;
     const std::uint32_t textLength = TreeLe32(packet + kTreeAnswerLengthAt);
     // The text's length is checked against the bytes received.
     if (textLength > size - kTreeAnswerDataAt) return 0;

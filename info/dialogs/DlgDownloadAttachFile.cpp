@@ -140,9 +140,12 @@ bool CDlgDownloadAttachFile::onInitDialog()
     if (plat::Window* send = item(plat::IDOK)) send->enable(false);
     if (!m_strCaption.empty()) setText(m_strCaption);
     if (!m_strLabel.empty()) setDlgItemText(kNameCaptionId, m_strLabel);
-    // The requester word names this window.
+    // The requester word names this window; the list answer is matched by the request's serial.
     const std::int32_t self = std::int32_t(id());
-    if (m_request.size() >= std::size_t(kRequestOwnerAt + 4)) std::memcpy(m_request.data() + kRequestOwnerAt, &self, 4);
+    if (m_request.size() >= std::size_t(kRequestOwnerAt + 4)) {
+        std::memcpy(m_request.data() + kRequestOwnerAt, &self, 4);
+        m_requestSerial = m_request[kRequestSerialAt];
+    }
     if (!m_bHttpOnly) OpenOwnConnection();
     m_pFileName->SetTextColor(kLinkBlue);
     m_pFileName->SetBkColor(kLightBack);
@@ -306,7 +309,7 @@ void CDlgDownloadAttachFile::OnReply(const CommEventRecord& record)
     }
     // On the frame's channel only this dialog's answers count.
     if (!m_bOwnConnection && !mine) return;
-    if (p && type == kDownloadListType && size > std::size_t(kRequestSerialAt) && p[kRequestSerialAt] == NextRequestSerial(0))
+    if (p && type == kDownloadListType && size > std::size_t(kRequestSerialAt) && p[kRequestSerialAt] == m_requestSerial)
         OpenInfoListAnswer(copy);
     Finish();
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,6 +126,8 @@ private:
     bool m_bOwnConnection = false;
     bool m_bSent = false;
     bool m_bTimer = false;
+    // The serial of the dialog's request: other requests draw serials before its answer comes.
+    std::optional<std::uint8_t> m_requestSerial;
     std::vector<std::uint8_t> m_keptBytes;
     std::shared_ptr<plat::Event> m_stopEvent;
     std::thread m_downloadThread;

@@ -199,6 +199,36 @@ TEST_F(InfoNoticeTest, ANoticeOpensFromItsFileAndItsAttachmentLinkAsksForTheNumb
     EXPECT_TRUE(sent.empty());
 }
 
+// Other requests (the index strip, a page's bars) draw serials before the notice's text comes:
+// the answer of the browser's own request still opens it; one of the newest serial, which the
+// browser never asked, does not.
+TEST_F(InfoNoticeTest, TheNoticesTextIsTakenAfterOtherRequestsDrewSerials)
+{
+    Browser browser(&main);
+    InfoIndex notice = Notice(77, 0);
+    std::vector<InfoIndex*> items {&notice};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", kProvider, kKey,
+                          "infopath.ini", nullptr, 1);
+    ASSERT_FALSE(sent.empty());
+    const std::vector<std::uint8_t> request = sent.back().bytes;
+    ASSERT_EQ(TypeOf(request), kInfoTextRequestType);
+    NextRequestSerial(1);
+    NextRequestSerial(1);
+
+    std::vector<std::uint8_t> newest = AnswerTo(request, "<p>别的</p>");
+    newest[kRequestSerialAt] = NextRequestSerial(0);
+    const CommEventRecord other = EventOf(newest);
+    EXPECT_EQ(browser.OnCommData(&other), 0);
+    EXPECT_TRUE(browser.GetNoticeFile().empty());
+
+    const std::vector<std::uint8_t> answer = AnswerTo(request, "<p>正文</p>");
+    const CommEventRecord own = EventOf(answer);
+    EXPECT_EQ(browser.OnCommData(&own), 1);
+    std::string bytes;
+    ASSERT_TRUE(plat::readFile(browser.GetNoticeFile(), bytes));
+    EXPECT_EQ(bytes, "<p>正文</p>");
+}
+
 TEST_F(InfoNoticeTest, ANoticeWithoutNumberAsksForTheFolderAndTheAttachmentId)
 {
     Browser browser(&main);

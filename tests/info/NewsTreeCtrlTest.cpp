@@ -257,6 +257,37 @@ TEST_F(NewsTreeCtrlTest, AScreeningAnswerBecomesABlockAndIsShown)
     EXPECT_EQ(frame->dragged.size(), 1u);
 }
 
+// Other requests (a page's bars, the index strip) draw serials before a screening answer comes:
+// the answer to the item's own request still gives its block, and one of a serial the item never
+// asked, the newest included, does not. Two items asked one after the other both get theirs.
+TEST_F(NewsTreeCtrlTest, AScreeningAnswerIsTakenAfterOtherRequestsDrewSerials)
+{
+    Write("Setting/SelectStockTree.ini", "[条件]\n放量=cond1;c\n缩量=cond2;c\n");
+    Write("Setting/SelectStockType.ini", "[交易所代码]\nSH=1100\n");
+    LoadInfoTreeFile(tree, "SelectStockTree.ini", nullptr);
+    tree->m_strTreeFile = "SelectStockTree.ini";
+    std::vector<std::vector<std::uint8_t>> answers;
+    for (const char* label : {"放量", "缩量"}) {
+        sent.clear();
+        tree->OpenInfoTreeItem(tree->FindTreeItemByText(label, 0));
+        ASSERT_EQ(sent.size(), 1u) << label;
+        answers.push_back(Answer(SubRequest(sent[0]), "1,SH,600000\r\n"));
+    }
+    NextRequestSerial(1);
+    NextRequestSerial(1);
+
+    std::vector<std::uint8_t> newest = answers[0];
+    newest[2] = NextRequestSerial(0);
+    EXPECT_EQ(tree->OnCommData(newest.data(), int(newest.size())), 0) << "a serial the item never asked";
+    EXPECT_TRUE(frame->dragged.empty());
+    EXPECT_EQ(tree->OnCommData(answers[0].data(), int(answers[0].size())), 1);
+    EXPECT_EQ(tree->OnCommData(answers[1].data(), int(answers[1].size())), 1);
+    ASSERT_EQ(frame->dragged.size(), 2u);
+    EXPECT_EQ(std::get<2>(frame->dragged[0]), "放量");
+    EXPECT_EQ(std::get<2>(frame->dragged[1]), "缩量");
+    EXPECT_EQ(Read("Block/缩量.blk"), "SELF\r\n1100.600000=浦发银行\r\n");
+}
+
 TEST_F(NewsTreeCtrlTest, TheStandInsScreeningAnswerGivesTheBlock)
 {
     Write("Setting/SelectStockTree.ini", "[条件]\n突破=cond2;c\n无=none;c\n");

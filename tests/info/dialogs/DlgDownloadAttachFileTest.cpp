@@ -49,6 +49,16 @@ std::vector<std::uint8_t> Answer(std::uint16_t type, plat::WindowId owner, const
     return a;
 }
 
+// A list request as the opener builds it: its serial drawn anew.
+std::vector<std::uint8_t> ListRequest()
+{
+    std::vector<std::uint8_t> r(420, 0);
+    r[0] = 0x02;
+    r[1] = 0x05;
+    r[2] = NextRequestSerial(1);
+    return r;
+}
+
 CommEventRecord Data(const std::vector<std::uint8_t>& bytes)
 {
     CommEventRecord r;
@@ -199,9 +209,12 @@ TEST_F(DownloadDialogTest, UncheckedTheDocumentWaitsForOpenAndARunnableTypeIsNev
     std::filesystem::remove(run->GetOpenedPath());
 }
 
+// Other requests draw serials before the list comes: the answer of the dialog's own request's
+// serial is still its list, and one of another serial, the newest included, is not.
 TEST_F(DownloadDialogTest, ACompactListForAStockKeepsTheHeadsThatNameItAndCloses)
 {
-    CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenInfoList("栏目", std::vector<std::uint8_t>(420, 0));
+    const std::vector<std::uint8_t> request = ListRequest();
+    CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenInfoList("栏目", request);
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->IsCompact());
     EXPECT_EQ(d->text(), "下载资讯标题");
@@ -218,19 +231,23 @@ TEST_F(DownloadDialogTest, ACompactListForAStockKeepsTheHeadsThatNameItAndCloses
     std::memcpy(answer.data() + 10, "600000", 6);
     const std::string source = plat::toGbk("%s特色资讯路径;栏目;名称;InfoTree.ini");
     std::memcpy(answer.data() + 32, source.data(), source.size());
+    answer[2] = request[2];
+    NextRequestSerial(1);
+    NextRequestSerial(1);
     // Another serial: nothing shown, the dialog closes all the same.
     std::vector<std::uint8_t> old = answer;
-    old[2] = std::uint8_t(old[2] + 1);
+    old[2] = NextRequestSerial(0);
     const CommEventRecord o = Data(old);
     const plat::WindowId first = d->id();
     d->OnCommData(&o);
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(Gone(first));
 
-    d = CDlgDownloadAttachFile::OpenInfoList("栏目", std::vector<std::uint8_t>(420, 0));
+    d = CDlgDownloadAttachFile::OpenInfoList("栏目", request);
     ASSERT_NE(d, nullptr);
     const std::uint32_t owner = std::uint32_t(d->id());
     std::memcpy(answer.data() + 4, &owner, 4);
+    NextRequestSerial(1);
     const CommEventRecord r = Data(answer);
     d->OnCommData(&r);
     ASSERT_EQ(shown.size(), 1u);
