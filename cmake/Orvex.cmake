@@ -139,6 +139,9 @@ function(orvex_tests)
   _orvex_automoc(${A_NAME} ${A_DIR})
   if(ORVEX_SANITIZE)
     target_sources(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizer/LsanSuppressions.cpp)
+    # The HTTP transfers loaded at start, not with the first one: LeakSanitizer's check at the
+    # end crashes walking the thread-local storage of a libcurl opened later (LLVM 14).
+    target_link_libraries(${A_NAME} PRIVATE -Wl,--no-as-needed plat_http -Wl,--as-needed)
   endif()
   set(filter "*")
   if(ORVEX_SANITIZE AND A_NOT_UNDER_ASAN)
