@@ -141,7 +141,7 @@ function(orvex_tests)
     target_sources(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizer/LsanSuppressions.cpp)
     # The HTTP transfers loaded at start, not with the first one: LeakSanitizer's check at the
     # end crashes walking the thread-local storage of a libcurl opened later (LLVM 14).
-    target_link_libraries(${A_NAME} PRIVATE -Wl,--no-as-needed plat_http -Wl,--as-needed)
+    target_link_libraries(${A_NAME} PRIVATE -Wl,--push-state,--no-as-needed plat_http -Wl,--pop-state)
   endif()
   set(filter "*")
   if(ORVEX_SANITIZE AND A_NOT_UNDER_ASAN)
