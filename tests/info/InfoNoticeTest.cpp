@@ -120,16 +120,22 @@ protected:
         ClearAllBourses();
         FrameTest::TearDown();
     }
-    // Lists the notice and answers the request for its content.
-    void ShowNotice(Browser& browser, InfoIndex& notice, const std::string& content)
+    // Lists the notice: the request the browser sent for its content.
+    void RequestNotice(Browser& browser, InfoIndex& notice, std::vector<std::uint8_t>& request)
     {
         std::vector<InfoIndex*> items {&notice};
         browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", kProvider, kKey,
                               "infopath.ini", nullptr, 1);
         ASSERT_FALSE(sent.empty());
-        const std::vector<std::uint8_t> request = sent.back().bytes;
+        request = sent.back().bytes;
         ASSERT_EQ(TypeOf(request), kInfoTextRequestType);
         EXPECT_EQ(plat::WindowId(OwnerOf(request)), browser.id());
+    }
+    // Lists the notice and answers the request for its content.
+    void ShowNotice(Browser& browser, InfoIndex& notice, const std::string& content)
+    {
+        std::vector<std::uint8_t> request;
+        ASSERT_NO_FATAL_FAILURE(RequestNotice(browser, notice, request));
         const std::vector<std::uint8_t> answer = AnswerTo(request, content);
         const CommEventRecord event = EventOf(answer);
         EXPECT_EQ(browser.OnCommData(&event), 1);
@@ -206,12 +212,8 @@ TEST_F(InfoNoticeTest, TheNoticesTextIsTakenAfterOtherRequestsDrewSerials)
 {
     Browser browser(&main);
     InfoIndex notice = Notice(77, 0);
-    std::vector<InfoIndex*> items {&notice};
-    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", kProvider, kKey,
-                          "infopath.ini", nullptr, 1);
-    ASSERT_FALSE(sent.empty());
-    const std::vector<std::uint8_t> request = sent.back().bytes;
-    ASSERT_EQ(TypeOf(request), kInfoTextRequestType);
+    std::vector<std::uint8_t> request;
+    ASSERT_NO_FATAL_FAILURE(RequestNotice(browser, notice, request));
     NextRequestSerial(1);
     NextRequestSerial(1);
 
