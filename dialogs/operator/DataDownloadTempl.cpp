@@ -177,7 +177,6 @@ bool CDataDownloadTempl::OnInitDialog()
 
 int CDataDownloadTempl::RunUntilMarkets(std::function<void()> dayBarsEnd)
 {
-    m_bDayBarsBehind = true;
     m_dayBarsEnd = std::move(dayBarsEnd);
     m_nModalResult = -1;
     if (!createModeless(nullptr)) return -1;
@@ -190,9 +189,8 @@ void CDataDownloadTempl::EndDayBars(const char* cutShort)
 {
     if (!DayBarsComing()) return;
     if (cutShort) WriteRunLog(std::string("start-up download: ") + cutShort);
-    m_bDayBarsEnded = true;
     if (exists()) killTimer(kInitTimer);
-    if (m_dayBarsEnd) std::exchange(m_dayBarsEnd, nullptr)();
+    std::exchange(m_dayBarsEnd, nullptr)();
 }
 
 void CDataDownloadTempl::EndHiddenRun()
@@ -383,7 +381,7 @@ bool CDataDownloadTempl::OnServerPacket(const std::uint8_t* packet, int length)
     if (!m_bDayBarsAsked && !m_dayMarkets.empty() && RequestDayBars()) {
         if (exists()) setTimer(kInitTimer, kDayBarsWaitMs);
         // Start-up goes on while they come.
-        if (m_bDayBarsBehind && exists()) EndDialog(plat::IDOK);
+        if (m_dayBarsEnd && exists()) EndDialog(plat::IDOK);
         return true;
     }
     if (exists()) EndDialog(plat::IDOK);
@@ -450,6 +448,11 @@ plat::LParam CDataDownloadTempl::OnQuoteEvent(plat::WParam w, plat::LParam l)
     if (w != 0) return 0;
     const auto* event = reinterpret_cast<const CommEventRecord*>(l);
     if (!event) return 0;
+    // After the run there is no start-up left to connect for: the rest come at the next start.
+    if ((event->event == kCommEventClosed || event->event == kCommEventFailed) && DayBarsComing()) {
+        EndDayBars("the link went before all day bars came");
+        return 0;
+    }
     switch (event->event) {
     case kCommEventConnecting:
     case kCommEventProgress:
@@ -482,11 +485,6 @@ plat::LParam CDataDownloadTempl::OnQuoteEvent(plat::WParam w, plat::LParam l)
         return 0;
     }
     case kCommEventClosed:
-        // After the run there is no start-up left to connect for: the bars come at the next start.
-        if (DayBarsComing()) {
-            EndDayBars("the link went before all day bars came");
-            return 0;
-        }
         if (ReconnectAttempts() <= kMaxReconnects && plat::isNetworkAvailable()) {
             ReconnectToAnotherServer();
         } else {
@@ -495,10 +493,6 @@ plat::LParam CDataDownloadTempl::OnQuoteEvent(plat::WParam w, plat::LParam l)
         }
         return 0;
     case kCommEventFailed: {
-        if (DayBarsComing()) {
-            EndDayBars("the link went before all day bars came");
-            return 0;
-        }
         if (ReconnectAttempts() <= kMaxReconnects && plat::isNetworkAvailable()) {
             ReconnectToAnotherServer();
         } else {

@@ -92,10 +92,10 @@ public:
     // The start-up's run: the window made hidden and modeless, its loop run until the markets came
     // (IDOK) or the link failed (IDCANCEL). The day bars asked with the markets come after it, into
     // the day files, while the window stays; dayBarsEnd is called once when they all came, the
-    // wait for them ran out or the link went.
+    // wait for them ran out or the link went (not empty).
     int RunUntilMarkets(std::function<void()> dayBarsEnd);
-    // Whether the run's day bars are still coming.
-    bool DayBarsComing() const { return m_bDayBarsBehind && m_bDayBarsAsked && !m_bDayBarsEnded; }
+    // Whether the run's day bars are still coming: asked, and their end not yet called.
+    bool DayBarsComing() const { return m_bDayBarsAsked && m_dayBarsEnd != nullptr; }
     // How long the run waits for the day bars before it ends without the rest.
     static constexpr std::uint32_t kDayBarsWaitMs = 60000;
 
@@ -156,8 +156,7 @@ private:
     bool m_bAnswered = false;
     bool m_bDayBarsAsked = false;
     int m_nDayFiles = 0;
-    bool m_bDayBarsBehind = false;
-    bool m_bDayBarsEnded = false;
+    // Set by the start-up's run until the day bars end.
     std::function<void()> m_dayBarsEnd;
     std::vector<std::uint16_t> m_dayMarkets;
     std::unique_ptr<CUserCheckAddr> m_pAddressList;

@@ -256,7 +256,8 @@ TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
     // A stand-in that never answers would end the run through the link's three-minute timer.
     EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
     EXPECT_NE(FindBourse(0x1100), nullptr) << "the session took the markets";
-    // The day bars come after the run, on its link.
+    // The day bars come after the run, on its link: the run ended with the markets.
+    EXPECT_TRUE(StartupDayBarsComing()) << "the run waited for the day bars";
     ASSERT_TRUE(operatortest::Pump([] { return !StartupDayBarsComing(); }, 30000)) << "the day bars never ended";
     EXPECT_FALSE(std::filesystem::exists(initDat / "old.int")) << "the folder was emptied first";
     int written = 0;
