@@ -357,6 +357,18 @@ std::vector<std::uint8_t> Composite(std::uint16_t mask, int n, std::uint8_t seri
     return a;
 }
 
+// Hands the page a whole answer as the frame's session reads it.
+void DeliverAnswer(CViewMulti* page, const std::vector<std::uint8_t>& answer, int handle)
+{
+    CommEventRecord event;
+    event.handle = handle;
+    event.word4 = 4;
+    event.data = answer.data();
+    event.received = int(answer.size());
+    event.total = event.received;
+    page->OnCommData(0, reinterpret_cast<plat::LParam>(&event));
+}
+
 TEST_F(ViewMultiTest, CompositeAnswersGoToTheirKindsPanesAndStartTheRefresh)
 {
     plat::test::TestClockScope clock(plat::marketMakeTime(plat::DateTime{2026, 12, 17, 10, 0, 0}));
@@ -382,15 +394,7 @@ TEST_F(ViewMultiTest, CompositeAnswersGoToTheirKindsPanesAndStartTheRefresh)
     auto* fall = page->FindRankingPane(2, nullptr);
     ASSERT_TRUE(rise && fast && amount && fall);
 
-    auto deliver = [&](const std::vector<std::uint8_t>& answer, int handle) {
-        CommEventRecord event;
-        event.handle = handle;
-        event.word4 = 4;
-        event.data = answer.data();
-        event.received = int(answer.size());
-        event.total = event.received;
-        page->OnCommData(0, reinterpret_cast<plat::LParam>(&event));
-    };
+    auto deliver = [&](const std::vector<std::uint8_t>& answer, int handle) { DeliverAnswer(page, answer, handle); };
     const std::uint8_t serial = NextRequestSerial(0);
     // Another serial and a negative mask are dropped.
     deliver(Composite(0x105, 2, std::uint8_t(serial + 1)), 1);
@@ -428,18 +432,6 @@ TEST_F(ViewMultiTest, CompositeAnswersGoToTheirKindsPanesAndStartTheRefresh)
     EXPECT_EQ(CViewMulti::GetRunningRankingTimer(), 0u);
     type = savedType;
     plat::test::useSimulatedTimers(false);
-}
-
-// Hands the page a whole answer as the frame's session reads it.
-void DeliverAnswer(CViewMulti* page, const std::vector<std::uint8_t>& answer, int handle)
-{
-    CommEventRecord event;
-    event.handle = handle;
-    event.word4 = 4;
-    event.data = answer.data();
-    event.received = int(answer.size());
-    event.total = event.received;
-    page->OnCommData(0, reinterpret_cast<plat::LParam>(&event));
 }
 
 // Typed on a K-line page, 81 opens the ranking and the K-line page then asks for its bars: the
