@@ -150,6 +150,13 @@ protected:
         return t;
     }
     void WriteNews(const std::string& ini) { WriteTestFile(dir / "Setting/dynnews.ini", ini); }
+    // Twelve items with long titles: a strip longer than the ticker, so it scrolls.
+    void WriteLongNews(const std::string& body)
+    {
+        std::string ini;
+        for (int i = 0; i < 12; ++i) ini += "[n" + std::to_string(i) + "]\na=很长的新闻标题" + std::to_string(i) + "\nb=" + body + "\n";
+        WriteNews(ini);
+    }
 
     TempProgramDir dir;
     commontest::TestAppServices app;
@@ -401,9 +408,7 @@ TEST_F(TickerTest, ARecordOfUnknownSizeOrOneCutShortEndsTheWalk)
 
 TEST_F(TickerTest, HoverOverAnItemPausesScrollingWithTheHandCursor)
 {
-    std::string ini;
-    for (int i = 0; i < 12; ++i) ini += "[n" + std::to_string(i) + "]\na=很长的新闻标题" + std::to_string(i) + "\nb=内容内容内容\n";
-    WriteNews(ini);
+    WriteLongNews("内容内容内容");
     CScollNewsCtrl* t = Ticker(kTickerNews | kTickerSingleLine, 300);
     ASSERT_NE(t, nullptr);
     ASSERT_GT(t->StripLength(), t->TextArea().width());
@@ -429,9 +434,7 @@ TEST_F(TickerTest, HoverOverAnItemPausesScrollingWithTheHandCursor)
 // where it was once shown again, and a timer started while hidden waits for the show too.
 TEST_F(TickerTest, AHiddenTickerStopsItsTimerUntilItShowsAgain)
 {
-    std::string ini;
-    for (int i = 0; i < 12; ++i) ini += "[n" + std::to_string(i) + "]\na=很长的新闻标题" + std::to_string(i) + "\nb=内容\n";
-    WriteNews(ini);
+    WriteLongNews("内容");
     CScollNewsCtrl* t = Ticker(kTickerNews | kTickerSingleLine, 300);
     ASSERT_NE(t, nullptr);
     plat::setCursorPos(plat::Point{5000, 5000});
