@@ -24,6 +24,28 @@
 
 namespace newstest {
 
+// The application object of the whole test program. It goes after the last test, inside the
+// test run: the browser engine then ends its threads before the static objects go (left to the
+// process's end, they still ran while those were freed and now and then corrupted the heap).
+inline std::unique_ptr<plat::App>& OwnApp()
+{
+    static std::unique_ptr<plat::App> app;
+    return app;
+}
+
+class OwnAppEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (!OwnApp()) return;
+        plat::App::processEvents(20);
+        OwnApp().reset();
+    }
+};
+
+[[maybe_unused]] inline ::testing::Environment* const g_ownAppEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OwnAppEnvironment);
+
 inline void EnsureApp()
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -35,7 +57,7 @@ inline void EnsureApp()
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0);
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     plat::Browser::initBeforeApp();
-    if (!plat::App::instance()) std::make_unique<plat::App>(argc, argv).release();
+    if (!plat::App::instance()) OwnApp() = std::make_unique<plat::App>(argc, argv);
 }
 
 // Whether the browser engine runs here (it may not on a machine without what it needs); the
