@@ -39,6 +39,7 @@
 #include "platform/base/File.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
+#include "platform/base/Time.h"
 #include "platform/controls/ListBox.h"
 #include "platform/ui/App.h"
 #include "platform/frame/MdiFrame.h"
@@ -400,7 +401,10 @@ bool CProgramStateWriter::Start()
     if (!createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP)) return false;
     m_nObserver = plat::addInputObserver([this](const plat::Msg& msg) {
         if (msg.message == plat::WM_LBUTTONDOWN || msg.message == plat::WM_LBUTTONDBLCLK) ++m_nPresses;
-        if (msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_SYSKEYDOWN) ++m_nKeys;
+        if (msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_SYSKEYDOWN) {
+            ++m_nKeys;
+            m_nKeyAtMs = plat::nowUtcMs();
+        }
     });
     setTimer(kStateTimerId, StateTimerMs());
     return true;
@@ -408,10 +412,15 @@ bool CProgramStateWriter::Start()
 
 bool CProgramStateWriter::WriteNow()
 {
+    plat::App::paintWaiting();
+    const std::int64_t takenAt = plat::nowUtcMs();
     std::string state = DescribeProgramState();
     AddStateLine(state, "presses", std::to_string(m_nPresses));
     AddStateLine(state, "keys", std::to_string(m_nKeys));
+    AddStateLine(state, "keyat", std::to_string(m_nKeyAtMs));
     if (state == m_strLast) return true;
+    m_strLast = state;
+    AddStateLine(state, "pictureat", std::to_string(takenAt));
     // Put in place whole by a rename, but never synced: the picture is for the tests' eyes, and a
     // sync of each one (every 10 ms while measured) would hold up the program it pictures.
     const std::string temp = m_strPath + ".writing";
@@ -419,8 +428,10 @@ bool CProgramStateWriter::WriteNow()
     const bool written = file.open(temp, plat::File::Mode::readWrite, true) && file.setLength(0) &&
                          file.write(state.data(), state.size());
     file.close();
-    if (!written || !plat::renameFile(temp, m_strPath)) return false;
-    m_strLast = std::move(state);
+    if (!written || !plat::renameFile(temp, m_strPath)) {
+        m_strLast.clear();
+        return false;
+    }
     m_bWritten = true;
     return true;
 }

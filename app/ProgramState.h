@@ -5,6 +5,7 @@
 
 #include "platform/ui/Window.h"
 
+#include <cstdint>
 #include <string>
 
 // One "key=value" line per item, in a fixed order; empty values where the page has none.
@@ -37,6 +38,10 @@ private:
     // The key presses taken, for the same reason: a walk reads the page a key left once the
     // program has taken it, not a picture from before.
     long m_nKeys = 0;
+    // When the last key was taken (ms since 1970 UTC): a measurement times a page switch from
+    // it to the picture's own time, written with each changed picture after what waited to be
+    // painted was painted.
+    std::int64_t m_nKeyAtMs = 0;
     int m_nObserver = 0;
     bool m_bWritten = false;
 };

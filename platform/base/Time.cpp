@@ -38,11 +38,15 @@ std::int64_t machineNowMs()
 
 } // namespace
 
-std::int64_t nowUtc()
+std::int64_t nowUtcMs()
 {
     const TestClock& c = testClock();
-    const std::int64_t ms = c.on ? c.wallBaseMs + std::int64_t(c.ms.load()) : machineNowMs();
-    return floorDiv(ms, 1000);
+    return c.on ? c.wallBaseMs + std::int64_t(c.ms.load()) : machineNowMs();
+}
+
+std::int64_t nowUtc()
+{
+    return floorDiv(nowUtcMs(), 1000);
 }
 
 bool isLeapYear(int year)

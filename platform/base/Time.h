@@ -22,6 +22,8 @@ struct DateTime {
 
 // Seconds since 1970-01-01 00:00 UTC, now.
 std::int64_t nowUtc();
+// The same in milliseconds.
+std::int64_t nowUtcMs();
 
 // Broken-down time of t in the zone offsetMinutes east of UTC.
 DateTime localTime(std::int64_t t, int offsetMinutes);

@@ -341,6 +341,11 @@ void App::processEvents(int waitMs) {
   loop.exec();
 }
 
+void App::paintWaiting() {
+  // Widgets ask their window for a paint with a posted update request.
+  if (isUiThread()) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 bool App::idleUntilMessage() {
   App* app = g_app;
   if (app && isUiThread() && app->d_->idle && !app->d_->inIdle) {

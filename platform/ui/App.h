@@ -52,6 +52,9 @@ class App {
   // its turns (count from 0, until it has no more to do); then whether a posted message waits.
   // Nothing is handled here.
   static bool idleUntilMessage();
+  // Paints now what waits to be painted, as the loop's next turn would: what is read after it
+  // is what the screen shows.
+  static void paintWaiting();
 
   // Runs once when this application object goes, after its windows and before Qt: objects
   // that hold fonts or pictures for the whole run let them go here. Last added runs first.

@@ -50,4 +50,54 @@ TEST_F(ProgramStateWriterTest, AFileNotYetWrittenKeepsTheWriterGoing)
     EXPECT_TRUE(std::filesystem::exists(file)) << "written once it can be";
 }
 
+// A measurement times a page switch from the key to the picture that shows the page: the
+// picture is taken once what waited was painted and carries its own time and the key's.
+class CountingPaints : public plat::Window {
+public:
+    int paints = 0;
+
+protected:
+    void onPaint(plat::Dc&) override { ++paints; }
+};
+
+std::string PictureValue(const std::string& picture, const std::string& key)
+{
+    const std::string start = key + '=';
+    for (std::size_t at = 0; at < picture.size();) {
+        const std::size_t end = std::min(picture.find('\n', at), picture.size());
+        if (picture.compare(at, start.size(), start) == 0) return picture.substr(at + start.size(), end - at - start.size());
+        at = end + 1;
+    }
+    return "absent";
+}
+
+TEST_F(ProgramStateWriterTest, APictureFollowsThePaintsWaitingAndCarriesItsTimeAndTheKeys)
+{
+    plat::test::setTestWallClock(1'800'000'000);
+    const std::filesystem::path file = dir / "state";
+    CountingPaints window;
+    ASSERT_TRUE(window.create(plat::CreateParams {"", "", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 100, 80}}));
+    plat::App::processEvents(20);
+    CProgramStateWriter writer(file.string());
+    ASSERT_TRUE(writer.Start());
+    plat::test::advanceSimulatedTime(100);
+    const std::string first = apptest::ReadFile(file);
+    EXPECT_EQ(PictureValue(first, "keyat"), "0") << "no key taken yet";
+    EXPECT_EQ(PictureValue(first, "pictureat"), "1800000000100");
+
+    window.invalidate();
+    const int paintsBefore = window.paints;
+    ASSERT_TRUE(plat::test::injectKey(window, plat::WM_KEYDOWN, 'A'));
+    plat::test::advanceSimulatedTime(100);
+    EXPECT_EQ(window.paints, paintsBefore + 1) << "painted before the picture was taken";
+    const std::string second = apptest::ReadFile(file);
+    EXPECT_EQ(PictureValue(second, "keys"), "1");
+    EXPECT_EQ(PictureValue(second, "keyat"), "1800000000100");
+    EXPECT_EQ(PictureValue(second, "pictureat"), "1800000000200");
+
+    // The picture's own time is no change: an unchanged picture is not written again.
+    plat::test::advanceSimulatedTime(100);
+    EXPECT_EQ(apptest::ReadFile(file), second);
+}
+
 } // namespace ProgramStateWriterTest_local
