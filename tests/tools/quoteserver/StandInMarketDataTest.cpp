@@ -331,6 +331,26 @@ TEST_F(StandInMarketData, TheCombinedAShareWordRanksTheListedAShares)
     }
     EXPECT_EQ(quoteserver::CombinedTypeCodes(0x1101).size(), 0u) << "a word of one exchange is not combined";
     EXPECT_EQ(quoteserver::CombinedTypeCodes(0x1143).size(), 10u) << "所有债券";
+
+    // The composite ranking asks for 0x1141 as 0x1301 (0x1300 and the type): the same shares.
+    for (const std::uint16_t word : {0x1301, 0x1141}) {
+        Bytes composite(28, 0);
+        Put16(composite, 0, 0x0205);
+        Put16(composite, 8, word);
+        Put16(composite, 20, word);
+        Put16(composite, 22, 9);
+        Put16(composite, 24, 0x0001);  // the rise ranking alone
+        const Bytes items = quoteserver::CompositeRankingAnswer(composite, kSeed);
+        ASSERT_EQ(items.size(), 24u + 9 * 16) << word;
+        EXPECT_EQ(U16(items, 18), 9) << word;
+        for (int i = 0; i < 9; ++i) {
+            const std::size_t at = 24 + std::size_t(i) * 16;
+            const std::uint16_t market = U16(items, at);
+            const std::string code(items.begin() + std::ptrdiff_t(at) + 2, items.begin() + std::ptrdiff_t(at) + 8);
+            EXPECT_TRUE(market == 0x1101 || market == 0x1201) << word << ' ' << code;
+            EXPECT_EQ(listed.count(code), 1u) << word << ' ' << code;
+        }
+    }
 }
 
 // The K-line bars of a request, oldest first.
