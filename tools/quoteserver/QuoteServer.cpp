@@ -1287,6 +1287,8 @@ std::string ShareName(std::uint16_t type, const std::string& code)
 {
     if ((type & 0xF) == 3 && (type & 0xF000) == 0x1000)
         return "\xb9\xfa\xd5\xae" + code.substr(2);
+    if (type == 0x1206) return "\xd6\xd0\xd0\xa1" + code.substr(3);
+    if (type == 0x120B) return "\xb4\xb4\xd2\xb5" + code.substr(3);
     if ((type & 0xFF00) == 0x1200)
         return std::string((type & 0xF) == 2 ? "\xc9\xee" "B" : "\xc9\xee\xb9\xc9") + code.substr(3);
     return "\xb9\xc9\xc6\xb1" + code.substr(3);
@@ -1348,7 +1350,10 @@ const std::vector<SeededMarket>& SeededMarkets()
           {0x1202, "\xc9\xee\xd6\xa4" "B\xb9\xc9", NumberedCodes(200002, 5), {}, {}, 2000, 15000},
           // 深证债券.
           {0x1203, "\xc9\xee\xd6\xa4\xd5\xae\xc8\xaf", {"100115", "100220", "100325", "100430", "100535"}, {}, {},
-           98000, 104000}})},
+           98000, 104000},
+          // 中小板 and 创业板, the boards the quick numbers 9, 8, 69, 70, 89 and 90 and 所有A股 list.
+          {0x1206, "\xd6\xd0\xd0\xa1\xb0\xe5", NumberedCodes(2001, 5), {}, {}, 3000, 60000},
+          {0x120B, "\xb4\xb4\xd2\xb5\xb0\xe5", NumberedCodes(300001, 5), {}, {}, 3000, 60000}})},
         {0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", "Shanghai futures", 1, 0, {{540, 690}, {810, 900}},
          {{0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", {}, {}},
           {0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}, {}, 68000, 72000},
@@ -1587,6 +1592,12 @@ std::vector<Bytes> CombinedTypeCodes(std::uint16_t market)
         std::vector<Bytes> listed = ListedCodesOf(std::uint16_t(exchange | type));
         codes.insert(codes.end(), listed.begin(), listed.end());
     }
+    // 所有A股 holds Shenzhen's two boards too.
+    if (type == 1)
+        for (const std::uint16_t board : {std::uint16_t(0x1206), std::uint16_t(0x120B)}) {
+            std::vector<Bytes> listed = ListedCodesOf(board);
+            codes.insert(codes.end(), listed.begin(), listed.end());
+        }
     return codes;
 }
 

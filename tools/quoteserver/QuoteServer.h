@@ -125,8 +125,8 @@ std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request
 // The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
 std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
 // The instruments of a word of both exchanges' type (0x1140 所有指数, 0x1141 所有A股, 0x1142 所有B股,
-// 0x1143 所有债券 ...): that type's listed codes of Shanghai, then of Shenzhen, each under its own
-// word. Empty for any other word.
+// 0x1143 所有债券 ...): that type's listed codes of Shanghai, then of Shenzhen (for 所有A股 then
+// Shenzhen's two boards), each under its own word. Empty for any other word.
 std::vector<std::vector<std::uint8_t>> CombinedTypeCodes(std::uint16_t market);
 // The instruments the market tables list in the exchange of a market word (every type of it,
 // 8-byte images in table order): what a download of the whole market answers for.
@@ -153,7 +153,8 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // 000001, 1A0001-1A0003, 1B0001 and the category indices 1B0002 and 1B0004-1B0006, A shares
 // 600000-600019, B shares 900901-900905, five treasury bonds 0101xx-0106xx), Shenzhen (0x1200:
 // indices 399001, 2A01-2A03, 2C01 and the category indices 2D01 and 2C02-2C05, A shares
-// 000001-000020, B shares 200002-200006, five bonds 1001xx-1005xx), each code named apart from
+// 000001-000020, B shares 200002-200006, five bonds 1001xx-1005xx, the small and medium board
+// 002001-002005 and the growth board 300001-300005), each code named apart from
 // every other one, Shanghai futures (0x4200: copper, aluminium and rubber contracts), basic
 // forex rates (0x8100: five pairs), the Hong Kong main board (0x2100: five shares), and the
 // depth-book markets Dalian futures (0x4400), financial futures (0x4900, one decimal) and

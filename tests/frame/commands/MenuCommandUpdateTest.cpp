@@ -285,8 +285,8 @@ TEST_F(MenuUpdateTest, TheStandInsTablesGiveTheRankingMenusNamedItemsWithTheirCo
         std::uint32_t placeholder;
         std::vector<std::string> texts;
     };
-    // Each exchange's share types and its bonds.
-    for (const Case& c : {Case{30048, {"上证A股", "上证B股", "上证债券", "-", "深证A股", "深证B股", "深证债券"}},
+    // Each exchange's share types and its bonds, Shenzhen's two boards last.
+    for (const Case& c : {Case{30048, {"上证A股", "上证B股", "上证债券", "-", "深证A股", "深证B股", "深证债券", "中小板", "创业板"}},
                           Case{30049, {"主板", "-", "创业板"}}}) {
         plat::Menu popup;
         popup.appendMenu(plat::MF_STRING, c.placeholder, "无");

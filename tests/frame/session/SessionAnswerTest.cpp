@@ -455,14 +455,21 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
         EXPECT_FALSE(plat::fromGbk(stock.nameGbk).empty());
     }
     EXPECT_EQ(plat::fromGbk(s.stages[11]->stocks[4].nameGbk), "道琼斯工业");
-    // The A and B shares and five bonds (type 3), then nine and ten indices (with the category
-    // indices) in the index type 14, the last of fifteen types.
+    // The A and B shares and five bonds (type 3; in Shenzhen then five shares of each of its two
+    // boards), then nine and ten indices (with the category indices) in the index type 14, the
+    // last of fifteen types.
     EXPECT_EQ(s.stages[0]->stocks.size(), 39u);
-    EXPECT_EQ(s.stages[1]->stocks.size(), 40u);
+    EXPECT_EQ(s.stages[1]->stocks.size(), 50u);
     EXPECT_EQ(s.stages[0]->types.size(), 15u);
     EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[25].nameGbk), "国债0107");
-    EXPECT_EQ(std::string(s.stages[1]->stocks[30].key.code, 6), "399001");
-    EXPECT_EQ(s.stages[1]->stocks[30].key.market, 0x120E);
+    EXPECT_EQ(std::string(s.stages[1]->stocks[30].key.code, 6), "002001");
+    EXPECT_EQ(s.stages[1]->stocks[30].key.market, 0x1206);
+    EXPECT_EQ(plat::fromGbk(s.stages[1]->stocks[30].nameGbk), "中小001");
+    EXPECT_EQ(std::string(s.stages[1]->stocks[35].key.code, 6), "300001");
+    EXPECT_EQ(s.stages[1]->stocks[35].key.market, 0x120B);
+    EXPECT_EQ(plat::fromGbk(s.stages[1]->stocks[35].nameGbk), "创业001");
+    EXPECT_EQ(std::string(s.stages[1]->stocks[40].key.code, 6), "399001");
+    EXPECT_EQ(s.stages[1]->stocks[40].key.market, 0x120E);
     EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[30].nameGbk), "上证指数");
     // The same seed gives the same closes.
     EXPECT_EQ(quoteserver::MarketInitAnswer(7, true), packet);

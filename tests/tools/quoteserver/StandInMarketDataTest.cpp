@@ -305,8 +305,9 @@ TEST_F(StandInMarketData, BothExchangesListBondsNearTheirFaceValue)
         EXPECT_NE(U16(share, 0) & 0xF, 3) << Text(share);
 }
 
-// 沪深A股 (0x1141) ranks the A shares the tables list in both exchanges, each under its own word,
-// not the run of codes under 0x1141 that no table holds; so do the paged rankings.
+// 沪深A股 (0x1141) ranks the A shares the tables list in both exchanges (Shenzhen's two boards
+// among them), each under its own word, not the run of codes under 0x1141 that no table holds; so
+// do the paged rankings.
 TEST_F(StandInMarketData, TheCombinedAShareWordRanksTheListedAShares)
 {
     Bytes request(36, 0);
@@ -318,15 +319,16 @@ TEST_F(StandInMarketData, TheCombinedAShareWordRanksTheListedAShares)
     request[29] = std::uint8_t(10057 >> 8);
     const Bytes answer = quoteserver::RankingAnswer(request, kSeed);
     ASSERT_GE(answer.size(), 20u);
-    EXPECT_EQ(U16(answer, 18), 40) << "the total";
+    EXPECT_EQ(U16(answer, 18), 50) << "the total";
     const std::map<std::string, Quote> ranked = Quotes(answer, U16(answer, 16));
-    ASSERT_EQ(ranked.size(), 40u);
+    ASSERT_EQ(ranked.size(), 50u);
+    const std::set<std::uint16_t> aShares {0x1101, 0x1201, 0x1206, 0x120B};
     std::set<std::string> listed;
-    for (const std::uint16_t type : {0x1101, 0x1201})
+    for (const std::uint16_t type : aShares)
         for (const Bytes& code : TypeCodes(type))
             listed.insert(Text(code));
     for (const auto& [code, q] : ranked) {
-        EXPECT_TRUE(q.market == 0x1101 || q.market == 0x1201) << code;
+        EXPECT_EQ(aShares.count(q.market), 1u) << code;
         EXPECT_EQ(listed.count(code), 1u) << code;
     }
     EXPECT_EQ(quoteserver::CombinedTypeCodes(0x1101).size(), 0u) << "a word of one exchange is not combined";
@@ -347,7 +349,7 @@ TEST_F(StandInMarketData, TheCombinedAShareWordRanksTheListedAShares)
             const std::size_t at = 24 + std::size_t(i) * 16;
             const std::uint16_t market = U16(items, at);
             const std::string code(items.begin() + std::ptrdiff_t(at) + 2, items.begin() + std::ptrdiff_t(at) + 8);
-            EXPECT_TRUE(market == 0x1101 || market == 0x1201) << word << ' ' << code;
+            EXPECT_EQ(aShares.count(market), 1u) << word << ' ' << code;
             EXPECT_EQ(listed.count(code), 1u) << word << ' ' << code;
         }
     }
