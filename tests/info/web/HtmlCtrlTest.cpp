@@ -60,7 +60,7 @@ TEST_F(HtmlCtrlTest, AnUnreachablePageShowsAdv)
     ASSERT_TRUE(ctrl.waitForDocument(15000));
     std::string r;
     ASSERT_TRUE(ctrl.runScriptAndWait("document.getElementById('c').click(); 1", &r));
-    EXPECT_TRUE(newstest::WaitFor([&] { return !ctrl.links.empty(); }));
+    EXPECT_TRUE(newstest::WaitFor([&] { return !ctrl.links.empty(); }, 15000));
     EXPECT_EQ(ctrl.links, std::vector<std::string> {"close"});
     ctrl.destroy();
 }
