@@ -1581,23 +1581,25 @@ void PutIndexBreadth(QuoteFigures& figures, std::uint16_t market, std::uint32_t 
     }
 }
 
+// A word of both exchanges' type as requests carry it: 0x1300 plus the type.
+constexpr std::uint16_t kAllOfTypeForm = 0x1300;
+
 std::vector<Bytes> CombinedTypeCodes(std::uint16_t market)
 {
     std::vector<Bytes> codes;
+    if ((market & 0xFFF0) == kAllOfTypeForm)
+        market = std::uint16_t(0x1140 | (market & 0xF));
     if ((market & 0xFFF0) != 0x1140)
         return codes;
-    // 所有指数 is the exchanges' index types.
+    // 所有指数 is the exchanges' index types; 所有A股 holds Shenzhen's two boards too.
     const std::uint16_t type = (market & 0xF) == 0 ? 0xE : std::uint16_t(market & 0xF);
-    for (const std::uint16_t exchange : {std::uint16_t(0x1100), std::uint16_t(0x1200)}) {
-        std::vector<Bytes> listed = ListedCodesOf(std::uint16_t(exchange | type));
+    std::vector<std::uint16_t> words {std::uint16_t(0x1100 | type), std::uint16_t(0x1200 | type)};
+    if (type == 1)
+        words.insert(words.end(), {std::uint16_t(0x1206), std::uint16_t(0x120B)});
+    for (const std::uint16_t word : words) {
+        std::vector<Bytes> listed = ListedCodesOf(word);
         codes.insert(codes.end(), listed.begin(), listed.end());
     }
-    // 所有A股 holds Shenzhen's two boards too.
-    if (type == 1)
-        for (const std::uint16_t board : {std::uint16_t(0x1206), std::uint16_t(0x120B)}) {
-            std::vector<Bytes> listed = ListedCodesOf(board);
-            codes.insert(codes.end(), listed.begin(), listed.end());
-        }
     return codes;
 }
 
@@ -2136,7 +2138,6 @@ constexpr std::size_t kStarAnswerHead = 16;
 constexpr std::size_t kStarRecordsAt = 28;
 constexpr std::uint16_t kStarListForm = 0x0800;
 constexpr std::uint16_t kStarBlockForm = 0x0400;
-constexpr std::uint16_t kStarAllOfTypeForm = 0x1300;
 constexpr int kStarQuoteBits = 28;
 constexpr int kStarExtensionBits = 6;
 
@@ -2191,12 +2192,11 @@ Bytes StarFieldAnswer(const Bytes& request, std::uint32_t seed)
             codes.emplace_back(request.begin() + std::ptrdiff_t(32 + 8 * i),
                                request.begin() + std::ptrdiff_t(32 + 8 * (i + 1)));
     } else if (form != kStarBlockForm) {  // the stand-in keeps no blocks: a block lists nothing
-        const bool allOfType = (form & 0xFF00) == kStarAllOfTypeForm;
-        for (auto& [word, code] : SeededTypeCodes()) {
-            const bool wanted = allOfType ? (word & 0xFF) == (form & 0xFF) && (word & 0xF000) == 0x1000 : word == form;
-            if (wanted)
-                codes.push_back(code);
-        }
+        codes = CombinedTypeCodes(form);
+        if ((form & 0xFF00) != kAllOfTypeForm)
+            for (auto& [word, code] : SeededTypeCodes())
+                if (word == form)
+                    codes.push_back(code);
     }
     Bytes answer(request.begin(), request.begin() + kStarAnswerHead);
     answer.resize(kStarRecordsAt, 0);

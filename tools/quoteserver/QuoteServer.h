@@ -125,8 +125,9 @@ std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request
 // The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
 std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
 // The instruments of a word of both exchanges' type (0x1140 所有指数, 0x1141 所有A股, 0x1142 所有B股,
-// 0x1143 所有债券 ...): that type's listed codes of Shanghai, then of Shenzhen (for 所有A股 then
-// Shenzhen's two boards), each under its own word. Empty for any other word.
+// 0x1143 所有债券 ..., or as requests carry it, 0x1300 plus the type): that type's listed codes of
+// Shanghai, then of Shenzhen (for 所有A股 then Shenzhen's two boards), each under its own word.
+// Empty for any other word.
 std::vector<std::vector<std::uint8_t>> CombinedTypeCodes(std::uint16_t market);
 // The instruments the market tables list in the exchange of a market word (every type of it,
 // 8-byte images in table order): what a download of the whole market answers for.

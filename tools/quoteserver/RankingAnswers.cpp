@@ -96,8 +96,6 @@ bool RaDescending(int bitIndex) { return bitIndex != 1 && bitIndex != 3 && bitIn
 std::vector<RaRanked> RaMarket(std::uint16_t market, std::uint32_t seed)
 {
     std::vector<RaRanked> out;
-    // A word of both exchanges' type (所有A股 0x1141 ...) comes as 0x1300 plus its type.
-    if ((market & 0xFFF0) == 0x1300) market = std::uint16_t(0x1140 | (market & 0xF));
     // The codes the market tables list under the word, so that every ranked code is one the
     // terminal knows; a share market word they don't list ranks the first seeded codes.
     std::vector<Bytes> codes = ListedExchangeCodes(market);

@@ -102,10 +102,11 @@ TEST_F(StarFieldStandIn, TheAnswerHonoursBothMasksAndEveryForm)
     EXPECT_EQ(charttest::U32At(answer, 24), 20u * (8 + 4 * 2 + 4 * 3));
     EXPECT_EQ(answer.size(), 28u + charttest::U32At(answer, 24));
 
-    // All of type 1 of every exchange: both A-share markets.
+    // All of type 1 of every exchange: both A-share markets and Shenzhen's two boards, as 所有A股
+    // lists them.
     request[28] = 0x01;
     request[29] = 0x13;
-    EXPECT_EQ(charttest::U32At(quoteserver::StarFieldAnswer(request, kSeed), 24), 40u * (8 + 8 + 12));
+    EXPECT_EQ(charttest::U32At(quoteserver::StarFieldAnswer(request, kSeed), 24), 50u * (8 + 8 + 12));
     // A block the stand-in does not keep, and a request of another type.
     request[28] = 0x00;
     request[29] = 0x04;

@@ -334,7 +334,8 @@ TEST_F(StandInMarketData, TheCombinedAShareWordRanksTheListedAShares)
     EXPECT_EQ(quoteserver::CombinedTypeCodes(0x1101).size(), 0u) << "a word of one exchange is not combined";
     EXPECT_EQ(quoteserver::CombinedTypeCodes(0x1143).size(), 10u) << "所有债券";
 
-    // The composite ranking asks for 0x1141 as 0x1301 (0x1300 and the type): the same shares.
+    // Requests carry 0x1141 as 0x1301 (0x1300 and the type): the same shares.
+    EXPECT_EQ(quoteserver::CombinedTypeCodes(0x1301), quoteserver::CombinedTypeCodes(0x1141));
     for (const std::uint16_t word : {0x1301, 0x1141}) {
         Bytes composite(28, 0);
         Put16(composite, 0, 0x0205);
