@@ -25,19 +25,50 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
         for (int i = 0; i < 4; ++i)
             out[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
     };
+    const std::int32_t step = std::max<std::int32_t>(1, SeededPriceTick(day.market));
     for (std::size_t t = 0; t < n; ++t) {
-        const DayMinute& m = day.minutes[t / kPerMinute];
-        const std::uint32_t before = t / kPerMinute == 0 ? 0 : day.minutes[t / kPerMinute - 1].total;
-        const std::uint32_t total = before + (m.total - before) * std::uint32_t(t % kPerMinute + 1) / kPerMinute;
+        const std::size_t minute = t / kPerMinute;
+        const int k = int(t % kPerMinute);
+        const DayMinute& m = day.minutes[minute];
+        // Each trade of a minute its own second in its quarter, its own share of the minute's
+        // volume (the last one brings the minute to its total) and a price on the way from the
+        // minute before to the minute's own, which its last trade stands at.
+        std::uint32_t h = std::uint32_t(day.prevClose) * 2654435761u ^ std::uint32_t(t) * 2246822519u;
+        h = (h ^ (h >> 15)) * 2246822519u;
+        h ^= h >> 13;
+        const std::uint32_t before = minute == 0 ? 0 : day.minutes[minute - 1].total;
+        const std::uint32_t volume = m.total - before;
+        // Uneven shares: weights of 1 to 4 a trade, cumulated, in whole lots.
+        std::uint32_t weights[kPerMinute] = {}, sum = 0;
+        for (int w = 0; w < kPerMinute; ++w) {
+            std::uint32_t g = std::uint32_t(day.prevClose) * 40503u + std::uint32_t(minute * kPerMinute + std::size_t(w)) * 2654435761u;
+            g ^= g >> 16;
+            weights[w] = 1 + (g * 2246822519u >> 28) % 4;
+            sum += weights[w];
+        }
+        std::uint32_t upTo = 0;
+        for (int w = 0; w <= k; ++w)
+            upTo += weights[w];
+        const std::uint32_t lot = SharesPerLot(day.market);
+        std::uint32_t total = before + std::uint32_t(std::uint64_t(volume) * upTo / sum) / lot * lot;
+        if (k == kPerMinute - 1 || total > m.total)
+            total = m.total;
+        const std::int32_t from = minute == 0 ? day.open : day.minutes[minute - 1].price;
+        std::int32_t price = m.price;
+        if (k < kPerMinute - 1) {
+            const std::int32_t between = from + (m.price - from) * (k + 1) / kPerMinute;
+            const std::int32_t jitter = std::int32_t(h % 3) - 1;
+            price = std::max(step, between / step * step + jitter * step);
+        }
         const std::size_t at = kTickSize * t;
-        out[at] = std::uint8_t(t / kPerMinute);
-        out[at + 1] = std::uint8_t((t / kPerMinute) >> 8);
-        out[at + 3] = std::uint8_t(15 * (t % kPerMinute));
-        put32(at + 4, std::uint32_t(m.price));
+        out[at] = std::uint8_t(minute);
+        out[at + 1] = std::uint8_t(minute >> 8);
+        out[at + 3] = std::uint8_t(15 * k + int(h % 15));
+        put32(at + 4, std::uint32_t(price));
         put32(at + 8, total);
         // The best prices a step around the deal, and the day's deal count so far.
-        put32(at + 12, std::uint32_t(m.price - 1));
-        put32(at + 16, std::uint32_t(m.price + 1));
+        put32(at + 12, std::uint32_t(price - step));
+        put32(at + 16, std::uint32_t(price + step));
         put32(at + 20, (day.market & 0xF000) == 0x2000 ? std::uint32_t('A') : std::uint32_t(t + 1));
     }
     return out;
@@ -703,6 +734,35 @@ int ClockTradingMinute(int hhmm)
     return kClosedMinute;
 }
 
+SessionStart DemoSessionStart(std::int64_t moment)
+{
+    const std::time_t market = std::time_t(moment + 8 * 3600);
+    std::tm t{};
+    gmtime_r(&market, &t);
+    const std::int32_t date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+    const int hhmm = t.tm_hour * 100 + t.tm_min;
+    const int minute = ClockTradingMinute(hhmm);
+    const bool lunch = hhmm >= 1130 && hhmm < 1300;
+    if (IsTradingDate(date) && minute >= 0 && minute < kClosedMinute && !lunch)
+        return {hhmm, t.tm_sec, false};
+    return {};
+}
+
+std::string SessionStartLine(const SessionStart& start)
+{
+    char line[200];
+    if (start.own)
+        std::snprintf(line, sizeof line,
+                      "quoteserver: outside trading hours: a session of its own from 09:30, a market minute a "
+                      "minute; after 15:00 the next session starts");
+    else
+        std::snprintf(line, sizeof line,
+                      "quoteserver: trading hours: the market clock runs from %02d:%02d:%02d market time; "
+                      "after 15:00 the next session starts",
+                      start.marketTime / 100, start.marketTime % 100, start.second);
+    return line;
+}
+
 namespace {
 
 // The seeded day of an 8-byte code image; empty for an unknown one.
@@ -752,27 +812,23 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
         const SeededDay day = DayOfCodeImage(code, seed);
         if (day.minutes.empty() || minute < 0 || minute >= int(day.minutes.size()))
             continue;
-        std::int32_t high = day.minutes.front().price, low = high;
-        for (int i = 0; i <= minute; ++i) {
-            high = std::max(high, day.minutes[std::size_t(i)].price);
-            low = std::min(low, day.minutes[std::size_t(i)].price);
-        }
-        const DayMinute& m = day.minutes[std::size_t(minute)];
+        // The running quote of the lists and their pushes at the tick of the minute, so that a
+        // page fed by this push shows what the table beside it does.
+        const LiveQuote q = LiveQuoteAt(day, code.data(), seed, tick, minute);
         QuoteFigures figures;
-        figures.open = day.open;
-        // The minute's price; the best prices a step either side of it, the tick's deal at one.
-        const std::int32_t step = PriceTick(DayU16(code.data()));
-        figures.last = m.price;
-        figures.high = std::max(high, figures.last);
-        figures.low = std::min(low, figures.last);
-        figures.volume = m.total;
+        figures.open = q.open;
+        figures.last = q.last;
+        figures.high = q.high;
+        figures.low = q.low;
+        figures.volume = q.volume;
         figures.prevClose = day.prevClose;
-        figures.bid = tick % 2 ? m.price : m.price - step;
-        figures.ask = figures.bid + step;
-        figures.bidVolume = 100 * (1 + (tick * 7 + std::uint32_t(m.volume)) % 90);
-        figures.askVolume = 100 * (1 + (tick * 11 + std::uint32_t(m.volume)) % 90);
+        figures.bid = q.bid;
+        figures.ask = q.ask;
+        figures.bidVolume = q.bidVolume;
+        figures.askVolume = q.askVolume;
+        figures.amount = float(q.amount);
         figures.lot = (DayU16(code.data()) & 0xF000) == 0x1000 ? 100 : 0;
-        PutIndexBreadth(figures, DayU16(code.data()), seed, 0, minute);
+        PutIndexBreadth(figures, DayU16(code.data()), seed, tick, minute);
         // The body of the code's class, so that every record after it stays in place.
         DayBytes body = QuoteBody(DayU16(code.data()), figures);
         if (body.empty())

@@ -33,7 +33,9 @@ struct SeededDay {
 // byte, price, cumulative volume, bid, ask and the cumulative deal count, 32 bits each. A Hong
 // Kong trade has no count there but its time flag, 'A': the seeded times are exact.
 inline constexpr std::size_t kTickSize = 24;
-// The day's trades, four a minute (at seconds 0, 15, 30 and 45), each kTickSize bytes.
+// The day's trades, four a minute, one in each quarter of it at a second of its own, each at a
+// price of its own on the way to the minute's, their volumes adding up to the minute's; each
+// kTickSize bytes.
 std::vector<std::uint8_t> DayTicks(const SeededDay& day);
 
 // Shares of a lot of the market: the quotes count shares, the history bars lots.
@@ -91,6 +93,17 @@ inline constexpr int kClosedMinute = 240;
 // of a clock time hhmm, -1 before the opening, kClosedMinute from the close, 119 over the lunch
 // break.
 int ClockTradingMinute(int hhmm);
+// Where the demo's market clock starts at a moment (UTC seconds): inside a session of a trading
+// day at that moment's market time (UTC+8), else (before the opening, over the lunch break, after
+// the close, on a day off) a session of its own from 09:30.
+struct SessionStart {
+    int marketTime = 930;  // hhmm
+    int second = 0;
+    bool own = true;
+};
+SessionStart DemoSessionStart(std::int64_t moment);
+// The line the quote server begins its standard error with, saying which session runs.
+std::string SessionStartLine(const SessionStart& start);
 // A minute push (0x0A06): the 20-byte head with the 32-bit count at 16, then per 8-byte code
 // the code, the count 1 at 8 and one 24-byte entry: int16 minute, int32 price at 4 and the
 // minute's own volume at 8 (not the day's running total), from the code's seeded day. Unknown

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <deque>
 #include <ctime>
 #include <map>
@@ -194,7 +195,7 @@ struct Server::Client {
     std::uint32_t commentaryTick = 0;
     // The market clock's pushes of the registered codes.
     std::string clockMarker;
-    int clockMinuteSent = -1;
+    long long clockMinuteSent = -1;  // ClockMinutesRun's count
     std::chrono::steady_clock::time_point lastClockPush{};
     std::uint32_t clockTick = 0;
     // The codes of the last broker queue (0x0A05) and depth book (0x0209) asked, pushed each second.
@@ -261,15 +262,42 @@ bool Server::Start()
     return true;
 }
 
-int Server::ClockMinute() const
+namespace {
+// The market clock's time run since its start, in milliseconds, its first minute's second in.
+long long ClockElapsed(const Options& options, std::chrono::steady_clock::time_point start)
+{
+    const long long step = std::max(options.minuteMs, 1);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() +
+           step * std::clamp(options.startSecond, 0, 59) / 60;
+}
+}  // namespace
+
+long long Server::ClockMinutesRun() const
 {
     if (m_options.marketTime < 0)
         return -1;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                               m_clockStart).count();
-    const int start = ClockTradingMinute(m_options.marketTime);
     const long long step = std::max(m_options.minuteMs, 1);
-    return int(std::min<long long>(std::max(start, 0) + elapsed / step, kClosedMinute));
+    return std::max(ClockTradingMinute(m_options.marketTime), 0) + ClockElapsed(m_options, m_clockStart) / step;
+}
+
+int Server::ClockMinute() const
+{
+    const long long run = ClockMinutesRun();
+    if (run < 0)
+        return -1;
+    // The demo's clock opens the next session at the close; a test's stays closed.
+    return int(m_options.nextSessions ? run % kClosedMinute : std::min<long long>(run, kClosedMinute));
+}
+
+std::uint32_t Server::LiveTickNow() const
+{
+    if (m_options.marketTime < 0)
+        return m_marketTick;
+    // A closed day stands at its last minute's last second.
+    if (ClockMinute() >= kClosedMinute)
+        return 59;
+    const long long step = std::max(m_options.minuteMs, 1);
+    return std::uint32_t((ClockElapsed(m_options, m_clockStart) % step) * 60 / step);
 }
 
 bool Server::MarketClosed() const { return ClockMinute() >= kClosedMinute; }
@@ -287,8 +315,8 @@ void Server::PushClockRecords(Client& client)
     if (codes.empty())
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (minute > client.clockMinuteSent) {
-        client.clockMinuteSent = minute;
+    if (const long long run = ClockMinutesRun(); run > client.clockMinuteSent) {
+        client.clockMinuteSent = run;
         // Hong Kong codes get their cumulative trades, the others the minute's own volume.
         std::vector<Bytes> hongKong, others;
         for (const Bytes& code : codes)
@@ -301,10 +329,8 @@ void Server::PushClockRecords(Client& client)
     if (now - client.lastClockPush < std::chrono::seconds(1))
         return;
     client.lastClockPush = now;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_clockStart).count();
-    const long long step = std::max(m_options.minuteMs, 1);
-    const int second = int((elapsed % step) * 60 / step);
-    SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, minute, second, ++client.clockTick));
+    const std::uint32_t second = LiveTickNow();
+    SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, minute, int(second), second));
 }
 
 void Server::Stop()
@@ -518,7 +544,7 @@ void Server::PushAskedCodes()
         std::erase_if(changed, [&](const Bytes& code) { return m_probePrices.count(code) > 0; });
         if (changed.empty())
             continue;
-        Bytes push = AskedCodesPush(changed, m_options.seed, m_marketTick, ClockMinute());
+        Bytes push = AskedCodesPush(changed, m_options.seed, LiveTickNow(), ClockMinute());
         if ((m_options.hostileFrame == "cut" || m_options.hostileFrame == "stall") && !m_hostileSent &&
             client->pushes >= 3)
             SendHostileFrame(*client, {});
@@ -540,14 +566,14 @@ void Server::PushAskedCodes()
                 SendFramed(*client, client->flowMarker, push);
     }
     for (auto& client : m_clients) {
-        if (closed || client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
+        // After the close too: the strip then floats the closing figures the lists answer.
+        if (client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
             continue;
         client->lastFloatPush = now;
         ++client->floatTick;
         // The strip floats the quotes the lists' pushes gave last (the index page's form and the
-        // strip under it told two levels of one index); without a list, its own beat.
-        const std::uint32_t tick = client->askedCodes.empty() ? client->floatTick : m_marketTick;
-        Bytes push = FloatQuotesPush(client->floatCodes, m_options.seed, tick);
+        // strip under it told two levels of one index), with or without a list of its client.
+        Bytes push = FloatQuotesPush(client->floatCodes, m_options.seed, LiveTickNow(), ClockMinute());
         if (m_options.hostileFrame == "unknown-market" && !m_hostileSent && client->floatTick >= 2) {
             // One more record, of a market no terminal knows, among the known ones.
             Bytes stranger(36, 0);
@@ -1015,6 +1041,14 @@ Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t ti
     return answer;
 }
 
+Bytes LiveQuoteRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute)
+{
+    Bytes record = QuoteListRecord(code, seed, tick, clockMinute);
+    if (!record.empty())
+        AdvanceAskedRecord(record, tick, clockMinute);
+    return record;
+}
+
 Bytes AskedCodesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     Bytes push(20, 0);
@@ -1023,10 +1057,9 @@ Bytes AskedCodesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::u
     for (const Bytes& code : codes) {
         if (code.size() < 8)
             continue;
-        Bytes record = QuoteListRecord(code.data(), seed, tick, clockMinute);
+        const Bytes record = LiveQuoteRecord(code.data(), seed, tick, clockMinute);
         if (record.empty())
             continue;
-        AdvanceAskedRecord(record, tick, clockMinute);
         push.insert(push.end(), record.begin(), record.end());
         ++count;
     }
@@ -1130,7 +1163,6 @@ std::vector<Bytes> MoneyFlowAnswers(const Bytes& request, std::uint32_t seed, co
     return answers;
 }
 
-constexpr int kSeededStocks = 5200;
 
 Bytes SeededCode(std::uint16_t market, int index)
 {
@@ -1178,7 +1210,32 @@ std::vector<Bytes> ListedCodesOf(std::uint16_t market);
 
 }  // namespace
 
-Bytes RankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick)
+void DropSecondIndexCodes(std::vector<Bytes>& codes)
+{
+    const auto own = [](const Bytes& code) {
+        return OwnIndexCode(std::string(reinterpret_cast<const char*>(code.data() + 2), 6));
+    };
+    const auto listed = [&](const std::string& text) {
+        return std::any_of(codes.begin(), codes.end(), [&](const Bytes& c) {
+            return c.size() >= 8 && std::string(reinterpret_cast<const char*>(c.data() + 2), 6) == text;
+        });
+    };
+    std::vector<Bytes> kept;
+    for (const Bytes& code : codes) {
+        const bool second = code.size() >= 8 &&
+                            own(code) != std::string(reinterpret_cast<const char*>(code.data() + 2), 6) &&
+                            listed(own(code));
+        if (!second)
+            kept.push_back(code);
+    }
+    codes = std::move(kept);
+}
+
+namespace {
+
+}  // namespace
+
+Bytes RankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     constexpr std::size_t kBody = 20, kCodesAt = 36;
     if (request.size() < kCodesAt || U16(request.data()) != 0x0203)
@@ -1195,14 +1252,12 @@ Bytes RankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick
             codes.emplace_back(request.begin() + std::ptrdiff_t(kCodesAt + 8 * i),
                                request.begin() + std::ptrdiff_t(kCodesAt + 8 * (i + 1)));
     } else {
-        // Both exchanges' type (沪深A股 ...) ranks their listed codes; a stock market word the
-        // tables don't list the long run of seeded codes.
+        // Both exchanges' type (沪深A股 ...) ranks their listed codes; a market word the tables
+        // list nothing under (上证基金 ...) ranks none, so that the table says it is empty.
         codes = CombinedTypeCodes(market);
         if (codes.empty())
             codes = ListedCodesOf(market);
-        if (codes.empty() && (market & 0xF000) == 0x1000)
-            for (int i = 0; i < kSeededStocks; ++i)
-                codes.push_back(SeededCode(market, i));
+        DropSecondIndexCodes(codes);
     }
     struct Ranked {
         double key;
@@ -1212,7 +1267,8 @@ Bytes RankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick
     std::vector<Ranked> ranked;
     bool byCode = false;
     for (const Bytes& code : codes) {
-        const Bytes record = QuoteListRecord(code.data(), seed, tick);
+        // The record as the lists and pushes show it now, so that the order is the one shown.
+        const Bytes record = LiveQuoteRecord(code.data(), seed, tick, clockMinute);
         if (record.empty())
             continue;
         const double key = RankingKey(record, column, &byCode);
@@ -1649,8 +1705,11 @@ std::vector<Bytes> FloatCodes(const Bytes& request)
     return codes;
 }
 
-// One 36-byte record per code behind the head; the tick moves each price (0: the snapshot).
-static Bytes FloatQuotesRecords(Bytes head, const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick)
+// One 36-byte record per code behind the head: an instrument of the markets as its quote record
+// stands at the tick (and the clock's minute), so that the strip shows what the lists show; a
+// rate of its own moved by the tick.
+static Bytes FloatQuotesRecords(Bytes head, const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick,
+                                int clockMinute)
 {
     constexpr std::size_t kCodeImage = 8;
     constexpr std::size_t kFloatRecord = 36;
@@ -1665,7 +1724,7 @@ static Bytes FloatQuotesRecords(Bytes head, const std::vector<Bytes>& codes, std
         moved = moved * 1103515245u + 12345u;
         const std::int32_t step = tick ? std::int32_t((moved >> 16) % 41) - 20 : 0;
         // An instrument of the markets floats its own quote (prices x 1000), as the lists give it.
-        const Bytes record = rate ? Bytes() : QuoteListRecord(code.data(), seed, tick);
+        const Bytes record = rate ? Bytes() : QuoteListRecord(code.data(), seed, tick, clockMinute);
         const double toThousandths = 1000.0 / std::max<double>(1.0, SeededPriceUnit(U16(code.data())));
         const std::int32_t close =
             rate ? rate : record.size() >= 48 ? std::int32_t(I32(record.data() + 24) * toThousandths) : 0;
@@ -1675,23 +1734,28 @@ static Bytes FloatQuotesRecords(Bytes head, const std::vector<Bytes>& codes, std
         head.resize(at + kFloatRecord, 0);
         std::memcpy(head.data() + at, code.data(), kCodeImage);
         Put32(head, at + kCodeImage, last);
-        Put32(head, at + kCodeImage + 8, std::int32_t(1000 + h % 100000 + tick * 100));
+        // The day's amount in hundreds (the strip reads 亿 as a million of them), the record's.
+        float amount = 0.0f;
+        if (record.size() >= 32 + 24)
+            std::memcpy(&amount, record.data() + 32 + 20, 4);
+        Put32(head, at + kCodeImage + 8,
+              std::int32_t(std::clamp(double(amount) / 100.0, 0.0, double(std::numeric_limits<std::int32_t>::max()))));
         Put32(head, at + kCodeImage + 12, close);
     }
     Put16(head, 16, std::uint16_t(codes.size()));
     return head;
 }
 
-Bytes FloatQuotesAnswer(const Bytes& request, std::uint32_t seed)
+Bytes FloatQuotesAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (request.size() < 20 || U16(request.data()) != 0x0A02)
         return {};
-    return FloatQuotesRecords(Bytes(request.begin(), request.begin() + 20), FloatCodes(request), seed, 0);
+    return FloatQuotesRecords(Bytes(request.begin(), request.begin() + 20), FloatCodes(request), seed, tick, clockMinute);
 }
 
-Bytes FloatQuotesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick)
+Bytes FloatQuotesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
-    return FloatQuotesRecords({}, codes, seed, tick);
+    return FloatQuotesRecords({}, codes, seed, tick, clockMinute);
 }
 
 void Server::Answer(Client& client, const std::string& marker, Bytes payload)
@@ -1799,7 +1863,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, PasswordQueryAnswer(payload));
         return;
     }
-    if (std::vector<AnswerMaker> makers = OperatorAnswerMakers(payload, m_options.seed, m_marketTick, ClockMinute());
+    if (std::vector<AnswerMaker> makers = OperatorAnswerMakers(payload, m_options.seed, LiveTickNow(), ClockMinute());
         !makers.empty()) {
         // Through the gateway each answer is a response of its own: all of them at once.
         if (client.http) {
@@ -1810,7 +1874,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         return;
     }
     if (type == 0x0A02) {
-        SendFramed(client, marker, FloatQuotesAnswer(payload, m_options.seed));
+        SendFramed(client, marker, FloatQuotesAnswer(payload, m_options.seed, LiveTickNow(), ClockMinute()));
         client.floatCodes = FloatCodes(payload);
         client.floatMarker = marker;
         client.lastFloatPush = std::chrono::steady_clock::now();
@@ -1869,7 +1933,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         return;
     }
     if (type == 0x0203) {
-        SendFramed(client, marker, RankingAnswer(payload, m_options.seed, m_marketTick));
+        SendFramed(client, marker, RankingAnswer(payload, m_options.seed, LiveTickNow(), ClockMinute()));
         return;
     }
     if (type == 0x0202) {
@@ -1879,11 +1943,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     // The intraday answers (IntradayAnswers.cpp); their 0x0E06 carries the day's minutes after
     // the quote part, so it answers before the ranking family's plain quote.
     // The tick list's trades (TickAnswers.cpp), the books and statistics (BookAnswers.cpp).
-    if (Bytes ticks = TickListAnswer(payload, m_options.seed, ClockMinute(), m_marketTick); !ticks.empty()) {
+    if (Bytes ticks = TickListAnswer(payload, m_options.seed, ClockMinute(), LiveTickNow()); !ticks.empty()) {
         SendFramed(client, marker, std::move(ticks));
         return;
     }
-    if (Bytes trades = DayTradesAnswer(payload, m_options.seed, ClockMinute(), m_marketTick); !trades.empty()) {
+    if (Bytes trades = DayTradesAnswer(payload, m_options.seed, ClockMinute(), LiveTickNow()); !trades.empty()) {
         SendFramed(client, marker, std::move(trades));
         return;
     }
@@ -1900,11 +1964,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(book));
         return;
     }
-    if (Bytes bars = KLineAnswer(payload, m_options.seed, ClockMinute(), m_marketTick); !bars.empty()) {
+    if (Bytes bars = KLineAnswer(payload, m_options.seed, ClockMinute(), LiveTickNow()); !bars.empty()) {
         SendFramed(client, marker, std::move(bars));
         return;
     }
-    if (Bytes day = IntradayAnswer(payload, m_options.seed, ClockMinute(), m_marketTick); !day.empty()) {
+    if (Bytes day = IntradayAnswer(payload, m_options.seed, ClockMinute(), LiveTickNow()); !day.empty()) {
         SendFramed(client, marker, std::move(day));
         return;
     }
@@ -1914,7 +1978,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         return;
     }
     // The detail tables' answers (DetailAnswers.cpp).
-    if (Bytes detail = DetailAnswer(payload, m_options.seed, ClockMinute(), m_marketTick); !detail.empty()) {
+    if (Bytes detail = DetailAnswer(payload, m_options.seed, ClockMinute(), LiveTickNow()); !detail.empty()) {
         SendFramed(client, marker, std::move(detail));
         return;
     }
@@ -1929,14 +1993,14 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         return;
     }
     // Rankings and single quotes (RankingAnswers.cpp).
-    if (Bytes ranked = RankingFamilyAnswer(payload, m_options.seed); !ranked.empty()) {
+    if (Bytes ranked = RankingFamilyAnswer(payload, m_options.seed, LiveTickNow(), ClockMinute()); !ranked.empty()) {
         SendFramed(client, marker, std::move(ranked));
         return;
     }
     if (type == 0x0E05 || type == 0x0201)
         RememberAskedCodes(client, marker, payload);
     if (type == 0x0E05 || type == 0x0201) {
-        Bytes quotes = QuoteListAnswer(payload, m_options.seed, m_marketTick, ClockMinute());
+        Bytes quotes = QuoteListAnswer(payload, m_options.seed, LiveTickNow(), ClockMinute());
         if (U16(quotes.data() + 16) > 0 || type == 0x0E05) {
             SendFramed(client, marker, std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(payload, m_options.seed, m_options.extraFlowKinds))
@@ -1948,7 +2012,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     if (combined && m_options.marketTime >= 0) {
         // The clock's minute of the answer is the one already sent.
         client.clockMarker = marker;
-        client.clockMinuteSent = ClockMinute();
+        client.clockMinuteSent = ClockMinutesRun();
         client.lastClockPush = std::chrono::steady_clock::now();
     }
     if (combined) {
@@ -1956,7 +2020,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         for (const Bytes& part : CombinedParts(payload)) {
             // The strip's floating quotes inside a combined request: answered, then pushed.
             if (part.size() >= 20 && U16(part.data()) == 0x0A02) {
-                answers.push_back(FloatQuotesAnswer(part, m_options.seed));
+                answers.push_back(FloatQuotesAnswer(part, m_options.seed, LiveTickNow(), ClockMinute()));
                 client.floatCodes = FloatCodes(part);
                 client.floatMarker = marker;
                 client.lastFloatPush = std::chrono::steady_clock::now();
@@ -1974,30 +2038,30 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 continue;
             }
             RememberAskedCodes(client, marker, part);
-            Bytes quotes = QuoteListAnswer(part, m_options.seed, m_marketTick, ClockMinute());
+            Bytes quotes = QuoteListAnswer(part, m_options.seed, LiveTickNow(), ClockMinute());
             if (quotes.empty())
-                quotes = RankingAnswer(part, m_options.seed, m_marketTick);
+                quotes = RankingAnswer(part, m_options.seed, LiveTickNow(), ClockMinute());
             if (quotes.empty())
                 quotes = StarFieldAnswer(part, m_options.seed);
             // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
             if (quotes.empty())
-                quotes = TickListAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
+                quotes = TickListAnswer(part, m_options.seed, ClockMinute(), LiveTickNow());
             if (quotes.empty())
-                quotes = DayTradesAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
+                quotes = DayTradesAnswer(part, m_options.seed, ClockMinute(), LiveTickNow());
             if (quotes.empty())
                 quotes = RightPaneAnswer(client, marker, part);
             if (quotes.empty())
                 quotes = BookAnswer(part, m_options.seed);
             if (quotes.empty())
-                quotes = KLineAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
+                quotes = KLineAnswer(part, m_options.seed, ClockMinute(), LiveTickNow());
             if (quotes.empty())
-                quotes = IntradayAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
+                quotes = IntradayAnswer(part, m_options.seed, ClockMinute(), LiveTickNow());
             if (quotes.empty())
-                quotes = DetailAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
+                quotes = DetailAnswer(part, m_options.seed, ClockMinute(), LiveTickNow());
             if (quotes.empty())
                 quotes = FinanceAnswer(part, m_options.seed);
             if (quotes.empty())
-                quotes = RankingFamilyAnswer(part, m_options.seed);
+                quotes = RankingFamilyAnswer(part, m_options.seed, LiveTickNow(), ClockMinute());
             if (quotes.empty())
                 quotes = ScreeningFamilyAnswer(part, m_options.seed);
             if (quotes.empty())
@@ -2019,7 +2083,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 pushed.insert(pushed.end(), codes.begin(), codes.end());
         // The registered codes' quotes as they stand, so that the first push agrees with the lists.
         if (!pushed.empty())
-            SendFramed(client, marker, AskedCodesPush(pushed, m_options.seed, m_marketTick, ClockMinute()));
+            SendFramed(client, marker, AskedCodesPush(pushed, m_options.seed, LiveTickNow(), ClockMinute()));
         return;
     }
     // A quote list of no known codes: its head back with a run of generated quote records.
@@ -2071,7 +2135,7 @@ void Server::SendHostileFrame(Client& client, Bytes floating)
         m_probePrices[code] = ProbePrice(code.data(), m_options.seed);
     std::vector<Bytes> probeFrames;
     for (const Bytes& code : probes) {
-        Bytes push = AskedCodesPush({code}, m_options.seed, m_marketTick, ClockMinute());
+        Bytes push = AskedCodesPush({code}, m_options.seed, LiveTickNow(), ClockMinute());
         KeepProbePrices(push, m_probePrices);
         probeFrames.push_back(PlainFrame(client.askedMarker, push));
     }

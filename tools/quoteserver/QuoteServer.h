@@ -42,6 +42,10 @@ struct Options {
     // quote push (0x0A01) each second and a minute push (0x0A06) at each minute boundary.
     int marketTime = -1;
     int minuteMs = 60000;
+    // The clock's second within its first minute, and whether the next session starts at 09:30
+    // once the clock has passed the close (the demo's market never stays shut).
+    int startSecond = 0;
+    bool nextSessions = false;
     // Between two commentary pushes to a client with registered codes.
     int commentaryMs = 30000;
     // A coin spending detail (0x010C, record kind 3, two items) for the user after its login.
@@ -115,13 +119,21 @@ std::vector<std::uint8_t> QuoteListAnswer(const std::vector<std::uint8_t>& reque
                                           std::uint32_t tick = 0, int clockMinute = -1);
 
 // The answer to a ranking (0x0203): one page of the instruments the tables list under the
-// market word (of both exchanges for a word of both, CombinedTypeCodes; of the long run of
-// seeded codes for a stock market word they don't list; of the codes the request lists for
-// market 0x800) ranked by the asked column's value at the push
+// market word (of both exchanges for a word of both, CombinedTypeCodes; none for a word they
+// list nothing under; of the codes the request lists for market 0x800) ranked by the asked
+// column's value of the live record (LiveQuoteRecord) at the push
 // tick (by code for a column the record holds no value of; equal values in code order), the
 // count at 16 and the total at 18. Empty for any other request.
 std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
-                                        std::uint32_t tick = 0);
+                                        std::uint32_t tick = 0, int clockMinute = -1);
+// One code's real-time record as a quote push carries it at the tick and the clock's minute (the
+// quote list's record with its minute, second and deal count run on): what every list, ranking,
+// strip and push of the code is made from. Empty for a code of no known class.
+std::vector<std::uint8_t> LiveQuoteRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
+                                          int clockMinute = -1);
+// Leaves out the second code of an index (1A0001, 2A01) from a list holding its exchange's own
+// code (000001, 399001): one index, one row.
+void DropSecondIndexCodes(std::vector<std::vector<std::uint8_t>>& codes);
 // The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
 std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
 // The instruments of a word of both exchanges' type (0x1140 所有指数, 0x1141 所有A股, 0x1142 所有B股,
@@ -175,12 +187,14 @@ std::string SeededMarketsText();
 // The answer to a push registration (0x0A02): one 36-byte record per listed code the seeded
 // markets know (the 8-byte code, then price, amount and previous close x 1000 at snapshot bytes
 // 0, 8 and 12); codes it does not know are left out. Empty for any other request.
-std::vector<std::uint8_t> FloatQuotesAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// Each record stands as the code's quote record does at the tick and the clock's minute.
+std::vector<std::uint8_t> FloatQuotesAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                            std::uint32_t tick = 0, int clockMinute = -1);
 // The known codes of a push registration (8-byte images), and what is pushed of them every 2 s
 // after it: a 0x0A02 head with the count at 16 and their records at the tick's new prices.
 std::vector<std::vector<std::uint8_t>> FloatCodes(const std::vector<std::uint8_t>& request);
 std::vector<std::uint8_t> FloatQuotesPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
-                                          std::uint32_t tick);
+                                          std::uint32_t tick, int clockMinute = -1);
 
 // The real-time commentary push (0x0A08) of a category: the category at 16, the count 2 at 18,
 // then a summary record (more flag 1, no text: 77 bytes) and a text record (76 + n bytes, the
@@ -260,10 +274,14 @@ std::vector<std::uint8_t> NewsLinesPush();
 // period 22, first row 24), then the items. One instrument's quote (0x0E06, the code at 20, else at 8):
 // 160 bytes, the code at 8, the record's head at 20, its body from 44 and the previous close in
 // the last word. Each is empty for any other request; RankingFamilyAnswer picks by type.
-std::vector<std::uint8_t> CompositeRankingAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
-std::vector<std::uint8_t> PagedRankingAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
-std::vector<std::uint8_t> StockQuoteAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
-std::vector<std::uint8_t> RankingFamilyAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+std::vector<std::uint8_t> CompositeRankingAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                          std::uint32_t tick = 0, int clockMinute = -1);
+std::vector<std::uint8_t> PagedRankingAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                      std::uint32_t tick = 0, int clockMinute = -1);
+std::vector<std::uint8_t> StockQuoteAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                    std::uint32_t tick = 0, int clockMinute = -1);
+std::vector<std::uint8_t> RankingFamilyAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                       std::uint32_t tick = 0, int clockMinute = -1);
 
 
 // The information server's store of published items (PublishAnswers.cpp), kept by author (slot 9
@@ -392,6 +410,11 @@ private:
                                               const std::vector<std::uint8_t>& request);
     // The trading minute of the market clock now; -1 while it is off.
     int ClockMinute() const;
+    // The clock's minutes since its start's session opened (sessions after the first counted on).
+    long long ClockMinutesRun() const;
+    // The tick the answers and pushes quote at: the push tick without a clock, with one the
+    // second of the clock's minute, so that the running quote trades in that minute alone.
+    std::uint32_t LiveTickNow() const;
     // Whether the market clock has run past the day's close.
     bool MarketClosed() const;
     void PushClockRecords(Client& client);

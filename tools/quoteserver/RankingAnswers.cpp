@@ -25,7 +25,6 @@ constexpr std::size_t kRaQuoteSize = 160;
 constexpr std::size_t kRaQuoteAt = 44;
 constexpr int kRaKinds = 9;
 // The seeded codes of a market that the rankings look at.
-constexpr int kRaRankedCodes = 40;
 
 std::uint16_t RaU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::int32_t RaI32(const std::uint8_t* p)
@@ -43,16 +42,11 @@ void RaPut32(Bytes& b, std::size_t at, std::uint32_t v)
     for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 
-// The seeded real-time record of one code (32-byte head, body), empty when it has none.
-Bytes RaRecord(const std::uint8_t* code, std::uint32_t seed)
+// The real-time record of one code (32-byte head, body) as the running market stands at the
+// tick and the clock's minute, the one the lists show; empty when it has none.
+Bytes RaRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
-    Bytes request(kRaHead + 8, 0);
-    RaPut16(request, 0, 0x0E05);
-    RaPut16(request, 16, 1);
-    std::memcpy(request.data() + kRaHead, code, 8);
-    Bytes answer = QuoteListAnswer(request, seed);
-    if (answer.size() <= kRaHead) return {};
-    return Bytes(answer.begin() + std::ptrdiff_t(kRaHead), answer.end());
+    return LiveQuoteRecord(code, seed, tick, clockMinute);
 }
 
 struct RaRanked {
@@ -93,19 +87,18 @@ RaRanked RaRank(const Bytes& code, const Bytes& record)
 // Kinds ranked descending except the fall (2), fast fall (8) and lower order-ratio (32) ones.
 bool RaDescending(int bitIndex) { return bitIndex != 1 && bitIndex != 3 && bitIndex != 5; }
 
-std::vector<RaRanked> RaMarket(std::uint16_t market, std::uint32_t seed)
+std::vector<RaRanked> RaMarket(std::uint16_t market, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     std::vector<RaRanked> out;
     // The codes the market tables list under the word, so that every ranked code is one the
-    // terminal knows; a share market word they don't list ranks the first seeded codes.
+    // terminal knows; a word they list nothing under ranks none.
     std::vector<Bytes> codes = ListedExchangeCodes(market);
     std::erase_if(codes, [&](const Bytes& code) { return RaU16(code.data()) != market; });
     if (codes.empty())
         codes = CombinedTypeCodes(market);
-    if (codes.empty() && (market & 0xF000) == 0x1000)
-        for (int i = 0; i < kRaRankedCodes; ++i) codes.push_back(SeededCode(market, i));
+    DropSecondIndexCodes(codes);
     for (const Bytes& code : codes) {
-        const Bytes record = RaRecord(code.data(), seed);
+        const Bytes record = RaRecord(code.data(), seed, tick, clockMinute);
         if (record.size() >= 32 + 60) out.push_back(RaRank(code, record));
     }
     return out;
@@ -137,14 +130,14 @@ int RaBitIndex(std::uint16_t kind)
 
 } // namespace
 
-Bytes CompositeRankingAnswer(const Bytes& request, std::uint32_t seed)
+Bytes CompositeRankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (request.size() < 28 || RaU16(request.data()) != kRaComposite) return {};
     const std::uint16_t market = RaU16(request.data() + 20);
     const int rows = std::clamp(int(std::int16_t(RaU16(request.data() + 22))), 0, 100);
     const std::uint16_t kinds = RaU16(request.data() + 24) & 0x01FF;
     const std::uint16_t period = RaU16(request.data() + 26);
-    std::vector<RaRanked> list = RaMarket(market, seed);
+    std::vector<RaRanked> list = RaMarket(market, seed, tick, clockMinute);
     const int count = std::min<int>(rows, int(list.size()));
     Bytes answer(request.begin(), request.begin() + 16);
     answer.resize(kRaCompositeHead, 0);
@@ -159,7 +152,7 @@ Bytes CompositeRankingAnswer(const Bytes& request, std::uint32_t seed)
     return answer;
 }
 
-Bytes PagedRankingAnswer(const Bytes& request, std::uint32_t seed)
+Bytes PagedRankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (request.size() < 30) return {};
     const std::uint16_t type = RaU16(request.data());
@@ -176,7 +169,7 @@ Bytes PagedRankingAnswer(const Bytes& request, std::uint32_t seed)
     const int rows = std::clamp(int(std::int16_t(RaU16(request.data() + at + 6))), 0, 100);
     const int bit = RaBitIndex(kind);
     // The stand-in keeps no block members: a block ranks the seeded A shares.
-    std::vector<RaRanked> list = RaMarket(market, seed);
+    std::vector<RaRanked> list = RaMarket(market, seed, tick, clockMinute);
     if (bit >= 0) RaSort(list, bit);
     Bytes answer(request.begin(), request.begin() + 16);
     answer.resize(kRaPagedHead, 0);
@@ -191,13 +184,13 @@ Bytes PagedRankingAnswer(const Bytes& request, std::uint32_t seed)
     return answer;
 }
 
-Bytes StockQuoteAnswer(const Bytes& request, std::uint32_t seed)
+Bytes StockQuoteAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (request.size() < kRaHead + 8 || RaU16(request.data()) != kRaQuote) return {};
     // The code of the request's body, else the one of its head.
     const std::uint8_t* code = request.data() + kRaHead;
     if (RaU16(code) == 0) code = request.data() + 8;
-    const Bytes record = RaRecord(code, seed);
+    const Bytes record = RaRecord(code, seed, tick, clockMinute);
     if (record.size() < 32) return {};
     Bytes answer(kRaQuoteSize, 0);
     std::memcpy(answer.data(), request.data(), kRaHead);
@@ -212,14 +205,14 @@ Bytes StockQuoteAnswer(const Bytes& request, std::uint32_t seed)
     return answer;
 }
 
-Bytes RankingFamilyAnswer(const Bytes& request, std::uint32_t seed)
+Bytes RankingFamilyAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (request.size() < 2) return {};
     switch (RaU16(request.data())) {
-    case kRaComposite: return CompositeRankingAnswer(request, seed);
+    case kRaComposite: return CompositeRankingAnswer(request, seed, tick, clockMinute);
     case kRaPaged:
-    case kRaBlockPaged: return PagedRankingAnswer(request, seed);
-    case kRaQuote: return StockQuoteAnswer(request, seed);
+    case kRaBlockPaged: return PagedRankingAnswer(request, seed, tick, clockMinute);
+    case kRaQuote: return StockQuoteAnswer(request, seed, tick, clockMinute);
     default: return {};
     }
 }

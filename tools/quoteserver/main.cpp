@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     // The demo's port unless one is given (0 picks a free one and prints it).
     options.port = 7709;
     options.push = true;
+    bool keepLastMinute = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -47,8 +48,10 @@ int main(int argc, char** argv)
             options.seed = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--config" && hasValue)
             options.config = argv[++i];
-        else if (arg == "--no-close")
+        else if (arg == "--no-close") {
             quoteserver::KeepLastMinuteTrading(true);
+            keepLastMinute = true;
+        }
         else if (arg == "--no-push")
             options.push = false;
         else if (arg == "--info")
@@ -89,6 +92,16 @@ int main(int argc, char** argv)
                          quoteserver::SeededMarketsText().c_str());
             return 2;
         }
+    }
+    // Without a clock of the caller's the market lives at any hour: the session of the moment,
+    // else one of its own, and after each close the next one.
+    if (options.marketTime < 0 && !keepLastMinute) {
+        const quoteserver::SessionStart start = quoteserver::DemoSessionStart(std::int64_t(standin::Now()));
+        options.marketTime = start.marketTime;
+        options.startSecond = start.second;
+        options.nextSessions = true;
+        std::fprintf(stderr, "%s\n", quoteserver::SessionStartLine(start).c_str());
+        std::fflush(stderr);
     }
     quoteserver::Server server(options);
     if (!server.Start()) {

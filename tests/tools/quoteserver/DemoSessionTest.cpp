@@ -1,0 +1,311 @@
+// The demo's market lives at any hour and agrees with itself: the session clock it starts on, the
+// strip's records beside the lists', rankings made from the quotes shown, markets with nothing
+// listed answering none, one row per index, and trades of their own within each minute.
+#include "tools/quoteserver/QuoteServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/common/StandInClock.h"
+#include "tools/quoteserver/FramedClient.h"
+#include "tools/quoteserver/IntradayAnswers.h"
+
+namespace demosessiontest_local {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kSeed = 7;
+
+std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
+std::int32_t I32(const Bytes& b, std::size_t at)
+{
+    return std::int32_t(std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) |
+                        (std::uint32_t(b[at + 3]) << 24));
+}
+void Put16(Bytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+Bytes Code(std::uint16_t market, const std::string& code)
+{
+    Bytes image(8, 0);
+    Put16(image, 0, market);
+    std::memcpy(image.data() + 2, code.data(), std::min<std::size_t>(code.size(), 6));
+    return image;
+}
+std::string Text(const std::uint8_t* code)
+{
+    std::string text(reinterpret_cast<const char*>(code + 2), 6);
+    text.erase(text.find_last_not_of(std::string("\0 ", 2)) + 1);
+    return text;
+}
+
+Bytes ListRequest(std::uint16_t type, const std::vector<Bytes>& codes)
+{
+    Bytes request(20, 0);
+    Put16(request, 0, type);
+    Put16(request, 16, std::uint16_t(codes.size()));
+    for (const Bytes& code : codes)
+        request.insert(request.end(), code.begin(), code.end());
+    return request;
+}
+
+std::time_t Moment(const char* text)
+{
+    std::time_t t = 0;
+    EXPECT_TRUE(standin::ParseMoment(text, t)) << text;
+    return t;
+}
+
+// Where the demo's clock starts (moments in UTC, market time eight hours on; 2027-01-05 is a
+// Tuesday, 01-01 New Year's Day, 01-02 a Saturday).
+TEST(DemoSession, TheClockRunsTheSessionOfTheMomentElseOneOfItsOwnFromTheOpening)
+{
+    struct Case {
+        const char* moment;
+        int marketTime, second;
+        bool own;
+    } const cases[] = {
+        {"2027-01-05 16:30:00", 930, 0, true},    // 00:30 market time, the night
+        {"2027-01-05 00:59:59", 930, 0, true},    // 08:59:59, before the opening
+        {"2027-01-05 01:30:00", 930, 0, false},   // 09:30, the opening itself
+        {"2027-01-05 02:15:20", 1015, 20, false}, // 10:15:20
+        {"2027-01-05 03:29:59", 1129, 59, false}, // the morning's last second
+        {"2027-01-05 04:00:00", 930, 0, true},    // 12:00, the lunch break
+        {"2027-01-05 05:30:07", 1330, 7, false},  // 13:30:07
+        {"2027-01-05 06:59:30", 1459, 30, false}, // the day's last minute
+        {"2027-01-05 07:00:00", 930, 0, true},    // 15:00, closed
+        {"2027-01-02 02:00:00", 930, 0, true},    // a Saturday's 10:00
+        {"2027-01-01 02:00:00", 930, 0, true},    // New Year's Day's 10:00
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        const quoteserver::SessionStart start = quoteserver::DemoSessionStart(std::int64_t(Moment(c.moment)));
+        EXPECT_EQ(start.own, c.own);
+        EXPECT_EQ(start.marketTime, c.marketTime);
+        EXPECT_EQ(start.second, c.second);
+        const std::string line = quoteserver::SessionStartLine(start);
+        EXPECT_EQ(line.rfind("quoteserver: ", 0), 0u) << line;
+        EXPECT_NE(line.find(c.own ? "of its own from 09:30" : "market clock runs from"), std::string::npos) << line;
+    }
+}
+
+// The record minute (at 8) and latest price (body at 32, price at 12) of a one-code list answer.
+struct Listed {
+    int minute = -1;
+    std::int32_t last = 0;
+};
+Listed AskList(quoteserver::FramedClient& client, const Bytes& code)
+{
+    Listed out;
+    if (!client.Send(ListRequest(0x0201, {code})))
+        return out;
+    for (const Bytes& answer : client.Receive(60))
+        if (answer.size() >= 20 + 32 + 16 && U16(answer, 0) == 0x0201 && U16(answer, 16) == 1)
+            out = {U16(answer, 20 + 8), I32(answer, 20 + 32 + 12)};
+    return out;
+}
+
+// A market clock told to go on opens the next session at the close: the list's minute climbs to
+// the day's last and starts again from the opening, the quote moving meanwhile (a closed day
+// stood still at 14:59 whatever the hour).
+TEST(DemoSession, AfterTheCloseTheNextSessionOpensAndTheQuotesMoveOn)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    options.marketTime = 1455;
+    options.minuteMs = 60;
+    options.nextSessions = true;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    const Bytes code = Code(0x1101, "600000");
+    int highest = -1;
+    bool reopened = false;
+    std::set<std::int32_t> prices;
+    // Bounded: five market minutes to the close take 300 ms; 400 rounds are far more.
+    for (int round = 0; round < 400 && !(reopened && prices.size() > 2); ++round) {
+        const Listed listed = AskList(client, code);
+        if (listed.minute < 0)
+            continue;
+        prices.insert(listed.last);
+        if (highest >= 236 && listed.minute < 100)
+            reopened = true;
+        highest = std::max(highest, listed.minute);
+        EXPECT_LT(listed.minute, quoteserver::kClosedMinute);
+    }
+    EXPECT_GE(highest, 236) << "the clock never reached the close";
+    EXPECT_TRUE(reopened) << "no next session after the close";
+    EXPECT_GT(prices.size(), 2u) << "the quote stood still";
+    server.Stop();
+}
+
+// The strip's record of an instrument (0x0A02: price, amount and previous close) is the lists'
+// record of it at the same tick and clock minute, whichever of an index's two codes it names.
+TEST(DemoSession, TheStripsRecordIsTheListsRecordAtTheSameMoment)
+{
+    const std::vector<Bytes> codes = {Code(0x110E, "000001"), Code(0x110E, "1A0001"), Code(0x120E, "399001"),
+                                      Code(0x120E, "2A01  "), Code(0x1101, "600000"), Code(0x1201, "000002")};
+    struct Moment {
+        std::uint32_t tick;
+        int minute;
+    } const moments[] = {{0, -1}, {7, -1}, {45, -1}, {0, 100}, {25, 100}, {59, 239}};
+    for (const Moment& m : moments) {
+        SCOPED_TRACE("tick " + std::to_string(m.tick) + " minute " + std::to_string(m.minute));
+        const Bytes strip = quoteserver::FloatQuotesAnswer(ListRequest(0x0A02, codes), kSeed, m.tick, m.minute);
+        const Bytes pushed = quoteserver::FloatQuotesPush(codes, kSeed, m.tick, m.minute);
+        ASSERT_EQ(U16(strip, 16), codes.size());
+        ASSERT_EQ(U16(pushed, 16), codes.size());
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            SCOPED_TRACE(Text(codes[i].data()));
+            const Bytes record = quoteserver::LiveQuoteRecord(codes[i].data(), kSeed, m.tick, m.minute);
+            ASSERT_GE(record.size(), 32u + 24u);
+            const std::size_t at = 20 + 36 * i;
+            float amount = 0.0f;
+            std::memcpy(&amount, record.data() + 32 + 20, 4);
+            EXPECT_EQ(I32(strip, at + 8), I32(record, 32 + 12)) << "price";
+            EXPECT_EQ(I32(strip, at + 20), I32(record, 24)) << "previous close";
+            EXPECT_EQ(I32(strip, at + 16), std::int32_t(double(amount) / 100.0)) << "amount";
+            EXPECT_EQ(Bytes(strip.begin() + std::ptrdiff_t(at), strip.begin() + std::ptrdiff_t(at + 36)),
+                      Bytes(pushed.begin() + std::ptrdiff_t(at), pushed.begin() + std::ptrdiff_t(at + 36)))
+                << "the push and the answer of one moment differ";
+        }
+    }
+}
+
+Bytes RankingRequest(std::uint16_t market, std::int32_t column, bool descending, std::uint16_t rows)
+{
+    Bytes request(36, 0);
+    Put16(request, 0, 0x0203);
+    Put16(request, 20, market);
+    Put16(request, 22, 0);
+    Put16(request, 24, rows);
+    request[26] = descending ? 1 : 0;
+    Put32(request, 28, std::uint32_t(column));
+    return request;
+}
+
+// The body size of a market word's records: 112 bytes for shares, 80 for indices.
+std::size_t RecordSize(std::uint16_t market) { return 32 + quoteserver::QuoteBody(market, {}).size(); }
+
+// A ranking is made from the quotes the lists show at that moment, not from the seeded day:
+// every ranked record is the live record, in the order of its change.
+TEST(DemoSession, ARankingOrdersTheLiveQuotesItShows)
+{
+    struct Moment {
+        std::uint32_t tick;
+        int minute;
+    } const moments[] = {{0, -1}, {40, -1}, {30, 120}};
+    for (const Moment& m : moments) {
+        for (const std::uint16_t market : {std::uint16_t(0x1101), std::uint16_t(0x1141)}) {
+            SCOPED_TRACE(std::to_string(market) + " tick " + std::to_string(m.tick));
+            const Bytes answer = quoteserver::RankingAnswer(RankingRequest(market, 10057, true, 60), kSeed, m.tick, m.minute);
+            const std::size_t count = U16(answer, 16);
+            ASSERT_GT(count, 10u);
+            double previous = 1e9;
+            std::size_t at = 20;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint16_t word = U16(answer, at);
+                const std::size_t size = RecordSize(word);
+                ASSERT_LE(at + size, answer.size());
+                const Bytes record(answer.begin() + std::ptrdiff_t(at), answer.begin() + std::ptrdiff_t(at + size));
+                EXPECT_EQ(record, quoteserver::LiveQuoteRecord(record.data(), kSeed, m.tick, m.minute))
+                    << Text(record.data()) << " is not the record the lists show";
+                const double close = I32(record, 24), last = I32(record, 32 + 12);
+                const double change = (last - close) / close;
+                EXPECT_LE(change, previous + 1e-12) << Text(record.data()) << " out of order";
+                previous = change;
+                at += size;
+            }
+        }
+    }
+}
+
+// A market word the tables list nothing under (上证基金, 深证基金) ranks none: the table says it
+// is empty, not 44 made-up rows; the paged rankings alike. An index type lists each index once.
+TEST(DemoSession, AnEmptyMarketRanksNoneAndAnIndexIsListedOnce)
+{
+    for (const std::uint16_t market : {std::uint16_t(0x1104), std::uint16_t(0x1204), std::uint16_t(0x1105)}) {
+        SCOPED_TRACE(market);
+        const Bytes ranked = quoteserver::RankingAnswer(RankingRequest(market, 10057, true, 44), kSeed, 5);
+        EXPECT_EQ(U16(ranked, 16), 0u);
+        EXPECT_EQ(U16(ranked, 18), 0u);
+        Bytes paged(30, 0);
+        Put16(paged, 0, 0x020D);
+        Put16(paged, 20, market);
+        Put16(paged, 22, 1);
+        Put16(paged, 28, 10);
+        const Bytes answer = quoteserver::PagedRankingAnswer(paged, kSeed);
+        ASSERT_GE(answer.size(), 28u);
+        EXPECT_EQ(U16(answer, 18), 0u);
+        EXPECT_EQ(U16(answer, 20), 0u);
+    }
+    for (const std::uint16_t market : {std::uint16_t(0x110E), std::uint16_t(0x120E), std::uint16_t(0x1140)}) {
+        SCOPED_TRACE(market);
+        const Bytes answer = quoteserver::RankingAnswer(RankingRequest(market, 0, false, 100), kSeed, 3);
+        std::multiset<std::string> indices;
+        std::size_t at = 20;
+        for (std::size_t i = 0; i < U16(answer, 16); ++i) {
+            indices.insert(quoteserver::OwnIndexCode(Text(answer.data() + at)));
+            at += RecordSize(U16(answer, at));
+        }
+        EXPECT_EQ(U16(answer, 18), U16(answer, 16));
+        EXPECT_EQ(indices.count("000001"), market == 0x120E ? 0u : 1u);
+        EXPECT_EQ(indices.count("399001"), market == 0x110E ? 0u : 1u);
+    }
+}
+
+// The day's trades: each minute's add up to its volume, each at a second of its own in its
+// quarter, the last at the minute's price, and the trades of a minute not all at one price.
+TEST(DemoSession, EachTradeHasItsOwnSecondPriceAndVolume)
+{
+    for (const auto& [market, code] : {std::pair<std::uint16_t, const char*>{0x1101, "600000"}, {0x1201, "000002"},
+                                      {0x110E, "000001"}}) {
+        SCOPED_TRACE(code);
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(market, code, kSeed);
+        const Bytes ticks = quoteserver::DayTicks(day);
+        ASSERT_EQ(ticks.size(), day.minutes.size() * 4 * quoteserver::kTickSize);
+        std::set<int> seconds;
+        std::size_t mixedMinutes = 0;
+        std::uint32_t before = 0;
+        for (std::size_t m = 0; m < day.minutes.size(); ++m) {
+            std::set<std::int32_t> prices;
+            int second = -1;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const std::size_t at = quoteserver::kTickSize * (4 * m + k);
+                EXPECT_EQ(U16(ticks, at), m);
+                const int s = ticks[at + 3];
+                EXPECT_GT(s, second) << "minute " << m;
+                EXPECT_GE(s, int(15 * k));
+                EXPECT_LT(s, int(15 * (k + 1)));
+                second = s;
+                seconds.insert(s);
+                prices.insert(I32(ticks, at + 4));
+                const std::uint32_t total = std::uint32_t(I32(ticks, at + 8));
+                EXPECT_GE(total, before) << "minute " << m;
+                before = total;
+            }
+            EXPECT_EQ(before, day.minutes[m].total) << "minute " << m << ": its trades are not its volume";
+            EXPECT_EQ(I32(ticks, quoteserver::kTickSize * (4 * m + 3) + 4), day.minutes[m].price);
+            mixedMinutes += prices.size() > 1;
+        }
+        EXPECT_GT(seconds.size(), 20u) << "the trades stand at a few seconds only";
+        EXPECT_GT(mixedMinutes, day.minutes.size() / 4) << "a minute's trades at one price";
+    }
+}
+
+}  // namespace demosessiontest_local
