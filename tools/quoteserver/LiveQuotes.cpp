@@ -16,9 +16,7 @@ std::uint16_t LiveU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1]
 std::uint32_t CodeHash(const std::uint8_t* code, std::uint32_t seed)
 {
     std::uint8_t image[8];
-    std::copy(code, code + 8, image);
-    const std::string own = OwnIndexCode(std::string(reinterpret_cast<const char*>(code + 2), 6));
-    std::copy_n(own.begin(), std::min<std::size_t>(own.size(), 6), image + 2);
+    OwnCodeImage(code, image);
     std::uint32_t h = seed * 2166136261u + 0x9E3779B9u;
     for (int i = 0; i < 8; ++i)
         h = (h ^ image[i]) * 16777619u;
@@ -52,6 +50,19 @@ std::uint32_t ChangesUpTo(std::uint32_t h, std::uint32_t tick)
 namespace {
 bool g_keepTrading = false;
 }  // namespace
+
+void OwnCodeImage(const std::uint8_t* code, std::uint8_t* image)
+{
+    std::copy(code, code + 8, image);
+    const std::string own = OwnIndexCode(std::string(reinterpret_cast<const char*>(code + 2), 6));
+    std::copy_n(own.begin(), std::min<std::size_t>(own.size(), 6), image + 2);
+    const std::uint16_t market = LiveU16(code);
+    if ((market & 0xF000) == 0x1000 && (market & 0x00FF) == 0) {
+        const std::uint16_t indices = std::uint16_t(market | 0x000E);
+        image[0] = std::uint8_t(indices);
+        image[1] = std::uint8_t(indices >> 8);
+    }
+}
 
 void KeepLastMinuteTrading(bool keep) { g_keepTrading = keep; }
 

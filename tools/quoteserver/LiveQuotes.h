@@ -9,6 +9,11 @@
 
 namespace quoteserver {
 
+// The image an instrument's figures are seeded from: an index under its exchange's own code
+// (1A0001 is 000001) and its type's word (the exchange's word 0x1100 names its indices too), so
+// that the strip's 0x1100 000001, the table's 0x110E 000001 and 1A0001 quote alike.
+void OwnCodeImage(const std::uint8_t* code, std::uint8_t* image);
+
 struct LiveQuote {
     std::int32_t prevClose = 0;
     std::int32_t open = 0, high = 0, low = 0, last = 0;

@@ -181,6 +181,7 @@ struct Server::Client {
     // the pushes made to it.
     std::uint32_t pushedTick = 0;
     std::uint32_t pushes = 0;
+    bool closePushed = false;
     // The flood's round and the next listed share it pushes.
     std::chrono::steady_clock::time_point lastFlood{};
     std::uint32_t floodTick = 0;
@@ -527,9 +528,21 @@ void Server::PushAskedCodes()
         m_lastMarketTick = now;
         ++m_marketTick;
     }
+    if (closed && !m_closeTold) {
+        // Said once, so that a test waiting for a market that stands still knows when it does.
+        m_closeTold = true;
+        std::fprintf(stderr, "quoteserver: the market closed at 15:00\n");
+        std::fflush(stderr);
+    }
     for (auto& client : m_clients) {
+        // At the close each listening client is pushed its codes' closing figures once: the
+        // last push of the day's last minute may have come before its last deals.
+        if (closed && !client->closePushed && !client->askedCodes.empty() && !client->http) {
+            client->closePushed = true;
+            SendFramed(*client, client->askedMarker, AskedCodesPush(client->askedCodes, m_options.seed, LiveTickNow(), ClockMinute()));
+        }
         if (closed)
-            break;
+            continue;
         if (client->askedCodes.empty() || client->http || client->pushedTick >= m_marketTick)
             continue;
         // As a market does: only the instruments that changed, each on its own beat.
@@ -904,7 +917,17 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
         break;
     }
     Put32(b, 16, std::int32_t(f.volume));
-    amount(20);
+    if (!HasStockBody(market)) {
+        // An index's amount counts hundreds, as its form and the strip read it.
+        const float money = f.amount;
+        QuoteFigures hundreds = f;
+        hundreds.amount = money / 100.0f;
+        std::int32_t bits = 0;
+        std::memcpy(&bits, &hundreds.amount, 4);
+        Put32(b, 20, bits);
+    } else {
+        amount(20);
+    }
     if (!HasStockBody(market)) {
         // An index: the advance and decline of its listed shares, the market's order volumes.
         Put16(b, 24, std::uint16_t(f.rising));
@@ -943,9 +966,7 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         return {};
     // One index under two codes quotes alike: its figures come from the exchange's own code.
     std::uint8_t own[8];
-    std::memcpy(own, code, 8);
-    const std::string ownText = OwnIndexCode(std::string(reinterpret_cast<const char*>(code + 2), 6));
-    std::memcpy(own + 2, ownText.data(), std::min<std::size_t>(ownText.size(), 6));
+    OwnCodeImage(code, own);
     std::uint32_t h = seed * 2654435761u;
     for (int i = 0; i < 8; ++i)
         h = (h ^ own[i]) * 16777619u;
@@ -1734,12 +1755,13 @@ static Bytes FloatQuotesRecords(Bytes head, const std::vector<Bytes>& codes, std
         head.resize(at + kFloatRecord, 0);
         std::memcpy(head.data() + at, code.data(), kCodeImage);
         Put32(head, at + kCodeImage, last);
-        // The day's amount in hundreds (the strip reads 亿 as a million of them), the record's.
+        // The day's amount in hundreds, as the strip reads it (an index's record counts them).
         float amount = 0.0f;
         if (record.size() >= 32 + 24)
             std::memcpy(&amount, record.data() + 32 + 20, 4);
+        const double hundreds = HasStockBody(U16(code.data())) ? double(amount) / 100.0 : double(amount);
         Put32(head, at + kCodeImage + 8,
-              std::int32_t(std::clamp(double(amount) / 100.0, 0.0, double(std::numeric_limits<std::int32_t>::max()))));
+              std::int32_t(std::clamp(hundreds, 0.0, double(std::numeric_limits<std::int32_t>::max()))));
         Put32(head, at + kCodeImage + 12, close);
     }
     Put16(head, 16, std::uint16_t(codes.size()));

@@ -402,6 +402,7 @@ private:
     // standard error.
     void SendHostileFrame(Client& client, std::vector<std::uint8_t> floating);
     bool m_hostileSent = false;
+    bool m_closeTold = false;
     // The probed instruments' prices, kept in every quote record sent after the probes.
     ProbePrices m_probePrices;
     // The right-hand pane's event list, broker queues, static figures and depth books

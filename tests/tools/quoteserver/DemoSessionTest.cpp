@@ -159,7 +159,8 @@ TEST(DemoSession, AfterTheCloseTheNextSessionOpensAndTheQuotesMoveOn)
 TEST(DemoSession, TheStripsRecordIsTheListsRecordAtTheSameMoment)
 {
     const std::vector<Bytes> codes = {Code(0x110E, "000001"), Code(0x110E, "1A0001"), Code(0x120E, "399001"),
-                                      Code(0x120E, "2A01  "), Code(0x1101, "600000"), Code(0x1201, "000002")};
+                                      Code(0x120E, "2A01  "), Code(0x1101, "600000"), Code(0x1201, "000002"),
+                                      Code(0x1100, "000001"), Code(0x1200, "399001")};
     struct Moment {
         std::uint32_t tick;
         int minute;
@@ -179,7 +180,15 @@ TEST(DemoSession, TheStripsRecordIsTheListsRecordAtTheSameMoment)
             std::memcpy(&amount, record.data() + 32 + 20, 4);
             EXPECT_EQ(I32(strip, at + 8), I32(record, 32 + 12)) << "price";
             EXPECT_EQ(I32(strip, at + 20), I32(record, 24)) << "previous close";
-            EXPECT_EQ(I32(strip, at + 16), std::int32_t(double(amount) / 100.0)) << "amount";
+            const bool index = (U16(codes[i], 0) & 0xFF) == 0 || (U16(codes[i], 0) & 0xFF) == 0x0E;
+            EXPECT_EQ(I32(strip, at + 16), std::int32_t(index ? double(amount) : double(amount) / 100.0))
+                << "amount in hundreds";
+            // The strip names an index by its exchange's word (0x1100), the tables by the type's.
+            Bytes typed = codes[i];
+            if ((U16(typed, 0) & 0xFF) == 0)
+                Put16(typed, 0, std::uint16_t(U16(typed, 0) | 0x0E));
+            const Bytes listed = quoteserver::LiveQuoteRecord(typed.data(), kSeed, m.tick, m.minute);
+            EXPECT_EQ(I32(strip, at + 8), I32(listed, 32 + 12)) << "the strip's index is not the table's";
             EXPECT_EQ(Bytes(strip.begin() + std::ptrdiff_t(at), strip.begin() + std::ptrdiff_t(at + 36)),
                       Bytes(pushed.begin() + std::ptrdiff_t(at), pushed.begin() + std::ptrdiff_t(at + 36)))
                 << "the push and the answer of one moment differ";
