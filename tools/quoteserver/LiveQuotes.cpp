@@ -145,7 +145,10 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
         // A smoothed walk: the mean of the last four draws, so that a change moves a step or two.
         const std::int32_t mean = (noise(j) + (j > 1 ? noise(j - 1) : 0) + (j > 2 ? noise(j - 2) : 0) +
                                    (j > 3 ? noise(j - 3) : 0)) / 4;
-        q.last = std::max(step, day.latest + mean * step);
+        // On a market clock the price is the minute's own, the one its history keeps (a walk
+        // within the minute would leave the pushes of a minute apart from its bar); the deals
+        // trade at it on both sides.
+        q.last = clockMinute >= 0 ? day.latest : std::max(step, day.latest + mean * step);
         q.high = std::max(q.high, q.last);
         q.low = std::min(q.low, q.last);
         const std::uint32_t r = Mix(h ^ 0x5bd1e995u, j);

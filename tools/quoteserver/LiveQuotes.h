@@ -43,7 +43,7 @@ bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_
 std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vector<std::uint8_t>>& codes,
                                                      std::uint32_t seed, std::uint32_t tick, int clockMinute = -1);
 // The quote of the code's seeded day after the changes up to the tick: its latest price within a
-// few steps of the day's latest, the high and low holding every price it reached, the volume and
+// few steps of the day's latest (on a market clock the clock minute's price itself), the high and low holding every price it reached, the volume and
 // amount grown by each change's deal (a minute of them a few hundred lots at most, about what a
 // minute of the day trades). At a clock's minute the day is its minutes up to that one, so that
 // the quote runs on from where the answered minutes end.
