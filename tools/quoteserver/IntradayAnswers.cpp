@@ -838,6 +838,11 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
         const std::size_t at = out.size();
         out.resize(at + 8 + kExtension, 0);
         std::copy(code.begin(), code.begin() + 8, out.begin() + std::ptrdiff_t(at));
+        // The rest of the head as the lists' record has it: the latest deal, the outside and
+        // inside volumes, the previous close and the deal count.
+        if (const std::vector<std::uint8_t> listed = LiveQuoteRecord(code.data(), seed, tick, minute);
+            listed.size() >= 8 + kExtension)
+            std::copy(listed.begin() + 8, listed.begin() + 8 + kExtension, out.begin() + std::ptrdiff_t(at + 8));
         DayPut16(out, at + 8, std::uint16_t(minute));
         DayPut16(out, at + 8 + 2, std::uint16_t(second));
         out.insert(out.end(), body.begin(), body.end());
