@@ -440,6 +440,80 @@ TEST_F(StandInMarketData, AShortTermEventFitsItsSharesMove)
     }
 }
 
+// The figure beside an event's name fits the kind and the share's own minute: a limit event's
+// is its price, a dive's and a rocket's the five minutes' move in per cent (falling and rising),
+// an attack's the move since the previous close, a huge deal's its money in ten thousands, a
+// big order's its lots, a volume surge's the day's volume against a mean day's; "高台跳水:928.000"
+// stood beside a share of 52.53.
+TEST_F(StandInMarketData, AShortTermEventsFigureFitsItsKindAndItsSharesMinute)
+{
+    Bytes request(36, 0);
+    Put16(request, 0, 0x0A0C);
+    for (int i = 0; i < 4; ++i)
+        request[24 + std::size_t(i)] = std::uint8_t(0x3FFFFu >> (8 * i));
+    request[32] = 100;
+    const Bytes answer = quoteserver::RadarEventAnswer(request, kSeed);
+    ASSERT_GE(answer.size(), 20u);
+    const std::size_t count = U16(answer, 16);
+    ASSERT_GT(count, 0u);
+    std::set<std::uint32_t> kinds;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 20 + 24 * i;
+        const std::uint32_t flag = std::uint32_t(I32(answer, at + 8));
+        const std::string code(answer.begin() + std::ptrdiff_t(at) + 2, answer.begin() + std::ptrdiff_t(at) + 8);
+        SCOPED_TRACE(code + " flag " + std::to_string(flag));
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(U16(answer, at), code, kSeed);
+        ASSERT_GT(day.prevClose, 0);
+        const std::int32_t price = I32(answer, at + 16);
+        float value = 0;
+        std::memcpy(&value, answer.data() + at + 20, 4);
+        kinds.insert(flag);
+        // An attack at the previous close shows its name alone (a figure of 0 is left out).
+        if (flag < 0x8000) {
+            EXPECT_NE(value, 0.0f) << "every event shows its figure";
+        }
+        switch (flag) {
+        case 0x80:
+        case 0x100:
+        case 0x200:
+        case 0x400:
+            EXPECT_NEAR(value * 1000.0, price, 0.5);
+            break;
+        case 0x800:
+            EXPECT_LT(value, 0.0f);
+            EXPECT_GT(value, -5.0f);
+            break;
+        case 0x1000:
+            EXPECT_GT(value, 0.0f);
+            EXPECT_LT(value, 5.0f);
+            break;
+        case 0x8000:
+        case 0x10000:
+        case 0x20000:
+            EXPECT_NEAR(value, (price - day.prevClose) * 100.0 / day.prevClose, 0.01);
+            break;
+        case 0x2:
+        case 0x4:
+        case 0x8:
+            // A minute's money: up to 500 lots of a share below 100 yuan.
+            EXPECT_GT(value, 0.0f);
+            EXPECT_LE(value, price / 1000.0 * 50000 / 10000 + 1);
+            break;
+        case 0x10:
+        case 0x20:
+        case 0x40:
+            EXPECT_GE(value, 1.0f);
+            EXPECT_LE(value, 500.0f);
+            break;
+        default:
+            EXPECT_GT(value, 0.0f);
+            EXPECT_LT(value, 10.0f);
+            break;
+        }
+    }
+    EXPECT_GE(kinds.size(), 8u);
+}
+
 // The ex-rights events as the records after a login carry them: per share its code, 8 zero
 // bytes, 20-byte items and -1, then a closing -1.
 struct SentExRights {
