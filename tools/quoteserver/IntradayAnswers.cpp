@@ -287,6 +287,8 @@ DayBytes IndexDayAnswer(const DayBytes& request, const SeededDay& day, std::uint
     figures.low = day.low;
     figures.last = day.latest;
     figures.volume = day.volume;
+    // The day's money as the quote lists give it (0 left the form's 金额 empty).
+    figures.amount = float(day.amount / 1000.0);
     figures.prevClose = day.prevClose;
     figures.lot = 100;
     // The breadth as the day stands at its last minute.
