@@ -54,6 +54,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -295,6 +296,24 @@ void DescribePage(std::string& out, CViewCutPage* page)
                                          ? std::to_string(bars->Bars().front().close) + '|' +
                                                std::to_string(bars->Bars().back().close)
                                          : std::string());
+        // The widest gap between a bar's open and the close before it, "date|parts of 10,000":
+        // an ex-rights day shows its gap unadjusted, and none once adjusted.
+        std::string gap;
+        if (bars && bars->GetCount() > 1) {
+            const std::vector<StockDay>& shown = bars->Bars();
+            std::size_t widest = 1;
+            std::int64_t most = -1;
+            for (std::size_t i = 1; i < shown.size(); ++i) {
+                const std::int64_t before = std::max<std::int64_t>(shown[i - 1].close, 1);
+                const std::int64_t parts = std::abs(std::int64_t(shown[i].open) - shown[i - 1].close) * 10000 / before;
+                if (parts > most) {
+                    most = parts;
+                    widest = i;
+                }
+            }
+            gap = std::to_string(shown[widest].date) + '|' + std::to_string(most);
+        }
+        AddStateLine(out, "kgap", gap);
         // The newest bar at the first paint after the page asked for its bars, and now: date,
         // close and volume, then the held quote's last price and volume in the bars' unit.
         const auto facts = [](const CCutTechAnalysis::FirstPaintFacts& f) {

@@ -28,7 +28,7 @@ namespace {
 
 // The first ranking or table rows of a page in the picture.
 constexpr int kPageGridsShown = 9;
-constexpr std::size_t kInfoTextShown = 80;
+constexpr std::size_t kInfoTextShown = 400;
 
 std::string FirstRowOf(CKtGridTable& grid)
 {

@@ -12,6 +12,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -221,8 +222,17 @@ void ApplyExRights(StockDay& bar, const std::vector<ChuQuanData*>& events, int m
         bar.amount = toBarField(bar.amount * f, bar.amount);
         bar.volume = toBarVolume(bar.volume * f, bar.volume);
     };
-    for (ChuQuanData* e : events) {
-        if (!e || e->flag != 1) continue;
+    // Forward, a bar comes to today's prices one event after the other, the oldest first;
+    // backward, today's bars go back to the first prices the newest event first. In the list's
+    // order an event added later but dated earlier (the data dialog appends it) left a gap.
+    std::vector<ChuQuanData*> ordered;
+    ordered.reserve(events.size());
+    for (ChuQuanData* e : events)
+        if (e && e->flag == 1) ordered.push_back(e);
+    std::stable_sort(ordered.begin(), ordered.end(), [mode](const ChuQuanData* a, const ChuQuanData* b) {
+        return mode == kExRightBackward ? a->date > b->date : a->date < b->date;
+    });
+    for (ChuQuanData* e : ordered) {
         if (mode == kExRightForward && compare < e->date) {
             for (int32_t* p : {&bar.open, &bar.high, &bar.low, &bar.close, &bar.further})
                 forward(*p, *e);

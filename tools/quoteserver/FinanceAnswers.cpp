@@ -1,10 +1,14 @@
 // The stand-in's finance answers: half-year and year-end reports of four years, seeded by code.
 #include "tools/quoteserver/FinanceAnswers.h"
 
+#include "tools/common/SeededCompany.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/KLineAnswers.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace quoteserver {
 
@@ -16,9 +20,8 @@ constexpr std::uint16_t kFinanceType = 0x0802;
 constexpr std::uint16_t kLatestType = 0x0801;
 constexpr std::size_t kHead = 20;
 constexpr std::size_t kRecordSize = 160;
-constexpr int kItems = 39;
 constexpr int kFirstYear = 2019;
-constexpr int kYears = 4;
+constexpr int kYears = standin::kCompanyReports / 2;
 
 template <typename T>
 void Put(Bytes& b, std::size_t at, T v)
@@ -26,62 +29,14 @@ void Put(Bytes& b, std::size_t at, T v)
     std::memcpy(b.data() + at, &v, sizeof v);
 }
 
-std::uint32_t Mix(std::uint32_t h, std::uint32_t v)
+// The 39 figures of report r (0 the oldest) of the code image's company, after the record's
+// date word.
+void PutReportValues(Bytes& out, std::size_t at, const std::uint8_t* code, std::uint32_t seed, std::size_t r)
 {
-    h ^= v + 0x9E3779B9u + (h << 6) + (h >> 2);
-    return h;
-}
-
-// Every bit of the result depends on every bit of x: Mix(h, k) and Mix(h, k + 1) differ in a
-// few low bits only, which made neighbouring figures (the B and H shares) nearly equal.
-std::uint32_t Scramble(std::uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    return x;
-}
-
-std::uint32_t CodeSeed(const std::uint8_t* code, std::uint32_t seed)
-{
-    std::uint32_t h = seed;
-    for (std::size_t i = 0; i < 8; ++i) h = Mix(h, code[i]);
-    return h;
-}
-
-// The 39 figures of report r (0 the oldest) from a code's seed, after the record's date word.
-void PutReportValues(Bytes& out, std::size_t at, std::uint32_t h, std::size_t r)
-{
-    constexpr int kCirculating = 9;
-    constexpr int kReservePerShare = 20, kFirstPerShare = 34, kLastPerShare = 37, kEquityRatio = 38,
-                  kReturnOnEquity = 39;
-    for (int k = 1; k <= kItems; ++k) {
-        const std::uint32_t base = Scramble(Mix(h, std::uint32_t(k))) % 90000 + 10000;
-        // Figures grow a little with every report; the circulating shares (in ten thousands)
-        // stay at 200 to 600 million, so a seeded day's volume turns 1 to 3% of them.
-        float value = k == kCirculating ? float(20000 + base % 40000) : float(base) * (1.0f + 0.05f * float(r));
-        // The per-share figures are yuan (0.01 to 9.99), the equity ratio and the return on
-        // equity per cent (20 to 80, -5 to 30): sums of tens of thousands there read as nonsense.
-        if (k == kReservePerShare || (k >= kFirstPerShare && k <= kLastPerShare))
-            value = float(1 + base % 999) / 100.0f * (1.0f + 0.05f * float(r));
-        else if (k == kEquityRatio)
-            value = float(2000 + base % 6000) / 100.0f;
-        else if (k == kReturnOnEquity)
-            value = float(int(base % 3500) - 500) / 100.0f;
-        Put<float>(out, at + 4 * std::size_t(k), value);
-    }
-    // The total share capital is the sum of its parts (state, founders', legal-person, B, H,
-    // circulating A, staff and A2 shares): no part of it, the float among them, exceeds it.
-    constexpr int kTotalShares = 3, kFirstPart = 4, kLastPart = 11;
-    float total = 0;
-    for (int k = kFirstPart; k <= kLastPart; ++k) {
-        float part = 0;
-        std::memcpy(&part, out.data() + at + 4 * std::size_t(k), sizeof part);
-        total += part;
-    }
-    Put<float>(out, at + 4 * std::size_t(kTotalShares), total);
+    const std::string text(reinterpret_cast<const char*>(code + 2), 6);
+    const auto figures = standin::CompanyFigures(text, seed, int(r));
+    for (int k = 1; k <= standin::kCompanyFigures; ++k)
+        Put<float>(out, at + 4 * std::size_t(k), figures[std::size_t(k)]);
 }
 
 }  // namespace finance
@@ -92,7 +47,6 @@ std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request
     std::uint16_t type = 0;
     std::memcpy(&type, request.data(), sizeof type);
     if (type != finance::kFinanceType) return {};
-    const std::uint32_t h = finance::CodeSeed(request.data() + 8, seed);
     const std::size_t count = std::size_t(finance::kYears) * 2;
     std::vector<std::uint8_t> out(finance::kHead + finance::kRecordSize * count, 0);
     std::copy_n(request.begin(), 16, out.begin());
@@ -102,7 +56,7 @@ std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request
         const std::int32_t date = year * 10000 + (r % 2 == 0 ? 630 : 1231);
         const std::size_t at = finance::kHead + finance::kRecordSize * r;
         finance::Put<std::int32_t>(out, at, date);
-        finance::PutReportValues(out, at, h, r);
+        finance::PutReportValues(out, at, request.data() + 8, seed, r);
     }
     return out;
 }
@@ -110,7 +64,7 @@ std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request
 std::vector<std::uint8_t> LatestFinanceAnswer(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed)
 {
     constexpr std::size_t kLatestRecord = 168;
-    constexpr std::size_t kLatestReport = std::size_t(finance::kYears) * 2 - 1;
+    constexpr std::size_t kLatestReport = standin::kLatestCompanyReport;
     std::vector<std::uint8_t> out(finance::kHead, 0);
     finance::Put<std::uint16_t>(out, 0, finance::kLatestType);
     std::uint16_t count = 0;
@@ -121,29 +75,109 @@ std::vector<std::uint8_t> LatestFinanceAnswer(const std::vector<std::vector<std:
         std::copy_n(code.begin(), 8, out.begin() + std::ptrdiff_t(at));
         finance::Put<std::int32_t>(out, at + 8, 1);
         // The figures sit where a history record's follow its date word.
-        finance::PutReportValues(out, at + 8, finance::CodeSeed(code.data(), seed), kLatestReport);
+        finance::PutReportValues(out, at + 8, code.data(), seed, kLatestReport);
         ++count;
     }
     finance::Put<std::uint16_t>(out, 16, count);
     return out;
 }
 
-std::vector<std::uint8_t> ExRightsAnswer()
+namespace finance {
+
+// The events of the seeded history: the money of each is a part of the share's previous close
+// (the rights price in per cent of it, the dividend in parts of a thousand), so that it fits
+// the share's price whatever the seed makes of it. The terminal files events by the code alone:
+// no share of them shares its code with an index (000001 is both).
+struct PlannedExRights {
+    std::uint16_t market;
+    const char* code;
+    int daysBack;  // trading days before today
+    float bonus, rights;
+    int rightsPricePercent;
+    int dividendPerMille;
+};
+constexpr PlannedExRights kPlannedExRights[] = {
+    {0x1101, "600000", 150, 0.0f, 0.0f, 0, 30},    // a cash dividend
+    {0x1101, "600000", 20, 0.1f, 0.0f, 0, 15},     // bonus shares and a dividend
+    {0x1101, "600001", 40, 0.0f, 0.3f, 60, 0},     // a rights issue
+    {0x1201, "000004", 60, 0.5f, 0.0f, 0, 10},     // a big bonus and a dividend
+    {0x1201, "000002", 90, 0.2f, 0.2f, 50, 10},    // all three on one day
+};
+
+// A part of a price (x 1000) in yuan, whole cents, at least one.
+float PartOfPrice(std::int32_t anchor, int part, int whole)
+{
+    const long long cents = std::max<long long>(1, (static_cast<long long>(anchor) * part / whole + 5) / 10);
+    return float(double(cents) / 100.0);
+}
+
+}  // namespace finance
+
+std::vector<ExRightsEvent> SeededExRights(std::uint16_t market, const std::string& code, std::int32_t anchor)
+{
+    std::vector<ExRightsEvent> events;
+    if (anchor <= 0 || code.size() < 6)
+        return events;
+    for (const finance::PlannedExRights& p : finance::kPlannedExRights) {
+        if (p.market != market || code.compare(0, 6, p.code) != 0)
+            continue;
+        ExRightsEvent e;
+        e.date = KLineHistoryDates(p.daysBack + 1).back();
+        e.bonus = p.bonus;
+        e.rights = p.rights;
+        if (p.rights > 0)
+            e.rightsPrice = finance::PartOfPrice(anchor, p.rightsPricePercent, 100);
+        if (p.dividendPerMille > 0)
+            e.dividend = finance::PartOfPrice(anchor, p.dividendPerMille, 1000);
+        events.push_back(e);
+    }
+    std::sort(events.begin(), events.end(), [](const ExRightsEvent& a, const ExRightsEvent& b) { return a.date < b.date; });
+    return events;
+}
+
+double CloseWithRights(std::int32_t reference, const ExRightsEvent& e)
+{
+    const double factor = 1.0 + double(e.bonus) + double(e.rights);
+    return double(reference) * factor - double(e.rightsPrice) * 1000.0 * double(e.rights) + double(e.dividend) * 1000.0;
+}
+
+std::vector<std::uint8_t> ExRightsAnswer(std::uint32_t seed)
 {
     constexpr std::uint16_t kExRightsType = 0x0803;
-    // The share's code as the markets list it: Shanghai A shares, 600000.
-    const std::uint8_t code[8] = {0x01, 0x11, '6', '0', '0', '0', '0', '0'};
-    std::vector<std::uint8_t> out(finance::kHead + 16 + 20 + 4 + 4, 0);
+    constexpr std::size_t kGroupHead = 16, kItem = 20;
+    std::vector<std::uint8_t> out(finance::kHead, 0);
     finance::Put<std::uint16_t>(out, 0, kExRightsType);
+    const auto put32 = [&out](std::int32_t v) {
+        const std::size_t at = out.size();
+        out.resize(at + 4);
+        finance::Put<std::int32_t>(out, at, v);
+    };
+    std::vector<std::pair<std::uint16_t, std::string>> shares;
+    for (const finance::PlannedExRights& p : finance::kPlannedExRights)
+        if (std::find(shares.begin(), shares.end(), std::make_pair(p.market, std::string(p.code))) == shares.end())
+            shares.emplace_back(p.market, p.code);
+    for (const auto& [market, code] : shares) {
+        const std::vector<ExRightsEvent> events =
+            SeededExRights(market, code, IntradayDay(market, code, seed).prevClose);
+        if (events.empty())
+            continue;
+        std::size_t at = out.size();
+        out.resize(at + kGroupHead, 0);
+        finance::Put<std::uint16_t>(out, at, market);
+        std::copy_n(code.begin(), 6, out.begin() + std::ptrdiff_t(at + 2));
+        for (const ExRightsEvent& e : events) {
+            at = out.size();
+            out.resize(at + kItem, 0);
+            finance::Put<std::int32_t>(out, at, e.date);
+            finance::Put<float>(out, at + 4, e.bonus);
+            finance::Put<float>(out, at + 8, e.rights);
+            finance::Put<float>(out, at + 12, e.rightsPrice);
+            finance::Put<float>(out, at + 16, e.dividend);
+        }
+        put32(-1);
+    }
+    put32(-1);
     finance::Put<std::int32_t>(out, 16, std::int32_t(out.size() - finance::kHead));
-    std::size_t at = finance::kHead;
-    std::copy_n(code, 8, out.begin() + std::ptrdiff_t(at));
-    at += 16;
-    finance::Put<std::int32_t>(out, at, KLineHistoryDates(kExRightsDaysBack + 1).back());
-    finance::Put<float>(out, at + 4, kExRightsBonus);
-    finance::Put<float>(out, at + 16, kExRightsDividend);
-    finance::Put<std::int32_t>(out, at + 20, -1);
-    finance::Put<std::int32_t>(out, at + 24, -1);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quoteserver {
@@ -15,14 +16,26 @@ std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request
 std::vector<std::uint8_t> LatestFinanceAnswer(const std::vector<std::vector<std::uint8_t>>& codes,
                                               std::uint32_t seed);
 
+// One ex-rights event of a share's seeded history: its date (yyyymmdd, a trading day of the
+// history) and per share the bonus shares, the rights shares, the rights price and the cash
+// dividend (prices in yuan, whole cents).
+struct ExRightsEvent {
+    std::int32_t date = 0;
+    float bonus = 0, rights = 0, rightsPrice = 0, dividend = 0;
+};
+// The events of an instrument, oldest first: a few Shanghai and Shenzhen A shares have some (a
+// cash dividend, bonus shares, a rights issue, or all three on one day), every other code none.
+// Their money is a part of the share's previous close in the tables (`anchor`, x 1000).
+std::vector<ExRightsEvent> SeededExRights(std::uint16_t market, const std::string& code, std::int32_t anchor);
+// The close of the day before an event (x 1000, before rounding to a price step), from the
+// reference price the event's day opens from: what the shares were worth with the bonus, the
+// rights and the dividend still on them. The history's gap at the event.
+double CloseWithRights(std::int32_t reference, const ExRightsEvent& event);
+
 // The ex-rights events sent after the markets at login (0x0803): the byte count after the head at
-// 16, then for the share 600000 its 8-byte code, 8 zero bytes, one 20-byte event (date yyyymmdd,
-// bonus shares, rights shares, rights price and cash dividend per share as floats) and -1; a
-// closing -1 after the last group. The event lies kExRightsDaysBack trading days before today, in
-// the day bars' history.
-inline constexpr int kExRightsDaysBack = 20;
-inline constexpr float kExRightsBonus = 0.1f;
-inline constexpr float kExRightsDividend = 0.2f;
-std::vector<std::uint8_t> ExRightsAnswer();
+// 16, then for each share with events its 8-byte code, 8 zero bytes, one 20-byte item per event
+// (date yyyymmdd, bonus shares, rights shares, rights price and cash dividend per share as
+// floats) and -1; a closing -1 after the last group. The events of the seeded history.
+std::vector<std::uint8_t> ExRightsAnswer(std::uint32_t seed);
 
 }  // namespace quoteserver

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
 #include "tools/quoteserver/QuoteServer.h"
 
@@ -317,6 +318,8 @@ DayBytes IndexDayAnswer(const DayBytes& request, const SeededDay& day, std::uint
     figures.low = day.low;
     figures.last = day.latest;
     figures.volume = day.volume;
+    // The day's money as the quote lists give it (0 left the form's 金额 empty).
+    figures.amount = float(day.amount / 1000.0);
     figures.prevClose = day.prevClose;
     figures.lot = 100;
     // The breadth as the day stands at its last minute.
@@ -560,10 +563,24 @@ std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& co
     std::vector<std::int32_t> closes(dates.size() + 1, 0);
     if (closes.size() > 1)
         closes[1] = prevClose;
-    for (std::size_t k = 2; k < closes.size(); ++k)
-        closes[k] = CloseBefore(market, code, seed, dates[k - 1], closes[k - 1], prevClose);
+    // The previous close each day walks from: the close before it, but on an ex-rights day the
+    // reference price, below the close before it by the event's gap.
+    // The band the walk back keeps to moves with the gap, so the days before stay at its level.
+    std::vector<std::int32_t> references(dates.size(), 0);
+    const std::vector<ExRightsEvent> events = SeededExRights(market, code, prevClose);
+    std::int32_t band = prevClose;
+    for (std::size_t k = 2; k < closes.size(); ++k) {
+        closes[k] = CloseBefore(market, code, seed, dates[k - 1], closes[k - 1], band);
+        for (const ExRightsEvent& e : events)
+            if (e.date == dates[k - 1]) {
+                references[k - 1] = closes[k];
+                closes[k] = std::int32_t(RoundToTick(std::llround(CloseWithRights(closes[k], e)), PriceTick(market)));
+                band = std::int32_t(std::int64_t(band) * closes[k] / std::max(references[k - 1], 1));
+            }
+    }
     for (std::size_t k = 0; k < dates.size(); ++k)
-        days.push_back(WalkDay(market, code, seed, dates[k], k + 1 < closes.size() ? closes[k + 1] : prevClose,
+        days.push_back(WalkDay(market, code, seed, dates[k],
+                               references[k] > 0 ? references[k] : k + 1 < closes.size() ? closes[k + 1] : prevClose,
                                k == 0 ? 0 : closes[k]));
     return days;
 }

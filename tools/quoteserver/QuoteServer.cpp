@@ -1844,7 +1844,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             SendFramed(client, marker, MarketInitAnswer(m_options.seed, true));
             // The shares' latest finance figures, as a server sends them with the markets.
             SendFramed(client, marker, LatestFinanceAnswer(ListedShareCodes(), m_options.seed));
-            SendFramed(client, marker, ExRightsAnswer());
+            SendFramed(client, marker, ExRightsAnswer(m_options.seed));
             // The system blocks' files.
             SendFramed(client, marker, SystemBlockAnswer());
             // The news ticker's lines.

@@ -2,6 +2,7 @@
 #include "tools/common/StandInClock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -118,6 +119,45 @@ bool EventFitsMinute(std::uint32_t flag, const SeededDay& day, std::size_t minut
     }
 }
 
+// The figure an event shows beside its name, from the share's own minute: the volume ratio of
+// a volume surge, the minute's money in ten thousands of a huge deal, its lots of a big order,
+// the price of a limit event, the move in per cent over the five minutes before of a dive or a
+// rocket and since the previous close of an attack.
+float EventValue(std::uint32_t flag, const SeededDay& day, std::size_t minute)
+{
+    if (day.minutes.empty() || minute >= day.minutes.size() || day.prevClose <= 0)
+        return 0.0f;
+    const DayMinute& m = day.minutes[minute];
+    const double price = m.price / 1000.0;
+    switch (flag) {
+    case 0x1: {
+        // The day's volume so far against a seeded day's mean over as many minutes.
+        const double mean = double(kSeededDayVolume) / 240.0;
+        return float(double(m.total) / (mean * double(minute + 1)));
+    }
+    case 0x2:
+    case 0x4:
+    case 0x8:
+        return float(std::max(1.0, std::round(price * m.volume / 10000.0)));
+    case 0x10:
+    case 0x20:
+    case 0x40:
+        return float(std::max(1, m.volume / 100 / 3));
+    case 0x80:
+    case 0x100:
+    case 0x200:
+    case 0x400:
+        return float(price);
+    case 0x800:
+    case 0x1000: {
+        const std::int32_t before = day.minutes[minute >= 5 ? minute - 5 : 0].price;
+        return before > 0 ? float((m.price - before) * 100.0 / before) : 0.0f;
+    }
+    default:
+        return float((m.price - day.prevClose) * 100.0 / day.prevClose);
+    }
+}
+
 }  // namespace
 
 std::string BrokerTableText()
@@ -175,7 +215,7 @@ PaneBytes RadarEventAnswer(const PaneBytes& request, std::uint32_t seed)
         PanePut32(out, at + 8, flag);
         PanePut32(out, at + 12, std::uint32_t(day + 9 * 3600 + 30 * 60 + std::time_t(minute) * 60));
         PanePut32(out, at + 16, std::uint32_t(price));
-        PanePutFloat(out, at + 20, float(100 + (seed + i * 37) % 900));
+        PanePutFloat(out, at + 20, EventValue(flag, seeded, minute));
     }
     PanePut16(out, 16, listed);
     return out;

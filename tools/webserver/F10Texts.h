@@ -2,17 +2,20 @@
 // terminal builds from F10.cfg ("/ZS/600000.txt" and the like), and the demo's bulletins.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace webserver {
 
-// The text for a request path, or empty when the path names no F10 text.
-std::string SeededF10Text(const std::string& path);
+// The text for a request path, or empty when the path names no F10 text: its share capital,
+// float and per-share figures are the company's newest report as the quote server's finance
+// records of the same seed give them.
+std::string SeededF10Text(const std::string& path, std::uint32_t seed = 1);
 
 // The demo's fixed information items (上证信息 and the others: "/XX/sh.txt" ...), or empty.
 std::string SeededBulletinText(const std::string& path);
 
 // Either of the above: the GBK text pages the stand-in serves.
-std::string SeededTextPage(const std::string& path);
+std::string SeededTextPage(const std::string& path, std::uint32_t seed = 1);
 
 }  // namespace webserver

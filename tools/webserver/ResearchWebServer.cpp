@@ -124,6 +124,12 @@ std::string Server::url(const std::string& pathAndQuery) const
     return "http://127.0.0.1:" + std::to_string(port_) + pathAndQuery;
 }
 
+void Server::setSeed(std::uint32_t seed)
+{
+    std::lock_guard lock(mutex_);
+    seed_ = seed;
+}
+
 void Server::setMode(Mode mode)
 {
     std::lock_guard lock(mutex_);
@@ -179,12 +185,14 @@ void Server::serve(int fd)
     r.method = line.substr(0, sp1);
     r.target = sp1 == std::string::npos ? std::string() : line.substr(sp1 + 1, sp2 - sp1 - 1);
     Mode mode;
+    std::uint32_t seed = 1;
     std::string body;
     bool found = true;
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(r);
         mode = mode_;
+        seed = seed_;
         const std::string path = r.target.substr(0, r.target.find('?'));
         if (path == kListPath) {
             body = listReply_;
@@ -199,7 +207,7 @@ void Server::serve(int fd)
                 found = false;
         } else if (path == kUpdateNotesPath) {
             body = kUpdateNotesPage;
-        } else if (std::string text = SeededTextPage(path); !text.empty()) {
+        } else if (std::string text = SeededTextPage(path, seed); !text.empty()) {
             body = std::move(text);
         } else {
             found = false;
@@ -218,7 +226,7 @@ void Server::serve(int fd)
     // The text pages are GBK text, so a browser shows them as they are.
     const std::string type = r.target.rfind(kListPath, 0) == 0 ? "text/plain"
                              : path == kUpdateNotesPath       ? "text/html; charset=utf-8"
-                             : !SeededTextPage(path).empty()  ? "text/plain; charset=gbk"
+                             : !SeededTextPage(path, seed).empty()  ? "text/plain; charset=gbk"
                                                               : "application/octet-stream";
     if (mode == Mode::noLength) {
         SendAll(fd, Head("200 OK", type, 0, false) + body);

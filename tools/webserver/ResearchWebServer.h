@@ -45,6 +45,8 @@ public:
     std::string url(const std::string& pathAndQuery) const;
 
     void setMode(Mode mode);
+    // The seed of the F10 texts' company figures, as the quote server's (1 until set).
+    void setSeed(std::uint32_t seed);
     // The list answer (bytes as sent; the seeded GBK list until set).
     void setListReply(const std::string& bytes);
     void setDocument(const std::string& wj, const std::string& bytes);
@@ -63,6 +65,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     Mode mode_ = Mode::answer;
+    std::uint32_t seed_ = 1;
     std::string listReply_;
     std::map<std::string, std::string> documents_;
     std::vector<Request> requests_;

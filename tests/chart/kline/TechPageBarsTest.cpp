@@ -22,6 +22,10 @@
 #include "info/InfoIndexSubList.h"
 #include "chart/objects/InfoPushDecoder.h"
 #include "platform/base/Time.h"
+#include "frame/session/StartupAnswers.h"
+#include "tools/common/StandInClock.h"
+#include "tools/quoteserver/FinanceAnswers.h"
+#include "tools/quoteserver/KLineAnswers.h"
 
 namespace techpagebarstest_local {
 
@@ -721,6 +725,100 @@ TEST_F(TechBars, TheExRightsSwitchAdjustsTheBarsOfTheDayBasedPeriods)
     }
     options->ClearOptions(kAdjust | kBackward, 0);
     FreeExRights(true);
+}
+
+} // namespace techpagebarstest_local
+
+namespace techpagebarstest_local {
+
+// The stand-in's ex-rights records, filed as the frame files them after a login, and its day
+// bars of each share with events on a day page: 不复权 shows every event's price gap, 前复权 and
+// 后复权 a series without one (no bar opens 1 % off the close before it), forward keeping the
+// newest prices as traded and backward the oldest.
+TEST_F(TechBars, ForwardAndBackwardAdjustmentTakeTheStandInsExRightsGapsOut)
+{
+    constexpr std::uint32_t kAdjust = 0x40000, kBackward = 0x80000, kSeed = 7;
+    ASSERT_TRUE(standin::SetClock("2024-01-05 02:00:00"));
+    using instrtest::WireMarket;
+    ASSERT_NE(instrtest::Load(WireMarket("上海", 0x1100, kDate, 1, {{"A股", 0x1101, 2, 0, 1000}},
+                                         {{"浦发银行", 0x1101, "600000", 10000, 0},
+                                          {"邯郸钢铁", 0x1101, "600001", 10000, 0}})),
+              nullptr);
+    ASSERT_NE(instrtest::Load(WireMarket("深圳", 0x1200, kDate, 1, {{"A股", 0x1201, 2, 0, 1000}},
+                                         {{"万科A", 0x1201, "000002", 10000, 0},
+                                          {"深振业A", 0x1201, "000004", 10000, 0}})),
+              nullptr);
+    CPublicData* options = GetPublicData();
+    ASSERT_NE(options, nullptr);
+    const std::vector<std::uint8_t> records = quoteserver::ExRightsAnswer(kSeed);
+    bool whole = false;
+    const std::vector<ExRightGroup> groups = WalkExRightGroups(records.data(), records.size(), &whole);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(groups.size(), 4u);
+    for (const ExRightGroup& group : groups) {
+        const std::string text = CodeInfo::GetCodeText(&group.code);
+        SCOPED_TRACE(text);
+        LoadExRightData({});
+        for (const ChuQuanData& item : group.items)
+            FindExRightData(&group.code)->push_back(std::make_unique<ChuQuanData>(item));
+        std::vector<std::uint8_t> request(44, 0);
+        Put16(request, 0, 0x0E07);
+        group.code.toBytes(request.data() + 8);
+        Put16(request, 20, 1);
+        Put16(request, 28, 300);
+        Put16(request, 30, 0x10);
+        const std::vector<std::uint8_t> answer = quoteserver::KLineAnswer(request, kSeed);
+        std::vector<WireBar> bars;
+        for (std::size_t i = 0; i < std::size_t(charttest::U32At(answer, 16)); ++i) {
+            const std::size_t at = 32 + 32 * i;
+            bars.push_back({charttest::U32At(answer, at), std::int32_t(charttest::U32At(answer, at + 4)),
+                            std::int32_t(charttest::U32At(answer, at + 8)), std::int32_t(charttest::U32At(answer, at + 12)),
+                            std::int32_t(charttest::U32At(answer, at + 16)), std::int32_t(charttest::U32At(answer, at + 20)),
+                            std::uint32_t(std::int32_t(charttest::U32At(answer, at + 24)))});
+        }
+        ASSERT_EQ(bars.size(), 300u);
+        struct Mode {
+            const char* name;
+            std::uint32_t options;
+            bool gaps;
+        };
+        for (const Mode m : {Mode{"不复权", 0, true}, Mode{"前复权", kAdjust, false}, Mode{"后复权", kAdjust | kBackward, false}}) {
+            SCOPED_TRACE(m.name);
+            options->ClearOptions(kAdjust | kBackward, 0);
+            options->SetOptions(m.options, 0);
+            const CodeInfo shown{group.code.market, text.c_str()};
+            auto page = MakePage(FindStockInfo(&shown), 3, 6);
+            Deliver(*page, KLineReply(page->GetHandle(), shown, 6, bars), &view);
+            const std::vector<StockDay>& days = page->GetMainData()->Bars();
+            ASSERT_EQ(days.size(), bars.size());
+            int gaps = 0;
+            for (std::size_t k = 1; k < days.size(); ++k) {
+                const std::int64_t gap =
+                    std::abs(std::int64_t(days[k].open) - days[k - 1].close) * 10000 / std::max(days[k - 1].close, 1);
+                const bool event = std::any_of(group.items.begin(), group.items.end(),
+                                               [&](const ChuQuanData& e) { return std::uint32_t(e.date) == days[k].date; });
+                if (event && m.gaps) {
+                    EXPECT_GE(gap, 200) << days[k].date;
+                    ++gaps;
+                } else {
+                    EXPECT_LT(gap, 100) << days[k].date << ": " << days[k - 1].close << " then " << days[k].open;
+                }
+            }
+            if (m.gaps) {
+                EXPECT_EQ(gaps, int(group.items.size())) << "every event lies in the bars";
+            }
+            if (m.options == kAdjust) {
+                EXPECT_EQ(days.back().close, bars.back().close);
+                EXPECT_LT(days.front().close, bars.front().close);
+            } else if (m.options != 0) {
+                EXPECT_EQ(days.front().close, bars.front().close);
+                EXPECT_GT(days.back().close, bars.back().close);
+            }
+        }
+        FreeExRights(true);
+    }
+    options->ClearOptions(kAdjust | kBackward, 0);
+    standin::Clock() = {};
 }
 
 } // namespace techpagebarstest_local

@@ -272,6 +272,46 @@ TEST_F(StaticData, ExRightsAdjustmentStaysInRange)
     }
 }
 
+// Two events take a bar to today's prices oldest first and back to the first prices newest
+// first, whatever order the list holds them in (the data dialog appends a new one at the end):
+// 13.00 before a cash dividend of 0.50, then 12.50 until a bonus of 5 for 10, then 8.333.
+TEST_F(StaticData, EventsApplyInTheirDatesOrderWhateverTheListsOrder)
+{
+    auto event = [](int32_t date, float bonus, float dividend) {
+        auto e = std::make_unique<ChuQuanData>();
+        e->date = date;
+        e->bonus = bonus;
+        e->dividend = dividend;
+        e->Compute();
+        return e;
+    };
+    const auto cash = event(20050610, 0, 0.5f);
+    const auto bonus = event(20060301, 0.5f, 0);
+    struct Case {
+        const char* name;
+        std::vector<ChuQuanData*> list;
+        int mode;
+        uint32_t date;
+        int32_t close, adjusted;
+    };
+    const Case cases[] = {
+        {"forward, oldest listed first", {cash.get(), bonus.get()}, kExRightForward, 20050601, 13000, 8333},
+        {"forward, newest listed first", {bonus.get(), cash.get()}, kExRightForward, 20050601, 13000, 8333},
+        {"forward between them", {bonus.get(), cash.get()}, kExRightForward, 20051201, 12500, 8333},
+        {"backward, oldest listed first", {cash.get(), bonus.get()}, kExRightBackward, 20060302, 8333, 12999},
+        {"backward, newest listed first", {bonus.get(), cash.get()}, kExRightBackward, 20060302, 8333, 12999},
+        {"backward between them", {cash.get(), bonus.get()}, kExRightBackward, 20051201, 12500, 13000},
+    };
+    for (const Case& c : cases) {
+        StockDay bar;
+        bar.date = c.date;
+        bar.open = bar.high = bar.low = bar.close = c.close;
+        ApplyExRights(bar, c.list, c.mode, 1000, nullptr);
+        EXPECT_NEAR(bar.close, c.adjusted, 1) << c.name;
+        EXPECT_EQ(bar.open, bar.close) << c.name;
+    }
+}
+
 TEST_F(StaticData, BrokerSeats)
 {
     const std::string ini =

@@ -355,17 +355,17 @@ void ExpectOneSeries(const std::vector<Bar>& bars, std::int32_t jump)
 
 // 120 and 240 minutes come as one-minute bars: as many as the bars asked take, whole days up to
 // a hundred of them (seventeen made 17 bars of 240 minutes), the newest closing at today's latest
-// price.
+// price (of a share without ex-rights events: those have their gaps).
 TEST(LiveMarket, TheLongMinutePeriodsGetWeeksOfMinuteBars)
 {
-    const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, "600000", kSeed);
+    const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, "600003", kSeed);
     struct Case {
         std::uint16_t multiple, wanted;
         std::size_t bars;
     };
     for (const Case c : {Case{120, 10, 1200}, Case{120, 300, 100 * 240}, Case{240, 300, 100 * 240}, Case{1, 300, 300}}) {
         SCOPED_TRACE(c.multiple);
-        const Bytes answer = quoteserver::KLineAnswer(KLineRequest(0x1101, "600000", 0xC0, c.multiple, 0, c.wanted), kSeed);
+        const Bytes answer = quoteserver::KLineAnswer(KLineRequest(0x1101, "600003", 0xC0, c.multiple, 0, c.wanted), kSeed);
         const std::vector<Bar> bars = Bars(answer);
         ASSERT_EQ(bars.size(), c.bars);
         EXPECT_EQ(std::size_t(I32(answer, 24)), c.bars) << "the next offset counts minutes";
@@ -393,9 +393,10 @@ TEST(LiveMarket, APeriodOfSeveralDaysGetsTheDaysItsBarsTake)
     }
 }
 
+// Of a share without ex-rights events: those have their gaps (StandInMarketData).
 TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
 {
-    const std::string code = "600000";
+    const std::string code = "600003";
     const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, code, kSeed);
     ASSERT_EQ(today.minutes.size(), 240u);
     struct Case {
@@ -809,27 +810,6 @@ TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
     }
     EXPECT_LE(alikeBAndH, int(shares.size()) / 2) << "B and H within 1% of the total at most of the shares";
 }
-
-// The ex-rights records sent at login: one whole group, 600000's event (10送1派2) a trading day
-// of its K-line history 20 days back, then the closing mark.
-TEST(LiveMarket, TheExRightsRecordsGiveOneShareAnEventInItsHistory)
-{
-    const Bytes records = quoteserver::ExRightsAnswer();
-    ASSERT_EQ(U16(records, 0), 0x0803);
-    ASSERT_EQ(records.size(), 20u + 16 + 20 + 4 + 4);
-    EXPECT_EQ(I32(records, 16), std::int32_t(records.size() - 20));
-    EXPECT_EQ(Bytes(records.begin() + 20, records.begin() + 28), (Bytes{0x01, 0x11, '6', '0', '0', '0', '0', '0'}));
-    const std::vector<std::int32_t> days = quoteserver::KLineHistoryDates(quoteserver::kExRightsDaysBack + 1);
-    EXPECT_EQ(I32(records, 36), days.back());
-    float bonus = 0, dividend = 0;
-    std::memcpy(&bonus, records.data() + 40, 4);
-    std::memcpy(&dividend, records.data() + 52, 4);
-    EXPECT_FLOAT_EQ(bonus, 0.1f);
-    EXPECT_FLOAT_EQ(dividend, 0.2f);
-    EXPECT_EQ(I32(records, 56), -1);
-    EXPECT_EQ(I32(records, 60), -1);
-}
-
 
 // A request of the code's ticks of one of the tick answers' types (0x0603, 0x0B08, 0x0601).
 Bytes TickRequest(std::uint16_t type, const Bytes& code)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tools/common/StandInClock.h"
+#include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/KLineAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
@@ -121,11 +123,18 @@ TEST_F(StandInMarketData, AHistoryWalksBackInsideItsBand)
             const std::vector<quoteserver::SeededDay> days =
                 quoteserver::SeededHistory(type, Text(code), kSeed, quoteserver::kSeededHistoryDays);
             ASSERT_EQ(days.size(), std::size_t(quoteserver::kSeededHistoryDays));
-            const std::int32_t anchor = days.front().prevClose;
-            for (const quoteserver::SeededDay& day : days) {
+            // Before an ex-rights day the band stands higher by the day's gap.
+            std::int64_t anchor = days.front().prevClose;
+            const std::vector<quoteserver::ExRightsEvent> events =
+                quoteserver::SeededExRights(type, Text(code), days.front().prevClose);
+            for (std::size_t k = 0; k < days.size(); ++k) {
+                const quoteserver::SeededDay& day = days[k];
                 // Half to twice the anchor, and a day's moves past it at most.
                 EXPECT_GE(day.low, anchor * 40 / 100) << day.date;
                 EXPECT_LE(day.high, anchor * 23 / 10) << day.date;
+                for (const quoteserver::ExRightsEvent& e : events)
+                    if (e.date == day.date && k + 1 < days.size())
+                        anchor = anchor * days[k + 1].latest / day.prevClose;
             }
         }
     }
@@ -427,6 +436,249 @@ TEST_F(StandInMarketData, AShortTermEventFitsItsSharesMove)
         }
         if (c.mask == 0x3FFFF || c.mask == (0x80 | 0x1)) {
             EXPECT_EQ(count, 100u) << c.name;
+        }
+    }
+}
+
+// The figure beside an event's name fits the kind and the share's own minute: a limit event's
+// is its price, a dive's and a rocket's the five minutes' move in per cent (falling and rising),
+// an attack's the move since the previous close, a huge deal's its money in ten thousands, a
+// big order's its lots, a volume surge's the day's volume against a mean day's; "高台跳水:928.000"
+// stood beside a share of 52.53.
+TEST_F(StandInMarketData, AShortTermEventsFigureFitsItsKindAndItsSharesMinute)
+{
+    Bytes request(36, 0);
+    Put16(request, 0, 0x0A0C);
+    for (int i = 0; i < 4; ++i)
+        request[24 + std::size_t(i)] = std::uint8_t(0x3FFFFu >> (8 * i));
+    request[32] = 100;
+    const Bytes answer = quoteserver::RadarEventAnswer(request, kSeed);
+    ASSERT_GE(answer.size(), 20u);
+    const std::size_t count = U16(answer, 16);
+    ASSERT_GT(count, 0u);
+    std::set<std::uint32_t> kinds;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 20 + 24 * i;
+        const std::uint32_t flag = std::uint32_t(I32(answer, at + 8));
+        const std::string code(answer.begin() + std::ptrdiff_t(at) + 2, answer.begin() + std::ptrdiff_t(at) + 8);
+        SCOPED_TRACE(code + " flag " + std::to_string(flag));
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(U16(answer, at), code, kSeed);
+        ASSERT_GT(day.prevClose, 0);
+        const std::int32_t price = I32(answer, at + 16);
+        float value = 0;
+        std::memcpy(&value, answer.data() + at + 20, 4);
+        kinds.insert(flag);
+        // An attack at the previous close shows its name alone (a figure of 0 is left out).
+        if (flag < 0x8000) {
+            EXPECT_NE(value, 0.0f) << "every event shows its figure";
+        }
+        switch (flag) {
+        case 0x80:
+        case 0x100:
+        case 0x200:
+        case 0x400:
+            EXPECT_NEAR(value * 1000.0, price, 0.5);
+            break;
+        case 0x800:
+            EXPECT_LT(value, 0.0f);
+            EXPECT_GT(value, -5.0f);
+            break;
+        case 0x1000:
+            EXPECT_GT(value, 0.0f);
+            EXPECT_LT(value, 5.0f);
+            break;
+        case 0x8000:
+        case 0x10000:
+        case 0x20000:
+            EXPECT_NEAR(value, (price - day.prevClose) * 100.0 / day.prevClose, 0.01);
+            break;
+        case 0x2:
+        case 0x4:
+        case 0x8:
+            // A minute's money: up to 500 lots of a share below 100 yuan.
+            EXPECT_GT(value, 0.0f);
+            EXPECT_LE(value, price / 1000.0 * 50000 / 10000 + 1);
+            break;
+        case 0x10:
+        case 0x20:
+        case 0x40:
+            EXPECT_GE(value, 1.0f);
+            EXPECT_LE(value, 500.0f);
+            break;
+        default:
+            EXPECT_GT(value, 0.0f);
+            EXPECT_LT(value, 10.0f);
+            break;
+        }
+    }
+    EXPECT_GE(kinds.size(), 8u);
+}
+
+// The ex-rights events as the records after a login carry them: per share its code, 8 zero
+// bytes, 20-byte items and -1, then a closing -1.
+struct SentExRights {
+    Bytes code;
+    std::vector<quoteserver::ExRightsEvent> events;
+};
+
+std::vector<SentExRights> ReadExRights(const Bytes& answer)
+{
+    std::vector<SentExRights> groups;
+    const auto f32 = [&answer](std::size_t at) {
+        float v = 0;
+        std::memcpy(&v, answer.data() + at, 4);
+        return v;
+    };
+    std::size_t at = 20;
+    while (at + 4 <= answer.size() && I32(answer, at) != -1) {
+        if (at + 16 > answer.size())
+            break;
+        SentExRights group;
+        group.code.assign(answer.begin() + std::ptrdiff_t(at), answer.begin() + std::ptrdiff_t(at + 8));
+        EXPECT_EQ(Bytes(answer.begin() + std::ptrdiff_t(at + 8), answer.begin() + std::ptrdiff_t(at + 16)), Bytes(8, 0));
+        at += 16;
+        while (at + 4 <= answer.size() && I32(answer, at) != -1 && at + 20 <= answer.size()) {
+            group.events.push_back({I32(answer, at), f32(at + 4), f32(at + 8), f32(at + 12), f32(at + 16)});
+            at += 20;
+        }
+        at += 4;
+        groups.push_back(std::move(group));
+    }
+    EXPECT_EQ(at + 4, answer.size()) << "the closing -1 ends the records";
+    return groups;
+}
+
+Bytes DayBarsRequest(const Bytes& code, std::uint16_t wanted)
+{
+    Bytes request(44, 0);
+    Put16(request, 0, 0x0E07);
+    std::copy(code.begin(), code.end(), request.begin() + 8);
+    Put16(request, 16, 3);
+    Put16(request, 20, 1);
+    Put16(request, 28, wanted);
+    Put16(request, 30, 0x10);
+    return request;
+}
+
+struct DayBar {
+    std::int32_t date = 0, open = 0, close = 0;
+};
+
+// The day bars of a K-line answer, oldest first.
+std::vector<DayBar> DayBars(const Bytes& answer)
+{
+    std::vector<DayBar> bars;
+    for (std::size_t i = 0; answer.size() >= 32 && i < std::size_t(I32(answer, 16)) && 32 + 32 * (i + 1) <= answer.size(); ++i)
+        bars.push_back({I32(answer, 32 + 32 * i), I32(answer, 32 + 32 * i + 4), I32(answer, 32 + 32 * i + 16)});
+    return bars;
+}
+
+// How far a bar opens off the close before it, parts of 10,000.
+std::int64_t OpeningGap(const DayBar& before, const DayBar& bar)
+{
+    return std::abs(std::int64_t(bar.open) - before.close) * 10000 / std::max(before.close, 1);
+}
+
+// A few shares have ex-rights events in their history: a cash dividend alone, bonus shares with
+// a dividend, a rights issue and all three on one day. The records sent at login list exactly
+// those, and each one's gap is in the day bars: the day before closes where the event's day
+// opens with the bonus, the rights and the dividend still on the shares. No other day of them,
+// and no day of any other share, opens more than 1 % off the close before.
+TEST_F(StandInMarketData, TheExRightsRecordsListTheHistorysEventsAndTheDayBarsHaveTheirGaps)
+{
+    const Bytes answer = quoteserver::ExRightsAnswer(kSeed);
+    ASSERT_GE(answer.size(), 24u);
+    EXPECT_EQ(U16(answer, 0), 0x0803);
+    EXPECT_EQ(I32(answer, 16), std::int32_t(answer.size() - 20));
+    const std::vector<SentExRights> groups = ReadExRights(answer);
+    std::map<std::string, std::size_t> counts;
+    for (const SentExRights& g : groups)
+        counts[std::to_string(U16(g.code, 0)) + Text(g.code)] = g.events.size();
+    EXPECT_EQ(counts, (std::map<std::string, std::size_t>{
+                          {"4353600000", 2}, {"4353600001", 1}, {"4609000002", 1}, {"4609000004", 1}}));
+    bool dividendAlone = false, bonus = false, rights = false, allThree = false;
+    std::set<std::string> withEvents;
+    for (const SentExRights& g : groups) {
+        const std::string code = Text(g.code);
+        SCOPED_TRACE(code);
+        withEvents.insert(code);
+        const quoteserver::SeededDay today = quoteserver::IntradayDay(U16(g.code, 0), code, kSeed);
+        const std::vector<quoteserver::ExRightsEvent> seeded = quoteserver::SeededExRights(U16(g.code, 0), code, today.prevClose);
+        ASSERT_EQ(seeded.size(), g.events.size());
+        const std::vector<DayBar> bars = DayBars(quoteserver::KLineAnswer(DayBarsRequest(g.code, 300), kSeed));
+        ASSERT_EQ(bars.size(), 300u);
+        const std::vector<quoteserver::SeededDay> days = quoteserver::SeededHistory(U16(g.code, 0), code, kSeed, 300);
+        for (std::size_t i = 0; i < g.events.size(); ++i) {
+            const quoteserver::ExRightsEvent& e = g.events[i];
+            SCOPED_TRACE(e.date);
+            EXPECT_EQ(e.date, seeded[i].date);
+            EXPECT_FLOAT_EQ(e.bonus, seeded[i].bonus);
+            EXPECT_FLOAT_EQ(e.rights, seeded[i].rights);
+            EXPECT_FLOAT_EQ(e.rightsPrice, seeded[i].rightsPrice);
+            EXPECT_FLOAT_EQ(e.dividend, seeded[i].dividend);
+            if (i > 0) {
+                EXPECT_GT(e.date, g.events[i - 1].date) << "oldest first";
+            }
+            // Whole cents, a rights price below the share's price, a dividend a part of it.
+            EXPECT_NEAR(e.dividend * 100, std::round(e.dividend * 100), 1e-3);
+            EXPECT_NEAR(e.rightsPrice * 100, std::round(e.rightsPrice * 100), 1e-3);
+            EXPECT_LT(e.dividend * 1000, today.prevClose * 0.05);
+            EXPECT_LT(e.rightsPrice * 1000, today.prevClose * 0.8);
+            dividendAlone = dividendAlone || (e.dividend > 0 && e.bonus == 0 && e.rights == 0);
+            bonus = bonus || e.bonus > 0;
+            rights = rights || (e.rights > 0 && e.rightsPrice > 0);
+            allThree = allThree || (e.dividend > 0 && e.bonus > 0 && e.rights > 0);
+            // The day bar of the event and the one before it.
+            const auto at = std::find_if(bars.begin(), bars.end(), [&](const DayBar& b) { return b.date == e.date; });
+            ASSERT_NE(at, bars.end()) << "a trading day of the history";
+            ASSERT_NE(at, bars.begin());
+            EXPECT_GE(OpeningGap(*(at - 1), *at), 200) << (at - 1)->close << " then " << at->open;
+            // The event's day walks from the reference price; the day before closes at what the
+            // shares were worth with the event still on them, within a price step.
+            const auto day = std::find_if(days.begin(), days.end(), [&](const quoteserver::SeededDay& d) { return d.date == e.date; });
+            ASSERT_NE(day, days.end());
+            ASSERT_NE(day + 1, days.end());
+            EXPECT_EQ((day + 1)->latest, (at - 1)->close);
+            EXPECT_NEAR((day + 1)->latest, quoteserver::CloseWithRights(day->prevClose, e), 5.0);
+        }
+        for (std::size_t k = 1; k < bars.size(); ++k) {
+            const bool event = std::any_of(g.events.begin(), g.events.end(),
+                                           [&](const quoteserver::ExRightsEvent& e) { return e.date == bars[k].date; });
+            if (!event) {
+                EXPECT_LT(OpeningGap(bars[k - 1], bars[k]), 100) << bars[k].date;
+            }
+        }
+    }
+    EXPECT_TRUE(dividendAlone);
+    EXPECT_TRUE(bonus);
+    EXPECT_TRUE(rights);
+    EXPECT_TRUE(allThree);
+    for (const std::uint16_t type : {0x1101, 0x1201, 0x1206, 0x120B})
+        for (const Bytes& code : TypeCodes(type)) {
+            if (withEvents.count(Text(code)))
+                continue;
+            SCOPED_TRACE(Text(code));
+            EXPECT_TRUE(quoteserver::SeededExRights(type, Text(code), 10000).empty());
+            const std::vector<DayBar> bars = DayBars(quoteserver::KLineAnswer(DayBarsRequest(code, 300), kSeed));
+            ASSERT_EQ(bars.size(), 300u);
+            for (std::size_t k = 1; k < bars.size(); ++k)
+                EXPECT_LT(OpeningGap(bars[k - 1], bars[k]), 100) << bars[k].date;
+        }
+}
+
+// The events stand as many trading days back at any moment, on trading days of the history.
+TEST_F(StandInMarketData, TheExRightsDaysAreTradingDaysOfTheHistoryAtEveryMoment)
+{
+    for (const char* moment : {"2026-12-29 02:00:00", "2026-12-31 16:30:00", "2027-01-02 03:00:00", "2027-03-01 07:00:00"}) {
+        SCOPED_TRACE(moment);
+        ASSERT_TRUE(standin::SetClock(moment));
+        const std::vector<std::int32_t> dates = quoteserver::KLineHistoryDates(200);
+        for (const SentExRights& g : ReadExRights(quoteserver::ExRightsAnswer(kSeed))) {
+            ASSERT_FALSE(g.events.empty());
+            for (const quoteserver::ExRightsEvent& e : g.events) {
+                EXPECT_TRUE(quoteserver::IsTradingDate(e.date)) << e.date;
+                EXPECT_NE(std::find(dates.begin() + 1, dates.end(), e.date), dates.end()) << e.date;
+            }
         }
     }
 }

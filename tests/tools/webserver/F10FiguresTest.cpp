@@ -1,0 +1,73 @@
+// The F10 text of a share gives the figures the quote server's finance records give it: the
+// share capital, the float (which the turnover is counted on) and the per-share figures.
+#include "tools/webserver/F10Texts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/quoteserver/FinanceAnswers.h"
+#include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/QuoteServer.h"
+
+namespace f10figurestest_local {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The number after a GBK label of the text; NaN when the label is missing.
+double After(const std::string& text, const std::string& label)
+{
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos)
+        return std::nan("");
+    return std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+// GBK: 总股本： 流通股： 每股收益： 每股净资产： 净资产收益率：
+const std::string kTotal = "\xD7\xDC\xB9\xC9\xB1\xBE\xA3\xBA";
+const std::string kFloat = "\xC1\xF7\xCD\xA8\xB9\xC9\xA3\xBA";
+const std::string kEarnings = "\xC3\xBF\xB9\xC9\xCA\xD5\xD2\xE6\xA3\xBA";
+const std::string kNetAssets = "\xC3\xBF\xB9\xC9\xBE\xBB\xD7\xCA\xB2\xFA\xA3\xBA";
+const std::string kReturn = "\xBE\xBB\xD7\xCA\xB2\xFA\xCA\xD5\xD2\xE6\xC2\xCA\xA3\xBA";
+
+// Every listed share, at the quote server's seed of the roads and at the default one of both:
+// the F10 text's 总股本, 流通股 (ten thousands), 每股收益, 每股净资产 and 净资产收益率 are the
+// latest finance record's, and a mean seeded day's volume turns 1 to 3 % of that float.
+TEST(F10Figures, TheF10TextGivesTheFiguresOfTheLatestFinanceRecord)
+{
+    const std::vector<Bytes> shares = quoteserver::ListedShareCodes();
+    ASSERT_FALSE(shares.empty());
+    for (const std::uint32_t seed : {1u, 7u}) {
+        const Bytes records = quoteserver::LatestFinanceAnswer(shares, seed);
+        ASSERT_EQ(records.size(), 20 + 168 * shares.size());
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            const std::string code(shares[i].begin() + 2, shares[i].begin() + 8);
+            SCOPED_TRACE(code + " seed " + std::to_string(seed));
+            const auto value = [&](int number) {
+                float v = 0;
+                std::memcpy(&v, records.data() + 20 + 168 * i + 8 + 4 * std::size_t(number), 4);
+                return double(v);
+            };
+            const std::string text = webserver::SeededF10Text("/ZS/" + code + ".txt", seed);
+            ASSERT_FALSE(text.empty());
+            EXPECT_NEAR(After(text, kTotal), value(3), 0.5);
+            EXPECT_NEAR(After(text, kFloat), value(9), 0.5);
+            EXPECT_NEAR(After(text, kEarnings), value(35), 0.005);
+            EXPECT_NEAR(After(text, kNetAssets), value(36), 0.005);
+            EXPECT_NEAR(After(text, kReturn), value(39), 0.005);
+            const double turnover = double(quoteserver::kSeededDayVolume) / (After(text, kFloat) * 10000.0);
+            EXPECT_GE(turnover, 0.01);
+            EXPECT_LE(turnover, 0.031);
+        }
+    }
+    // The web service's default seed is the quote server's.
+    EXPECT_EQ(webserver::SeededF10Text("/ZS/600000.txt"), webserver::SeededF10Text("/ZS/600000.txt", 1));
+    EXPECT_NE(webserver::SeededF10Text("/ZS/600000.txt", 1), webserver::SeededF10Text("/ZS/600000.txt", 7));
+}
+
+}  // namespace f10figurestest_local
