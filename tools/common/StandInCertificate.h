@@ -33,7 +33,8 @@ inline bool MakeLoopbackCertificate(const std::string& certPath, const std::stri
         BN_free(number);
     }
     if (ok) {
-        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+        // Valid from long before: the tests run the programs at moments they set, in the past too.
+        ASN1_TIME_set(X509_getm_notBefore(cert), std::time_t(946684800));  // 2000-01-01
         X509_gmtime_adj(X509_getm_notAfter(cert), days * 24 * 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
