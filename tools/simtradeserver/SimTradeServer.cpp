@@ -139,9 +139,10 @@ constexpr double kDeposit = 100000.0;
 
 std::string NowText()
 {
-    const std::time_t now = standin::Now();
+    // Market time (UTC+8), the terminal's and the other stand-ins' time.
+    const std::time_t now = standin::Now() + 8 * 3600;
     std::tm local{};
-    localtime_r(&now, &local);
+    gmtime_r(&now, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
