@@ -10,6 +10,8 @@
 
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -299,7 +301,16 @@ void SimTradeServer::serve()
             if (!(p[k].revents & POLLIN)) continue;
             const int fd = ::accept4(p[k].fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
-            m_connections.emplace_back([this, fd, k] { answer(fd, k == 0); ::close(fd); });
+            m_connections.emplace_back([this, fd, k] {
+                // A client gone mid-answer fails the write (TLS writes without MSG_NOSIGNAL too)
+                // instead of ending the process that runs the stand-in.
+                sigset_t pipe;
+                sigemptyset(&pipe);
+                sigaddset(&pipe, SIGPIPE);
+                pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+                answer(fd, k == 0);
+                ::close(fd);
+            });
         }
     }
 }
