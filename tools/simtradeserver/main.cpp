@@ -6,7 +6,10 @@
 // free ports). Prints "<order port> <info port>" on the first line, then serves until SIGTERM or
 // SIGINT; SIGUSR1 ends every session (the client's next keep-alive fails). The currency pairs
 // trade at the prices of the quote stand-in's market of the same --seed (1 unless given) and
-// --now. With --cert and --key both servers answer https as well as http on their ports.
+// --now. With --cert and --key both servers answer https as well as http on their ports; without
+// them it takes the demo's certificate where democonfig wrote it beside the program
+// (Exchange/Setting/OrderServer.pem and .key), so the demo's https address answers however the
+// stand-in was started.
 #include "tools/simtradeserver/SimTradeServer.h"
 #include "tools/common/StandInClock.h"
 
@@ -17,6 +20,28 @@
 #include <string>
 
 #include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+// The program's own folder, read from the link the kernel keeps for it.
+std::string ProgramFolder()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return {};
+    std::string folder(path, std::size_t(n));
+    const std::size_t slash = folder.rfind('/');
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash);
+}
+
+bool FileExists(const std::string& path)
+{
+    return !path.empty() && access(path.c_str(), R_OK) == 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -63,12 +88,19 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGUSR1);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);  // a client gone mid-answer over TLS ends that answer only  // the serving threads inherit the mask
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // the serving threads inherit the mask
+    std::signal(SIGPIPE, SIG_IGN);  // a client gone mid-answer over TLS ends that answer only
 
     SimTradeServer server(account.substr(0, bar), account.substr(bar + 1));
     server.setUtf8(utf8);
     server.seedPrices(seed);
+    if (cert.empty() && key.empty()) {
+        const std::string setting = ProgramFolder() + "/Exchange/Setting/";
+        if (FileExists(setting + "OrderServer.pem") && FileExists(setting + "OrderServer.key")) {
+            cert = setting + "OrderServer.pem";
+            key = setting + "OrderServer.key";
+        }
+    }
     if (cert.empty() != key.empty()) {
         std::fprintf(stderr, "simtradeserver: --cert and --key go together\n");
         return 2;
