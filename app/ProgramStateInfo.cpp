@@ -237,6 +237,9 @@ void DescribeInfoState(std::string& out)
     AddStateLine(out, "rpanel_finance", finance);
     AddStateLine(out, "research", ResearchText());
     CHtmlEditor* editor = PublishEditor();
+    // "1" while the editor's changes are still on their way to its page (read before the text,
+    // whose reading starts a sync of its own).
+    AddStateLine(out, "publishbusy", editor && editor->GetView() && editor->GetView()->IsBusy() ? "1" : "0");
     AddStateLine(out, "publishtext", PublishEditorText(editor));
     AddStateLine(out, "publisheditor", PublishEditorCentre(editor));
     AddStateLine(out, "publishfocus", PublishEditorFocus(editor));

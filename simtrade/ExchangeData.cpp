@@ -23,6 +23,11 @@ void ExchangeData::UseCurrentServer()
     infoHost = s ? s->infoAddress : std::string();
     orderPort = s ? s->orderPort : kExchangeOrderPort;
     infoPort = s ? s->infoPort : kExchangeInfoPort;
+    // A file name only: the certificate lies beside the settings file.
+    const std::string cert = s ? s->certFile : std::string();
+    trustedCertificates = cert.empty() || cert.find('/') != std::string::npos || cert.find("..") != std::string::npos
+                              ? std::string()
+                              : plat::withSlash(plat::folderOf(configFile)) + cert;
 }
 
 CodeItem* ExchangeData::FindCode(const std::string& code)

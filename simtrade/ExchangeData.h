@@ -27,6 +27,12 @@ struct ExchangeData {
     std::string orderHost, infoHost;
     int orderPort = kExchangeOrderPort, infoPort = kExchangeInfoPort;
 
+    // PEM certificates the https servers are checked against (Setting/<ServerInfo CertFile>);
+    // empty: the system's.
+    std::string trustedCertificates;
+    // Hosts the user was asked about sending the password in the clear, and the answer.
+    std::map<std::string, bool> clearTextAnswers;
+
     std::string account;      // Mobile without spaces
     std::string storedPassword;  // PellamAccount as stored
     std::string displayName;

@@ -90,6 +90,7 @@ std::vector<ServerInfo> LoadServerList(const std::string& file)
         s.infoAddress = plat::profile::readString(section, "InfoAddress", "", file);
         s.orderPort = PortOf(file, section, "OrderPort", kExchangeOrderPort);
         s.infoPort = PortOf(file, section, "InfoPort", kExchangeInfoPort);
+        s.certFile = plat::profile::readString(section, "CertFile", "", file);
         std::tie(s.account, s.password) = ReadAccountValue(plat::profile::readString(section, "Account", "", file));
         servers.push_back(std::move(s));
     }

@@ -22,6 +22,9 @@ struct ServerInfo {
     std::string infoAddress;
     int orderPort = kExchangeOrderPort;
     int infoPort = kExchangeInfoPort;
+    // The PEM file (below the settings file's folder) the https servers' certificates are checked
+    // against; empty: the system's trusted ones.
+    std::string certFile;
     // The two halves of the stored Account value; in memory only.
     std::string account;
     std::string password;

@@ -54,7 +54,7 @@ list.forEach(function(n){var i=n.data.indexOf(S);if(i>=0){n.deleteData(i,1);s=[n
 i=n.data.indexOf(E);if(i>=0){n.deleteData(i,1);e=[n,i];}});
 if(s){var r=document.createRange();r.setStart(s[0],s[1]);if(e)r.setEnd(e[0],e[1]);else r.collapse(true);
 var sel=document.getSelection();sel.removeAllRanges();sel.addRange(r);}
-return 1;}))JS";
+return d.outerHTML;}))JS";
 
 // The HTML element's content of a page the mirror writes.
 std::string InnerOfHtmlElement(const std::string& html)
@@ -167,8 +167,11 @@ public:
         const std::string script = std::string(kPushScript) + "(" + scriptString(InnerOfHtmlElement(marked)) + "," +
                                    (m_bDesign ? "true" : "false") + ")";
         // The engine may answer while the view is being destroyed: the count goes with the view.
-        runScript(script, [pending = std::weak_ptr<int>(m_pPending)](const std::string&) {
+        // The answer is the page as it holds what went in, in its own form.
+        runScript(script, [pending = std::weak_ptr<int>(m_pPending), echo = std::weak_ptr<std::string>(m_pEcho)](
+                              const std::string& page) {
             if (auto count = pending.lock()) --*count;
+            if (auto held = echo.lock()) *held = page;
         }, ScriptWorld::Program);
     }
     void Pull()
@@ -177,8 +180,11 @@ public:
         if (!runScriptAndWait(kPullScript, &html, kScriptTimeoutMs, ScriptWorld::Program) || html.empty()) return;
         m_pDom->TakePulled(html);
         const std::string marked = m_pDom->Marked();
-        // Without an edit the page only gives back its own form of what went in: no step.
-        if (m_bPageEdited) Remember(marked);
+        // Without an edit the page only gives back its own form of what went in: no step. An
+        // edit event that comes late (the engine tells them apart from the scripts' answers)
+        // makes none either while the page still holds exactly what went in last.
+        const bool asPushed = !m_pEcho->empty() && WithoutMarks(html) == *m_pEcho;
+        if (m_bPageEdited && !asPushed) Remember(marked);
         m_bPageEdited = false;
         m_strSynced = marked;
     }
@@ -319,6 +325,7 @@ private:
     bool m_bFlushPosted = false;
     bool m_bDesign = false;
     std::shared_ptr<int> m_pPending = std::make_shared<int>(0);
+    std::shared_ptr<std::string> m_pEcho = std::make_shared<std::string>();
 };
 
 HtmlNodeRef MirrorDom::DocumentNode()

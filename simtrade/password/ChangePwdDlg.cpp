@@ -51,7 +51,8 @@ bool CChangePwdDlg::Submit()
         Notice(error);
         return false;
     }
-    if (!SendPasswordChange(m_data, m_account.text(), m_old.text(), m_new.text())) return false;
+    if (!SendPasswordChange(m_data, m_account.text(), m_old.text(), m_new.text(),
+                            [this](const std::string& q) { return AskYesNo(q); })) return false;
     EndDialog(plat::IDOK);
     return true;
 }

@@ -101,6 +101,8 @@ void CDownloadFileCtrl::OnDownloadFinished(const std::string& url, const std::st
     }
 }
 
+std::string CDownloadFileCtrl::TrustedCertificates() const { return m_data.trustedCertificates; }
+
 void CDownloadFileCtrl::OnDownloadError(const std::string& url)
 {
     Log("Response_Error: " + QueryName(url));

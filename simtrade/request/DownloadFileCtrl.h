@@ -45,6 +45,7 @@ protected:
     bool OnCheckTime(const std::string& url, const std::string& lastModified) override;
     void OnDownloadFinished(const std::string& url, const std::string& reply) override;
     void OnDownloadError(const std::string& url) override;
+    std::string TrustedCertificates() const override;
 
 private:
     void Log(const std::string& line) const;

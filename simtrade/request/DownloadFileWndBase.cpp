@@ -9,6 +9,7 @@
 
 struct FCDownloadFileWndBase::Job {
     std::string url;
+    std::string caFile;
     std::thread thread;
     std::mutex mutex;
     std::condition_variable ended;
@@ -58,6 +59,7 @@ void FCDownloadFileWndBase::StartRequest(const std::string& url)
     }
     auto job = std::make_shared<Job>();
     job->url = url;
+    job->caFile = TrustedCertificates();
     job->thread = std::thread(&FCDownloadFileWndBase::RequestWorker, job, id());
     m_jobs.push_back(std::move(job));
 }
@@ -80,6 +82,7 @@ void FCDownloadFileWndBase::RequestWorker(std::shared_ptr<Job> job, plat::Window
     options.maxBodyBytes = kDownMaxReplyBytes;
     options.proxy.type = plat::ProxyType::System;
     options.userAgent.clear();
+    options.caFile = job->caFile;
     options.headers = {{"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
     options.progress = [&job](std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t) { return !job->cancel.load(); };
     const plat::HttpResponse response = plat::httpGet(job->url, options);

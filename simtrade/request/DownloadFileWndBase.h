@@ -55,6 +55,8 @@ public:
 protected:
     // 0 stops the request (a failure); every derived window answers it.
     virtual bool OnCheckTime(const std::string& url, const std::string& lastModified) = 0;
+    // The PEM certificates an https request's server is checked against; empty: the system's.
+    virtual std::string TrustedCertificates() const { return {}; }
     virtual void OnDownloadFinished(const std::string& url, const std::string& reply) {}
     virtual void OnDownloadError(const std::string& url) {}
     virtual void OnStartDownload(const std::string& url) {}

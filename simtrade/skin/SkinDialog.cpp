@@ -33,6 +33,11 @@ void CSkinDialog::Notice(const std::string& text)
         plat::messageBox(this, text);
 }
 
+bool CSkinDialog::AskYesNo(const std::string& text)
+{
+    return plat::messageBox(this, text, {}, plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
+}
+
 void CSkinDialog::DragByBody(plat::Point p)
 {
     const plat::Point screen = clientToScreen(p);

@@ -41,6 +41,8 @@ public:
 protected:
     // A notice with an OK button (through showNotice when set).
     void Notice(const std::string& text);
+    // A question with yes and no buttons: true for yes.
+    bool AskYesNo(const std::string& text);
     // Called by DoModal just before the run, to set the fields up for it.
     virtual void OnInitModal() {}
     // A window that goes while it runs ends the run as cancelled.

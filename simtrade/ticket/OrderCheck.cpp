@@ -167,10 +167,12 @@ bool SendOrder(ExchangeData& data, OrderSubmission& submission, const std::strin
 }
 
 bool SendPasswordChange(ExchangeData& data, const std::string& account, const std::string& oldPassword,
-                        const std::string& newPassword)
+                        const std::string& newPassword, const std::function<bool(const std::string&)>& ask)
 {
     if (!data.requestWindow) return false;
-    data.requestWindow->StartRequest(ChangePasswordUrl(data, account, oldPassword, newPassword));
+    const std::string url = ChangePasswordUrl(data, account, oldPassword, newPassword);
+    if (!MaySendPassword(data, url, ask)) return false;
+    data.requestWindow->StartRequest(url);
     return true;
 }
 

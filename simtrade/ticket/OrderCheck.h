@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,9 @@ private:
 bool SendOrder(ExchangeData& data, OrderSubmission& submission, const std::string& payload,
                plat::WindowId resultWindow);
 // Sends the password change ("account|new password|token|current password"); false without a
-// request window.
+// request window, or when it would go in the clear and ask doesn't say yes (MaySendPassword).
 bool SendPasswordChange(ExchangeData& data, const std::string& account, const std::string& oldPassword,
-                        const std::string& newPassword);
+                        const std::string& newPassword, const std::function<bool(const std::string&)>& ask = {});
 
 // Keys the ticket's price, stop-loss and take-profit fields take: digits (main and keypad),
 // Backspace, the four arrows, Delete, the keypad point and the period; the rest are swallowed.

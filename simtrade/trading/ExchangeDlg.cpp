@@ -370,8 +370,10 @@ void CExchangeDlg::SendLogin()
     m_data.UseCurrentServer();
     const std::string password = ReadStoredPassword(m_data.storedPassword);
     if (password.empty()) return;
+    const std::string url = LoginUrl(m_data, m_data.account, password);
+    if (!MaySendPassword(m_data, url, [this](const std::string& q) { return AskYesNo(q); })) return;
     m_data.loginResultWindow = id();
-    m_request->StartRequest(LoginUrl(m_data, m_data.account, password));
+    m_request->StartRequest(url);
     setTimer(kPollTimer, 150);
 }
 

@@ -58,6 +58,8 @@ class DownloadFileCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The market the test sets: the seeded one would follow the day.
+        m_server.setPrice("EURUSD", 1.0850, 1.0848);
         ASSERT_TRUE(m_server.start());
         ASSERT_TRUE(m_main.createPopup(0, plat::Rect{0, 0, 200, 100}));
         m_data.orderHost = m_data.infoHost = "127.0.0.1";

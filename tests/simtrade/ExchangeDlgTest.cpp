@@ -47,11 +47,13 @@ protected:
         std::filesystem::create_directories(m_dir + "Setting");
         plat::setProgramDirForTests(m_dir);
         plat::setProtectKeyDir(m_dir + "keys");
+        // The market the test sets: the seeded one would follow the day.
+        m_server.setPrice("EURUSD", 1.0850, 1.0848);
         ASSERT_TRUE(m_server.start());
         std::ofstream(m_dir + "Setting/Config.ini")
             << "[ServerInfo0]\nAddrType=1\nOrderAddress=127.0.0.1\nInfoAddress=127.0.0.1\nOrderPort=" << m_server.orderPort()
             << "\nInfoPort=" << m_server.infoPort() << "\nMobile=139 0000 0000\nPellamAccount=" << ScrambleText("pass99")
-            << "\nNickName=\n[CodeList]\nEURUSD=EURUSD,欧元美元,0.0010\n[Error]\n12=保证金不足\n";
+            << "\nNickName=\n[CodeList]\nEURUSD=EURUSD,欧元美元,0.0010\n[Error]\n12=保证金不足\n-1002=旧密码错误\n";
         LoadExchangeData(m_data, m_dir);
         plat::test::useSimulatedTimers(true);
         m_dlg.showNotice = [this](const std::string& t) { m_notices.push_back(t); };
@@ -266,7 +268,8 @@ TEST_F(ExchangeDlgTest, PasswordChangeRunsModallyAndSuccessStaysLoggedOut)
         m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
         ASSERT_TRUE(WaitFor([&] { return !m_notices.empty(); })) << wrong;
         ASSERT_TRUE(Settle());
-        EXPECT_EQ(m_notices.back(), "密码修改失败:-1001") << wrong;
+        // The stand-in's code of a wrong current password, in the words of the Error section.
+        EXPECT_EQ(m_notices.back(), "密码修改失败:旧密码错误") << wrong;
         EXPECT_EQ(m_server.password(), "pass99");
         EXPECT_FALSE(m_data.loginToken.empty());
         m_notices.clear();
@@ -698,8 +701,8 @@ TEST_F(ExchangeDlgTest, OrdersPlacedShowInTheirListsAndALimitOrderCancels)
     m_dlg.SelectTab(3);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m_dlg.List().getItemCount(), 1);
-    // The filled position's margin is in use.
-    EXPECT_EQ(account(), (std::vector<std::string>{"x", "100000.00", "0.00", "98000.00", "2000.00", "0.00", "0.00", "2.00"}));
+    // The filled position's margin is in use; bought at 1.0850 it floats at the sell price 1.0848.
+    EXPECT_EQ(account(), (std::vector<std::string>{"x", "99960.00", "-40.00", "97960.00", "2000.00", "0.00", "0.00", "2.00"}));
 }
 
 // The account's name at the top opens the password change; so does the account page's own

@@ -62,6 +62,8 @@ protected:
             if (entry.path().extension() == ".so") fs::create_symlink(entry.path(), m_root + entry.path().filename().string());
         setenv("XDG_CONFIG_HOME", (m_root + "config").c_str(), 1);  // the child's protection key
         plat::setProtectKeyDir(m_root + "config/orvex");
+        // The market the test sets: the seeded one would follow the day.
+        m_server.setPrice("EURUSD", 1.0850, 1.0848);
         ASSERT_TRUE(m_server.start());
         std::ofstream(m_root + "Exchange/Setting/Config.ini")
             << "[ServerInfo0]\nAddrType=1\nOrderAddress=127.0.0.1\nInfoAddress=127.0.0.1\nOrderPort=" << m_server.orderPort()

@@ -48,6 +48,8 @@ protected:
         std::ofstream(m_dir + "Setting/Config.ini")
             << "[ServerInfo0]\nAddrType=1\nOrderAddress=127.0.0.1\nOrderPort=" << 1 << "\nCodeNumber=1\n[valid]\n0=4\n"
             << "[CodeList]\nEURUSD=EURUSD,欧元美元,0.0010\nGBPUSD=GBPUSD,英镑美元,0.0010\n[Error]\n12=保证金不足\n";
+        // The market the test sets: the seeded one would follow the day.
+        m_server.setPrice("EURUSD", 1.0850, 1.0848);
         ASSERT_TRUE(m_server.start());
         LoadExchangeData(m_data, m_dir);
         m_data.orderPort = m_server.orderPort();

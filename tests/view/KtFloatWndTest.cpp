@@ -279,14 +279,14 @@ TEST_F(KtFloatWndTest, TheNoticeMovesOffADockedBarItLiesOver)
 
 TEST_F(KtFloatWndTest, TheStandInsCommentaryPushGivesTwoLines)
 {
-    // Stamped in this machine's local time, which the terminal's clock shows too: the same
-    // instant reads as the zone says.
+    // Stamped in market time, which the terminal's clock shows too: the same instant reads the
+    // same whatever the machine's zone.
     struct Zone {
         const char* tz;
         const char* header;
     };
-    const Zone zones[] = {{"UTC0", "2024年03月05日01:31:00\r\n"}, {"CST-8", "2024年03月05日09:31:00\r\n"},
-                          {"EST5", "2024年03月04日20:31:00\r\n"}};
+    const Zone zones[] = {{"UTC0", "2024年03月05日09:31:00\r\n"}, {"CST-8", "2024年03月05日09:31:00\r\n"},
+                          {"EST5", "2024年03月05日09:31:00\r\n"}};
     const char* before = std::getenv("TZ");
     const std::string saved = before ? before : "";
     for (const Zone& zone : zones) {

@@ -7,12 +7,17 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+constexpr int kDemoNewsIntervalMs = 15 * 60 * 1000;
+}  // namespace
+
 int main(int argc, char** argv)
 {
     newspush::Options options;
     // The demo's port unless one is given (0 picks a free one and prints it).
     options.port = 8976;
-    options.seedIntervalMs = 5000;
+    // A feed's pace: an item every quarter of an hour (tests give their own).
+    options.seedIntervalMs = kDemoNewsIntervalMs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;

@@ -51,10 +51,10 @@ void AppendCommentaryRecord(std::vector<std::uint8_t>& b, std::int32_t date, std
 
 std::vector<std::uint8_t> CommentaryPush(std::uint16_t category, std::uint32_t seed, std::uint32_t tick, std::int64_t now)
 {
-    // The local time of this machine, which the terminal's clock beside it shows too.
-    const std::time_t t = std::time_t(now);
+    // Market time (UTC+8), which the terminal's clock shows too.
+    const std::time_t t = std::time_t(now) + 8 * 3600;
     std::tm tm{};
-    localtime_r(&t, &tm);
+    gmtime_r(&t, &tm);
     const std::int32_t date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
     const std::int32_t time = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
     std::vector<std::uint8_t> b(kCmHeadSize, 0);

@@ -4,11 +4,20 @@
 #include "platform/base/Text.h"
 #include "tools/common/StandInHttp.h"
 #include "tools/common/StandInSocket.h"
+#include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
+#include "tools/quoteserver/QuoteServer.h"
 
+#include <openssl/ssl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <cctype>
@@ -56,29 +65,86 @@ std::vector<std::string> Fields(const std::string& text)
     return out;
 }
 
-// The currency pairs at the quote stand-in's rates, so a ticket shows what the terminal's chart does.
-const char* kPriceRows =
-    "EURUSD|1.0850|1.0848|0|0|0|0.0010|0.0002|0\n"
-    "GBPUSD|1.2700|1.2697|0|0|0|0.0010|0.0003|0\n"
-    "USDJPY|150.000|149.980|0|0|0|0.100|0.020|0\n"
-    "XAUUSD|1800.00|1799.50|0|0|0|1.00|0.50|0\n";
+// The currency pairs: name, the quote stand-in's market of the pair (0: it lists none), the rate
+// of a pair it doesn't list, decimals, stop distance, units of a lot.
+struct PairRow {
+    const char* name;
+    std::uint16_t market;
+    double rate;
+    int decimals;
+    double stopDistance;
+    double lotUnits;
+};
+constexpr PairRow kPairs[] = {
+    {"EURUSD", 0x8101, 1.0850, 4, 0.0010, 100000.0},
+    {"GBPUSD", 0x8101, 1.2700, 4, 0.0010, 100000.0},
+    {"USDJPY", 0x8101, 150.000, 3, 0.100, 100000.0},
+    {"XAUUSD", 0, 1800.00, 2, 1.00, 100.0},
+};
+// Units of a lot of a pair the table doesn't list.
+constexpr double kDefaultLotUnits = 100000.0;
+
+const PairRow* FindPair(const std::string& name)
+{
+    for (const PairRow& pair : kPairs)
+        if (name == pair.name) return &pair;
+    return nullptr;
+}
+
+// A price as the pair's decimals write it (4 for a pair the table doesn't list).
+std::string Price(const std::string& name, double value)
+{
+    const PairRow* pair = FindPair(name);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", pair ? pair->decimals : 4, value);
+    return text;
+}
+
+// The buy and sell prices of a pair: those of the quote stand-in's seeded day of the same seed,
+// as its running quote stands once the day has traded (what the terminal's chart and table show);
+// a pair it doesn't list keeps its rate and a spread of half a unit of its last decimal place x 10.
+std::pair<double, double> SeededQuote(const PairRow& pair, std::uint32_t seed)
+{
+    if (pair.market) {
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(pair.market, pair.name, seed);
+        std::uint8_t code[8] = {std::uint8_t(pair.market & 0xFF), std::uint8_t(pair.market >> 8)};
+        std::memcpy(code + 2, pair.name, 6);
+        const quoteserver::LiveQuote q = quoteserver::LiveQuoteAt(day, code, seed, quoteserver::kClosingTick);
+        const double unit = double(quoteserver::SeededPriceUnit(pair.market));
+        if (q.bid > 0 && q.ask > q.bid) {
+            // At the pair's decimals the two stay at least a unit of the last place apart.
+            const double place = std::pow(10.0, -pair.decimals);
+            const double sell = std::floor(q.bid / unit / place + 1e-6) * place;
+            return {std::max(sell + place, std::ceil(q.ask / unit / place - 1e-6) * place), sell};
+        }
+    }
+    return {pair.rate, pair.rate - 50.0 * std::pow(10.0, -pair.decimals)};
+}
 
 constexpr const char* kOrderSuccess = "-1018";
-constexpr const char* kOrderUnknown = "-1";
+// An order that names no open position or pending order (closed or cancelled already).
+constexpr const char* kOrderUnknown = "-1003";
+// Not logged in, or the session ended.
+constexpr const char* kNoSession = "-1";
 // The login's refusal: wrong account or password.
 constexpr const char* kPasswordRefused = "-1001";
+// A password change whose current password is wrong.
+constexpr const char* kOldPasswordWrong = "-1002";
+// An order whose margin the account can't hold.
+constexpr const char* kMarginShort = "12";
 constexpr const char* kListHeader = "单号|时间|商品|买卖|数量|价格\n";
 // Margin and fee per lot the stand-in books.
 constexpr double kMarginPerLot = 1000.0;
 constexpr double kFeePerLot = 10.0;
-// The account's equity; its prices never move, so nothing floats.
-constexpr double kEquity = 100000.0;
+// The account's deposit.
+constexpr double kDeposit = 100000.0;
 
 std::string NowText()
 {
-    const std::time_t now = standin::Now();
+    // Market time (UTC+8), the terminal's and the other stand-ins' time.
+    const std::time_t now = standin::Now() + 8 * 3600;
     std::tm local{};
-    localtime_r(&now, &local);
+    gmtime_r(&now, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
@@ -105,11 +171,35 @@ using namespace simtradeserver_detail;
 SimTradeServer::SimTradeServer(std::string account, std::string password)
     : m_account(std::move(account)), m_password(std::move(password))
 {
-    // A header row of fewer fields than any shown row, and no orders yet.
-    for (int type = 1; type <= 3; ++type) m_orderLists[type] = kListHeader;
+    seedPrices(1);
 }
 
-SimTradeServer::~SimTradeServer() { stop(); }
+SimTradeServer::~SimTradeServer()
+{
+    stop();
+    SSL_CTX_free(m_tls);
+}
+
+bool SimTradeServer::useCertificate(const std::string& certFile, const std::string& keyFile)
+{
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    if (!ctx || SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION) != 1 ||
+        SSL_CTX_use_certificate_chain_file(ctx, certFile.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(ctx, keyFile.c_str(), SSL_FILETYPE_PEM) != 1 || SSL_CTX_check_private_key(ctx) != 1) {
+        SSL_CTX_free(ctx);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SSL_CTX_free(m_tls);
+    m_tls = ctx;
+    return true;
+}
+
+int SimTradeServer::secureRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_secureRequests;
+}
 
 std::string SimTradeServer::Scramble(const std::string& bytes)
 {
@@ -211,18 +301,73 @@ void SimTradeServer::serve()
             if (!(p[k].revents & POLLIN)) continue;
             const int fd = ::accept4(p[k].fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
-            m_connections.emplace_back([this, fd, k] { answer(fd, k == 0); ::close(fd); });
+            m_connections.emplace_back([this, fd, k] {
+                // A client gone mid-answer fails the write (TLS writes without MSG_NOSIGNAL too)
+                // instead of ending the process that runs the stand-in.
+                sigset_t pipe;
+                sigemptyset(&pipe);
+                sigaddset(&pipe, SIGPIPE);
+                pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+                answer(fd, k == 0);
+                ::close(fd);
+            });
         }
     }
 }
 
 void SimTradeServer::answer(int fd, bool orderSide)
 {
+    // A connection that opens with a TLS handshake record is answered over TLS.
+    SSL* ssl = nullptr;
+    SSL_CTX* tls = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        tls = m_tls;
+    }
+    if (tls) {
+        pollfd p{fd, POLLIN, 0};
+        unsigned char first = 0;
+        if (::poll(&p, 1, 2000) <= 0 || ::recv(fd, &first, 1, MSG_PEEK) != 1) return;
+        if (first == 0x16) {
+            const timeval limit{2, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            ssl = SSL_new(tls);
+            if (!ssl || SSL_set_fd(ssl, fd) != 1 || SSL_accept(ssl) != 1) {
+                SSL_free(ssl);
+                return;
+            }
+        }
+    }
     std::string head, body;
-    if (!standin::ReadHttpRequest(fd, 64 * 1024, head, body)) return;
+    bool read = false;
+    if (ssl) {
+        std::string in;
+        char buf[4096];
+        while (in.find("\r\n\r\n") == std::string::npos && in.size() < 64 * 1024) {
+            const int n = SSL_read(ssl, buf, int(sizeof buf));
+            if (n <= 0) break;
+            in.append(buf, std::size_t(n));
+        }
+        const std::size_t end = in.find("\r\n\r\n");
+        read = end != std::string::npos;
+        if (read) head = in.substr(0, end);
+    } else {
+        read = standin::ReadHttpRequest(fd, 64 * 1024, head, body);
+    }
+    const auto finish = [&] {
+        if (ssl) {
+            SSL_shutdown(ssl);
+            SSL_free(ssl);
+        }
+    };
+    if (!read) return finish();
+    if (ssl) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_secureRequests;
+    }
     const std::size_t sp1 = head.find(' ');
     const std::size_t sp2 = head.find(' ', sp1 + 1);
-    if (sp1 == std::string::npos || sp2 == std::string::npos) return;
+    if (sp1 == std::string::npos || sp2 == std::string::npos) return finish();
     const std::string target = head.substr(sp1 + 1, sp2 - sp1 - 1);
     const std::size_t q = target.find('?');
     const std::string path = target.substr(0, q);
@@ -247,10 +392,12 @@ void SimTradeServer::answer(int fd, bool orderSide)
                             std::to_string(reply.size()) + "\r\nConnection: close\r\n\r\n" + reply;
     std::size_t sent = 0;
     while (sent < out.size()) {
-        const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+        const long n = ssl ? long(SSL_write(ssl, out.data() + sent, int(out.size() - sent)))
+                           : long(::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL));
         if (n <= 0) break;
         sent += std::size_t(n);
     }
+    finish();
 }
 
 std::string SimTradeServer::orderAnswer(const std::string& query)
@@ -269,22 +416,22 @@ std::string SimTradeServer::orderAnswer(const std::string& query)
         m_sessions[token] = f[0];
         return "OK|" + token;
     }
-    if (name == "active") return f.size() >= 2 && alive(f[1]) ? "TRUE" : "-1";
+    if (name == "active") return f.size() >= 2 && alive(f[1]) ? "TRUE" : kNoSession;
     if (name == "logout") {
         for (auto it = m_sessions.begin(); it != m_sessions.end();)
             it = it->second == payload ? m_sessions.erase(it) : std::next(it);
         return "TRUE";
     }
     if (name == "placeorder") {
-        if (f.empty() || !alive(f.back())) return "-1";
+        if (f.empty() || !alive(f.back())) return kNoSession;
         // A refusal set by a test books nothing.
         if (m_orderReply != kOrderSuccess) return m_orderReply;
-        return book(f) ? m_orderReply : kOrderUnknown;
+        return book(f);
     }
     if (name == "chpass") {
-        if (f.size() < 3 || !alive(f[2])) return "-1";
+        if (f.size() < 3 || !alive(f[2])) return kNoSession;
         // A session alone doesn't change the password: the change proves the current one, as a login does.
-        if (f.size() < 4 || f[0] != m_account || f[3] != m_password) return kPasswordRefused;
+        if (f.size() < 4 || f[0] != m_account || f[3] != m_password) return kOldPasswordWrong;
         m_password = f[1];
         m_sessions.clear();
         return "-1029";
@@ -298,14 +445,81 @@ std::string SimTradeServer::infoAnswer(const std::string& path, const std::strin
     if (path == "/GetUserData.aspx")
         return PercentDecode(QueryValue(query, "userid")) + "|" + (m_accountFields.empty() ? accountFields() : m_accountFields);
     if (path == "/GetOrderData.aspx") {
-        auto it = m_orderLists.find(std::atoi(QueryValue(query, "type").c_str()));
-        return it == m_orderLists.end() ? std::string() : it->second;
+        const int type = std::atoi(QueryValue(query, "type").c_str());
+        if (type < 1 || type > 3) return {};
+        const auto set = m_orderLists.find(type);
+        return set != m_orderLists.end() ? set->second : renderList(type);
     }
-    if (path == "/getnewpriceall.aspx") return kPriceRows;
+    if (path == "/getnewpriceall.aspx") return priceRows();
     return {};
 }
 
-bool SimTradeServer::book(const std::vector<std::string>& f)
+void SimTradeServer::seedPrices(std::uint32_t seed)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_quotes.clear();
+    for (const PairRow& pair : kPairs) m_quotes[pair.name] = SeededQuote(pair, seed);
+}
+
+void SimTradeServer::setPrice(const std::string& name, double buy, double sell)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_quotes[name] = {buy, sell};
+}
+
+std::string SimTradeServer::priceRows() const
+{
+    std::string rows;
+    for (const PairRow& pair : kPairs) {
+        const auto it = m_quotes.find(pair.name);
+        if (it == m_quotes.end()) continue;
+        const auto [buy, sell] = it->second;
+        rows += Row({pair.name, Price(pair.name, buy), Price(pair.name, sell), "0", "0", "0",
+                     Price(pair.name, pair.stopDistance), Price(pair.name, buy - sell), "0"});
+    }
+    return rows;
+}
+
+std::optional<std::pair<double, double>> SimTradeServer::quote(const std::string& name) const
+{
+    const auto it = m_quotes.find(name);
+    if (it == m_quotes.end()) return std::nullopt;
+    return it->second;
+}
+
+double SimTradeServer::closingPrice(const Order& position) const
+{
+    // A buy closes at the sell price, a sell at the buy price.
+    const auto q = quote(position.name);
+    if (!q) return std::atof(position.price.c_str());
+    return position.side == "0" ? q->second : q->first;
+}
+
+double SimTradeServer::profit(const Order& position, double lots, double closePrice) const
+{
+    const double open = std::atof(position.price.c_str());
+    const double move = position.side == "0" ? closePrice - open : open - closePrice;
+    const PairRow* pair = FindPair(position.name);
+    double money = move * lots * (pair ? pair->lotUnits : kDefaultLotUnits);
+    // A pair quoted in another currency than the account's is booked at its own rate.
+    if (position.name.rfind("USD", 0) == 0 && closePrice > 0) money /= closePrice;
+    return money;
+}
+
+double SimTradeServer::available() const
+{
+    const auto lots = [](const std::vector<Order>& orders) {
+        double sum = 0.0;
+        for (const Order& o : orders) sum += std::atof(o.lots.c_str());
+        return sum;
+    };
+    double floating = 0.0;
+    for (const Order& o : m_positions) floating += profit(o, std::atof(o.lots.c_str()), closingPrice(o));
+    const double equity = kDeposit + m_realised + floating;
+    return equity - (lots(m_positions) + lots(m_pending)) * kMarginPerLot - lots(m_pending) * kFeePerLot;
+}
+
+std::string SimTradeServer::book(const std::vector<std::string>& f)
 {
     const std::string& kind = f[0];
     const auto findIn = [](std::vector<Order>& list, const std::string& id) {
@@ -321,37 +535,55 @@ bool SimTradeServer::book(const std::vector<std::string>& f)
         o.side = f[4];
         o.stopLoss = stopLoss ? f[stopLoss] : "0";
         o.takeProfit = takeProfit ? f[takeProfit] : "0";
+        o.entryPrice = o.price;
         return o;
     };
+    const auto marginFits = [&] {
+        const double lots = std::atof(f[2].c_str());
+        return available() >= lots * (kMarginPerLot + (kind == "LimitOpen" ? kFeePerLot : 0.0));
+    };
     if (kind == "MarketOpen" && f.size() >= 7) {
+        if (!marginFits()) return kMarginShort;
         Order o = order(0, 0);
+        // A market order fills at the market: a buy at the buy price, a sell at the sell price.
+        if (const auto q = quote(o.name)) o.price = o.entryPrice = Price(o.name, o.side == "0" ? q->first : q->second);
         m_positions.push_back(o);
         m_deals.push_back(o);
     } else if (kind == "LimitOpen" && f.size() >= 9) {
+        if (!marginFits()) return kMarginShort;
         m_pending.push_back(order(5, 6));
     } else if (kind == "Cancelled" && f.size() >= 8) {
         const auto it = findIn(m_pending, f[5]);
-        if (it == m_pending.end()) return false;
+        if (it == m_pending.end()) return kOrderUnknown;
         m_pending.erase(it);
     } else if (kind == "MarketClose" && f.size() >= 8) {
         const auto it = findIn(m_positions, f[5]);
-        if (it == m_positions.end()) return false;
+        if (it == m_positions.end()) return kOrderUnknown;
+        const long held = std::atol(it->lots.c_str());
+        const long closing = std::min(held, std::max(1L, std::atol(f[2].c_str())));
+        const double price = closingPrice(*it);
+        const double booked = profit(*it, double(closing), price);
         Order deal = order(0, 0);
+        deal.name = it->name;
         deal.side = it->side == "0" ? "1" : "0";
-        const long left = std::atol(it->lots.c_str()) - std::atol(f[2].c_str());
-        if (left > 0) it->lots = std::to_string(left);
+        deal.lots = std::to_string(closing);
+        deal.price = Price(it->name, price);
+        deal.entryPrice = it->price;
+        deal.profit = booked;
+        m_realised += booked;
+        if (held - closing > 0) it->lots = std::to_string(held - closing);
         else m_positions.erase(it);
         m_deals.push_back(deal);
     } else if (kind == "LimitClose" && f.size() >= 10) {
         const auto it = findIn(m_positions, f[7]);
-        if (it == m_positions.end()) return false;
+        if (it == m_positions.end()) return kOrderUnknown;
         it->stopLoss = f[5];
         it->takeProfit = f[6];
     } else {
-        return false;
+        return kOrderUnknown;
     }
-    renderLists();
-    return true;
+    m_orderLists.clear();  // lists a test set give way to the orders booked
+    return kOrderSuccess;
 }
 
 std::string SimTradeServer::accountFields() const
@@ -362,35 +594,44 @@ std::string SimTradeServer::accountFields() const
         return sum;
     };
     // Equity, floating profit, available margin, margin in use, frozen margin, frozen fees, risk %.
+    double floating = 0.0;
+    for (const Order& o : m_positions) floating += profit(o, std::atof(o.lots.c_str()), closingPrice(o));
+    const double equity = kDeposit + m_realised + floating;
     const double used = lots(m_positions) * kMarginPerLot;
     const double frozen = lots(m_pending) * kMarginPerLot;
     const double fees = lots(m_pending) * kFeePerLot;
-    return Money(kEquity) + "|0.00|" + Money(kEquity - used - frozen - fees) + "|" + Money(used) + "|" + Money(frozen) +
-           "|" + Money(fees) + "|" + Money(used / kEquity * 100.0);
+    return Money(equity) + "|" + Money(floating) + "|" + Money(equity - used - frozen - fees) + "|" + Money(used) + "|" +
+           Money(frozen) + "|" + Money(fees) + "|" + Money(equity > 0 ? used / equity * 100.0 : 0.0);
 }
 
-void SimTradeServer::renderLists()
+std::string SimTradeServer::renderList(int type) const
 {
-    std::string positions = kListHeader, pending = kListHeader, deals = kListHeader;
-    for (const Order& o : m_positions) {
-        const double lots = std::atof(o.lots.c_str());
-        const std::string id = std::to_string(o.id);
-        positions += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.price, o.stopLoss, o.takeProfit,
-                          o.price, o.price, "0.00", "0", Money(lots * kMarginPerLot), "0"});
+    std::string rows = kListHeader;
+    if (type == 1) {
+        for (const Order& o : m_positions) {
+            const double lots = std::atof(o.lots.c_str());
+            const double close = closingPrice(o);
+            const std::string id = std::to_string(o.id);
+            rows += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.price, o.stopLoss, o.takeProfit,
+                         o.price, Price(o.name, close), Money(profit(o, lots, close)), "0",
+                         Money(lots * kMarginPerLot), "0"});
+        }
+    } else if (type == 2) {
+        for (const Order& o : m_pending) {
+            const double lots = std::atof(o.lots.c_str());
+            const std::string id = std::to_string(o.id);
+            rows += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.price, o.stopLoss, o.takeProfit,
+                         Money(lots * kMarginPerLot), Money(lots * kFeePerLot), "0"});
+        }
+    } else {
+        // A deal: its entry price (the position's, for a closing deal), its own price, its profit.
+        for (const Order& o : m_deals) {
+            const std::string id = std::to_string(o.id);
+            rows += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.entryPrice, o.price,
+                         Money(o.profit), "0", o.entryPrice, "0"});
+        }
     }
-    for (const Order& o : m_pending) {
-        const double lots = std::atof(o.lots.c_str());
-        const std::string id = std::to_string(o.id);
-        pending += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.price, o.stopLoss, o.takeProfit,
-                        Money(lots * kMarginPerLot), Money(lots * kFeePerLot), "0"});
-    }
-    for (const Order& o : m_deals) {
-        const std::string id = std::to_string(o.id);
-        deals += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.price, o.price, "0.00", "0", o.price, "0"});
-    }
-    m_orderLists[1] = positions;
-    m_orderLists[2] = pending;
-    m_orderLists[3] = deals;
+    return rows;
 }
 
 std::vector<SimTradeServer::Order> SimTradeServer::positions() const

@@ -1,15 +1,21 @@
 // The stand-in order server and information server of the simulated-trading client, on
 // 127.0.0.1. Its own code: it decodes the scrambled queries itself, keeps one demo account
-// with its sessions, seeded prices and a few orders, for the client's tests and the local demo.
+// with its sessions, its positions, pending orders and deals, books the profit of what it
+// closes and floats the open positions at the prices of the quote stand-in's seeded market.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
+
+struct ssl_ctx_st;
 
 class SimTradeServer {
 public:
@@ -24,6 +30,12 @@ public:
     void stop();
     int orderPort() const { return m_orderPort; }
     int infoPort() const { return m_infoPort; }
+
+    // From then on both servers answer https too (a connection that opens with a TLS hello)
+    // with this certificate and key (PEM files); false when they can't be used.
+    bool useCertificate(const std::string& certFile, const std::string& keyFile);
+    // Requests that came over https so far.
+    int secureRequests() const;
 
     // Replies as UTF-8 (the default is GBK, as the original servers send).
     void setUtf8(bool on) { m_utf8 = on; }
@@ -40,10 +52,17 @@ public:
     // Text of an order list reply (type 1-3), header row included; it stands until the next
     // order changes the lists.
     void setOrderList(int type, const std::string& rows);
-    // The orders kept: open positions, pending limit orders, deals (in the order they came).
+    // The currency pairs' prices from the quote stand-in's market of that seed (1 unless set).
+    void seedPrices(std::uint32_t seed);
+    // Moves the market of one pair: the price a buy fills at and a sell fills at.
+    void setPrice(const std::string& name, double buy, double sell);
+    // The orders kept: open positions, pending limit orders, deals (in the order they came). A
+    // deal's price is its own; entryPrice the position's it closed (its own for an opening);
+    // profit what it booked.
     struct Order {
         int id = 0;
-        std::string time, name, side, lots, price, stopLoss, takeProfit;
+        std::string time, name, side, lots, price, stopLoss, takeProfit, entryPrice;
+        double profit = 0.0;
     };
     std::vector<Order> positions() const;
     std::vector<Order> pendingOrders() const;
@@ -64,11 +83,18 @@ private:
     void answer(int fd, bool orderSide);
     std::string orderAnswer(const std::string& query);
     std::string infoAnswer(const std::string& path, const std::string& query);
-    // Books a successful order (the caller holds the mutex): false when it names no kept order.
-    bool book(const std::vector<std::string>& fields);
-    void renderLists();
-    // The account reply's fields as the positions and pending orders make them (under m_mutex).
+    // Books an order (the caller holds the mutex); the reply code: success, a refusal.
+    std::string book(const std::vector<std::string>& fields);
+    // The rest under m_mutex. An order list reply (type 1-3) as the orders and prices make it.
+    std::string renderList(int type) const;
+    std::string priceRows() const;
+    // The account reply's fields as the positions, pending orders and prices make them.
     std::string accountFields() const;
+    double available() const;
+    std::optional<std::pair<double, double>> quote(const std::string& name) const;
+    double closingPrice(const Order& position) const;
+    // The profit of closing that many lots of a position at a price, in the account's money.
+    double profit(const Order& position, double lots, double closePrice) const;
 
     std::string m_account;
     std::string m_password;
@@ -85,9 +111,13 @@ private:
     bool m_stopping = false;
     std::map<std::string, std::string> m_sessions;  // token -> account
     int m_nextToken = 1;
+    ssl_ctx_st* m_tls = nullptr;
+    int m_secureRequests = 0;
     std::string m_orderReply = "-1018";
     std::string m_accountFields;  // set: answered as they are
-    std::map<int, std::string> m_orderLists;
+    std::map<int, std::string> m_orderLists;  // set by a test
+    std::map<std::string, std::pair<double, double>> m_quotes;  // name -> buy, sell
+    double m_realised = 0.0;
     std::vector<Order> m_positions, m_pending, m_deals;
     int m_nextOrderId = 1001;
     std::vector<std::string> m_requests;

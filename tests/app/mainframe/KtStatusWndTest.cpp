@@ -1,6 +1,7 @@
 // The status window off screen: the strip's slots and boundaries, the double click that opens
 // an instrument, the server menu's settings item, the alert blink and the layout.
 #include "app/mainframe/KtStatusWnd.h"
+#include "platform/base/Time.h"
 #include "data/comm/CommDataWindow.h"
 #include "tests/frame/session/StandInLoopback.h"
 
@@ -352,6 +353,16 @@ TEST_F(KtStatusWndTest, TheConnectionIconShowsTheConnectionsAsATip)
     const plat::Rect screen = w.clientToScreen(plat::Rect{icons.left - 20, icons.top, icons.left + 6, icons.bottom});
     EXPECT_EQ(g_tips[0].rect[0], screen.left);
     EXPECT_EQ(g_tips[0].rect[3], screen.bottom);
+}
+
+// The clock tells market time, the time of the pages, ticks and news items, whatever the
+// machine's zone: a moment of 23:59:58 UTC is 07:59:58 there, the next day.
+TEST_F(KtStatusWndTest, TheClockShowsMarketTime)
+{
+    CKtStatusWnd& w = Make();
+    const plat::test::TestClockScope clock(plat::makeTime({2026, 12, 31, 23, 59, 58}, 0));
+    w.send(plat::WM_TIMER, w.TimerId(1), 0);
+    EXPECT_EQ(w.GetClockText(), "07:59:58");
 }
 
 // A clock tick repaints the clock's cell alone, while the connection icon stays as it was, and

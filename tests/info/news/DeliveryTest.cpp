@@ -2,6 +2,7 @@
 // real-time window, the latest record, and a pushed frame end to end.
 #include "info/news/QuickInfoLibApp.h"
 #include "tools/newspush/NewsPushServer.h"
+#include "tools/common/StandInClock.h"
 
 #include "NewsTestSupport.h"
 
@@ -177,6 +178,31 @@ TEST_F(DeliveryTest, APushedFrameReachesAViewAndNoPortMeansTheDefault)
     defaults.StartPushClient();
     EXPECT_EQ(defaults.Port(), 8976);
     EXPECT_EQ(defaults.PushClient()->Port(), 8976);
+}
+
+// The stand-in's own news carries the moment of its clock, and the item reads it in market
+// time, as the status-bar clock does: 02:30 UTC is 10:30.
+TEST_F(DeliveryTest, TheStandInsSeededNewsReadsInMarketTime)
+{
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:30:00"));
+    newspush::Options options;
+    options.seedIntervalMs = 50;
+    newspush::Server server(options);
+    ASSERT_TRUE(server.start());
+    newstest::ProgramDir dir("ip=127.0.0.1\nport=" + std::to_string(server.port()) + "\n");
+    std::vector<Seen> log;
+    Probe view("view", &log);
+    ASSERT_TRUE(view.Create());
+    CQuickInfoLibApp lib;
+    lib.RegisterView(view.id());
+    lib.StartPushClient();
+    lib.StartDelivery();
+    // The wait is a bound for a loaded machine, not a measure of speed.
+    ASSERT_TRUE(newstest::WaitFor([&] { return !log.empty(); }, 10000));
+    server.stop();
+    standin::Clock() = {};
+    EXPECT_EQ(log[0].item.newsId.substr(0, 1), "S");  // one of its short news
+    EXPECT_EQ(log[0].item.timeText.substr(0, 6), "10:30:");  // the stand-in's clock runs on from 02:30:00
 }
 
 }  // namespace

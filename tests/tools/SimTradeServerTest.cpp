@@ -1,0 +1,208 @@
+// The trading stand-in books its orders as a market does: positions float at its prices, a
+// close books its profit, equity follows; its prices are the quote stand-in's; refusals have
+// codes of their own; it answers https beside http on the same ports.
+#include "tools/simtradeserver/SimTradeServer.h"
+#include "tools/common/StandInCertificate.h"
+#include "tools/common/StandInClock.h"
+#include "tools/quoteserver/IntradayAnswers.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One plain GET to 127.0.0.1:port; the reply's body.
+std::string Get(int port, const std::string& target)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(std::uint16_t(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        (void)!::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char buf[4096];
+        for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) reply.append(buf, std::size_t(n));
+    }
+    ::close(fd);
+    const std::size_t body = reply.find("\r\n\r\n");
+    return body == std::string::npos ? std::string() : reply.substr(body + 4);
+}
+
+std::vector<std::string> Split(const std::string& text, char at)
+{
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t i; (i = text.find(at, from)) != std::string::npos; from = i + 1) out.push_back(text.substr(from, i - from));
+    out.push_back(text.substr(from));
+    return out;
+}
+
+class SimTradeServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(standin::SetClock("2027-01-04 02:30"));  // a Monday, 10:30 in market time
+        m_server.setUtf8(true);
+        m_server.seedPrices(1);
+        ASSERT_TRUE(m_server.start());
+        const auto reply = Split(Order("login", "13900000000|pass99"), '|');
+        ASSERT_EQ(reply.size(), 2u);
+        m_token = reply[1];
+    }
+    void TearDown() override
+    {
+        m_server.stop();
+        standin::Clock() = {};
+    }
+    std::string Order(const std::string& name, const std::string& payload)
+    {
+        return Get(m_server.orderPort(), "/index.aspx?" + name + "=" + SimTradeServer::Scramble(payload));
+    }
+    std::string Place(const std::string& fields) { return Order("placeorder", fields + "|13900000000|" + m_token); }
+    // The account's fields after its name: equity, floating, available, used, frozen, fees, risk.
+    std::vector<std::string> Account()
+    {
+        auto fields = Split(Get(m_server.infoPort(), "/GetUserData.aspx?userid=13900000000"), '|');
+        fields.erase(fields.begin());
+        return fields;
+    }
+    // The shown rows of an order list (the header row left out).
+    std::vector<std::vector<std::string>> List(int type)
+    {
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string& line : Split(Get(m_server.infoPort(), "/GetOrderData.aspx?userid=13900000000&type=" +
+                                                                          std::to_string(type) + "&from=1"),
+                                             '\n'))
+            if (Split(line, '|').size() > 13) rows.push_back(Split(line, '|'));
+        return rows;
+    }
+    std::string Id(int type, std::size_t row) { return List(type).at(row).at(2); }
+
+    SimTradeServer m_server{"13900000000", "pass99"};
+    std::string m_token;
+};
+
+} // namespace
+
+// The pairs the quote stand-in lists trade at its seeded market's prices, not at a fixed rate:
+// a price inside that day's range, a buy price above the sell price, and the spread between them.
+TEST_F(SimTradeServerTest, PricesAreTheQuoteStandInsMarket)
+{
+    const std::string rows = Get(m_server.infoPort(), "/getnewpriceall.aspx");
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x8101, "EURUSD", 1);
+    ASSERT_FALSE(day.minutes.empty());
+    bool seen = false;
+    for (const std::string& line : Split(rows, '\n')) {
+        const auto f = Split(line, '|');
+        if (f.size() < 9 || f[0] != "EURUSD") continue;
+        seen = true;
+        const double buy = std::atof(f[1].c_str()), sell = std::atof(f[2].c_str());
+        EXPECT_NE(f[1], "1.0850");
+        EXPECT_GT(buy, sell);
+        // Within the day's range, give or take the running quote's few steps.
+        EXPECT_GE(sell, day.low / 10000.0 * 0.997);
+        EXPECT_LE(buy, day.high / 10000.0 * 1.003);
+        EXPECT_NEAR(std::atof(f[7].c_str()), buy - sell, 1e-9);
+        EXPECT_EQ(f[6], "0.0010");
+    }
+    EXPECT_TRUE(seen);
+    // Another seed is another market.
+    m_server.seedPrices(2);
+    EXPECT_NE(Get(m_server.infoPort(), "/getnewpriceall.aspx"), rows);
+}
+
+// A bought position floats at the sell price; closing a part books its profit with the
+// position's entry price in the deal; equity holds deposit, booked and floating profit.
+TEST_F(SimTradeServerTest, ClosingBooksTheProfitAndEquityFollows)
+{
+    m_server.setPrice("EURUSD", 1.1000, 1.0998);
+    ASSERT_EQ(Place("MarketOpen|EURUSD|2|1.0900|0"), "-1018");  // fills at the market, not the ticket's price
+    ASSERT_EQ(List(1).size(), 1u);
+    EXPECT_EQ(List(1)[0][8], "1.1000");
+    EXPECT_EQ(Account(), (std::vector<std::string>{"99960.00", "-40.00", "97960.00", "2000.00", "0.00", "0.00", "2.00"}));
+
+    m_server.setPrice("EURUSD", 1.1050, 1.1048);
+    EXPECT_EQ(List(1)[0][12], "1.1048");  // 平仓价
+    EXPECT_EQ(List(1)[0][13], "960.00");  // 当日浮动盈亏
+    EXPECT_EQ(Account()[0], "100960.00");
+    EXPECT_EQ(Account()[1], "960.00");
+
+    const std::string id = Id(1, 0);
+    ASSERT_EQ(Place("MarketClose|EURUSD|1|1.1048|1|" + id), "-1018");
+    auto deals = List(3);
+    ASSERT_EQ(deals.size(), 2u);
+    EXPECT_EQ(deals[1][6], "1");         // the closing deal sells
+    EXPECT_EQ(deals[1][8], "1.1000");    // 入场价: the position's
+    EXPECT_EQ(deals[1][9], "1.1048");    // 成交价
+    EXPECT_EQ(deals[1][10], "480.00");   // 盈亏
+    EXPECT_EQ(deals[0][10], "0.00");     // the opening deal booked nothing
+    EXPECT_EQ(List(1)[0][7], "1");
+    EXPECT_EQ(Account(), (std::vector<std::string>{"100960.00", "480.00", "99960.00", "1000.00", "0.00", "0.00", "0.99"}));
+
+    m_server.setPrice("EURUSD", 1.0950, 1.0948);  // the rest closes at a loss
+    ASSERT_EQ(Place("MarketClose|EURUSD|1|1.0948|1|" + id), "-1018");
+    EXPECT_TRUE(List(1).empty());
+    EXPECT_EQ(List(3).back()[10], "-520.00");
+    EXPECT_EQ(Account(), (std::vector<std::string>{"99960.00", "0.00", "99960.00", "0.00", "0.00", "0.00", "0.00"}));
+}
+
+// A sold pair quoted in yen books its profit in the account's dollars at the closing rate.
+TEST_F(SimTradeServerTest, ASoldYenPairBooksDollars)
+{
+    m_server.setPrice("USDJPY", 150.020, 150.000);
+    ASSERT_EQ(Place("MarketOpen|USDJPY|1|150.000|1"), "-1018");
+    EXPECT_EQ(List(1)[0][8], "150.000");  // a sell fills at the sell price
+    m_server.setPrice("USDJPY", 149.500, 149.480);
+    ASSERT_EQ(Place("MarketClose|USDJPY|1|149.500|0|" + Id(1, 0)), "-1018");
+    EXPECT_EQ(List(3).back()[10], "334.45");  // 0.5 yen x 100000 / 149.5
+}
+
+// Each refusal has its own code, which the client's error texts name: an order that is gone,
+// a wrong current password, a margin the account can't hold, no session.
+TEST_F(SimTradeServerTest, RefusalsHaveTheirOwnCodes)
+{
+    struct Case {
+        const char* what;
+        std::string name, payload, code;
+    };
+    const std::vector<Case> cases = {
+        {"close of no position", "placeorder", "MarketClose|EURUSD|1|1.1|1|4711|13900000000|" + m_token, "-1003"},
+        {"cancel of no order", "placeorder", "Cancelled|EURUSD|1|1.1|1|4711|13900000000|" + m_token, "-1003"},
+        {"margin over equity", "placeorder", "MarketOpen|EURUSD|101|1.1|0|13900000000|" + m_token, "12"},
+        {"limit margin over equity", "placeorder", "LimitOpen|EURUSD|100|1.0|0|0|0|13900000000|" + m_token, "12"},
+        {"no session", "placeorder", "MarketOpen|EURUSD|1|1.1|0|13900000000|T999", "-1"},
+        {"wrong current password", "chpass", "13900000000|newpass1|" + m_token + "|wrong", "-1002"},
+        {"wrong login", "login", "13900000000|wrong", "-1001"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Order(c.name, c.payload), c.code) << c.what;
+    EXPECT_TRUE(m_server.positions().empty());
+    EXPECT_TRUE(m_server.pendingOrders().empty());
+    EXPECT_EQ(m_server.password(), "pass99");
+}
+
+// With a certificate the same ports answer https and still answer plain http.
+TEST_F(SimTradeServerTest, ACertificateAddsHttpsBesideHttp)
+{
+    const std::string dir = (std::filesystem::temp_directory_path() / ("orvex-simtls-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(standin::MakeLoopbackCertificate(dir + "/c.pem", dir + "/k.pem"));
+    EXPECT_EQ(std::filesystem::status(dir + "/k.pem").permissions() & std::filesystem::perms::group_read,
+              std::filesystem::perms::none);
+    ASSERT_TRUE(m_server.useCertificate(dir + "/c.pem", dir + "/k.pem"));
+    EXPECT_FALSE(m_server.useCertificate(dir + "/k.pem", dir + "/c.pem"));
+    EXPECT_EQ(Order("active", "13900000000|" + m_token), "TRUE");
+    EXPECT_EQ(m_server.secureRequests(), 0);
+    std::filesystem::remove_all(dir);
+}
