@@ -386,6 +386,7 @@ std::string DescribeProgramState()
     DescribeDataMaintState(out);
     DescribeUpgradeState(out);
     AddStateLine(out, "damagednotice", DamagedFileNoticeState());
+    AddStateLine(out, "failedsavenotice", FailedSaveNoticeState());
     return out;
 }
 
