@@ -405,6 +405,7 @@ std::string DescribeProgramState()
     DescribeDataMaintState(out);
     DescribeUpgradeState(out);
     AddStateLine(out, "damagednotice", DamagedFileNoticeState());
+    AddStateLine(out, "failedsavenotice", FailedSaveNoticeState());
     return out;
 }
 

@@ -2,10 +2,12 @@
 
 #include "frame/ChildFrames.h"
 #include "common/RunLog.h"
+#include "common/settings/PublicData.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/App.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -61,12 +63,62 @@ void NameFiles()
     NameFiles();
 }
 
+// Failed saves: one box at a time, "保存失败", naming the files that kept their older bytes.
+constexpr const char* kSaveCaption = "保存失败";
+constexpr const char* kSaveHead = "以下文件未能保存（磁盘已满或不可写），文件仍是上次保存的内容：";
+constexpr const char* kSaveAfter = "请腾出磁盘空间或检查文件权限后再保存一次。";
+
+bool g_saveBoxOpen = false;
+std::vector<std::string> g_unsaved;  // UI thread: failed, not yet named
+int g_saveBoxes = 0;                 // under g_stateMutex
+std::string g_unsavedNamed;
+
+// The folder the program keeps the user's files in: the one above Setting/.
+bool IsUserFile(const std::string& path)
+{
+    std::string setting = plat::folderOf(CPublicData::MainProfilePath());
+    while (!setting.empty() && setting.back() == '/') setting.pop_back();
+    const std::string root = plat::folderOf(setting);
+    return !root.empty() && path.compare(0, root.size(), root) == 0;
+}
+
+void NameUnsaved()
+{
+    if (!g_mainUp || g_saveBoxOpen || g_unsaved.empty()) return;
+    const std::vector<std::string> files = std::move(g_unsaved);
+    g_unsaved.clear();
+    {
+        std::lock_guard lock(g_stateMutex);
+        ++g_saveBoxes;
+        for (const std::string& f : files) g_unsavedNamed += (g_unsavedNamed.empty() ? "" : "|") + plat::fileName(f);
+    }
+    g_saveBoxOpen = true;
+    plat::messageBox(GetMainFrameWindow(), FailedSaveNoticeText(files), kSaveCaption, plat::MB_OK | plat::MB_ICONWARNING);
+    g_saveBoxOpen = false;
+    NameUnsaved();
+}
+
+class FailedSaveNoticeImpl final : public plat::FailedSaveNotice {
+public:
+    void SaveFailed(const std::string& path) override
+    {
+        plat::App::postTask([path] {
+            if (!IsUserFile(path)) return;
+            WriteRunLog(path + " could not be saved, it keeps its older bytes");
+            if (std::find(g_unsaved.begin(), g_unsaved.end(), path) == g_unsaved.end()) g_unsaved.push_back(path);
+            NameUnsaved();
+        });
+    }
+};
+
 } // namespace
 
 void InstallDamagedFileNotice()
 {
     static DamagedFileNoticeImpl notice;
     plat::setDamagedFileNotice(&notice);
+    static FailedSaveNoticeImpl saves;
+    plat::setFailedSaveNotice(&saves);
 }
 
 void ShowDamagedFileNoticeWhenUp()
@@ -74,7 +126,23 @@ void ShowDamagedFileNoticeWhenUp()
     plat::App::postTask([] {
         g_mainUp = true;
         NameFiles();
+        NameUnsaved();
     });
+}
+
+std::string FailedSaveNoticeText(const std::vector<std::string>& files)
+{
+    std::string text = kSaveHead;
+    for (const std::string& f : files) text += "\n" + f;
+    text += "\n";
+    text += kSaveAfter;
+    return text;
+}
+
+std::string FailedSaveNoticeState()
+{
+    std::lock_guard lock(g_stateMutex);
+    return std::to_string(g_saveBoxes) + (g_unsavedNamed.empty() ? "" : "|" + g_unsavedNamed);
 }
 
 std::string DamagedFileNoticeText(const std::vector<plat::DamagedFile>& files)

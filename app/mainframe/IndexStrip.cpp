@@ -17,6 +17,7 @@
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "platform/base/Archive.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -180,7 +181,7 @@ int CIndexStrip::Load(const std::string& path)
             ok = read[kIndexPages * slot + page].info.Serialize(ar.reader());
     if (!ok || ar.failed()) {
         // A damaged file is kept aside rather than deleted, so the user's strip can be mended.
-        plat::renameFile(path, path + ".bad");
+        plat::setAsideDamagedFile(path);
         return 0;
     }
     for (int i = 0; i < kIndexEntries; ++i) {

@@ -3,14 +3,11 @@
 #include "chart/objects/KtBase.h"
 #include "common/ArchiveFileHeader.h"
 #include "platform/base/Archive.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
 
-namespace {
-
-// A damaged file is kept aside, not removed, so it can still be looked at or mended.
-constexpr const char* kSerializeFileBadSuffix = ".bad";
-
-} // namespace
+// A damaged file is kept aside (plat::setAsideDamagedFile), not removed, so it can still be
+// looked at or mended.
 
 bool SerializeFile(CKtBase& object, const std::string& path, bool load)
 {
@@ -31,6 +28,6 @@ bool SerializeFile(CKtBase& object, const std::string& path, bool load)
         object.Serialize(ar);
     if (ar.ok())
         return true;
-    plat::renameFile(path, path + kSerializeFileBadSuffix);
+    plat::setAsideDamagedFile(path);
     return false;
 }

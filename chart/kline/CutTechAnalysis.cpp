@@ -36,6 +36,7 @@
 #include "host/Workspace.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Path.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
 #include "platform/ui/Messages.h"
@@ -581,8 +582,7 @@ int CCutTechAnalysis::LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLi
     const bool whole = plat::readFile(path, bytes);
     if (!whole || bytes.empty() || bytes.size() % std::size_t(kExchangeRecordSize) != 0) {
         // A damaged file is kept aside for inspection rather than emptied.
-        plat::renameFile(path, path + ".bad");
-        WriteRunLog("LoadExchangeMarks: set aside " + path);
+        plat::setAsideDamagedFile(path);
         return 0;
     }
     int handed = 0;

@@ -7,6 +7,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 
@@ -77,13 +78,51 @@ void attachInfo(StockUserInfo* stock, const StockInfoData& data)
         table->SetStockInfoData(stock->key.codeText(), data);
 }
 
+// Whether a block file's bytes are damaged: more than a new file's two bytes in no form a block
+// file has (zeros, say), or the current form cut inside a record or with a code that is no text.
+bool damagedBlockBytes(const std::string& bytes)
+{
+    if (bytes.size() <= 2) return false;
+    if (bytes.size() >= 4 && le32(bytes, 0) == kBlockFileMagic) {
+        if ((bytes.size() - 4) % CodeInfo::kImageSize) return true;
+        for (size_t at = 4; at < bytes.size(); at += CodeInfo::kImageSize) {
+            bool ended = false;
+            for (size_t i = 2; i < CodeInfo::kImageSize; ++i) {
+                const auto c = static_cast<unsigned char>(bytes[at + i]);
+                if (c == 0)
+                    ended = true;
+                else if (ended || c < 0x20 || c > 0x7E)
+                    return true;
+            }
+        }
+        return false;
+    }
+    if (bytes.size() >= 4 && (le32(bytes, 0) == kBlockFileMagicInfo || equalNoCase(bytes.substr(0, 4), "SELF")))
+        return false;
+    return !(le16(bytes, 0) == kBlockFileMagicOld || le16(bytes, 0) == kBlockFileMagicOld2);
+}
+
+// The bytes of a block file; a damaged one is set aside (named to the user) and reads as
+// missing, so that no save writes over it what could be read of it. movedAside false: damaged
+// and still there (it must not be written).
+bool readBlockBytes(const std::string& path, std::string& bytes, bool* movedAside = nullptr)
+{
+    if (movedAside) *movedAside = true;
+    if (!plat::readFile(path, bytes)) return false;
+    if (!damagedBlockBytes(bytes)) return true;
+    const bool moved = !plat::setAsideDamagedFile(path).keptAs.empty();
+    if (movedAside) *movedAside = moved;
+    bytes.clear();
+    return false;
+}
+
 // The current form of a block file's bytes, converting the older forms; empty when the file
 // can't be read as a block. 165/911 files are rewritten on disk as 888 (rewritten set).
 bool decodeBlock(const std::string& path, std::string& image, bool& failedRewrite)
 {
     failedRewrite = false;
     std::string bytes;
-    if (!plat::readFile(path, bytes) || bytes.empty()) return false;
+    if (!readBlockBytes(path, bytes) || bytes.empty()) return false;
     if (bytes.size() >= 4 && le32(bytes, 0) == kBlockFileMagic) {
         image = bytes;
         return true;
@@ -157,7 +196,9 @@ bool readEntries(const std::string& path, std::vector<CodeInfo>& entries, bool& 
 {
     entries.clear();
     std::string bytes;
-    exists = plat::readFile(path, bytes);
+    bool movedAside = true;
+    exists = readBlockBytes(path, bytes, &movedAside);
+    if (!movedAside) return false;
     if (!exists || bytes.size() <= 2) return true;
     if (bytes.size() < 4 || le32(bytes, 0) != kBlockFileMagic) return false;
     entries = BlockEntriesOf(bytes);

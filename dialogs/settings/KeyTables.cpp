@@ -3,6 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/ArchiveFileHeader.h"
 #include "platform/base/Archive.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ListView.h"
@@ -48,7 +49,6 @@ constexpr std::uint64_t kKeyFileMaxBytes = 4u << 20;
 constexpr std::size_t kKeyEntryMinBytes = 4 + 1 + 1 + 2 + 2;
 constexpr std::size_t kSpiritPairMinBytes = 1 + 4;
 constexpr std::size_t kKeyPairBytes = 4 + 4;
-constexpr const char* kKeyFileBadSuffix = ".bad";
 
 bool ReadKeyTablesCount(plat::Archive& ar, std::size_t minBytes, std::int32_t* count)
 {
@@ -104,7 +104,7 @@ bool LoadKeyTablesFile(const std::string& path)
     if (ok) return true;
     // Kept aside rather than deleted, so a damaged file can still be looked at or mended.
     ClearKeyTables();
-    plat::renameFile(path, path + kKeyFileBadSuffix);
+    plat::setAsideDamagedFile(path);
     return false;
 }
 

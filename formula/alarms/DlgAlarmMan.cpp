@@ -12,6 +12,7 @@
 #include "formula/manager/LibraryState.h"
 #include "formula/manager/QuillonResources.h"
 #include "platform/base/Path.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
@@ -218,14 +219,13 @@ int CDlgAlarmMan::ReadConditions()
     plat::Archive ar;
     if (!ar.loadFile(m_strConditionPath, kAlarmFileMaxBytes)) {
         // Unreadable: kept aside, so that the next write does not replace it by an empty list.
-        WriteRunLog("AlarmCondition.dat cannot be read, kept as .bad");
-        plat::renameFile(m_strConditionPath, m_strConditionPath + ".bad");
+        plat::setAsideDamagedFile(m_strConditionPath);
         return 0;
     }
     if (!ReadAlarmConditions(ar, m_ayConditions, AlarmCalcPeriod(), ResolveStock)) {
         // What came before the damage stays; the file is kept aside and rewritten from it.
-        WriteRunLog("AlarmCondition.dat damaged at byte " + std::to_string(ar.position()) + ", kept as .bad");
-        plat::renameFile(m_strConditionPath, m_strConditionPath + ".bad");
+        WriteRunLog("AlarmCondition.dat damaged at byte " + std::to_string(ar.position()));
+        plat::setAsideDamagedFile(m_strConditionPath);
         m_bConditionsDirty = true;
     }
     RebuildCalcList();
@@ -249,15 +249,14 @@ int CDlgAlarmMan::ReadHits()
         return 0;
     plat::Archive ar;
     if (!ar.loadFile(m_strHitPath, kAlarmFileMaxBytes)) {
-        WriteRunLog("AlarmInfo.dat cannot be read, kept as .bad");
-        plat::renameFile(m_strHitPath, m_strHitPath + ".bad");
+        plat::setAsideDamagedFile(m_strHitPath);
         return 0;
     }
     m_ayHits.clear();
     m_nCurrentHit = -1;
     if (!ReadAlarmHits(ar, m_ayHits, m_wOptions)) {
-        WriteRunLog("AlarmInfo.dat damaged at byte " + std::to_string(ar.position()) + ", kept as .bad");
-        plat::renameFile(m_strHitPath, m_strHitPath + ".bad");
+        WriteRunLog("AlarmInfo.dat damaged at byte " + std::to_string(ar.position()));
+        plat::setAsideDamagedFile(m_strHitPath);
         m_bHitsDirty = true;
     }
     FillHitList(false);

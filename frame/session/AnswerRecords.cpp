@@ -3,6 +3,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/RealTimeRecordSize.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -54,6 +55,26 @@ std::string Reason(std::uint16_t type, const char* what, std::int64_t count, std
     std::snprintf(text, sizeof text, "answer 0x%04X refused: %s (%lld counted, %zu bytes)", unsigned(type), what,
                   static_cast<long long>(count), length);
     return text;
+}
+
+// A record of a frame cut short and filled with later frames: no code (a zero market word), a
+// frame head (a marker of four digits and a length: no market word is two digits), or code text
+// that is not text.
+bool IsNoRecord(const std::uint8_t* record)
+{
+    const std::uint16_t market = std::uint16_t(record[0] | record[1] << 8);
+    if (market == 0) return true;
+    const auto digit = [](std::uint8_t c) { return c >= '0' && c <= '9'; };
+    if (digit(record[0]) && digit(record[1]) && digit(record[2]) && digit(record[3])) return true;
+    bool ended = false;
+    for (int i = 2; i < 8; ++i) {
+        const std::uint8_t c = record[i];
+        if (c == 0)
+            ended = true;
+        else if (ended || c < 0x20 || c > 0x7E)
+            return true;
+    }
+    return false;
 }
 
 bool KnownMarket(const std::uint8_t* record)
@@ -110,10 +131,14 @@ std::string CutAnswerReason(const std::uint8_t* answer, std::size_t length)
         return QuoteRecordsReason(type, answer, length, CountAt(answer, kQuoteCountAt, 4));
     case kWatchPush: {
         // Its records have one size whatever their market: one of no known market is passed
-        // over (WithoutUnknownMarketRecords), not a reason to drop the others.
+        // over and a count past the bytes is cut to the records they hold
+        // (WithoutUnknownMarketRecords), not a reason to drop the others. A record that is no
+        // record is another frame's bytes: the frame was cut.
         const std::int64_t count = CountAt(answer, kQuoteCountAt, 2);
-        if (std::uint64_t(count) > (length - kQuoteRecordsAt) / kWatchRecordSize)
-            return Reason(type, "more records counted than the bytes hold", count, length);
+        const std::size_t held = std::min<std::size_t>(std::size_t(count), (length - kQuoteRecordsAt) / kWatchRecordSize);
+        for (std::size_t i = 0; i < held; ++i)
+            if (IsNoRecord(answer + kQuoteRecordsAt + i * kWatchRecordSize))
+                return Reason(type, "a record of no code or a frame head", count, length);
         return {};
     }
     default:
@@ -128,13 +153,13 @@ std::vector<std::uint8_t> WithoutUnknownMarketRecords(const std::uint8_t* answer
     std::uint16_t type = 0;
     std::memcpy(&type, answer, 2);
     if (type != kWatchPush) return {};
-    const std::size_t count = std::size_t(CountAt(answer, kQuoteCountAt, 2));
-    if (count > (length - kQuoteRecordsAt) / kWatchRecordSize) return {};
+    const std::size_t counted = std::size_t(CountAt(answer, kQuoteCountAt, 2));
+    const std::size_t count = std::min(counted, (length - kQuoteRecordsAt) / kWatchRecordSize);
     const std::uint8_t* records = answer + kQuoteRecordsAt;
     std::size_t unknown = 0;
     for (std::size_t i = 0; i < count; ++i)
         if (!KnownMarket(records + i * kWatchRecordSize)) ++unknown;
-    if (unknown == 0) return {};
+    if (unknown == 0 && count == counted) return {};
     std::vector<std::uint8_t> kept(answer, records);
     kept.reserve(length - unknown * kWatchRecordSize);
     for (std::size_t i = 0; i < count; ++i) {

@@ -75,6 +75,7 @@ void ReportUnpackFailure(const CommEventRecord& record, const std::string& error
 void ReportSkippedRecords(std::uint16_t type, int skipped)
 {
     static std::atomic<bool> told{false};
+    if (skipped <= 0) return;
     if (told.exchange(true)) return;
     char text[120];
     std::snprintf(text, sizeof text, "answer 0x%04X: %d record(s) of no known market passed over", unsigned(type), skipped);

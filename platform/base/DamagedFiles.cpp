@@ -2,6 +2,7 @@
 
 #include "platform/base/Path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -82,12 +83,46 @@ std::vector<DamagedFile> takeUnnamedDamagedFiles()
     return out;
 }
 
+namespace {
+
+std::vector<std::string> g_failed;
+FailedSaveNotice* g_saveNotice = nullptr;
+
+} // namespace
+
+void setFailedSaveNotice(FailedSaveNotice* notice)
+{
+    std::lock_guard lock(g_mutex);
+    g_saveNotice = notice;
+}
+
+void noteSaveOutcome(const std::string& path, bool saved)
+{
+    std::lock_guard lock(g_mutex);
+    const auto it = std::find(g_failed.begin(), g_failed.end(), path);
+    if (saved) {
+        if (it != g_failed.end()) g_failed.erase(it);
+        return;
+    }
+    if (it != g_failed.end()) return;  // told already; the next landing save clears it
+    g_failed.push_back(path);
+    if (g_saveNotice) g_saveNotice->SaveFailed(path);
+}
+
+std::vector<std::string> failedSaves()
+{
+    std::lock_guard lock(g_mutex);
+    return g_failed;
+}
+
 void resetDamagedFilesForTests()
 {
     std::lock_guard lock(g_mutex);
     g_found.clear();
     g_named = 0;
     g_notice = nullptr;
+    g_failed.clear();
+    g_saveNotice = nullptr;
 }
 
 } // namespace plat

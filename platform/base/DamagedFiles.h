@@ -37,4 +37,18 @@ std::vector<DamagedFile> takeUnnamedDamagedFiles();
 // For tests: forgets the list and the notice.
 void resetDamagedFilesForTests();
 
+// Saves that failed (writeFileAtomic false: the file keeps its older bytes), told to the
+// program's notice once per file until a save of it lands again.
+class FailedSaveNotice {
+public:
+    virtual ~FailedSaveNotice() = default;
+    // On the thread that saved, under the list's lock: post, then act.
+    virtual void SaveFailed(const std::string& path) = 0;
+};
+void setFailedSaveNotice(FailedSaveNotice* notice);
+// Called by writeFileAtomic with each save's outcome.
+void noteSaveOutcome(const std::string& path, bool saved);
+// The files whose last save failed, in the order they failed.
+std::vector<std::string> failedSaves();
+
 } // namespace plat

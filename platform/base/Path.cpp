@@ -1,6 +1,8 @@
 // Paths and files on POSIX calls; folder walks use the *at() calls so links are never followed.
 #include "platform/base/Path.h"
 
+#include "platform/base/DamagedFiles.h"
+
 #include "platform/base/CacheFile.h"
 #include "platform/base/FileStamp.h"
 #include "platform/base/FileDescriptor.h"
@@ -612,6 +614,12 @@ bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes)
 
 namespace {
 
+std::function<int(std::string_view)>& writeFileHook()
+{
+    static std::function<int(std::string_view)> hook;
+    return hook;
+}
+
 std::function<int(std::string_view)>& copyFileHook()
 {
     static std::function<int(std::string_view)> hook;
@@ -685,7 +693,20 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode, b
 
 bool writeFileAtomic(std::string_view path, std::string_view data)
 {
-    return writeAtomic(path, data, 0666);
+    bool saved = false;
+    if (const int code = writeFileHook() ? writeFileHook()(path) : 0)
+        errno = code;
+    else
+        saved = writeAtomic(path, data, 0666);
+    const int failure = errno;
+    noteSaveOutcome(std::string(path), saved);
+    errno = failure;
+    return saved;
+}
+
+void setWriteFileHookForTests(std::function<int(std::string_view path)> hook)
+{
+    writeFileHook() = std::move(hook);
 }
 
 bool writeCacheFileAtomic(std::string_view path, std::string_view data)

@@ -100,7 +100,11 @@ bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes = 
 // renamed over the target. False on any failure, and then the old file is left as it was.
 // An existing file keeps its permission bits (the temporary file has them from its creation,
 // so new content is never open to more readers than the old); a new one gets 0666 less the umask.
+// Each outcome goes to plat::noteSaveOutcome: the program names a failed save to the user.
 bool writeFileAtomic(std::string_view path, std::string_view data);
+// Tests: asked with the path before every writeFileAtomic; a non-zero errno it returns fails it
+// (a full disk without one). Empty: none.
+void setWriteFileHookForTests(std::function<int(std::string_view path)> hook);
 // Flushes the folder holding `path` to disk, so a rename into it survives a crash.
 void syncFolderOf(std::string_view path);
 // Copies a file through writeFileAtomic, so a reader (or a running program) keeps the old file

@@ -422,6 +422,22 @@ bool isDamagedUtf8(std::string_view s)
     return inSequences >= 3 * stray;
 }
 
+// How many bytes at the end begin a UTF-8 sequence the bytes end before finishing (a file cut
+// inside its last character); 0 when the last sequence is whole or no UTF-8 start.
+std::size_t cutUtf8Tail(std::string_view s)
+{
+    const std::size_t from = s.size() > 3 ? s.size() - 3 : 0;
+    for (std::size_t at = s.size(); at-- > from;) {
+        const auto c = static_cast<unsigned char>(s[at]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const std::size_t need = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        const std::size_t have = s.size() - at;
+        return need > have ? have : 0;
+    }
+    return 0;
+}
+
 void appendUtf16(std::string& out, std::uint32_t unit, bool bigEndian)
 {
     const char hi = static_cast<char>(unit >> 8), lo = static_cast<char>(unit & 0xFF);
@@ -447,6 +463,12 @@ TextFileText decodeTextFile(std::string_view bytes)
     }
     if (isValidUtf8(rest)) {
         file.text = std::string(rest);
+        return file;
+    }
+    // UTF-8 text cut inside its last character: as GBK its lead and trail would make a character.
+    if (const std::size_t cut = cutUtf8Tail(rest); cut > 0 && isValidUtf8(rest.substr(0, rest.size() - cut))) {
+        file.text = std::string(rest.substr(0, rest.size() - cut));
+        file.whole = false;
         return file;
     }
     if (file.encoding == TextEncoding::utf8WithMark || isDamagedUtf8(bytes)) {

@@ -82,7 +82,8 @@ struct TextFileText {
 
 // textFileToUtf8's reading, also telling the encoding and whether the file read whole. A file
 // that is UTF-8 but for a few bytes is damaged UTF-8, not GBK: its text is the UTF-8 with those
-// bytes as '?', where reading it as GBK would garble every character.
+// bytes as '?', where reading it as GBK would garble every character; so is UTF-8 cut inside its
+// last character (its text without that part).
 TextFileText decodeTextFile(std::string_view bytes);
 
 // UTF-8 text as the bytes of a text file in that encoding, byte-order mark included.

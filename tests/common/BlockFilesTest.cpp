@@ -4,6 +4,8 @@
 #include "common/RunLog.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/StockLookup.h"
+#include "platform/base/DamagedFiles.h"
+#include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "tests/common/WriteAccessTestSupport.h"
@@ -67,10 +69,10 @@ protected:
     StockUserInfo* wk = nullptr;
 };
 
-TEST_F(BlockFiles, CurrentFormListsKnownEntriesAndIgnoresStrayBytes)
+TEST_F(BlockFiles, CurrentFormListsKnownEntries)
 {
     write(blk("A"), magic888() + key(0x1101, "600000") + key(0x1201, "000002") +
-                        key(0x1101, "600015") + "xy");
+                        key(0x1101, "600015"));
     std::vector<StockUserInfo*> stocks;
     std::vector<std::string> names;
     EXPECT_EQ(ReadBlockFile(&stocks, " A ", 0, nullptr, &names), 3);
@@ -97,6 +99,51 @@ TEST_F(BlockFiles, CurrentFormListsKnownEntriesAndIgnoresStrayBytes)
     EXPECT_EQ(ReadBlockFile(nullptr, "", 0, nullptr, nullptr), 0);
     EXPECT_EQ(ReadBlockFile(nullptr, "../A", 0, nullptr, nullptr), 0);
     EXPECT_EQ(ReadBlockFile(nullptr, "missing", 0, nullptr, nullptr), 0);
+}
+
+// A damaged block file (zeroed, cut inside an entry, an entry whose code is no text, no form a
+// block has) is set aside as it is and reads as empty; a whole one, or one of up to two bytes, is
+// left where it is.
+TEST_F(BlockFiles, ADamagedBlockFileIsSetAsideAndReadsEmpty)
+{
+    plat::resetDamagedFilesForTests();
+    const std::string whole = magic888() + key(0x1101, "600000") + key(0x1201, "000002");
+    std::string badCode = whole;
+    badCode[4 + 8 + 3] = '\x81';
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"zeroed", std::string(64, '\0'), true},
+        {"cut inside an entry", whole.substr(0, 15), true},
+        {"stray bytes after the entries", whole + "xy", true},
+        {"a code that is no text", badCode, true},
+        {"a code with bytes after its end", magic888() + std::string("\x01\x11" "60\0" "000", 8), true},
+        {"no form", std::string("\x01\x02\x03\x04", 4) + key(0x1101, "600000"), true},
+        {"whole", whole, false},
+        {"a short code", magic888() + key(0x1101, "6000"), false},
+        {"two bytes", "ab", false},
+        {"the magic alone", magic888(), false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = blk(std::string("D") + std::to_string(&c - cases));
+        write(path, c.bytes);
+        std::vector<StockUserInfo*> stocks;
+        const int read_ = ReadBlockFile(&stocks, plat::fileName(path).substr(0, plat::fileName(path).size() - 4), 0,
+                                        nullptr, nullptr);
+        EXPECT_EQ(plat::fileExists(path + ".bad"), c.damaged) << c.name;
+        EXPECT_EQ(plat::fileExists(path), !c.damaged) << c.name;
+        if (c.damaged) {
+            EXPECT_EQ(read_, 0) << c.name;
+            EXPECT_EQ(read(path + ".bad"), c.bytes) << c.name;
+        }
+    }
+    std::size_t named = 0;
+    for (const plat::DamagedFile& f : plat::damagedFiles())
+        named += f.path.find("/Block/D") != std::string::npos;
+    EXPECT_EQ(named, 6u);
+    plat::resetDamagedFilesForTests();
 }
 
 TEST_F(BlockFiles, OldFormIsRewrittenKeepingEveryCode)
@@ -159,10 +206,12 @@ TEST_F(BlockFiles, UpdateOperations)
     // No instrument and no active view.
     EXPECT_EQ(UpdateBlockFile("Mine", kBlockAdd, {}, {}, 0), 0);
 
-    // Appending rebuilds whole entries: stray bytes don't shift the new entry.
+    // A file cut inside an entry is set aside whole: the append starts a new file, never one
+    // rewritten from what could be read.
     write(blk("Stray"), magic888() + key(0x1101, "600000") + "x");
     EXPECT_EQ(UpdateBlockFile("Stray", kBlockAppend, {hx}, {}, 0), 1);
-    EXPECT_EQ(read(blk("Stray")), magic888() + key(0x1101, "600000") + key(0x1101, "600015"));
+    EXPECT_EQ(read(blk("Stray")), magic888() + key(0x1101, "600015"));
+    EXPECT_EQ(read(blk("Stray") + ".bad"), magic888() + key(0x1101, "600000") + "x");
 
     // Another form is left alone; files of up to 2 bytes count as new.
     const std::string other = std::string("SELF\r\n");

@@ -152,12 +152,50 @@ Bytes HostileFrameBytes(const std::string& mode, const std::string& marker, cons
             return {};
         Put32(out, 4, std::int32_t(push.size()));
         out.insert(out.end(), push.begin(), push.begin() + std::ptrdiff_t(kRecordsAt + size * sent));
+    } else if (mode == "truncated" || mode == "cut-payload") {
+        // A floating push cut the same way; its records have one size, so those after the cut are
+        // read from the probes' bytes: from the first one's head, or from inside it.
+        std::vector<Bytes> floating;
+        for (const Bytes& code : page)
+            if (code.size() >= 8)
+                floating.push_back(code);
+        if (floating.empty() || probeFrames.size() < 4)
+            return {};
+        std::size_t threeProbes = 0;
+        for (std::size_t i = 0; i < 3; ++i)
+            threeProbes += probeFrames[i].size();
+        const std::size_t unsent = (threeProbes + kFloatRecord / 2) / kFloatRecord + 1;
+        const std::size_t sent = std::max<std::size_t>(1, (2 * unsent + 2) / 3);
+        std::vector<Bytes> codes;
+        for (std::size_t i = 0; i < sent + unsent; ++i)
+            codes.push_back(floating[i % floating.size()]);
+        const Bytes push = FloatQuotesPush(codes, seed, tick);
+        if (push.size() != kRecordsAt + kFloatRecord * codes.size())
+            return {};
+        const std::size_t kept = kRecordsAt + kFloatRecord * sent + (mode == "cut-payload" ? kFloatRecord / 2 : 0);
+        Put32(out, 4, std::int32_t(push.size()));
+        out.insert(out.end(), push.begin(), push.begin() + std::ptrdiff_t(kept));
     } else {
         return {};
     }
     for (const Bytes& frame : probeFrames)
         out.insert(out.end(), frame.begin(), frame.end());
     return out;
+}
+
+ProbePrices OverCountFloatingPush(Bytes& push)
+{
+    ProbePrices probed;
+    if (push.size() < kRecordsAt + 2 * kFloatRecord || U16(push.data()) != 0x0A02)
+        return probed;
+    push.resize(kRecordsAt + 2 * kFloatRecord);
+    push[16] = push[17] = 0xFF;
+    for (std::size_t at = kRecordsAt; at < push.size(); at += kFloatRecord) {
+        const std::int32_t price = 2 * I32(push.data() + at + 20) / 10 * 10;  // whole hundredths
+        Put32(push, at + 8, price);
+        probed[Bytes(push.begin() + std::ptrdiff_t(at), push.begin() + std::ptrdiff_t(at + 8))] = price;
+    }
+    return probed;
 }
 
 }  // namespace quoteserver

@@ -38,10 +38,17 @@ std::vector<std::uint8_t> PlainFrame(const std::string& marker, const std::vecto
 // (those of its first code's record size, in turn) whose head announces its whole length, of which
 // only the head and its first records are sent, so that the rest of that length is taken by the
 // probes: the first three whole, then the fourth in part (for records no longer than its frame).
-// The record after those sent is read from the first probe's marker, of a market no client knows. Empty for another mode, or for "cut" with no
-// page or fewer than four probes.
+// The record after those sent is read from the first probe's marker, of a market no client knows.
+// "truncated": the same with a floating-quote push (0x0A02) of the given codes (the client's
+// floating ones, in turn), of which the head and its first records are sent; "cut-payload": the
+// same cut inside a record. Empty for another mode, or with no codes or fewer than four probes.
 std::vector<std::uint8_t> HostileFrameBytes(const std::string& mode, const std::string& marker,
                                             const std::vector<std::vector<std::uint8_t>>& page, std::uint32_t seed,
                                             std::uint32_t tick, const std::vector<std::vector<std::uint8_t>>& probeFrames);
+
+// A floating-quote push (0x0A02) of two or more records made a lying one: its first two records
+// (92 bytes) under a count of 65535, each at twice its previous close (in whole hundredths), a price nothing else
+// sends. The records' codes and those prices (thousandths); none for a push of fewer records.
+ProbePrices OverCountFloatingPush(std::vector<std::uint8_t>& push);
 
 }  // namespace quoteserver

@@ -587,13 +587,19 @@ void Server::PushAskedCodes()
         // The strip floats the quotes the lists' pushes gave last (the index page's form and the
         // strip under it told two levels of one index), with or without a list of its client.
         Bytes push = FloatQuotesPush(client->floatCodes, m_options.seed, LiveTickNow(), ClockMinute());
-        if (m_options.hostileFrame == "unknown-market" && !m_hostileSent && client->floatTick >= 2) {
+        const std::string& hostile = m_options.hostileFrame;
+        if (hostile == "unknown-market" && !m_hostileSent && client->floatTick >= 2) {
             // One more record, of a market no terminal knows, among the known ones.
             Bytes stranger(36, 0);
             Put16(stranger, 0, 0x7F00);
             std::memcpy(stranger.data() + 2, "999999", 6);
             push.insert(push.begin() + 20, stranger.begin(), stranger.end());
             Put16(push, 16, std::uint16_t(U16(push.data() + 16) + 1));
+            SendHostileFrame(*client, std::move(push));
+            continue;
+        }
+        if ((hostile == "truncated" || hostile == "cut-payload" || hostile == "counts") && !m_hostileSent &&
+            client->floatTick >= 2 && !client->askedCodes.empty()) {
             SendHostileFrame(*client, std::move(push));
             continue;
         }
@@ -2163,12 +2169,23 @@ void Server::SendHostileFrame(Client& client, Bytes floating)
     }
     const std::string& mode = m_options.hostileFrame;
     Bytes bytes;
-    if (mode == "unknown-market") {
+    if (mode == "counts") {
+        // The over-counted push's records keep their prices: the strip shows them for good.
+        for (const auto& [code, price] : OverCountFloatingPush(floating)) {
+            m_probePrices[code] = price;
+            std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
+            text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
+            std::fprintf(stderr, "quoteserver: strip probe %s at %d.%02d\n", text.c_str(), price / 1000, price % 1000 / 10);
+        }
+    }
+    if (mode == "unknown-market" || mode == "counts") {
         SendFramed(client, client.floatMarker, std::move(floating));
         for (const Bytes& frame : probeFrames)
             bytes.insert(bytes.end(), frame.begin(), frame.end());
     } else {
-        bytes = HostileFrameBytes(mode, client.askedMarker, client.askedCodes, m_options.seed, m_marketTick,
+        const bool floatingFrame = mode == "truncated" || mode == "cut-payload";
+        bytes = HostileFrameBytes(mode, floatingFrame ? client.floatMarker : client.askedMarker,
+                                  floatingFrame ? client.floatCodes : client.askedCodes, m_options.seed, m_marketTick,
                                   probeFrames);
         if (bytes.empty()) {
             std::fprintf(stderr, "quoteserver: no hostile frame %s: too few instruments to probe\n", mode.c_str());

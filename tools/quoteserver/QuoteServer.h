@@ -59,7 +59,9 @@ struct Options {
     // "stall" a head announcing 60,000,000 bytes that never come (within the largest answer, so
     // only giving the frame up ends it), "cut" a push whose head announces its whole length but
     // of which only some 40 % is sent (the frames after it fill it up); "unknown-market" the
-    // second floating-quote push (0x0A02) with one more record, of a market no terminal knows.
+    // second floating-quote push (0x0A02) with one more record, of a market no terminal knows;
+    // "truncated" and "cut-payload" that push cut like "cut" (at a record's end, inside one);
+    // "counts" that push's first two records under a count of 65535, at prices kept for good.
     // Right after it, the probes of the client's page (HostileFrames.h). Empty: none.
     std::string hostileFrame;
     // Quote records a second pushed to each client with a quote list, beside its own pushes: the

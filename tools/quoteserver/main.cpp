@@ -87,7 +87,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
                          "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--no-close] [--client-version FILE] [--info] [--info-fail N] [--info-fail-status N] [--print-day CODE] "
-                         "[--now \"YYYY-MM-DD HH:MM[:SS]\"] [--market-time HHMM] [--minute-ms N] [--commentary-ms N] [--hostile-frame stall|cut|unknown-market] [--coin-detail] [--alarm-text]\n"
+                         "[--now \"YYYY-MM-DD HH:MM[:SS]\"] [--market-time HHMM] [--minute-ms N] [--commentary-ms N] [--hostile-frame stall|cut|truncated|cut-payload|counts|unknown-market] [--coin-detail] [--alarm-text]\n"
                          "markets (market word, then each type's word and codes):\n%s",
                          quoteserver::SeededMarketsText().c_str());
             return 2;

@@ -3,10 +3,12 @@
 #include "app/mainframe/DamagedFileNoticeImpl.h"
 
 #include "platform/base/DamagedFiles.h"
+#include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/ModalHook.h"
 #include "tests/app/AppTestSupport.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -70,6 +72,56 @@ TEST_F(DamagedFileNoticeTest, OneBoxOnceTheMainWindowIsUpThenOnlyFilesFoundLater
     EXPECT_NE(boxes[1].find("Other.ini.bad"), std::string::npos) << boxes[1];
     EXPECT_EQ(boxes[1].find("Brannock.ini"), std::string::npos) << boxes[1];
     EXPECT_EQ(DamagedFileNoticeState(), "2|Communication.ini|Brannock.ini|Other.ini");
+}
+
+// A save of a user file that fails (a full disk) is named in one "保存失败" box; failing again
+// says nothing more until a save of it lands; a file outside the program's folder gets no box.
+TEST_F(DamagedFileNoticeTest, AFailedSaveIsNamedOnceUntilASaveOfItLands)
+{
+    ShowDamagedFileNoticeWhenUp();
+    Turn();
+    std::string full;
+    plat::setWriteFileHookForTests([&](std::string_view path) { return path == full ? ENOSPC : 0; });
+    const std::string block = Path("Block/自选板块.blk");
+    const std::string ini = Path("Setting/UniteAnalyseStock.ini");
+    plat::makeDirs(plat::folderOf(block));
+    ASSERT_TRUE(plat::writeFileAtomic(block, "old"));
+    full = block;
+    EXPECT_FALSE(plat::writeFileAtomic(block, "new"));
+    EXPECT_EQ(errno, ENOSPC);
+    Turn();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "以下文件未能保存（磁盘已满或不可写），文件仍是上次保存的内容：\n" + block +
+                            "\n请腾出磁盘空间或检查文件权限后再保存一次。");
+    std::string kept;
+    ASSERT_TRUE(plat::readFile(block, kept));
+    EXPECT_EQ(kept, "old");
+    EXPECT_FALSE(plat::writeFileAtomic(block, "newer"));
+    Turn();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(plat::failedSaves(), std::vector<std::string>{block});
+
+    // A setting through the profile: its write says false and the box names it.
+    full = ini;
+    EXPECT_FALSE(plat::profile::writeString("分析", "股票", std::string_view("600000"), ini));
+    Turn();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].find(ini), std::string::npos) << boxes[1];
+    EXPECT_EQ(boxes[1].find(block), std::string::npos) << boxes[1];
+
+    // Saved again: forgotten, so the next failure is told again.
+    full.clear();
+    EXPECT_TRUE(plat::writeFileAtomic(block, "saved"));
+    full = block;
+    EXPECT_FALSE(plat::writeFileAtomic(block, "lost"));
+    Turn();
+    EXPECT_EQ(boxes.size(), 3u);
+
+    full = (dir.parent_path() / "elsewhere.dat").string();
+    EXPECT_FALSE(plat::writeFileAtomic(full, "x"));
+    Turn();
+    EXPECT_EQ(boxes.size(), 3u);
+    plat::setWriteFileHookForTests(nullptr);
 }
 
 TEST(DamagedFileNoticeText, SaysWhatTheProgramDoesInstead)

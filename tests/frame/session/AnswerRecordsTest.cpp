@@ -86,7 +86,26 @@ TEST(AnswerRecords, EachMainAnswerKindIsRefusedWhenItsCountedRecordsAreNotAllThe
         {"push of a negative count", [] { return QuoteAnswer(0x0A01, -1, 1); }, true},
         {"push of a record of no known market", [] { Bytes b = QuoteAnswer(0x0A01, 2, 2); Put16(b, 20 + 144, 0x7777); return b; }, true},
         {"watched quotes whole", [] { return Watch(2, 2); }, false},
-        {"watched quotes counting more", [] { return Watch(9, 2); }, true},
+        // Counting more keeps the records held (WithoutUnknownMarketRecords cuts the count).
+        {"watched quotes counting more", [] { return Watch(9, 2); }, false},
+        {"watched quotes counting 65535 in 92 bytes", [] { return Watch(65535, 2); }, false},
+        // A cut push filled up with the frames after it: their bytes are no records.
+        {"watched quotes of a zero code", [] { Bytes b = Watch(3, 3); std::fill_n(&b[20 + 36], 8, 0); return b; }, true},
+        {"watched quotes holding a frame head", [] {
+             Bytes b = Watch(3, 3);
+             std::memcpy(&b[20 + 72], "0419", 4);
+             Put32(b, 20 + 72 + 4, 164);
+             return b;
+         }, true},
+        {"watched quotes of a code that is no text", [] { Bytes b = Watch(2, 2); b[20 + 36 + 4] = 0x01; return b; }, true},
+        {"watched quotes of a code with bytes after its end", [] { Bytes b = Watch(2, 2); b[20 + 5] = 0; return b; }, true},
+        {"watched quotes of a short code", [] { Bytes b = Watch(1, 1); CodeInfo(0x1101, "6000").toBytes(&b[20]); return b; }, false},
+        // A frame head past the counted records is not looked at.
+        {"watched quotes with a frame head behind its records", [] {
+             Bytes b = Watch(1, 2);
+             std::memcpy(&b[20 + 36], "0419", 4);
+             return b;
+         }, false},
         // One size whatever the market: such records are passed over, not the answer refused.
         {"watched quotes of no known market", [] { return Watch(2, 2, 0x0101); }, false},
         {"trend whole", [] { return Items(0x0301, 16, 2, 240, 156, 240, 8); }, false},
@@ -152,7 +171,6 @@ TEST(AnswerRecords, PushedQuotesLoseOnlyTheirRecordsOfNoKnownMarket)
         {"all known", Watch(2, 2)},
         {"quote list of no known market", QuoteAnswer(0x0201, 3, 3, 0x0101)},
         {"push of no known market", QuoteAnswer(0x0A01, 2, 2, 0x0101)},
-        {"watched quotes counting more", Watch(9, 2, 0x0101)},
         {"a head alone", Bytes(10, 0)},
     };
     for (const auto& c : untouched) {
@@ -160,6 +178,35 @@ TEST(AnswerRecords, PushedQuotesLoseOnlyTheirRecordsOfNoKnownMarket)
         EXPECT_EQ(skipped, 0) << c.name;
     }
     EXPECT_TRUE(WithoutUnknownMarketRecords(nullptr, 0).empty());
+}
+
+// A push counting more records than it holds keeps those it holds, of a known market, and
+// says it holds them; a partial record after them stays behind.
+TEST(AnswerRecords, PushedQuotesCountingMoreKeepTheRecordsTheyHold)
+{
+    const struct {
+        const char* name;
+        Bytes answer;
+        std::size_t kept;
+        int skipped;
+    } cases[] = {
+        {"65535 counted in 92 bytes", Watch(65535, 2), 2, 0},
+        {"9 counted in 2 and a part", [] { Bytes b = Watch(9, 2); b.resize(b.size() + 10, 0x55); return b; }(), 2, 0},
+        {"3 counted in 2, one of no known market", [] {
+             Bytes b = Watch(3, 2);
+             CodeInfo(0x0101, "999999").toBytes(&b[20]);
+             return b;
+         }(), 1, 1},
+    };
+    for (const auto& c : cases) {
+        int skipped = -1;
+        const Bytes kept = WithoutUnknownMarketRecords(c.answer.data(), c.answer.size(), &skipped);
+        ASSERT_GE(kept.size(), 20u + c.kept * 36) << c.name;
+        EXPECT_EQ(Count16(kept), c.kept) << c.name;
+        EXPECT_EQ(skipped, c.skipped) << c.name;
+        EXPECT_EQ(kept.size() - 20 - c.kept * 36, (c.answer.size() - 20) % 36) << c.name;
+        EXPECT_TRUE(CutAnswerReason(kept.data(), kept.size()).empty()) << c.name;
+    }
 }
 
 // A view among the top windows: the answers the frame hands on.
@@ -272,6 +319,39 @@ TEST_F(CutAnswerFrameTest, APushedQuoteOfNoKnownMarketLeavesTheOthersShown)
     std::string log;
     ASSERT_TRUE(plat::readFile((dir / "Setting" / "runlog.dat").string(), log));
     EXPECT_EQ(log.find("answer 0x0A02 refused"), std::string::npos) << log;
+}
+
+// A floating push cut short: the frames after it fill the length its head announced, so its
+// last records are their bytes. It is refused (the library reads those frames again) and no
+// view sees it; one counting 65535 records in 92 bytes reaches the views with its two.
+TEST_F(CutAnswerFrameTest, ACutFloatingPushIsRefusedAndAnOverCountedOneShowsWhatItHolds)
+{
+    CloseRunLog();
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Bytes cut = Watch(27, 10);
+    const Bytes probe = QuoteAnswer(0x0A01, 1, 1);
+    Bytes next(8, 0);
+    std::memcpy(next.data(), "0419", 4);
+    Put32(next, 4, std::int32_t(probe.size()));
+    next.insert(next.end(), probe.begin(), probe.end());
+    while (cut.size() < 20 + 27 * 36) cut.insert(cut.end(), next.begin(), next.end());
+    cut.resize(20 + 27 * 36);
+    CommEventRecord r = Event(cut);
+    EXPECT_TRUE(frame->OnDataEvent(r));
+    EXPECT_TRUE(views.types.empty());
+
+    const Bytes counted = Watch(65535, 2);
+    CommEventRecord c = Event(counted);
+    EXPECT_FALSE(frame->OnDataEvent(c));
+    ASSERT_EQ(views.answers.size(), 1u);
+    EXPECT_EQ(views.answers[0].size(), 92u);
+    EXPECT_EQ(Count16(views.answers[0]), 2);
+
+    CloseRunLog();
+    std::string log;
+    ASSERT_TRUE(plat::readFile((dir / "Setting" / "runlog.dat").string(), log));
+    EXPECT_NE(log.find("answer 0x0A02 refused: a record of no code or a frame head (27 counted"), std::string::npos) << log;
 }
 
 } // namespace answerrecordstest_local

@@ -253,26 +253,26 @@ TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheVie
     EXPECT_EQ(rates->GetPushedQuoteCount() - ratesBefore, 2);
     ASSERT_EQ(views.types.size(), 1u);
     EXPECT_EQ(views.types[0], kAnswerPushedQuotes);
-    // A count past the bytes is refused whole: its records would be other answers' bytes.
+    // A count past the bytes keeps the records they hold, and no byte past them is read.
     Put16(answer, kRecordCountAt, 9);
     frame->OnDataEvent(r);
-    EXPECT_EQ(status.records, 2);
-    EXPECT_EQ(status.wholes, 1);
-    EXPECT_EQ(rates->GetPushedQuoteCount() - ratesBefore, 2);
-    EXPECT_EQ(views.types.size(), 1u);
+    EXPECT_EQ(status.records, 4);
+    EXPECT_EQ(status.wholes, 2);
+    EXPECT_EQ(rates->GetPushedQuoteCount() - ratesBefore, 4);
+    EXPECT_EQ(views.types.size(), 2u);
     Put16(answer, kRecordCountAt, 2);
     frame->OnDataEvent(r);
-    EXPECT_EQ(status.records, 4);
+    EXPECT_EQ(status.records, 6);
     // Without the status window the strip takes nothing; the rates, the floating view and the
     // views still do.
     g_pStatusWnd = nullptr;
     const int ratesSeen = rates->GetPushedQuoteCount();
     Put32(answer, 56 + 8, 10700);
     frame->OnDataEvent(r);
-    EXPECT_EQ(status.records, 4);
+    EXPECT_EQ(status.records, 6);
     EXPECT_EQ(rates->GetPushedQuoteCount() - ratesSeen, 2);
     EXPECT_EQ(FloatItemList()[0].price, 10700);
-    EXPECT_EQ(views.types.size(), 3u);
+    EXPECT_EQ(views.types.size(), 4u);
     SetUserDefIndexWindow(nullptr);
     FloatItemList().clear();
     RemoveBourse(0x1200);

@@ -194,6 +194,13 @@ TEST(Utf8Text, TextFileEncodingAndWhetherItReadWhole)
         {"gbk, a character cut", plat::toGbk("k=上证").substr(0, 5), TextEncoding::gbk, false, "k=上"},
         // One bad byte in UTF-8 spoils the one character, not the file read as GBK.
         {"utf-8, a bad byte", damaged, TextEncoding::utf8, false, "[自定义板块]\r\n???的=\r\n"},
+        // Cut inside its last character: UTF-8 cut short, not a GBK character.
+        {"utf-8 cut inside its first character", "[\xE8\x87", TextEncoding::utf8, false, "["},
+        {"utf-8 cut inside its last character", "[自定义板块]\r\n我的"s.substr(0, 24), TextEncoding::utf8, false,
+         "[自定义板块]\r\n我"},
+        {"gbk, one character after ascii", plat::toGbk("k=上"), TextEncoding::gbk, true, "k=上"},
+        {"gbk ending in a character of UTF-8-like bytes", plat::toGbk("上证=") + "\xE8\x87", TextEncoding::gbk, true,
+         "上证=鑷"},
         {"utf-8 marked", "\xEF\xBB\xBFk=上", TextEncoding::utf8WithMark, true, "k=上"},
         {"utf-8 marked, a bad byte", "\xEF\xBB\xBFk=\xC9\xCF", TextEncoding::utf8WithMark, false, "k=??"},
         {"utf-16le", "\xFF\xFE" "E\0=\0\xAC\x20"s, TextEncoding::utf16Le, true, "E=€"},

@@ -113,6 +113,62 @@ TEST(HostileFrames, ACutFramesLengthSwallowsThreeProbesWholeAndEndsInTheFourth)
         EXPECT_TRUE(std::equal(p.frames[i].begin(), p.frames[i].end(), bytes.begin() + std::ptrdiff_t(starts[i])));
 }
 
+// A cut floating push: its 36-byte records after those sent are read from the probes, the
+// first from a probe's head (at a record's end) or from inside one (the cut inside a record).
+TEST(HostileFrames, ACutFloatingPushEndsInTheFourthProbeAndItsNextRecordIsNoRecord)
+{
+    const std::vector<Bytes> page = Page();
+    const Probed p = Probe(page, 3);
+    const std::vector<Bytes> floating = {Code(0x1100, 1), Code(0x1200, 399001)};
+    for (const char* mode : {"truncated", "cut-payload"}) {
+        const Bytes bytes = quoteserver::HostileFrameBytes(mode, kMarker, floating, kSeed, 3, p.frames);
+        ASSERT_FALSE(bytes.empty()) << mode;
+        ASSERT_EQ(U16(bytes, 8), 0x0A02) << mode;
+        const std::size_t end = 8 + std::size_t(I32(bytes, 4));
+        const std::size_t count = U16(bytes, 8 + 16);
+        EXPECT_EQ(end, 8 + 20 + 36 * count) << mode;
+        const std::vector<std::size_t> starts = ProbeStarts(bytes, p.frames);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_LE(starts[i] + p.frames[i].size(), end) << mode << " probe " << i;
+        EXPECT_LT(starts[3], end) << mode;
+        EXPECT_GT(starts[3] + p.frames[3].size(), end) << mode;
+        const std::size_t intoRecord = (starts[0] - 8 - 20) % 36;
+        EXPECT_EQ(intoRecord, std::string(mode) == "truncated" ? 0u : 18u) << mode;
+        // The records sent are the codes' own, in turn.
+        for (std::size_t at = 8 + 20, i = 0; at + 36 <= starts[0]; at += 36, ++i)
+            EXPECT_TRUE(std::equal(floating[i % 2].begin(), floating[i % 2].end(), bytes.begin() + std::ptrdiff_t(at)))
+                << mode << " " << i;
+        for (std::size_t i = 0; i < p.frames.size(); ++i)
+            EXPECT_TRUE(std::equal(p.frames[i].begin(), p.frames[i].end(), bytes.begin() + std::ptrdiff_t(starts[i])))
+                << mode;
+    }
+    EXPECT_TRUE(quoteserver::HostileFrameBytes("truncated", kMarker, {}, kSeed, 3, p.frames).empty());
+}
+
+// The over-counted floating push: 92 bytes, a count of 65535, two records at prices no push
+// gives (twice the previous close, whole hundredths), told to the caller.
+TEST(HostileFrames, AnOverCountedFloatingPushHoldsTwoRecordsAtTheirProbePrices)
+{
+    const std::vector<Bytes> floating = {Code(0x1100, 1), Code(0x1200, 399001), Code(0x1101, 600000)};
+    Bytes push = quoteserver::FloatQuotesPush(floating, kSeed, 4);
+    const Bytes before = push;
+    const quoteserver::ProbePrices probed = quoteserver::OverCountFloatingPush(push);
+    ASSERT_EQ(push.size(), 92u);
+    EXPECT_EQ(U16(push, 16), 65535);
+    ASSERT_EQ(probed.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t at = 20 + 36 * i;
+        const auto it = probed.find(floating[i]);
+        ASSERT_NE(it, probed.end()) << i;
+        EXPECT_EQ(I32(push, at + 8), it->second);
+        EXPECT_EQ(it->second % 10, 0);
+        EXPECT_GT(it->second, I32(before, at + 8));
+        EXPECT_EQ(I32(push, at + 20), I32(before, at + 20));  // the previous close as sent
+    }
+    Bytes one = quoteserver::FloatQuotesPush({floating[0]}, kSeed, 4);
+    EXPECT_TRUE(quoteserver::OverCountFloatingPush(one).empty());
+}
+
 TEST(HostileFrames, AStalledHeadHasEveryProbeBehindIt)
 {
     const Probed p = Probe(Page(), 3);
