@@ -82,7 +82,8 @@ bool FindLocalEntry(const ServerUpdateFileInfo& entry,
     *localIndex = -1;
     for (std::size_t i = 0; i < local.size(); ++i) {
         if (!plat::equalsNoCase(local[i].name, entry.name)) continue;
-        // Any other version counts: a withdrawn release must reach the users too.
+        // Any other version counts: a withdrawn file must reach the users too. Whether what is
+        // fetched may be installed is for the signed manifest's release to say.
         if (local[i].version == entry.version) return false;
         *localIndex = static_cast<int>(i);
         return true;

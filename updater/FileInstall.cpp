@@ -1,5 +1,6 @@
 #include "updater/FileInstall.h"
 
+#include "updater/UpdateJournal.h"
 #include "updater/UpdateRun.h"
 #include "updater/UpvaneDlg.h"
 
@@ -7,6 +8,7 @@
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/system/Process.h"
+#include "platform/system/Signature.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Ipc.h"
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -43,23 +46,20 @@ std::string withoutDeleted(std::string text)
     return text;
 }
 
-// One attempt: an empty staged file deletes the target, any other is copied over it.
-bool installOne(const std::string& staged, const std::string& target, bool makeFolder, int* error)
+// One attempt at preparing an entry: the staged file copied beside the installed one, with the
+// installed one's permission bits.
+bool prepareOne(const std::string& staged, const std::string& prepared, const std::string& target,
+                bool makeFolder, int* error)
 {
     *error = 0;
-    const std::int64_t size = plat::fileSize(staged);
-    if (size < 0) {
-        plat::removeFile(target);
-        return true;
-    }
-    if (size == 0) {
-        if (plat::removeFile(target)) return true;
-        *error = errno;
-        // A file that is gone already is what the entry asks for.
-        return !plat::pathExists(target);
-    }
     if (makeFolder) CreateFolderPath(plat::folderOf(target));
-    return plat::copyFile(staged, target, error);
+    if (!plat::copyFile(staged, prepared, error)) return false;
+    const int bits = plat::filePermissions(target);
+    std::error_code ec;
+    if (bits >= 0)
+        std::filesystem::permissions(prepared, std::filesystem::perms(bits),
+                                     std::filesystem::perm_options::replace, ec);
+    return true;
 }
 
 void offerWebsite(CUpvaneDlg* dlg)
@@ -69,35 +69,96 @@ void offerWebsite(CUpvaneDlg* dlg)
         plat::openUrl(dlg->m_strWebsite);
 }
 
+// A failed step of the install: a full disk says so, anything else gets the website's offer.
+void installFailed(CUpvaneDlg* dlg, int error, const std::string& rel)
+{
+    if (IsDiskFullError(error))
+        RefuseForDisk(dlg, DiskFullReason(rel));
+    else
+        offerWebsite(dlg);
+}
+
 }  // namespace
 
 bool InstallFiles(CUpvaneDlg* dlg)
 {
+    const std::string& dir = dlg->m_strProgramDir;
     const std::string staging = dlg->GetStagingFolder();
+    InstallJournal journal;
+    journal.table = dlg->m_arrFinal;
+    journal.release = dlg->m_manifest.release;
+    std::vector<const ManifestEntry*> signedFor;
     for (const FinalUpdateFileInfo& entry : dlg->m_arrFinal) {
-        // A cancel lets a copy finish and stops here.
-        if (dlg->IsCancelled()) return false;
         if (IsListFileName(entry.name)) continue;
-        const std::string rel = SafeRelativePath(dlg->m_strProgramDir, entry.name);
+        const std::string rel = SafeRelativePath(dir, entry.name);
         if (rel.empty()) {
             offerWebsite(dlg);
             return false;
         }
-        const std::string staged = staging + rel;
-        const std::string target = dlg->m_strProgramDir + rel;
-        int error = 0;
-        if (installOne(staged, target, true, &error)) continue;
-        if (!isInUse(error)) {
-            offerWebsite(dlg);
+        const auto it = dlg->m_manifest.files.find(rel);
+        if (it == dlg->m_manifest.files.end()) {
+            RefuseUpdate(dlg, ListedName(rel) + "不在已签名的更新文件清单中");
             return false;
         }
-        // In use: the notice, the main program closed, a short wait for it, one more try.
-        dlg->ShowNotice();
-        ControlProcess(dlg, dlg->m_strExe, kActionClose);
-        for (int n = 0;
-             n < kPollWaits && ControlProcess(dlg, dlg->m_strExe, kActionFind) == kProcessRuns; ++n)
-            dlg->m_waitMs(kPollWaitMs);
-        if (installOne(staged, target, false, &error)) continue;
+        journal.files.push_back({rel, it->second.size == 0});
+        signedFor.push_back(&it->second);
+    }
+    if (dlg->m_arrFinal.empty()) return true;
+    // Recorded before anything is prepared, so a cut-short run's leftovers are known.
+    int error = 0;
+    if (!WriteJournal(dir, journal)) {
+        installFailed(dlg, errno, kJournalName);
+        RollBack(dir, journal);
+        return false;
+    }
+    InstallStep();
+    for (std::size_t i = 0; i < journal.files.size(); ++i) {
+        // A cancel lets a copy finish and stops here, with nothing installed.
+        if (dlg->IsCancelled()) {
+            RollBack(dir, journal);
+            return false;
+        }
+        const std::string& rel = journal.files[i].rel;
+        const std::string staged = staging + rel;
+        const std::string prepared = PreparedPath(dir, rel);
+        const std::string target = dir + rel;
+        RemoveTemporaries(dir, rel);
+        bool done = prepareOne(staged, prepared, target, true, &error);
+        if (!done && isInUse(error)) {
+            // In use: the notice, the main program closed, a short wait for it, one more try.
+            dlg->ShowNotice();
+            ControlProcess(dlg, dlg->m_strExe, kActionClose);
+            for (int n = 0; n < kPollWaits &&
+                            ControlProcess(dlg, dlg->m_strExe, kActionFind) == kProcessRuns;
+                 ++n)
+                dlg->m_waitMs(kPollWaitMs);
+            done = prepareOne(staged, prepared, target, false, &error);
+        }
+        if (!done) {
+            installFailed(dlg, error, rel);
+            RollBack(dir, journal);
+            return false;
+        }
+        // The bytes checked are the bytes moved in: whatever changed the staged file since its
+        // download shows here.
+        if (plat::fileSize(prepared) != signedFor[i]->size ||
+            plat::sha256OfFile(prepared) != signedFor[i]->sha256) {
+            RollBack(dir, journal);
+            RefuseUpdate(dlg, ListedName(rel) + "与已签名的更新文件清单不符");
+            return false;
+        }
+        InstallStep();
+    }
+    journal.committed = true;
+    if (!WriteJournal(dir, journal)) {
+        installFailed(dlg, errno, kJournalName);
+        RollBack(dir, journal);
+        return false;
+    }
+    InstallStep();
+    // From here on the install only goes forward; a step that fails is finished by the next
+    // start.
+    if (!RollForward(dir, journal)) {
         offerWebsite(dlg);
         return false;
     }

@@ -1,8 +1,10 @@
-// The signed list of an update's files: the SHA-256 of every file an update installs under its
-// name, signed as a whole with the key in force, so that no installed byte goes unsigned. It is
-// published beside the file list and kept beside it in Setting/, with its signature.
+// The signed list of an update's files: its release, and the SHA-256 and size of every file an
+// update installs under its name, signed as a whole with the key in force, so that no installed
+// byte goes unsigned. It is published beside the file list and kept beside it in Setting/, with
+// its signature.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,25 +31,54 @@ inline std::string ListedName(const std::string& rel)
     return name;
 }
 
-// The manifest's text: one line "<sha256 hex> <name>" per file, names with "\" separators as
-// in the file list, in the order given. Inline: the stand-in update server writes it too.
-inline std::string ManifestText(
-    const std::vector<std::pair<std::string, std::string>>& nameAndSha256)
+// The release a signed manifest belongs to: a number that grows with every release, and its
+// date. An update installs only a release above the one installed, which the updater keeps
+// where no update writes (kReleaseName).
+struct ManifestRelease {
+    std::int32_t number = 0;  // 0: the manifest names none (written before releases counted)
+    std::string date;         // "YYYY-MM-DD", or empty
+};
+inline constexpr const char* kReleaseName = "Setting/UpdateRelease.ini";
+inline constexpr const char* kReleaseSection = "Update";
+
+struct ManifestFile {
+    std::string name;  // "/" separators
+    std::string sha256;
+    std::int64_t size = -1;  // -1: not stated (a manifest without a release)
+};
+
+// The manifest's text: "release <n>" and "date <YYYY-MM-DD>", then one line
+// "<sha256 hex> <size> <name>" per file, names with "\" separators as in the file list, in
+// the order given. A manifest without the release line holds "<sha256 hex> <name>" lines.
+// Inline: the stand-in update server writes it too.
+inline std::string ManifestText(const ManifestRelease& release,
+                                const std::vector<ManifestFile>& files)
 {
-    std::string text;
-    for (const auto& [name, sha] : nameAndSha256) text += sha + " " + ListedName(name) + "\n";
+    std::string text = "release " + std::to_string(release.number) + "\n";
+    if (!release.date.empty()) text += "date " + release.date + "\n";
+    for (const ManifestFile& f : files)
+        text += f.sha256 + " " + std::to_string(f.size) + " " + ListedName(f.name) + "\n";
     return text;
 }
 
-// name ("/" separators) -> SHA-256 hex of the manifest's text.
-using ManifestEntries = std::map<std::string, std::string>;
+struct ManifestEntry {
+    std::string sha256;
+    std::int64_t size = -1;
+};
+// name ("/" separators) -> what the manifest signs for it.
+using ManifestEntries = std::map<std::string, ManifestEntry>;
+
+struct SignedManifest {
+    ManifestRelease release;
+    ManifestEntries files;
+};
 
 enum class ManifestResult { ok, noKey, unsigned_, malformed };
 
-// The entries of a manifest whose raw signature verifies under the base64 public key; any other
-// result leaves `out` empty.
+// The manifest whose raw signature verifies under the base64 public key; any other result
+// leaves `out` empty.
 ManifestResult ReadSignedManifest(const std::string& text, const std::string& signature,
-                                  const std::string& publicKeyBase64, ManifestEntries* out);
+                                  const std::string& publicKeyBase64, SignedManifest* out);
 
 // The URL of the published manifest: beside the list at listUrl (its query dropped).
 std::string ManifestUrlBeside(const std::string& listUrl);

@@ -1,6 +1,7 @@
 #include "updater/UpdateRun.h"
 
 #include "updater/FileInstall.h"
+#include "updater/UpdateJournal.h"
 #include "updater/UpdateManifest.h"
 #include "updater/UpvaneDlg.h"
 
@@ -14,9 +15,11 @@
 #include "platform/system/Signature.h"
 #include "platform/ui/Desktop.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -29,9 +32,9 @@ constexpr const char* kRefusedText = "更新未安装：";
 constexpr const char* kRefusedOfferText = "，是否前往官方网站下载最新安装包";
 constexpr const char* kSignatureSuffix = ".sig";
 constexpr const char* kCodeExtensions[] = {".so", ".exe", ".dll", ".ocx"};
-// An update file may be a whole program; a signature is 64 bytes.
-constexpr std::uint64_t kMaxFileBytes = 1024ull * 1024 * 1024;
+// A signature is 64 bytes. Room kept free beyond the files: the lists, the journal.
 constexpr std::uint64_t kMaxSignatureBytes = 1024;
+constexpr std::uint64_t kRoomMargin = 1024 * 1024;
 constexpr std::uint64_t kMaxManifestBytes = 1024 * 1024;
 constexpr char kElfMagic[] = "\x7F"
                              "ELF";
@@ -56,33 +59,50 @@ bool startsWithElf(const std::string& path)
            std::string(bytes, 4) == std::string(kElfMagic, 4);
 }
 
-// One attempt at one file: into the staged path, and for code only with a valid signature.
-bool downloadOne(CUpvaneDlg* dlg, const std::string& url, const FinalUpdateFileInfo& entry,
-                 const std::string& staged, const std::string& target)
+// What one attempt at one file came to.
+enum class Fetch { ok, failed, tooLarge, diskFull, unsignedCode };
+
+// One attempt at one file: into the staged path, no longer than the manifest signs it, and for
+// code only with a valid signature.
+Fetch downloadOne(CUpvaneDlg* dlg, const std::string& url, const FinalUpdateFileInfo& entry,
+                  const std::string& staged, const std::string& target, std::uint64_t size)
 {
     plat::removeFile(staged);
     CBindCallback callback(dlg);
     plat::HttpOptions options;
     options.totalTimeoutMs = 0;  // the longest transfer the layer allows
-    options.maxBodyBytes = kMaxFileBytes;
+    options.maxBodyBytes = size;
     options.progress = [&](std::uint64_t received, std::uint64_t total, std::uint64_t,
                            std::uint64_t) {
         callback.OnProgress(received, total, 0, nullptr);
         return !dlg->IsCancelled();
     };
-    if (!plat::httpGetToFile(url, staged, options).ok()) return false;
-    if (!IsCodeFile(entry.name, staged, target)) return true;
+    const int before = errno;
+    const plat::HttpResponse file = plat::httpGetToFile(url, staged, options);
+    if (!file.ok()) {
+        const int error = errno;
+        errno = before;
+        plat::removeFile(staged);
+        if (file.error == plat::HttpError::TooLarge) return Fetch::tooLarge;
+        if (file.error == plat::HttpError::File &&
+            (IsDiskFullError(error) ||
+             plat::freeDiskBytes(plat::folderOf(staged)) < std::int64_t(RoomNeeded(0))))
+            return Fetch::diskFull;
+        return Fetch::failed;
+    }
+    if (!IsCodeFile(entry.name, staged, target)) return Fetch::ok;
 
     plat::HttpOptions sigOptions;
     sigOptions.maxBodyBytes = kMaxSignatureBytes;
     const plat::HttpResponse sig = plat::httpGet(url + kSignatureSuffix, sigOptions);
     std::string data;
-    if (sig.ok() && plat::readFile(staged, data) &&
-        plat::verifySignature(data, sig.body, dlg->m_strPublicKey))
-        return true;
+    Fetch result = Fetch::failed;
+    if (sig.ok() && plat::readFile(staged, data, size))
+        result = plat::verifySignature(data, sig.body, dlg->m_strPublicKey) ? Fetch::ok
+                                                                           : Fetch::unsignedCode;
     // Unverified code never stays where the installation would take it from.
-    plat::removeFile(staged);
-    return false;
+    if (result != Fetch::ok) plat::removeFile(staged);
+    return result;
 }
 
 void offerWebsite(CUpvaneDlg* dlg, const std::string& text)
@@ -91,14 +111,22 @@ void offerWebsite(CUpvaneDlg* dlg, const std::string& text)
         plat::openUrl(dlg->m_strWebsite);
 }
 
-// An update that isn't signed whole installs nothing: the reason, with the website's offer.
-void refuse(CUpvaneDlg* dlg, const std::string& reason)
+std::string releaseText(const ManifestRelease& release)
 {
-    offerWebsite(dlg, kRefusedText + reason + kRefusedOfferText);
+    return std::to_string(release.number) + (release.date.empty() ? "" : "(" + release.date + ")");
+}
+
+// Only a release above the installed one installs: an older one, signed as it was, would bring
+// back what a later release mended.
+std::string releaseReason(const ManifestRelease& offered, const ManifestRelease& installed)
+{
+    if (offered.number <= 0) return "已签名的更新文件清单没有版本号，无法确认它比已安装的新";
+    if (offered.number > installed.number) return {};
+    return "更新的版本号" + releaseText(offered) + "不高于已安装的版本号" + releaseText(installed);
 }
 
 // The signed manifest kept beside the list, read under the key in force; the reason when it
-// can't be trusted.
+// can't be trusted or is no newer than what is installed.
 std::string loadManifest(CUpvaneDlg* dlg)
 {
     std::string text, signature;
@@ -109,7 +137,7 @@ std::string loadManifest(CUpvaneDlg* dlg)
     switch (ReadSignedManifest(text, present ? signature : std::string(), dlg->m_strPublicKey,
                                &dlg->m_manifest)) {
     case ManifestResult::ok:
-        return {};
+        return releaseReason(dlg->m_manifest.release, ReadInstalledRelease(dlg->m_strProgramDir));
     case ManifestResult::noKey:
         return "没有可信的更新密钥(" + ListedName(kTrustedKeyName) + ")";
     case ManifestResult::unsigned_:
@@ -123,8 +151,10 @@ std::string loadManifest(CUpvaneDlg* dlg)
 // Empty when the staged file is the one the manifest signs under its name, else why not.
 std::string unsignedReason(CUpvaneDlg* dlg, const std::string& rel, const std::string& staged)
 {
-    const auto it = dlg->m_manifest.find(rel);
-    if (it != dlg->m_manifest.end() && plat::sha256OfFile(staged) == it->second) return {};
+    const auto it = dlg->m_manifest.files.find(rel);
+    if (it != dlg->m_manifest.files.end() && plat::fileSize(staged) == it->second.size &&
+        plat::sha256OfFile(staged) == it->second.sha256)
+        return {};
     if (rel == kUpdateIniName) {
         // Named on its own: this is how a stranger would take over the updates.
         const std::string installed = dlg->m_strProgramDir + kUpdateIniName;
@@ -133,11 +163,43 @@ std::string unsignedReason(CUpvaneDlg* dlg, const std::string& rel, const std::s
                 IniReadString("Update", key, "", installed))
                 return "更新将改变更新地址或密钥(" + ListedName(rel) + ")，但没有当前密钥的签名";
     }
-    if (it == dlg->m_manifest.end()) return ListedName(rel) + "不在已签名的更新文件清单中";
+    if (it == dlg->m_manifest.files.end()) return ListedName(rel) + "不在已签名的更新文件清单中";
     return ListedName(rel) + "与已签名的更新文件清单不符";
 }
 
 }  // namespace
+
+void RefuseUpdate(CUpvaneDlg* dlg, const std::string& reason)
+{
+    offerWebsite(dlg, kRefusedText + reason + kRefusedOfferText);
+}
+
+void RefuseForDisk(CUpvaneDlg* dlg, const std::string& reason)
+{
+    dlg->Ask(kRefusedText + reason, plat::MB_OK | kBoxStyle);
+}
+
+bool IsDiskFullError(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+std::string DiskFullReason(const std::string& rel)
+{
+    return "程序文件夹所在的磁盘已满，" + ListedName(rel) + "无法写入";
+}
+
+std::uint64_t RoomNeeded(std::uint64_t bytes)
+{
+    return 2 * bytes + kRoomMargin;
+}
+
+std::string MegabyteText(std::uint64_t bytes)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / (1024.0 * 1024.0));
+    return text;
+}
 
 bool IsListFileName(const std::string& name)
 {
@@ -166,7 +228,8 @@ std::string SafeRelativePath(const std::string& programDir, const std::string& n
 
 bool IsReservedName(const std::string& rel)
 {
-    for (const char* name : {kTrustedKeyName, kManifestName, kManifestSignatureName})
+    for (const char* name :
+         {kTrustedKeyName, kManifestName, kManifestSignatureName, kReleaseName, kJournalName})
         if (rel == name) return true;
     return false;
 }
@@ -222,28 +285,53 @@ bool DownloadFiles(CUpvaneDlg* dlg)
     // A staging folder left by a crash holds nothing this run should install.
     RemoveFolderTree(staging);
     const int count = int(dlg->m_arrFinal.size());
+    // Everything that needs no download is checked before the first: the names, the manifest,
+    // its release, and the room on the disk for the sizes it signs.
+    std::vector<std::string> rels(dlg->m_arrFinal.size());
     bool manifestRead = false;
+    std::uint64_t bytes = 0;
     for (int i = 0; i < count; ++i) {
-        if (dlg->IsCancelled()) return false;
         const FinalUpdateFileInfo& entry = dlg->m_arrFinal[std::size_t(i)];
         if (IsListFileName(entry.name)) continue;
         const std::string rel = SafeRelativePath(dlg->m_strProgramDir, entry.name);
         if (rel.empty()) {
-            offerWebsite(dlg, kDownloadOfferText);
+            RefuseUpdate(dlg, entry.name + "不是程序文件夹内的文件名");
             return false;
         }
         if (IsReservedName(rel)) {
-            refuse(dlg, ListedName(rel) + "不能由更新替换");
+            RefuseUpdate(dlg, ListedName(rel) + "不能由更新替换");
             return false;
         }
         if (!manifestRead) {
             const std::string why = loadManifest(dlg);
             if (!why.empty()) {
-                refuse(dlg, why);
+                RefuseUpdate(dlg, why);
                 return false;
             }
             manifestRead = true;
         }
+        const auto it = dlg->m_manifest.files.find(rel);
+        if (it == dlg->m_manifest.files.end()) {
+            RefuseUpdate(dlg, ListedName(rel) + "不在已签名的更新文件清单中");
+            return false;
+        }
+        rels[std::size_t(i)] = rel;
+        bytes += std::uint64_t(it->second.size);
+    }
+    if (manifestRead) {
+        const std::int64_t free = plat::freeDiskBytes(dlg->m_strProgramDir);
+        if (free >= 0 && std::uint64_t(free) < RoomNeeded(bytes)) {
+            RefuseForDisk(dlg, "程序文件夹所在的磁盘空间不足(需要" + MegabyteText(RoomNeeded(bytes)) +
+                                   "，可用" + MegabyteText(std::uint64_t(free)) + ")");
+            return false;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (dlg->IsCancelled()) return false;
+        const FinalUpdateFileInfo& entry = dlg->m_arrFinal[std::size_t(i)];
+        const std::string& rel = rels[std::size_t(i)];
+        if (rel.empty()) continue;  // a list file
+        const std::uint64_t size = std::uint64_t(dlg->m_manifest.files.at(rel).size);
         CreateFolderPath(staging);
         const std::string staged = staging + rel;
         const std::string target = dlg->m_strProgramDir + rel;
@@ -259,18 +347,31 @@ bool DownloadFiles(CUpvaneDlg* dlg)
 
         dlg->ReportRange(count, i);
         dlg->ReportStatusText(kDownloadingText + plat::fileName(rel));
-        bool ok = downloadOne(dlg, safe, entry, staged, target);
-        if (!ok && !dlg->IsCancelled() &&
+        Fetch fetch = downloadOne(dlg, safe, entry, staged, target, size);
+        // Only what the network may mend is tried again.
+        if (fetch == Fetch::failed && !dlg->IsCancelled() &&
             dlg->Ask(kRetryText, plat::MB_RETRYCANCEL | kBoxStyle) == plat::IDRETRY)
-            ok = downloadOne(dlg, safe, entry, staged, target);
-        if (!ok) {
+            fetch = downloadOne(dlg, safe, entry, staged, target, size);
+        switch (fetch) {
+        case Fetch::ok:
+            break;
+        case Fetch::failed:
             if (!dlg->IsCancelled()) offerWebsite(dlg, kDownloadOfferText);
+            return false;
+        case Fetch::tooLarge:
+            RefuseUpdate(dlg, ListedName(rel) + "比已签名的更新文件清单所列的大");
+            return false;
+        case Fetch::diskFull:
+            RefuseForDisk(dlg, DiskFullReason(rel));
+            return false;
+        case Fetch::unsignedCode:
+            RefuseUpdate(dlg, ListedName(rel) + "没有当前密钥的签名");
             return false;
         }
         const std::string why = unsignedReason(dlg, rel, staged);
         if (!why.empty()) {
             plat::removeFile(staged);
-            refuse(dlg, why);
+            RefuseUpdate(dlg, why);
             return false;
         }
     }
@@ -283,10 +384,8 @@ unsigned UpdateThreadProc(CUpvaneDlg* dlg)
     dlg->ReadServerTable();
     dlg->BuildFetchList();
     // After any failure LocalTable.ini stays as it was, so the next start fetches again.
-    if (DownloadFiles(dlg) && InstallFiles(dlg)) {
-        dlg->WriteLocalTable();
-        dlg->TakeAnnouncedKey();
-    }
+    // The install records the new versions and the release itself, as one with the files.
+    if (DownloadFiles(dlg) && InstallFiles(dlg)) dlg->TakeAnnouncedKey();
     dlg->m_bFinished = true;
     dlg->StartMainProgram();
     RemoveFolderTree(dlg->GetStagingFolder());

@@ -20,13 +20,28 @@ bool IsListFileName(const std::string& name);
 // is refused: absolute, with a colon, a component that is no safe file name, or a folder that
 // resolves (through links) outside the program folder.
 std::string SafeRelativePath(const std::string& programDir, const std::string& name);
-// The files an update never writes: the key in force and the signed manifest kept beside the
-// list (`rel` as SafeRelativePath gives it).
+// The files an update never writes: the key in force, the signed manifest kept beside the
+// list, the installed release and the install journal (`rel` as SafeRelativePath gives it).
 bool IsReservedName(const std::string& rel);
 // Code that runs once installed: an ELF file, a name ending in .so, .exe, .dll or .ocx (any
 // case), or a file that replaces an installed one its owner may run.
 bool IsCodeFile(const std::string& name, const std::string& stagedPath,
                 const std::string& targetPath);
+
+// The box of an update that installs nothing: "更新未安装：" and the reason, with the offer of
+// the website.
+void RefuseUpdate(CUpvaneDlg* dlg, const std::string& reason);
+// The same for a disk without the room: no offer, an installer would need the room too.
+void RefuseForDisk(CUpvaneDlg* dlg, const std::string& reason);
+// A write that failed for want of room (the disk or the user's quota full).
+bool IsDiskFullError(int error);
+// The reason of a file that could not be written for want of room.
+std::string DiskFullReason(const std::string& rel);
+// The room a download of `bytes` needs on the program folder's disk: the staged copies, the
+// prepared copies beside the installed files, and a margin for the lists.
+std::uint64_t RoomNeeded(std::uint64_t bytes);
+// "12.5 MB": a size as the boxes show it.
+std::string MegabyteText(std::uint64_t bytes);
 
 // The download's progress report for one file.
 class CBindCallback {

@@ -1,6 +1,7 @@
 #include "updater/UpvaneDlg.h"
 
 #include "updater/FileInstall.h"
+#include "updater/UpdateJournal.h"
 #include "updater/UpdateRun.h"
 
 #include "common/settings/IniFile.h"
@@ -11,6 +12,7 @@
 #include "platform/system/Process.h"
 #include "platform/system/Signature.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Desktop.h"
 
 #include <chrono>
 #include <memory>
@@ -28,6 +30,8 @@ constexpr std::size_t kWebsiteBuffer = 100;
 constexpr std::size_t kPublicKeyBuffer = 100;
 constexpr std::uint32_t kNoticeStyle =
     plat::MB_OK | plat::MB_ICONINFORMATION | plat::MB_SETFOREGROUND | plat::MB_TOPMOST;
+constexpr std::uint32_t kCutInstallStyle =
+    plat::MB_YESNO | plat::MB_ICONINFORMATION | plat::MB_SETFOREGROUND | plat::MB_TOPMOST;
 constexpr const char* kMainStartArgument = "Update";
 // The published list is small; a longer answer or a stalled server is not waited for.
 constexpr std::uint64_t kListMaxBytes = 1024 * 1024;
@@ -203,7 +207,32 @@ bool CUpvaneDlg::TakeAnnouncedKey()
     bool installed = false;
     for (const FinalUpdateFileInfo& entry : m_arrFinal)
         installed |= plat::nativePath(entry.name) == kUpdateIniName;
-    if (!installed) return true;
+    return !installed || TakeKeyOfInstalledIni();
+}
+
+bool CUpvaneDlg::FinishCutInstall()
+{
+    std::vector<JournalFile> files;
+    switch (FinishInstallJournal(m_strProgramDir, &files)) {
+    case JournalOutcome::none:
+    case JournalOutcome::rolledBack:
+        return true;
+    case JournalOutcome::rolledForward:
+        for (const JournalFile& f : files)
+            if (f.rel == kUpdateIniName) return TakeKeyOfInstalledIni();
+        return true;
+    case JournalOutcome::failed:
+        break;
+    }
+    if (Ask("更新" + m_strExe + "程序失败，是否前往官方网站下载最新安装包", kCutInstallStyle) ==
+            plat::IDYES &&
+        !m_strWebsite.empty())
+        plat::openUrl(m_strWebsite);
+    return false;
+}
+
+bool CUpvaneDlg::TakeKeyOfInstalledIni()
+{
     const std::string announced =
         readCut(kTrustedKeyKey, kPublicKeyBuffer, m_strProgramDir + kUpdateIniName);
     if (!plat::isPublicKey(announced) || announced == m_strPublicKey) return true;
@@ -228,6 +257,14 @@ bool CUpvaneDlg::onInitDialog()
         plat::postMessage(id(), WM_UPDATE_END, 0, 0);
         return true;
     }
+    // An install the last run left half done is settled first: nothing new goes on top of it.
+    if (!FinishCutInstall()) {
+        StartMainProgram();
+        plat::postMessage(id(), WM_UPDATE_END, 0, 0);
+        return true;
+    }
+    // What a cut-short run staged goes too, whether this run gets its list or not.
+    RemoveFolderTree(GetStagingFolder());
     // The dialog appears only after the list download, as the run needs the list on disk.
     if (!m_strUrl.empty() && !DownloadListThreadProc()) {
         // The user is not left without a program: the main program ended itself to update.

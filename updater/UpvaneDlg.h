@@ -57,6 +57,9 @@ public:
     // when it names another valid key, becomes the key in force. False when it was to be
     // taken but couldn't be stored.
     bool TakeAnnouncedKey();
+    // At start, before anything is fetched: finishes or undoes an install that was cut short.
+    // False (after the message) when what it left can't be finished.
+    bool FinishCutInstall();
 
     bool IsCancelled() const { return m_bCancel.load(); }
 
@@ -72,7 +75,7 @@ public:
     // The key in force (base64 Ed25519), from Setting/UpdateKey.ini: the manifest and the code
     // files must be signed with it. Update.ini's "pubkey" is only what an update announces.
     std::string m_strPublicKey;
-    ManifestEntries m_manifest;  // the signed manifest, once the run has read it
+    SignedManifest m_manifest;  // the signed manifest, once the run has read it
     CShowDlg m_showDlg;
     std::atomic<bool> m_bFinished{false};
 
@@ -88,6 +91,7 @@ private:
     plat::LParam OnUpdateEnd(plat::WParam w, plat::LParam l);
     void OnCloseClicked();
     bool DownloadListThreadProc();
+    bool TakeKeyOfInstalledIni();
     void StartUpdateThread();
 
     std::atomic<bool> m_bCancel{false};

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <time.h>
@@ -746,6 +747,32 @@ bool copyFile(std::string_view from, std::string_view to, int* error)
 void setCopyFileHookForTests(std::function<int(std::string_view to)> hook)
 {
     copyFileHook() = std::move(hook);
+}
+
+namespace {
+
+std::function<std::int64_t(std::string_view)>& freeDiskBytesHook()
+{
+    static std::function<std::int64_t(std::string_view)> hook;
+    return hook;
+}
+
+}  // namespace
+
+std::int64_t freeDiskBytes(std::string_view path)
+{
+    if (freeDiskBytesHook()) return freeDiskBytesHook()(path);
+    struct statvfs st;
+    if (::statvfs(std::string(path).c_str(), &st) != 0) return -1;
+    const unsigned long long bytes =
+        static_cast<unsigned long long>(st.f_bavail) * static_cast<unsigned long long>(st.f_frsize);
+    return bytes > static_cast<unsigned long long>(INT64_MAX) ? INT64_MAX
+                                                              : static_cast<std::int64_t>(bytes);
+}
+
+void setFreeDiskBytesHookForTests(std::function<std::int64_t(std::string_view path)> hook)
+{
+    freeDiskBytesHook() = std::move(hook);
 }
 
 bool isSafeFileName(std::string_view name)

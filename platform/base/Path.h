@@ -116,6 +116,12 @@ bool copyFile(std::string_view from, std::string_view to, int* error = nullptr);
 // Null clears it.
 void setCopyFileHookForTests(std::function<int(std::string_view to)> hook);
 
+// The bytes this user may still write on the file system that holds the path (a folder or a
+// file); -1 when it can't be told.
+std::int64_t freeDiskBytes(std::string_view path);
+// Tests: the probe answers through the hook (a small disk without mounting one). Null clears it.
+void setFreeDiskBytesHookForTests(std::function<std::int64_t(std::string_view path)> hook);
+
 // Writes data to a new file in the user's temporary folder that only the user may read and write
 // (0600), named prefix + a unique part + extension (its dot included; may be empty). The path,
 // or an empty text when the file cannot be made or written (nothing is left then).

@@ -9,7 +9,10 @@
 #include "platform/system/Process.h"
 #include "platform/ui/TestSupport.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <fstream>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -32,6 +35,7 @@ protected:
     void TearDown() override
     {
         plat::setCopyFileHookForTests(nullptr);
+        plat::setFreeDiskBytesHookForTests(nullptr);
         for (plat::ProcessId pid : started) plat::endProcess(pid, 1000);
         UpdaterTest::TearDown();
     }
@@ -50,12 +54,13 @@ protected:
     }
 
     // The published list of the stand-in, written as given, and its files' manifest signed
-    // with the key in force.
+    // with the key in force, each time as the next release.
     void Publish(const std::string& lines)
     {
         WriteText(root + "UpdateConfig.ini", "[FileConfig]\n" + lines);
-        ASSERT_GE(server->signManifest(keys.privateKeyBase64), 0);
+        ASSERT_GE(server->signManifest(keys.privateKeyBase64, NextRelease()), 0);
     }
+    ManifestRelease NextRelease() { return {++release, "2027-01-01"}; }
     std::string Url(const std::string& path) const { return server->baseUrl() + path; }
 
     plat::ProcessId StartLingering(const std::string& program)
@@ -67,7 +72,13 @@ protected:
     }
 
     std::vector<plat::ProcessId> started;
+    int release = 0;
 };
+
+std::string Refused(const std::string& reason)
+{
+    return "更新未安装：" + reason + "，是否前往官方网站下载最新安装包";
+}
 
 }  // namespace
 
@@ -83,17 +94,20 @@ TEST_F(UpvaneDlgTest, RefusedDownloadsInstallNothingAndStillRestartTheProgram)
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
+        // A signature that doesn't verify is no network fault: no retry, and the box says so.
         {"signed by another key",
          "new.so,2," + Url("new.so"),
          plat::signData(ElfBytes("new"), stranger.privateKeyBase64),
-         {kRetryBox, kOfferBox}},
+         {Refused("new.so没有当前密钥的签名")}},
         {"no signature", "new.so,2," + Url("new.so"), "", {kRetryBox, kOfferBox}},
         {"signature of other bytes",
          "new.so,2," + Url("new.so"),
          plat::signData("other", keys.privateKeyBase64),
-         {kRetryBox, kOfferBox}},
-        {"a parent folder", "..\\x,2," + Url("a.ini"), "", {kOfferBox}},
-        {"an absolute name", "/etc/x,2," + Url("a.ini"), "", {kOfferBox}},
+         {Refused("new.so没有当前密钥的签名")}},
+        {"a parent folder", "..\\x,2," + Url("a.ini"), "",
+         {Refused("..\\x不是程序文件夹内的文件名")}},
+        {"an absolute name", "/etc/x,2," + Url("a.ini"), "",
+         {Refused("/etc/x不是程序文件夹内的文件名")}},
     };
     const std::string localBefore = "[FileConfig]\nfile1=a.ini,1\n";
     for (const Case& c : cases) {
@@ -374,14 +388,6 @@ TEST_F(UpvaneDlgTest, AMainProgramThatCannotStartGetsTheRestartMessage)
     EXPECT_EQ(boxes, std::vector<std::string>{"自动升级完毕，可重新启动软件，体验新效果。"});
 }
 
-namespace {
-
-std::string Refused(const std::string& reason)
-{
-    return "更新未安装：" + reason + "，是否前往官方网站下载最新安装包";
-}
-
-}  // namespace
 
 // The source in force is the legitimate one; a second stand-in answers in its place, as anyone
 // on the path of a plain-http source can.
@@ -393,9 +399,11 @@ TEST_F(UpvaneDlgTest, AnUpdateNotSignedWholeByTheKeyInForceInstallsNothingAndSay
     UpdateServer hostile(hostileRoot);
     ASSERT_TRUE(hostile.start());
     const std::string hostileList = hostile.baseUrl() + "UpdateConfig.ini";
-    // What the legitimate source signed: a.ini, which the stranger may replay.
+    // What the legitimate source signed: a.ini and the settings as installed, which the
+    // stranger may replay.
     WriteText(root + "a.ini", "good");
-    ASSERT_EQ(server->signManifest(keys.privateKeyBase64), 1);
+    WriteText(root + "Setting/Update.ini", UpdateIniText(hostileList, keys.publicKeyBase64));
+    ASSERT_EQ(server->signManifest(keys.privateKeyBase64, NextRelease()), 2);
     const std::string goodManifest = ReadText(root + "UpdateManifest.txt");
     const std::string goodSignature = ReadText(root + "UpdateManifest.txt.sig");
 
@@ -421,6 +429,9 @@ TEST_F(UpvaneDlgTest, AnUpdateNotSignedWholeByTheKeyInForceInstallsNothingAndSay
         {"a file the manifest doesn't name",
          {{"a.ini", "good"}, {"Communication.ini", "[x]\nhost=127.0.0.1\n"}},
          Signed::replayed, true, "Communication.ini不在已签名的更新文件清单中"},
+        {"the installed release itself",
+         {{"a.ini", "good"}, {"Setting/UpdateRelease.ini", "[Update]\nrelease=1\n"}},
+         Signed::inForce, true, "Setting\\UpdateRelease.ini不能由更新替换"},
         {"other bytes under a signed name", {{"a.ini", "evil"}}, Signed::replayed, true,
          "a.ini与已签名的更新文件清单不符"},
         {"the key in force itself",
@@ -444,8 +455,10 @@ TEST_F(UpvaneDlgTest, AnUpdateNotSignedWholeByTheKeyInForceInstallsNothingAndSay
         std::filesystem::remove_all(hostileRoot);
         for (const auto& [path, data] : c.files) WriteText(hostileRoot + path, data);
         hostile.publish(2);
-        if (c.manifest == Signed::stranger) hostile.signManifest(stranger.privateKeyBase64);
-        if (c.manifest == Signed::inForce) hostile.signManifest(keys.privateKeyBase64);
+        if (c.manifest == Signed::stranger)
+            hostile.signManifest(stranger.privateKeyBase64, NextRelease());
+        if (c.manifest == Signed::inForce)
+            hostile.signManifest(keys.privateKeyBase64, NextRelease());
         if (c.manifest == Signed::replayed) {
             WriteText(hostileRoot + "UpdateManifest.txt", goodManifest);
             WriteText(hostileRoot + "UpdateManifest.txt.sig", goodSignature);
@@ -490,7 +503,7 @@ TEST_F(UpvaneDlgTest, ASignedUpdateOfTheSourceAndKeyInstallsAndTheNewKeyTakesOve
     WriteText(root + "lib.so", ElfBytes("lib"));
     ASSERT_EQ(server->signCodeFiles(keys.privateKeyBase64), 1);
     server->publish(2);
-    ASSERT_EQ(server->signManifest(keys.privateKeyBase64), 2);
+    ASSERT_EQ(server->signManifest(keys.privateKeyBase64, NextRelease()), 2);
     WriteUpdateIni(ListUrl());
     AnswerBoxes([](const plat::ModalRequest&) { return plat::IDNO; });
     {
@@ -507,7 +520,7 @@ TEST_F(UpvaneDlgTest, ASignedUpdateOfTheSourceAndKeyInstallsAndTheNewKeyTakesOve
     // The new source, signed with the old key: no longer trusted.
     WriteText(nextRoot + "b.ini", "b");
     nextServer.publish(1);
-    ASSERT_EQ(nextServer.signManifest(keys.privateKeyBase64), 1);
+    ASSERT_EQ(nextServer.signManifest(keys.privateKeyBase64, NextRelease()), 1);
     std::filesystem::remove(dir + "orvex-args.txt");
     {
         CUpvaneDlg dlg;
@@ -518,7 +531,7 @@ TEST_F(UpvaneDlgTest, ASignedUpdateOfTheSourceAndKeyInstallsAndTheNewKeyTakesOve
     EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
 
     // Signed with the new key, it installs.
-    ASSERT_EQ(nextServer.signManifest(next.privateKeyBase64), 1);
+    ASSERT_EQ(nextServer.signManifest(next.privateKeyBase64, NextRelease()), 1);
     boxes.clear();
     std::filesystem::remove(dir + "orvex-args.txt");
     {
@@ -529,4 +542,183 @@ TEST_F(UpvaneDlgTest, ASignedUpdateOfTheSourceAndKeyInstallsAndTheNewKeyTakesOve
     EXPECT_EQ(ReadText(dir + "b.ini"), "b");
     EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
     nextServer.stop();
+}
+
+// A release once signed stays signed: a second stand-in that replays it, or the one in force,
+// behind a list that names new versions, must not bring it back.
+TEST_F(UpvaneDlgTest, AnOlderOrTheSameReleaseIsRefusedWhateverVersionsTheListNames)
+{
+    WriteText(root + "lib.so", ElfBytes("release 3"));
+    WriteText(root + "Setting/demo.txt", "release 3");
+    ASSERT_EQ(server->signCodeFiles(keys.privateKeyBase64), 1);
+    server->publish(3);
+    ASSERT_EQ(server->signManifest(keys.privateKeyBase64, {3, "2026-11-02"}), 2);
+    const std::string replayRoot = base + "replay/";
+    std::filesystem::copy(root, replayRoot, std::filesystem::copy_options::recursive);
+    // An old manifest, signed before releases counted.
+    const std::string oldRoot = base + "old/";
+    std::filesystem::copy(root, oldRoot, std::filesystem::copy_options::recursive);
+    const std::string oldText = plat::sha256OfFile(root + "Setting/demo.txt") +
+                                " Setting\\demo.txt\n" + plat::sha256OfFile(root + "lib.so") +
+                                " lib.so\n";
+    WriteText(oldRoot + "UpdateManifest.txt", oldText);
+    WriteText(oldRoot + "UpdateManifest.txt.sig", plat::signData(oldText, keys.privateKeyBase64));
+
+    WriteText(root + "lib.so", ElfBytes("release 5"));
+    WriteText(root + "Setting/demo.txt", "release 5");
+    ASSERT_EQ(server->signCodeFiles(keys.privateKeyBase64), 1);
+    server->publish(5);
+    ASSERT_EQ(server->signManifest(keys.privateKeyBase64, {5, "2026-12-01"}), 2);
+    WriteUpdateIni(ListUrl());
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDNO; });
+    {
+        CUpvaneDlg dlg;
+        Run(dlg);
+    }
+    ASSERT_TRUE(boxes.empty());
+    const std::string installedLocal = ReadText(dir + "Setting/LocalTable.ini");
+    const std::string installedRelease = ReadText(dir + "Setting/UpdateRelease.ini");
+    EXPECT_EQ(installedRelease, "[Update]\r\nrelease=5\r\ndate=2026-12-01\r\n");
+
+    struct Case {
+        const char* name;
+        std::string root;  // what the second stand-in serves
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"an older release", replayRoot,
+         "更新的版本号3(2026-11-02)不高于已安装的版本号5(2026-12-01)"},
+        {"the installed release", root, "更新的版本号5(2026-12-01)不高于已安装的版本号5(2026-12-01)"},
+        {"a manifest without a release", oldRoot,
+         "已签名的更新文件清单没有版本号，无法确认它比已安装的新"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateServer replay(c.root);
+        ASSERT_TRUE(replay.start());
+        // New version numbers in the unsigned list, the URLs of the replaying stand-in.
+        WriteText(c.root + "UpdateConfig.ini",
+                  "[FileConfig]\nfile1=lib.so,9," + replay.baseUrl() +
+                      "lib.so\nfile2=Setting\\demo.txt,9," + replay.baseUrl() +
+                      "Setting/demo.txt\n");
+        WriteUpdateIni(replay.baseUrl() + "UpdateConfig.ini");
+        std::filesystem::remove(dir + "orvex-args.txt");
+        boxes.clear();
+        {
+            CUpvaneDlg dlg;
+            Run(dlg);
+        }
+        EXPECT_EQ(boxes, std::vector<std::string>{Refused(c.reason)});
+        EXPECT_EQ(ReadText(dir + "lib.so"), ElfBytes("release 5"));
+        EXPECT_EQ(ReadText(dir + "Setting/demo.txt"), "release 5");
+        EXPECT_EQ(ReadText(dir + "Setting/LocalTable.ini"), installedLocal);
+        EXPECT_EQ(ReadText(dir + "Setting/UpdateRelease.ini"), installedRelease);
+        // Refused before any file was fetched.
+        for (const std::string& target : replay.requests())
+            EXPECT_TRUE(target == "/UpdateConfig.ini" || target.rfind("/UpdateManifest.txt", 0) == 0)
+                << target;
+        EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+        replay.stop();
+    }
+}
+
+// A stand-in answers with more than the manifest signs; the disk the program lives on is small.
+TEST_F(UpvaneDlgTest, NothingUnsignedOrLargerThanSignedIsWrittenAndTheRoomIsCheckedFirst)
+{
+    const std::string hostileRoot = base + "hostile/";
+    UpdateServer hostile(hostileRoot);
+    ASSERT_TRUE(hostile.start());
+    WriteText(root + "a.ini", "good");
+    WriteText(root + "big.dat", std::string(3 * 1024 * 1024, 'b'));
+    ASSERT_EQ(server->signManifest(keys.privateKeyBase64, NextRelease()), 2);
+    const std::string manifest = ReadText(root + "UpdateManifest.txt");
+    const std::string signature = ReadText(root + "UpdateManifest.txt.sig");
+    const std::int64_t kSmallDisk = 5 * 1024 * 1024;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> served;
+        std::string list;  // the entries after "file1=a.ini,2,<url>"
+        std::int64_t freeBytes;
+        std::string box;
+        std::string neverAsked;  // a request that must not have been made
+    };
+    const std::string huge(8 * 1024 * 1024, 'h');
+    const Case cases[] = {
+        {"an unlisted huge file", {{"a.ini", "good"}, {"fill.bin", huge}}, "fill.bin", kSmallDisk,
+         Refused("fill.bin不在已签名的更新文件清单中"), "/fill.bin"},
+        {"a listed file served longer", {{"a.ini", "good"}, {"big.dat", huge}}, "big.dat",
+         INT64_MAX, Refused("big.dat比已签名的更新文件清单所列的大"), ""},
+        {"no room for what is signed",
+         {{"a.ini", "good"}, {"big.dat", std::string(3 * 1024 * 1024, 'b')}}, "big.dat",
+         kSmallDisk, "更新未安装：程序文件夹所在的磁盘空间不足(需要7.0 MB，可用5.0 MB)", "/big.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(hostileRoot);
+        for (const auto& [path, data] : c.served) WriteText(hostileRoot + path, data);
+        WriteText(hostileRoot + "UpdateManifest.txt", manifest);
+        WriteText(hostileRoot + "UpdateManifest.txt.sig", signature);
+        WriteText(hostileRoot + "UpdateConfig.ini",
+                  "[FileConfig]\nfile1=a.ini,2," + hostile.baseUrl() + "a.ini\nfile2=" + c.list +
+                      ",2," + hostile.baseUrl() + c.list + "\n");
+        WriteUpdateIni(hostile.baseUrl() + "UpdateConfig.ini");
+        const std::int64_t freeBytes = c.freeBytes;
+        plat::setFreeDiskBytesHookForTests([freeBytes](std::string_view) { return freeBytes; });
+        std::filesystem::remove(dir + "orvex-args.txt");
+        boxes.clear();
+        AnswerBoxes([](const plat::ModalRequest&) { return plat::IDNO; });
+        const std::size_t asked = hostile.requests().size();
+        // The staging folder never holds more than what is signed.
+        std::uintmax_t staged = 0;
+        {
+            CUpvaneDlg dlg;
+            Run(dlg, [&] {
+                std::error_code ec;
+                for (std::filesystem::recursive_directory_iterator it(dir + "TempDir", ec), end;
+                     !ec && it != end; it.increment(ec))
+                    if (it->is_regular_file(ec)) staged = std::max(staged, it->file_size(ec));
+            });
+        }
+        EXPECT_EQ(boxes, std::vector<std::string>{c.box});
+        EXPECT_LE(staged, 3u * 1024 * 1024);
+        EXPECT_FALSE(plat::pathExists(dir + "a.ini"));
+        EXPECT_FALSE(plat::pathExists(dir + c.list));
+        EXPECT_FALSE(plat::pathExists(dir + "TempDir"));
+        const std::vector<std::string> requests = hostile.requests();
+        for (std::size_t i = asked; i < requests.size(); ++i)
+            EXPECT_NE(requests[i], c.neverAsked);
+        EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+    }
+    hostile.stop();
+}
+
+// What the download checked is changed in the staging folder before the install takes it.
+TEST_F(UpvaneDlgTest, AStagedFileChangedAfterItsCheckIsNotInstalled)
+{
+    WriteText(root + "a.ini", "good a");
+    WriteText(root + "b.ini", "good b");
+    WriteText(dir + "a.ini", "old a");
+    WriteText(dir + "b.ini", "old b");
+    Publish("file1=a.ini,2," + Url("a.ini") + "\nfile2=b.ini,2," + Url("b.ini") + "\n");
+    WriteUpdateIni(ListUrl());
+    WriteText(dir + "Setting/LocalTable.ini", "[FileConfig]\nfile1=a.ini,1\nfile2=b.ini,1\n");
+    // The hook runs just before the staged b.ini is taken: the moment between check and install.
+    plat::setCopyFileHookForTests([&](std::string_view to) {
+        if (std::string(to).find("b.ini") != std::string::npos)
+            std::ofstream(dir + "TempDir/b.ini", std::ios::trunc) << "evil b";
+        return 0;
+    });
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDNO; });
+    CUpvaneDlg dlg;
+    Run(dlg);
+    EXPECT_EQ(boxes, std::vector<std::string>{Refused("b.ini与已签名的更新文件清单不符")});
+    // All or nothing: a.ini, checked and good, stays old too.
+    EXPECT_EQ(ReadText(dir + "a.ini"), "old a");
+    EXPECT_EQ(ReadText(dir + "b.ini"), "old b");
+    EXPECT_EQ(ReadText(dir + "Setting/LocalTable.ini"),
+              "[FileConfig]\nfile1=a.ini,1\nfile2=b.ini,1\n");
+    EXPECT_FALSE(plat::pathExists(dir + "Setting/UpdateJournal.txt"));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().rfind(".", 0), 0u) << e.path();
+    EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
 }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 using updatertest::ElfBytes;
@@ -71,7 +72,7 @@ TEST_F(UpvaneProgramTest, InstallsSignedCodeEncodedNamesAndFilesOfTheSameNameInT
     WriteText(root + "Conf/a.ini", "[s]\nk=conf\n");
     ASSERT_EQ(server->signCodeFiles(keys.privateKeyBase64), 1);
     const std::string list = server->publish(7);
-    ASSERT_EQ(server->signManifest(keys.privateKeyBase64), 4);
+    ASSERT_EQ(server->signManifest(keys.privateKeyBase64, {7, "2027-01-01"}), 4);
     ASSERT_NE(list.find(server->baseUrl() + "软件.dat"), std::string::npos) << list;
     WriteUpdateIni(ListUrl());
     WriteText(dir + "Setting/LocalTable.ini", "[FileConfig]\nfile1=Conf\\a.ini,6\n");
@@ -89,6 +90,8 @@ TEST_F(UpvaneProgramTest, InstallsSignedCodeEncodedNamesAndFilesOfTheSameNameInT
               "[FileConfig]\nfile1=Conf\\a.ini,7\nfile2=Plugins\\new.so,7\nfile3=Setting\\a.ini,7\n"
               "file4=软件.dat,7\n");
     EXPECT_FALSE(plat::pathExists(dir + "TempDir"));
+    EXPECT_EQ(ReadText(dir + "Setting/UpdateRelease.ini"),
+              "[Update]\r\nrelease=7\r\ndate=2027-01-01\r\n");
     EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
     bool encoded = false;
     for (const std::string& target : server->requests())
@@ -106,4 +109,99 @@ TEST_F(UpvaneProgramTest, ASecondUpdaterEndsAtOnceWithoutAWindow)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(server->requests().empty());
     EXPECT_FALSE(plat::pathExists(dir + "orvex-args.txt"));
+}
+
+namespace {
+
+// Every file below the folder, relative, with its bytes (the runs' own files left out).
+std::map<std::string, std::string> FolderFiles(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        const std::string rel = std::filesystem::relative(e.path(), folder).string();
+        if (rel == "orvex-args.txt" || rel == "Setting/UpdateConfig.ini" ||
+            rel.rfind("Setting/UpdateManifest.txt", 0) == 0)
+            continue;
+        files[rel] = ReadText(e.path().string());
+    }
+    return files;
+}
+
+}  // namespace
+
+// The updater is stopped dead at each step of an install in turn, as kill -9 would; the next
+// start finds the folder as it was or as the update makes it, never a mix, and no temporaries.
+TEST_F(UpvaneProgramTest, AnInstallKilledAtAnyStepIsUndoneOrFinishedByTheNextStart)
+{
+    WriteText(root + "a.dat", "new a");
+    WriteText(root + "Plugins/b.so", ElfBytes("new b"));
+    WriteText(root + "gone.dat", "");
+    ASSERT_EQ(server->signCodeFiles(keys.privateKeyBase64), 1);
+    server->publish(2);
+    ASSERT_EQ(server->signManifest(keys.privateKeyBase64, {2, "2027-01-01"}), 3);
+    UpdateServer gone(root);
+    ASSERT_TRUE(gone.start());
+    const std::string deadList = gone.baseUrl() + "UpdateConfig.ini";
+    gone.stop();
+
+    const auto installOld = [&] {
+        for (const char* rel : {"a.dat", "Plugins/b.so", "gone.dat", "Setting/LocalTable.ini",
+                                "Setting/UpdateRelease.ini", "Setting/UpdateJournal.txt"})
+            std::filesystem::remove(dir + rel);
+        WriteText(dir + "a.dat", "old a");
+        WriteText(dir + "Plugins/b.so", ElfBytes("old b"));
+        WriteText(dir + "gone.dat", "old gone");
+        WriteText(dir + "Setting/LocalTable.ini",
+                  "[FileConfig]\nfile1=a.dat,1\nfile2=Plugins\\b.so,1\nfile3=gone.dat,1\n");
+        WriteText(dir + "Setting/UpdateRelease.ini", "[Update]\nrelease=1\n");
+        WriteUpdateIni(ListUrl());
+    };
+    installOld();
+    const std::map<std::string, std::string> before = FolderFiles(dir);
+    {
+        const plat::WaitResult r = RunUpvane();
+        ASSERT_TRUE(r.exited);
+        ASSERT_EQ(r.exitCode, 0);
+    }
+    const std::map<std::string, std::string> after = FolderFiles(dir);
+    ASSERT_EQ(after.at("a.dat"), "new a");
+    ASSERT_EQ(after.count("gone.dat"), 0u);
+    ASSERT_NE(before, after);
+
+    int undone = 0, finished = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("stopped at step " + std::to_string(step));
+        ASSERT_LT(step, 40) << "the install never ran to its end";
+        installOld();
+        setenv("ORVEX_TEST_UPDATE_STOP_AT", std::to_string(step).c_str(), 1);
+        const plat::WaitResult r = RunUpvane();
+        unsetenv("ORVEX_TEST_UPDATE_STOP_AT");
+        ASSERT_TRUE(r.exited);
+        if (r.exitCode == 0) break;  // past the last step
+        ASSERT_EQ(r.exitCode, 137);
+        // The next start, with the source unreachable: only what the journal says is done.
+        WriteUpdateIni(deadList);
+        std::filesystem::remove(dir + "orvex-args.txt");
+        const plat::WaitResult next = RunUpvane();
+        ASSERT_TRUE(next.exited);
+        std::map<std::string, std::string> now = FolderFiles(dir);
+        for (const auto& [rel, data] : now)
+            EXPECT_EQ(std::filesystem::path(rel).filename().string().rfind(".", 0), std::string::npos)
+                << rel;
+        EXPECT_FALSE(plat::pathExists(dir + "TempDir"));
+        // Update.ini points elsewhere now; the rest must be one whole state.
+        now.erase("Setting/Update.ini");
+        std::map<std::string, std::string> old = before, done = after;
+        old.erase("Setting/Update.ini");
+        done.erase("Setting/Update.ini");
+        if (now == old)
+            ++undone;
+        else if (now == done)
+            ++finished;
+        else
+            ADD_FAILURE() << "a mix of old and new files";
+    }
+    EXPECT_GT(undone, 0);
+    EXPECT_GT(finished, 0);
 }

@@ -282,15 +282,16 @@ std::vector<std::string> UpdateServer::publishedFiles() const
     return out;
 }
 
-int UpdateServer::signManifest(const std::string& privateKeyBase64) const
+int UpdateServer::signManifest(const std::string& privateKeyBase64,
+                               const ManifestRelease& release) const
 {
     if (plat::publicKeyOf(privateKeyBase64).empty()) return -1;
-    std::vector<std::pair<std::string, std::string>> covered;
+    std::vector<ManifestFile> covered;
     for (const std::string& rel : publishedFiles()) {
         const std::string sha = plat::sha256OfFile(m_root + rel);
-        if (!sha.empty()) covered.emplace_back(rel, sha);
+        if (!sha.empty()) covered.push_back({rel, sha, plat::fileSize(m_root + rel)});
     }
-    const std::string text = ManifestText(covered);
+    const std::string text = ManifestText(release, covered);
     const std::string path = m_root + kManifestPublishedName;
     if (!plat::writeFileAtomic(path, text) ||
         !plat::writeFileAtomic(path + kManifestSignatureSuffix,

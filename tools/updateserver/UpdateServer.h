@@ -3,6 +3,8 @@
 // file once, for the updater's tests and the local demo.
 #pragma once
 
+#include "updater/UpdateManifest.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -41,10 +43,10 @@ public:
     // Writes name.sig (the raw Ed25519 signature) beside every code file below the root (ELF,
     // or .so/.exe/.dll/.ocx); the number signed, -1 when the key is malformed.
     int signCodeFiles(const std::string& privateKeyBase64) const;
-    // Writes root/UpdateManifest.txt (the SHA-256 of every file publish lists, under the same
-    // name) and its raw Ed25519 signature as UpdateManifest.txt.sig; the number of files
-    // covered, -1 when the key is malformed.
-    int signManifest(const std::string& privateKeyBase64) const;
+    // Writes root/UpdateManifest.txt (the release, and the SHA-256 and size of every file
+    // publish lists, under the same name) and its raw Ed25519 signature as
+    // UpdateManifest.txt.sig; the number of files covered, -1 when the key is malformed.
+    int signManifest(const std::string& privateKeyBase64, const ManifestRelease& release) const;
 
 private:
     // What publish lists: every file below the root but the list, the manifest and signatures.

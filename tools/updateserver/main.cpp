@@ -1,9 +1,10 @@
 // The stand-in update server on 127.0.0.1. Usage:
 //   updateserver --root DIR [--port N] [--publish VERSION] [--key PRIVATE | --key-file FILE]
-//                [--fail-once PATH]...
+//                [--release N] [--date YYYY-MM-DD] [--fail-once PATH]...
 //   updateserver --make-key        (prints a private and a public key, base64, one a line)
 // With a key, the code files get their .sig and what --publish lists is signed: the manifest
-// UpdateManifest.txt (SHA-256 of every listed file) and UpdateManifest.txt.sig. --key-file
+// UpdateManifest.txt (the release, by default the published version, and the SHA-256 and size
+// of every listed file) and UpdateManifest.txt.sig. --key-file
 // reads the key from the file's first line, so it shows in no process list.
 // Prints the port on the first line of its output, then serves until SIGTERM or SIGINT.
 #include "tools/updateserver/UpdateServer.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     std::string root, key;
     int port = 0;
     int publishVersion = -1;
+    ManifestRelease release;
     std::vector<std::string> failOnce;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -38,6 +40,10 @@ int main(int argc, char** argv)
             port = std::atoi(argv[++i]);
         } else if (arg == "--publish" && hasValue) {
             publishVersion = std::atoi(argv[++i]);
+        } else if (arg == "--release" && hasValue) {
+            release.number = std::atoi(argv[++i]);
+        } else if (arg == "--date" && hasValue) {
+            release.date = argv[++i];
         } else if (arg == "--key" && hasValue) {
             key = argv[++i];
         } else if (arg == "--key-file" && hasValue) {
@@ -77,7 +83,9 @@ int main(int argc, char** argv)
         if (key.empty())
             std::fprintf(stderr, "updateserver: published without a key: the updater installs "
                                  "none of it\n");
-        else if (server.signManifest(key) < 0) {
+        else if (server.signManifest(
+                     key, {release.number > 0 ? release.number : publishVersion, release.date}) <
+                 0) {
             std::fprintf(stderr, "updateserver: the manifest could not be signed\n");
             return 1;
         }
