@@ -191,13 +191,17 @@ bool FileDialog::runNative() {
   dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
   if (!initialDir_.empty()) dlg.setDirectory(QString::fromStdString(initialDir_));
   if (!fileName_.empty()) dlg.selectFile(QString::fromStdString(fileName_));
-  // The names take the room the other columns leave; a date is read whole.
+  // A date is read whole, and the names have room beside it.
   if (auto* list = dlg.findChild<QTreeView*>("treeView")) {
     const QFontMetrics fm(list->font());
     list->header()->resizeSection(1, fm.horizontalAdvance(QStringLiteral("1023.9 KB")) + 16);
     list->header()->resizeSection(2, fm.horizontalAdvance(QStringLiteral("文件夹 TXT")) + 16);
     list->header()->resizeSection(3, fm.horizontalAdvance(QStringLiteral("2026-12-29 23:59")) + 16);
-    list->setColumnWidth(0, std::max(list->columnWidth(0), fm.horizontalAdvance(QStringLiteral("W")) * 24));
+    // Room for the names beside them.
+    const int others = list->header()->sectionSize(1) + list->header()->sectionSize(2) + list->header()->sectionSize(3);
+    const int names = fm.horizontalAdvance(QStringLiteral("W")) * 18;
+    if (dlg.width() < others + names + 240) dlg.resize(others + names + 240, std::max(dlg.height(), 420));
+    list->setColumnWidth(0, names);
   }
   if (dlg.exec() != QDialog::Accepted) return false;
   paths_.clear();
