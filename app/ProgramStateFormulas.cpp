@@ -1,4 +1,5 @@
 #include "app/ProgramStateFormulas.h"
+#include "controls/SkinnedDialog.h"
 #include "app/ProgramStateLine.h"
 
 #include "frame/ChildFrames.h"
@@ -155,6 +156,14 @@ std::string Centre(const plat::Rect& r)
 void DescribeControls(std::string& out, const std::string& dialog, plat::Window& parent, int depth = 0)
 {
     if (depth > 4) return;
+    // A skinned window's drawn buttons (the login box's 游客登录 and 登录) by their texts.
+    if (auto* skinned = dynamic_cast<CSkinnedDialog*>(&parent); skinned && depth == 0)
+        for (const ControlItem& item : skinned->Items()) {
+            if (item.rect.isEmpty()) continue;
+            const plat::Point at = parent.clientToScreen(
+                plat::Point{(item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2});
+            AddStateLine(out, "skinitem", dialog + "|" + (item.text.empty() ? "#" + std::to_string(item.id) : item.text) + "|" + std::to_string(at.x) + "," + std::to_string(at.y));
+        }
     for (plat::Window* child : parent.children()) {
         if (!child || !child->isVisible()) continue;
         if (auto* button = dynamic_cast<plat::Button*>(child)) {

@@ -7,6 +7,9 @@
 #include "app/mainframe/CaptionBar.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
+#include "dialogs/DlgRt.h"
+#include "info/news/QuickInfoLibApp.h"
+#include "view/pages/ViewQuickInfoRt.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "formula/engine/Expression.h"
@@ -43,6 +46,7 @@ std::string ActiveWindowText(const plat::MdiFrame* main, const CKtFloatWnd* comm
     if (!active) return {};
     if (main && active == main->id()) return "main";
     if (commentary && active == commentary->id()) return "commentary";
+    if (dynamic_cast<const CDlgRt*>(plat::Window::fromId(active))) return "newspopup";
     const plat::Window* window = plat::Window::fromId(active);
     return window ? "other:" + window->text() : std::string();
 }
@@ -156,6 +160,18 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     }
     out.emplace_back("commentarymore", more);
     out.emplace_back("activewindow", ActiveWindowText(live ? main : nullptr, commentary));
+    // The flash-news pop-ups: how many items were shown in this run and how many show now,
+    // then each shown one's text and the screen centre of its text (bottom to top).
+    auto* news = dynamic_cast<CViewQuickInfoRt*>(plat::Window::fromId(GetQuickInfoRtWindow()));
+    int newsShown = 0;
+    for (const CDlgRt* popup : news ? news->ActiveNotices() : std::list<CDlgRt*>{}) {
+        if (!popup->isVisible()) continue;
+        const plat::Rect r = popup->windowRect();
+        out.emplace_back("newspopup", popup->m_record.title + '|' + std::to_string((r.left + r.right) / 2) + ',' +
+                                          std::to_string(r.top + (r.bottom - r.top) * 2 / 3));
+        ++newsShown;
+    }
+    out.emplace_back("newspopups", std::to_string(CDlgRt::ItemsShown()) + '|' + std::to_string(newsShown));
     // The file dialog and the like, which the window lists above don't know.
     std::string toolkit;
     for (const std::string& title : plat::toolkitDialogsOnScreen()) toolkit += (toolkit.empty() ? "" : "|") + title;

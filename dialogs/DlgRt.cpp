@@ -1,6 +1,7 @@
 // The real-time news pop-up.
 #include "dialogs/DlgRt.h"
 
+#include "common/AppServices.h"
 #include "common/UiHelpers.h"
 #include "controls/CustomsMemDC.h"
 #include "controls/SkinBitmaps.h"
@@ -20,12 +21,14 @@ plat::DialogTemplate NoticeTemplate()
     t.rect = {0, 0, 210, 112};
     t.style = plat::WS_POPUP;
     t.exStyle = plat::WS_EX_TOPMOST | plat::WS_EX_TOOLWINDOW;
-    // Takes the focus so the rich edit shows no caret; never shown.
+    // Never shown and never given the focus: a pop-up leaves the keyboard where the user has it.
     t.add(plat::DlgItemKind::Edit, IDC_RT_HIDDEN_EDIT, "", {0, 0, 1, 1}, plat::ES_MULTILINE);
     t.add(plat::DlgItemKind::RichEdit, IDC_RT_TEXT, "", {13, 30, 184, 56},
           plat::ES_MULTILINE | plat::ES_READONLY | plat::WS_VSCROLL);
     return t;
 }
+
+int g_itemsShown = 0;
 
 bool InRect(const plat::Rect& r, plat::Point p) { return p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom; }
 
@@ -72,8 +75,11 @@ void CDlgRt::SlideStep()
     moveWindow(SlideRect(plat::workArea(), w, h, m_nStackIndex, m_nSlideOffset), false);
 }
 
+int CDlgRt::ItemsShown() { return g_itemsShown; }
+
 void CDlgRt::ShowAt(int stackIndex)
 {
+    ++g_itemsShown;
     m_nStackIndex = stackIndex;
     show(plat::SW_SHOWNOACTIVATE);
     SlideStep();
@@ -88,7 +94,8 @@ void CDlgRt::ShowNewsItem()
         text->setText(m_record.title);
         text->moveWindow(plat::Rect{c.left + 20, c.top + kLogoHeight, c.right - 20, c.bottom - 38});
     }
-    if (plat::Window* hidden = item(IDC_RT_HIDDEN_EDIT)) hidden->setFocus();
+    // No focus is taken: an item comes every few seconds while the user types elsewhere. The
+    // read-only text shows no caret of its own.
     invalidate(false);
 }
 
@@ -176,14 +183,27 @@ void CDlgRt::onLButtonDown(std::uint32_t flags, plat::Point p)
 
 void CDlgRt::OnCancel()
 {
+    // A click on the pop-up gave it the keyboard: the main window takes it back as it goes.
+    const plat::Window* focused = plat::Window::fromId(plat::Window::focus());
+    bool hadKeyboard = false;
+    for (const plat::Window* w = focused; w && !hadKeyboard; w = w->parent()) hadKeyboard = w == this;
     killTimer(kSlideTimer);
     show(plat::SW_HIDE);
     if (m_pOwner) m_pOwner->OnNewsPopupClosed(this);
+    if (AppServices* app = hadKeyboard ? GetAppServices() : nullptr)
+        if (plat::Window* main = app->GetMainWnd(); main && main->exists()) main->setFocus();
 }
 
 bool CDlgRt::preTranslateMessage(plat::Msg& msg)
 {
-    // Typing in the rich edit changes nothing.
+    // Typing in the rich edit changes nothing; Esc closes the pop-up wherever its focus is.
+    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_ESCAPE) {
+        for (const plat::Window* w = plat::Window::fromId(msg.window); w; w = w->parent())
+            if (w == this) {
+                OnCancel();
+                return true;
+            }
+    }
     if (msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_CHAR) {
         const plat::Window* text = item(IDC_RT_TEXT);
         for (const plat::Window* w = plat::Window::fromId(msg.window); text && w; w = w->parent())

@@ -51,6 +51,8 @@ public:
     bool CreateNotice();
     // Shows the window at the stack position and slides it in from its offset.
     void ShowAt(int stackIndex);
+    // How many times a pop-up was shown with an item in this run.
+    static int ItemsShown();
     // Places the pop-up for its offset and stack position; the slide goes on until it is in.
     void SlideStep();
     void PlaceByIndex() { SlideStep(); }

@@ -7,9 +7,12 @@
 #include "platform/base/Text.h"
 #include "platform/system/Process.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,7 +35,39 @@ std::map<std::string, std::unique_ptr<WicklowBinding>>& pluginBindings()
     return bindings;
 }
 
+int g_lastStarted = 0;
+std::string g_lastStartedPath;
+
+std::vector<std::pair<int, std::string>>& programsOfTerminal()
+{
+    static std::vector<std::pair<int, std::string>> programs;
+    return programs;
+}
+
 } // namespace
+
+int LastStartedProcess() { return g_lastStarted; }
+const std::string& LastStartedPath() { return g_lastStartedPath; }
+
+void EndWithTerminal(int pid, const std::string& path)
+{
+    if (pid <= 0 || path.empty()) return;
+    auto& programs = programsOfTerminal();
+    std::erase_if(programs, [pid](const auto& p) { return p.first == pid; });
+    programs.emplace_back(pid, path);
+}
+
+void EndProgramsOfTerminal(int graceMs)
+{
+    auto& programs = programsOfTerminal();
+    for (const auto& [pid, path] : programs) {
+        // A number the system gave to another program since is left alone.
+        const std::vector<plat::ProcessId> running = plat::findProcessesByPath(plat::nativePath(path));
+        if (std::find(running.begin(), running.end(), plat::ProcessId(pid)) == running.end()) continue;
+        plat::endProcess(plat::ProcessId(pid), graceMs);
+    }
+    programs.clear();
+}
 
 int FindRunningCopy(const std::string& path)
 {
@@ -72,5 +107,11 @@ int LaunchExternal(const std::string& path, const std::string& parameters, const
     if (const int running = FindRunningCopy(path)) {
         if (CExternalProgram::ActivateWindowByTitleEx(std::uint32_t(running))) return kLaunchAlreadyRunning;
     }
-    return CExternalProgram::Launch(path, parameters, folder) > 0 ? kLaunchStarted : 0;
+    g_lastStarted = 0;
+    const int pid = CExternalProgram::Launch(path, parameters, folder);
+    if (pid > 0) {
+        g_lastStarted = pid;
+        g_lastStartedPath = path;
+    }
+    return pid > 0 ? kLaunchStarted : 0;
 }

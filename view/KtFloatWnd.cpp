@@ -442,6 +442,7 @@ int CKtFloatWnd::AddPacket(const std::uint8_t* packet, std::size_t length)
         AddRecord(record);
         at += std::size_t(size);
     }
+    ShowNewestLines();
     m_nCategory = category;
     std::string name;
     GetCommentaryProvider(name, category, nullptr, nullptr);
@@ -449,6 +450,19 @@ int CKtFloatWnd::AddPacket(const std::uint8_t* packet, std::size_t length)
     setText(m_strTitle);
     invalidate(false);
     return 1;
+}
+
+void CKtFloatWnd::ShowNewestLines()
+{
+    // The newest lines come last: the list scrolls so that the last one shows whole, with as
+    // many before it as fit.
+    if (!m_pList) return;
+    const int count = m_pList->getCount();
+    const int room = m_pList->clientRect().height();
+    int top = count - 1, used = 0;
+    while (top >= 0 && used + m_pList->getItemHeight(top) <= room) used += m_pList->getItemHeight(top--);
+    const int first = std::min(count - 1, top + 1);
+    if (first > m_pList->getTopIndex()) m_pList->setTopIndex(first);
 }
 
 int CKtFloatWnd::AddRecord(const RealTimeInfoRecord& record)

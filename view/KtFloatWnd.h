@@ -94,6 +94,8 @@ public:
     // top (leaving the status bar's room between them), else below the bar; it keeps its left
     // edge. Nothing when they do not overlap.
     void KeepClearOf(const plat::Rect& bar);
+    // Scrolls the list to its last (newest) lines.
+    void ShowNewestLines();
     int AddRecord(const RealTimeInfoRecord& record);
     void ClearList();
 

@@ -50,7 +50,8 @@ void InstallScheme(int kindBits, const char* name)
 }
 
 // The hot-key help's lines (Setting/ShortCut.ini, section "快捷键", keys File1, File2, ...): the
-// keys the pages answer (view/core/PageKeyboard.cpp, the accelerator table), then the numbers
+// keys the pages answer (view/core/PageKeyboard.cpp, the accelerator table; F3 and F4 do
+// nothing on a page and have no line), then the numbers
 // the keyboard lookup opens (app/LookupShortcuts.cpp).
 constexpr const char* kShortcutFile = "ShortCut.ini";
 constexpr const char* kShortcutSection = "快捷键";
@@ -59,8 +60,6 @@ constexpr const char* kShippedShortcuts[] = {
     "Esc：返回",
     "F1：成交明细",
     "F2：分价表",
-    "F3：上证领先指标",
-    "F4：深证领先指标",
     "F5：分时/K线切换",
     "F6：自选板块",
     "F7：上一周期",

@@ -216,6 +216,8 @@ void CWndKeyboard::ShowKeyboard(int cmd)
     if ((cmd == plat::SW_HIDE && !visible) || (cmd == plat::SW_SHOW && visible))
         return;
     show(cmd);
+    // Above the program's other floating windows (实时解盘 and the like) that came up since.
+    if (cmd != plat::SW_HIDE) bringToTop();
 }
 
 void CWndKeyboard::HideAfterChoice()

@@ -290,6 +290,11 @@ void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::si
         // A notice: shown and raised without taking the keyboard from the window the user types in.
         window->show(window->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNOACTIVATE);
         window->bringToTop();
+        // A floating window the user types in (the keyboard lookup's list) stays above it.
+        plat::Window* typingTop = plat::Window::fromId(focus);
+        while (typingTop && typingTop->isChild()) typingTop = typingTop->parent();
+        if (typingTop && typingTop != window && typingTop->isVisible() && (typingTop->exStyle() & plat::WS_EX_TOOLWINDOW) != 0)
+            typingTop->bringToTop();
     }
     if (plat::Window::focus() == focus) return;
     if (plat::Window* before = plat::Window::fromId(focus)) before->setFocus();

@@ -25,10 +25,20 @@ DateTime fromQt(const QDateTime& q) {
   return t;
 }
 
+// Tab leaves the control for the next one of the dialog, as in every other control; the arrow
+// keys move between the day, month and year.
+class TabLeavingDateTimeEdit : public QDateTimeEdit {
+ public:
+  using QDateTimeEdit::QDateTimeEdit;
+
+ protected:
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 }  // namespace
 
 bool DateTimeCtrl::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
-  auto* e = new QDateTimeEdit(QDateTime::currentDateTime());
+  auto* e = new TabLeavingDateTimeEdit(QDateTime::currentDateTime());
   edit_ = e;
   // Day and month names in the program's language, as the rest of its texts.
   e->setLocale(QLocale(QLocale::Chinese, QLocale::China));

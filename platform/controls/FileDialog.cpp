@@ -1,10 +1,17 @@
 // File dialogs on QFileDialog, with the checks of the original's flags.
 #include "platform/controls/FileDialog.h"
 
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QStringList>
+#include <QTreeView>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -114,9 +121,64 @@ bool FileDialog::accept() {
   return true;
 }
 
+namespace {
+
+// The list's columns in the program's own words: Chinese titles, dates as the rest of the
+// program writes them, a type for every file.
+class ReadableColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() >= 1 && index.column() <= 3) {
+      if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+        const QString path = files->filePath(mapToSource(index));
+        const std::string text = fileDialogColumnText(path.toStdString(), index.column());
+        if (!text.empty() || index.column() == 1) return QString::fromStdString(text);
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* const kTitles[] = {"名称", "大小", "类型", "修改日期"};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+      return QString::fromUtf8(kTitles[section]);
+    return QIdentityProxyModel::headerData(section, orientation, role);
+  }
+};
+
+}  // namespace
+
+std::string fileDialogColumnText(const std::string& path, int column) {
+  const QFileInfo info(QString::fromStdString(path));
+  switch (column) {
+    case 1: {
+      if (info.isDir()) return {};
+      const double bytes = double(info.size());
+      char text[32];
+      if (bytes < 1024) std::snprintf(text, sizeof text, "%.0f 字节", bytes);
+      else if (bytes < 1024.0 * 1024) std::snprintf(text, sizeof text, "%.1f KB", bytes / 1024);
+      else if (bytes < 1024.0 * 1024 * 1024) std::snprintf(text, sizeof text, "%.1f MB", bytes / 1024 / 1024);
+      else std::snprintf(text, sizeof text, "%.1f GB", bytes / 1024 / 1024 / 1024);
+      return text;
+    }
+    case 2: {
+      if (info.isDir()) return "文件夹";
+      const QString suffix = info.suffix().toUpper();
+      return suffix.isEmpty() ? "文件" : (suffix + QStringLiteral(" 文件")).toStdString();
+    }
+    case 3: {
+      const QDateTime changed = info.lastModified();
+      return changed.isValid() ? changed.toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString() : std::string();
+    }
+    default: return {};
+  }
+}
+
 bool FileDialog::runNative() {
   QWidget* parent = parentWindow() ? parentWindow()->widget() : nullptr;
   QFileDialog dlg(parent, QString::fromStdString(title()));
+  auto* columns = new ReadableColumns(&dlg);
+  dlg.setProxyModel(columns);
   dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dlg.setFileMode(open_ ? ((flags_ & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile)
                         : QFileDialog::AnyFile);
@@ -129,6 +191,18 @@ bool FileDialog::runNative() {
   dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
   if (!initialDir_.empty()) dlg.setDirectory(QString::fromStdString(initialDir_));
   if (!fileName_.empty()) dlg.selectFile(QString::fromStdString(fileName_));
+  // A date is read whole, and the names have room beside it.
+  if (auto* list = dlg.findChild<QTreeView*>("treeView")) {
+    const QFontMetrics fm(list->font());
+    list->header()->resizeSection(1, fm.horizontalAdvance(QStringLiteral("1023.9 KB")) + 16);
+    list->header()->resizeSection(2, fm.horizontalAdvance(QStringLiteral("文件夹 TXT")) + 16);
+    list->header()->resizeSection(3, fm.horizontalAdvance(QStringLiteral("2026-12-29 23:59")) + 16);
+    // Room for the names beside them.
+    const int others = list->header()->sectionSize(1) + list->header()->sectionSize(2) + list->header()->sectionSize(3);
+    const int names = fm.horizontalAdvance(QStringLiteral("W")) * 18;
+    if (dlg.width() < others + names + 240) dlg.resize(others + names + 240, std::max(dlg.height(), 420));
+    list->setColumnWidth(0, names);
+  }
   if (dlg.exec() != QDialog::Accepted) return false;
   paths_.clear();
   for (const QString& f : dlg.selectedFiles()) paths_.push_back(f.toStdString());

@@ -68,4 +68,9 @@ class FileDialog : public CommonDialog {
   int filterIndex_ = 1;
 };
 
+// What the file dialog's list shows in a column for a file or folder, where the toolkit's own
+// text reads badly: 2 the type ("文件夹", "TXT 文件"), 3 the time it was changed
+// ("2026-12-29 10:47", local time), 1 the size ("1.5 KB"); empty for another column.
+std::string fileDialogColumnText(const std::string& path, int column);
+
 }  // namespace plat

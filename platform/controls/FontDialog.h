@@ -5,6 +5,8 @@
 #include "platform/paint/Color.h"
 #include "platform/paint/Font.h"
 
+#include <string>
+
 namespace plat {
 
 inline constexpr std::uint32_t CF_SCREENFONTS = 0x1;
@@ -25,6 +27,16 @@ class FontDialog : public CommonDialog {
   Color getColor() const { return color_; }
   void setColor(Color c) { color_ = c; }
   int pointSize() const;  // of the chosen height, at 96 dots per inch
+  // What the desktop's dialog opens on for the description: an installed family, its style
+  // nearest the weight and slant, and the size in points.
+  struct Shown {
+    std::string family;
+    std::string style;
+    int points = 9;
+    bool underline = false;
+    bool strikeOut = false;
+  };
+  Shown shownFont() const;
 
  protected:
   const char* kindName() const override { return "FontDialog"; }

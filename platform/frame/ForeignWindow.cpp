@@ -1,5 +1,6 @@
 #include "platform/frame/ForeignWindow.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
@@ -34,6 +35,8 @@ class FollowSize : public QObject {
 
 bool nativeWindowExists(std::uint64_t nativeId);
 void moveToScreenRoot(std::uint64_t nativeId);
+bool keyboardInside(std::uint64_t nativeId);
+void giveKeyboardTo(QWidget* top);
 
 // Qt makes a top-level's native window anew when the first GL-drawn child (a web page) joins
 // it, and deletes the windows inside it along with the old one: the container kept a missing
@@ -51,11 +54,20 @@ struct ForeignWindow::Impl : QObject {
   bool parked = false;
 
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) takeKeyboardBack(static_cast<QWidget*>(o));
     if (e->type() == QEvent::PlatformSurface && o == window && !letGo && !hostGone && !parked &&
         static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
             QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
       park();
     return false;
+  }
+  // The embedded program keeps the keyboard once it was clicked: the toolkit still takes our
+  // window for the active one and gives it no input focus again. A press on any of our
+  // widgets outside the embedded window takes the keyboard back to that widget's window.
+  void takeKeyboardBack(QWidget* pressed) {
+    if (!window || !container || parked || pressed == container || container->isAncestorOf(pressed)) return;
+    if (!keyboardInside(id)) return;
+    giveKeyboardTo(pressed->window());
   }
   void park() {
     if (!container) return;
@@ -90,12 +102,14 @@ struct ForeignWindow::Impl : QObject {
     id = nativeId;
     hostGone = false;
     fw->installEventFilter(this);
+    qApp->installEventFilter(this);
     hostEnd = QObject::connect(into, &QObject::destroyed, this, [this] { hostGone = true; });
     return true;
   }
   // Deletes the container and the wrapper; the window itself stays the other program's.
   void forget() {
     letGo = true;
+    if (qApp) qApp->removeEventFilter(this);
     delete container.data();
     delete window.data();
     container = nullptr;
@@ -196,6 +210,32 @@ void moveToScreenRoot(std::uint64_t nativeId) {
   if (!screen || nativeId == 0 || nativeId > 0xFFFFFFFFu) return;
   xcb_reparent_window(c, xcb_window_t(nativeId), screen->root, 0, 0);
   xcb_flush(c);
+}
+
+// Whether the X input focus lies in that window or one inside it.
+bool keyboardInside(std::uint64_t nativeId) {
+  xcb_connection_t* c = ForeignWindow::available() ? detail::x11Connection() : nullptr;
+  if (!c || nativeId == 0 || nativeId > 0xFFFFFFFFu) return false;
+  xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  xcb_window_t at = f ? f->focus : XCB_NONE;
+  std::free(f);
+  // Up the tree from the focus window to the root; a few levels at most.
+  for (int depth = 0; at != XCB_NONE && at != XCB_INPUT_FOCUS_POINTER_ROOT && depth < 32; ++depth) {
+    if (at == xcb_window_t(nativeId)) return true;
+    xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+    const xcb_window_t parent = t && t->parent != t->root ? t->parent : XCB_NONE;
+    std::free(t);
+    at = parent;
+  }
+  return false;
+}
+
+void giveKeyboardTo(QWidget* top) {
+  xcb_connection_t* c = ForeignWindow::available() ? detail::x11Connection() : nullptr;
+  if (!c || !top || !top->isVisible() || !top->testAttribute(Qt::WA_WState_Created)) return;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(top->winId()), XCB_CURRENT_TIME);
+  xcb_flush(c);
+  if (QApplication::activeWindow() != top) top->activateWindow();
 }
 
 bool nativeWindowExists(std::uint64_t nativeId) {

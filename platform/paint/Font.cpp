@@ -156,6 +156,20 @@ std::string Font::familyFor(const std::string& faceName)
     return hasNonAscii(faceName) ? kCjkSans : kLatinSans;
 }
 
+std::string Font::chineseFamilyFor(const std::string& faceName)
+{
+    const std::string family = familyFor(faceName);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return family;
+    const QString q = QString::fromStdString(family);
+    if (installed(q) && QFontDatabase::writingSystems(q).contains(QFontDatabase::SimplifiedChinese)) return family;
+    const FaceMap* f = lookupFace(faceName);
+    const QString cjk = QString::fromUtf8(f && f->serif ? kCjkSerif : kCjkSans);
+    if (installed(cjk)) return cjk.toStdString();
+    for (const QString& other : QFontDatabase::families(QFontDatabase::SimplifiedChinese))
+        if (!QFontDatabase::isPrivateFamily(other)) return other.toStdString();
+    return family;
+}
+
 namespace {
 std::unique_ptr<LogFont>& menuFontOverride()
 {

@@ -58,6 +58,9 @@ public:
 
     // The installed family that stands in for a face name ("宋体" -> a CJK serif, "Arial" -> a sans).
     static std::string familyFor(const std::string& faceName);
+    // The installed family a face's Chinese text is drawn in (a Latin face falls back to the
+    // desktop's CJK family): the one a font picker shows for it.
+    static std::string chineseFamilyFor(const std::string& faceName);
 
     const QFont& qfont() const;
 

@@ -507,6 +507,12 @@ std::int64_t CExchangeDlg::KeyboardOwner(const plat::RemoteWindow& bar)
 
 bool CExchangeDlg::preTranslateMessage(plat::Msg& msg)
 {
+    // A window of its own (started by 交易委托) closes with Alt+F4 as any other window does;
+    // inside the order-entry bar the bar closes it.
+    if (!Embedded() && msg.message == plat::WM_SYSKEYDOWN && msg.wParam == plat::VK_F4) {
+        Close();
+        return true;
+    }
     if (IsFilteredKey(msg.message, std::uint32_t(msg.wParam))) {
         // Escape does not close the window; it gives the keyboard back to the program that
         // started the client (the terminal's page the user came from). Another parent that

@@ -150,6 +150,38 @@ TEST_F(DlgRtTest, TypingChangesNothingAndMoreOpensOnlyAWebLink)
     }
 }
 
+// An item comes every few seconds while the user types elsewhere: showing one leaves the
+// keyboard where it was, a first item or the next in the same pop-up. Once the user clicked into
+// the pop-up, Esc closes it (and tells the owner), the text's focus or the window's.
+TEST_F(DlgRtTest, AnItemNeverTakesTheKeyboardAndEscClosesThePopUpItHas)
+{
+    plat::Window typing;
+    ASSERT_TRUE(typing.createPopup(0, plat::Rect{0, 0, 200, 100}, plat::WS_POPUP | plat::WS_VISIBLE));
+    Owner owner;
+    CDlgRt d;
+    Make(d, &owner);
+    for (int item = 0; item < 3; ++item) {
+        typing.setFocus();
+        ASSERT_EQ(plat::Window::focus(), typing.id());
+        d.m_record.title = "快讯 " + std::to_string(item);
+        d.ShowAt(0);
+        d.ShowNewsItem();
+        EXPECT_EQ(plat::Window::focus(), typing.id()) << "item " << item;
+    }
+    plat::Window* text = d.item(IDC_RT_TEXT);
+    ASSERT_NE(text, nullptr);
+    for (plat::Window* clicked : {text, static_cast<plat::Window*>(&d)}) {
+        owner.shown = {&d};
+        d.ShowAt(0);
+        ASSERT_TRUE(d.isVisible());
+        clicked->setFocus();
+        plat::test::injectKeyStroke(*clicked, plat::VK_ESCAPE);
+        EXPECT_FALSE(d.isVisible()) << (clicked == text ? "text" : "window");
+        EXPECT_TRUE(owner.shown.empty());
+    }
+    typing.destroy();
+}
+
 TEST_F(DlgRtTest, ThePicturesLieInTheirPlacesAndTheButtonsLightUnderTheMouse)
 {
     // The pictures the program draws when missing: solid colours with a centred mark.

@@ -507,13 +507,14 @@ TEST_F(ExchangeDlgTest, TheSkinnedWindowsTabsLayoutAndKeys)
     ASSERT_NE(m_dlg.CaptionButton(kFrameClose), nullptr);
     EXPECT_EQ(m_dlg.CaptionButton(kFrameClose)->rectInParent().left, 559);
 
-    // Escape, F1 and Alt+F4 are swallowed before any child sees them; other keys pass.
+    // Escape and F1 are swallowed before any child sees them; other keys pass (Alt+F4 closes the
+    // window, below).
     const struct {
         plat::MsgId msg;
         std::uint32_t vk;
         bool swallowed;
-    } keys[] = {{plat::WM_KEYDOWN, 0x1B, true},   {plat::WM_KEYDOWN, 0x70, true}, {plat::WM_SYSKEYDOWN, 0x73, true},
-                {plat::WM_KEYDOWN, 0x73, false},  {plat::WM_KEYDOWN, 0x41, false}, {plat::WM_KEYUP, 0x1B, false}};
+    } keys[] = {{plat::WM_KEYDOWN, 0x1B, true},  {plat::WM_KEYDOWN, 0x70, true}, {plat::WM_KEYDOWN, 0x73, false},
+                {plat::WM_KEYDOWN, 0x41, false}, {plat::WM_KEYUP, 0x1B, false}};
     for (const auto& k : keys) {
         plat::Msg msg{m_dlg.List().id(), k.msg, k.vk, 0, {}};
         EXPECT_EQ(m_dlg.List().preTranslateChain(msg), k.swallowed) << k.msg << " " << k.vk;
@@ -573,6 +574,21 @@ TEST_F(ExchangeDlgTest, TheSkinnedWindowsTabsLayoutAndKeys)
     m_dlg.send(plat::WM_COMMAND, kCmdClose, 0);
     EXPECT_TRUE(m_ended);
     EXPECT_EQ(CRenderManager::GetInstance()->ImageCount(), 0u);
+}
+
+// The window of its own (no order-entry bar) closes with Alt+F4 wherever its focus is, as any
+// window of the desktop; Esc keeps it.
+TEST_F(ExchangeDlgTest, AltF4ClosesTheWindowOfItsOwn)
+{
+    ASSERT_GT(EnsureSkinResources(m_dir), 0);
+    ASSERT_TRUE(m_dlg.Create("/0"));
+    ASSERT_FALSE(m_dlg.Embedded());
+    plat::Msg escape{m_dlg.List().id(), plat::WM_KEYDOWN, 0x1B, 0, {}};
+    EXPECT_TRUE(m_dlg.List().preTranslateChain(escape));
+    EXPECT_FALSE(m_ended);
+    plat::Msg altF4{m_dlg.List().id(), plat::WM_SYSKEYDOWN, 0x73, 0, {}};
+    EXPECT_TRUE(m_dlg.List().preTranslateChain(altF4));
+    EXPECT_TRUE(m_ended);
 }
 
 TEST(ExchangeDlgRows, ContextMenuItemsAndRowTickets)

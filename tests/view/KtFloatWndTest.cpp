@@ -314,3 +314,25 @@ TEST_F(KtFloatWndTest, TheStandInsCommentaryPushGivesTwoLines)
 }
 
 } // namespace
+
+// Pushed lines come last in the list: after each packet the newest line shows whole at the
+// bottom, however many came before it.
+TEST_F(KtFloatWndTest, TheNewestLineComesIntoViewWithEachPacket)
+{
+    CKtFloatWnd* window = Window();
+    ASSERT_NE(window, nullptr);
+    window->show(plat::SW_SHOW);
+    CRealTimeInfoListBox* list = window->GetList();
+    ASSERT_NE(list, nullptr);
+    for (int round = 0; round < 12; ++round) {
+        const Bytes packet = Packet(258, {{20240305, 93100 + round * 100, "", 0, "北向资金净流入第" + std::to_string(round) + "笔"}});
+        ASSERT_EQ(window->AddPacket(packet.data(), packet.size()), 1);
+        plat::App::processEvents(10);
+        const int last = list->getCount() - 1;
+        plat::Rect r;
+        ASSERT_TRUE(list->getItemRect(last, &r));
+        EXPECT_GE(r.top, 0) << "round " << round;
+        EXPECT_LE(r.bottom, list->clientRect().bottom) << "round " << round;
+    }
+    EXPECT_GT(list->getTopIndex(), 0);
+}

@@ -233,7 +233,13 @@ TEST_F(SystemSetProSheetTest, TheHotKeyHelpOfAFreshInstallListsTheKeysAndAUsersL
                            [](const std::string& line) { return line.rfind("F12", 0) == 0 && line.find("交易委托") != std::string::npos; }),
               shipped.end());
     // Every function key the pages answer, and the typed numbers of the lookup, have a line.
-    for (const char* key : {"F1：", "F2：", "F3：", "F4：", "F5：", "F6：", "F7：", "F8：", "F9：", "F10：", "F11：",
+    // F3 and F4 do nothing on a page: a line for them would promise a key that does not act.
+    for (const char* key : {"F3", "F4"})
+        EXPECT_EQ(std::find_if(shipped.begin(), shipped.end(),
+                               [&](const std::string& line) { return line.rfind(std::string(key) + "：", 0) == 0; }),
+                  shipped.end())
+            << key;
+    for (const char* key : {"F1：", "F2：", "F5：", "F6：", "F7：", "F8：", "F9：", "F10：", "F11：",
                             "F12：", "1-9：", "60-70：", "80-90：", "06：自选股"})
         EXPECT_NE(std::find_if(shipped.begin(), shipped.end(),
                                [&](const std::string& line) { return line.rfind(key, 0) == 0; }),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -16,7 +17,13 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QTimer>
+
+#include <functional>
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -226,4 +233,102 @@ TEST_F(CommonDialogTest, TheToolkitsOwnDialogsAreListedByTitleAndOurWindowsAreNo
     EXPECT_TRUE(toolkitDialogsOnScreen().empty());
   }
   own.destroy();
+}
+
+// The desktop's font dialog opens on the family, style and size of the description it is given
+// (a face without an installed family by the one that draws it), and OK with nothing changed
+// gives the description back as it was: a bold table font stays upright and keeps its face.
+TEST_F(CommonDialogTest, TheFontDialogOpensOnTheFontInForceAndOkWithoutAChangeKeepsIt) {
+  struct Case {
+    const char* face;
+    int height;
+    int weight;
+    bool italic;
+    int points;
+  } cases[] = {
+      {"System", 16, FW_BOLD, false, 12},   // the table's dynamic text, a cell height
+      {"System", -16, FW_BOLD, false, 12},
+      {"宋体", -12, FW_NORMAL, false, 9},
+      {"黑体", -21, FW_NORMAL, false, 16},
+      {"Times New Roman", -16, FW_NORMAL, true, 12},
+      {"Arial", -13, FW_BOLD, false, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face + std::string(" ") + std::to_string(c.height));
+    LogFont lf;
+    lf.faceName = c.face;
+    lf.height = c.height;
+    lf.weight = c.weight;
+    lf.italic = c.italic;
+    lf.charSet = GB2312_CHARSET;
+    FontDialog dialog(&lf);
+    const FontDialog::Shown shown = dialog.shownFont();
+    EXPECT_EQ(shown.points, c.points);
+    const QString family = QString::fromStdString(shown.family);
+    if (std::string(c.face) == "System") {
+      // The desktop's Chinese face, by its own name.
+      EXPECT_EQ(shown.family, Font::chineseFamilyFor("System"));
+      if (Font::isFamilyInstalled(shown.family)) {
+        EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese)) << shown.family;
+      }
+    } else {
+      EXPECT_EQ(shown.family, Font::familyFor(c.face));
+    }
+    if (Font::isFamilyInstalled(shown.family)) {
+      const QString style = QString::fromStdString(shown.style);
+      EXPECT_EQ(QFontDatabase::italic(family, style), c.italic) << shown.style;
+      EXPECT_EQ(QFontDatabase::weight(family, style) >= QFont::DemiBold, c.weight == FW_BOLD) << shown.style;
+    }
+
+    // The real dialog: what it opens on, then OK.
+    QString openFamily, openStyle;
+    int openPoints = 0;
+    int polls = 0;
+    std::function<void()> look = [&] {
+      QFontDialog* open = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFontDialog*>(w); d && d->isVisible()) open = d;
+      if (!open) {
+        if (++polls < 200) QTimer::singleShot(0, look);
+        return;
+      }
+      openFamily = open->currentFont().family();
+      openStyle = QFontDatabase::styleString(open->currentFont());
+      openPoints = open->currentFont().pointSize();
+      open->accept();
+    };
+    QTimer::singleShot(0, look);
+    ASSERT_EQ(dialog.doModal(), IDOK);
+    EXPECT_EQ(dialog.getLogFont(), lf);
+    if (Font::isFamilyInstalled(shown.family)) {
+      EXPECT_EQ(openFamily.toStdString(), shown.family);
+      EXPECT_EQ(openStyle.toStdString(), shown.style);
+      EXPECT_EQ(openPoints, c.points);
+    }
+  }
+}
+
+// The file dialog's list in the program's words: a type for every file, sizes and the day a
+// file changed as the rest of the program writes them.
+TEST_F(CommonDialogTest, TheFileListShowsTypesSizesAndChineseDates) {
+  fs::create_directories(dir / "子目录");
+  std::ofstream(dir / "ten.txt") << "0123456789";
+  std::ofstream(dir / "two.Day") << std::string(2048, 'x');
+  std::ofstream(dir / "README") << "";
+  // 2026-06-15 12:00 UTC: the same day in every time zone.
+  const auto noon = std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1781524800)));
+  fs::last_write_time(dir / "ten.txt", noon);
+  const struct {
+    const char* name;
+    int column;
+    const char* shown;
+  } cases[] = {
+      {"子目录", 2, "文件夹"}, {"子目录", 1, ""},       {"ten.txt", 2, "TXT 文件"}, {"two.Day", 2, "DAY 文件"},
+      {"README", 2, "文件"},   {"ten.txt", 1, "10 字节"}, {"two.Day", 1, "2.0 KB"},   {"ten.txt", 0, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fileDialogColumnText((dir / c.name).string(), c.column), c.shown) << c.name << " " << c.column;
+  const std::string changed = fileDialogColumnText((dir / "ten.txt").string(), 3);
+  EXPECT_EQ(changed.size(), std::string("2026-06-15 12:00").size()) << changed;
+  EXPECT_EQ(changed.rfind("2026-06-15 ", 0), 0u) << changed;
 }

@@ -456,6 +456,35 @@ TEST_F(DialogTest, TabLeavesASelfDrawnWindowUnlessItKeepsTab) {
   dlg.destroy();
 }
 
+// A date picker between two edits: Tab goes on to the next control and Shift+Tab back, as from
+// any other control; it never walks the date's own parts.
+TEST_F(DialogTest, TabLeavesADatePicker) {
+  DialogTemplate t;
+  t.id = 302;
+  t.caption = "日期";
+  t.rect = {0, 0, 200, 80};
+  t.editText(1401, {7, 7, 80, 14});
+  t.add(DlgItemKind::DateTime, 1402, "", {7, 25, 95, 13}, WS_TABSTOP);
+  t.editText(1403, {7, 43, 80, 14});
+  Dialog dlg(t);
+  ASSERT_TRUE(dlg.createModeless());
+  dlg.show();
+  Window* date = dlg.item(1402);
+  ASSERT_NE(date, nullptr);
+  const struct {
+    std::uint32_t keys;
+    int next;
+  } cases[] = {{0, 1403}, {MK_SHIFT, 1401}};
+  for (const auto& c : cases) {
+    date->setFocus();
+    ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == date->id(); }));
+    test::injectKeyStroke(*date, VK_TAB, c.keys);
+    Window* focused = Window::fromId(Window::focus());
+    EXPECT_EQ(focused ? int(focused->controlId()) : 0, c.next) << (c.keys ? "Shift+Tab" : "Tab");
+  }
+  dlg.destroy();
+}
+
 // Edits with a hidden one and a disabled one between them.
 class TabChainDialog : public Dialog {
  public:

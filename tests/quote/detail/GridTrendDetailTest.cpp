@@ -149,6 +149,40 @@ TEST_F(GridTrendDetailTest, TheFirstTradeOfEachMinuteShowsItsClockTimeWhateverWa
     EXPECT_EQ(times(), shown);
 }
 
+// A row shows its minute whenever the minute differs from the row above's, and a later trade
+// of the row above's minute only its second; a trade without a second (0) shows the minute.
+TEST_F(GridTrendDetailTest, ARowShowsItsMinuteWheneverItDiffersFromTheRowAbove)
+{
+    struct Tk {
+        std::int16_t minute;
+        std::int8_t second;
+    };
+    const struct {
+        const char* what;
+        std::vector<Tk> ticks;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"seconds, then the next minute with a second", {{1, 4}, {1, 9}, {2, 3}, {2, 40}},
+         {"09:31", "   .09", "09:32", "   .40"}},
+        {"the minute's trades without seconds, then its seconds", {{239, 0}, {239, 0}, {239, 4}, {239, 9}},
+         {"14:59", "14:59", "   .04", "   .09"}},
+        {"a minute left out", {{1, 10}, {3, 10}, {3, 20}}, {"09:31", "09:33", "   .20"}},
+        {"one minute on, the same second", {{100, 30}, {101, 30}, {101, 31}}, {"11:10", "11:11", "   .31"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<StockTick> ticks;
+        std::uint32_t volume = 0;
+        for (const Tk& t : c.ticks) ticks.push_back(Tick(t.minute, 1000, volume += 200, 0, 0, t.second));
+        Answer(ticks);
+        ASSERT_EQ(table.GetTicks().size(), c.ticks.size());
+        const int first = table.GetFixedRowCount();
+        std::vector<std::string> times;
+        for (std::size_t i = 0; i < c.ticks.size(); ++i) times.push_back(Cell(first + int(i), tickcol::kTime));
+        EXPECT_EQ(times, c.shown);
+    }
+}
+
 TEST_F(GridTrendDetailTest, TickPushesAppendUntilAnOlderTickOrTheSamePrice)
 {
     Answer({Tick(1, 1000, 100)});
