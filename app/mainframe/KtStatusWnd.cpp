@@ -38,7 +38,7 @@
 #include "platform/paint/PaintConstants.h"
 
 #include <algorithm>
-#include <ctime>
+#include <cstdio>
 
 CKtStatusWnd* g_pStatusWnd = nullptr;
 
@@ -384,11 +384,10 @@ void CKtStatusWnd::DrawIcons(plat::Dc& dc)
 void CKtStatusWnd::onTimer(std::uint32_t timerId)
 {
     if (timerId == TimerId(kTimerClock)) {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
+        // The market's clock, as the charts' times and the date dialogs read it.
+        const plat::DateTime now = plat::marketTime(plat::nowUtc());
         char buf[16];
-        std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", now.hour, now.minute, now.second);
         UpdateStatusText();  // a connection that came or went shows within a second
         if (m_strClock != buf) {
             m_strClock = buf;

@@ -1,6 +1,7 @@
 // The status window off screen: the strip's slots and boundaries, the double click that opens
 // an instrument, the server menu's settings item, the alert blink and the layout.
 #include "app/mainframe/KtStatusWnd.h"
+#include "platform/base/Time.h"
 #include "data/comm/CommDataWindow.h"
 #include "tests/frame/session/StandInLoopback.h"
 
@@ -352,6 +353,26 @@ TEST_F(KtStatusWndTest, TheConnectionIconShowsTheConnectionsAsATip)
     const plat::Rect screen = w.clientToScreen(plat::Rect{icons.left - 20, icons.top, icons.left + 6, icons.bottom});
     EXPECT_EQ(g_tips[0].rect[0], screen.left);
     EXPECT_EQ(g_tips[0].rect[3], screen.bottom);
+}
+
+// The clock shows the market's time (UTC+8) of the program's clock, whatever the machine's zone.
+TEST_F(KtStatusWndTest, TheClockShowsTheMarketsTime)
+{
+    CKtStatusWnd& w = Make();
+    w.RecalcLayout();
+    const struct {
+        std::int64_t utc;
+        const char* shown;
+    } cases[] = {
+        {1798509600, "10:00:00"},  // 2026-12-29 02:00:00 UTC
+        {1798559999, "23:59:59"},  // 15:59:59 UTC
+        {1798560000, "00:00:00"},  // 16:00:00 UTC: the next market day
+    };
+    for (const auto& c : cases) {
+        plat::test::TestClockScope clock(c.utc);
+        w.send(plat::WM_TIMER, w.TimerId(1), 0);
+        EXPECT_EQ(w.GetClockText(), c.shown) << c.utc;
+    }
 }
 
 // A clock tick repaints the clock's cell alone, while the connection icon stays as it was, and
