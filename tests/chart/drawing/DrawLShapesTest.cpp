@@ -521,9 +521,7 @@ TEST_F(ShapesTest, ALevelLineShowsItsPriceRightAlignedFifteenPixelsAbove)
 {
     figure.SetValueUnit(10, 2, false);
     // The price axis takes the divisor as a paint of the figure gives it.
-    std::int32_t unchanged = 0;
-    figure.GetLinear()->GetPriceScale(nullptr, &unchanged);
-    figure.GetLinear()->SetValueRange(0, 200, 0, -1, 10, unchanged, 0);
+    figure.GetLinear()->SetValueRange(0, 200, 0, -1, 10, -1, 0);
     auto level = Make<CDrawLLevelLine>({20, 75, 120, 75});  // 125: 12.50 with the divisor 10
     CMathBreakLine line;
     ASSERT_TRUE(level->GetMathLine(&line, 1));
