@@ -506,6 +506,38 @@ TEST_F(TableTabs, AMarketTabKeepsItsMarketWhenARecordOfAnotherCategoryIsShown)
 // Another market of the tab's category (the Shanghai bonds or funds typed under 上证A股) shows in
 // the loose tab under its own name: the highlighted tab names the market shown, and the market
 // tab keeps its market for the way back.
+// A selection made for a content shown by a key (Esc's way back) repaints the strip: the
+// highlight drawn is the selection held.
+TEST_F(TableTabs, ASelectionMadeWithoutAClickRepaintsTheStrip)
+{
+    std::ofstream(GetUserDataPath(kFolderSetting) + "FilterMenu.cfg") << "[启动首页]\n定制页面=首页\n";
+    WriteReportTab("[首页]\n上证A股=82;100;1101\n深证A股=82;100;1201\n");
+    CTableBaseWnd* h = MakeHost(Quote(0x1101));
+    COstCoolTab* strip = h->GetTabStrip();
+    ASSERT_EQ(strip->GetItemCount(), 2);
+    h->show(plat::SW_SHOW);
+    h->RecalcLayout(plat::Rect{});
+    ASSERT_TRUE(strip->exists());
+    const auto pixels = [&] {
+        strip->updateWindow();
+        std::vector<plat::Color> out;
+        auto dc = strip->getDc();
+        for (int i = 0; i < 2; ++i) {
+            const plat::Rect r = strip->GetItemPtr(i)->rect;
+            out.push_back(dc ? dc->dc().getPixel(r.left + 3, (r.top + r.bottom) / 2) : plat::kNoColor);
+        }
+        return out;
+    };
+    strip->SetCurSel(0);
+    strip->invalidate();
+    const std::vector<plat::Color> first = pixels();
+    ASSERT_NE(first[0], first[1]) << "the selected tab is drawn unlike the other";
+    strip->SetCurSel(1);
+    const std::vector<plat::Color> second = pixels();
+    EXPECT_EQ(second[0], first[1]);
+    EXPECT_EQ(second[1], first[0]);
+}
+
 TEST_F(TableTabs, AnotherMarketOfTheCategoryHighlightsTheLooseTabNotTheSelectedOne)
 {
     std::ofstream(GetUserDataPath(kFolderSetting) + "FilterMenu.cfg") << "[启动首页]\n定制页面=首页\n";
