@@ -104,6 +104,9 @@ void DescribeTabs(std::string& out, CTableBaseWnd& table)
     AddStateLine(out, "qtaby", std::to_string(y));
     const COstCoolTab::OstTCItem* current = strip && strip->exists() ? strip->GetCurItemPtr() : nullptr;
     AddStateLine(out, "qtab", current ? current->text : std::string());
+    // The tab the strip's last paint highlighted: a selection left unpainted shows another.
+    const COstCoolTab::OstTCItem* painted = strip && strip->exists() ? strip->GetItemPtr(strip->GetPaintedSel()) : nullptr;
+    AddStateLine(out, "qtab_drawn", painted ? painted->text : std::string());
 }
 
 }  // namespace

@@ -285,6 +285,9 @@ int COstCoolTab::SetCurSel(int index, int force)
     if (!force && index == m_nCurSel) return -1;
     m_nCurSel = std::int16_t(index);
     if (index >= 0) EnsureVisible(index);
+    // The strip shows the selection it holds: a selection made for a content shown by a key (Esc's
+    // way back) has no click that repaints it.
+    if (exists()) invalidate();
     return index;
 }
 

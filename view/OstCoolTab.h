@@ -184,6 +184,8 @@ public:
     OstTCItem* GetFixedItemPtr(int index);
     OstTCItem* GetRightItemPtr(int index);
     OstTCItem* GetCurItemPtr() { return GetItemPtr(m_nCurSel); }
+    // The selection the last paint showed (-1 before one).
+    int GetPaintedSel() const { return m_nPaintedSel; }
     int GetFixedItemCount() const { return int(m_fixedItems.size()); }
     int GetRightItemCount() const { return int(m_rightItems.size()); }
     // The text always comes back terminated, cut at a character boundary.
@@ -342,6 +344,7 @@ private:
     std::vector<std::unique_ptr<OstTCItem>> m_tabs;
     std::vector<std::unique_ptr<OstTCItem>> m_rightItems;
     std::int16_t m_nCurSel = -1;
+    int m_nPaintedSel = -1;
     std::int16_t m_nHotItem = -1;
     std::int16_t m_nHotClose = -1;
     std::int16_t m_nFirstVisible = 0;

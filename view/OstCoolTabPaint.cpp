@@ -184,6 +184,7 @@ void COstCoolTab::PaintTo(plat::Dc& target)
     plat::FontSelect font(dc, StripFont());
     if (IsHorizontal()) PaintHorizontal(dc);
     else PaintVertical(dc);
+    m_nPaintedSel = m_nCurSel;
 }
 
 void COstCoolTab::RecalcItemRects()

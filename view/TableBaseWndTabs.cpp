@@ -329,17 +329,22 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
         const int sel = m_wndTab.GetCurSel();
         const COstCoolTab::OstTCItem* item = sel >= 0 ? m_wndTab.GetItemPtr(sel) : nullptr;
         const auto* selected = item ? reinterpret_cast<const TabNode*>(item->data) : nullptr;
+        // Another market of the same category (typed 5, the Shanghai bonds, under 上证A股) is
+        // no content of the selected tab either: the strip would highlight a market not shown.
         const bool selectedTakesIt =
             block || !selected ||
-            (!IsBlockClass(RequestClassBits(selected->request)) && (selected->request.market & 0xF000) == category);
+            (!IsBlockClass(RequestClassBits(selected->request)) && selected->request.market == record->market);
         if (same >= 0)
             title = TabText(m_wndTab, same);
         else if (item && selectedTakesIt)
             title = TabText(m_wndTab, sel);
         else if (block)
             title = kFavouriteBlock;
-        else if (record->market != 0)
-            title = GetMarketName(record->market);
+        else if (record->market != 0) {
+            // The type's own name ("上证债券") tells the markets of one exchange apart.
+            const auto type = MarketTypeName(record->market);
+            title = type && !type->empty() ? CutName(*type) : GetMarketName(record->market);
+        }
         // A market the name table lacks (its number only) is named as its exchange names it.
         if (!block && record->market != 0 && (title.empty() || title == LowerHex(record->market)))
             if (const auto type = MarketTypeName(record->market); type && !type->empty()) title = CutName(*type);

@@ -38,7 +38,7 @@
 #include "platform/paint/PaintConstants.h"
 
 #include <algorithm>
-#include <ctime>
+#include <cstdio>
 
 CKtStatusWnd* g_pStatusWnd = nullptr;
 
@@ -384,7 +384,7 @@ void CKtStatusWnd::DrawIcons(plat::Dc& dc)
 void CKtStatusWnd::onTimer(std::uint32_t timerId)
 {
     if (timerId == TimerId(kTimerClock)) {
-        // Market time, as the pages, the ticks and the news items tell theirs.
+        // The market's clock, as the charts' times and the date dialogs read it.
         const plat::DateTime now = plat::marketTime(plat::nowUtc());
         char buf[16];
         std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", now.hour, now.minute, now.second);

@@ -25,8 +25,11 @@
 #include "common/settings/PublicData.h"
 #include "platform/base/Profile.h"
 #include "platform/frame/MdiChild.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/App.h"
 #include "view/TabManagerWnd.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -112,7 +115,16 @@ bool CMainFrame::LoadFrame(std::uint32_t resourceId, std::uint32_t defaultStyle,
         return false;
     if (auto table = plat::resources::accelerators(resourceId)) m_accelerators = *table;
     const std::uint32_t style = PreCreateWindow(defaultStyle) & ~plat::WS_VISIBLE;
-    return createMain(GetVersionName(), kDefaultFrameRect, style, 0, kMainFrameClass);
+    return createMain(GetVersionName(), FrameRectOnScreen(), style, 0, kMainFrameClass);
+}
+
+plat::Rect CMainFrame::FrameRectOnScreen()
+{
+    // On a screen smaller than the default the restored frame would reach past its edges.
+    const plat::Rect area = plat::workArea();
+    if (area.width() <= 0 || area.height() <= 0) return kDefaultFrameRect;
+    return {area.left, area.top, area.left + std::min(kDefaultFrameRect.width(), area.width()),
+            area.top + std::min(kDefaultFrameRect.height(), area.height())};
 }
 
 int CMainFrame::onCreate()

@@ -58,6 +58,8 @@ public:
     // missing or the window cannot be made.
     bool LoadFrame(std::uint32_t resourceId, std::uint32_t defaultStyle,
                    plat::Window* parent = nullptr);
+    // The frame's place when not maximised: the default size, cut to the screen's work area.
+    static plat::Rect FrameRectOnScreen();
     // The style the window is created with: no system caption (the title bar is drawn by the
     // program), prefix title off, the two lowest bits set.
     std::uint32_t PreCreateWindow(std::uint32_t style) const;

@@ -46,7 +46,6 @@ constexpr double kDrawLineLastDate = 99991231.0;
 constexpr int kDrawLine240Minutes = 12;
 constexpr const char* kDrawLineItemFont = "图元内文本";
 constexpr const char* kDrawLineBackground = "背景";
-constexpr const char* kDrawLineMainKLine = "KLINE0";
 
 // The period code of each period flag.
 constexpr int kDrawLineFlagPeriods[CDrawLine::kPeriodFlagCount] = {-1, 1, 2, 3, 4, 5, 11, 12, 6, 7, 8};
@@ -543,12 +542,12 @@ std::string CDrawLine::FormatPrice(double value) const
 {
     if (!m_pOwnerFigure)
         return {};
-    const auto* kline = dynamic_cast<const CDrawTechKLine*>(m_pOwnerFigure);
-    if (!(kline && m_pOwnerFigure->GetFigureName() != kDrawLineMainKLine)) {
-        const int divisor = m_pOwnerFigure->GetValueUnit();
-        if (divisor != 0)
-            value /= divisor;
-    }
+    // The price axis's own divisor, on whichever figure the line lies: the label reads as the axis.
+    std::int32_t divisor = m_pOwnerFigure->GetValueUnit();
+    if (const CKtLinear* linear = m_pOwnerFigure->GetLinear())
+        linear->GetPriceScale(&divisor, nullptr);
+    if (divisor != 0)
+        value /= divisor;
     char format[16];
     std::snprintf(format, sizeof format, "%%.%dlf", int(m_pOwnerFigure->GetDecimals()));
     char text[64];

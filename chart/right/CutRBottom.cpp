@@ -1112,11 +1112,11 @@ std::uint8_t* CCutRBottom::GetRequestData(StockUserInfo** stock, std::uint8_t se
         CKtDrawObj* page = m_slots[tab == 40003 ? kTrend : kIndexTrend];
         if (!page)
             return nullptr;
+        // The index page asks for its own index; the caller's instrument stays the pane's share,
+        // or the panel would follow the index on every other tab.
         StockUserInfo* own = tab == 40004 ? page->GetStock() : nullptr;
         StockUserInfo** asked = tab == 40004 ? &own : stock;
         std::uint8_t* packet = page->GetRequestData(asked, serial, outLength, 0, reserved, buffers, lengths);
-        if (tab == 40004 && stock)
-            *stock = own;
         if (tab == 40003 && lists && WantsMainWithTicks())
             AppendMainRequest(nullptr, serial, buffers, lengths);
         return packet;

@@ -334,11 +334,19 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
 
 void CGridTableReport::ResetCellStates()
 {
+    // A ranking shows its column in place of the one beside the fixed columns; the layout
+    // comes back when the new request ranks by another column or by none.
+    const int rankShown = m_nSortCol != -1 ? sortFieldId : -1;
     CKtGridTable::ResetCellStates();
     if (requestInfo.first == kRequestKindBlock) {
         m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
         sortFieldId = quotecol::kChangePercent;
         m_bSortUp = false;
+    }
+    const int rankNow = m_nSortCol != -1 ? sortFieldId : -1;
+    if (rankShown != -1 && rankShown != rankNow && !columns.empty()) {
+        LoadColumns(layoutName);
+        if (rankNow != -1) SizeColumnToChars(static_cast<std::uint16_t>(rankNow));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "quote/reports/BlockAnalysisCalculator.h"
 
+#include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/CompileDataRequests.h"
 #include "formula/data/ExchangeRecords.h"
@@ -31,6 +32,13 @@ using QuoteMap = std::map<std::string, std::unique_ptr<BlockMemberQuote>>;
 bool IsLeaderFunction(const formula::CFunExpresion& function)
 {
     return function.GetImpl() == formula::FunBkLingZhang || function.GetImpl() == formula::FunBkLingDie;
+}
+
+// The exchanges' indexes and the sector indexes.
+bool IsIndexInstrument(const StockUserInfo& stock)
+{
+    const int market = stock.key.market;
+    return IsIndexMarket(market) || (market & 0xFF00) == kClassSectorIndex;
 }
 
 } // namespace
@@ -80,10 +88,15 @@ BlockAnalysisCalculator::BlockValues BlockAnalysisCalculator::ComputeBlock(const
     BlockValues out;
     // The members in block order; one without a quote stays in the list as a gap, so that the
     // count is the block's and a position names the block's member.
+    // An index a user put in the block is no member: its turnover is the market's.
+    std::vector<const StockUserInfo*> members;
+    members.reserve(block.stocks.size());
+    for (const StockUserInfo* stock : block.stocks)
+        if (!stock || !IsIndexInstrument(*stock)) members.push_back(stock);
     std::vector<const std::uint8_t*> records;
-    records.reserve(block.stocks.size());
+    records.reserve(members.size());
     const auto* quotes = static_cast<const QuoteMap*>(quoteMap);
-    for (const StockUserInfo* stock : block.stocks) {
+    for (const StockUserInfo* stock : members) {
         const BlockMemberQuote* quote = nullptr;
         if (stock && quotes) {
             auto it = quotes->find(stock->key.codeText());
@@ -113,8 +126,8 @@ BlockAnalysisCalculator::BlockValues BlockAnalysisCalculator::ComputeBlock(const
         if (value == formula::kNoValue) continue;
         if (IsLeaderFunction(*function)) {
             const double position = value;
-            if (position >= 0 && position < double(block.stocks.size()))
-                if (const StockUserInfo* member = block.stocks[std::size_t(position)])
+            if (position >= 0 && position < double(members.size()))
+                if (const StockUserInfo* member = members[std::size_t(position)])
                     out.texts.emplace_back(column->id, member->GetName());
             continue;
         }

@@ -4,6 +4,7 @@
 #include "view/CodeLink.h"
 #include "chart/right/DrawBox.h"
 #include "host/CommandIds.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/Ipc.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
@@ -34,6 +35,8 @@
 #include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using apptest::ProgramDirTest;
 
@@ -81,6 +84,23 @@ protected:
 };
 
 } // namespace
+
+// A screen smaller than the frame's default size holds the frame whole when it is restored.
+TEST_F(AppCommandsTest, TheFrameFitsTheScreensWorkArea)
+{
+    const plat::Rect area = plat::workArea();
+    ASSERT_GT(area.width(), 0);
+    const plat::Rect placed = CMainFrame::FrameRectOnScreen();
+    EXPECT_GE(placed.left, area.left);
+    EXPECT_GE(placed.top, area.top);
+    EXPECT_LE(placed.right, area.right);
+    EXPECT_LE(placed.bottom, area.bottom);
+    EXPECT_EQ(placed.width(), std::min(1024, area.width()));
+    EXPECT_EQ(placed.height(), std::min(768, area.height()));
+    const plat::Rect frameRect = frame.windowRect();
+    EXPECT_LE(frameRect.width(), area.width());
+    EXPECT_LE(frameRect.height(), area.height());
+}
 
 TEST_F(AppCommandsTest, AddressCommandsReachTheWebView)
 {

@@ -35,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace table_tabs_test {
 
@@ -497,9 +498,70 @@ TEST_F(TableTabs, AMarketTabKeepsItsMarketWhenARecordOfAnotherCategoryIsShown)
     // The market tab shows its market again.
     h->SelectTab(0, nullptr);
     EXPECT_EQ(h->GetGridRequestInfo()->market, 0x1101);
-    // A record of the tab's own category without a title still shows under the selected tab.
-    h->ShowMarket(Quote(0x1102, 0), 0, 1);
+    // The selected tab's own market without a title still shows under it.
+    h->ShowMarket(Quote(0x1101, 0), 0, 1);
     EXPECT_EQ(h->GetTabStrip()->GetCurSel(), 0);
+}
+
+// Another market of the tab's category (the Shanghai bonds or funds typed under 上证A股) shows in
+// the loose tab under its own name: the highlighted tab names the market shown, and the market
+// tab keeps its market for the way back.
+// A selection made for a content shown by a key (Esc's way back) repaints the strip: the
+// highlight drawn is the selection held.
+TEST_F(TableTabs, ASelectionMadeWithoutAClickRepaintsTheStrip)
+{
+    std::ofstream(GetUserDataPath(kFolderSetting) + "FilterMenu.cfg") << "[启动首页]\n定制页面=首页\n";
+    WriteReportTab("[首页]\n上证A股=82;100;1101\n深证A股=82;100;1201\n");
+    CTableBaseWnd* h = MakeHost(Quote(0x1101));
+    COstCoolTab* strip = h->GetTabStrip();
+    ASSERT_EQ(strip->GetItemCount(), 2);
+    h->show(plat::SW_SHOW);
+    h->RecalcLayout(plat::Rect{});
+    ASSERT_TRUE(strip->exists());
+    const auto pixels = [&] {
+        strip->updateWindow();
+        std::vector<plat::Color> out;
+        auto dc = strip->getDc();
+        for (int i = 0; i < 2; ++i) {
+            const plat::Rect r = strip->GetItemPtr(i)->rect;
+            out.push_back(dc ? dc->dc().getPixel(r.left + 3, (r.top + r.bottom) / 2) : plat::kNoColor);
+        }
+        return out;
+    };
+    strip->SetCurSel(0);
+    strip->invalidate();
+    const std::vector<plat::Color> first = pixels();
+    ASSERT_NE(first[0], first[1]) << "the selected tab is drawn unlike the other";
+    strip->SetCurSel(1);
+    const std::vector<plat::Color> second = pixels();
+    EXPECT_EQ(second[0], first[1]);
+    EXPECT_EQ(second[1], first[0]);
+}
+
+TEST_F(TableTabs, AnotherMarketOfTheCategoryHighlightsTheLooseTabNotTheSelectedOne)
+{
+    std::ofstream(GetUserDataPath(kFolderSetting) + "FilterMenu.cfg") << "[启动首页]\n定制页面=首页\n";
+    WriteReportTab("[首页]\n上证A股=82;100;1101\n深证A股=82;100;1201\n");
+    CTableBaseWnd* h = MakeHost(Quote(0x1101));
+    ASSERT_EQ(h->GetTabStrip()->GetItemCount(), 2);
+    std::set<std::string> names;
+    for (const std::uint16_t market : {0x1103, 0x1104, 0x1102}) {
+        h->ShowMarket(Quote(0x1101), 0, 1);
+        ASSERT_EQ(h->GetTabStrip()->GetCurSel(), 0);
+        h->ShowMarket(Quote(market, 0), 0, 1);
+        EXPECT_EQ(h->GetGridRequestInfo()->market, market);
+        const int sel = h->GetTabStrip()->GetCurSel();
+        ASSERT_GE(sel, 0) << std::hex << market;
+        EXPECT_EQ(h->GetTabStrip()->GetItemPtr(sel)->data, reinterpret_cast<std::uintptr_t>(&h->GetLooseTab()))
+            << std::hex << market;
+        EXPECT_NE(TabTextAt(sel), "上证A股") << std::hex << market;
+        names.insert(TabTextAt(sel));
+        const auto* first = reinterpret_cast<const CTableBaseWnd::TabNode*>(h->GetTabStrip()->GetItemPtr(0)->data);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->request.market, 0x1101) << std::hex << market;
+        EXPECT_EQ(TabTextAt(0), "上证A股");
+    }
+    EXPECT_EQ(names.count(std::string()), 0u) << "each market under a name";
 }
 
 } // namespace table_tabs_test

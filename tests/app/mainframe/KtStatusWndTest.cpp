@@ -355,14 +355,24 @@ TEST_F(KtStatusWndTest, TheConnectionIconShowsTheConnectionsAsATip)
     EXPECT_EQ(g_tips[0].rect[3], screen.bottom);
 }
 
-// The clock tells market time, the time of the pages, ticks and news items, whatever the
-// machine's zone: a moment of 23:59:58 UTC is 07:59:58 there, the next day.
-TEST_F(KtStatusWndTest, TheClockShowsMarketTime)
+// The clock shows the market's time (UTC+8) of the program's clock, whatever the machine's zone.
+TEST_F(KtStatusWndTest, TheClockShowsTheMarketsTime)
 {
     CKtStatusWnd& w = Make();
-    const plat::test::TestClockScope clock(plat::makeTime({2026, 12, 31, 23, 59, 58}, 0));
-    w.send(plat::WM_TIMER, w.TimerId(1), 0);
-    EXPECT_EQ(w.GetClockText(), "07:59:58");
+    w.RecalcLayout();
+    const struct {
+        std::int64_t utc;
+        const char* shown;
+    } cases[] = {
+        {1798509600, "10:00:00"},  // 2026-12-29 02:00:00 UTC
+        {1798559999, "23:59:59"},  // 15:59:59 UTC
+        {1798560000, "00:00:00"},  // 16:00:00 UTC: the next market day
+    };
+    for (const auto& c : cases) {
+        plat::test::TestClockScope clock(c.utc);
+        w.send(plat::WM_TIMER, w.TimerId(1), 0);
+        EXPECT_EQ(w.GetClockText(), c.shown) << c.utc;
+    }
 }
 
 // A clock tick repaints the clock's cell alone, while the connection icon stays as it was, and

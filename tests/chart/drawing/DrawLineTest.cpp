@@ -430,12 +430,24 @@ TEST_F(DrawLineBase, ExtensionsWidenTheRectangleToTheInnerCorners)
     EXPECT_FALSE(tool->Intersects(&farAway));
 }
 
-TEST_F(DrawLineBase, PricesAreDividedOnTheMainFigureOnly)
+// The label reads as the figure's price axis: divided by the axis's divisor whatever the figure,
+// raw where the axis has none.
+TEST_F(DrawLineBase, PricesAreDividedByTheAxisDivisorOnEveryFigure)
 {
     auto tool = Tool(2, 100, 4, 120);
-    EXPECT_EQ(tool->FormatPrice(12500), "12.50");
-    figure.SetNameText("VOL0");
-    EXPECT_EQ(tool->FormatPrice(12500), "12500.00") << "other K-line figures show raw values";
+    const struct {
+        const char* figure;
+        int divisor;
+        const char* text;
+    } cases[] = {
+        {"KLINE0", 1000, "12.50"}, {"KLINE1", 1000, "12.50"}, {"KLINE", 1000, "12.50"},
+        {"VOL0", 1, "12500.00"},   {"KLINE1", 0, "12500.00"}, {"MACD0", 100, "125.00"},
+    };
+    for (const auto& c : cases) {
+        figure.SetNameText(c.figure);
+        figure.GetLinear()->SetValueRange(0, 20000, 0, -1, c.divisor, -1, 0);
+        EXPECT_EQ(tool->FormatPrice(12500), c.text) << c.figure << ' ' << c.divisor;
+    }
     CDrawLine alone;
     EXPECT_EQ(alone.FormatPrice(12500), "");
 }

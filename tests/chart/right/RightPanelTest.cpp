@@ -329,6 +329,38 @@ TEST_F(RightPanel, TheTrendTabMakesOnePageAndKeepsIt)
     EXPECT_EQ(pane->GetTabObject(), nullptr);
 }
 
+TEST_F(RightPanel, TheIndexTabAsksItsIndexAndLeavesThePaneOnTheShare)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    m->ShowTab(40004);
+    CKtDrawObj* index = pane->GetSlot(CCutRBottom::kIndexTrend);
+    ASSERT_NE(index, nullptr);
+    ASSERT_NE(index->GetStock(), nullptr);
+    EXPECT_EQ(index->GetStock()->key.codeText(), "1A0001");
+    // The round's instrument is the caller's: a page that takes it would show the index beside
+    // the share's chart.
+    for (StockUserInfo* given : {static_cast<StockUserInfo*>(nullptr), shanghai}) {
+        StockUserInfo* asked = given;
+        int length = 0;
+        std::vector<std::uint8_t*> buffers;
+        std::vector<std::uint16_t> lengths;
+        m->GetRequestData(&asked, 5, &length, 0, 0, &buffers, &lengths);
+        EXPECT_GT(length, 0);
+        EXPECT_EQ(asked, given);
+    }
+    for (int tab : {40001, 40002, 40003}) {
+        m->ShowTab(tab);
+        StockUserInfo* asked = nullptr;
+        int length = 0;
+        m->GetRequestData(&asked, 6, &length, 0, 0, nullptr, nullptr);
+        EXPECT_EQ(pane->GetStock()->key, shanghai->key) << tab;
+        if (asked) {
+            EXPECT_EQ(asked->key, shanghai->key) << tab;
+        }
+    }
+}
+
 TEST_F(RightPanel, DoubleClickOnTheTickListMaximisesItAndBack)
 {
     auto m = Manager(shenzhen);

@@ -240,6 +240,39 @@ TEST_F(GridTableReportTest, TheLayoutsOrderPutsTheRankColumnBackInItsPlace)
     EXPECT_EQ(report.LayoutColumnIds(), ColumnIds()) << "unsorted: the shown order";
 }
 
+// A ranking's column stands beside the fixed ones only while the ranking lasts: the next
+// market's table shows the layout's own order again, a new ranking its own column.
+TEST_F(GridTableReportTest, TheRankColumnLeavesItsPlaceWithTheRanking)
+{
+    report.layoutName = quotereport::kDefaultLayout;
+    const RequestInfo plain = Market(0x1101);
+    report.OpenRequest(&plain, 0);
+    report.LoadColumns(quotereport::kDefaultLayout);
+    const std::vector<std::uint16_t> layout = ColumnIds();
+    const auto fixed = static_cast<std::size_t>(report.m_nFixedColCount);
+    ASSERT_GT(layout.size(), fixed);
+    ASSERT_NE(layout[fixed], 10057);
+    const auto beside = [&] { return ColumnIds().size() > fixed ? int(ColumnIds()[fixed]) : -1; };
+    const RequestInfo ranking = Market(0x1101, kRequestKindBlock);
+    for (const std::uint16_t market : {0x1101, 0x1100, 0x1201}) {
+        report.OpenRequest(&ranking, 0);
+        report.LoadColumns(quotereport::kDefaultLayout);
+        ASSERT_EQ(beside(), 10057);
+        const RequestInfo next = Market(market);
+        report.OpenRequest(&next, 0);
+        EXPECT_EQ(ColumnIds(), layout) << std::hex << market;
+    }
+    // Another rank key keeps the ranking with its own column; the next market ends it.
+    report.OpenRequest(&ranking, 0);
+    report.LoadColumns(quotereport::kDefaultLayout);
+    report.OnKeyDown(plat::VK_DIVIDE, 1, 0);
+    EXPECT_EQ(beside(), 10070);
+    report.OpenRequest(&ranking, 0, true);
+    EXPECT_EQ(beside(), 10057) << "the ranking page opened again ranks by 涨幅% again";
+    report.OpenRequest(&plain, 0);
+    EXPECT_EQ(ColumnIds(), layout);
+}
+
 TEST_F(GridTableReportTest, RankKeysWithoutARankColumnGoToTheGrid)
 {
     const RequestInfo r = Market(0x1101);

@@ -128,6 +128,38 @@ TEST_F(BlockAnalysisCalculatorTest, ABlocksValuesComeFromItsMembersQuotes)
     EXPECT_TRUE(empty.texts.empty());
 }
 
+// An index put in a block (a user's block holding 深证成指) is no member: neither counted, nor
+// summed, nor named as a leader, wherever it stands in the block.
+TEST_F(BlockAnalysisCalculatorTest, AnIndexInABlockIsNoMember)
+{
+    Quote(0, 1000, 1100, 100);
+    Quote(1, 1000, 900, 300);
+    const auto shares = Block("自选", {0, 1});
+    const auto alone = BlockAnalysisCalculator::ComputeBlock(*shares, columns, &quotes);
+    const std::map<int, double> expected(alone.values.begin(), alone.values.end());
+    for (const std::uint16_t market : {0x1200, 0x1100, 0x140E}) {
+        StockUserInfo index;
+        index.key = CodeInfo(market, market == 0x1100 ? "1A0001" : "2A01");
+        auto q = std::make_unique<BlockMemberQuote>();
+        q->SetCode(index.key);
+        q->SetOpen(1000);
+        q->SetNewest(500);  // fell most
+        q->SetHands(900000);
+        quotes[index.key.codeText()] = std::move(q);
+        for (std::size_t at : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
+            auto block = Block("自选", {0, 1});
+            block->stocks.insert(block->stocks.begin() + std::ptrdiff_t(at), &index);
+            const auto v = BlockAnalysisCalculator::ComputeBlock(*block, columns, &quotes);
+            const std::map<int, double> values(v.values.begin(), v.values.end());
+            const std::map<int, std::string> texts(v.texts.begin(), v.texts.end());
+            EXPECT_EQ(values, expected) << std::hex << market << " at " << at;
+            EXPECT_EQ(texts.at(11371), Share(0)->GetName()) << std::hex << market << " at " << at;
+            EXPECT_EQ(texts.at(11372), Share(1)->GetName()) << std::hex << market << " at " << at;
+        }
+        quotes.erase(index.key.codeText());
+    }
+}
+
 TEST_F(BlockAnalysisCalculatorTest, TheRunSendsOneRowPerBlockWithASectorRecordThenTheEnd)
 {
     plat::test::useSimulatedTimers(true);
