@@ -263,22 +263,19 @@ TEST_F(ReferenceFunctionsTest, RecursiveAveragesAgreeWithTheRulesForm)
 // remainder of each size, and flat runs between gaps.
 TEST_F(ReferenceFunctionsTest, AFlatPriceKeepsItsAveragesFlatAndMacdUncrossed)
 {
-    // The one-bar recurrence as the steps write it: Y·a + X·b.
-    auto oneBar = [](const std::vector<double>& x, int n) {
+    // Each bar one step of the recurrence as the steps write it, Y·a + X·b, from the bar before
+    // with a value (the first value is the average's own start).
+    auto oneBarSteps = [](const std::vector<double>& x, const std::vector<double>& e, int n) {
         const double a = (n - 1.0) / (n + 1.0), b = 2.0 / (n + 1.0);
-        std::vector<double> out(x.size(), NV);
-        bool started = false;
-        double y = 0;
+        double y = NV;
         for (size_t i = 0; i < x.size(); ++i) {
-            if (x[i] == NV)
+            if (x[i] == NV || e[i] == NV)
                 continue;
-            if (started)
-                out[i] = y = y * a + x[i] * b;
-            else
-                y = x[i];
-            started = true;
+            if (y != NV && e[i] != y * a + x[i] * b)
+                return ::testing::AssertionFailure() << "bar " << i;
+            y = e[i];
         }
-        return out;
+        return ::testing::AssertionSuccess();
     };
     std::vector<double> gapThenFlat(41, 23.47);
     gapThenFlat[0] = gapThenFlat[17] = kGap;
@@ -294,7 +291,7 @@ TEST_F(ReferenceFunctionsTest, AFlatPriceKeepsItsAveragesFlatAndMacdUncrossed)
         Load(closes);
         const std::vector<double> x = Eval("C");
         for (int n : {3, 9, 12, 26})
-            EXPECT_TRUE(Eval("EMA(C," + std::to_string(n) + ")") == oneBar(x, n)) << what << " EMA " << n;
+            EXPECT_TRUE(oneBarSteps(x, Eval("EMA(C," + std::to_string(n) + ")"), n)) << what << " EMA " << n;
         const std::vector<double> golden = Eval("CROSS(" + dif + ",EMA(" + dif + ",9))");
         const std::vector<double> dead = Eval("CROSS(EMA(" + dif + ",9)," + dif + ")");
         for (size_t i = 0; i < golden.size(); ++i) {

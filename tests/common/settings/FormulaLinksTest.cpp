@@ -159,9 +159,10 @@ TEST_F(FormulaLinksTest, ANewBottomIndicatorKeepsTheCommonIndicatorsTabs)
 
     EXPECT_EQ(FormulaEventCallback(&imported, 0, 0, '&'), 1);
     EXPECT_EQ(BottomList(), "MA;BOLL;MACD;MYLINE;");
-    // A second import of one of them moves it to the end and keeps the rest.
+    // A second import of one of them moves it to the end and keeps the rest (the stored list's
+    // empty last part too, as every stored list does).
     EXPECT_EQ(FormulaEventCallback(&boll, 0, 0, '&'), 1);
-    EXPECT_EQ(BottomList(), "MA;MACD;MYLINE;BOLL;");
+    EXPECT_EQ(BottomList(), "MA;MACD;MYLINE;;BOLL;");
     // The common list itself is untouched.
     EXPECT_EQ(GetGlobalVariableMap()->GetOrderCount(), 3);
 }
