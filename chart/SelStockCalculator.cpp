@@ -370,10 +370,9 @@ void SelStockCalculator::ComputeOne(StockUserInfo* stock)
         formula::CKtDataSource source(&block);
         // The bars outlive the source: each field is converted when a column first reads it.
         source.SetDeferredLoads(true);
-        // Volumes in hands, as the K-line's and the capital the turnover divides by (shares, they
-        // made an interval's turnover a hundredfold).
-        const int hand = std::max(1, GetHandUnitOfCode(&stock->key, 0));
-        source.LoadBars(bars.data(), int(bars.size()), hand, 1, 0, GetPriceUnit(&stock->key),
+        // The day bars hold hands already, as the K-line reads them (unit 1): the report's volumes
+        // and turnovers are the K-line's.
+        source.LoadBars(bars.data(), int(bars.size()), 1, 1, 0, GetPriceUnit(&stock->key),
                         std::int16_t(GetPriceDecimals(&stock->key)), formula::kFieldAll, 0, int(sizeof(StockDay)));
         formula::SetDefaultDataSource(&source, 0);
         // The range functions read the bars of their formula's own source.

@@ -237,11 +237,13 @@ void CKtGridTable::SetAutoScroll(int code)
     if (code != 0 && code != 1) {
         interval = kDefaultPageScrollMs;
         if (OstSettingProperty* option = GetPublicData()->LookupSetting(kAutoPageOption)) {
-            const int ms = static_cast<int>(plat::atofC(option->strValue.c_str()) * 1000);
-            if (ms <= 0)
+            // Seconds within what the settings page takes; anything else (a stored "1e308" too)
+            // is put back to one second before it is turned into milliseconds.
+            const double seconds = plat::atofC(option->strValue.c_str());
+            if (!(seconds > 0.0 && seconds <= 65535.0))
                 option->strValue = "1";
             else
-                interval = static_cast<std::uint32_t>(ms);
+                interval = static_cast<std::uint32_t>(std::max(1.0, seconds * 1000));
         }
     }
     if (exists()) {

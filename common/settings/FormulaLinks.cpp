@@ -41,15 +41,31 @@ std::string FormulaNameOf(CValue* value)
     return expression ? expression->GetName() : std::string();
 }
 
+// The tabs a K-line page shows without a stored list: the common indicators in their order.
+std::string CommonIndicatorTabs()
+{
+    std::string list;
+    CMapVariabile* map = globalMap().get();
+    for (int i = 0; map && i < map->GetOrderCount(); ++i) {
+        auto* entry = dynamic_cast<CExpValue*>(map->GetAt(i));
+        const std::string name = FormulaNameOf(entry);
+        if (!name.empty())
+            list += (list.empty() ? "" : ";") + name;
+    }
+    return list;
+}
+
 // The bottom-indicator list: the formula moves to the end, every other part (empty ones too)
-// keeps its place.
+// keeps its place. Without a stored list the page shows the common indicators, so the list
+// starts from them: a new formula adds a tab and takes none away.
 int RememberBottomIndicator(CExpression* formula)
 {
     if (!formula || formula->GetKind() != kCommonIndicatorKind)
         return 0;
     const std::string profile = CPublicData::MainProfilePath();
-    const std::string stored =
-        IniReadString(kBottomIndicatorSection, kBottomIndicatorKey, "", profile);
+    std::string stored = IniReadString(kBottomIndicatorSection, kBottomIndicatorKey, "", profile);
+    if (stored.empty())
+        stored = CommonIndicatorTabs();
     std::string written;
     if (!stored.empty()) {
         std::vector<std::string> parts;

@@ -13,9 +13,11 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/HotKeyCtrl.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/controls/Static.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -199,12 +201,26 @@ void CSysParamSetting::LoadControls()
 
 void CSysParamSetting::ValidateEdits()
 {
+    std::string refused;
     for (const CheckedEdit& edit : kCheckedEdits) {
         plat::Window* control = childById(edit.id);
         if (!control || !control->exists()) continue;
-        const long value = std::strtol(control->text().c_str(), nullptr, 10);
-        if (value < edit.minimum || value > kEditMaximum) control->setText(edit.fallback);
+        // A whole number only: "1e308" or "12abc" is not read as its first digits.
+        const std::string text = control->text();
+        char* end = nullptr;
+        errno = 0;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        const bool whole = !text.empty() && errno == 0 && end && *end == '\0';
+        if (whole && value >= edit.minimum && value <= kEditMaximum) continue;
+        char line[160];
+        std::snprintf(line, sizeof line, "\"%s\" 不在 %d 到 %d 之间, 已改为 %s\n", text.c_str(), edit.minimum,
+                      kEditMaximum, edit.fallback);
+        refused += line;
+        control->setText(edit.fallback);
     }
+    // One box for all of them; the page stores the corrected values.
+    if (!refused.empty())
+        plat::messageBox(this, "输入的数值超出范围:\n" + refused, "基本参数设置", plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 bool CSysParamSetting::ReadControl(std::uint32_t id, std::string& value) const

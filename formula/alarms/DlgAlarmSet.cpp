@@ -183,7 +183,16 @@ void CDlgAlarmSet::SelectFormula(const CExpression* formula)
         else if (formula->GetParamPrompts().size() > 1)
             m_params.SetParamLines(formula->GetParamPrompts(), shown, false);
     }
-    setDlgItemText(kIdAlarmSetName, formula->GetName() + kAlarmNameSuffix);
+    ProposeName(formula->GetName() + kAlarmNameSuffix);
+}
+
+void CDlgAlarmSet::ProposeName(const std::string& name)
+{
+    // A name the user typed stays: only an empty one or the one proposed before is replaced.
+    const std::string shown = getDlgItemText(kIdAlarmSetName);
+    if (shown.empty() || shown == m_proposedName)
+        setDlgItemText(kIdAlarmSetName, name);
+    m_proposedName = name;
 }
 
 void CDlgAlarmSet::SelectUnion(const UnionSelCondition* condition)
@@ -196,7 +205,7 @@ void CDlgAlarmSet::SelectUnion(const UnionSelCondition* condition)
     m_nKind = kAlarmKindUnion;
     if (m_params.exists())
         m_params.SetWizardText(DescribeUnionCondition(m_pUnion.get()), nullptr, false);
-    setDlgItemText(kIdAlarmSetName, condition->name + kAlarmNameSuffix);
+    ProposeName(condition->name + kAlarmNameSuffix);
 }
 
 bool CDlgAlarmSet::EnterStock(StockUserInfo* stock)

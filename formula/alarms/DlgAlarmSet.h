@@ -63,6 +63,8 @@ public:
     // What a tree choice does: a formula or a combined condition.
     void SelectFormula(const CExpression* formula);
     void SelectUnion(const UnionSelCondition* condition);
+    // The name after the chosen formula or condition, unless the user typed one.
+    void ProposeName(const std::string& name);
 
 protected:
     bool onInitDialog() override;
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<SingleSelCondition> m_pSingle;
     std::unique_ptr<UnionSelCondition> m_pUnion;
     int m_nKind;
+    std::string m_proposedName; // the name last proposed after a choice
     std::vector<StockUserInfo*> m_ayStock;
     std::string m_strBlock;
     std::string m_strBlockText;

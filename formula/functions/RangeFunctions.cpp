@@ -676,27 +676,33 @@ DoubleValue* FunSar(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* 
     bool up = high[first].value >= high[first - 1].value;
     double sar = up ? lo : hi, extreme = up ? hi : lo, factor = step;
     out[first].value = sar;
+    // The last two bars with prices: a bar without one is left empty and the stop goes on past it.
+    int last = first, before = first - 1;
     for (int i = first + 1; i < b.count; ++i) {
         if (!valid(i))
-            break;
+            continue;
+        const double barHigh = high[i].value, barLow = low[i].value;
         double next = sar + factor * (extreme - sar);
         // Never inside the last two bars' range.
         if (up)
-            next = std::min({next, double(low[i - 1].value), double(low[std::max(i - 2, 0)].value)});
+            next = std::min({next, double(low[last].value), double(low[before].value)});
         else
-            next = std::max({next, double(high[i - 1].value), double(high[std::max(i - 2, 0)].value)});
-        if (up ? low[i].value < next : high[i].value > next) {
-            // Reversed: the stop jumps to the extreme of the trend that ended.
+            next = std::max({next, double(high[last].value), double(high[before].value)});
+        if (up ? barLow <= next : barHigh >= next) {
+            // Touched or crossed: the stop jumps to the extreme of the trend that ended, outside
+            // this bar's own range.
             up = !up;
-            next = extreme;
-            extreme = up ? high[i].value : low[i].value;
+            next = up ? std::min(extreme, barLow) : std::max(extreme, barHigh);
+            extreme = up ? barHigh : barLow;
             factor = step;
-        } else if (up ? high[i].value > extreme : low[i].value < extreme) {
-            extreme = up ? high[i].value : low[i].value;
+        } else if (up ? barHigh > extreme : barLow < extreme) {
+            extreme = up ? barHigh : barLow;
             factor = std::min(factor + step, most);
         }
         sar = next;
         out[i].value = sar;
+        before = last;
+        last = i;
     }
     return SetResult(r, kSeriesMarker);
 }

@@ -638,6 +638,16 @@ class RecursiveSteps {
     static void Four(T& y, T a, T b, T a2, T a3, T a4, double x0, double x1, double x2, double x3, T& o0, T& o1,
                      T& o2)
     {
+        if (x0 == x1 && x1 == x2 && x2 == x3) {
+            // A flat run takes the one-bar steps themselves: the grouped form leaves a last-digit
+            // ripple of alternating sign on a flat price, which two averages of it then cross.
+            const T xb = x0 * b;
+            o0 = y * a + xb;
+            o1 = o0 * a + xb;
+            o2 = o1 * a + xb;
+            y = o2 * a + xb;
+            return;
+        }
         T s = x0 * b;
         o0 = y * a + s;
         s = s * a + x1 * b;

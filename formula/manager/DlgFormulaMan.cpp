@@ -441,8 +441,9 @@ int CDlgFormulaMan::ImportFormulas(bool temporary, const std::string& chosen)
 {
     if (temporary)
         m_importFlags |= kStyleTemporary;
+    // The common indicators stay listed: an import only adds formulas or replaces their texts
+    // in the entries the list holds.
     const int result = [&] {
-        NotifyHost(nullptr, 0, 'd');
         std::string path = chosen;
         if (path.empty()) {
             COstFileDialogBase dialog(true, "EXP", std::string(), plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,

@@ -132,7 +132,9 @@ void AddDealRow(plat::ListView& list, const TDealFlowStock& flow, const TDealFlo
 {
     const bool purchase = deal.type == kDealBuy;
     const int row = list.insertItem(-1, std::to_string(deal.date), purchase ? 1 : 0);
-    list.setItemText(row, 1, flow.name);
+    // The column is the code's, as in the results list; the name stands in only without one.
+    const std::string code = flow.code.codeText();
+    list.setItemText(row, 1, code.empty() ? flow.name : code);
     list.setItemText(row, 2, DealTypeText(deal.type));
     list.setItemText(row, 3, Format("%.2f", deal.price));
     list.setItemText(row, 4, std::to_string(deal.volume));

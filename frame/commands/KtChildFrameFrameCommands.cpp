@@ -155,20 +155,23 @@ void restoreFocus(plat::WindowId focused)
 }
 
 // The main frame's info-tree bar: shown when hidden and hidden when shown, made and shown when
-// missing; its first page selected.
+// missing. A shown bar selects its first page; a hidden one none, so that no page of it stays
+// shown in the frame's layout.
 void ToggleInfoTreeTab()
 {
     plat::MdiFrame* main = ProgramMainFrame();
     if (!main) return;
     FrameInfoTreeBar* bar = MainFrameInfoTreeBar();
+    bool shown = true;
     if (bar) {
-        main->showControlBar(bar->AsControlBar(), !bar->AsControlBar().isVisible());
+        shown = !bar->AsControlBar().isVisible();
+        main->showControlBar(bar->AsControlBar(), shown);
     } else {
         bar = AsInfoTreeBar(CreateDialogBar(MainFrameBarMap(main), main, nullptr, kBarTypeInfoTree));
         if (!bar) return;
         main->showControlBar(bar->AsControlBar(), true);
     }
-    bar->SelectTab(0);
+    bar->SelectTab(shown ? 0 : -1);
 }
 
 } // namespace

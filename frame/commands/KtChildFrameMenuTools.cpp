@@ -59,6 +59,7 @@ constexpr const char* kUpdateNotesKey = "ip";
 constexpr const char* kUpdateNotesPage = "/Update_Explain.html";
 constexpr const char* kUpdateNotesTitle = "升级说明";
 constexpr const char* kUpdateNotesNoServer = "升级说明无法打开: F10.cfg 中没有有效的服务器地址。";
+constexpr const char* kUpdateNotesNoOpener = "升级说明无法打开: 系统没有可以打开网页的程序。";
 constexpr const char* kOptionSection = "选项";
 constexpr const char* kMakerSiteKey = "厂商网址";
 constexpr const char* kMakerSiteDefault = "https://www.orvex.example/";
@@ -174,8 +175,11 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
             plat::messageBox(this, kUpdateNotesNoServer, kPromptCaption);
             return true;
         }
-        // The program's own information page shows it: a desktop browser may be missing.
-        OpenInfoItem("http://" + ip + kUpdateNotesPage + ";url", {}, kUpdateNotesTitle);
+        // The desktop's own opener shows it, so that the information page keeps its instrument.
+        if (!services.OpenUrl("http://" + ip + kUpdateNotesPage)) {
+            WriteRunLog("update notes: the desktop opener refused the address");
+            plat::messageBox(this, kUpdateNotesNoOpener, kPromptCaption, plat::MB_ICONWARNING);
+        }
         return true;
     }
     case kCmdMakerSite:

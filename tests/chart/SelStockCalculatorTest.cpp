@@ -111,7 +111,7 @@ protected:
         const CodeInfo key(0x1101, code);
         return FindStockByCodeInfo(&key, false);
     }
-    // Day bars from the date on, closes as given (raw store values), volumes in shares.
+    // Day bars from the date on, closes as given (raw store values), volumes in hands.
     void WriteDays(const std::string& code, int firstDate, const std::vector<int>& closes, std::uint32_t volume = 10)
     {
         const CodeInfo key(0x1101, code);
@@ -283,11 +283,10 @@ TEST_F(CalculatorTest, EveryIntervalColumnCoversTheChosenPeriod)
 
 // The turnover columns divide by the instrument's tradable shares, which the data source asks
 // for with the instrument's code (without it, every turnover cell stayed empty). The bars hold
-// shares and the capital comes in hands: the volumes are counted in hands too (in shares the
-// turnover read a hundredfold).
+// hands, as the K-line reads them, and so does the capital the turnover divides by.
 TEST_F(CalculatorTest, TurnoverColumnsReadTheInstrumentsCapital)
 {
-    WriteDays("600000", 20240510, {1000, 1100, 1200}, 20000);
+    WriteDays("600000", 20240510, {1000, 1100, 1200}, 200);
     std::array<std::uint8_t, formula::kFinanceRecordSize> finance{};
     const float loaded = 1.0f, tradable = 10.0f;
     std::memcpy(finance.data(), &loaded, 4);
@@ -306,7 +305,7 @@ TEST_F(CalculatorTest, TurnoverColumnsReadTheInstrumentsCapital)
     ASSERT_EQ(target.rows.size(), 1u);
     const auto it = target.rows[0].values.find(11324);
     ASSERT_NE(it, target.rows[0].values.end());
-    // 60,000 shares traded of 100,000 (10 ten-thousands).
+    // 600 hands traded of 1,000 (10 ten-thousand shares).
     EXPECT_NEAR(it->second, 60.0, 1e-6);
 }
 

@@ -258,6 +258,178 @@ TEST_F(ReferenceFunctionsTest, RecursiveAveragesAgreeWithTheRulesForm)
     }
 }
 
+// A flat price (a suspended share) keeps its averages flat: the grouped steps give what the
+// one-bar recurrence gives, so MACD's lines never cross on it. Lengths that leave the groups a
+// remainder of each size, and flat runs between gaps.
+TEST_F(ReferenceFunctionsTest, AFlatPriceKeepsItsAveragesFlatAndMacdUncrossed)
+{
+    // Each bar one step of the recurrence as the steps write it, Y·a + X·b, from the bar before
+    // with a value (the first value is the average's own start).
+    auto oneBarSteps = [](const std::vector<double>& x, const std::vector<double>& e, int n) {
+        const double a = (n - 1.0) / (n + 1.0), b = 2.0 / (n + 1.0);
+        double y = NV;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (x[i] == NV || e[i] == NV)
+                continue;
+            if (y != NV && e[i] != y * a + x[i] * b)
+                return ::testing::AssertionFailure() << "bar " << i;
+            y = e[i];
+        }
+        return ::testing::AssertionSuccess();
+    };
+    std::vector<double> gapThenFlat(41, 23.47);
+    gapThenFlat[0] = gapThenFlat[17] = kGap;
+    const std::pair<const char*, std::vector<double>> cases[] = {
+        {"40 bars of 10.61", std::vector<double>(40, 10.61)},
+        {"41 bars of 3.33", std::vector<double>(41, 3.33)},
+        {"42 bars of 123.45", std::vector<double>(42, 123.45)},
+        {"43 bars of 0.07", std::vector<double>(43, 0.07)},
+        {"flat with gaps", gapThenFlat},
+    };
+    const std::string dif = "(EMA(C,12)-EMA(C,26))";
+    for (const auto& [what, closes] : cases) {
+        Load(closes);
+        const std::vector<double> x = Eval("C");
+        for (int n : {3, 9, 12, 26})
+            EXPECT_TRUE(oneBarSteps(x, Eval("EMA(C," + std::to_string(n) + ")"), n)) << what << " EMA " << n;
+        const std::vector<double> golden = Eval("CROSS(" + dif + ",EMA(" + dif + ",9))");
+        const std::vector<double> dead = Eval("CROSS(EMA(" + dif + ",9)," + dif + ")");
+        for (size_t i = 0; i < golden.size(); ++i) {
+            EXPECT_NE(golden[i], 1.0) << what << " golden cross at bar " << i;
+            EXPECT_NE(dead[i], 1.0) << what << " dead cross at bar " << i;
+        }
+    }
+}
+
+// SAR against Wilder's recurrence: the stop moves by the factor toward the trend's extreme, never
+// into the last two priced bars' range; a bar that reaches it (touching is enough) reverses the
+// trend, and the new stop is the old trend's extreme or the bar's own far end, whichever lies
+// outside the bar; a bar without prices is left empty and the stop goes on past it.
+std::vector<double> WilderSar(const std::vector<double>& h, const std::vector<double>& l, int n, double step,
+                              double most)
+{
+    std::vector<double> out(h.size(), NV);
+    const int f = n - 1;
+    bool rising = h[f] >= h[f - 1];
+    double lowest = l[0], highest = h[0];
+    for (int i = 1; i <= f; ++i) {
+        lowest = std::min(lowest, l[i]);
+        highest = std::max(highest, h[i]);
+    }
+    double stop = rising ? lowest : highest, point = rising ? highest : lowest, af = step;
+    out[f] = stop;
+    std::vector<int> priced = {f - 1, f};
+    for (size_t i = f + 1; i < h.size(); ++i) {
+        if (std::isnan(h[i]))
+            continue;
+        const int p1 = priced[priced.size() - 1], p2 = priced[priced.size() - 2];
+        double s = stop + af * (point - stop);
+        if (rising) {
+            s = std::min({s, l[p1], l[p2]});
+            if (l[i] <= s) {
+                rising = false;
+                s = std::max(point, h[i]);
+                point = l[i];
+                af = step;
+            } else if (h[i] > point) {
+                point = h[i];
+                af = std::min(af + step, most);
+            }
+        } else {
+            s = std::max({s, h[p1], h[p2]});
+            if (h[i] >= s) {
+                rising = true;
+                s = std::min(point, l[i]);
+                point = h[i];
+                af = step;
+            } else if (l[i] < point) {
+                point = l[i];
+                af = std::min(af + step, most);
+            }
+        }
+        out[i] = stop = s;
+        priced.push_back(int(i));
+    }
+    return out;
+}
+
+TEST_F(ReferenceFunctionsTest, SarFollowsWildersRecurrence)
+{
+    auto load = [&](const std::vector<double>& h, const std::vector<double>& l) {
+        std::vector<Bar> bars(h.size());
+        auto stored = [](double v) { return std::isnan(v) ? kStoredNone : int32_t(std::llround(v * 100)); };
+        for (size_t i = 0; i < h.size(); ++i) {
+            bars[i].date = uint32_t(plat::addDays(20100101, int(i)));
+            bars[i].high = stored(h[i]);
+            bars[i].low = stored(l[i]);
+            bars[i].open = bars[i].close = std::isnan(h[i]) ? kStoredNone : stored((h[i] + l[i]) / 2);
+        }
+        images = BarImages(bars);
+        source.LoadBars(images.data(), int(bars.size()), 1, 1, 0, 100, 2, kFieldAll, 0);
+    };
+    // Small bars worked by hand with a factor of a half (SAR(3,50,50)): from bar 2 rising with the
+    // stop at 9; at bar 3 the stop would move to 10.5, the lows of bars 1 and 2 hold it at 10.
+    struct Hand {
+        const char* what;
+        std::vector<double> h, l, want;
+    };
+    const Hand hands[] = {
+        // Bar 3's low touches 10: reversed, and the new stop is bar 3's own high, above the old
+        // extreme 12 (which lies inside the bar).
+        {"a touch reverses", {10, 11, 12, 12.5}, {9, 10, 11, 10}, {NV, NV, 9, 12.5}},
+        {"a cross reverses above the bar", {10, 11, 12, 12.5}, {9, 10, 11, 9.5}, {NV, NV, 9, 12.5}},
+        {"a cross inside the old extreme", {10, 11, 12, 11.5}, {9, 10, 11, 9.5}, {NV, NV, 9, 12}},
+        {"no touch keeps the trend", {10, 11, 12, 12.5}, {9, 10, 11, 10.01}, {NV, NV, 9, 10}},
+        // Bar 3 has no prices: bar 4 steps from the stop at 9 as bar 3 would have, held by the
+        // lows of bars 1 and 2, the last two with prices.
+        {"a bar without prices", {10, 11, 12, kGap, 13}, {9, 10, 11, kGap, 12}, {NV, NV, 9, NV, 10}},
+    };
+    for (const Hand& c : hands) {
+        load(c.h, c.l);
+        EXPECT_TRUE(SameSeries(Eval("SAR(3,50,50)"), c.want)) << c.what;
+        EXPECT_TRUE(SameSeries(c.want, WilderSar(c.h, c.l, 3, 0.5, 0.5))) << c.what << " (the recurrence)";
+    }
+
+    // A flat price: every bar touches the stop, which stays the price.
+    const std::vector<double> flat(30, 10.61);
+    load(flat, flat);
+    std::vector<double> flatWant(30, 10.61);
+    for (int i = 0; i < 3; ++i)
+        flatWant[i] = NV;
+    EXPECT_TRUE(SameSeries(Eval("SAR(4,2,20)"), flatWant));
+
+    // A random walk in whole cents with touches (ranges on a coarse grid) and bars without prices.
+    std::mt19937 random(20270101);
+    std::uniform_int_distribution<int> move(-3, 3), span(0, 4), gap(0, 40);
+    std::vector<double> h, l;
+    int mid = 2000;
+    for (int i = 0; i < 2500; ++i) {
+        mid = std::max(200, mid + move(random) * 10);
+        const int half = span(random) * 10;
+        if (i > 10 && i < 2499 && gap(random) == 0) {
+            h.push_back(kGap);
+            l.push_back(kGap);
+            continue;
+        }
+        h.push_back((mid + half) / 100.0);
+        l.push_back((mid - half) / 100.0);
+    }
+    load(h, l);
+    for (const auto& [text, n, step, most] :
+         {std::tuple{"SAR(4,2,20)", 4, 0.02, 0.2}, std::tuple{"SAR(10,2,20)", 10, 0.02, 0.2},
+          std::tuple{"SAR(4,10,50)", 4, 0.1, 0.5}}) {
+        const std::vector<double> got = Eval(text), want = WilderSar(h, l, n, step, most);
+        EXPECT_TRUE(SameSeries(got, want)) << text;
+        EXPECT_NE(got.back(), NV) << text;
+        // Each stop lies outside its own bar's range.
+        for (size_t i = 0; i < got.size(); ++i) {
+            if (got[i] != NV) {
+                EXPECT_TRUE(got[i] <= l[i] + 1e-9 || got[i] >= h[i] - 1e-9) << text << " bar " << i;
+            }
+        }
+    }
+}
+
 // An operator chain reads EMA and SMA a block at a time; the values are the whole series' own,
 // bit for bit, over ten thousand random bars with gaps, the series' edges and a short series,
 // and over a series longer than the caches.

@@ -147,6 +147,26 @@ TEST_F(FormulaLinksTest, BottomIndicatorListEvent)
     EXPECT_EQ(BottomList(), "MA;");
 }
 
+// Without a stored list the K-line page shows the common indicators: a formula that joins the
+// list (an import sends one event a formula) adds its tab after them and takes none away.
+TEST_F(FormulaLinksTest, ANewBottomIndicatorKeepsTheCommonIndicatorsTabs)
+{
+    CExpression ma(1, "MA"), boll(1, "BOLL"), macd(1, "MACD"), imported(1, "MYLINE");
+    ShownValue maValue(&ma), bollValue(&boll), macdValue(&macd);
+    for (ShownValue* value : {&maValue, &bollValue, &macdValue})
+        ASSERT_EQ(FormulaEventCallback(value, 0, 0, '+'), 1);
+    plat::profile::deleteKey("日线分析", "底部技术指标列表", Profile());
+
+    EXPECT_EQ(FormulaEventCallback(&imported, 0, 0, '&'), 1);
+    EXPECT_EQ(BottomList(), "MA;BOLL;MACD;MYLINE;");
+    // A second import of one of them moves it to the end and keeps the rest (the stored list's
+    // empty last part too, as every stored list does).
+    EXPECT_EQ(FormulaEventCallback(&boll, 0, 0, '&'), 1);
+    EXPECT_EQ(BottomList(), "MA;MACD;MYLINE;;BOLL;");
+    // The common list itself is untouched.
+    EXPECT_EQ(GetGlobalVariableMap()->GetOrderCount(), 3);
+}
+
 TEST_F(FormulaLinksTest, AddAndRemoveEventsKeepTheGlobalMap)
 {
     CExpression kdj(1, "KDJ");

@@ -178,6 +178,35 @@ TEST_F(SystemSetProSheetTest, OkChecksTheNumbersAndStoresEveryShownParameter)
     EXPECT_EQ(Value(26175), "12");
 }
 
+// A number that is not whole or out of range is not stored: one box names the range of each
+// refused field, and the page stores its default.
+TEST_F(SystemSetProSheetTest, OkRefusesNumbersOutOfRangeWithABoxNamingTheRange)
+{
+    CHaldenApp app({});
+    app.SetProfileFile(Setting("Brannock.ini"));
+    const struct {
+        const char* typed;
+        bool refused;
+    } cases[] = {{"1e308", true}, {"abc", true}, {"-5", true}, {"", true}, {"65536", true}, {"12abc", true},
+                 {"65535", false}, {"7", false}};
+    for (const auto& c : cases) {
+        shownBoxes.clear();
+        Open("OpenSystemSettings 294", [&](CSystemSetProSheet& sheet) {
+            sheet.FindPageById(CSysParamSetting::kBasicPageId)->setDlgItemText(26175, c.typed);
+            return int(plat::IDOK);
+        });
+        if (c.refused) {
+            ASSERT_EQ(shownBoxes.size(), 1u) << c.typed;
+            EXPECT_NE(shownBoxes[0].find("1 到 65535"), std::string::npos) << shownBoxes[0];
+            EXPECT_EQ(Value(26175), "10") << c.typed;
+        } else {
+            EXPECT_TRUE(shownBoxes.empty()) << c.typed;
+            EXPECT_EQ(Value(26175), c.typed);
+        }
+        EXPECT_EQ(apptest::ReadFile(Setting("BasicParamSet.cfg")).find("1e308"), std::string::npos) << c.typed;
+    }
+}
+
 // The parameter pages show a label only with its field: the fields kept hidden take their
 // labels along, the others keep theirs.
 TEST_F(SystemSetProSheetTest, TheParameterPagesShowNoLabelWithoutItsField)

@@ -172,6 +172,24 @@ TEST_F(DlgAlarmSetTest, ChoosingAFormulaNamesTheConditionAfterIt)
     EXPECT_EQ(condition.m_pSingle->info.name, "MACD"); // cancelled: unchanged
 }
 
+// A name the user typed stays when a formula is chosen after it; a proposed one follows the choice.
+TEST_F(DlgAlarmSetTest, ATypedNameStaysWhenAFormulaIsChosen)
+{
+    CExpValue* macd = AddFormula("MACD", 4);
+    CExpValue* above = AddFormula("ABOVEMA", 4);
+    Open(pufa);
+    editor->send(kMsgSelectFormula, kAlarmTreeFormula, reinterpret_cast<plat::LParam>(macd->Formula()));
+    EXPECT_EQ(editor->getDlgItemText(kIdAlarmSetName), "MACD系统");
+    editor->send(kMsgSelectFormula, kAlarmTreeFormula, reinterpret_cast<plat::LParam>(above->Formula()));
+    EXPECT_EQ(editor->getDlgItemText(kIdAlarmSetName), "ABOVEMA系统");
+    TypeName("我的均线预警");
+    editor->send(kMsgSelectFormula, kAlarmTreeFormula, reinterpret_cast<plat::LParam>(macd->Formula()));
+    EXPECT_EQ(editor->getDlgItemText(kIdAlarmSetName), "我的均线预警");
+    editor->send(kMsgSelectFormula, kAlarmTreeFormula, reinterpret_cast<plat::LParam>(above->Formula()));
+    EXPECT_EQ(editor->getDlgItemText(kIdAlarmSetName), "我的均线预警");
+    EXPECT_EQ(editor->Kind(), kAlarmKindSingle);
+}
+
 TEST_F(DlgAlarmSetTest, ACombinedConditionFromTheTreeBecomesTheCondition)
 {
     auto saved = std::make_unique<UnionSelCondition>();

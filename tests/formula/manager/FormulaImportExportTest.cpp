@@ -212,6 +212,31 @@ TEST_F(FormulaImportExportTest, ATemporaryImportMarksItsFormulasAndTheNextPlainI
     EXPECT_FALSE(Stored("KEPTB", 1)->HasStyle(kStyleTemporary));
 }
 
+// What an import tells the host: each new indicator for the K-line's tabs, and nothing that
+// empties the host's common-indicator list.
+std::vector<char>& HostEvents()
+{
+    static std::vector<char> events;
+    return events;
+}
+int RecordHostEvent(void*, intptr_t, intptr_t, char event)
+{
+    HostEvents().push_back(event);
+    return 1;
+}
+
+TEST_F(FormulaImportExportTest, AnImportAddsTabsAndLeavesTheCommonListAlone)
+{
+    const std::string path = OwnFile({{"FRESH", ""}, {"OTHER", ""}}, "tabs.exp");
+    Open();
+    HostEvents().clear();
+    Library().notify = &RecordHostEvent;
+    OnImportDialog([](CDlgFormulaImportExport& d) { TickAll(d); });
+    ASSERT_EQ(manager->ImportFormulas(false, path), 1);
+    Library().notify = nullptr;
+    EXPECT_EQ(HostEvents(), (std::vector<char>{'&', '&'}));
+}
+
 TEST_F(FormulaImportExportTest, F2RenamesAnImportedFormulaBeforeItIsStored)
 {
     const std::string path = OwnFile({{"MACD", "新的"}}, "own.exp");

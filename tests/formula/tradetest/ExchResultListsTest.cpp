@@ -62,10 +62,11 @@ TEST_F(ExchResultListsTest, StockRowsStartWithTheWholeMarketAndDealsOfAllFlowsGo
     EXPECT_EQ(list.getItemText(1, 0), "600000");
 
     std::vector<std::unique_ptr<formula::TDealFlowStock>> flows;
-    for (const auto& [name, dates] : std::vector<std::pair<std::string, std::vector<int32_t>>>{
-             {"甲", {20240103, 20240110}}, {"乙", {20240105, 20240108}}}) {
+    for (const auto& [code, dates] : std::vector<std::pair<std::string, std::vector<int32_t>>>{
+             {"600000", {20240103, 20240110}}, {"000001", {20240105, 20240108}}}) {
         auto flow = std::make_unique<formula::TDealFlowStock>();
-        flow->name = name;
+        flow->name = code == "600000" ? "甲" : "乙";
+        flow->code = CodeInfo(code == "600000" ? 0x1101 : 0x1201, code);
         for (size_t i = 0; i < dates.size(); ++i) {
             auto d = std::make_unique<formula::TDealFlowItem>();
             d->type = i == 0 ? formula::kDealBuy : formula::kDealStopLoss;
@@ -84,11 +85,12 @@ TEST_F(ExchResultListsTest, StockRowsStartWithTheWholeMarketAndDealsOfAllFlowsGo
     for (int r = 0; r < 4; ++r)
         dates.push_back(list.getItemText(r, 0));
     EXPECT_EQ(dates, (std::vector<std::string>{"20240103", "20240105", "20240108", "20240110"}));
-    EXPECT_EQ(Row(0), (std::vector<std::string>{"20240103", "甲", "买入", "10.50", "300", ""}));
-    EXPECT_EQ(Row(3), (std::vector<std::string>{"20240110", "甲", "止损", "10.50", "300", "-12.25"}));
+    // The 股票代码 column shows the code, not the name.
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"20240103", "600000", "买入", "10.50", "300", ""}));
+    EXPECT_EQ(Row(3), (std::vector<std::string>{"20240110", "600000", "止损", "10.50", "300", "-12.25"}));
     formula::FillDeals(list, flows, 1);
     ASSERT_EQ(list.getItemCount(), 2);
-    EXPECT_EQ(list.getItemText(0, 1), "乙");
+    EXPECT_EQ(list.getItemText(0, 1), "000001");
     EXPECT_EQ(list.getSelectionMark(), 0);
 }
 

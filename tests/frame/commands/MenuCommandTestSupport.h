@@ -107,8 +107,9 @@ struct RecordingMenuServices : MenuCommandServices {
     bool OpenUrl(const std::string& url) override
     {
         calls.push_back("url " + url);
-        return true;
+        return urlOpens;
     }
+    bool urlOpens = true;
     bool StartProgram(const std::string& program, std::string* error) override
     {
         calls.push_back("start " + program);

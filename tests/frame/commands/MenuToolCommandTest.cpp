@@ -241,9 +241,9 @@ TEST_F(MenuToolTest, DoubleChartOnATwoHourChartIsRefused)
     EXPECT_EQ(menuServices.calls, (std::vector<std::string>{"dialog CDoubleKLine"}));
 }
 
-// The notes show in the program's own information page (a web link to the frame), never through
-// a desktop browser; an address that is not a bare host says so.
-TEST_F(MenuToolTest, UpdateNotesOpenOnlyABareHostInTheProgramsOwnPage)
+// The notes open with the desktop's opener, never in the program's own information page (which
+// F10 reuses); an address that is not a bare host says so, and so does an opener that refuses.
+TEST_F(MenuToolTest, UpdateNotesOpenOnlyABareHostWithTheDesktopsOpener)
 {
     struct Case {
         const char* ip;
@@ -258,19 +258,26 @@ TEST_F(MenuToolTest, UpdateNotesOpenOnlyABareHostInTheProgramsOwnPage)
         boxes.clear();
         frametest::WriteFile(Setting("F10.cfg"), std::string("[IP]\nip=") + c.ip + "\n");
         Command(29824);
-        EXPECT_TRUE(menuServices.calls.empty()) << c.ip;
+        EXPECT_TRUE(frame->dragged.empty()) << c.ip;
         if (c.opens) {
-            ASSERT_EQ(frame->dragged.size(), 1u) << c.ip;
-            EXPECT_EQ(std::get<0>(frame->dragged[0]), 0x100B) << c.ip;
-            EXPECT_EQ(std::get<1>(frame->dragged[0]), 1) << c.ip;  // a web link of the info page
-            EXPECT_EQ(std::get<2>(frame->dragged[0]), "http://" + std::string(c.ip) + "/Update_Explain.html");
+            EXPECT_EQ(menuServices.calls,
+                      (std::vector<std::string>{"url http://" + std::string(c.ip) + "/Update_Explain.html"}));
             EXPECT_TRUE(boxes.empty()) << c.ip;
         } else {
-            EXPECT_TRUE(frame->dragged.empty()) << c.ip;
+            EXPECT_TRUE(menuServices.calls.empty()) << c.ip;
             ASSERT_EQ(boxes.size(), 1u) << c.ip;
             EXPECT_NE(boxes[0].find("F10.cfg"), std::string::npos) << c.ip;
         }
     }
+    menuServices.calls.clear();
+    boxes.clear();
+    menuServices.urlOpens = false;
+    frametest::WriteFile(Setting("F10.cfg"), "[IP]\nip=update.example.com\n");
+    Command(29824);
+    EXPECT_EQ(menuServices.calls.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("升级说明无法打开"), std::string::npos);
+    EXPECT_TRUE(frame->dragged.empty());
 }
 
 // The calculator is looked for first (program folder, then PATH): the one the settings name, else
