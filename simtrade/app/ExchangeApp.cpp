@@ -10,22 +10,42 @@
 #include "simtrade/skin/SkinResources.h"
 #include "simtrade/trading/ExchangeDlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr const char* kStateFileVariable = "ORVEX_STATE_FILE";
 constexpr const char* kStateFileSuffix = ".exchange";
+constexpr const char* kTerminalFile = "orvex";
+
+// The client sits in Exchange/ beside the terminal; 交易委托 starts it as the terminal's own
+// child, and then it ends with it, even with one killed hard.
+bool StartedByItsTerminal(plat::ProcessId parent)
+{
+    std::string ownFolder = plat::folderOf(plat::currentExecutablePath());
+    if (!ownFolder.empty()) ownFolder.pop_back();
+    const std::string programFolder = plat::folderOf(ownFolder);
+    if (parent <= 1 || programFolder.empty()) return false;
+    const std::vector<plat::ProcessId> terminals =
+        plat::findProcessesByPath(plat::withSlash(programFolder) + kTerminalFile);
+    return std::find(terminals.begin(), terminals.end(), parent) != terminals.end();
+}
 
 } // namespace
 
 int CExchangeApp::InitInstance(plat::App& app, const std::string& firstArgument)
 {
-    // Started by the terminal's order-entry bar, the client ends with the terminal, even one
-    // killed hard; started alone, or by another program, it runs on its own.
+    // Started by the terminal's order-entry bar or its 交易委托, the client ends with the
+    // terminal, even one killed hard; started alone, or by another program, it runs on its own.
     const plat::RemoteWindow bar = CExchangeDlg::BarOfArgument(firstArgument);
-    if (bar.valid()) plat::endWithParent(plat::ProcessId(bar.pid));
+    if (bar.valid()) {
+        plat::endWithParent(plat::ProcessId(bar.pid));
+    } else if (const plat::ProcessId parent = plat::parentProcessId(); StartedByItsTerminal(parent)) {
+        plat::endWithParent(parent);
+    }
     const std::string workDir = CRenderManager::GetInstance()->GetWorkDirectory();
     // The client draws its own skin: the pictures missing on first start are written now, so
     // only a folder that cannot be written lacks the marker.
