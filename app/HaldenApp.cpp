@@ -339,9 +339,10 @@ bool CHaldenApp::InitInstance()
     m_pMainFrame->updateWindow();
     RegisterClientWindow(m_pMainFrame->text());
 
+    // Before the tip of the day, whose modal loop would hold the box back until it is closed.
+    ShowDamagedFileNoticeWhenUp();
     ShowTipAtStartup(splashInfo);
     m_pMainFrame->bringToTop();
-    ShowDamagedFileNoticeWhenUp();
     return true;
 }
 

@@ -7,6 +7,9 @@
 #include "app/LookupShortcuts.h"
 #include "app/OstDayTip.h"
 #include "common/FolderBuilder.h"
+#include "common/comm/ExchangeConfig.h"
+#include "common/settings/RightTabFile.h"
+#include "host/pagefile/PageAttributeFile.h"
 #include "app/SallowApi.h"
 #include "app/mainframe/ControlHostImpl.h"
 #include "app/mainframe/ProgramHostImpl.h"
@@ -20,6 +23,7 @@
 #include "dialogs/settings/StyleApply.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "info/dialogs/HtmlTemplate.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/PrintDialog.h"
@@ -58,6 +62,22 @@ void applyExRightsMode(int mode)
     data->ClearOptionBits(kExRightsBitClear, 0);
 }
 
+// The settings files the program writes whole or ships as it writes them: one found cut,
+// zero-filled or with a flipped byte is set aside and named, never read in part and written
+// back. Each is read here, so the damage is named at start, not when a window first needs it.
+void CheckFilesWrittenWhole()
+{
+  const std::string setting = GetUserDataPath(kFolderSetting);
+  for (const std::string& file :
+       {ExchangeConfigPathOfMainProgram(GetProgramDir()), CPageAttributeFile().GetFileName(), GetRightTabFilePath(),
+        setting + "F10.cfg", setting + "ShortCut.ini", setting + "UniteAnalyseStock.ini",
+        setting + "serversetting.ini"}) {
+    plat::profile::expectWrittenWhole(file);
+    plat::profile::sectionNames(file);
+  }
+  ReadHtmlTemplate("[HTML_BODY]");  // the research page's templates, checked the same way
+}
+
 bool isArrowOrControlKey(plat::WParam ch)
 {
     return ch == 13 || ch == 27 || (ch >= 37 && ch <= 40);
@@ -92,6 +112,7 @@ bool CKtControlApp::InitInstance() {
   m_profileFile = GetUserDataPath(kFolderSetting) + kAppProfileFileName;
   m_strStateFile = GetUserDataPath(kFolderSetting) + kStateFileName;
   m_strStateProfile = kStateProfileName;
+  CheckFilesWrittenWhole();
 
   // The resource library is bound for its one call and unloaded again.
   CSallowApi().Load(GetProgramDir());

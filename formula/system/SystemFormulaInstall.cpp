@@ -10,6 +10,7 @@
 #include "formula/system/SystemFormulaSet.h"
 #include "formula/tree/TreeCtrlFormula.h"
 #include "platform/base/Archive.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -221,20 +222,30 @@ void InstallKind(uint8_t kind, const std::string& indicators, plat::profile::Doc
         profile.writeString(kShippedSection, std::string_view(KeyOf(f)),
                             std::string_view(Hex(FormulaDigest(*MakeSystemFormula(f)))));
     };
-    if (!plat::fileExists(path)) {
+    auto startAfresh = [&] {
         if (WriteFormulaFile(path, NewFile(kind, shipped))) {
             ++result.filesWritten;
             result.formulasAdded += int(shipped.size());
             for (const SystemFormula* f : shipped)
                 remember(*f);
         }
+    };
+    if (!plat::fileExists(path)) {
+        startAfresh();
         return;
     }
     std::optional<FormulaFile> file = ReadFormulaFile(path);
     if (!file) {
-        // Never replaced: the user's formulas may still be got out of it.
-        WriteRunLog("公式文件无法读取，未更新系统公式: " + path);
+        // Its bytes are kept beside it, where the user's formulas may still be got out of them,
+        // and named to the user; the tree starts again from the shipped formulas, so nothing
+        // reads it in part and saves that over it. One that can't be moved is left as it is.
         ++result.filesRefused;
+        if (plat::setAsideDamagedFile(path).keptAs.empty()) {
+            WriteRunLog("公式文件无法读取，未更新系统公式: " + path);
+            return;
+        }
+        WriteRunLog("公式文件无法读取，原文件已另存，改用系统公式: " + path);
+        startAfresh();
         return;
     }
     bool changed = false;

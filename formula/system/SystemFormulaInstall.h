@@ -19,7 +19,7 @@ struct SystemInstallResult {
     int filesWritten = 0;
     int formulasAdded = 0;
     int formulasUpdated = 0;
-    int filesRefused = 0; // unreadable files, left as they are
+    int filesRefused = 0; // unreadable files: set aside and started afresh, or left when they can't move
 };
 
 // indicators: the Indicators/ folder (made when missing); profile: the ini file for the digests.

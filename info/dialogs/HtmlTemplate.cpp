@@ -1,8 +1,11 @@
 #include "info/dialogs/HtmlTemplate.h"
 
 #include "common/FolderBuilder.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
+
+#include <cstring>
 
 namespace {
 
@@ -18,7 +21,17 @@ std::string ReadHtmlTemplate(const std::string& tag, const std::string& file)
     std::string bytes;
     if (tag.empty() || !plat::readFile(path, bytes, kHtmlTemplateMaxBytes))
         return {};
-    const std::string text = plat::textFileToUtf8(bytes);
+    // A zero-filled or flipped file, or one cut inside a line after its last template's end, is
+    // set aside and named, and no page is made from what is left of it.
+    const plat::TextFileText read = plat::decodeTextFile(bytes);
+    const std::string& text = read.text;
+    const std::size_t last = text.rfind(kHtmlTemplateEnd);
+    const bool cut = !text.empty() && text.back() != '\n' &&
+                     (last == std::string::npos || last + std::strlen(kHtmlTemplateEnd) != text.size());
+    if (!plat::readsAsWritten(bytes, read) || cut) {
+        plat::setAsideDamagedFile(path);
+        return {};
+    }
     const std::size_t at = text.find(tag);
     if (at == std::string::npos)
         return {};

@@ -162,11 +162,35 @@ void keepText(const std::string& path, const FileStamp& stamp, const std::string
     g_textBytes += text.size();
 }
 
-// Whether the decoded file is all there: every byte read, and for a file only the program
-// writes, ending with the line end each of its writes ends with (else it was cut short).
-bool readsWhole(const std::string& path, const TextFileText& read)
+// Whether a line is one the program writes: blank, a comment, "[name]" or "key=value".
+bool wellFormedLine(std::string_view line)
 {
-    return read.whole && !(g_wholeWrittenFiles.count(path) && (read.text.empty() || read.text.back() != '\n'));
+    const std::string_view t = trimWhite(line);
+    if (t.empty() || t[0] == ';')
+        return true;
+    if (t[0] == '[')
+        return t.find(']') != std::string_view::npos;
+    const std::size_t eq = t.find('=');
+    return eq != std::string_view::npos && !trimWhite(t.substr(0, eq)).empty();
+}
+
+// Whether the text of a file only the program writes is as its writes leave it: read whole,
+// ending with a line end (else it was cut short), every line well formed, and no sign of a
+// zero-filled stretch or a flipped byte (plat::readsAsWritten).
+bool writtenWhole(std::string_view bytes, const TextFileText& read)
+{
+    if (read.text.empty() || read.text.back() != '\n' || !readsAsWritten(bytes, read))
+        return false;
+    bool formed = true;
+    eachLine(read.text, [&](std::string_view line) { return formed = wellFormedLine(line); });
+    return formed;
+}
+
+// Whether the decoded file is all there: every byte read, and for a file only the program
+// writes, as its writes leave it.
+bool readsWhole(const std::string& path, std::string_view bytes, const TextFileText& read)
+{
+    return read.whole && (!g_wholeWrittenFiles.count(path) || writtenWhole(bytes, read));
 }
 
 // Writes the bytes of a settings file; the text they hold is what the next read finds, with no
@@ -179,7 +203,7 @@ bool writeProfileBytes(const std::string& path, const std::string& bytes)
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         TextFileText read = decodeTextFile(bytes);
-        if (readsWhole(path, read))
+        if (readsWhole(path, bytes, read))
             keepText(path, stampOf(st), read.text, read.encoding);
     }
     return true;
@@ -214,7 +238,7 @@ bool loadText(const std::string& path, std::string& text, bool& exists, TextFile
     if (!readFile(path, bytes))
         return false;
     TextFileText read = decodeTextFile(bytes);
-    read.whole = readsWhole(path, read);
+    read.whole = readsWhole(path, bytes, read);
     if (!read.whole && !setAsideDamagedFile(path).keptAs.empty()) {
         g_setAsideEncodings[path] = read.encoding;
         exists = false;

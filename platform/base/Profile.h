@@ -14,7 +14,7 @@
 //   rewritten atomically, keeping the order of lines and comments and the file's line ends (CRLF
 //   for a new file).
 // - A file that can't be read whole (damaged UTF-8, bytes that are no GBK character, or one
-//   marked with expectWrittenWhole cut short) is set aside as "<name>.bad" at its first read
+//   marked with expectWrittenWhole that is not as the program writes it) is set aside as "<name>.bad" at its first read
 //   (plat::setAsideDamagedFile, which names it to the program's notice) and from then on reads
 //   as missing: the defaults, and a fresh file at the next write. One that can't be moved is
 //   read as far as it goes and never rewritten: every write to it is false.
@@ -70,8 +70,11 @@ bool writeInt(std::string_view section, std::string_view key, int value, std::st
 // lock file, ".<name>.lock" (mode 0600), stays beside it.
 void shareWithOtherProcesses(std::string_view file);
 
-// Marks a file only the program writes (records it alone reads back): written whole it ends
-// with a line end, so one that doesn't (or is empty) was cut and counts as damaged.
+// Marks a file only the program writes (records it alone reads back, or a file it ships): as its
+// writes leave it, the file ends with a line end and holds only blank lines, comments, "[name]"
+// sections and "key=value" entries, with no control bytes. One that doesn't (empty, cut inside
+// a line, zero-filled, a line that is none of these) counts as damaged, as does one read as GBK
+// that holds a character whose second byte is ASCII, which is what a flipped ASCII byte makes.
 void expectWrittenWhole(std::string_view file);
 
 // Shorthands for the two null cases of writeString.

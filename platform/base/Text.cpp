@@ -541,4 +541,22 @@ std::string toHex(const unsigned char* bytes, std::size_t size)
     return out;
 }
 
+bool readsAsWritten(std::string_view bytes, const TextFileText& read)
+{
+    if (!read.whole)
+        return false;
+    for (const char c : read.text)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    if (read.encoding != TextEncoding::gbk)
+        return true;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = gbkCharLength(bytes, i);
+        if (n == 2 && static_cast<unsigned char>(bytes[i + 1]) < 0x80)
+            return false;
+        i += n ? n : 1;
+    }
+    return true;
+}
+
 } // namespace plat

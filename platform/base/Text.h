@@ -86,6 +86,13 @@ struct TextFileText {
 // last character (its text without that part).
 TextFileText decodeTextFile(std::string_view bytes);
 
+// Whether a decoded text file looks as a program's write of it leaves it: every byte read, no
+// control bytes but tab, CR and LF (a zero-filled stretch), and, read as GBK, no two-byte
+// character whose second byte is ASCII: what an ASCII byte with its high bit flipped makes of
+// the byte after it (the characters text is written in have both bytes high). bytes are the
+// file's, read the text.
+bool readsAsWritten(std::string_view bytes, const TextFileText& read);
+
 // UTF-8 text as the bytes of a text file in that encoding, byte-order mark included.
 std::string encodeTextFile(std::string_view utf8, TextEncoding encoding);
 

@@ -9,6 +9,7 @@
 #include "tests/formula/tree/FormulaTreeFixture.h"
 #include "tests/platform/base/RenamesInto.h"
 #include "tests/platform/system/TempDir.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Text.h"
 
 #include <cstdio>
@@ -165,25 +166,37 @@ TEST_F(SystemFormulaInstallTest, TheUsersEditsAndDeletionsSurviveAndUntouchedOne
     EXPECT_EQ(Find("KDJ", 1), nullptr);
 }
 
-TEST_F(SystemFormulaInstallTest, AnUnreadableFileIsLeftAsItIs)
+// A damaged tree file is kept whole beside itself and named once; the tree starts again from the
+// shipped formulas, so no partial read of it is ever saved over it.
+TEST_F(SystemFormulaInstallTest, AnUnreadableFileIsSetAsideAndTheShippedFormulasStartAfresh)
 {
     std::filesystem::create_directories(Indicators());
+    const std::string path = Indicators() + "技术指标.exp";
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
         {"not an archive", "old formulas"},
         {"a compressed block cut short", std::string("!@#$%^&*()QWAZXSDDCFVGH-1971") + std::string(40, '\x01')},
+        {"zero-filled", std::string(256, '\0')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::ofstream(Indicators() + "技术指标.exp", std::ios::binary) << c.bytes;
+        plat::resetDamagedFilesForTests();
+        std::filesystem::remove(path + ".bad");
+        std::ofstream(path, std::ios::binary) << c.bytes;
         const SystemInstallResult result = Install();
         EXPECT_EQ(result.filesRefused, 1);
-        EXPECT_EQ(plat_test::readFileText(Indicators() + "技术指标.exp"), c.bytes);
+        EXPECT_EQ(plat_test::readFileText(path + ".bad"), c.bytes);
+        ASSERT_EQ(plat::damagedFiles().size(), 1u);
+        EXPECT_EQ(plat::damagedFiles()[0].path, path);
+        Restart();
+        auto tree = Load(kTreeTech);
+        EXPECT_NE(Find("MA", 1), nullptr);
         // The other trees are written all the same.
         EXPECT_TRUE(std::filesystem::exists(Indicators() + "交易系统.exp"));
     }
+    plat::resetDamagedFilesForTests();
 }
 
 } // namespace systemformulainstalltest

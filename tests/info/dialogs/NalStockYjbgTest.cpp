@@ -3,6 +3,7 @@
 #include "info/dialogs/NalStockYjbg.h"
 
 #include "info/dialogs/HtmlTemplate.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,39 @@ TEST_F(NalStockYjbgTest, TemplatesAreReadBetweenTheirTagAndTheEnd)
     EXPECT_EQ(SplitKeepEmpty(",", ",", out), 0);
     EXPECT_EQ(SplitKeepEmpty("ab", ",", out), 0);
     EXPECT_TRUE(out.empty());
+}
+
+// A damaged template file is set aside whole and named; one that only lacks a template's end,
+// or its last line end after an end, still reads.
+TEST_F(NalStockYjbgTest, ADamagedTemplateFileIsSetAsideAndNamed)
+{
+    const std::string file = (dir / "Setting" / kStyleHtmlFile).string();
+    const std::string whole = kTemplates;
+    std::string flipped = whole;
+    flipped[whole.find("<tr>") + 1] = char('t' | 0x80); // with the next byte a GBK character
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"whole", whole, false},
+        {"ending at a template's end", whole.substr(0, whole.find("[END]") + 5), false},
+        {"a byte flipped", flipped, true},
+        {"cut inside a template", whole.substr(0, whole.find("<tr>") + 3), true},
+        {"zero-filled", std::string(whole.size(), '\0'), true},
+        {"its end zero-filled", whole.substr(0, 60) + std::string(40, '\0') + "\r\n", true},
+    };
+    for (const auto& c : cases) {
+        plat::resetDamagedFilesForTests();
+        std::filesystem::remove(file + ".bad");
+        ASSERT_TRUE(plat::writeFileAtomic(file, c.bytes));
+        EXPECT_EQ(ReadHtmlTemplate("[HTML_BODY]").empty(), c.damaged) << c.name;
+        EXPECT_EQ(plat::damagedFiles().size(), c.damaged ? 1u : 0u) << c.name;
+        EXPECT_EQ(plat::fileExists(file + ".bad"), c.damaged) << c.name;
+        EXPECT_EQ(ReadHtmlTemplate("[HTML_BODY]").empty(), c.damaged) << c.name << ", read again";
+        EXPECT_EQ(plat::damagedFiles().size(), c.damaged ? 1u : 0u) << c.name << ", named once";
+    }
+    plat::resetDamagedFilesForTests();
 }
 
 TEST_F(NalStockYjbgTest, RecordsBecomeRowsWithTheirLinksAndTextsStayText)

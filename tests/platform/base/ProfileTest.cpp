@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -361,6 +362,73 @@ TEST_F(ProfileTest, AFileOnlyTheProgramWritesIsDamagedWhenCutShort)
     ASSERT_TRUE(plat::writeFileAtomic(other, "[s]\r\nk=v"));
     EXPECT_EQ(profile::readString("s", "k", "", other), "v");
     EXPECT_TRUE(plat::fileExists(other));
+    plat::resetDamagedFilesForTests();
+}
+
+// Each kind of file the program keeps, as it writes them, then flipped (an ASCII byte with its
+// high bit set, which with the byte after it reads as a GBK character), cut and zero-filled.
+TEST_F(ProfileTest, AFileOnlyTheProgramWritesIsDamagedWhenFlippedCutOrZeroFilled)
+{
+    const struct {
+        const char* kind;
+        std::string bytes;
+    } kinds[] = {
+        {"trading account", "[Account]\r\nMobile=13900000000\r\nNickName=demo\r\n"},
+        {"page attributes", "[页面1]\r\nPageName=分时走势\r\nPageType=3\r\n"},
+        {"info servers", "[IP]\nip=127.0.0.1:8933\n[F10]\nZS=/ZS/\n"},
+        {"help lines, GBK", plat::toGbk("[快捷键]\r\nFile1=F1：成交明细\r\nFile2=Esc：返回\r\n")},
+        {"comments", "; kept\r\n[s]\r\nk=\r\n\r\n"},
+    };
+    // The byte at a place gets its high bit set.
+    const auto flipped = [](std::string b, std::size_t at) {
+        b[at] = char(b[at] ^ 0x80);
+        return b;
+    };
+    const struct {
+        const char* damage;
+        std::function<std::string(const std::string&)> make;
+        bool damaged;
+    } damages[] = {
+        {"whole", [](const std::string& b) { return b; }, false},
+        {"the second line's first byte flipped", [&](const std::string& b) { return flipped(b, b.find('\n') + 1); }, true},
+        {"an equals sign flipped", [&](const std::string& b) { return flipped(b, b.find('=')); }, true},
+        {"a line end flipped", [&](const std::string& b) { return flipped(b, b.find('\n')); }, true},
+        {"cut inside a line", [](const std::string& b) { return b.substr(0, b.size() - 3); }, true},
+        {"cut to half", [](const std::string& b) { return b.substr(0, b.size() / 2); }, true},
+        {"zero-filled", [](const std::string& b) { return std::string(b.size(), '\0'); }, true},
+        {"its end zero-filled",
+         [](const std::string& b) { return b.substr(0, b.size() / 2) + std::string(b.size() - b.size() / 2 - 2, '\0') + "\r\n"; },
+         true},
+        {"a line that is no entry", [](const std::string& b) { return b + "stray text\r\n"; }, true},
+    };
+    profile::expectWrittenWhole(file);
+    for (const auto& k : kinds)
+        for (const auto& d : damages) {
+            const std::string name = std::string(k.kind) + ", " + d.damage;
+            plat::resetDamagedFilesForTests();
+            plat::removeFile(file + ".bad");
+            const std::string bytes = d.make(k.bytes);
+            write(bytes);
+            EXPECT_EQ(profile::sectionNames(file).empty(), d.damaged) << name;
+            EXPECT_EQ(plat::fileExists(file + ".bad"), d.damaged) << name;
+            EXPECT_EQ(plat::damagedFiles().size(), d.damaged ? 1u : 0u) << name;
+            if (d.damaged) {
+                // Kept as it was, and a write starts afresh instead of from what could be read.
+                EXPECT_EQ(readAll(file + ".bad"), bytes) << name;
+                EXPECT_TRUE(profile::writeString("n", "k", "v", file)) << name;
+                EXPECT_EQ(profile::sectionNames(file), std::vector<std::string>{"n"}) << name;
+            }
+        }
+    // What the program's own writes leave reads whole, in either encoding.
+    for (const auto& k : kinds) {
+        plat::resetDamagedFilesForTests();
+        write(k.bytes);
+        ASSERT_TRUE(profile::writeString("新节", "名称", "值 1", file)) << k.kind;
+        ASSERT_TRUE(profile::deleteKey(profile::sectionNames(file).front(), "k", file)) << k.kind;
+        profile::expectWrittenWhole(file); // read from the disk again, not from what was written
+        EXPECT_EQ(profile::readString("新节", "名称", "", file), "值 1") << k.kind;
+        EXPECT_TRUE(plat::damagedFiles().empty()) << k.kind;
+    }
     plat::resetDamagedFilesForTests();
 }
 
