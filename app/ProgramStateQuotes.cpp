@@ -49,6 +49,8 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     }
     AddStateLine(out, "qheadx", xs);
     AddStateLine(out, "qheady", std::to_string(y));
+    // The height of the first body row (the rows the body font sizes).
+    AddStateLine(out, "qrowheight", fixed < grid.GetRowCount() ? std::to_string(grid.GetRowHeight(fixed)) : std::string());
     int shown = 0;
     for (int row = fixed; row < grid.GetRowCount() && shown < kShownRows; ++row) {
         std::string text, colours;

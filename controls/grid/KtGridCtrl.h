@@ -535,6 +535,9 @@ public:
     int m_nTitleRowHeight = 0;
     int m_nStdColWidth = 0;
     int m_nStdRowHeight = 0;
+    // The row height m_nStdRowHeight had before the body font made the rows taller; 0 when the
+    // font has not.
+    int m_nRowHeightBeforeFont = 0;
     int m_nVScrollRange = 0;
     int m_nHScrollRange = 0;
     std::vector<std::unique_ptr<GRID_ROW>> m_arRows;
@@ -604,6 +607,10 @@ public:
     // (7 characters of the fixed font without a record).
     int CharsWidth(plat::Dc& dc, int col, qzTableColume* column);
     void SizeAllColumnsToChars();
+    // Body rows keep the set row height while the body font's text fits in it; a taller font
+    // makes them as high as big-font mode does (the height of "A" and 4), and they go back to the
+    // set height once the font fits again. Nothing in big-font mode, which sizes its own rows.
+    void FitBodyRowsToFont(plat::Dc& dc);
     void SizeColumnToChars(std::uint16_t columnId);
     // As SizeColumnToChars, one pixel wider.
     void SizeColumnToCharsAt(int col);

@@ -113,6 +113,23 @@ void CKtGridCtrl::SizeAllColumnsToChars()
         for (int row = 0; row < m_nFixedRowCount; ++row) SetRowHeight(row, m_nTitleRowHeight);
     const int needed = GetHeaderRowHeightNeeded(0, &dc);
     if (needed != 0) SetRowHeight(0, needed);
+    FitBodyRowsToFont(dc);
+}
+
+void CKtGridCtrl::FitBodyRowsToFont(plat::Dc& dc)
+{
+    if (TestFlags(kGridBigFont)) return;
+    const plat::Font* font = GetGridFont(2);
+    if (!font) return;
+    plat::Font old = dc.selectFont(*font);
+    const int text = dc.getTextExtent("A").cy;
+    dc.selectFont(old);
+    const int set = m_nRowHeightBeforeFont > 0 ? m_nRowHeightBeforeFont : m_nStdRowHeight;
+    const int wanted = text > set ? text + 4 : set;
+    if (wanted == m_nStdRowHeight) return;
+    m_nRowHeightBeforeFont = wanted == set ? 0 : set;
+    m_nStdRowHeight = wanted;
+    SetRowHeights(wanted, m_nFixedRowCount, m_nRowCount);
 }
 
 void CKtGridCtrl::SizeColumnToChars(std::uint16_t columnId)

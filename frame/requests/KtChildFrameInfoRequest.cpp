@@ -75,9 +75,10 @@ std::string InfoTreeKeyOf(const StockUserInfo* stock)
     return (market & 0x0F00) == 0x0100 ? kHandleInfoShanghaiInfo : kHandleInfoShenzhenInfo;
 }
 
-// On the quote table a picked instrument opens its chart: the table has located its row, so
-// Enter on that row opens it as a double click would; an instrument the table does not list
-// opens on its own page. A block (class 0x1400) stays a table.
+// On the quote table and the analysis reports a picked instrument opens its chart: the table
+// has located its row, so Enter on that row opens it as a double click would; an instrument the
+// table does not list (the blocks of the hot-block report list none) opens on its own page. A
+// block (class 0x1400) stays a table.
 void OpenPickedInstrument(CViewCutPage& page, const CodeInfo& code)
 {
     StockUserInfo* stock = FindStockByCodeInfo(&code, false);
@@ -170,7 +171,8 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             return 0;
         }
         page->send(plat::WM_KEYDOWN, plat::VK_F9, kInfoKeyLParam);
-        if (page->exists() && page->IsReportView() && text.empty() && !code.codeText().empty())
+        if (page->exists() && (page->IsReportView() || page->IsReportAnalysisPage()) && text.empty() &&
+            !code.codeText().empty())
             OpenPickedInstrument(*page, code);
         return plat::LParam(id());
     }

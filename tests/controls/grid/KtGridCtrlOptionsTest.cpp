@@ -235,6 +235,70 @@ TEST_F(GridSizing, BigFontTwiceRestoresFlagsAndRowHeightsAndWritesEachTime)
     EXPECT_EQ(grid.GetRowHeight(0), grid.GetRowHeight(1));
 }
 
+// A large body font: the rows grow to the font's text and 4 (as big-font mode sizes them), the
+// columns sized from it grow wider than the window, the bar shows their width and steps to the
+// last one; a font that fits again gives the rows back the set height.
+TEST_F(GridOptions, ALargeBodyFontMakesTallRowsAndColumnsThatScrollIntoView)
+{
+    constexpr int kColumns = 5;
+    for (int i = 0; i < kColumns; ++i) {
+        const auto id = static_cast<std::uint16_t>(10049 + i);
+        AddColumnEntry(id, std::make_unique<COstTableColProperty>(id, -1, -1, -1, -1, -1, 6), "股票行情字段");
+    }
+    HostWindow host;
+    QuoteGrid grid{8, 0, 1, 0};
+    grid.m_bWindowBars = true;
+    ASSERT_NE(grid.Create({0, 0, 300, 200}, &host, 3), 0u);
+    for (int i = 0; i < kColumns; ++i) ASSERT_EQ(grid.InsertColumn(static_cast<std::uint16_t>(10049 + i)), i);
+    grid.SetFixedColumnCount(1);
+    const int setHeight = grid.GetRowHeight(1);
+    ASSERT_EQ(setHeight, 20);
+    const auto textHeight = [&](const plat::Font& font) {
+        auto dc = grid.getDc();
+        plat::Font old = dc->dc().selectFont(font);
+        const int h = dc->dc().getTextExtent("A").cy;
+        dc->dc().selectFont(old);
+        return h;
+    };
+    struct Case {
+        int height;   // the body font's, in pixels
+        bool tall;    // the font's text is taller than the set row height
+        bool scrolls; // its columns are wider than the window
+    };
+    for (const Case& c : {Case{-12, false, false}, Case{-40, true, true}, Case{-12, false, false}}) {
+        SCOPED_TRACE(c.height);
+        plat::LogFont lf;
+        lf.height = c.height;
+        lf.faceName = "DejaVu Sans";
+        grid.m_font = std::make_unique<plat::Font>(lf);
+        const int text = textHeight(*grid.m_font);
+        ASSERT_EQ(text > setHeight, c.tall) << text;
+        grid.SizeAllColumnsToChars();
+        grid.ResetScrollBars();
+        const int rows = c.tall ? text + 4 : setHeight;
+        for (int row = 1; row < grid.GetRowCount(); ++row) EXPECT_EQ(grid.GetRowHeight(row), rows) << row;
+        grid.SetRowCount(grid.GetRowCount() + 1);  // a row added later gets the same height
+        EXPECT_EQ(grid.GetRowHeight(grid.GetRowCount() - 1), rows);
+        grid.SetRowCount(grid.GetRowCount() - 1);
+
+        plat::ScrollInfo si;
+        si.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
+        ASSERT_TRUE(grid.getScrollInfo(plat::SB_HORZ, &si));
+        plat::Rect area;
+        grid.GetGridRect(&area);
+        EXPECT_EQ(grid.GetVirtualWidth() > area.width(), c.scrolls) << grid.GetVirtualWidth() << " " << area.width();
+        EXPECT_EQ(grid.GetHScrollRange() > 0, c.scrolls) << grid.GetHScrollRange();
+        if (!c.scrolls) continue;
+        EXPECT_EQ(si.nMax, grid.GetVirtualWidth());
+        EXPECT_LT(int(si.nPage), si.nMax);
+        // Line steps right bring the last column into view, in a bounded number of steps.
+        for (int step = 0; step < kColumns && grid.GetVisibleNonFixedCellRange().maxCol < kColumns - 1; ++step)
+            grid.send(plat::WM_HSCROLL, plat::SB_LINERIGHT, 0);
+        EXPECT_EQ(grid.GetVisibleNonFixedCellRange().maxCol, kColumns - 1);
+        EXPECT_GT(grid.GetBarPosition(plat::SB_HORZ), 0);
+    }
+}
+
 TEST_F(GridSizing, HeadingExtentIsTheTextPlusTheCellMargins)
 {
     auto dc = grid.getDc();
