@@ -30,6 +30,31 @@ std::string g_named;
 
 void NameFiles();
 
+// A box shown: counted, and the names it showed added, for the state picture.
+void NoteBox(int& boxes, std::string& named, const std::vector<std::string>& paths)
+{
+    std::lock_guard lock(g_stateMutex);
+    ++boxes;
+    for (const std::string& path : paths) named += (named.empty() ? "" : "|") + plat::fileName(path);
+}
+
+// "<boxes>|<names>" as the state picture reads it.
+std::string BoxState(const int& boxes, const std::string& named)
+{
+    std::lock_guard lock(g_stateMutex);
+    return std::to_string(boxes) + (named.empty() ? "" : "|" + named);
+}
+
+// The head, a line a file, then the closing line.
+std::string NoticeText(const char* head, const std::vector<std::string>& lines, const char* after)
+{
+    std::string text = head;
+    for (const std::string& line : lines) text += "\n" + line;
+    text += "\n";
+    text += after;
+    return text;
+}
+
 class DamagedFileNoticeImpl final : public plat::DamagedFileNotice {
 public:
     // Found under the reader's lock, on any thread: the log and the box wait for the loop.
@@ -49,12 +74,9 @@ void NameFiles()
     if (!g_mainUp || g_boxOpen) return;
     std::vector<plat::DamagedFile> files = plat::takeUnnamedDamagedFiles();
     if (files.empty()) return;
-    {
-        std::lock_guard lock(g_stateMutex);
-        ++g_boxes;
-        for (const plat::DamagedFile& f : files)
-            g_named += (g_named.empty() ? "" : "|") + plat::fileName(f.path);
-    }
+    std::vector<std::string> paths;
+    for (const plat::DamagedFile& f : files) paths.push_back(f.path);
+    NoteBox(g_boxes, g_named, paths);
     g_boxOpen = true;
     plat::messageBox(GetMainFrameWindow(), DamagedFileNoticeText(files), kNoticeCaption,
                      plat::MB_OK | plat::MB_ICONWARNING);
@@ -87,11 +109,7 @@ void NameUnsaved()
     if (!g_mainUp || g_saveBoxOpen || g_unsaved.empty()) return;
     const std::vector<std::string> files = std::move(g_unsaved);
     g_unsaved.clear();
-    {
-        std::lock_guard lock(g_stateMutex);
-        ++g_saveBoxes;
-        for (const std::string& f : files) g_unsavedNamed += (g_unsavedNamed.empty() ? "" : "|") + plat::fileName(f);
-    }
+    NoteBox(g_saveBoxes, g_unsavedNamed, files);
     g_saveBoxOpen = true;
     plat::messageBox(GetMainFrameWindow(), FailedSaveNoticeText(files), kSaveCaption, plat::MB_OK | plat::MB_ICONWARNING);
     g_saveBoxOpen = false;
@@ -132,35 +150,27 @@ void ShowDamagedFileNoticeWhenUp()
 
 std::string FailedSaveNoticeText(const std::vector<std::string>& files)
 {
-    std::string text = kSaveHead;
-    for (const std::string& f : files) text += "\n" + f;
-    text += "\n";
-    text += kSaveAfter;
-    return text;
+    return NoticeText(kSaveHead, files, kSaveAfter);
 }
 
 std::string FailedSaveNoticeState()
 {
-    std::lock_guard lock(g_stateMutex);
-    return std::to_string(g_saveBoxes) + (g_unsavedNamed.empty() ? "" : "|" + g_unsavedNamed);
+    return BoxState(g_saveBoxes, g_unsavedNamed);
 }
 
 std::string DamagedFileNoticeText(const std::vector<plat::DamagedFile>& files)
 {
-    std::string text = kNoticeHead;
+    std::vector<std::string> lines;
     for (const plat::DamagedFile& f : files) {
-        text += "\n" + f.path + "（";
-        text += f.keptAs.empty() ? std::string(kNoticeNotMoved)
-                                 : kNoticeKept + plat::fileName(f.keptAs) + kNoticeDefaults;
-        text += "）";
+        lines.push_back(f.path + "（" +
+                        (f.keptAs.empty() ? std::string(kNoticeNotMoved)
+                                          : kNoticeKept + plat::fileName(f.keptAs) + kNoticeDefaults) +
+                        "）");
     }
-    text += "\n";
-    text += kNoticeAfter;
-    return text;
+    return NoticeText(kNoticeHead, lines, kNoticeAfter);
 }
 
 std::string DamagedFileNoticeState()
 {
-    std::lock_guard lock(g_stateMutex);
-    return std::to_string(g_boxes) + (g_named.empty() ? "" : "|" + g_named);
+    return BoxState(g_boxes, g_named);
 }
