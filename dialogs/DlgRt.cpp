@@ -30,6 +30,14 @@ plat::DialogTemplate NoticeTemplate()
 
 int g_itemsShown = 0;
 
+// Whether `w` is `outer` or lies inside it.
+bool Within(const plat::Window* w, const plat::Window* outer)
+{
+    for (; w && outer; w = w->parent())
+        if (w == outer) return true;
+    return false;
+}
+
 bool InRect(const plat::Rect& r, plat::Point p) { return p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom; }
 
 } // namespace
@@ -184,9 +192,7 @@ void CDlgRt::onLButtonDown(std::uint32_t flags, plat::Point p)
 void CDlgRt::OnCancel()
 {
     // A click on the pop-up gave it the keyboard: the main window takes it back as it goes.
-    const plat::Window* focused = plat::Window::fromId(plat::Window::focus());
-    bool hadKeyboard = false;
-    for (const plat::Window* w = focused; w && !hadKeyboard; w = w->parent()) hadKeyboard = w == this;
+    const bool hadKeyboard = Within(plat::Window::fromId(plat::Window::focus()), this);
     killTimer(kSlideTimer);
     show(plat::SW_HIDE);
     if (m_pOwner) m_pOwner->OnNewsPopupClosed(this);
@@ -197,17 +203,12 @@ void CDlgRt::OnCancel()
 bool CDlgRt::preTranslateMessage(plat::Msg& msg)
 {
     // Typing in the rich edit changes nothing; Esc closes the pop-up wherever its focus is.
-    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_ESCAPE) {
-        for (const plat::Window* w = plat::Window::fromId(msg.window); w; w = w->parent())
-            if (w == this) {
-                OnCancel();
-                return true;
-            }
+    const plat::Window* target = plat::Window::fromId(msg.window);
+    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_ESCAPE && Within(target, this)) {
+        OnCancel();
+        return true;
     }
-    if (msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_CHAR) {
-        const plat::Window* text = item(IDC_RT_TEXT);
-        for (const plat::Window* w = plat::Window::fromId(msg.window); text && w; w = w->parent())
-            if (w == text) return true;
-    }
+    if ((msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_CHAR) && Within(target, item(IDC_RT_TEXT)))
+        return true;
     return COstBaseDialog::preTranslateMessage(msg);
 }
