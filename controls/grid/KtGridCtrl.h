@@ -611,6 +611,8 @@ public:
     // makes them as high as big-font mode does (the height of "A" and 4), and they go back to the
     // set height once the font fits again. Nothing in big-font mode, which sizes its own rows.
     void FitBodyRowsToFont(plat::Dc& dc);
+    // The height of "A" in the body font (the dc's own font without one).
+    int BodyTextHeight(plat::Dc& dc);
     void SizeColumnToChars(std::uint16_t columnId);
     // As SizeColumnToChars, one pixel wider.
     void SizeColumnToCharsAt(int col);

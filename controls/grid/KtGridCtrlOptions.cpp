@@ -77,12 +77,7 @@ void CKtGridCtrl::ToggleBigFont()
         SetFlags(kGridBigFont, false);
     GetBigFontOption(static_cast<int>(m_dwGridFlags));
     if (auto dc = GetGridDC()) {
-        plat::Dc& d = dc->dc();
-        const plat::Font* font = GetGridFont(2);
-        plat::Font old;
-        if (font) old = d.selectFont(*font);
-        m_nStdRowHeight = d.getTextExtent("A").cy + 4;
-        if (font) d.selectFont(old);
+        m_nStdRowHeight = BodyTextHeight(dc->dc()) + 4;
         SetRowHeights(m_nStdRowHeight, 0, m_nRowCount);
     }
     SizeAllColumnsToChars();
@@ -116,14 +111,20 @@ void CKtGridCtrl::SizeAllColumnsToChars()
     FitBodyRowsToFont(dc);
 }
 
+int CKtGridCtrl::BodyTextHeight(plat::Dc& dc)
+{
+    const plat::Font* font = GetGridFont(2);
+    plat::Font old;
+    if (font) old = dc.selectFont(*font);
+    const int height = dc.getTextExtent("A").cy;
+    if (font) dc.selectFont(old);
+    return height;
+}
+
 void CKtGridCtrl::FitBodyRowsToFont(plat::Dc& dc)
 {
-    if (TestFlags(kGridBigFont)) return;
-    const plat::Font* font = GetGridFont(2);
-    if (!font) return;
-    plat::Font old = dc.selectFont(*font);
-    const int text = dc.getTextExtent("A").cy;
-    dc.selectFont(old);
+    if (TestFlags(kGridBigFont) || !GetGridFont(2)) return;
+    const int text = BodyTextHeight(dc);
     const int set = m_nRowHeightBeforeFont > 0 ? m_nRowHeightBeforeFont : m_nStdRowHeight;
     const int wanted = text > set ? text + 4 : set;
     if (wanted == m_nStdRowHeight) return;
