@@ -85,16 +85,8 @@ bool damagedBlockBytes(const std::string& bytes)
     if (bytes.size() <= 2) return false;
     if (bytes.size() >= 4 && le32(bytes, 0) == kBlockFileMagic) {
         if ((bytes.size() - 4) % CodeInfo::kImageSize) return true;
-        for (size_t at = 4; at < bytes.size(); at += CodeInfo::kImageSize) {
-            bool ended = false;
-            for (size_t i = 2; i < CodeInfo::kImageSize; ++i) {
-                const auto c = static_cast<unsigned char>(bytes[at + i]);
-                if (c == 0)
-                    ended = true;
-                else if (ended || c < 0x20 || c > 0x7E)
-                    return true;
-            }
-        }
+        for (size_t at = 4; at < bytes.size(); at += CodeInfo::kImageSize)
+            if (!CodeInfo::IsCodeTextImage(reinterpret_cast<const uint8_t*>(bytes.data() + at))) return true;
         return false;
     }
     if (bytes.size() >= 4 && (le32(bytes, 0) == kBlockFileMagicInfo || equalNoCase(bytes.substr(0, 4), "SELF")))

@@ -44,3 +44,16 @@ std::string CodeInfo::GetCodeText(const CodeInfo* info)
     const std::size_t n = nul ? static_cast<const char*>(nul) - info->code : kCodeLength;
     return std::string(info->code, n);
 }
+
+bool CodeInfo::IsCodeTextImage(const uint8_t* image)
+{
+    bool ended = false;
+    for (int i = 2; i < kImageSize; ++i) {
+        const uint8_t c = image[i];
+        if (c == 0)
+            ended = true;
+        else if (ended || c < 0x20 || c > 0x7E)
+            return false;
+    }
+    return true;
+}

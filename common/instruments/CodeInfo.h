@@ -27,6 +27,9 @@ struct CodeInfo {
     // The little-endian image used in requests and files.
     void toBytes(uint8_t* out) const;
     static CodeInfo fromBytes(const uint8_t* in);
+    // Whether an image's 6 code bytes are printable text ended by NULs only: what a written
+    // key holds; anything else is a cut or foreign record read as a key.
+    static bool IsCodeTextImage(const uint8_t* image);
 
     friend bool operator==(const CodeInfo& a, const CodeInfo& b)
     {

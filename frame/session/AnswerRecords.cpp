@@ -66,15 +66,7 @@ bool IsNoRecord(const std::uint8_t* record)
     if (market == 0) return true;
     const auto digit = [](std::uint8_t c) { return c >= '0' && c <= '9'; };
     if (digit(record[0]) && digit(record[1]) && digit(record[2]) && digit(record[3])) return true;
-    bool ended = false;
-    for (int i = 2; i < 8; ++i) {
-        const std::uint8_t c = record[i];
-        if (c == 0)
-            ended = true;
-        else if (ended || c < 0x20 || c > 0x7E)
-            return true;
-    }
-    return false;
+    return !CodeInfo::IsCodeTextImage(record);
 }
 
 bool KnownMarket(const std::uint8_t* record)
