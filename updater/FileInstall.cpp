@@ -58,7 +58,6 @@ bool prepareOne(const std::string& staged, const std::string& prepared, const st
     return true;
 }
 
-
 // A failed step of the install: a full disk says so, anything else gets the website's offer.
 void installFailed(CUpvaneDlg* dlg, int error, const std::string& rel)
 {
