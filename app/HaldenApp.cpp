@@ -66,6 +66,8 @@
 #include "info/items/InfoSend.h"
 #include "info/service/ZiXunUserGrade.h"
 #include "common/settings/ReportTabPaths.h"
+#include "common/RunLog.h"
+#include "updater/UpdateJournal.h"
 
 #include <atomic>
 
@@ -285,6 +287,10 @@ bool CHaldenApp::InitInstance()
     GetFOSysColorCache();
     m_instanceLock = std::make_unique<plat::SingleInstance>(kInstanceMutexName);
     if (m_instanceLock->heldElsewhere()) return false;
+    // An install cut short is finished or undone before anything it moves is read: the program
+    // may start on a folder the updater left half done, and the updater may not run again.
+    if (SettleCutInstallBesideUpdater(GetProgramDir()) == JournalOutcome::failed)
+        WriteRunLog("an update cut short could not be finished; the updater tries again at its start");
 
     if (!IsUpdateCommandLine(m_args)) {
         ++m_nUpdateChecks;

@@ -2,6 +2,7 @@
 // downloaded at start-up), how they are read and when they call for the updater.
 #pragma once
 
+#include "common/ProgramFiles.h"
 #include "common/UpdateLists.h"
 #include "platform/system/Process.h"
 
@@ -14,9 +15,8 @@
 inline constexpr std::uint32_t IDS_INSTALLED_VERSION = 136;
 inline constexpr const char* kInstalledVersionText = "8.00.03.20";
 inline constexpr const char* kVersionPlaceholder = "#LocVersion#";
-// The updater beside the program and the program file name it is given.
+// The updater beside the program; it is given the program's file name, kMainProgramFileName.
 inline constexpr const char* kUpdaterFileName = "upvane";
-inline constexpr const char* kMainProgramFileName = "orvex";
 // The published list is small; a longer answer or a stalled server is not waited for.
 inline constexpr std::uint64_t kUpdateListMaxBytes = 1024 * 1024;
 inline constexpr int kUpdateListTimeoutMs = 30000;

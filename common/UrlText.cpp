@@ -63,6 +63,11 @@ std::string GetUrlHost(std::string_view url)
     std::string_view authority = rest.substr(0, end);
     const std::size_t user = authority.rfind('@');
     if (user != std::string_view::npos) authority = authority.substr(user + 1);
+    // An IPv6 address stands in brackets, its colons no port.
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        return close == std::string_view::npos ? std::string() : plat::toLowerAscii(authority.substr(1, close - 1));
+    }
     const std::size_t port = authority.find(':');
     return plat::toLowerAscii(authority.substr(0, port));
 }

@@ -14,7 +14,8 @@ std::string UrlEncode(const std::string& bytes);
 char HexDigit(unsigned value);
 // The scheme before "://" in lower case ("" when there is none).
 std::string GetUrlScheme(std::string_view url);
-// The host after "://" up to the port, path, query or fragment, in lower case; "" when none.
+// The host after "://" up to the port, path, query or fragment, in lower case (an IPv6 address
+// without its brackets); "" when none.
 std::string GetUrlHost(std::string_view url);
 // "scheme://host[:port]" of an address in lower case ("" when it has no host, and for "file:").
 std::string GetUrlOrigin(std::string_view url);

@@ -38,36 +38,10 @@ std::map<std::string, std::unique_ptr<WicklowBinding>>& pluginBindings()
 int g_lastStarted = 0;
 std::string g_lastStartedPath;
 
-std::vector<std::pair<int, std::string>>& programsOfTerminal()
-{
-    static std::vector<std::pair<int, std::string>> programs;
-    return programs;
-}
-
 } // namespace
 
 int LastStartedProcess() { return g_lastStarted; }
 const std::string& LastStartedPath() { return g_lastStartedPath; }
-
-void EndWithTerminal(int pid, const std::string& path)
-{
-    if (pid <= 0 || path.empty()) return;
-    auto& programs = programsOfTerminal();
-    std::erase_if(programs, [pid](const auto& p) { return p.first == pid; });
-    programs.emplace_back(pid, path);
-}
-
-void EndProgramsOfTerminal(int graceMs)
-{
-    auto& programs = programsOfTerminal();
-    for (const auto& [pid, path] : programs) {
-        // A number the system gave to another program since is left alone.
-        const std::vector<plat::ProcessId> running = plat::findProcessesByPath(plat::nativePath(path));
-        if (std::find(running.begin(), running.end(), plat::ProcessId(pid)) == running.end()) continue;
-        plat::endProcess(plat::ProcessId(pid), graceMs);
-    }
-    programs.clear();
-}
 
 int FindRunningCopy(const std::string& path)
 {

@@ -27,12 +27,6 @@ int LastStartedProcess();
 // And its program file.
 const std::string& LastStartedPath();
 
-// Programs that end with the terminal however it ends (the trading client 交易委托 started):
-// kept with their program file, ended (SIGTERM, then SIGKILL after the grace) by
-// EndProgramsOfTerminal when that process still runs that file.
-void EndWithTerminal(int pid, const std::string& path);
-void EndProgramsOfTerminal(int graceMs = 2000);
-
 // The process-wide binding of a plug-in library by its bare name ("plug.dll": <program
 // folder>/plug.so), made on first use and kept, also when loading failed; null for a name with
 // a folder.

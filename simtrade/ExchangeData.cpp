@@ -25,9 +25,7 @@ void ExchangeData::UseCurrentServer()
     infoPort = s ? s->infoPort : kExchangeInfoPort;
     // A file name only: the certificate lies beside the settings file.
     const std::string cert = s ? s->certFile : std::string();
-    trustedCertificates = cert.empty() || cert.find('/') != std::string::npos || cert.find("..") != std::string::npos
-                              ? std::string()
-                              : plat::withSlash(plat::folderOf(configFile)) + cert;
+    trustedCertificates = plat::isSafeFileName(cert) ? plat::withSlash(plat::folderOf(configFile)) + cert : std::string();
 }
 
 CodeItem* ExchangeData::FindCode(const std::string& code)

@@ -6,10 +6,8 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
-#include "platform/controls/MessageBox.h"
 #include "platform/system/Process.h"
 #include "platform/system/Signature.h"
-#include "platform/ui/Desktop.h"
 #include "platform/ui/Ipc.h"
 
 #include <cerrno>
@@ -20,8 +18,6 @@
 
 namespace {
 
-constexpr std::uint32_t kOfferStyle =
-    plat::MB_YESNO | plat::MB_ICONINFORMATION | plat::MB_SETFOREGROUND | plat::MB_TOPMOST;
 // The poll for the closed main program: at most 4 waits of 500 ms.
 constexpr int kPollWaits = 4;
 constexpr int kPollWaitMs = 500;
@@ -62,20 +58,13 @@ bool prepareOne(const std::string& staged, const std::string& prepared, const st
     return true;
 }
 
-void offerWebsite(CUpvaneDlg* dlg)
-{
-    const std::string text = "更新" + dlg->m_strExe + "程序失败，是否前往官方网站下载最新安装包";
-    if (dlg->Ask(text, kOfferStyle) == plat::IDYES && !dlg->m_strWebsite.empty())
-        plat::openUrl(dlg->m_strWebsite);
-}
-
 // A failed step of the install: a full disk says so, anything else gets the website's offer.
 void installFailed(CUpvaneDlg* dlg, int error, const std::string& rel)
 {
     if (IsDiskFullError(error))
         RefuseForDisk(dlg, DiskFullReason(rel));
     else
-        offerWebsite(dlg);
+        dlg->OfferWebsiteForFailedInstall();
 }
 
 }  // namespace
@@ -92,7 +81,7 @@ bool InstallFiles(CUpvaneDlg* dlg)
         if (IsListFileName(entry.name)) continue;
         const std::string rel = SafeRelativePath(dir, entry.name);
         if (rel.empty()) {
-            offerWebsite(dlg);
+            dlg->OfferWebsiteForFailedInstall();
             return false;
         }
         const auto it = dlg->m_manifest.files.find(rel);
@@ -159,7 +148,7 @@ bool InstallFiles(CUpvaneDlg* dlg)
     // From here on the install only goes forward; a step that fails is finished by the next
     // start.
     if (!RollForward(dir, journal)) {
-        offerWebsite(dlg);
+        dlg->OfferWebsiteForFailedInstall();
         return false;
     }
     return true;

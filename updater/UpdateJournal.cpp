@@ -4,6 +4,8 @@
 
 #include "platform/base/Path.h"
 #include "platform/system/ExitProcess.h"
+#include "platform/system/Signature.h"
+#include "platform/system/SingleInstance.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -23,6 +25,16 @@ constexpr const char* kStopVariable = "ORVEX_TEST_UPDATE_STOP_AT";
 // The exit status of a process killed with SIGKILL.
 constexpr int kKilledStatus = 137;
 constexpr std::uint64_t kMaxJournalBytes = 1024 * 1024;
+// Base64 of a 32-byte key is 44 characters; at most one byte less than this counts, with
+// blanks around it.
+constexpr std::size_t kPublicKeyBuffer = 100;
+
+std::string readKey(const std::string& file)
+{
+    std::string value = IniReadString(kTrustedKeySection, kTrustedKeyKey, "", file);
+    if (value.size() >= kPublicKeyBuffer) value.resize(kPublicKeyBuffer - 1);
+    return value;
+}
 
 bool journalStartsWith(const std::string& text, std::string_view word)
 {
@@ -189,6 +201,44 @@ JournalOutcome FinishInstallJournal(const std::string& programDir, std::vector<J
     }
     return RollForward(programDir, journal) ? JournalOutcome::rolledForward
                                             : JournalOutcome::failed;
+}
+
+JournalOutcome SettleCutInstall(const std::string& programDir)
+{
+    std::vector<JournalFile> files;
+    const JournalOutcome outcome = FinishInstallJournal(programDir, &files);
+    if (outcome != JournalOutcome::rolledForward) return outcome;
+    for (const JournalFile& f : files) {
+        if (f.rel != kUpdateIniName) continue;
+        std::string inForce = ReadKeyInForce(programDir);
+        if (!TakeAnnouncedKey(programDir, inForce)) return JournalOutcome::failed;
+    }
+    return outcome;
+}
+
+JournalOutcome SettleCutInstallBesideUpdater(const std::string& programDir)
+{
+    if (!plat::fileExists(programDir + kJournalName)) return JournalOutcome::none;
+    const plat::SingleInstance updater(kUpvaneInstanceName);
+    if (!updater.acquired()) return JournalOutcome::none;
+    return SettleCutInstall(programDir);
+}
+
+std::string ReadKeyInForce(const std::string& programDir)
+{
+    return readKey(programDir + kTrustedKeyName);
+}
+
+bool TakeAnnouncedKey(const std::string& programDir, std::string& inForce)
+{
+    const std::string announced = readKey(programDir + kUpdateIniName);
+    if (!plat::isPublicKey(announced) || announced == inForce) return true;
+    if (!plat::writeFileAtomic(programDir + kTrustedKeyName,
+                               std::string("[") + kTrustedKeySection + "]\r\n" + kTrustedKeyKey +
+                                   "=" + announced + "\r\n"))
+        return false;
+    inForce = announced;
+    return true;
 }
 
 ManifestRelease ReadInstalledRelease(const std::string& programDir)

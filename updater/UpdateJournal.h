@@ -16,6 +16,8 @@
 #include <vector>
 
 inline constexpr const char* kJournalName = "Setting/UpdateJournal.txt";
+// The lock a running updater holds (a second updater finds it taken).
+inline constexpr const char* kUpvaneInstanceName = "CorlisApp";
 
 struct JournalFile {
     std::string rel;      // below the program folder, "/" separators
@@ -53,6 +55,21 @@ enum class JournalOutcome { none, rolledBack, rolledForward, failed };
 // when `files` is not null.
 JournalOutcome FinishInstallJournal(const std::string& programDir,
                                     std::vector<JournalFile>* files = nullptr);
+
+// At the start of the updater and of the terminal, before anything of the install is used:
+// FinishInstallJournal, and when what it finished installed Update.ini, the key that announces
+// taken into force (TakeAnnouncedKey). failed also when that key could not be stored.
+JournalOutcome SettleCutInstall(const std::string& programDir);
+
+// The terminal's start: SettleCutInstall, holding the updater's lock meanwhile; none while an
+// updater runs, which settles what it installs itself.
+JournalOutcome SettleCutInstallBesideUpdater(const std::string& programDir);
+
+// The key in force (base64), from Setting/UpdateKey.ini.
+std::string ReadKeyInForce(const std::string& programDir);
+// Update.ini's "pubkey", when it names a valid key other than `inForce`, becomes the key in
+// force, in Setting/UpdateKey.ini and in `inForce`. False when it could not be stored.
+bool TakeAnnouncedKey(const std::string& programDir, std::string& inForce);
 
 // The installed release (Setting/UpdateRelease.ini); number 0 when none is recorded.
 ManifestRelease ReadInstalledRelease(const std::string& programDir);

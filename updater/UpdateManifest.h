@@ -16,6 +16,9 @@ inline constexpr const char* kManifestSignatureSuffix = ".sig";
 // Where the updater keeps them, below the program folder.
 inline constexpr const char* kManifestName = "Setting/UpdateManifest.txt";
 inline constexpr const char* kManifestSignatureName = "Setting/UpdateManifest.txt.sig";
+// The updater's own settings, below the program folder; an update may replace them, and its
+// "pubkey" is only the key the update announces.
+inline constexpr const char* kUpdateIniName = "Setting/Update.ini";
 // The key in force: installed with the program, never written by an update (only by the
 // updater itself, for a new key that an update signed with the key in force announced).
 inline constexpr const char* kTrustedKeyName = "Setting/UpdateKey.ini";

@@ -105,12 +105,6 @@ Fetch downloadOne(CUpvaneDlg* dlg, const std::string& url, const FinalUpdateFile
     return result;
 }
 
-void offerWebsite(CUpvaneDlg* dlg, const std::string& text)
-{
-    if (dlg->Ask(text, plat::MB_YESNO | kBoxStyle) == plat::IDYES && !dlg->m_strWebsite.empty())
-        plat::openUrl(dlg->m_strWebsite);
-}
-
 std::string releaseText(const ManifestRelease& release)
 {
     return std::to_string(release.number) + (release.date.empty() ? "" : "(" + release.date + ")");
@@ -171,7 +165,7 @@ std::string unsignedReason(CUpvaneDlg* dlg, const std::string& rel, const std::s
 
 void RefuseUpdate(CUpvaneDlg* dlg, const std::string& reason)
 {
-    offerWebsite(dlg, kRefusedText + reason + kRefusedOfferText);
+    dlg->OfferWebsite(kRefusedText + reason + kRefusedOfferText);
 }
 
 void RefuseForDisk(CUpvaneDlg* dlg, const std::string& reason)
@@ -356,7 +350,7 @@ bool DownloadFiles(CUpvaneDlg* dlg)
         case Fetch::ok:
             break;
         case Fetch::failed:
-            if (!dlg->IsCancelled()) offerWebsite(dlg, kDownloadOfferText);
+            if (!dlg->IsCancelled()) dlg->OfferWebsite(kDownloadOfferText);
             return false;
         case Fetch::tooLarge:
             RefuseUpdate(dlg, ListedName(rel) + "比已签名的更新文件清单所列的大");

@@ -1,12 +1,11 @@
 // The updater's application object: one instance at a time, one modal progress dialog.
 #pragma once
 
+#include "updater/UpdateJournal.h"
+
 #include "platform/system/SingleInstance.h"
 
 #include <memory>
-
-// The lock a second updater finds taken.
-inline constexpr const char* kUpvaneInstanceName = "CorlisApp";
 
 class CUpvaneApp {
 public:

@@ -26,11 +26,9 @@ constexpr const char* kStagingFolderName = "TempDir/";
 constexpr std::size_t kExeBuffer = 30;
 constexpr std::size_t kUrlBuffer = 100;
 constexpr std::size_t kWebsiteBuffer = 100;
-// Base64 of a 32-byte key is 44 characters; room for blanks around it.
-constexpr std::size_t kPublicKeyBuffer = 100;
 constexpr std::uint32_t kNoticeStyle =
     plat::MB_OK | plat::MB_ICONINFORMATION | plat::MB_SETFOREGROUND | plat::MB_TOPMOST;
-constexpr std::uint32_t kCutInstallStyle =
+constexpr std::uint32_t kOfferStyle =
     plat::MB_YESNO | plat::MB_ICONINFORMATION | plat::MB_SETFOREGROUND | plat::MB_TOPMOST;
 constexpr const char* kMainStartArgument = "Update";
 // The published list is small; a longer answer or a stalled server is not waited for.
@@ -109,7 +107,7 @@ bool CUpvaneDlg::ReadUpdateSettings()
     m_strWebsite = readCut("website", kWebsiteBuffer, file);
     m_nMode = IniGetIntDef(kUpdateSection, "mode", 0, file);
     // Never Update.ini's "pubkey": an update may replace that file.
-    m_strPublicKey = readCut(kTrustedKeyKey, kPublicKeyBuffer, m_strProgramDir + kTrustedKeyName);
+    m_strPublicKey = ReadKeyInForce(m_strProgramDir);
     // The name is started from the program folder: a path in it would start something else.
     if (!plat::isSafeFileName(m_strExe)) m_strExe.clear();
     if (m_strExe.empty()) {
@@ -142,11 +140,6 @@ void CUpvaneDlg::BuildFetchList()
 {
     for (FinalUpdateFileInfo& entry : ::BuildFetchList(m_arrLocal, m_arrServer))
         m_arrFinal.push_back(std::move(entry));
-}
-
-bool CUpvaneDlg::WriteLocalTable()
-{
-    return ::WriteLocalTable(m_arrFinal, GetListFilePath(1));
 }
 
 std::string CUpvaneDlg::GetStagingFolder() const
@@ -212,36 +205,33 @@ bool CUpvaneDlg::TakeAnnouncedKey()
 
 bool CUpvaneDlg::FinishCutInstall()
 {
-    std::vector<JournalFile> files;
-    switch (FinishInstallJournal(m_strProgramDir, &files)) {
+    switch (SettleCutInstall(m_strProgramDir)) {
     case JournalOutcome::none:
     case JournalOutcome::rolledBack:
         return true;
     case JournalOutcome::rolledForward:
-        for (const JournalFile& f : files)
-            if (f.rel == kUpdateIniName) return TakeKeyOfInstalledIni();
+        m_strPublicKey = ReadKeyInForce(m_strProgramDir);
         return true;
     case JournalOutcome::failed:
         break;
     }
-    if (Ask("更新" + m_strExe + "程序失败，是否前往官方网站下载最新安装包", kCutInstallStyle) ==
-            plat::IDYES &&
-        !m_strWebsite.empty())
-        plat::openUrl(m_strWebsite);
+    OfferWebsiteForFailedInstall();
     return false;
+}
+
+void CUpvaneDlg::OfferWebsite(const std::string& text)
+{
+    if (Ask(text, kOfferStyle) == plat::IDYES && !m_strWebsite.empty()) plat::openUrl(m_strWebsite);
+}
+
+void CUpvaneDlg::OfferWebsiteForFailedInstall()
+{
+    OfferWebsite("更新" + m_strExe + "程序失败，是否前往官方网站下载最新安装包");
 }
 
 bool CUpvaneDlg::TakeKeyOfInstalledIni()
 {
-    const std::string announced =
-        readCut(kTrustedKeyKey, kPublicKeyBuffer, m_strProgramDir + kUpdateIniName);
-    if (!plat::isPublicKey(announced) || announced == m_strPublicKey) return true;
-    if (!plat::writeFileAtomic(m_strProgramDir + kTrustedKeyName,
-                               std::string("[") + kTrustedKeySection + "]\r\n" + kTrustedKeyKey +
-                                   "=" + announced + "\r\n"))
-        return false;
-    m_strPublicKey = announced;
-    return true;
+    return ::TakeAnnouncedKey(m_strProgramDir, m_strPublicKey);
 }
 
 bool CUpvaneDlg::onInitDialog()

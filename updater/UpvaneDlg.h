@@ -21,8 +21,6 @@ inline constexpr int IDC_PROGRESS_LABEL = 1009;
 inline constexpr int IDC_PROGRESS = 1010;
 inline constexpr int IDC_STATUS_TEXT = 1020;
 inline constexpr int IDC_PERCENT_TEXT = 1023;
-// The updater's own settings, below the program folder.
-inline constexpr const char* kUpdateIniName = "Setting/Update.ini";
 // Posted by the run when it has ended; ends the dialog.
 inline constexpr plat::MsgId WM_UPDATE_END = plat::WM_USER + 100;
 
@@ -38,7 +36,6 @@ public:
     void ReadLocalTable();
     void ReadServerTable();
     void BuildFetchList();
-    bool WriteLocalTable();
 
     // The staging folder: program folder + "TempDir/".
     std::string GetStagingFolder() const;
@@ -51,6 +48,10 @@ public:
     int Ask(const std::string& text, std::uint32_t type, bool owned = false);
     // The notice window for its 3 seconds, on the UI thread; returns when it has closed.
     void ShowNotice();
+    // Asks, after `text`, whether to go to the website for the full installer; opens it on yes.
+    void OfferWebsite(const std::string& text);
+    // The offer after an install that failed: the program's update failed.
+    void OfferWebsiteForFailedInstall();
     // Starts the main program with "Update"; false (after its message) when it can't start.
     bool StartMainProgram();
     // After a run that installed Update.ini (signed, as everything installed): its "pubkey",

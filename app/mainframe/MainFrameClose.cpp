@@ -16,7 +16,6 @@
 #include "dialogs/DlgClose.h"
 #include "dialogs/settings/DlgCloseNote.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
-#include "frame/ExternalLaunch.h"
 #include "frame/KtChildFrame.h"
 #include "frame/NewsTicker.h"
 #include "frame/bars/DialogBarRegistry.h"
@@ -172,8 +171,6 @@ void CMainFrame::CloseTradingClient()
 {
     if (auto* order = dynamic_cast<CDlgToolBarInfoXiaDan*>(FindBar(kOrderEntryBarKey)))
         order->CloseClient();
-    // And the one 交易委托 started.
-    EndProgramsOfTerminal();
 }
 
 bool CMainFrame::CloseOtherFrames(plat::Window* keep)

@@ -1,7 +1,6 @@
 // The frame's tool commands: links, colour and font templates, the order programs, the window
 // and page lists, the star-field chart, the market openers, the font zoom, the indicator and
 // period pop-ups, the special formulas and the Hong Kong indices; and the formula-editing entry.
-#include "frame/ExternalLaunch.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuBuilders.h"
 
@@ -217,11 +216,8 @@ int ShowOrderProgramMenu(CKtChildFrame* frame, int x, int y)
         if (id == 0 || id > programs.size()) return 0;
         chosen = id - 1;
     }
-    const int startedBefore = LastStartedProcess();
+    // The trading client started here ends with the terminal by itself, as the order bar's does.
     current->OpenInfoItem(programs[chosen].second, kOrderProgramSection, "");
-    // The trading client started here ends with the terminal, as the order bar's does.
-    if (const int started = LastStartedProcess(); started > 0 && started != startedBefore)
-        EndWithTerminal(started, LastStartedPath());
     // A program chosen from the pop-up may be a page (a web address) in a frame of its own.
     if (programs.size() > 1) GiveKeysToShownFrame(current);
     return 1;

@@ -438,6 +438,14 @@ std::size_t cutUtf8Tail(std::string_view s)
     return 0;
 }
 
+// Whether the byte is one a text file is written in (printable ASCII, tab, CR, LF) with its
+// high bit set.
+bool isFlippedTextByte(unsigned char c)
+{
+    const unsigned char low = c & 0x7F;
+    return c >= 0x80 && ((low >= 0x20 && low < 0x7F) || low == '\t' || low == '\r' || low == '\n');
+}
+
 void appendUtf16(std::string& out, std::uint32_t unit, bool bigEndian)
 {
     const char hi = static_cast<char>(unit >> 8), lo = static_cast<char>(unit & 0xFF);
@@ -550,10 +558,18 @@ bool readsAsWritten(std::string_view bytes, const TextFileText& read)
             return false;
     if (read.encoding != TextEncoding::gbk)
         return true;
+    // A byte of text with its high bit set reads as GBK with the byte after it: a character
+    // whose second byte is ASCII. GBK's characters beyond the common ones have such second bytes
+    // too, but stand beside other characters of their name or phrase; a flip's stands alone
+    // between ASCII characters, and its first byte is one a flip can make.
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    bool afterAscii = true;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t n = gbkCharLength(bytes, i);
-        if (n == 2 && static_cast<unsigned char>(bytes[i + 1]) < 0x80)
+        if (n == 2 && at(i + 1) < 0x80 && afterAscii && isFlippedTextByte(at(i)) &&
+            (i + 2 == bytes.size() || at(i + 2) < 0x80))
             return false;
+        afterAscii = n == 1 && at(i) < 0x80;
         i += n ? n : 1;
     }
     return true;

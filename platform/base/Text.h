@@ -87,9 +87,11 @@ struct TextFileText {
 TextFileText decodeTextFile(std::string_view bytes);
 
 // Whether a decoded text file looks as a program's write of it leaves it: every byte read, no
-// control bytes but tab, CR and LF (a zero-filled stretch), and, read as GBK, no two-byte
-// character whose second byte is ASCII: what an ASCII byte with its high bit flipped makes of
-// the byte after it (the characters text is written in have both bytes high). bytes are the
+// control bytes but tab, CR and LF (a zero-filled stretch), and, read as GBK, no sign of an
+// ASCII byte with its high bit flipped: a two-byte character whose second byte is ASCII, alone
+// between ASCII characters, whose first byte is a byte of text with the high bit set. Every
+// other GBK character reads as written, those with an ASCII second byte too. A lone such
+// character among ASCII text can't be told from a flip and is taken as one. bytes are the
 // file's, read the text.
 bool readsAsWritten(std::string_view bytes, const TextFileText& read);
 

@@ -1,5 +1,6 @@
 #include "simtrade/app/ExchangeApp.h"
 
+#include "common/ProgramFiles.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/system/Process.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* kStateFileVariable = "ORVEX_STATE_FILE";
 constexpr const char* kStateFileSuffix = ".exchange";
-constexpr const char* kTerminalFile = "orvex";
 
 // The client sits in Exchange/ beside the terminal; 交易委托 starts it as the terminal's own
 // child, and then it ends with it, even with one killed hard.
@@ -30,7 +30,7 @@ bool StartedByItsTerminal(plat::ProcessId parent)
     const std::string programFolder = plat::folderOf(ownFolder);
     if (parent <= 1 || programFolder.empty()) return false;
     const std::vector<plat::ProcessId> terminals =
-        plat::findProcessesByPath(plat::withSlash(programFolder) + kTerminalFile);
+        plat::findProcessesByPath(plat::withSlash(programFolder) + kMainProgramFileName);
     return std::find(terminals.begin(), terminals.end(), parent) != terminals.end();
 }
 

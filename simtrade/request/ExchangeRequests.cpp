@@ -3,56 +3,19 @@
 #include "common/TextScramble.h"
 #include "common/UrlText.h"
 #include "platform/base/Text.h"
+#include "platform/ui/Desktop.h"
 
 namespace exchange_requests_detail {
-
-bool StartsWithNoCase(const std::string& text, const std::string& head)
-{
-    return text.size() >= head.size() && plat::toLowerAscii(text.substr(0, head.size())) == head;
-}
 
 // An address "https://host" is talked to over https; "http://host" and a bare host over http.
 std::string Base(const std::string& address, int port)
 {
-    std::string scheme = "http://", host = address;
-    if (StartsWithNoCase(address, "https://")) {
-        scheme = "https://";
-        host = address.substr(8);
-    } else if (StartsWithNoCase(address, "http://")) {
-        host = address.substr(7);
-    }
+    const std::string given = GetUrlScheme(address);
+    const bool web = given == "https" || given == "http";
+    const std::string scheme = given == "https" ? "https://" : "http://";
+    std::string host = web ? address.substr(given.size() + 3) : address;
     while (!host.empty() && host.back() == '/') host.pop_back();
     return scheme + host + ":" + std::to_string(port) + "/";
-}
-
-// The host of an http(s) address, without port and brackets, in lower case.
-std::string HostOf(const std::string& url)
-{
-    const std::size_t start = url.find("://");
-    if (start == std::string::npos) return {};
-    std::string rest = url.substr(start + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (const std::size_t at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
-    if (!rest.empty() && rest[0] == '[') return plat::toLowerAscii(rest.substr(1, rest.find(']') - 1));
-    return plat::toLowerAscii(rest.substr(0, rest.find(':')));
-}
-
-bool IsLoopbackHost(const std::string& host)
-{
-    if (host == "localhost" || host == "::1") return true;
-    // 127.0.0.0/8, written as four decimal parts.
-    int parts = 0;
-    std::size_t at = 0;
-    while (at <= host.size()) {
-        const std::size_t dot = std::min(host.find('.', at), host.size());
-        const std::string part = host.substr(at, dot - at);
-        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(part) > 255 || (parts == 0 && part != "127"))
-            return false;
-        ++parts;
-        at = dot + 1;
-    }
-    return parts == 4;
 }
 
 std::string Scrambled(const std::string& utf8) { return UrlEncodeComponent(ScrambleText(plat::toGbk(utf8))); }
@@ -98,13 +61,13 @@ std::string PricesUrl(const ExchangeData& data) { return Base(data.infoHost, dat
 
 bool CarriesPasswordInTheClear(const std::string& url)
 {
-    return StartsWithNoCase(url, "http://") && !IsLoopbackHost(HostOf(url));
+    return GetUrlScheme(url) == "http" && !plat::isLocalServerAddress(url);
 }
 
 bool MaySendPassword(ExchangeData& data, const std::string& url, const std::function<bool(const std::string&)>& ask)
 {
     if (!CarriesPasswordInTheClear(url)) return true;
-    const std::string host = HostOf(url);
+    const std::string host = GetUrlHost(url);
     const auto known = data.clearTextAnswers.find(host);
     if (known != data.clearTextAnswers.end()) return known->second;
     const bool yes = ask && ask("交易服务器" + host + "不使用加密连接(https)，账号密码将以明文在网络上传送。\n是否仍然发送？");

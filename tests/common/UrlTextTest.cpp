@@ -45,6 +45,9 @@ TEST(UrlText, SchemeAndHost)
         {"https://user@h.example/p", "https", "h.example"},
         {"https://h.example?q=@x", "https", "h.example"},
         {"ftp://f/", "ftp", "f"},
+        {"http://[::1]:8078/x", "http", "::1"},
+        {"http://[FE80::1]/", "http", "fe80::1"},
+        {"http://[::1", "http", ""},
         {"no-scheme", "", ""},
     };
     for (const Case& c : cases) {

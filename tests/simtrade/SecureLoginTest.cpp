@@ -178,6 +178,27 @@ TEST_F(SecureLoginTest, LogsInOverHttpsAgainstTheCertificateNamed)
     EXPECT_EQ(m_server.secureRequests(), int(m_server.requests().size()));
 }
 
+// The certificate named is a file beside the settings; a name that is a path names none.
+TEST_F(SecureLoginTest, TheCertificateNamedIsAFileBesideTheSettings)
+{
+    const struct {
+        const char* name;
+        std::string trusted;
+    } cases[] = {
+        {"server.pem", m_dir + "Setting/server.pem"},
+        {"server..pem", m_dir + "Setting/server..pem"},
+        {"", ""},
+        {"..", ""},
+        {"../other/other.key", ""},
+        {"other/other.key", ""},
+        {"..\\other\\other.key", ""},
+    };
+    for (const auto& c : cases) {
+        WriteConfig(c.name);
+        EXPECT_EQ(m_data.trustedCertificates, c.trusted) << c.name;
+    }
+}
+
 // A server whose certificate is not the one trusted gets no password at all.
 TEST_F(SecureLoginTest, AServerWithAnotherCertificateGetsNoPassword)
 {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 using updatertest::ElfBytes;
@@ -47,6 +48,30 @@ protected:
         else
             unsetenv("XDG_RUNTIME_DIR");
         UpdaterTest::TearDown();
+    }
+    // Release 2 on the stand-in: a.dat and Plugins/b.so new, gone.dat removed.
+    void PublishRelease2()
+    {
+        WriteText(root + "a.dat", "new a");
+        WriteText(root + "Plugins/b.so", ElfBytes("new b"));
+        WriteText(root + "gone.dat", "");
+        ASSERT_EQ(server->signCodeFiles(keys.privateKeyBase64), 1);
+        server->publish(2);
+        ASSERT_EQ(server->signManifest(keys.privateKeyBase64, {2, "2027-01-01"}), 3);
+    }
+    // Release 1 installed, what an install of release 2 left taken away.
+    void InstallRelease1()
+    {
+        for (const char* rel : {"a.dat", "Plugins/b.so", "gone.dat", "Setting/LocalTable.ini",
+                                "Setting/UpdateRelease.ini", "Setting/UpdateJournal.txt"})
+            std::filesystem::remove(dir + rel);
+        WriteText(dir + "a.dat", "old a");
+        WriteText(dir + "Plugins/b.so", ElfBytes("old b"));
+        WriteText(dir + "gone.dat", "old gone");
+        WriteText(dir + "Setting/LocalTable.ini",
+                  "[FileConfig]\nfile1=a.dat,1\nfile2=Plugins\\b.so,1\nfile3=gone.dat,1\n");
+        WriteText(dir + "Setting/UpdateRelease.ini", "[Update]\nrelease=1\n");
+        WriteUpdateIni(ListUrl());
     }
     plat::WaitResult RunUpvane()
     {
@@ -134,29 +159,13 @@ std::map<std::string, std::string> FolderFiles(const std::string& folder)
 // start finds the folder as it was or as the update makes it, never a mix, and no temporaries.
 TEST_F(UpvaneProgramTest, AnInstallKilledAtAnyStepIsUndoneOrFinishedByTheNextStart)
 {
-    WriteText(root + "a.dat", "new a");
-    WriteText(root + "Plugins/b.so", ElfBytes("new b"));
-    WriteText(root + "gone.dat", "");
-    ASSERT_EQ(server->signCodeFiles(keys.privateKeyBase64), 1);
-    server->publish(2);
-    ASSERT_EQ(server->signManifest(keys.privateKeyBase64, {2, "2027-01-01"}), 3);
+    ASSERT_NO_FATAL_FAILURE(PublishRelease2());
     UpdateServer gone(root);
     ASSERT_TRUE(gone.start());
     const std::string deadList = gone.baseUrl() + "UpdateConfig.ini";
     gone.stop();
 
-    const auto installOld = [&] {
-        for (const char* rel : {"a.dat", "Plugins/b.so", "gone.dat", "Setting/LocalTable.ini",
-                                "Setting/UpdateRelease.ini", "Setting/UpdateJournal.txt"})
-            std::filesystem::remove(dir + rel);
-        WriteText(dir + "a.dat", "old a");
-        WriteText(dir + "Plugins/b.so", ElfBytes("old b"));
-        WriteText(dir + "gone.dat", "old gone");
-        WriteText(dir + "Setting/LocalTable.ini",
-                  "[FileConfig]\nfile1=a.dat,1\nfile2=Plugins\\b.so,1\nfile3=gone.dat,1\n");
-        WriteText(dir + "Setting/UpdateRelease.ini", "[Update]\nrelease=1\n");
-        WriteUpdateIni(ListUrl());
-    };
+    const auto installOld = [&] { InstallRelease1(); };
     installOld();
     const std::map<std::string, std::string> before = FolderFiles(dir);
     {
@@ -201,6 +210,95 @@ TEST_F(UpvaneProgramTest, AnInstallKilledAtAnyStepIsUndoneOrFinishedByTheNextSta
             ++finished;
         else
             ADD_FAILURE() << "a mix of old and new files";
+    }
+    EXPECT_GT(undone, 0);
+    EXPECT_GT(finished, 0);
+}
+
+namespace {
+
+// What an install of release 2 touches, with the bytes each holds (absent ones left out), and
+// any temporary beside them.
+std::map<std::string, std::string> InstallFilesOf(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const char* rel : {"a.dat", "Plugins/b.so", "gone.dat", "Setting/LocalTable.ini",
+                            "Setting/UpdateRelease.ini", "Setting/UpdateJournal.txt"})
+        if (plat::fileExists(folder + rel)) files[rel] = ReadText(folder + rel);
+    for (const char* sub : {"", "Plugins/", "Setting/"})
+        for (const auto& e : std::filesystem::directory_iterator(folder + sub)) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".tmp") != std::string::npos) files[sub + name] = "a temporary";
+        }
+    return files;
+}
+
+}  // namespace
+
+// The terminal started on what a killed install left (no updater runs again, its source may be
+// gone) settles it itself, as the updater's next start does: the old files or the new ones.
+TEST_F(UpvaneProgramTest, TheTerminalsStartSettlesAnInstallKilledAtAnyStep)
+{
+    ASSERT_NO_FATAL_FAILURE(PublishRelease2());
+    // The terminal beside the updater, under a name of its own (the stand-in stays "orvex"),
+    // with every library of the build beside it.
+    const std::filesystem::path built = ORVEX_PROGRAM;
+    std::filesystem::copy_file(built, dir + "orvex-terminal");
+    for (const auto& e : std::filesystem::directory_iterator(built.parent_path()))
+        if (e.path().extension() == ".so" && !std::filesystem::exists(dir + e.path().filename().string()))
+            std::filesystem::create_symlink(e.path(), dir + e.path().filename().string());
+    WriteText(dir + "Setting/Brannock.ini", "[Tip]\nStartUp=1\n");  // no tip of the day to wait on
+    for (const char* sub : {"home", "config"}) std::filesystem::create_directories(base + sub);
+    const std::map<std::string, std::string> environment = {
+        {"QT_QPA_PLATFORM", "offscreen"}, {"HOME", base + "home"}, {"XDG_CONFIG_HOME", base + "config"},
+        {"ORVEX_RUNTIME_DIR", runtime}, {"ORVEX_QUIT_AFTER_MS", "500"}};
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const auto& [name, value] : environment) {
+        const char* old = std::getenv(name.c_str());
+        saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    const auto runTerminal = [&] {
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        const auto pid = plat::startProcess(dir + "orvex-terminal", {}, dir);
+        plat::WaitResult r;
+        if (pid) {
+            r = plat::waitProcess(*pid, 60000);
+            if (!r.exited) plat::endProcess(*pid, 1000);
+        }
+        for (const auto& [name, value] : saved)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+        return r;
+    };
+
+    InstallRelease1();
+    const std::map<std::string, std::string> old = InstallFilesOf(dir);
+    ASSERT_EQ(RunUpvane().exitCode, 0);
+    const std::map<std::string, std::string> done = InstallFilesOf(dir);
+    ASSERT_NE(old, done);
+
+    int undone = 0, finished = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("stopped at step " + std::to_string(step));
+        ASSERT_LT(step, 40) << "the install never ran to its end";
+        InstallRelease1();
+        setenv("ORVEX_TEST_UPDATE_STOP_AT", std::to_string(step).c_str(), 1);
+        const plat::WaitResult r = RunUpvane();
+        unsetenv("ORVEX_TEST_UPDATE_STOP_AT");
+        ASSERT_TRUE(r.exited);
+        if (r.exitCode == 0) break;  // past the last step
+        ASSERT_EQ(r.exitCode, 137);
+        // Only a stop that left a journal leaves something to settle.
+        if (!plat::fileExists(dir + "Setting/UpdateJournal.txt")) continue;
+        const plat::WaitResult next = runTerminal();
+        ASSERT_TRUE(next.exited);
+        EXPECT_EQ(next.exitCode, 0);
+        const std::map<std::string, std::string> now = InstallFilesOf(dir);
+        if (now == old)
+            ++undone;
+        else if (now == done)
+            ++finished;
+        else
+            ADD_FAILURE() << "a mix of old and new files, or a temporary, or the journal";
     }
     EXPECT_GT(undone, 0);
     EXPECT_GT(finished, 0);

@@ -219,6 +219,73 @@ TEST(Utf8Text, TextFileEncodingAndWhetherItReadWhole)
     }
 }
 
+// GBK text as written, its characters beyond the common ones too (second bytes 0x40-0x7E and
+// 0x80-0xFE), reads as written; a byte of ASCII text with its high bit flipped does not.
+TEST(Utf8Text, ReadsAsWrittenTellsGbkTextFromAFlippedByte)
+{
+    using namespace std::string_literals;
+    const auto flipped = [](std::string b, std::size_t at) {
+        b[at] = char(b[at] ^ 0x80);
+        return b;
+    };
+    const std::string account = "[Account]\r\nMobile=13900000000\r\nNickName=demo\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool asWritten;
+    } cases[] = {
+        {"ascii", account, true},
+        {"common characters", plat::toGbk("[自定义板块]\r\n上证=深发展Ａ\r\n"), true},
+        // 這 DF40, 說 D566, 臺 C55F: second bytes in ASCII's range.
+        {"characters with an ascii second byte in a phrase", plat::toGbk("[說明]\r\n名稱=這個說明\r\n"), true},
+        {"one beside common characters", plat::toGbk("F1：這x\r\n"), true},
+        {"one before ascii", plat::toGbk("臺灣50=0050\r\n"), true},
+        {"one after ascii", plat::toGbk("k=A股這個\r\n"), true},
+        // 們 8283, 國 87F8: both bytes high, alone or not.
+        {"characters with a high second byte", plat::toGbk("k=們國\r\nn=國\r\n"), true},
+        // 丂 8140: a first byte no byte of text makes with its high bit set.
+        {"alone, a first byte no flip makes", plat::toGbk("k=丂\r\n"), true},
+        {"utf-8", "[行情]\r\n名称=上证指数\r\n", true},
+        {"utf-8 marked", plat::encodeTextFile("名称=這\r\n", plat::TextEncoding::utf8WithMark), true},
+        {"utf-16le", plat::encodeTextFile("名称=這\r\n", plat::TextEncoding::utf16Le), true},
+        {"utf-16be", plat::encodeTextFile("名称=這\r\n", plat::TextEncoding::utf16Be), true},
+        {"a tab", "k=\tv\r\n", true},
+        {"a letter flipped", flipped(account, account.find('M')), false},
+        {"the first byte flipped", flipped(account, 0), false},
+        {"a line end flipped", flipped(account, account.find('\n')), false},
+        {"an equals sign flipped", flipped(account, account.find('=')), false},
+        {"the last letter but one flipped", flipped("k=ab", 2), false},
+        {"a letter flipped in a gbk file", flipped(plat::toGbk("名稱=這個\r\nk=ab\r\n"), 13), false},
+        {"a lone first byte at the end", "k=\xB0", false},
+        {"first byte 0x80", "k=\x80" "a\r\n", false},
+        {"first byte 0xFF", "k=\xFF" "a\r\n", false},
+        {"zero-filled", std::string(8, '\0'), false},
+        {"a control byte", "k=\x01\r\n", false},
+        // Can't be told from a flip by its bytes: taken as one.
+        {"one alone among ascii whose first byte a flip makes", plat::toGbk("k=這\r\n"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::readsAsWritten(c.bytes, plat::decodeTextFile(c.bytes)), c.asWritten) << c.name;
+
+    // Every two-byte character reads as written among others in a GBK file, and alone when its
+    // second byte is high or its first byte is none a flip makes.
+    const std::string before = plat::toGbk("[自定义板块]\r\n名称=深发展"), after = plat::toGbk("上证指数\r\n");
+    int notAsWritten = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            const std::string pair{char(lead), char(trail)};
+            const std::string among = before + pair + after;
+            notAsWritten += !plat::readsAsWritten(among, plat::decodeTextFile(among));
+            const int low = lead & 0x7F;
+            if (trail >= 0x80 || !(low >= 0x20 || low == '\t' || low == '\r' || low == '\n')) {
+                const std::string alone = "k=" + pair + "\r\n";
+                notAsWritten += !plat::readsAsWritten(alone, plat::decodeTextFile(alone));
+            }
+        }
+    EXPECT_EQ(notAsWritten, 0);
+}
+
 TEST(NarrowCompare, AsciiLettersOnly)
 {
     struct Case {
