@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -299,6 +298,10 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
                                    return false;
                                }),
                 found.end());
+    // A type its exchange doesn't list (上证基金 without funds) has no instruments: the lookup
+    // would stand another list of the exchange for it.
+    if (!list && (market & 0xF) != 0 && FindBourseOfMarket(market) && !HasMarketType(market)) found.clear();
+    marketListsNone = found.empty() && !list;
     if (found.empty()) {
         ResetRows();
     } else if (IsSortColumnStale() && !skipNextServerSort) {

@@ -10,6 +10,7 @@
 #include "view/ViewCutPage.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "controls/StyleTemplateFiles.h"
@@ -94,7 +95,11 @@ public:
         ++rowRequests;
         CGridTableReport::RequestRowData();
     }
-    bool HasMarketType(std::uint16_t market) override { return markets.find(market) != markets.end(); }
+    bool HasMarketType(std::uint16_t market) override
+    {
+        return markets.find(market) != markets.end() && unlisted.count(market) == 0;
+    }
+    std::set<std::uint16_t> unlisted;  // types the exchange doesn't list, though the lookup answers them
     int EnumerateRequestCodes(const RequestInfo& record, std::vector<StockUserInfo*>* out, int*) override
     {
         ++enumerations;
@@ -153,6 +158,40 @@ TEST_F(GridTableReportTest, ReopeningTheSameMarketKeepsTheRows)
     // Forced, as a header click reopens it.
     EXPECT_EQ(report.OpenRequest(&r, 0, true), 1);
     EXPECT_EQ(report.enumerations, 2);
+}
+
+// A market whose opening finds no instrument says so over its empty body, plain or ranked (the
+// ranking's rows wait for the answer but the market has none); one with instruments says nothing,
+// also while its ranked rows wait for the answer, and the words go when another market opens.
+TEST_F(GridTableReportTest, AMarketWithoutInstrumentsSaysSo)
+{
+    report.markets[0x1104] = {};
+    const struct {
+        const char* what;
+        std::uint16_t market;
+        std::int32_t kind;
+        const char* hint;
+    } cases[] = {
+        {"the Shanghai funds", 0x1104, 130, "该市场暂无品种"},
+        {"the Shanghai A shares", 0x1101, 130, ""},
+        {"the Shanghai funds ranked", 0x1104, kRequestKindBlock, "该市场暂无品种"},
+        {"the Shanghai A shares ranked", 0x1101, kRequestKindBlock, ""},
+        {"a market the tables don't know", 0x1F0F, 130, "该市场暂无品种"},
+        // The lookup stands another list of the exchange for a type it doesn't list.
+        {"a type the exchange doesn't list", 0x1105, 130, "该市场暂无品种"},
+        {"the same ranked", 0x1105, kRequestKindBlock, "该市场暂无品种"},
+    };
+    ASSERT_NE(FindBourseOfMarket(0x1105), nullptr);
+    report.unlisted.insert(0x1105);
+    report.markets[0x1105] = {Stock("000001", 0x110E)};
+    for (const auto& c : cases) {
+        const RequestInfo r = Market(c.market, c.kind);
+        report.OpenRequest(&r, 0, true);
+        EXPECT_EQ(report.EmptyHintText(), c.hint) << c.what;
+        if (*c.hint) {
+            EXPECT_EQ(report.rowStocks.size(), std::size_t(report.GetFixedRowCount())) << c.what;
+        }
+    }
 }
 
 TEST_F(GridTableReportTest, ShenzhenAListsAlsoHoldTheOtherTwoMarkets)
