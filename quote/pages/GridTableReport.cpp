@@ -299,8 +299,10 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
                                }),
                 found.end());
     // A type its exchange doesn't list (上证基金 without funds) has no instruments: the lookup
-    // would stand another list of the exchange for it.
-    if (!list && (market & 0xF) != 0 && FindBourseOfMarket(market) && !HasMarketType(market)) found.clear();
+    // stands another list of the exchange for it, none of whose instruments is of the type.
+    if (!list && (market & 0xF) != 0 && FindBourseOfMarket(market) && !HasMarketType(market) &&
+        std::none_of(found.begin(), found.end(), [market](const StockUserInfo* s) { return s && s->key.market == market; }))
+        found.clear();
     marketListsNone = found.empty() && !list;
     if (found.empty()) {
         ResetRows();
