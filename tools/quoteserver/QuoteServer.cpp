@@ -265,12 +265,13 @@ bool Server::Start()
 }
 
 namespace {
-// The options' market clock and the time it has run since its start, in milliseconds.
+// The options' market clock.
 standin::MarketClock ClockOf(const Options& options)
 {
     return {std::max(ClockTradingMinute(options.marketTime), 0), options.startSecond, options.minuteMs,
             options.nextSessions};
 }
+// The time the clock has run since its start, in milliseconds.
 long long ClockElapsed(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
