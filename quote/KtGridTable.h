@@ -445,9 +445,11 @@ public:
     int fillBodySize = 0;
     // The last body each instrument's row showed.
     QuoteRecordMerge shownBodies;
-    // What the table says over its empty rows: a block or list without instruments says so;
-    // empty when it shows rows or is no list.
+    // What the table says over its empty rows: a block or list without instruments says so, and
+    // a market whose opening found none; empty when it shows rows or is neither.
     std::string EmptyHintText() const;
+    // The market shown lists no instrument: its opening found none, or its ranking ranked none.
+    bool marketListsNone = false;
     void OnDraw(plat::Dc& dc) override;
 
 protected:

@@ -121,7 +121,16 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
         if (rankingRetryTimer) killTimer(rankingRetryTimer);
         rankingRetryTimer = 0;
         PAGEINFO* page = GetCurrentPage();
-        if (count <= 0 || !page) return;
+        if (!page) return;
+        if (count <= 0) {
+            // A market ranked on its first page without a row has no instrument to show: the
+            // table says so over its waiting rows.
+            if (RequestSourceClass(requestInfo) == kSourceMarket && page->first <= m_nFixedRowCount) {
+                marketListsNone = true;
+                InvalidateGrid();
+            }
+            return;
+        }
         const std::int16_t total = static_cast<std::int16_t>(GetAnswerU16(answer + kRankTotalAt));
         const int dataRows = static_cast<int>(rowStocks.size()) - m_nFixedRowCount;
         if (total < 1 || total == dataRows) {

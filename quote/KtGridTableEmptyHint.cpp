@@ -1,5 +1,5 @@
-// The quote grid's word over an empty block: a list without instruments tells the user so
-// instead of showing bare striped rows.
+// The quote grid's word over an empty block or market: a list or market without instruments
+// tells the user so instead of showing bare striped rows.
 #include "quote/KtGridTable.h"
 
 #include "platform/paint/Dc.h"
@@ -9,15 +9,18 @@
 namespace {
 
 constexpr const char* kEmptyBlockText = "该板块中没有股票";
+constexpr const char* kEmptyMarketText = "该市场暂无品种";
 
 } // namespace
 
 std::string CKtGridTable::EmptyHintText() const
 {
     const std::uint32_t source = RequestSourceClass(requestInfo);
+    const bool shown = std::any_of(rowStocks.begin(), rowStocks.end(), [](const StockUserInfo* s) { return s; });
+    if (source == kSourceMarket) return marketListsNone && !shown ? kEmptyMarketText : std::string();
     if (source != kSourceBlock && source != kSourceCodeList) return {};
-    const bool listed = std::any_of(rowStocks.begin(), rowStocks.end(), [](const StockUserInfo* s) { return s; }) ||
-                        std::any_of(requestStocks.begin(), requestStocks.end(), [](const StockUserInfo* s) { return s; });
+    const bool listed =
+        shown || std::any_of(requestStocks.begin(), requestStocks.end(), [](const StockUserInfo* s) { return s; });
     return listed ? std::string() : std::string(kEmptyBlockText);
 }
 

@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -299,6 +298,12 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
                                    return false;
                                }),
                 found.end());
+    // A type its exchange doesn't list (上证基金 without funds) has no instruments: the lookup
+    // stands another list of the exchange for it, none of whose instruments is of the type.
+    if (!list && (market & 0xF) != 0 && FindBourseOfMarket(market) && !HasMarketType(market) &&
+        std::none_of(found.begin(), found.end(), [market](const StockUserInfo* s) { return s && s->key.market == market; }))
+        found.clear();
+    marketListsNone = found.empty() && !list;
     if (found.empty()) {
         ResetRows();
     } else if (IsSortColumnStale() && !skipNextServerSort) {

@@ -18,6 +18,15 @@ void Line(std::string& out, const std::string& key, std::string value)
     out += key + "=" + value + "\n";
 }
 
+// A side radio of the ticket as drawn: its text, 1 or 0 for checked, and "dim" when its text is
+// drawn grey (disabled) or "lit".
+std::string SideLook(CSkinButton& side)
+{
+    const std::uint32_t state = (side.getCheck() ? plat::ODS_CHECKED : 0u) | (side.isEnabled() ? 0u : plat::ODS_DISABLED);
+    return side.text() + ":" + (side.getCheck() ? "1" : "0") + ":" +
+           (side.TextColorForState(state) == side.TextColor() ? "lit" : "dim");
+}
+
 // "<left>,<top>,<width>,<height>" on the screen.
 std::string Place(plat::Window& window)
 {
@@ -47,6 +56,8 @@ std::string DescribeExchangeState(CExchangeDlg& dlg)
     Line(out, "ticket", ticketShown ? ticket->TypeList().text() : std::string());
     Line(out, "ticketcode", ticketShown ? ticket->Instrument().text() : std::string());
     Line(out, "ticketprice", ticketShown ? ticket->Price().text() : std::string());
+    Line(out, "ticketsides",
+         ticketShown ? SideLook(ticket->BuyButton()) + "|" + SideLook(ticket->SellButton()) : std::string());
     Line(out, "ticketwindow", ticketShown ? Place(*ticket) : std::string());
     plat::Window* focused = plat::Window::fromId(plat::Window::focus());
     plat::Window* top = focused ? focused->topLevel() : nullptr;

@@ -83,12 +83,17 @@ void CSkinButton::SetTextColor(plat::Color color)
 
 std::string CSkinButton::ImageForState(std::uint32_t state) const
 {
-    const bool hot = (state & plat::ODS_HOTLIGHT) != 0;
+    const bool hot = (state & plat::ODS_HOTLIGHT) != 0 && !(state & plat::ODS_DISABLED);
     if (m_type == kRadio) return m_check[((state & plat::ODS_CHECKED) ? 2 : 0) + (hot ? 1 : 0)];
     if (state & plat::ODS_SELECTED) return m_back[2];
     if (hot) return m_back[1];
     if (state & plat::ODS_FOCUS) return m_back[3];
     return m_back[0];
+}
+
+plat::Color CSkinButton::TextColorForState(std::uint32_t state) const
+{
+    return (state & plat::ODS_DISABLED) ? plat::rgb(128, 128, 128) : m_textColor;
 }
 
 void CSkinButton::paint(plat::Control&, plat::Dc& dc, const plat::Rect& rect, std::uint32_t state)
@@ -101,12 +106,12 @@ void CSkinButton::paint(plat::Control&, plat::Dc& dc, const plat::Rect& rect, st
             image->DrawImage(dc, rect.left, y);
             textRect.left += image->GetWidth() + 4;
         }
-        CRenderManager::DrawText(dc, text(), textRect, font(), m_textColor, kLeft);
+        // A disabled radio (a closing or cancelling ticket's side) reads as fixed.
+        CRenderManager::DrawText(dc, text(), textRect, font(), TextColorForState(state), kLeft);
         return;
     }
     if (image) image->DrawExtrude(dc, m_hasPart ? m_part : rect);
-    const plat::Color color = (state & plat::ODS_DISABLED) ? plat::rgb(128, 128, 128) : m_textColor;
-    CRenderManager::DrawText(dc, text(), textRect, font(), color, kCentred);
+    CRenderManager::DrawText(dc, text(), textRect, font(), TextColorForState(state), kCentred);
 }
 
 // --- CSkinTabCtrl ---

@@ -40,8 +40,10 @@ public:
     const std::string& BackImage(int which) const { return m_back[std::size_t(which & 3)]; }
     // The check image (0 normal, 1 hot, 2 ticked, 3 ticked hot).
     const std::string& CheckImage(int which) const { return m_check[std::size_t(which & 3)]; }
-    // The image a paint in that ODS_* state uses.
+    // The image a paint in that ODS_* state uses: a disabled button is never hot.
     std::string ImageForState(std::uint32_t state) const;
+    // The text colour of a paint in that state: grey while disabled.
+    plat::Color TextColorForState(std::uint32_t state) const;
 
 private:
     void paint(plat::Control& control, plat::Dc& dc, const plat::Rect& rect, std::uint32_t state) override;

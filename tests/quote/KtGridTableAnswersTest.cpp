@@ -396,6 +396,38 @@ TEST_F(RankingWaitTest, ARankingOfTheFormerRequestFillsNothingAfterTheTableOpene
     EXPECT_EQ(Price(1), "");
 }
 
+// A market whose ranking ranks nothing on its first page lists no instrument: the table says so
+// over its waiting rows; an empty answer for a later page (past the last row) says nothing.
+TEST_F(RankingWaitTest, AMarketRankedWithoutARowSaysItHasNoInstruments)
+{
+    const struct {
+        const char* what;
+        PAGEINFO page;
+        const char* hint;
+    } cases[] = {
+        {"the first page", PAGEINFO{1, 5}, "该市场暂无品种"},
+        {"a later page", PAGEINFO{6, 10}, ""},
+    };
+    for (const auto& c : cases) {
+        grid.marketListsNone = false;
+        *grid.GetPage(0) = c.page;
+        EXPECT_EQ(grid.EmptyHintText(), "") << c.what;
+        const std::uint8_t serial = AskRanking();
+        Answer none(0x0203, serial, grid.GetOwnerWord());
+        none.Count16(0);
+        none.Total(0);
+        Deliver(none);
+        EXPECT_EQ(grid.EmptyHintText(), c.hint) << c.what;
+    }
+    // A ranking with rows shows them and no such words.
+    *grid.GetPage(0) = PAGEINFO{1, 5};
+    grid.marketListsNone = false;
+    const std::uint8_t serial = AskRanking();
+    Deliver(Ranking(serial, 1));
+    EXPECT_EQ(grid.rowStocks[1], Share(1));
+    EXPECT_EQ(grid.EmptyHintText(), "");
+}
+
 TEST_F(KtGridTableAnswersTest, PerCodeRecordsAreFoundByOffset)
 {
     Show(2);

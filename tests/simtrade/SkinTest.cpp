@@ -146,7 +146,8 @@ TEST_F(SkinTest, ButtonsPickTheirImageByState)
                      {plat::ODS_HOTLIGHT, "h"},
                      {plat::ODS_SELECTED | plat::ODS_HOTLIGHT, "p"},
                      {plat::ODS_FOCUS, "f"},
-                     {plat::ODS_FOCUS | plat::ODS_HOTLIGHT, "h"}};
+                     {plat::ODS_FOCUS | plat::ODS_HOTLIGHT, "h"},
+                     {plat::ODS_DISABLED | plat::ODS_HOTLIGHT, "n"}};
     for (const auto& c : pushCases) EXPECT_EQ(push.ImageForState(c.state), c.image) << c.state;
 
     CSkinButton radio;
@@ -158,8 +159,19 @@ TEST_F(SkinTest, ButtonsPickTheirImageByState)
     } radioCases[] = {{0, "off"},
                       {plat::ODS_HOTLIGHT, "offHot"},
                       {plat::ODS_CHECKED, "on"},
-                      {plat::ODS_CHECKED | plat::ODS_HOTLIGHT, "onHot"}};
+                      {plat::ODS_CHECKED | plat::ODS_HOTLIGHT, "onHot"},
+                      // A disabled radio (the side of a closing or cancelling ticket) never lights up.
+                      {plat::ODS_DISABLED | plat::ODS_HOTLIGHT, "off"},
+                      {plat::ODS_DISABLED | plat::ODS_CHECKED | plat::ODS_HOTLIGHT, "on"}};
     for (const auto& c : radioCases) EXPECT_EQ(radio.ImageForState(c.state), c.image) << c.state;
+
+    // Both kinds write their text grey while disabled.
+    for (CSkinButton* button : {&push, &radio}) {
+        button->SetTextColor(plat::rgb(230, 230, 230));
+        EXPECT_EQ(button->TextColorForState(0), plat::rgb(230, 230, 230));
+        EXPECT_EQ(button->TextColorForState(plat::ODS_CHECKED), plat::rgb(230, 230, 230));
+        EXPECT_EQ(button->TextColorForState(plat::ODS_DISABLED | plat::ODS_CHECKED), plat::rgb(128, 128, 128));
+    }
 }
 
 TEST_F(SkinTest, ARadioTypeMadeAfterCreationKeepsItsPlaceAndClearsItsSibling)

@@ -4,7 +4,10 @@
 #include "tools/simtradeserver/SimTradeServer.h"
 #include "tools/common/StandInCertificate.h"
 #include "tools/common/StandInClock.h"
+#include "platform/system/Http.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -204,5 +209,117 @@ TEST_F(SimTradeServerTest, ACertificateAddsHttpsBesideHttp)
     EXPECT_FALSE(m_server.useCertificate(dir + "/k.pem", dir + "/c.pem"));
     EXPECT_EQ(Order("active", "13900000000|" + m_token), "TRUE");
     EXPECT_EQ(m_server.secureRequests(), 0);
+
+    // Over https on both ports, trusting the certificate made for the loopback.
+    plat::HttpOptions trusting;
+    trusting.caFile = dir + "/c.pem";
+    trusting.totalTimeoutMs = 20000;
+    const std::string active = "/index.aspx?active=" + SimTradeServer::Scramble("13900000000|" + m_token);
+    const plat::HttpResponse order =
+        plat::httpGet("https://127.0.0.1:" + std::to_string(m_server.orderPort()) + active, trusting);
+    EXPECT_TRUE(order.ok()) << order.errorText;
+    EXPECT_EQ(order.body, "TRUE");
+    const plat::HttpResponse info = plat::httpGet(
+        "https://127.0.0.1:" + std::to_string(m_server.infoPort()) + "/GetUserData.aspx?userid=13900000000", trusting);
+    EXPECT_TRUE(info.ok()) << info.errorText;
+    EXPECT_EQ(info.body.rfind("13900000000|100000.00|", 0), 0u) << info.body;
+    EXPECT_EQ(m_server.secureRequests(), 2);
+    // A client that trusts only the system's certificates refuses this one and sends nothing.
+    plat::HttpOptions system;
+    system.totalTimeoutMs = 20000;
+    EXPECT_FALSE(plat::httpGet("https://127.0.0.1:" + std::to_string(m_server.orderPort()) + active, system).ok());
+    EXPECT_EQ(m_server.secureRequests(), 2);
+    // Plain http still answers beside it.
+    EXPECT_EQ(Order("active", "13900000000|" + m_token), "TRUE");
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The buy and sell price of EURUSD as the quote stand-in's running quote of the seed stands at a
+// market clock's minute and second, at the pair's four decimals.
+std::pair<std::string, std::string> QuoteStandInsEurusd(std::uint32_t seed, std::pair<int, std::uint32_t> clock)
+{
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x8101, "EURUSD", seed);
+    std::uint8_t code[8] = {0x01, 0x81};
+    std::memcpy(code + 2, "EURUSD", 6);
+    const quoteserver::LiveQuote q = quoteserver::LiveQuoteAt(day, code, seed, clock.second, clock.first);
+    const double unit = double(quoteserver::SeededPriceUnit(0x8101));
+    char buy[32], sell[32];
+    std::snprintf(buy, sizeof buy, "%.4f", std::ceil(q.ask / unit * 1e4 - 1e-6) / 1e4);
+    std::snprintf(sell, sizeof sell, "%.4f", std::floor(q.bid / unit * 1e4 + 1e-6) / 1e4);
+    return {buy, sell};
+}
+
+}  // namespace
+
+// The pairs trade on the quote stand-in's market clock: started at a moment in trading hours the
+// clock stands at that minute, outside them at the opening of a session of its own; as the clock
+// runs on the prices are the quote stand-in's at the same minute and second, and an open
+// position's floating profit and the equity move with them.
+TEST_F(SimTradeServerTest, PricesFollowTheQuoteStandInsSessionClock)
+{
+    struct Case {
+        const char* what;
+        const char* start;
+        int startMinute;
+        const char* later;
+        int laterMinute;
+    };
+    const Case cases[] = {
+        {"a Monday at 10:30 in market time", "2027-01-04 02:30", 60, "2027-01-04 02:47", 77},
+        {"a Tuesday at 14:58, then the next session", "2027-01-05 06:58", 238, "2027-01-05 07:03", 3},
+        {"a Saturday evening: a session of its own", "2027-01-02 12:00", 0, "2027-01-02 12:20", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(standin::SetClock(c.start));
+        SimTradeServer server("13900000000", "pass99");
+        server.setUtf8(true);
+        server.seedPrices(3);
+        ASSERT_TRUE(server.start());
+        const auto reply = Split(Get(server.orderPort(), "/index.aspx?login=" + SimTradeServer::Scramble("13900000000|pass99")), '|');
+        ASSERT_EQ(reply.size(), 2u);
+        const auto eurusd = [&](std::pair<int, std::uint32_t>& before, std::pair<int, std::uint32_t>& after) {
+            before = server.marketClock();
+            const std::string rows = Get(server.infoPort(), "/getnewpriceall.aspx");
+            after = server.marketClock();
+            for (const std::string& line : Split(rows, '\n'))
+                if (const auto f = Split(line, '|'); f.size() >= 9 && f[0] == "EURUSD") return std::make_pair(f[1], f[2]);
+            return std::make_pair(std::string(), std::string());
+        };
+        // A second may pass during the request: the prices are the quote stand-in's at one end of it.
+        const auto expectQuoteStandIns = [&](const std::pair<std::string, std::string>& shown,
+                                             std::pair<int, std::uint32_t> before, std::pair<int, std::uint32_t> after) {
+            EXPECT_TRUE(shown == QuoteStandInsEurusd(3, before) || shown == QuoteStandInsEurusd(3, after))
+                << shown.first << "/" << shown.second << " at " << before.first << ":" << before.second;
+        };
+        std::pair<int, std::uint32_t> before, after;
+        const auto opened = eurusd(before, after);
+        EXPECT_EQ(before.first, c.startMinute);
+        expectQuoteStandIns(opened, before, after);
+
+        const std::string placed = Get(server.orderPort(), "/index.aspx?placeorder=" +
+                                                               SimTradeServer::Scramble("MarketOpen|EURUSD|1|1.0|0|13900000000|" + reply[1]));
+        ASSERT_EQ(placed, "-1018");
+        ASSERT_EQ(server.positions().size(), 1u);
+        const double entry = std::atof(server.positions()[0].price.c_str());
+
+        ASSERT_TRUE(standin::SetClock(c.later));
+        const auto moved = eurusd(before, after);
+        EXPECT_EQ(before.first, c.laterMinute);
+        expectQuoteStandIns(moved, before, after);
+        EXPECT_NE(moved, opened) << "the market stood still";
+        // The bought lot floats at the sell price of the moment; the equity holds it.
+        char floating[32];
+        std::snprintf(floating, sizeof floating, "%.2f", (std::atof(moved.second.c_str()) - entry) * 100000.0);
+        const auto account = Split(Get(server.infoPort(), "/GetUserData.aspx?userid=13900000000"), '|');
+        ASSERT_GE(account.size(), 3u);
+        if (server.marketClock() == after) {
+            EXPECT_EQ(account[2], floating);
+            EXPECT_NEAR(std::atof(account[1].c_str()), 100000.0 + std::atof(floating), 0.005);
+        }
+        EXPECT_NE(account[2], "0.00");
+        server.stop();
+    }
 }

@@ -1,5 +1,6 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/common/StandInClock.h"
+#include "tools/common/StandInMarketClock.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/OrderBookAnswers.h"
 #include "tools/quoteserver/BigOrderAnswers.h"
@@ -264,30 +265,33 @@ bool Server::Start()
 }
 
 namespace {
-// The market clock's time run since its start, in milliseconds, its first minute's second in.
-long long ClockElapsed(const Options& options, std::chrono::steady_clock::time_point start)
+// The options' market clock.
+standin::MarketClock ClockOf(const Options& options)
 {
-    const long long step = std::max(options.minuteMs, 1);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() +
-           step * std::clamp(options.startSecond, 0, 59) / 60;
+    return {std::max(ClockTradingMinute(options.marketTime), 0), options.startSecond, options.minuteMs,
+            options.nextSessions};
 }
+// The time the clock has run since its start, in milliseconds.
+long long ClockElapsed(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+static_assert(kClosedMinute == standin::kSessionMinutes);
 }  // namespace
 
 long long Server::ClockMinutesRun() const
 {
     if (m_options.marketTime < 0)
         return -1;
-    const long long step = std::max(m_options.minuteMs, 1);
-    return std::max(ClockTradingMinute(m_options.marketTime), 0) + ClockElapsed(m_options, m_clockStart) / step;
+    return standin::MarketClockMinutesRun(ClockOf(m_options), ClockElapsed(m_clockStart));
 }
 
 int Server::ClockMinute() const
 {
-    const long long run = ClockMinutesRun();
-    if (run < 0)
+    if (m_options.marketTime < 0)
         return -1;
     // The demo's clock opens the next session at the close; a test's stays closed.
-    return int(m_options.nextSessions ? run % kClosedMinute : std::min<long long>(run, kClosedMinute));
+    return standin::MarketClockMinute(ClockOf(m_options), ClockElapsed(m_clockStart));
 }
 
 std::uint32_t Server::LiveTickNow() const
@@ -295,10 +299,7 @@ std::uint32_t Server::LiveTickNow() const
     if (m_options.marketTime < 0)
         return m_marketTick;
     // A closed day stands at its last minute's last second.
-    if (ClockMinute() >= kClosedMinute)
-        return 59;
-    const long long step = std::max(m_options.minuteMs, 1);
-    return std::uint32_t((ClockElapsed(m_options, m_clockStart) % step) * 60 / step);
+    return standin::MarketClockSecond(ClockOf(m_options), ClockElapsed(m_clockStart));
 }
 
 bool Server::MarketClosed() const { return ClockMinute() >= kClosedMinute; }

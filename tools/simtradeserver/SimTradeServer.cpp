@@ -3,6 +3,7 @@
 
 #include "platform/base/Text.h"
 #include "tools/common/StandInHttp.h"
+#include "tools/common/StandInMarketClock.h"
 #include "tools/common/StandInSocket.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
@@ -100,16 +101,16 @@ std::string Price(const std::string& name, double value)
     return text;
 }
 
-// The buy and sell prices of a pair: those of the quote stand-in's seeded day of the same seed,
-// as its running quote stands once the day has traded (what the terminal's chart and table show);
-// a pair it doesn't list keeps its rate and a spread of half a unit of its last decimal place x 10.
-std::pair<double, double> SeededQuote(const PairRow& pair, std::uint32_t seed)
+// The buy and sell prices of a pair: the quote stand-in's running quote of the same seed at the
+// market clock's minute and second, what the terminal's table and chart show at that moment; a pair
+// it doesn't list keeps its rate and a spread of half a unit of its last decimal place x 10.
+std::pair<double, double> SeededQuote(const PairRow& pair, std::uint32_t seed, int minute, std::uint32_t second)
 {
     if (pair.market) {
         const quoteserver::SeededDay day = quoteserver::IntradayDay(pair.market, pair.name, seed);
         std::uint8_t code[8] = {std::uint8_t(pair.market & 0xFF), std::uint8_t(pair.market >> 8)};
         std::memcpy(code + 2, pair.name, 6);
-        const quoteserver::LiveQuote q = quoteserver::LiveQuoteAt(day, code, seed, quoteserver::kClosingTick);
+        const quoteserver::LiveQuote q = quoteserver::LiveQuoteAt(day, code, seed, second, minute);
         const double unit = double(quoteserver::SeededPriceUnit(pair.market));
         if (q.bid > 0 && q.ask > q.bid) {
             // At the pair's decimals the two stay at least a unit of the last place apart.
@@ -150,7 +151,7 @@ std::string NowText()
     return text;
 }
 
-std::string Money(double value)
+std::string MoneyText(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
@@ -171,7 +172,7 @@ using namespace simtradeserver_detail;
 SimTradeServer::SimTradeServer(std::string account, std::string password)
     : m_account(std::move(account)), m_password(std::move(password))
 {
-    seedPrices(1);
+    startClock();
 }
 
 SimTradeServer::~SimTradeServer()
@@ -261,8 +262,30 @@ std::string SimTradeServer::PercentDecode(const std::string& text)
     return out;
 }
 
+void SimTradeServer::startClock()
+{
+    // The quote stand-in's demo clock: the session of the moment, else one of its own from 09:30.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const quoteserver::SessionStart start = quoteserver::DemoSessionStart(std::int64_t(standin::Now()));
+    m_clock = {std::max(quoteserver::ClockTradingMinute(start.marketTime), 0), start.second, 60000, true};
+    m_clockMoment = standin::Now();
+}
+
+std::pair<int, std::uint32_t> SimTradeServer::clockNow() const
+{
+    const long long elapsedMs = (std::int64_t(standin::Now()) - std::int64_t(m_clockMoment)) * 1000;
+    return {standin::MarketClockMinute(m_clock, elapsedMs), standin::MarketClockSecond(m_clock, elapsedMs)};
+}
+
+std::pair<int, std::uint32_t> SimTradeServer::marketClock() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return clockNow();
+}
+
 bool SimTradeServer::start(int orderPort, int infoPort)
 {
+    startClock();
     std::uint16_t bound = 0;
     m_orderListen = standin::ListenOnLoopback(std::uint16_t(orderPort), &bound);
     m_orderPort = bound;
@@ -339,21 +362,9 @@ void SimTradeServer::answer(int fd, bool orderSide)
         }
     }
     std::string head, body;
-    bool read = false;
-    if (ssl) {
-        std::string in;
-        char buf[4096];
-        while (in.find("\r\n\r\n") == std::string::npos && in.size() < 64 * 1024) {
-            const int n = SSL_read(ssl, buf, int(sizeof buf));
-            if (n <= 0) break;
-            in.append(buf, std::size_t(n));
-        }
-        const std::size_t end = in.find("\r\n\r\n");
-        read = end != std::string::npos;
-        if (read) head = in.substr(0, end);
-    } else {
-        read = standin::ReadHttpRequest(fd, 64 * 1024, head, body);
-    }
+    const bool read = ssl ? standin::ReadHttpRequestFrom(
+                                [ssl](char* buf, int size) { return long(SSL_read(ssl, buf, size)); }, 64 * 1024, head, body)
+                          : standin::ReadHttpRequest(fd, 64 * 1024, head, body);
     const auto finish = [&] {
         if (ssl) {
             SSL_shutdown(ssl);
@@ -457,8 +468,8 @@ std::string SimTradeServer::infoAnswer(const std::string& path, const std::strin
 void SimTradeServer::seedPrices(std::uint32_t seed)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_seed = seed;
     m_quotes.clear();
-    for (const PairRow& pair : kPairs) m_quotes[pair.name] = SeededQuote(pair, seed);
 }
 
 void SimTradeServer::setPrice(const std::string& name, double buy, double sell)
@@ -471,9 +482,7 @@ std::string SimTradeServer::priceRows() const
 {
     std::string rows;
     for (const PairRow& pair : kPairs) {
-        const auto it = m_quotes.find(pair.name);
-        if (it == m_quotes.end()) continue;
-        const auto [buy, sell] = it->second;
+        const auto [buy, sell] = *quote(pair.name);
         rows += Row({pair.name, Price(pair.name, buy), Price(pair.name, sell), "0", "0", "0",
                      Price(pair.name, pair.stopDistance), Price(pair.name, buy - sell), "0"});
     }
@@ -482,9 +491,11 @@ std::string SimTradeServer::priceRows() const
 
 std::optional<std::pair<double, double>> SimTradeServer::quote(const std::string& name) const
 {
-    const auto it = m_quotes.find(name);
-    if (it == m_quotes.end()) return std::nullopt;
-    return it->second;
+    if (const auto it = m_quotes.find(name); it != m_quotes.end()) return it->second;
+    const PairRow* pair = FindPair(name);
+    if (!pair) return std::nullopt;
+    const auto [minute, second] = clockNow();
+    return SeededQuote(*pair, m_seed, minute, second);
 }
 
 double SimTradeServer::closingPrice(const Order& position) const
@@ -506,17 +517,23 @@ double SimTradeServer::profit(const Order& position, double lots, double closePr
     return money;
 }
 
-double SimTradeServer::available() const
+double SimTradeServer::Lots(const std::vector<Order>& orders)
 {
-    const auto lots = [](const std::vector<Order>& orders) {
-        double sum = 0.0;
-        for (const Order& o : orders) sum += std::atof(o.lots.c_str());
-        return sum;
-    };
-    double floating = 0.0;
-    for (const Order& o : m_positions) floating += profit(o, std::atof(o.lots.c_str()), closingPrice(o));
-    const double equity = kDeposit + m_realised + floating;
-    return equity - (lots(m_positions) + lots(m_pending)) * kMarginPerLot - lots(m_pending) * kFeePerLot;
+    double sum = 0.0;
+    for (const Order& o : orders) sum += std::atof(o.lots.c_str());
+    return sum;
+}
+
+SimTradeServer::Money SimTradeServer::money() const
+{
+    Money m;
+    for (const Order& o : m_positions) m.floating += profit(o, std::atof(o.lots.c_str()), closingPrice(o));
+    m.equity = kDeposit + m_realised + m.floating;
+    m.used = Lots(m_positions) * kMarginPerLot;
+    m.frozen = Lots(m_pending) * kMarginPerLot;
+    m.fees = Lots(m_pending) * kFeePerLot;
+    m.available = m.equity - m.used - m.frozen - m.fees;
+    return m;
 }
 
 std::string SimTradeServer::book(const std::vector<std::string>& f)
@@ -540,7 +557,7 @@ std::string SimTradeServer::book(const std::vector<std::string>& f)
     };
     const auto marginFits = [&] {
         const double lots = std::atof(f[2].c_str());
-        return available() >= lots * (kMarginPerLot + (kind == "LimitOpen" ? kFeePerLot : 0.0));
+        return money().available >= lots * (kMarginPerLot + (kind == "LimitOpen" ? kFeePerLot : 0.0));
     };
     if (kind == "MarketOpen" && f.size() >= 7) {
         if (!marginFits()) return kMarginShort;
@@ -588,20 +605,11 @@ std::string SimTradeServer::book(const std::vector<std::string>& f)
 
 std::string SimTradeServer::accountFields() const
 {
-    const auto lots = [](const std::vector<Order>& orders) {
-        double sum = 0.0;
-        for (const Order& o : orders) sum += std::atof(o.lots.c_str());
-        return sum;
-    };
     // Equity, floating profit, available margin, margin in use, frozen margin, frozen fees, risk %.
-    double floating = 0.0;
-    for (const Order& o : m_positions) floating += profit(o, std::atof(o.lots.c_str()), closingPrice(o));
-    const double equity = kDeposit + m_realised + floating;
-    const double used = lots(m_positions) * kMarginPerLot;
-    const double frozen = lots(m_pending) * kMarginPerLot;
-    const double fees = lots(m_pending) * kFeePerLot;
-    return Money(equity) + "|" + Money(floating) + "|" + Money(equity - used - frozen - fees) + "|" + Money(used) + "|" +
-           Money(frozen) + "|" + Money(fees) + "|" + Money(equity > 0 ? used / equity * 100.0 : 0.0);
+    const Money m = money();
+    return MoneyText(m.equity) + "|" + MoneyText(m.floating) + "|" + MoneyText(m.available) + "|" + MoneyText(m.used) +
+           "|" + MoneyText(m.frozen) + "|" + MoneyText(m.fees) + "|" +
+           MoneyText(m.equity > 0 ? m.used / m.equity * 100.0 : 0.0);
 }
 
 std::string SimTradeServer::renderList(int type) const
@@ -613,22 +621,22 @@ std::string SimTradeServer::renderList(int type) const
             const double close = closingPrice(o);
             const std::string id = std::to_string(o.id);
             rows += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.price, o.stopLoss, o.takeProfit,
-                         o.price, Price(o.name, close), Money(profit(o, lots, close)), "0",
-                         Money(lots * kMarginPerLot), "0"});
+                         o.price, Price(o.name, close), MoneyText(profit(o, lots, close)), "0",
+                         MoneyText(lots * kMarginPerLot), "0"});
         }
     } else if (type == 2) {
         for (const Order& o : m_pending) {
             const double lots = std::atof(o.lots.c_str());
             const std::string id = std::to_string(o.id);
             rows += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.price, o.stopLoss, o.takeProfit,
-                         Money(lots * kMarginPerLot), Money(lots * kFeePerLot), "0"});
+                         MoneyText(lots * kMarginPerLot), MoneyText(lots * kFeePerLot), "0"});
         }
     } else {
         // A deal: its entry price (the position's, for a closing deal), its own price, its profit.
         for (const Order& o : m_deals) {
             const std::string id = std::to_string(o.id);
             rows += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.entryPrice, o.price,
-                         Money(o.profit), "0", o.entryPrice, "0"});
+                         MoneyText(o.profit), "0", o.entryPrice, "0"});
         }
     }
     return rows;

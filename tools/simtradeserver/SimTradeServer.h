@@ -1,12 +1,16 @@
 // The stand-in order server and information server of the simulated-trading client, on
 // 127.0.0.1. Its own code: it decodes the scrambled queries itself, keeps one demo account
 // with its sessions, its positions, pending orders and deals, books the profit of what it
-// closes and floats the open positions at the prices of the quote stand-in's seeded market.
+// closes and floats the open positions at the prices of the quote stand-in's market, which move
+// on its clock.
 #pragma once
+
+#include "tools/common/StandInMarketClock.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -52,9 +56,15 @@ public:
     // Text of an order list reply (type 1-3), header row included; it stands until the next
     // order changes the lists.
     void setOrderList(int type, const std::string& rows);
-    // The currency pairs' prices from the quote stand-in's market of that seed (1 unless set).
+    // The currency pairs' prices from the quote stand-in's market of that seed (1 unless set), on
+    // its demo clock from the moment the server started (the session of that moment, else one of
+    // its own from 09:30, a market minute a minute): they move as that market does. Ends the prices
+    // set below.
     void seedPrices(std::uint32_t seed);
-    // Moves the market of one pair: the price a buy fills at and a sell fills at.
+    // The market clock's trading minute and second now (kSessionMinutes: closed).
+    std::pair<int, std::uint32_t> marketClock() const;
+    // Sets the market of one pair, which stands there from then on: the price a buy fills at and a
+    // sell fills at.
     void setPrice(const std::string& name, double buy, double sell);
     // The orders kept: open positions, pending limit orders, deals (in the order they came). A
     // deal's price is its own; entryPrice the position's it closed (its own for an opening);
@@ -90,7 +100,14 @@ private:
     std::string priceRows() const;
     // The account reply's fields as the positions, pending orders and prices make them.
     std::string accountFields() const;
-    double available() const;
+    struct Money {
+        double equity = 0.0, floating = 0.0, available = 0.0, used = 0.0, frozen = 0.0, fees = 0.0;
+    };
+    // The account's money as the deposit, booked profit, positions, pending orders and prices make it.
+    Money money() const;
+    static double Lots(const std::vector<Order>& orders);
+    void startClock();
+    std::pair<int, std::uint32_t> clockNow() const;
     std::optional<std::pair<double, double>> quote(const std::string& name) const;
     double closingPrice(const Order& position) const;
     // The profit of closing that many lots of a position at a price, in the account's money.
@@ -116,7 +133,10 @@ private:
     std::string m_orderReply = "-1018";
     std::string m_accountFields;  // set: answered as they are
     std::map<int, std::string> m_orderLists;  // set by a test
-    std::map<std::string, std::pair<double, double>> m_quotes;  // name -> buy, sell
+    std::uint32_t m_seed = 1;
+    standin::MarketClock m_clock;
+    std::time_t m_clockMoment = 0;  // the stand-in clock's moment the market clock started at
+    std::map<std::string, std::pair<double, double>> m_quotes;  // set by a test: name -> buy, sell
     double m_realised = 0.0;
     std::vector<Order> m_positions, m_pending, m_deals;
     int m_nextOrderId = 1001;

@@ -6,7 +6,7 @@
 // free ports). Prints "<order port> <info port>" on the first line, then serves until SIGTERM or
 // SIGINT; SIGUSR1 ends every session (the client's next keep-alive fails). The currency pairs
 // trade at the prices of the quote stand-in's market of the same --seed (1 unless given) and
-// --now. With --cert and --key both servers answer https as well as http on their ports; without
+// --now, on its demo clock: the session of the moment, else one of its own from 09:30. With --cert and --key both servers answer https as well as http on their ports; without
 // them it takes the demo's certificate where democonfig wrote it beside the program
 // (Exchange/Setting/OrderServer.pem and .key), so the demo's https address answers however the
 // stand-in was started.

@@ -10,6 +10,7 @@
 #include "view/ViewCutPage.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "controls/StyleTemplateFiles.h"
@@ -94,7 +95,11 @@ public:
         ++rowRequests;
         CGridTableReport::RequestRowData();
     }
-    bool HasMarketType(std::uint16_t market) override { return markets.find(market) != markets.end(); }
+    bool HasMarketType(std::uint16_t market) override
+    {
+        return markets.find(market) != markets.end() && unlisted.count(market) == 0;
+    }
+    std::set<std::uint16_t> unlisted;  // types the exchange doesn't list, though the lookup answers them
     int EnumerateRequestCodes(const RequestInfo& record, std::vector<StockUserInfo*>* out, int*) override
     {
         ++enumerations;
@@ -153,6 +158,48 @@ TEST_F(GridTableReportTest, ReopeningTheSameMarketKeepsTheRows)
     // Forced, as a header click reopens it.
     EXPECT_EQ(report.OpenRequest(&r, 0, true), 1);
     EXPECT_EQ(report.enumerations, 2);
+}
+
+// A market whose opening finds no instrument says so over its empty body, plain or ranked (the
+// ranking's rows wait for the answer but the market has none); one with instruments says nothing,
+// also while its ranked rows wait for the answer, and the words go when another market opens. A
+// type the exchange's slots don't list, for which the lookup stands another list of the exchange,
+// has none.
+TEST_F(GridTableReportTest, AMarketWithoutInstrumentsSaysSo)
+{
+    ASSERT_NE(FindBourseOfMarket(0x1105), nullptr);
+    ASSERT_NE(Stock("000001", 0x110E), nullptr);
+    report.markets[0x1104] = {};
+    report.markets[0x1105] = {Stock("000001", 0x110E)};
+    const struct {
+        const char* what;
+        std::uint16_t market;
+        std::int32_t kind;
+        bool unlisted;  // missing from the exchange's type slots
+        const char* hint;
+    } cases[] = {
+        {"the Shanghai funds", 0x1104, 130, false, "该市场暂无品种"},
+        {"the Shanghai A shares", 0x1101, 130, false, ""},
+        {"the Shanghai funds ranked", 0x1104, kRequestKindBlock, false, "该市场暂无品种"},
+        {"the Shanghai A shares ranked", 0x1101, kRequestKindBlock, false, ""},
+        {"a market the tables don't know", 0x1F0F, 130, false, "该市场暂无品种"},
+        {"a type the exchange doesn't list", 0x1105, 130, true, "该市场暂无品种"},
+        {"the same ranked", 0x1105, kRequestKindBlock, true, "该市场暂无品种"},
+        {"a type missing from the slots whose own instruments are found", 0x1101, 130, true, ""},
+    };
+    for (const auto& c : cases) {
+        report.unlisted.clear();
+        if (c.unlisted) report.unlisted.insert(c.market);
+        const RequestInfo r = Market(c.market, c.kind);
+        report.OpenRequest(&r, 0, true);
+        EXPECT_EQ(report.EmptyHintText(), c.hint) << c.what;
+        const std::size_t fixed = std::size_t(report.GetFixedRowCount());
+        if (*c.hint) {
+            EXPECT_EQ(report.rowStocks.size(), fixed) << c.what;
+        } else {
+            EXPECT_GT(report.rowStocks.size(), fixed) << c.what;
+        }
+    }
 }
 
 TEST_F(GridTableReportTest, ShenzhenAListsAlsoHoldTheOtherTwoMarkets)
