@@ -1,7 +1,9 @@
 #include "formula/tree/OstNumEdit.h"
 
+#include "common/TextFormat.h"
 #include "formula/engine/FormulaText.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/MessageBox.h"
 
 #include <cctype>
 #include <cmath>
@@ -81,10 +83,25 @@ void COstNumEdit::onChar(uint32_t ch, uint32_t repeat, uint32_t flags)
 void COstNumEdit::onKillFocus(plat::WindowId next)
 {
     plat::Edit::onKillFocus(next);
-    const double shown = std::strtod(text().c_str(), nullptr);
+    TakeRange();
+}
+
+bool COstNumEdit::TakeRange()
+{
+    const std::string typed = text();
+    const double shown = std::strtod(typed.c_str(), nullptr);
     const double value = GetValue();
-    if (value != shown)
-        SetValue(value);
+    if (value == shown)
+        return true;
+    SetValue(value);
+    // A number outside the range is not taken quietly: the box says which range holds.
+    if (CheckRange(shown) == 0 || !isVisible())
+        return true;
+    const auto number = [](double v) { return TrimNumberText(FormatText("%.3f", v)); };
+    plat::messageBox(topLevel(), std::string(kOutOfRangeHeading) + "\n" +
+                                     OutOfRangeLine(typed, number(GetMin()), number(GetMax()), number(value)),
+                     {}, plat::MB_OK | plat::MB_ICONWARNING);
+    return false;
 }
 
 bool COstNumEdit::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
