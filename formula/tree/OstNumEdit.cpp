@@ -4,6 +4,7 @@
 #include "formula/engine/FormulaText.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/ui/Input.h"
 
 #include <cctype>
 #include <cmath>
@@ -78,6 +79,20 @@ void COstNumEdit::onChar(uint32_t ch, uint32_t repeat, uint32_t flags)
     }
     if (!IsValidNumber(text()))
         setText(before);
+}
+
+void COstNumEdit::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
+{
+    // A key that types a character reaches the box as that character (onChar), which the box
+    // applies itself: the standard edit typing it as well would type it twice. Moving, deleting
+    // and the Ctrl shortcuts stay the standard edit's.
+    const bool control = plat::getKeyState(plat::VK_CONTROL) < 0 || plat::getKeyState(plat::VK_MENU) < 0;
+    const bool types = vk == plat::VK_BACK || vk == plat::VK_SPACE || (vk >= '0' && vk <= '9') ||
+                       (vk >= 'A' && vk <= 'Z') || (vk >= plat::VK_NUMPAD0 && vk <= plat::VK_DIVIDE) ||
+                       (vk >= plat::VK_OEM_1 && vk <= plat::VK_OEM_7);
+    if (types && !control)
+        return;
+    plat::Edit::onKeyDown(vk, repeat, flags);
 }
 
 void COstNumEdit::onKillFocus(plat::WindowId next)

@@ -31,6 +31,7 @@ public:
 
 protected:
     void onChar(uint32_t ch, uint32_t repeat, uint32_t flags) override;
+    void onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
     void onKillFocus(plat::WindowId next) override;
     bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
 
