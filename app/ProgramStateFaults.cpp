@@ -2,6 +2,7 @@
 #include "app/ProgramStateLine.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -72,24 +73,42 @@ void DescribeKLineAim(std::string& out, CViewCutPage* view)
     CDrawTechKLine* main = page ? page->GetMainFigure() : nullptr;
     CKtLinear* painter = main ? main->GetLinear() : nullptr;
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
-    std::string aim;
-    if (painter && window && main->GetBars() && main->GetEndIndex() > main->GetStartIndex()) {
-        const int first = main->GetStartIndex();
-        const int shown = main->GetEndIndex() - first;
-        const int bar = first + shown / 2;
+    // The screen point of a bar's body middle (half way between the open's and the close's
+    // heights), "x,y|bar", or nothing.
+    const auto aimAt = [&](int bar) -> std::string {
         const StockDay& day = main->GetBars()[bar];
-        // The body's middle: half way between the open's and the close's heights.
         const int open = painter->ValueToY(day.open);
         const int close = painter->ValueToY(day.close);
         const int x = main->GetBarXAbs(bar);
-        if (x >= 0 && open >= 0 && close >= 0) {
-            plat::Point inView{x, painter->ValueToPointF(0.0f, float(open + close) / 2.0f).y};
+        if (x < 0 || open < 0 || close < 0) return {};
+        plat::Point inView{x, painter->ValueToPointF(0.0f, float(open + close) / 2.0f).y};
+        view->LPtoDPPoint(&inView);
+        const plat::Point at = window->clientToScreen(inView);
+        return std::to_string(at.x) + ',' + std::to_string(at.y) + '|' + std::to_string(bar);
+    };
+    std::string aim, span, low;
+    if (painter && window && main->GetBars() && main->GetEndIndex() > main->GetStartIndex()) {
+        const int first = main->GetStartIndex();
+        const int shown = main->GetEndIndex() - first;
+        aim = aimAt(first + shown / 2);
+        // Two bars a quarter in from each end, for a drag over a range of bars.
+        if (shown >= 8) span = aimAt(first + shown / 4) + ';' + aimAt(first + shown - 1 - shown / 4);
+        // A row of the price pane half way between its lowest bar and its bottom, where a press
+        // hits no bar.
+        std::int32_t lowest = INT32_MAX;
+        for (int i = first; i < main->GetEndIndex(); ++i) lowest = std::min(lowest, main->GetBars()[i].low);
+        const int bottom = painter->GetFigureRect().bottom;
+        const int value = painter->ValueToY(lowest);
+        const int under = value >= 0 ? painter->ValueToPointF(0.0f, float(value)).y : -1;
+        if (under >= 0 && bottom - under > 6) {
+            plat::Point inView{0, (under + bottom) / 2};
             view->LPtoDPPoint(&inView);
-            const plat::Point at = window->clientToScreen(inView);
-            aim = std::to_string(at.x) + ',' + std::to_string(at.y) + '|' + std::to_string(bar);
+            low = std::to_string(window->clientToScreen(inView).y);
         }
     }
     AddStateLine(out, "kline_aim", aim);
+    AddStateLine(out, "kline_span", span);
+    AddStateLine(out, "kline_low", low);
     AddStateLine(out, "kline_clear",
                  painter && window && main->GetBars() && main->GetEndIndex() > main->GetStartIndex()
                      ? ClearAim(page, main, painter, view)

@@ -7,6 +7,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
+#include "dialogs/datamaint/AreaStatisticsDlg.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -265,6 +266,18 @@ void DescribeFormulaTools(std::string& out)
         dialogs += window->text();
     }
     AddStateLine(out, "dialogs", dialogs);
+    // The interval statistics shown: its start and end, the bar count, then the figures it draws
+    // ("areastat=<start>|<end>|<count>|起始价|最高价|...").
+    std::string areaStat;
+    for (plat::WindowId id : plat::topLevelWindows())
+        if (auto* stat = dynamic_cast<CAreaStatisticsDlg*>(plat::Window::fromId(id)); stat && stat->isVisible()) {
+            areaStat = stat->getDlgItemText(CAreaStatisticsDlg::kStartEditId) + '|' +
+                       stat->getDlgItemText(CAreaStatisticsDlg::kEndEditId) + '|' +
+                       stat->getDlgItemText(CAreaStatisticsDlg::kBarCountId);
+            for (const std::string& text : stat->ComputeTexts()) areaStat += '|' + text;
+            break;
+        }
+    AddStateLine(out, "areastat", areaStat);
     for (plat::WindowId id : plat::topLevelWindows())
         if (plat::Window* window = plat::Window::fromId(id);
             window && window->isVisible() && !window->text().empty() && window != GetMainFrameWindow()) {

@@ -4,6 +4,7 @@
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/painter/Graphics.h"
+#include "chart/painter/KtLinear.h"
 #include "chart/objects/DragObjManager.h"
 #include "formula/engine/DoubleValue.h"
 #include "formula/engine/Expression.h"
@@ -17,6 +18,9 @@
 #include <typeinfo>
 
 namespace {
+
+// The side the painter gives the texts of a pane's title line.
+constexpr int kTitleSide = 4;
 
 // The indicator object's mark of a line it draws (hidden and reference lines lack it).
 constexpr std::uint32_t kDrawnLine = 0x200000;
@@ -84,15 +88,27 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
     // The pane list itself is "panes=" (the formula describer); this is only their number.
     out += "pane_count=" + std::to_string(panes.size()) + '\n';
     const std::vector<CDrawTechKLine*> figures = tech->Figures();
+    plat::Window* window = page->GetViewWnd();
     for (size_t p = 0; p < panes.size(); ++p) {
-        std::string line;
+        std::string line, title;
         for (CDrawTechKLine* figure : figures) {
             if (!figure || !figure->IsVisible() || tech->FindPaneOfFigure(figure) != panes[p].get()) continue;
             if (!line.empty()) line += "; ";
             line += DescribeFigure(*figure);
+            // A point on the pane's title line, whose right click offers its indicator's menu.
+            if (CKtLinear* painter = figure->GetLinear(); painter && title.empty() && window)
+                for (const auto& label : painter->GetAxisLabels()) {
+                    if (label.side != kTitleSide || label.text.empty() || label.box.isEmpty()) continue;
+                    plat::Point at{(label.box.left + label.box.right) / 2, (label.box.top + label.box.bottom) / 2};
+                    page->LPtoDPPoint(&at);
+                    at = window->clientToScreen(at);
+                    title = std::to_string(at.x) + ',' + std::to_string(at.y);
+                    break;
+                }
         }
         for (char& c : line)
             if (c == '\n' || c == '\r') c = ' ';
         out += "pane" + std::to_string(p + 1) + '=' + line + '\n';
+        out += "panetitle" + std::to_string(p + 1) + '=' + title + '\n';
     }
 }

@@ -12,3 +12,9 @@ std::string FormatText(const char* format, ...)
     va_end(args);
     return out;
 }
+
+std::string OutOfRangeLine(const std::string& typed, const std::string& low, const std::string& high,
+                           const std::string& now)
+{
+    return "\"" + typed + "\" 不在 " + low + " 到 " + high + " 之间, 已改为 " + now + "\n";
+}

@@ -138,8 +138,10 @@ int CDrawTechKLine::FillIntervalStatRange(IntervalStatRange* range)
     const int windowEnd = std::min(total, m_nStartIndex + m_nVisibleCount);
     int start = -1, end = -1, count = -1;
     if (range->wholeWindow == 1) {
-        start = 0;
-        count = end = std::min(m_nVisibleCount, total);
+        // The bars the window shows, not as many from the oldest bar held.
+        start = std::clamp(m_nStartIndex, 0, total);
+        count = windowEnd - start;
+        end = start + count - 1;
     } else if (range->startDate == -1 && range->endDate == -1) {
         if (!SelectionRange(&start, &end, &count))
             return 0;

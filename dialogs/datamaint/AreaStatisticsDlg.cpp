@@ -378,17 +378,19 @@ std::vector<std::string> CAreaStatisticsDlg::ComputeKLineTexts()
     }
     m_strBarCount = StatPrintInt("%lld个", past - first);
     constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+    // The bars hold money in yuan, the amount is shown from thousands of yuan.
+    const std::int64_t thousands = amount / 1000;
     const int volumeScale = volume > kInt32Max ? 1000 : 1;
-    const int amountScale = amount > kInt32Max ? 1000 : 1;
+    const int amountScale = thousands > kInt32Max ? 1000 : 1;
     std::vector<std::string> texts(kKLineTextCount);
     texts[0] = PriceText(open);
     texts[1] = PriceText(high);
     texts[2] = PriceText(low);
     texts[3] = PriceText(close);
     FormatUnitValue(texts[4], int(volume / volumeScale), volumeScale, false);
-    FormatUnitValue(texts[5], int(amount / amountScale), amountScale, true);
+    FormatUnitValue(texts[5], int(thousands / amountScale), amountScale, true);
     const int hand = StatHandUnit(code);
-    double average = volume > 0 ? double(amount) * 1000.0 / double(hand) / double(volume) : 0.0;
+    double average = volume > 0 ? double(amount) / double(hand) / double(volume) : 0.0;
     if (IsMarketCategory(code.market, 0x2000)) {
         average /= 1000.0;
     } else if (IsMarketCategory(code.market, 0x1000)) {

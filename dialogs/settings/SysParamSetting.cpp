@@ -4,6 +4,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
+#include "common/TextFormat.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtPropertySheetBase.h"
@@ -212,15 +213,12 @@ void CSysParamSetting::ValidateEdits()
         const long value = std::strtol(text.c_str(), &end, 10);
         const bool whole = !text.empty() && errno == 0 && end && *end == '\0';
         if (whole && value >= edit.minimum && value <= kEditMaximum) continue;
-        char line[160];
-        std::snprintf(line, sizeof line, "\"%s\" 不在 %d 到 %d 之间, 已改为 %s\n", text.c_str(), edit.minimum,
-                      kEditMaximum, edit.fallback);
-        refused += line;
+        refused += OutOfRangeLine(text, std::to_string(edit.minimum), std::to_string(kEditMaximum), edit.fallback);
         control->setText(edit.fallback);
     }
     // One box for all of them; the page stores the corrected values.
     if (!refused.empty())
-        plat::messageBox(this, "输入的数值超出范围:\n" + refused, "基本参数设置", plat::MB_OK | plat::MB_ICONWARNING);
+        plat::messageBox(this, std::string(kOutOfRangeHeading) + "\n" + refused, "基本参数设置", plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 bool CSysParamSetting::ReadControl(std::uint32_t id, std::string& value) const

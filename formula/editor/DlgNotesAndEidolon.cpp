@@ -155,6 +155,9 @@ void CDlgNotesAndEidolon::ClearContent()
 
 void CDlgNotesAndEidolon::onOK()
 {
+    // A number out of range is put back with a word, and the wizard stays for another look.
+    if (m_mode == kWizardMode && !m_wizard.TakeRanges())
+        return;
     if (m_mode == kWizardMode)
         m_wizard.ClearText();
     if (m_mode == kNotesMode && m_formula)

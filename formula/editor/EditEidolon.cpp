@@ -116,6 +116,15 @@ CSpinEditEx* CEditEidolon::SpinEdit(int index) const
     return index >= 0 && index < SpinEditCount() ? m_spins[static_cast<size_t>(index)].get() : nullptr;
 }
 
+bool CEditEidolon::TakeRanges()
+{
+    bool taken = true;
+    for (const auto& spin : m_spins)
+        if (spin && spin->isVisible() && spin->Parameter() && !spin->Edit().TakeRange())
+            taken = false;
+    return taken;
+}
+
 void CEditEidolon::ClearText()
 {
     m_formula = nullptr;

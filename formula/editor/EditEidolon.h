@@ -40,6 +40,9 @@ public:
     void SetParamLines(const std::vector<std::string>& lines, CExpression* formula, bool focus);
     void ClearText();
     CSpinEditEx* SpinEdit(int index) const;
+    // Every shown box's number put inside its range, a box naming the range for each one that
+    // was not; false when one was not.
+    bool TakeRanges();
 
     const std::string& Text() const { return m_text; }
     int SpinEditCount() const { return static_cast<int>(m_spins.size()); }

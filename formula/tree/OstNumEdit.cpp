@@ -1,7 +1,10 @@
 #include "formula/tree/OstNumEdit.h"
 
+#include "common/TextFormat.h"
 #include "formula/engine/FormulaText.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/ui/Input.h"
 
 #include <cctype>
 #include <cmath>
@@ -78,13 +81,42 @@ void COstNumEdit::onChar(uint32_t ch, uint32_t repeat, uint32_t flags)
         setText(before);
 }
 
+void COstNumEdit::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
+{
+    // A key that types a character reaches the box as that character (onChar), which the box
+    // applies itself: the standard edit typing it as well would type it twice. Moving, deleting
+    // and the Ctrl shortcuts stay the standard edit's.
+    const bool control = plat::getKeyState(plat::VK_CONTROL) < 0 || plat::getKeyState(plat::VK_MENU) < 0;
+    const bool types = vk == plat::VK_BACK || vk == plat::VK_SPACE || (vk >= '0' && vk <= '9') ||
+                       (vk >= 'A' && vk <= 'Z') || (vk >= plat::VK_NUMPAD0 && vk <= plat::VK_DIVIDE) ||
+                       (vk >= plat::VK_OEM_1 && vk <= plat::VK_OEM_7);
+    if (types && !control)
+        return;
+    plat::Edit::onKeyDown(vk, repeat, flags);
+}
+
 void COstNumEdit::onKillFocus(plat::WindowId next)
 {
     plat::Edit::onKillFocus(next);
-    const double shown = std::strtod(text().c_str(), nullptr);
+    TakeRange();
+}
+
+bool COstNumEdit::TakeRange()
+{
+    const std::string typed = text();
+    const double shown = std::strtod(typed.c_str(), nullptr);
     const double value = GetValue();
-    if (value != shown)
-        SetValue(value);
+    if (value == shown)
+        return true;
+    SetValue(value);
+    // A number outside the range is not taken quietly: the box says which range holds.
+    if (CheckRange(shown) == 0 || !isVisible())
+        return true;
+    const auto number = [](double v) { return TrimNumberText(FormatText("%.3f", v)); };
+    plat::messageBox(topLevel(), std::string(kOutOfRangeHeading) + "\n" +
+                                     OutOfRangeLine(typed, number(GetMin()), number(GetMax()), number(value)),
+                     {}, plat::MB_OK | plat::MB_ICONWARNING);
+    return false;
 }
 
 bool COstNumEdit::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)

@@ -15,6 +15,9 @@ public:
     // The text as a number (0 for no number), clamped to the range.
     virtual double GetValue() const;
     virtual void SetValue(double value);
+    // Puts a number outside the range back inside it, with a box naming the range when shown;
+    // false when it had to.
+    bool TakeRange();
     virtual int CheckRange(double value) const { return 0; }
     virtual double GetMin() const { return 0; }
     virtual double GetMax() const { return 0; }
@@ -28,6 +31,7 @@ public:
 
 protected:
     void onChar(uint32_t ch, uint32_t repeat, uint32_t flags) override;
+    void onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
     void onKillFocus(plat::WindowId next) override;
     bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
 

@@ -268,6 +268,10 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     case kCmdExport:
         if (page) page->ExportData();
         return true;
+    case kCmdIntervalStats:
+        // The page's chart fills the range of what it shows and the page opens the statistics.
+        if (page) page->DispatchPageMessage(int(id), static_cast<CKtBase*>(page->GetSubFigure()));
+        return true;
     case kCmdAutoPaging:
         if (page) page->SetAutoPaging(!page->IsAutoPaging());
         return true;

@@ -103,11 +103,16 @@ TEST_F(TechFigure, TheViewsStatisticsRangeIsTheSelectionOrTheWindow)
     EXPECT_EQ(range.end, std::int32_t(bars[std::size_t(first + 7)].date));
     EXPECT_EQ(first, figure->GetStartIndex() + 3 - 1 + 1) << "the bars under the two points";
 
+    // From the frame's menu: the bars the window shows (it took as many from the oldest bar).
+    ASSERT_GT(figure->GetStartIndex(), 0) << "the fixture shows the newest bars";
     AreaStatRange frame;
     frame.fromFrame = 1;
     ASSERT_TRUE(page->GetSelectedRange(&frame));
-    EXPECT_EQ(page->GetIntervalStatRange().startIndex, 0u);
-    EXPECT_EQ(frame.start, std::int32_t(bars.front().date));
+    EXPECT_EQ(page->GetIntervalStatRange().startIndex, std::uint32_t(figure->GetStartIndex()));
+    EXPECT_EQ(page->GetIntervalStatRange().endIndex, figure->GetEndIndex());
+    EXPECT_EQ(page->GetIntervalStatRange().summary.count, figure->GetEndIndex() - figure->GetStartIndex());
+    EXPECT_EQ(frame.start, std::int32_t(bars[std::size_t(figure->GetStartIndex())].date));
+    EXPECT_EQ(frame.end, std::int32_t(bars[std::size_t(figure->GetEndIndex() - 1)].date));
 }
 
 TEST_F(TechFigure, ZoomRecordsStopAtTheTopStepOfTheirTable)

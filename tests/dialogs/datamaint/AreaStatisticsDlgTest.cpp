@@ -90,8 +90,10 @@ TEST_F(AreaStatTest, TheKLineFormShowsTheTenTextsOfTheRange)
 {
     AnalisysObjData bars;
     bars.SetCode(&Share(0)->key);
-    bars.Bars() = {Bar(20240102, 1000, 1100, 950, 1050, 1000, 1050), Bar(20240103, 1050, 1200, 1000, 1150, 2000, 2200),
-                   Bar(20240104, 1150, 1180, 1100, 1120, 3000, 3400)};
+    // The bars hold money in yuan, as the day files do.
+    bars.Bars() = {Bar(20240102, 1000, 1100, 950, 1050, 1000, 1050000),
+                   Bar(20240103, 1050, 1200, 1000, 1150, 2000, 2200000),
+                   Bar(20240104, 1150, 1180, 1100, 1120, 3000, 3400000)};
     D dialog(Share(0), &bars, 1);
     dialog.SetRange(Range(0, 3));
     EXPECT_EQ(dialog.m_strStart, "24-01-02");
@@ -100,15 +102,23 @@ TEST_F(AreaStatTest, TheKLineFormShowsTheTenTextsOfTheRange)
                                                                "11.08", "1.20(12.00%)", "2.50(26.32%)", "0"}));
     EXPECT_EQ(dialog.m_strBarCount, "3个");
 
-    // Three bars of 2^30 hands pass 32 bits: thousands-based texts, the same average.
+    // Three bars of 2^30 hands pass 32 bits: thousands-based volume; 3×2^30 yuan is 32.21亿 (it
+    // read a thousand times that, and the average a thousand times the price).
     bars.Bars() = {Bar(20240102, 1000, 1000, 1000, 1000, 1u << 30, 1 << 30),
                    Bar(20240103, 1000, 1000, 1000, 1000, 1u << 30, 1 << 30),
                    Bar(20240104, 1000, 1000, 1000, 1000, 1u << 30, 1 << 30)};
     const std::vector<std::string> big = dialog.ComputeTexts();
     ASSERT_EQ(big.size(), 10u);
     EXPECT_EQ(big[4], "32.21亿");
-    EXPECT_EQ(big[5], "32.21千亿");
-    EXPECT_EQ(big[6], "10.00");
+    EXPECT_EQ(big[5], "32.21亿");
+    EXPECT_EQ(big[6], "0.01");
+    // A day of 600000 as the stand-in stores it: 57775 hands for 208411509 yuan, 36.07 a share.
+    bars.Bars() = {Bar(20261229, 35850, 36690, 35740, 36560, 57775, 208411509)};
+    dialog.SetRange(Range(0, 1));
+    const std::vector<std::string> day = dialog.ComputeTexts();
+    ASSERT_EQ(day.size(), 10u);
+    EXPECT_EQ(day[5], "2.08亿");
+    EXPECT_EQ(day[6], "36.07");
 
     // A range outside the bars draws nothing.
     for (const auto& [first, past] : std::vector<std::pair<int, int>>{{-1, 2}, {0, 0}, {0, 4}, {2, 2}}) {

@@ -7,6 +7,7 @@
 #include "formula/manager/LibraryState.h"
 #include "formula/tree/SpinEditEx.h"
 #include "platform/paint/Screen.h"
+#include "platform/ui/ModalHook.h"
 
 #include <cstdlib>
 
@@ -112,6 +113,60 @@ TEST_F(NotesDialog, AChangedParameterReachesTheMainWindowWithTheFormula)
     ASSERT_EQ(main.updates.size(), 1u);
     EXPECT_EQ(main.updates[0], reinterpret_cast<plat::LParam>(ma));
     EXPECT_DOUBLE_EQ(static_cast<formula::CNumericValue*>(box->Parameter())->GetValue(nullptr), 20);
+}
+
+// A parameter typed outside its range is put back inside it with a box naming the range, when
+// the box is left and when the wizard is closed with OK (which then stays open); nothing outside
+// the range reaches the parameter, and a number inside it passes without a box.
+TEST_F(NotesDialog, ANumberOutOfRangeGetsABoxNamingTheRangeAndIsNotStored)
+{
+    std::vector<std::string> boxes;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return int(plat::IDOK);
+    });
+    const struct {
+        const char* typed;
+        double stored;
+        const char* shown;  // "" for no box
+    } cases[] = {
+        {"0", 1, "\"0\" 不在 1 到 250 之间, 已改为 1"},
+        {"-5", 1, "\"-5\" 不在 1 到 250 之间, 已改为 1"},
+        {"99999", 250, "\"99999\" 不在 1 到 250 之间, 已改为 250"},
+        {"250.5", 250, "\"250.5\" 不在 1 到 250 之间, 已改为 250"},
+        {"250", 250, ""},
+        {"1", 1, ""},
+        {"9", 9, ""},
+    };
+    for (const bool byOk : {false, true}) {
+        for (const auto& c : cases) {
+            boxes.clear();
+            auto wizard = Make(formula::kWizardMode);
+            wizard->ShowParamLines({"参数：", "N Param#1(1-250)"}, ma, "MA");
+            wizard->show(plat::SW_SHOW);
+            formula::CSpinEditEx* box = wizard->Wizard().SpinEdit(0);
+            ASSERT_NE(box, nullptr);
+            box->Edit().setText(c.typed);
+            auto* n = static_cast<formula::CNumericValue*>(box->Parameter());
+            EXPECT_DOUBLE_EQ(n->GetValue(nullptr), c.stored) << c.typed << ": stored while typed";
+            if (byOk) {
+                wizard->send(plat::WM_COMMAND, plat::IDOK, 0);
+                EXPECT_EQ(wizard->isVisible(), *c.shown != '\0') << c.typed << ": OK closes only what is in range";
+            } else {
+                EXPECT_EQ(box->Edit().TakeRange(), *c.shown == '\0') << c.typed;
+            }
+            EXPECT_DOUBLE_EQ(n->GetValue(nullptr), c.stored) << c.typed;
+            if (*c.shown == '\0') {
+                EXPECT_TRUE(boxes.empty()) << c.typed;
+                continue;
+            }
+            ASSERT_EQ(boxes.size(), 1u) << c.typed;
+            EXPECT_EQ(boxes[0], std::string("输入的数值超出范围:\n") + c.shown + "\n");
+            EXPECT_EQ(box->Edit().text(), std::to_string(int(c.stored))) << "the box shows what was kept";
+            wizard->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
+        }
+    }
+    plat::setModalHook(nullptr);
 }
 
 TEST_F(NotesDialog, StandsCentredOnAShownOwnerElseOnTheScreen)

@@ -76,6 +76,28 @@ TEST_F(NumericSpinEdit, OnlyNumbersCanBeTyped)
     EXPECT_FALSE(formula::COstNumEdit::IsValidNumber("1..2"));
 }
 
+// Keys pressed as on a keyboard type each character once (the box applies the character the
+// key types, and the standard edit typed the key again: "5" showed "55"); Backspace deletes one
+// character, Home and the arrows still move.
+TEST_F(NumericSpinEdit, PressedKeysTypeOnce)
+{
+    box.show(plat::SW_SHOW);
+    box.SetRange(0, 100000, 0, 0);
+    box.Edit().setFocus();
+    const struct {
+        std::uint32_t vk;
+        const char* text;
+        const char* shown;
+    } keys[] = {{'5', "5", "5"},          {'0', "0", "50"},        {plat::VK_OEM_PERIOD, ".", "50."},
+                {'2', "2", "50.2"},       {plat::VK_BACK, "\b", "50."}, {plat::VK_BACK, "\b", "50"},
+                {plat::VK_HOME, "", "50"}, {'9', "9", "950"},       {'A', "a", "950"},
+                {plat::VK_NUMPAD1, "1", "9150"}};
+    for (const auto& k : keys) {
+        ASSERT_TRUE(plat::test::injectKeyStroke(box.Edit(), k.vk, 0, k.text)) << k.shown;
+        EXPECT_EQ(box.Edit().text(), k.shown) << "after " << k.vk;
+    }
+}
+
 TEST_F(NumericSpinEdit, ReadingClampsAndSteppingWrapsAtTheEnds)
 {
     box.SetRange(5, 50, 80, 1);

@@ -202,3 +202,36 @@ TEST_F(MenuCommandTest, TheTenPercentAxisSwitchesTheQuotePagesFigureOnly)
     frame->setActiveView(nullptr, false);
     quote.destroy();
 }
+
+namespace menudispatchextratest_local {
+
+// A chart page that records the page messages it is sent, with the chart each one names.
+class StatsPage : public menutest::ProbePage {
+public:
+    int DispatchPageMessage(int kind, void* record) override
+    {
+        messages.emplace_back(kind, record);
+        return 0;
+    }
+    std::vector<std::pair<int, void*>> messages;
+};
+
+} // namespace menudispatchextratest_local
+
+// 画面 > 区间统计 hands the page its chart, which fills the range the statistics show; without a
+// page nothing is sent.
+TEST_F(MenuCommandTest, IntervalStatisticsHandThePageItsChart)
+{
+    Command(30065);
+    menudispatchextratest_local::StatsPage stats;
+    menutest::ProbeFigure chart;
+    stats.figure = &chart;
+    ASSERT_TRUE(stats.createChild(*frame, plat::Rect{0, 0, 400, 300}, 2, plat::WS_CHILD | plat::WS_VISIBLE));
+    stats.SetViewKind(4);
+    frame->setActiveView(&stats, false);
+    Command(30065);
+    ASSERT_EQ(stats.messages.size(), 1u);
+    EXPECT_EQ(stats.messages[0].first, 30065);
+    EXPECT_EQ(stats.messages[0].second, static_cast<void*>(static_cast<CKtBase*>(&chart)));
+    stats.destroy();
+}
