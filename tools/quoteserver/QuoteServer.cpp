@@ -181,6 +181,9 @@ struct Server::Client {
     // the pushes made to it.
     std::uint32_t pushedTick = 0;
     std::uint32_t pushes = 0;
+    // On the market clock: the clock's minute (ClockMinutesRun's count) and second pushed last.
+    long long clockPushedRun = -1;
+    int clockPushedSecond = -1;
     bool closePushed = false;
     // The flood's round and the next listed share it pushes.
     std::chrono::steady_clock::time_point lastFlood{};
@@ -504,6 +507,8 @@ void Server::RememberAskedCodes(Client& client, const std::string& marker, const
     client.askedCodes = std::move(codes);
     client.askedMarker = marker;
     client.pushedTick = m_marketTick;
+    client.clockPushedRun = ClockMinutesRun();
+    client.clockPushedSecond = int(LiveTickNow());
     // A client that asks quotes of an instrument knows it: the alarm's line names it.
     if (m_options.alarmText && !client.alarmTextSent && !client.http) {
         client.alarmTextSent = true;
@@ -543,16 +548,33 @@ void Server::PushAskedCodes()
         }
         if (closed)
             continue;
-        if (client->askedCodes.empty() || client->http || client->pushedTick >= m_marketTick)
+        if (client->askedCodes.empty() || client->http)
             continue;
         // As a market does: only the instruments that changed, each on its own beat.
         // A probed instrument keeps its probe's price: it is not pushed again.
         std::vector<Bytes> changed;
-        for (std::uint32_t tick = client->pushedTick + 1; tick <= m_marketTick; ++tick)
-            for (Bytes& code : ChangingCodes(client->askedCodes, m_options.seed, tick, ClockMinute()))
-                if (std::find(changed.begin(), changed.end(), code) == changed.end())
-                    changed.push_back(std::move(code));
-        client->pushedTick = m_marketTick;
+        if (m_options.marketTime >= 0) {
+            // On the market clock an instrument changes when its day trades: the seconds of the
+            // clock's minute since the last push.
+            const long long run = ClockMinutesRun();
+            const int second = int(LiveTickNow());
+            if (run == client->clockPushedRun && second <= client->clockPushedSecond)
+                continue;
+            const int after = run == client->clockPushedRun ? client->clockPushedSecond : -1;
+            client->clockPushedRun = run;
+            client->clockPushedSecond = second;
+            for (const Bytes& code : client->askedCodes)
+                if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), ClockMinute(), after, second))
+                    changed.push_back(code);
+        } else {
+            if (client->pushedTick >= m_marketTick)
+                continue;
+            for (std::uint32_t tick = client->pushedTick + 1; tick <= m_marketTick; ++tick)
+                for (Bytes& code : ChangingCodes(client->askedCodes, m_options.seed, tick, ClockMinute()))
+                    if (std::find(changed.begin(), changed.end(), code) == changed.end())
+                        changed.push_back(std::move(code));
+            client->pushedTick = m_marketTick;
+        }
         ++client->pushes;
         std::erase_if(changed, [&](const Bytes& code) { return m_probePrices.count(code) > 0; });
         if (changed.empty())
@@ -964,8 +986,9 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
     return b;
 }
 
+// The record of a code at the tick; its running quote into *quote when asked.
 static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick = 0,
-                             int clockMinute = -1)
+                             int clockMinute = -1, LiveQuote* quote = nullptr)
 {
     const std::uint16_t market = U16(code);
     if (QuoteBodyBytes(market) == 0)
@@ -987,6 +1010,8 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     std::int32_t close = 0, deal = 0;
     if (!day.minutes.empty()) {
         const LiveQuote q = LiveQuoteAt(day, code, seed, tick, clockMinute);
+        if (quote)
+            *quote = q;
         close = q.prevClose;
         deal = q.deal;
         f.open = q.open;
@@ -1070,9 +1095,12 @@ Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t ti
 
 Bytes LiveQuoteRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
-    Bytes record = QuoteListRecord(code, seed, tick, clockMinute);
+    LiveQuote q;
+    q.trades = LiveTick(tick, clockMinute);  // a code of no seeded day counts the ticks' deals
+    q.tradeSecond = DealSecond(LiveTick(tick, clockMinute), clockMinute);
+    Bytes record = QuoteListRecord(code, seed, tick, clockMinute, &q);
     if (!record.empty())
-        AdvanceAskedRecord(record, tick, clockMinute);
+        AdvanceAskedRecord(record, tick, clockMinute, q.tradeSecond, q.trades);
     return record;
 }
 
@@ -1191,16 +1219,6 @@ std::vector<Bytes> MoneyFlowAnswers(const Bytes& request, std::uint32_t seed, co
 }
 
 
-Bytes SeededCode(std::uint16_t market, int index)
-{
-    Bytes code(8, 0);
-    Put16(code, 0, market);
-    char text[12];
-    std::snprintf(text, sizeof text, "%06d", ((market & 0x0F00) == 0x0100 ? 600000 : 1) + index);
-    std::memcpy(code.data() + 2, text, 6);
-    return code;
-}
-
 namespace {
 
 // The value a ranking orders a real-time record by: the column's field of the record (the code's
@@ -1257,10 +1275,6 @@ void DropSecondIndexCodes(std::vector<Bytes>& codes)
     }
     codes = std::move(kept);
 }
-
-namespace {
-
-}  // namespace
 
 Bytes RankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
