@@ -911,6 +911,134 @@ TEST(LiveMarket, TheTickAnswersHoldTheDealsAlreadyPushed)
     }
 }
 
+// On the market clock a minute is made of its own trades, whoever asks: the ticks answered up to
+// the clock's second are the deals pushed at those seconds, each minute's trend point and
+// one-minute bar close at its last trade, cover its trades' range and count their volume, and the
+// running quote is the latest trade with the day's range of them all. Before a minute's first
+// trade it stands at the minute before's close with nothing traded. (The old clock gave a minute
+// its whole seeded volume at its first second and four seeded ticks that were not its deals.)
+TEST(LiveMarket, OnTheClockAMinutesTicksPushesBarAndQuoteAreItsOwnTrades)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        int minute, second;
+    };
+    const Case cases[] = {
+        {0x1101, "600000", 0, 0},   {0x1101, "600000", 0, 30},  {0x1201, "000002", 95, 17},
+        {0x1201, "000002", 95, 59}, {0x110E, "000001", 200, 44}, {0x1101, "600003", 239, 59},
+        {0x1201, "000004", 120, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.minute) + ":" + std::to_string(c.second));
+        const Bytes code = Code(c.market, c.code);
+        const std::uint32_t lot = quoteserver::SharesPerLot(c.market);
+        const std::vector<Trade> ticks = Trades(
+            quoteserver::TickListAnswer(TickRequest(0x0603, code), kSeed, c.minute, std::uint32_t(c.second)));
+        ASSERT_FALSE(ticks.empty());
+        EXPECT_EQ(ticks.front().minute, 0);
+        EXPECT_EQ(ticks.front().second, 0) << "the day opens with a trade";
+        EXPECT_LE(ticks.back().minute * 60 + ticks.back().second, c.minute * 60 + c.second) << "a trade to come";
+
+        // The trend's minutes and today's one-minute bars.
+        Bytes trendRequest(28, 0);
+        Put16(trendRequest, 0, 0x0301);
+        std::copy(code.begin(), code.end(), trendRequest.begin() + 20);
+        const Bytes trend = quoteserver::IntradayAnswer(trendRequest, kSeed, c.minute, std::uint32_t(c.second));
+        ASSERT_EQ(U16(trend, 16), c.minute + 1);
+        const std::vector<Bar> bars = Bars(quoteserver::KLineAnswer(KLineRequest(c.market, c.code, 0xC0, 1, 0, 240), kSeed,
+                                                                    c.minute, std::uint32_t(c.second)));
+        ASSERT_GE(bars.size(), std::size_t(c.minute + 1));
+        const std::size_t firstBar = bars.size() - std::size_t(c.minute + 1);
+        std::int32_t close = 0, high = 0, low = 0;
+        std::uint32_t total = 0;
+        std::size_t next = 0;
+        for (int m = 0; m <= c.minute; ++m) {
+            SCOPED_TRACE("minute " + std::to_string(m));
+            const std::uint32_t before = total;
+            std::int32_t first = 0, top = 0, bottom = 0;
+            for (; next < ticks.size() && ticks[next].minute == m; ++next) {
+                const Trade& t = ticks[next];
+                first = first ? first : t.price;
+                top = std::max(top ? top : t.price, t.price);
+                bottom = std::min(bottom ? bottom : t.price, t.price);
+                high = std::max(high ? high : t.price, t.price);
+                low = std::min(low ? low : t.price, t.price);
+                close = t.price;
+                total = t.volume;
+            }
+            EXPECT_EQ(I32(trend, 156 + 8 * std::size_t(m)), close);
+            EXPECT_EQ(std::uint32_t(I32(trend, 160 + 8 * std::size_t(m))), total);
+            const Bar& bar = bars[firstBar + std::size_t(m)];
+            EXPECT_EQ(bar.close, close);
+            EXPECT_EQ(bar.volume, (total - before) / lot);
+            if (first) {
+                EXPECT_EQ(bar.open, first);
+                EXPECT_EQ(bar.high, top);
+                EXPECT_EQ(bar.low, bottom);
+            } else {
+                EXPECT_EQ(m, c.minute) << "only the clock's minute may not have traded yet";
+                EXPECT_EQ(bar.high, close);
+                EXPECT_EQ(bar.low, close);
+            }
+        }
+        EXPECT_EQ(next, ticks.size());
+
+        // The running quote is the latest trade, the day's range theirs, its count theirs.
+        const Bytes push = quoteserver::AskedCodesPush({code}, kSeed, std::uint32_t(c.second), c.minute);
+        const std::vector<Record> quote = Records(push, 20, 1);
+        ASSERT_EQ(quote.size(), 1u);
+        EXPECT_EQ(quote[0].minute, c.minute);
+        EXPECT_EQ(quote[0].last, ticks.back().price);
+        EXPECT_EQ(quote[0].volume, ticks.back().volume);
+        EXPECT_EQ(quote[0].high, high);
+        EXPECT_EQ(quote[0].low, low);
+        EXPECT_EQ(std::size_t(I32(push, 20 + 28)), ticks.size()) << "the day's deal count";
+        if (ticks.back().minute == c.minute) {
+            EXPECT_EQ(push[30], ticks.back().second);
+        }
+
+        // The pushes of the minute's seconds are its trades at them.
+        std::vector<Trade> minuteTicks;
+        for (const Trade& t : ticks)
+            if (t.minute == c.minute && t.second > 0)
+                minuteTicks.push_back(t);
+        std::vector<Trade> pushed;
+        for (std::uint32_t second = 1; second <= std::uint32_t(c.second); ++second) {
+            if (quoteserver::ChangingCodes({code}, kSeed, second, c.minute).empty())
+                continue;
+            const Bytes at = quoteserver::AskedCodesPush({code}, kSeed, second, c.minute);
+            const Record r = Records(at, 20, 1).at(0);
+            pushed.push_back({r.minute, at[30], r.last, r.volume});
+        }
+        ASSERT_EQ(pushed.size(), minuteTicks.size());
+        for (std::size_t i = 0; i < pushed.size(); ++i) {
+            EXPECT_EQ(pushed[i].minute, minuteTicks[i].minute) << i;
+            EXPECT_EQ(pushed[i].second, minuteTicks[i].second) << i;
+            EXPECT_EQ(pushed[i].price, minuteTicks[i].price) << i;
+            EXPECT_EQ(pushed[i].volume, minuteTicks[i].volume) << i;
+        }
+    }
+}
+
+// A whole day's range holds every one of its trades (a trade on the way to a minute's price
+// could stand a step outside the day's high and low).
+TEST(LiveMarket, TheDaysHighAndLowHoldEveryTrade)
+{
+    for (const auto& [market, code] : {std::pair<std::uint16_t, const char*>{0x1101, "600000"}, {0x1201, "000002"},
+                                      {0x110E, "000001"}, {0x1101, "600011"}, {0x1201, "000017"}}) {
+        SCOPED_TRACE(code);
+        const std::vector<Trade> ticks = Trades(quoteserver::TickListAnswer(TickRequest(0x0603, Code(market, code)), kSeed));
+        ASSERT_FALSE(ticks.empty());
+        const std::vector<Record> quote = Records(quoteserver::QuoteListAnswer(QuoteListRequest({Code(market, code)}), kSeed), 20, 1);
+        ASSERT_EQ(quote.size(), 1u);
+        for (const Trade& t : ticks) {
+            EXPECT_LE(t.price, quote[0].high) << t.minute << ':' << t.second;
+            EXPECT_GE(t.price, quote[0].low) << t.minute << ':' << t.second;
+        }
+    }
+}
+
 // Today's tick list runs forward in time: the pushes' deals come after the day's own trades (the
 // seed's last minute read 14:59:45 and the first deal after it 14:59:01), and a last minute that
 // keeps trading past its 60th tick (the road checks) stays at its 59th second, never at its 1st
