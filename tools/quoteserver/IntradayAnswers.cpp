@@ -68,8 +68,7 @@ void SeedTrades(SeededDay& day)
             sum += weights[w];
         }
         const std::int32_t from = minute == 0 ? m.price : day.minutes[minute - 1].price;
-        std::uint32_t upTo = 0, previous = before;
-        m.amount = 0.0;
+        std::uint32_t upTo = 0;
         for (int k = 0; k < kPerMinute; ++k) {
             const std::size_t t = minute * kPerMinute + std::size_t(k);
             std::uint32_t h = std::uint32_t(day.prevClose) * 2654435761u ^ std::uint32_t(t) * 2246822519u;
@@ -82,7 +81,8 @@ void SeedTrades(SeededDay& day)
             // On the way from the minute before's close to the minute's own, which its last
             // trade stands at.
             std::int32_t price = m.price;
-            if (k < kPerMinute - 1) {
+            // The day opens at its first minute's price.
+            if (k < kPerMinute - 1 && !(minute == 0 && k == 0)) {
                 const std::int32_t between = from + (m.price - from) * (k + 1) / kPerMinute;
                 const std::int32_t jitter = std::int32_t(h % 3) - 1;
                 price = std::max(step, between / step * step + jitter * step);
@@ -94,12 +94,12 @@ void SeedTrades(SeededDay& day)
             trade.price = price;
             trade.total = total;
             day.trades.push_back(trade);
-            m.amount += double(price) * double(total - previous);
-            previous = total;
             m.open = k == 0 ? price : m.open;
             m.high = k == 0 ? price : std::max(m.high, price);
             m.low = k == 0 ? price : std::min(m.low, price);
         }
+        // The money of a minute as a client sums it from the minutes: its price by its volume.
+        m.amount = double(m.price) * m.volume;
         amount += m.amount;
         m.average = m.total == 0 ? m.price : std::int32_t(std::trunc(amount / m.total + 0.5));
     }
@@ -234,9 +234,12 @@ void PutQuote(DayBytes& b, std::size_t at, const SeededDay& day, const DayBytes&
     }
     const std::uint16_t market = request.size() >= 22 ? DayU16(request.data() + 20) : 0;
     DayPut32(b, at + 16, day.volume);
-    // The amount in money, as the quotes give it: prices of shares count thousandths.
+    // The amount in money, as the quotes give it: prices of shares count thousandths, and an
+    // index's record counts hundreds.
     const std::uint16_t category = market & 0xF000;
-    DayPutFloat(b, at + 20, float(category == 0x1000 || category == 0x2000 ? day.amount / 1000.0 : day.amount));
+    const double money = category == 0x1000 || category == 0x2000 ? day.amount / 1000.0 : day.amount;
+    const bool index = category == 0x1000 && !HasStockBody(market);
+    DayPutFloat(b, at + 20, float(index ? money / 100.0 : money));
     if (!HasStockBody(market) || b.size() < at + 112)
         return;
     // A share's book of five levels a side and its lot, as its quotes carry them.
@@ -642,7 +645,6 @@ void CutDayAt(SeededDay& day, int lastMinute, int lastSecond)
         m.open = traded ? m.open : t.price;
         m.high = traded ? std::max(m.high, t.price) : t.price;
         m.low = traded ? std::min(m.low, t.price) : t.price;
-        m.amount += double(t.price) * double(t.total - m.total);
         m.volume += std::int32_t(t.total - m.total);
         m.total = t.total;
         m.price = t.price;
@@ -650,6 +652,7 @@ void CutDayAt(SeededDay& day, int lastMinute, int lastSecond)
     }
     if (!traded)
         m.open = m.high = m.low = m.price;
+    m.amount = double(m.price) * m.volume;
     day.open = day.minutes.front().open;
     day.high = day.minutes.front().high;
     day.low = day.minutes.front().low;

@@ -13,7 +13,7 @@ namespace quoteserver {
 struct DayMinute {
     std::int32_t price = 0;        // x 1000, the minute's last trade
     std::int32_t open = 0, high = 0, low = 0;  // its first trade and the range of its trades
-    double amount = 0.0;           // its trades' money, price x shares
+    double amount = 0.0;           // its money: its price by its volume, as a client sums it
     std::uint32_t total = 0;       // cumulative volume, shares
     std::int32_t volume = 0;       // the minute's volume
     std::int32_t average = 0;      // trunc(amount / total + 0.5)

@@ -200,6 +200,7 @@ struct Server::Client {
     // The market clock's pushes of the registered codes.
     std::string clockMarker;
     long long clockMinuteSent = -1;  // ClockMinutesRun's count
+    int hongKongSecond = -1;         // the clock minute's second its Hong Kong trades were pushed to
     std::chrono::steady_clock::time_point lastClockPush{};
     std::uint32_t clockTick = 0;
     // The codes of the last broker queue (0x0A05) and depth book (0x0209) asked, pushed each second.
@@ -284,14 +285,18 @@ long long Server::ClockMinutesRun() const
     return std::max(ClockTradingMinute(m_options.marketTime), 0) + ClockElapsed(m_options, m_clockStart) / step;
 }
 
-int Server::ClockMinute() const
+namespace {
+// The trading minute of a count of the clock's minutes run: the demo's clock opens the next
+// session at the close; a test's stays closed.
+int MinuteOfRun(const Options& options, long long run)
 {
-    const long long run = ClockMinutesRun();
     if (run < 0)
         return -1;
-    // The demo's clock opens the next session at the close; a test's stays closed.
-    return int(m_options.nextSessions ? run % kClosedMinute : std::min<long long>(run, kClosedMinute));
+    return int(options.nextSessions ? run % kClosedMinute : std::min<long long>(run, kClosedMinute));
 }
+}  // namespace
+
+int Server::ClockMinute() const { return MinuteOfRun(m_options, ClockMinutesRun()); }
 
 std::uint32_t Server::LiveTickNow() const
 {
@@ -319,21 +324,43 @@ void Server::PushClockRecords(Client& client)
     if (codes.empty())
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (const long long run = ClockMinutesRun(); run > client.clockMinuteSent) {
+    std::vector<Bytes> hongKong, others;
+    for (const Bytes& code : codes)
+        (IsHongKongCode(code) ? hongKong : others).push_back(code);
+    const long long run = ClockMinutesRun();
+    const bool opened = run > client.clockMinuteSent;
+    if (opened) {
+        // The minute before ends at its close, its last trades in, so that each minute's price
+        // and volume are its own however seldom a push came in it; the others then get the
+        // minute's opening, its own volume of its first second.
+        if (const int before = MinuteOfRun(m_options, run - 1);
+            client.clockMinuteSent >= 0 && before >= 0 && before < kClosedMinute && before != minute) {
+            std::vector<Bytes> traded;
+            for (const Bytes& code : hongKong)
+                if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), before, client.hongKongSecond, 59))
+                    traded.push_back(code);
+            if (!traded.empty())
+                SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, before, 59));
+            SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, before, 59, 59));
+        }
         client.clockMinuteSent = run;
-        // Hong Kong codes get their cumulative trades, the others the minute's own volume.
-        std::vector<Bytes> hongKong, others;
-        for (const Bytes& code : codes)
-            (IsHongKongCode(code) ? hongKong : others).push_back(code);
         if (!others.empty())
             SendFramed(client, client.clockMarker, MinutePush(others, m_options.seed, minute));
-        if (!hongKong.empty())
-            SendFramed(client, client.clockMarker, HongKongTickPush(hongKong, m_options.seed, minute));
     }
-    if (now - client.lastClockPush < std::chrono::seconds(1))
+    if (!opened && now - client.lastClockPush < std::chrono::seconds(1))
         return;
     client.lastClockPush = now;
     const std::uint32_t second = LiveTickNow();
+    // Hong Kong codes get each trade as it comes (the latest since the last push), with the
+    // day's volume after it.
+    const int after = opened ? -1 : client.hongKongSecond;
+    client.hongKongSecond = int(second);
+    std::vector<Bytes> traded;
+    for (const Bytes& code : hongKong)
+        if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), minute, after, int(second)))
+            traded.push_back(code);
+    if (!traded.empty())
+        SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, minute, int(second)));
     SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, minute, int(second), second));
 }
 
@@ -561,6 +588,17 @@ void Server::PushAskedCodes()
             if (run == client->clockPushedRun && second <= client->clockPushedSecond)
                 continue;
             const int after = run == client->clockPushedRun ? client->clockPushedSecond : -1;
+            // The last trades of the minute before first, at its close.
+            if (const int before = MinuteOfRun(m_options, run - 1);
+                run == client->clockPushedRun + 1 && before >= 0 && before < kClosedMinute) {
+                std::vector<Bytes> late;
+                for (const Bytes& code : client->askedCodes)
+                    if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), before, client->clockPushedSecond, 59))
+                        late.push_back(code);
+                std::erase_if(late, [&](const Bytes& code) { return m_probePrices.count(code) > 0; });
+                if (!late.empty())
+                    SendFramed(*client, client->askedMarker, AskedCodesPush(late, m_options.seed, 59, before));
+            }
             client->clockPushedRun = run;
             client->clockPushedSecond = second;
             for (const Bytes& code : client->askedCodes)

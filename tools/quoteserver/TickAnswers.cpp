@@ -125,7 +125,7 @@ TickBytes DayTradesAnswer(const TickBytes& request, std::uint32_t seed, int last
 
 bool IsHongKongCode(const TickBytes& code) { return code.size() >= kTickCodeSize && (TickU16(code.data()) & 0xF000) == 0x2000; }
 
-TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t seed, int minute)
+TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t seed, int minute, int second)
 {
     TickBytes out(kTickHead, 0);
     out[0] = 0x06;
@@ -135,7 +135,7 @@ TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t se
         if (!IsHongKongCode(code) || minute < 0 || minute >= kTickDayMinutes)
             continue;
         SeededDay day = DayOfCodeImage(code.data(), seed, 0);
-        CutDayAt(day, minute, 0);
+        CutDayAt(day, minute, second);
         const TickBytes ticks = DayTicks(day);
         if (ticks.size() < kTickSize)
             continue;

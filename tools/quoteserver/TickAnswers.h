@@ -23,11 +23,11 @@ std::vector<std::uint8_t> DayTradesAnswer(const std::vector<std::uint8_t>& reque
                                           int lastMinute = -1, std::uint32_t tick = 0);
 // Whether a code image is a Hong Kong one (its ticks are pushed cumulative).
 bool IsHongKongCode(const std::vector<std::uint8_t>& code);
-// The tick push (0x0A06) of Hong Kong codes as a minute opens: the 20-byte head with the 32-bit
-// count at 16, then per code the code, the count 1 and the day's latest trade by the minute's
-// second 0 with its cumulative volume. Other codes and unknown ones are left out.
+// The tick push (0x0A06) of Hong Kong codes at a second of a minute (its last by default): the
+// 20-byte head with the 32-bit count at 16, then per code the code, the count 1 and the day's
+// latest trade by then with its cumulative volume. Other codes and unknown ones are left out.
 std::vector<std::uint8_t> HongKongTickPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
-                                           int minute);
+                                           int minute, int second = 59);
 // Runs a quote-list record (code, 24-byte extension, body) of the asked codes' push on by its
 // tick, one market second a tick: the extension's second (the latest deal's in the clock's
 // minute, tradeSecond) and the day's deal count, which only grows (the quote, its latest deal and
