@@ -1039,6 +1039,48 @@ TEST(LiveMarket, TheDaysHighAndLowHoldEveryTrade)
     }
 }
 
+// An index's record counts its amount in hundreds of yuan wherever it comes (the list, the quote
+// push, the index day answers and the history day's record), a share's in yuan: the right
+// panel's form, the strip and the lists show one 金额 (the history day's record of an index once
+// came in yuan).
+TEST(LiveMarket, AnIndexsRecordCountsItsAmountInHundredsInEveryAnswer)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        double unit;  // yuan a unit of the record's amount
+    };
+    constexpr int kMinute = 100;
+    constexpr std::uint32_t kSecond = 30;
+    const auto floatAt = [](const Bytes& b, std::size_t at) {
+        const std::uint32_t bits = std::uint32_t(I32(b, at));
+        float f = 0;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    };
+    for (const Case& c : {Case{0x110E, "000001", 100.0}, Case{0x120E, "399001", 100.0}, Case{0x1101, "600000", 1.0}}) {
+        SCOPED_TRACE(c.code);
+        const Bytes code = Code(c.market, c.code);
+        quoteserver::SeededDay day = quoteserver::IntradayDay(c.market, c.code, kSeed);
+        quoteserver::CutDayAt(day, kMinute, int(kSecond));
+        const float money = float(day.amount / 1000.0 / c.unit);
+        const Bytes list = quoteserver::QuoteListAnswer(QuoteListRequest({code}), kSeed, kSecond, kMinute);
+        EXPECT_FLOAT_EQ(floatAt(list, 20 + 32 + 20), money) << "the list";
+        const Bytes push = quoteserver::RunningQuotePush({code}, kSeed, kMinute, int(kSecond), kSecond);
+        EXPECT_FLOAT_EQ(floatAt(push, 20 + 32 + 20), money) << "the quote push";
+        Bytes request(32, 0);
+        std::copy(code.begin(), code.end(), request.begin() + 20);
+        Put16(request, 0, 0x0304);
+        const Bytes history = quoteserver::IntradayAnswer(request, kSeed, kMinute, kSecond);
+        EXPECT_FLOAT_EQ(floatAt(history, 24 + 20), money) << "the history day";
+        if (c.unit > 1) {
+            Put16(request, 0, 0x0702);
+            const Bytes lead = quoteserver::IntradayAnswer(request, kSeed, kMinute, kSecond);
+            EXPECT_FLOAT_EQ(floatAt(lead, 16 + 20), money) << "the index day";
+        }
+    }
+}
+
 // Today's tick list runs forward in time: the pushes' deals come after the day's own trades (the
 // seed's last minute read 14:59:45 and the first deal after it 14:59:01), and a last minute that
 // keeps trading past its 60th tick (the road checks) stays at its 59th second, never at its 1st
