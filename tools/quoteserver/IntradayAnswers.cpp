@@ -820,6 +820,35 @@ int ClockTradingMinute(int hhmm)
     return kClosedMinute;
 }
 
+MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteMs, bool nextSessions)
+{
+    constexpr long long kOpen = (9 * 60 + 30) * 60, kNoon = (11 * 60 + 30) * 60, kAfternoon = 13 * 3600,
+                        kClose = 15 * 3600, kSession = kClose - kOpen;
+    const long long step = std::max(minuteMs, 1);
+    // Market seconds since midnight; a clock started before the opening starts at it.
+    long long t = std::max<long long>(kOpen, (hhmm / 100 * 60 + hhmm % 100) * 60LL + std::clamp(second, 0, 59)) +
+                  std::max<long long>(elapsedMs, 0) * 60 / step;
+    long long sessions = 0;
+    if (nextSessions) {
+        sessions = (t - kOpen) / kSession;
+        t -= sessions * kSession;
+    }
+    MarketClock clock;
+    if (t >= kClose) {
+        clock.minute = kClosedMinute;
+        clock.second = 59;
+    } else if (t >= kNoon && t < kAfternoon) {
+        // The lunch break: the morning's last minute has closed.
+        clock.minute = 119;
+        clock.second = 59;
+    } else {
+        clock.minute = int(t < kNoon ? (t - kOpen) / 60 : 120 + (t - kAfternoon) / 60);
+        clock.second = int(t % 60);
+    }
+    clock.run = sessions * kClosedMinute + clock.minute;
+    return clock;
+}
+
 SessionStart DemoSessionStart(std::int64_t moment)
 {
     const std::time_t market = std::time_t(moment + 8 * 3600);

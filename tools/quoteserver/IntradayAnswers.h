@@ -111,6 +111,17 @@ inline constexpr int kClosedMinute = 240;
 // of a clock time hhmm, -1 before the opening, kClosedMinute from the close, 119 over the lunch
 // break.
 int ClockTradingMinute(int hhmm);
+// The market clock after `elapsedMs` of a clock started at hhmm and its second, one market
+// minute every minuteMs: the trading minute (as ClockTradingMinute; it stands at 119, its last
+// second, over the lunch break), the second of it and the count of trading minutes run since the
+// first session's opening (it does not grow over the lunch break). With nextSessions the next
+// session opens at 09:30 as one closes at 15:00; without, the clock stays at the close.
+struct MarketClock {
+    long long run = 0;
+    int minute = 0;
+    int second = 0;
+};
+MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteMs, bool nextSessions);
 // Where the demo's market clock starts at a moment (UTC seconds): inside a session of a trading
 // day at that moment's market time (UTC+8), else (before the opening, over the lunch break, after
 // the close, on a day off) a session of its own from 09:30.

@@ -268,12 +268,12 @@ bool Server::Start()
 }
 
 namespace {
-// The market clock's time run since its start, in milliseconds, its first minute's second in.
-long long ClockElapsed(const Options& options, std::chrono::steady_clock::time_point start)
+// The market clock at this moment.
+MarketClock ClockNow(const Options& options, std::chrono::steady_clock::time_point start)
 {
-    const long long step = std::max(options.minuteMs, 1);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() +
-           step * std::clamp(options.startSecond, 0, 59) / 60;
+    const long long elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return MarketClockAt(options.marketTime, options.startSecond, elapsed, options.minuteMs, options.nextSessions);
 }
 }  // namespace
 
@@ -281,8 +281,7 @@ long long Server::ClockMinutesRun() const
 {
     if (m_options.marketTime < 0)
         return -1;
-    const long long step = std::max(m_options.minuteMs, 1);
-    return std::max(ClockTradingMinute(m_options.marketTime), 0) + ClockElapsed(m_options, m_clockStart) / step;
+    return ClockNow(m_options, m_clockStart).run;
 }
 
 namespace {
@@ -296,17 +295,15 @@ int MinuteOfRun(const Options& options, long long run)
 }
 }  // namespace
 
-int Server::ClockMinute() const { return MinuteOfRun(m_options, ClockMinutesRun()); }
+int Server::ClockMinute() const { return m_options.marketTime < 0 ? -1 : ClockNow(m_options, m_clockStart).minute; }
 
 std::uint32_t Server::LiveTickNow() const
 {
     if (m_options.marketTime < 0)
         return m_marketTick;
-    // A closed day stands at its last minute's last second.
-    if (ClockMinute() >= kClosedMinute)
-        return 59;
-    const long long step = std::max(m_options.minuteMs, 1);
-    return std::uint32_t((ClockElapsed(m_options, m_clockStart) % step) * 60 / step);
+    // A closed day stands at its last minute's last second, and so does the morning over the
+    // lunch break.
+    return std::uint32_t(ClockNow(m_options, m_clockStart).second);
 }
 
 bool Server::MarketClosed() const { return ClockMinute() >= kClosedMinute; }
