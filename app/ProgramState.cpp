@@ -282,6 +282,11 @@ void DescribePage(std::string& out, CViewCutPage* page)
                          ? std::to_string(trend->Minutes()[std::size_t(newest)].price) + '|' +
                                std::to_string(trend->AvgPrices()[std::size_t(newest)])
                          : std::string());
+        // The newest filled minutes' volumes (at most three, oldest first).
+        std::string volumes;
+        for (int m = std::max(newest - 2, 0); m <= newest && std::size_t(m) < trend->Volumes().size(); ++m)
+            volumes += (volumes.empty() ? "" : "|") + std::to_string(trend->Volumes()[std::size_t(m)]);
+        AddStateLine(out, "trendvolumes", volumes);
         // The price axis: its scale mode (2 the fixed ten per cent) and range.
         char range[32];
         plat::formatC(range, sizeof range, "%d|%.3f", int(trend->GetScaleMode()), trend->GetTrendRange());

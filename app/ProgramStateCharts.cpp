@@ -488,6 +488,18 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         }
     }
     AddStateLine(out, "rpanel_ticks", ticks);
+    // The tick list's newest rows (at most 60), oldest first: time, price and lots.
+    std::string rows;
+    if (const CDrawRStockTick* list = stockPane ? stockPane->GetTickTable() : nullptr) {
+        for (int row = std::max(list->GetDataRowCount() - 60, 0); row < list->GetDataRowCount(); ++row) {
+            std::string time, price, lots;
+            list->GetCellText(0, row, time);
+            list->GetCellText(1, row, price);
+            list->GetCellText(2, row, lots);
+            rows += (rows.empty() ? "" : "|") + time + ',' + price + ',' + lots;
+        }
+    }
+    AddStateLine(out, "rpanel_tickrows", rows);
     AddStateLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
     AddStateLine(out, "rpanel_tabs", host ? RightTabsText(*host) : std::string());
     AddStateLine(out, "eventlist", EventListText());

@@ -79,7 +79,7 @@ Bytes IndexMinuteAnswer(const Bytes& request, const SeededDay& day)
     double amount = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const DayMinute& m = day.minutes[i];
-        amount += double(m.price) * m.volume / 1000.0;
+        amount += m.amount / 1000.0;
         const std::size_t at = kHead + kIndexItemSize * i;
         Put<std::int32_t>(out, at, m.price);
         Put<std::uint32_t>(out, at + 4, m.total);
@@ -102,8 +102,8 @@ Bytes LimitAnswer(const Bytes& request, const SeededDay& day)
     return out;
 }
 
-// The value panel's record (0x0606, 68 bytes): minutes so far, volume, amount, latest, trades
-// (four a minute), the averages and the month's and year's highs and lows around the day.
+// The value panel's record (0x0606, 68 bytes): minutes so far, volume, amount, latest, the day's
+// trades so far, the averages and the month's and year's highs and lows around the day.
 Bytes ValueAnswer(const Bytes& request, const SeededDay& day)
 {
     Bytes out = Head(request, 48);
@@ -113,7 +113,7 @@ Bytes ValueAnswer(const Bytes& request, const SeededDay& day)
     Put<std::uint32_t>(out, 20, last.total);
     Put<float>(out, 24, float(double(last.total) * last.average / 1000.0));
     Put<std::int32_t>(out, 28, last.price);
-    Put<std::int32_t>(out, 32, 4 * minutes);
+    Put<std::int32_t>(out, 32, std::int32_t(day.trades.size()));
     const std::int32_t around[] = {day.prevClose, day.prevClose - kQuoteStep, day.prevClose + kQuoteStep,
                                    day.high + kQuoteStep, day.low - kQuoteStep, day.high + 2 * kQuoteStep,
                                    day.low - 2 * kQuoteStep};

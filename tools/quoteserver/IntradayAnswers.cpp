@@ -19,27 +19,47 @@ namespace quoteserver {
 
 std::vector<std::uint8_t> DayTicks(const SeededDay& day)
 {
-    constexpr int kPerMinute = 4;
-    const std::size_t n = day.minutes.size() * kPerMinute;
-    std::vector<std::uint8_t> out(n * kTickSize, 0);
+    std::vector<std::uint8_t> out(day.trades.size() * kTickSize, 0);
     const auto put32 = [&](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
     };
     const std::int32_t step = std::max<std::int32_t>(1, SeededPriceTick(day.market));
-    for (std::size_t t = 0; t < n; ++t) {
-        const std::size_t minute = t / kPerMinute;
-        const int k = int(t % kPerMinute);
-        const DayMinute& m = day.minutes[minute];
-        // Each trade of a minute its own second in its quarter, its own share of the minute's
-        // volume (the last one brings the minute to its total) and a price on the way from the
-        // minute before to the minute's own, which its last trade stands at.
-        std::uint32_t h = std::uint32_t(day.prevClose) * 2654435761u ^ std::uint32_t(t) * 2246822519u;
-        h = (h ^ (h >> 15)) * 2246822519u;
-        h ^= h >> 13;
+    const bool hongKong = (day.market & 0xF000) == 0x2000;
+    for (std::size_t t = 0; t < day.trades.size(); ++t) {
+        const DayTrade& trade = day.trades[t];
+        const std::size_t at = kTickSize * t;
+        out[at] = std::uint8_t(trade.minute);
+        out[at + 1] = std::uint8_t(trade.minute >> 8);
+        out[at + 3] = trade.second;
+        put32(at + 4, std::uint32_t(trade.price));
+        put32(at + 8, trade.total);
+        // The best prices a step around the deal, and the day's deal count so far.
+        put32(at + 12, std::uint32_t(trade.price - step));
+        put32(at + 16, std::uint32_t(trade.price + step));
+        put32(at + 20, hongKong ? std::uint32_t('A') : std::uint32_t(t + 1));
+    }
+    return out;
+}
+
+namespace {
+
+// The trades of the day's minutes, whose closes and volumes the walk drew, and what the minutes
+// and the day take from them: each minute's first trade, range and money, the day's open, range
+// and amount.
+void SeedTrades(SeededDay& day)
+{
+    constexpr int kPerMinute = 4;
+    const std::int32_t step = std::max<std::int32_t>(1, SeededPriceTick(day.market));
+    const std::uint32_t lot = SharesPerLot(day.market);
+    day.trades.clear();
+    day.trades.reserve(day.minutes.size() * kPerMinute);
+    double amount = 0.0;
+    for (std::size_t minute = 0; minute < day.minutes.size(); ++minute) {
+        DayMinute& m = day.minutes[minute];
         const std::uint32_t before = minute == 0 ? 0 : day.minutes[minute - 1].total;
         const std::uint32_t volume = m.total - before;
-        // Uneven shares: weights of 1 to 4 a trade, cumulated, in whole lots.
+        // Uneven shares of the minute's volume: weights of 1 to 4 a trade, cumulated, in whole lots.
         std::uint32_t weights[kPerMinute] = {}, sum = 0;
         for (int w = 0; w < kPerMinute; ++w) {
             std::uint32_t g = std::uint32_t(day.prevClose) * 40503u + std::uint32_t(minute * kPerMinute + std::size_t(w)) * 2654435761u;
@@ -47,33 +67,55 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
             weights[w] = 1 + (g * 2246822519u >> 28) % 4;
             sum += weights[w];
         }
+        const std::int32_t from = minute == 0 ? m.price : day.minutes[minute - 1].price;
         std::uint32_t upTo = 0;
-        for (int w = 0; w <= k; ++w)
-            upTo += weights[w];
-        const std::uint32_t lot = SharesPerLot(day.market);
-        std::uint32_t total = before + std::uint32_t(std::uint64_t(volume) * upTo / sum) / lot * lot;
-        if (k == kPerMinute - 1 || total > m.total)
-            total = m.total;
-        const std::int32_t from = minute == 0 ? day.open : day.minutes[minute - 1].price;
-        std::int32_t price = m.price;
-        if (k < kPerMinute - 1) {
-            const std::int32_t between = from + (m.price - from) * (k + 1) / kPerMinute;
-            const std::int32_t jitter = std::int32_t(h % 3) - 1;
-            price = std::max(step, between / step * step + jitter * step);
+        for (int k = 0; k < kPerMinute; ++k) {
+            const std::size_t t = minute * kPerMinute + std::size_t(k);
+            std::uint32_t h = std::uint32_t(day.prevClose) * 2654435761u ^ std::uint32_t(t) * 2246822519u;
+            h = (h ^ (h >> 15)) * 2246822519u;
+            h ^= h >> 13;
+            upTo += weights[k];
+            std::uint32_t total = before + std::uint32_t(std::uint64_t(volume) * upTo / sum) / lot * lot;
+            if (k == kPerMinute - 1 || total > m.total)
+                total = m.total;
+            // On the way from the minute before's close to the minute's own, which its last
+            // trade stands at.
+            std::int32_t price = m.price;
+            // The day opens at its first minute's price.
+            if (k < kPerMinute - 1 && !(minute == 0 && k == 0)) {
+                const std::int32_t between = from + (m.price - from) * (k + 1) / kPerMinute;
+                const std::int32_t jitter = std::int32_t(h % 3) - 1;
+                price = std::max(step, between / step * step + jitter * step);
+            }
+            DayTrade trade;
+            trade.minute = std::uint16_t(minute);
+            // Each in its quarter of the minute; the day opens with a trade at its first second.
+            trade.second = std::uint8_t(minute == 0 && k == 0 ? 0 : 15 * k + int(h % 15));
+            trade.price = price;
+            trade.total = total;
+            day.trades.push_back(trade);
+            m.open = k == 0 ? price : m.open;
+            m.high = k == 0 ? price : std::max(m.high, price);
+            m.low = k == 0 ? price : std::min(m.low, price);
         }
-        const std::size_t at = kTickSize * t;
-        out[at] = std::uint8_t(minute);
-        out[at + 1] = std::uint8_t(minute >> 8);
-        out[at + 3] = std::uint8_t(15 * k + int(h % 15));
-        put32(at + 4, std::uint32_t(price));
-        put32(at + 8, total);
-        // The best prices a step around the deal, and the day's deal count so far.
-        put32(at + 12, std::uint32_t(price - step));
-        put32(at + 16, std::uint32_t(price + step));
-        put32(at + 20, (day.market & 0xF000) == 0x2000 ? std::uint32_t('A') : std::uint32_t(t + 1));
+        // The money of a minute as a client sums it from the minutes: its price by its volume.
+        m.amount = double(m.price) * m.volume;
+        amount += m.amount;
+        m.average = m.total == 0 ? m.price : std::int32_t(std::trunc(amount / m.total + 0.5));
     }
-    return out;
+    if (day.minutes.empty())
+        return;
+    day.open = day.minutes.front().open;
+    day.high = day.minutes.front().high;
+    day.low = day.minutes.front().low;
+    for (const DayMinute& m : day.minutes) {
+        day.high = std::max(day.high, m.high);
+        day.low = std::min(day.low, m.low);
+    }
+    day.amount = amount;
 }
+
+}  // namespace
 
 namespace {
 
@@ -192,9 +234,12 @@ void PutQuote(DayBytes& b, std::size_t at, const SeededDay& day, const DayBytes&
     }
     const std::uint16_t market = request.size() >= 22 ? DayU16(request.data() + 20) : 0;
     DayPut32(b, at + 16, day.volume);
-    // The amount in money, as the quotes give it: prices of shares count thousandths.
+    // The amount in money, as the quotes give it: prices of shares count thousandths, and an
+    // index's record counts hundreds.
     const std::uint16_t category = market & 0xF000;
-    DayPutFloat(b, at + 20, float(category == 0x1000 || category == 0x2000 ? day.amount / 1000.0 : day.amount));
+    const double money = category == 0x1000 || category == 0x2000 ? day.amount / 1000.0 : day.amount;
+    const bool index = category == 0x1000 && !HasStockBody(market);
+    DayPutFloat(b, at + 20, float(index ? money / 100.0 : money));
     if (!HasStockBody(market) || b.size() < at + 112)
         return;
     // A share's book of five levels a side and its lot, as its quotes carry them.
@@ -437,7 +482,6 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     }
     const std::int64_t bend = target > 0 ? target - walk.back() : 0;
     std::uint32_t total = 0;
-    double amount = 0.0;
     for (int i = 0; i < kDayMinutes; ++i) {
         DayMinute m;
         m.price = std::int32_t(RoundToTick(walk[std::size_t(i)] + bend * (i + 1) / kDayMinutes, tick));
@@ -446,22 +490,14 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
         m.volume = volumes[std::size_t(i)];
         total += std::uint32_t(m.volume);
         m.total = total;
-        amount += double(m.price) * m.volume;
-        m.average = total == 0 ? m.price : std::int32_t(std::trunc(amount / total + 0.5));
         m.buyPower = std::int32_t(next() % 100000);
         m.sellPower = std::int32_t(next() % 100000);
         day.minutes.push_back(m);
     }
-    // The opening trade is the first minute's.
-    day.open = day.minutes.front().price;
-    day.high = day.low = day.open;
-    for (const DayMinute& m : day.minutes) {
-        day.high = std::max(day.high, m.price);
-        day.low = std::min(day.low, m.price);
-    }
+    // The opening trade, the range and the money are the trades'.
+    SeedTrades(day);
     day.latest = day.minutes.back().price;
     day.volume = total;
-    day.amount = amount;
     return day;
 }
 
@@ -585,20 +621,53 @@ std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& co
     return days;
 }
 
-void CutDayAt(SeededDay& day, int lastMinute)
+void CutDayAt(SeededDay& day, int lastMinute, int lastSecond)
 {
-    if (lastMinute < 0 || std::size_t(lastMinute) + 1 >= day.minutes.size())
+    if (lastMinute < 0 || std::size_t(lastMinute) >= day.minutes.size() ||
+        (std::size_t(lastMinute) + 1 == day.minutes.size() && lastSecond >= 59))
         return;
-    day.minutes.resize(std::size_t(lastMinute) + 1);
-    day.latest = day.minutes.back().price;
-    day.volume = day.minutes.back().total;
-    day.high = day.low = day.open;
-    day.amount = 0.0;
-    for (const DayMinute& m : day.minutes) {
-        day.high = std::max(day.high, m.price);
-        day.low = std::min(day.low, m.price);
-        day.amount += double(m.price) * m.volume;
+    const std::size_t cut = std::size_t(lastMinute);
+    day.minutes.resize(cut + 1);
+    std::erase_if(day.trades, [&](const DayTrade& t) {
+        return t.minute > cut || (t.minute == cut && int(t.second) > lastSecond);
+    });
+    // The last minute as its trades so far make it.
+    DayMinute& m = day.minutes.back();
+    const DayMinute* before = cut == 0 ? nullptr : &day.minutes[cut - 1];
+    m.price = before ? before->price : day.prevClose;
+    m.total = before ? before->total : 0;
+    m.volume = 0;
+    m.amount = 0.0;
+    bool traded = false;
+    for (const DayTrade& t : day.trades) {
+        if (t.minute != cut)
+            continue;
+        m.open = traded ? m.open : t.price;
+        m.high = traded ? std::max(m.high, t.price) : t.price;
+        m.low = traded ? std::min(m.low, t.price) : t.price;
+        m.volume += std::int32_t(t.total - m.total);
+        m.total = t.total;
+        m.price = t.price;
+        traded = true;
     }
+    if (!traded)
+        m.open = m.high = m.low = m.price;
+    m.amount = double(m.price) * m.volume;
+    day.open = day.minutes.front().open;
+    day.high = day.minutes.front().high;
+    day.low = day.minutes.front().low;
+    day.amount = 0.0;
+    for (const DayMinute& k : day.minutes) {
+        day.high = std::max(day.high, k.high);
+        day.low = std::min(day.low, k.low);
+        day.amount += k.amount;
+    }
+    if (m.total > 0)
+        m.average = std::int32_t(std::trunc(day.amount / m.total + 0.5));
+    else
+        m.average = before ? before->average : m.price;
+    day.latest = m.price;
+    day.volume = m.total;
 }
 
 SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date)
@@ -751,6 +820,35 @@ int ClockTradingMinute(int hhmm)
     return kClosedMinute;
 }
 
+MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteMs, bool nextSessions)
+{
+    constexpr long long kOpen = (9 * 60 + 30) * 60, kNoon = (11 * 60 + 30) * 60, kAfternoon = 13 * 3600,
+                        kClose = 15 * 3600, kSession = kClose - kOpen;
+    const long long step = std::max(minuteMs, 1);
+    // Market seconds since midnight; a clock started before the opening starts at it.
+    long long t = std::max<long long>(kOpen, (hhmm / 100 * 60 + hhmm % 100) * 60LL + std::clamp(second, 0, 59)) +
+                  std::max<long long>(elapsedMs, 0) * 60 / step;
+    long long sessions = 0;
+    if (nextSessions) {
+        sessions = (t - kOpen) / kSession;
+        t -= sessions * kSession;
+    }
+    MarketClock clock;
+    if (t >= kClose) {
+        clock.minute = kClosedMinute;
+        clock.second = 59;
+    } else if (t >= kNoon && t < kAfternoon) {
+        // The lunch break: the morning's last minute has closed.
+        clock.minute = 119;
+        clock.second = 59;
+    } else {
+        clock.minute = int(t < kNoon ? (t - kOpen) / 60 : 120 + (t - kAfternoon) / 60);
+        clock.second = int(t % 60);
+    }
+    clock.run = sessions * kClosedMinute + clock.minute;
+    return clock;
+}
+
 SessionStart DemoSessionStart(std::int64_t moment)
 {
     const std::time_t market = std::time_t(moment + 8 * 3600);
@@ -780,16 +878,24 @@ std::string SessionStartLine(const SessionStart& start)
     return line;
 }
 
+SeededDay DayOfCodeImage(const std::uint8_t* code, std::uint32_t seed, std::int32_t date)
+{
+    // The market tables keep a short code padded to its 6-byte field; a caller may have cut it.
+    std::string text(reinterpret_cast<const char*>(code + 2), 6);
+    SeededDay day = IntradayDay(DayU16(code), text, seed, date);
+    if (day.minutes.empty()) {
+        text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
+        day = IntradayDay(DayU16(code), text, seed, date);
+    }
+    return day;
+}
+
 namespace {
 
 // The seeded day of an 8-byte code image; empty for an unknown one.
-SeededDay DayOfCodeImage(const std::vector<std::uint8_t>& code, std::uint32_t seed)
+SeededDay DayOfCodeBytes(const std::vector<std::uint8_t>& code, std::uint32_t seed)
 {
-    if (code.size() < 8)
-        return {};
-    std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
-    text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
-    return IntradayDay(DayU16(code.data()), text, seed);
+    return code.size() < 8 ? SeededDay{} : DayOfCodeImage(code.data(), seed);
 }
 
 }  // namespace
@@ -801,9 +907,12 @@ std::vector<std::uint8_t> MinutePush(const std::vector<std::vector<std::uint8_t>
     DayPut16(out, 0, 0x0A06);
     std::uint32_t count = 0;
     for (const auto& code : codes) {
-        const SeededDay day = DayOfCodeImage(code, seed);
+        SeededDay day = DayOfCodeBytes(code, seed);
         if (day.minutes.empty() || minute < 0 || minute >= int(day.minutes.size()))
             continue;
+        // The minute has just opened: what it traded at its first second, the rest comes in the
+        // quote pushes.
+        CutDayAt(day, minute, 0);
         const DayMinute& m = day.minutes[std::size_t(minute)];
         const std::size_t at = out.size();
         out.resize(at + 12 + kEntry, 0);
@@ -826,40 +935,22 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
     DayPut16(out, 0, 0x0A01);
     std::uint32_t count = 0;
     for (const auto& code : codes) {
-        const SeededDay day = DayOfCodeImage(code, seed);
+        const SeededDay day = DayOfCodeBytes(code, seed);
         if (day.minutes.empty() || minute < 0 || minute >= int(day.minutes.size()))
             continue;
-        // The running quote of the lists and their pushes at the tick of the minute, so that a
-        // page fed by this push shows what the table beside it does.
-        const LiveQuote q = LiveQuoteAt(day, code.data(), seed, tick, minute);
-        QuoteFigures figures;
-        figures.open = q.open;
-        figures.last = q.last;
-        figures.high = q.high;
-        figures.low = q.low;
-        figures.volume = q.volume;
-        figures.prevClose = day.prevClose;
-        figures.bid = q.bid;
-        figures.ask = q.ask;
-        figures.bidVolume = q.bidVolume;
-        figures.askVolume = q.askVolume;
-        figures.amount = float(q.amount);
-        figures.lot = (DayU16(code.data()) & 0xF000) == 0x1000 ? 100 : 0;
-        PutIndexBreadth(figures, DayU16(code.data()), seed, tick, minute);
-        // The body of the code's class, so that every record after it stays in place.
-        DayBytes body = QuoteBody(DayU16(code.data()), figures);
-        if (body.empty())
+        // The record of the lists and their pushes at the tick of the minute, so that a page fed
+        // by this push shows what the table beside it does.
+        const std::vector<std::uint8_t> record = LiveQuoteRecord(code.data(), seed, tick, minute);
+        if (record.size() <= 8 + kExtension)
             continue;
+        DayBytes body(record.begin() + 8 + kExtension, record.end());
         if (!HasStockBody(DayU16(code.data())) && (DayU16(code.data()) & 0xF000) == 0x1000)
             PutIndexPushFields(body, day, minute);
         const std::size_t at = out.size();
         out.resize(at + 8 + kExtension, 0);
-        std::copy(code.begin(), code.begin() + 8, out.begin() + std::ptrdiff_t(at));
-        // The rest of the head as the lists' record has it: the latest deal, the outside and
-        // inside volumes, the previous close and the deal count.
-        if (const std::vector<std::uint8_t> listed = LiveQuoteRecord(code.data(), seed, tick, minute);
-            listed.size() >= 8 + kExtension)
-            std::copy(listed.begin() + 8, listed.begin() + 8 + kExtension, out.begin() + std::ptrdiff_t(at + 8));
+        // The head as the record has it (the latest deal, the outside and inside volumes, the
+        // previous close and the deal count), at the push's own minute and second.
+        std::copy(record.begin(), record.begin() + 8 + kExtension, out.begin() + std::ptrdiff_t(at));
         DayPut16(out, at + 8, std::uint16_t(minute));
         DayPut16(out, at + 8 + 2, std::uint16_t(second));
         out.insert(out.end(), body.begin(), body.end());

@@ -11,12 +11,22 @@
 namespace quoteserver {
 
 struct DayMinute {
-    std::int32_t price = 0;        // x 1000
+    std::int32_t price = 0;        // x 1000, the minute's last trade
+    std::int32_t open = 0, high = 0, low = 0;  // its first trade and the range of its trades
+    double amount = 0.0;           // its money: its price by its volume, as a client sums it
     std::uint32_t total = 0;       // cumulative volume, shares
     std::int32_t volume = 0;       // the minute's volume
     std::int32_t average = 0;      // trunc(amount / total + 0.5)
     std::int32_t buyPower = 0;
     std::int32_t sellPower = 0;
+};
+
+// One trade of a day: its minute and second, its price and the day's volume after it.
+struct DayTrade {
+    std::uint16_t minute = 0;
+    std::uint8_t second = 0;
+    std::int32_t price = 0;
+    std::uint32_t total = 0;
 };
 
 struct SeededDay {
@@ -26,6 +36,9 @@ struct SeededDay {
     std::uint32_t volume = 0;
     double amount = 0.0;
     std::vector<DayMinute> minutes;  // empty for an instrument the seeded markets don't list
+    // The trades the minutes are made of, oldest first: a minute's close is its last trade's
+    // price, its range theirs, its volume the sum of theirs.
+    std::vector<DayTrade> trades;
     std::uint16_t market = 0;        // the market word the day was seeded for
 };
 
@@ -33,9 +46,9 @@ struct SeededDay {
 // byte, price, cumulative volume, bid, ask and the cumulative deal count, 32 bits each. A Hong
 // Kong trade has no count there but its time flag, 'A': the seeded times are exact.
 inline constexpr std::size_t kTickSize = 24;
-// The day's trades, four a minute, one in each quarter of it at a second of its own, each at a
-// price of its own on the way to the minute's, their volumes adding up to the minute's; each
-// kTickSize bytes.
+// The day's trades (four a minute of a whole seeded minute, one in each quarter of it at a second
+// of its own, each at a price of its own on the way to the minute's, their volumes adding up to
+// the minute's), each kTickSize bytes with the day's deal count after it.
 std::vector<std::uint8_t> DayTicks(const SeededDay& day);
 
 // Shares of a lot of the market: the quotes count shares, the history bars lots.
@@ -55,9 +68,14 @@ inline constexpr int kSeededHistoryDays = 1000;
 // UTC+8, a past trading day of the history that day as SeededHistory makes it, another date a day
 // from the tables' previous close.
 SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date = 0);
-// Today's day as far as the market clock has run (lastMinute >= 0): its minutes up to that one,
-// the range, latest price, volume and amount theirs. The whole day while the clock is off.
-void CutDayAt(SeededDay& day, int lastMinute);
+// Today's day as far as the market clock has run (lastMinute >= 0): its trades up to that minute's
+// second, its minutes up to that one (the last made of its trades so far: before its first trade
+// it stands at the minute before's close with no volume), the range, latest price, volume and
+// amount theirs. The whole day while the clock is off.
+void CutDayAt(SeededDay& day, int lastMinute, int lastSecond = 59);
+// The seeded day of an 8-byte code image (market word and a code padded or cut in its 6 bytes);
+// empty for a code the seeded markets don't list.
+SeededDay DayOfCodeImage(const std::uint8_t* code, std::uint32_t seed, std::int32_t date = 0);
 // Whether the exchanges trade on a date (yyyymmdd): Monday to Friday except New Year's Day.
 bool IsTradingDate(std::int32_t date);
 // The market's trading date (the market tables' date): today in UTC+8 when it is a trading day,
@@ -93,6 +111,17 @@ inline constexpr int kClosedMinute = 240;
 // of a clock time hhmm, -1 before the opening, kClosedMinute from the close, 119 over the lunch
 // break.
 int ClockTradingMinute(int hhmm);
+// The market clock after `elapsedMs` of a clock started at hhmm and its second, one market
+// minute every minuteMs: the trading minute (as ClockTradingMinute; it stands at 119, its last
+// second, over the lunch break), the second of it and the count of trading minutes run since the
+// first session's opening (it does not grow over the lunch break). With nextSessions the next
+// session opens at 09:30 as one closes at 15:00; without, the clock stays at the close.
+struct MarketClock {
+    long long run = 0;
+    int minute = 0;
+    int second = 0;
+};
+MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteMs, bool nextSessions);
 // Where the demo's market clock starts at a moment (UTC seconds): inside a session of a trading
 // day at that moment's market time (UTC+8), else (before the opening, over the lunch break, after
 // the close, on a day off) a session of its own from 09:30.
@@ -104,10 +133,10 @@ struct SessionStart {
 SessionStart DemoSessionStart(std::int64_t moment);
 // The line the quote server begins its standard error with, saying which session runs.
 std::string SessionStartLine(const SessionStart& start);
-// A minute push (0x0A06): the 20-byte head with the 32-bit count at 16, then per 8-byte code
-// the code, the count 1 at 8 and one 24-byte entry: int16 minute, int32 price at 4 and the
-// minute's own volume at 8 (not the day's running total), from the code's seeded day. Unknown
-// codes are left out.
+// A minute push (0x0A06), sent as the clock's minute opens: the 20-byte head with the 32-bit
+// count at 16, then per 8-byte code the code, the count 1 at 8 and one 24-byte entry: int16
+// minute, int32 price at 4 and the minute's own volume at 8 (not the day's running total) as the
+// minute stands at its second 0, from the code's seeded day. Unknown codes are left out.
 std::vector<std::uint8_t> MinutePush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
                                      int minute);
 // A running quote push (0x0A01): per code the code, a 24-byte extension with the minute index at

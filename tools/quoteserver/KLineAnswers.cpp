@@ -113,16 +113,18 @@ void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int s
     const int minutes = int(day.minutes.size());
     for (int first = 0; first < minutes; first += step) {
         const int end = std::min(first + step, minutes);
-        std::int32_t open = day.minutes[std::size_t(first)].price, high = open, low = open, close = open;
+        // A bar's range is its trades': each minute's first trade, range and money.
+        const DayMinute& opening = day.minutes[std::size_t(first)];
+        std::int32_t open = opening.open, high = opening.high, low = opening.low, close = opening.price;
         std::uint32_t volume = 0;
         double amount = 0.0;
         for (int i = first; i < end; ++i) {
             const DayMinute& m = day.minutes[std::size_t(i)];
-            high = std::max(high, m.price);
-            low = std::min(low, m.price);
+            high = std::max(high, m.high);
+            low = std::min(low, m.low);
             close = m.price;
             volume += std::uint32_t(m.volume);
-            amount += double(m.price) * m.volume;
+            amount += m.amount;
         }
         KLineBytes one;
         KLinePutBar(one, KLinePackMinute(day.date, KLineClockAfter(first + step - 1)), open, high, low, close,

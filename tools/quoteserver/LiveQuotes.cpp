@@ -78,10 +78,19 @@ int DealSecond(std::uint32_t tick, int clockMinute)
     return int(std::min<std::uint32_t>(tick, 59));
 }
 
+bool TradesBetween(const SeededDay& day, int minute, int after, int upTo)
+{
+    return std::any_of(day.trades.begin(), day.trades.end(), [&](const DayTrade& t) {
+        return t.minute == minute && int(t.second) > after && int(t.second) <= upTo;
+    });
+}
+
 bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (tick == 0 || LiveTick(tick, clockMinute) != tick || clockMinute >= kClosedMinute)
         return false;
+    if (clockMinute >= 0)
+        return tick < 60 && TradesBetween(DayOfCodeImage(code, seed), clockMinute, int(tick) - 1, int(tick));
     const std::uint32_t h = CodeHash(code, seed);
     return ChangesUpTo(h, tick) != ChangesUpTo(h, tick - 1);
 }
@@ -105,10 +114,13 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
     LiveQuote q;
     if (whole.minutes.empty())
         return q;
-    // At a clock's minute the day is its minutes up to that one; from the close the whole day.
-    SeededDay day = whole;
-    CutDayAt(day, clockMinute);
+    // At a clock's minute the day is its trades up to the minute's second; from the close the
+    // whole day.
     tick = LiveTick(tick, clockMinute);
+    const bool clock = clockMinute >= 0;
+    SeededDay day = whole;
+    if (clock)
+        CutDayAt(day, clockMinute, int(std::min<std::uint32_t>(tick, 59)));
     const std::uint16_t market = LiveU16(code);
     const std::uint16_t category = market & 0xF000;
     const bool forex = category == 0x8000;
@@ -137,18 +149,27 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
     q.last = day.latest;
     q.volume = day.volume;
     q.amount = day.amount / unit;
-    q.changes = ChangesUpTo(h, tick) - ChangesUpTo(h, 0);
-    q.deal = std::int32_t(day.minutes.back().volume);
+    // On a market clock the day's own trades are the deals; without one the pushes trade on
+    // after them.
+    q.changes = clock ? 0 : ChangesUpTo(h, tick) - ChangesUpTo(h, 0);
+    q.trades = std::uint32_t(day.trades.size()) + q.changes;
+    q.deal = 0;
+    if (!day.trades.empty()) {
+        const std::size_t n = day.trades.size();
+        q.deal = std::int32_t(day.trades[n - 1].total - (n > 1 ? day.trades[n - 2].total : 0));
+        // Before the clock minute's first deal its quote stands at the minute's second.
+        q.tradeSecond = clock && day.trades[n - 1].minute != std::min(clockMinute, int(day.minutes.size()) - 1)
+                            ? int(std::min<std::uint32_t>(tick, 59))
+                            : day.trades[n - 1].second;
+    }
     std::uint32_t period = 0, phase = 0;
     Beat(h, &period, &phase);
     for (std::uint32_t j = 1; j <= q.changes; ++j) {
         // A smoothed walk: the mean of the last four draws, so that a change moves a step or two.
         const std::int32_t mean = (noise(j) + (j > 1 ? noise(j - 1) : 0) + (j > 2 ? noise(j - 2) : 0) +
                                    (j > 3 ? noise(j - 3) : 0)) / 4;
-        // On a market clock the price is the minute's own, the one its history keeps (a walk
-        // within the minute would leave the pushes of a minute apart from its bar); the deals
-        // trade at it on both sides.
-        q.last = clockMinute >= 0 ? day.latest : std::max(step, day.latest + mean * step);
+        q.last = std::max(step, day.latest + mean * step);
+        q.tradeSecond = DealSecond(j * period - phase, clockMinute);
         q.high = std::max(q.high, q.last);
         q.low = std::min(q.low, q.last);
         const std::uint32_t r = Mix(h ^ 0x5bd1e995u, j);
@@ -165,11 +186,11 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
             d.tick = j * period - phase;
             d.price = q.last;
             d.total = forex ? 0 : q.volume;
-            quoteSides(j, q.last, &d.bid, &d.ask);
+            quoteSides(std::uint32_t(day.trades.size()) + j, q.last, &d.bid, &d.ask);
             deals->push_back(d);
         }
     }
-    const std::uint32_t side = quoteSides(q.changes, q.last, &q.bid, &q.ask);
+    const std::uint32_t side = quoteSides(q.trades, q.last, &q.bid, &q.ask);
     q.bidVolume = lot * (1 + (side >> 4) % 90);
     q.askVolume = lot * (1 + (side >> 12) % 90);
     if (forex)
@@ -197,7 +218,11 @@ SeededDay LiveDayAt(const SeededDay& whole, const std::uint8_t* code, std::uint3
                     int clockMinute)
 {
     SeededDay day = whole;
-    CutDayAt(day, clockMinute);
+    if (clockMinute >= 0) {
+        // The trades up to the clock's second make the day: the quote is its latest.
+        CutDayAt(day, clockMinute, int(std::min<std::uint32_t>(LiveTick(tick, clockMinute), 59)));
+        return day;
+    }
     if (day.minutes.empty())
         return day;
     const LiveQuote q = LiveQuoteAt(whole, code, seed, tick, clockMinute);
@@ -205,10 +230,16 @@ SeededDay LiveDayAt(const SeededDay& whole, const std::uint8_t* code, std::uint3
     const double unit = category == 0x1000 || category == 0x2000 ? 1000.0 : 1.0;
     DayMinute& last = day.minutes.back();
     last.price = q.last;
+    // The last minute's range holds the pushes' deals.
+    for (const LiveDeal& deal : LiveDealsAt(whole, code, seed, tick, clockMinute)) {
+        last.high = std::max(last.high, deal.price);
+        last.low = std::min(last.low, deal.price);
+    }
     if (category != 0x8000 && q.volume > day.volume) {
         last.volume += std::int32_t(q.volume - day.volume);
         last.total = q.volume;
         day.volume = q.volume;
+        last.amount += q.amount * unit - day.amount;
         day.amount = q.amount * unit;
         last.average = std::int32_t(std::trunc(day.amount / double(last.total) + 0.5));
     }

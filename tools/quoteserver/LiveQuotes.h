@@ -23,6 +23,9 @@ struct LiveQuote {
     double amount = 0.0;                      // the day's total, in money
     std::int32_t deal = 0;                    // the latest deal, shares
     std::uint32_t changes = 0;                // changes the pushes made up to the tick
+    std::uint32_t trades = 0;                 // the day's deals so far, its own and the pushes'
+    int tradeSecond = 0;                      // the second of its minute the latest deal came at
+                                              // (on a clock, the clock minute's second before its first)
 };
 
 // Without a market clock the seeded day has traded up to its last minute, 14:59, and the push
@@ -35,20 +38,26 @@ void KeepLastMinuteTrading(bool keep);
 // The tick the running market stands at: without a clock (clockMinute < 0) never past the close
 // unless the last minute keeps trading. With one the clock closes the day itself.
 std::uint32_t LiveTick(std::uint32_t tick, int clockMinute);
-// Whether the instrument of an 8-byte code image changes at a push tick (one a second from 1):
-// every 2 to 6 ticks, each code on its own beat. Tick 0 (the list's answer) changes nothing, nor
-// does a tick after the close (of the clock's day or, without a clock, kClosingTick's).
+// Whether the instrument of an 8-byte code image changes at a push tick (one a second from 1).
+// Without a clock every 2 to 6 ticks, each code on its own beat; on a market clock the tick is
+// the second of the clock's minute and the code changes at the seconds its day trades at. Tick 0
+// (the list's answer) changes nothing, nor does a tick after the close (of the clock's day or,
+// without a clock, kClosingTick's).
 bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute = -1);
 // The codes of a list that change at the tick, in the list's order.
 std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vector<std::uint8_t>>& codes,
                                                      std::uint32_t seed, std::uint32_t tick, int clockMinute = -1);
-// The quote of the code's seeded day after the changes up to the tick: its latest price within a
-// few steps of the day's latest (on a market clock the clock minute's price itself), the high and low holding every price it reached, the volume and
-// amount grown by each change's deal (a minute of them a few hundred lots at most, about what a
-// minute of the day trades). At a clock's minute the day is its minutes up to that one, so that
-// the quote runs on from where the answered minutes end.
+// The quote of the code's seeded day at the tick. Without a clock the whole day after the
+// changes up to the tick: its latest price within a few steps of the day's latest, the high and
+// low holding every price it reached, the volume and amount grown by each change's deal (a minute
+// of them a few hundred lots at most, about what a minute of the day trades). On a market clock
+// the day's own trades up to the clock minute's second (the tick): the quote is its latest trade
+// and the day's totals after it, as the answered minutes and ticks are.
 LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
                       int clockMinute = -1);
+
+// Whether the code's day trades in the minute after its second `after` up to its second `upTo`.
+bool TradesBetween(const SeededDay& day, int minute, int after, int upTo);
 
 // The second of its minute a deal of the push tick carries. With a clock the pushes trade in the
 // clock's minute, a tick a second. Without one they trade in the seeded day's last minute, whose
@@ -69,9 +78,10 @@ struct LiveDeal {
 std::vector<LiveDeal> LiveDealsAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed,
                                   std::uint32_t tick, int clockMinute = -1);
 
-// The code's seeded day as the running market stands at the tick (cut at the clock's minute):
-// its last minute closes at the quote's latest price and holds the deals the pushes traded, so
-// that an answer of today's minutes or bars shows what the quotes pushed before it.
+// The code's seeded day as the running market stands at the tick: on a market clock cut at the
+// clock minute's second (the tick), else the whole day whose last minute closes at the quote's
+// latest price and holds the deals the pushes traded, so that an answer of today's minutes, bars
+// or ticks shows what the quotes pushed before it.
 SeededDay LiveDayAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
                     int clockMinute = -1);
 

@@ -1,6 +1,5 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/common/StandInClock.h"
-#include "tools/common/StandInMarketClock.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/OrderBookAnswers.h"
 #include "tools/quoteserver/BigOrderAnswers.h"
@@ -182,6 +181,9 @@ struct Server::Client {
     // the pushes made to it.
     std::uint32_t pushedTick = 0;
     std::uint32_t pushes = 0;
+    // On the market clock: the clock's minute (ClockMinutesRun's count) and second pushed last.
+    long long clockPushedRun = -1;
+    int clockPushedSecond = -1;
     bool closePushed = false;
     // The flood's round and the next listed share it pushes.
     std::chrono::steady_clock::time_point lastFlood{};
@@ -198,6 +200,7 @@ struct Server::Client {
     // The market clock's pushes of the registered codes.
     std::string clockMarker;
     long long clockMinuteSent = -1;  // ClockMinutesRun's count
+    int hongKongSecond = -1;         // the clock minute's second its Hong Kong trades were pushed to
     std::chrono::steady_clock::time_point lastClockPush{};
     std::uint32_t clockTick = 0;
     // The codes of the last broker queue (0x0A05) and depth book (0x0209) asked, pushed each second.
@@ -265,41 +268,42 @@ bool Server::Start()
 }
 
 namespace {
-// The options' market clock.
-standin::MarketClock ClockOf(const Options& options)
+// The market clock at this moment.
+MarketClock ClockNow(const Options& options, std::chrono::steady_clock::time_point start)
 {
-    return {std::max(ClockTradingMinute(options.marketTime), 0), options.startSecond, options.minuteMs,
-            options.nextSessions};
+    const long long elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return MarketClockAt(options.marketTime, options.startSecond, elapsed, options.minuteMs, options.nextSessions);
 }
-// The time the clock has run since its start, in milliseconds.
-long long ClockElapsed(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
-static_assert(kClosedMinute == standin::kSessionMinutes);
 }  // namespace
 
 long long Server::ClockMinutesRun() const
 {
     if (m_options.marketTime < 0)
         return -1;
-    return standin::MarketClockMinutesRun(ClockOf(m_options), ClockElapsed(m_clockStart));
+    return ClockNow(m_options, m_clockStart).run;
 }
 
-int Server::ClockMinute() const
+namespace {
+// The trading minute of a count of the clock's minutes run: the demo's clock opens the next
+// session at the close; a test's stays closed.
+int MinuteOfRun(const Options& options, long long run)
 {
-    if (m_options.marketTime < 0)
+    if (run < 0)
         return -1;
-    // The demo's clock opens the next session at the close; a test's stays closed.
-    return standin::MarketClockMinute(ClockOf(m_options), ClockElapsed(m_clockStart));
+    return int(options.nextSessions ? run % kClosedMinute : std::min<long long>(run, kClosedMinute));
 }
+}  // namespace
+
+int Server::ClockMinute() const { return m_options.marketTime < 0 ? -1 : ClockNow(m_options, m_clockStart).minute; }
 
 std::uint32_t Server::LiveTickNow() const
 {
     if (m_options.marketTime < 0)
         return m_marketTick;
-    // A closed day stands at its last minute's last second.
-    return standin::MarketClockSecond(ClockOf(m_options), ClockElapsed(m_clockStart));
+    // A closed day stands at its last minute's last second, and so does the morning over the
+    // lunch break.
+    return std::uint32_t(ClockNow(m_options, m_clockStart).second);
 }
 
 bool Server::MarketClosed() const { return ClockMinute() >= kClosedMinute; }
@@ -317,21 +321,43 @@ void Server::PushClockRecords(Client& client)
     if (codes.empty())
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (const long long run = ClockMinutesRun(); run > client.clockMinuteSent) {
+    std::vector<Bytes> hongKong, others;
+    for (const Bytes& code : codes)
+        (IsHongKongCode(code) ? hongKong : others).push_back(code);
+    const long long run = ClockMinutesRun();
+    const bool opened = run > client.clockMinuteSent;
+    if (opened) {
+        // The minute before ends at its close, its last trades in, so that each minute's price
+        // and volume are its own however seldom a push came in it; the others then get the
+        // minute's opening, its own volume of its first second.
+        if (const int before = MinuteOfRun(m_options, run - 1);
+            client.clockMinuteSent >= 0 && before >= 0 && before < kClosedMinute && before != minute) {
+            std::vector<Bytes> traded;
+            for (const Bytes& code : hongKong)
+                if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), before, client.hongKongSecond, 59))
+                    traded.push_back(code);
+            if (!traded.empty())
+                SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, before, 59));
+            SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, before, 59, 59));
+        }
         client.clockMinuteSent = run;
-        // Hong Kong codes get their cumulative trades, the others the minute's own volume.
-        std::vector<Bytes> hongKong, others;
-        for (const Bytes& code : codes)
-            (IsHongKongCode(code) ? hongKong : others).push_back(code);
         if (!others.empty())
             SendFramed(client, client.clockMarker, MinutePush(others, m_options.seed, minute));
-        if (!hongKong.empty())
-            SendFramed(client, client.clockMarker, HongKongTickPush(hongKong, m_options.seed, minute));
     }
-    if (now - client.lastClockPush < std::chrono::seconds(1))
+    if (!opened && now - client.lastClockPush < std::chrono::seconds(1))
         return;
     client.lastClockPush = now;
     const std::uint32_t second = LiveTickNow();
+    // Hong Kong codes get each trade as it comes (the latest since the last push), with the
+    // day's volume after it.
+    const int after = opened ? -1 : client.hongKongSecond;
+    client.hongKongSecond = int(second);
+    std::vector<Bytes> traded;
+    for (const Bytes& code : hongKong)
+        if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), minute, after, int(second)))
+            traded.push_back(code);
+    if (!traded.empty())
+        SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, minute, int(second)));
     SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, minute, int(second), second));
 }
 
@@ -505,6 +531,8 @@ void Server::RememberAskedCodes(Client& client, const std::string& marker, const
     client.askedCodes = std::move(codes);
     client.askedMarker = marker;
     client.pushedTick = m_marketTick;
+    client.clockPushedRun = ClockMinutesRun();
+    client.clockPushedSecond = int(LiveTickNow());
     // A client that asks quotes of an instrument knows it: the alarm's line names it.
     if (m_options.alarmText && !client.alarmTextSent && !client.http) {
         client.alarmTextSent = true;
@@ -544,16 +572,44 @@ void Server::PushAskedCodes()
         }
         if (closed)
             continue;
-        if (client->askedCodes.empty() || client->http || client->pushedTick >= m_marketTick)
+        if (client->askedCodes.empty() || client->http)
             continue;
         // As a market does: only the instruments that changed, each on its own beat.
         // A probed instrument keeps its probe's price: it is not pushed again.
         std::vector<Bytes> changed;
-        for (std::uint32_t tick = client->pushedTick + 1; tick <= m_marketTick; ++tick)
-            for (Bytes& code : ChangingCodes(client->askedCodes, m_options.seed, tick, ClockMinute()))
-                if (std::find(changed.begin(), changed.end(), code) == changed.end())
-                    changed.push_back(std::move(code));
-        client->pushedTick = m_marketTick;
+        if (m_options.marketTime >= 0) {
+            // On the market clock an instrument changes when its day trades: the seconds of the
+            // clock's minute since the last push.
+            const long long run = ClockMinutesRun();
+            const int second = int(LiveTickNow());
+            if (run == client->clockPushedRun && second <= client->clockPushedSecond)
+                continue;
+            const int after = run == client->clockPushedRun ? client->clockPushedSecond : -1;
+            // The last trades of the minute before first, at its close.
+            if (const int before = MinuteOfRun(m_options, run - 1);
+                run == client->clockPushedRun + 1 && before >= 0 && before < kClosedMinute) {
+                std::vector<Bytes> late;
+                for (const Bytes& code : client->askedCodes)
+                    if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), before, client->clockPushedSecond, 59))
+                        late.push_back(code);
+                std::erase_if(late, [&](const Bytes& code) { return m_probePrices.count(code) > 0; });
+                if (!late.empty())
+                    SendFramed(*client, client->askedMarker, AskedCodesPush(late, m_options.seed, 59, before));
+            }
+            client->clockPushedRun = run;
+            client->clockPushedSecond = second;
+            for (const Bytes& code : client->askedCodes)
+                if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), ClockMinute(), after, second))
+                    changed.push_back(code);
+        } else {
+            if (client->pushedTick >= m_marketTick)
+                continue;
+            for (std::uint32_t tick = client->pushedTick + 1; tick <= m_marketTick; ++tick)
+                for (Bytes& code : ChangingCodes(client->askedCodes, m_options.seed, tick, ClockMinute()))
+                    if (std::find(changed.begin(), changed.end(), code) == changed.end())
+                        changed.push_back(std::move(code));
+            client->pushedTick = m_marketTick;
+        }
         ++client->pushes;
         std::erase_if(changed, [&](const Bytes& code) { return m_probePrices.count(code) > 0; });
         if (changed.empty())
@@ -965,8 +1021,9 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
     return b;
 }
 
+// The record of a code at the tick; its running quote into *quote when asked.
 static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick = 0,
-                             int clockMinute = -1)
+                             int clockMinute = -1, LiveQuote* quote = nullptr)
 {
     const std::uint16_t market = U16(code);
     if (QuoteBodyBytes(market) == 0)
@@ -988,6 +1045,8 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     std::int32_t close = 0, deal = 0;
     if (!day.minutes.empty()) {
         const LiveQuote q = LiveQuoteAt(day, code, seed, tick, clockMinute);
+        if (quote)
+            *quote = q;
         close = q.prevClose;
         deal = q.deal;
         f.open = q.open;
@@ -1071,9 +1130,12 @@ Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t ti
 
 Bytes LiveQuoteRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
-    Bytes record = QuoteListRecord(code, seed, tick, clockMinute);
+    LiveQuote q;
+    q.trades = LiveTick(tick, clockMinute);  // a code of no seeded day counts the ticks' deals
+    q.tradeSecond = DealSecond(LiveTick(tick, clockMinute), clockMinute);
+    Bytes record = QuoteListRecord(code, seed, tick, clockMinute, &q);
     if (!record.empty())
-        AdvanceAskedRecord(record, tick, clockMinute);
+        AdvanceAskedRecord(record, tick, clockMinute, q.tradeSecond, q.trades);
     return record;
 }
 
@@ -1192,16 +1254,6 @@ std::vector<Bytes> MoneyFlowAnswers(const Bytes& request, std::uint32_t seed, co
 }
 
 
-Bytes SeededCode(std::uint16_t market, int index)
-{
-    Bytes code(8, 0);
-    Put16(code, 0, market);
-    char text[12];
-    std::snprintf(text, sizeof text, "%06d", ((market & 0x0F00) == 0x0100 ? 600000 : 1) + index);
-    std::memcpy(code.data() + 2, text, 6);
-    return code;
-}
-
 namespace {
 
 // The value a ranking orders a real-time record by: the column's field of the record (the code's
@@ -1258,10 +1310,6 @@ void DropSecondIndexCodes(std::vector<Bytes>& codes)
     }
     codes = std::move(kept);
 }
-
-namespace {
-
-}  // namespace
 
 Bytes RankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {

@@ -136,8 +136,6 @@ std::vector<std::uint8_t> LiveQuoteRecord(const std::uint8_t* code, std::uint32_
 // Leaves out the second code of an index (1A0001, 2A01) from a list holding its exchange's own
 // code (000001, 399001): one index, one row.
 void DropSecondIndexCodes(std::vector<std::vector<std::uint8_t>>& codes);
-// The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
-std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
 // The instruments of a word of both exchanges' type (0x1140 所有指数, 0x1141 所有A股, 0x1142 所有B股,
 // 0x1143 所有债券 ..., or as requests carry it, 0x1300 plus the type): that type's listed codes of
 // Shanghai, then of Shenzhen (for 所有A股 then Shenzhen's two boards), each under its own word.

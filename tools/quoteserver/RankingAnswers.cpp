@@ -24,7 +24,6 @@ constexpr std::size_t kRaPagedHead = 28;
 constexpr std::size_t kRaQuoteSize = 160;
 constexpr std::size_t kRaQuoteAt = 44;
 constexpr int kRaKinds = 9;
-// The seeded codes of a market that the rankings look at.
 
 std::uint16_t RaU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::int32_t RaI32(const std::uint8_t* p)

@@ -31,32 +31,6 @@ void TickPut32(TickBytes& b, std::size_t at, std::uint32_t v)
         b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 
-// The seeded day of an 8-byte code image.
-SeededDay TickDayOf(const std::uint8_t* code, std::uint32_t seed, std::int32_t date)
-{
-    // The market tables keep a short code padded to its 6-byte field; a caller may have cut it.
-    std::string text(reinterpret_cast<const char*>(code + 2), 6);
-    SeededDay day = IntradayDay(TickU16(code), text, seed, date);
-    if (day.minutes.empty()) {
-        text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
-        day = IntradayDay(TickU16(code), text, seed, date);
-    }
-    return day;
-}
-
-// The trades of a day's ticks before the minute (all of them for -1).
-TickBytes TicksBefore(const SeededDay& day, int minute)
-{
-    TickBytes ticks = DayTicks(day);
-    if (minute < 0)
-        return ticks;
-    std::size_t keep = 0;
-    while (keep + kTickSize <= ticks.size() && TickU16(ticks.data() + keep) < minute)
-        keep += kTickSize;
-    ticks.resize(keep);
-    return ticks;
-}
-
 // Without a clock the pushes trade in the day's last minute from its second 1 on: that minute's
 // own trades all stand at its second 0, before them.
 void SeedLastMinuteAtItsStart(TickBytes& ticks)
@@ -73,15 +47,16 @@ void SeedLastMinuteAtItsStart(TickBytes& ticks)
 
 namespace {
 
-// Today's deals the quote pushes traded up to the tick, after the day's own trades: each at the
-// minute and second its push carried (AdvanceAskedRecord), its price, the day's volume after it
-// and a deal count running on from the day's. Hong Kong ticks come in their own pushes.
+// Without a clock, today's deals the quote pushes traded up to the tick, after the day's own
+// trades: each at the last minute and the second its push carried (AdvanceAskedRecord), its
+// price, the day's volume after it and a deal count running on from the day's. Hong Kong ticks
+// come in their own pushes.
 void AppendLiveDeals(TickBytes& ticks, const SeededDay& day, const std::uint8_t* code, std::uint32_t seed,
                      std::uint32_t tick, int lastMinute)
 {
     if (tick == 0 || (TickU16(code) & 0xF000) == 0x2000)
         return;
-    const int minute = lastMinute >= 0 ? std::min(lastMinute, kTickDayMinutes - 1) : int(day.minutes.size()) - 1;
+    const int minute = int(day.minutes.size()) - 1;
     std::uint32_t count = ticks.size() >= kTickSize ? TickU32(ticks.data() + ticks.size() - 4) : 0;
     for (const LiveDeal& deal : LiveDealsAt(day, code, seed, tick, lastMinute)) {
         const std::size_t at = ticks.size();
@@ -102,13 +77,16 @@ void AppendLiveDeals(TickBytes& ticks, const SeededDay& day, const std::uint8_t*
 TickBytes TicksAnswer(const TickBytes& request, std::uint32_t seed, std::int32_t date, int lastMinute,
                       std::uint32_t tick)
 {
-    const SeededDay day = TickDayOf(request.data() + kTickHead, seed, date);
+    SeededDay day = DayOfCodeImage(request.data() + kTickHead, seed, date);
     if (day.minutes.empty())
         return {};
-    TickBytes ticks = TicksBefore(day, lastMinute);
-    if (date == 0) {
+    // On a market clock today's trades up to its second are the deals its pushes showed.
+    if (date == 0 && lastMinute >= 0)
+        day = LiveDayAt(day, request.data() + kTickHead, seed, tick, lastMinute);
+    TickBytes ticks = DayTicks(day);
+    if (date == 0 && lastMinute < 0) {
         // Hong Kong deals come in their own pushes, none into this list.
-        if (lastMinute < 0 && (TickU16(request.data() + kTickHead) & 0xF000) != 0x2000)
+        if ((TickU16(request.data() + kTickHead) & 0xF000) != 0x2000)
             SeedLastMinuteAtItsStart(ticks);
         AppendLiveDeals(ticks, day, request.data() + kTickHead, seed, tick, lastMinute);
     }
@@ -147,7 +125,7 @@ TickBytes DayTradesAnswer(const TickBytes& request, std::uint32_t seed, int last
 
 bool IsHongKongCode(const TickBytes& code) { return code.size() >= kTickCodeSize && (TickU16(code.data()) & 0xF000) == 0x2000; }
 
-TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t seed, int minute)
+TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t seed, int minute, int second)
 {
     TickBytes out(kTickHead, 0);
     out[0] = 0x06;
@@ -156,8 +134,9 @@ TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t se
     for (const TickBytes& code : codes) {
         if (!IsHongKongCode(code) || minute < 0 || minute >= kTickDayMinutes)
             continue;
-        const SeededDay day = TickDayOf(code.data(), seed, 0);
-        const TickBytes ticks = TicksBefore(day, minute + 1);
+        SeededDay day = DayOfCodeImage(code.data(), seed, 0);
+        CutDayAt(day, minute, second);
+        const TickBytes ticks = DayTicks(day);
         if (ticks.size() < kTickSize)
             continue;
         const std::size_t at = out.size();
@@ -171,7 +150,7 @@ TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t se
     return out;
 }
 
-void AdvanceAskedRecord(TickBytes& record, std::uint32_t tick, int clockMinute)
+void AdvanceAskedRecord(TickBytes& record, std::uint32_t tick, int clockMinute, int tradeSecond, std::uint32_t trades)
 {
     // Code, then the extension: the minute index at 0, the second at 2, the deal count at 20;
     // the record's quote itself (its latest deal and totals) is the running market's.
@@ -187,10 +166,15 @@ void AdvanceAskedRecord(TickBytes& record, std::uint32_t tick, int clockMinute)
     // Without a clock the ticks are the seconds of the last minute: after its 59th the day has
     // closed and the quote keeps its time and count.
     tick = LiveTick(tick, clockMinute);
+    if (clockMinute >= 0) {
+        record[kTickCodeSize + 2] = std::uint8_t(std::clamp(tradeSecond, 0, 59));
+        TickPut32(record, kTickCodeSize + 20, trades);
+        return;
+    }
     if (tick == 0)
         return;
     record[kTickCodeSize + 2] = std::uint8_t(DealSecond(tick, clockMinute));
-    TickPut32(record, kTickCodeSize + 20, tick);
+    TickPut32(record, kTickCodeSize + 20, trades);
 }
 
 }  // namespace quoteserver

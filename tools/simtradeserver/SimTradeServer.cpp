@@ -3,7 +3,6 @@
 
 #include "platform/base/Text.h"
 #include "tools/common/StandInHttp.h"
-#include "tools/common/StandInMarketClock.h"
 #include "tools/common/StandInSocket.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
@@ -267,14 +266,16 @@ void SimTradeServer::startClock()
     // The quote stand-in's demo clock: the session of the moment, else one of its own from 09:30.
     std::lock_guard<std::mutex> lock(m_mutex);
     const quoteserver::SessionStart start = quoteserver::DemoSessionStart(std::int64_t(standin::Now()));
-    m_clock = {std::max(quoteserver::ClockTradingMinute(start.marketTime), 0), start.second, 60000, true};
+    m_clockTime = start.marketTime;
+    m_clockSecond = start.second;
     m_clockMoment = standin::Now();
 }
 
 std::pair<int, std::uint32_t> SimTradeServer::clockNow() const
 {
     const long long elapsedMs = (std::int64_t(standin::Now()) - std::int64_t(m_clockMoment)) * 1000;
-    return {standin::MarketClockMinute(m_clock, elapsedMs), standin::MarketClockSecond(m_clock, elapsedMs)};
+    const quoteserver::MarketClock clock = quoteserver::MarketClockAt(m_clockTime, m_clockSecond, elapsedMs, 60000, true);
+    return {clock.minute, std::uint32_t(clock.second)};
 }
 
 std::pair<int, std::uint32_t> SimTradeServer::marketClock() const

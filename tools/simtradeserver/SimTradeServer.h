@@ -5,7 +5,6 @@
 // on its clock.
 #pragma once
 
-#include "tools/common/StandInMarketClock.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -61,7 +60,7 @@ public:
     // its own from 09:30, a market minute a minute): they move as that market does. Ends the prices
     // set below.
     void seedPrices(std::uint32_t seed);
-    // The market clock's trading minute and second now (kSessionMinutes: closed).
+    // The market clock's trading minute and second now (quoteserver::kClosedMinute: closed).
     std::pair<int, std::uint32_t> marketClock() const;
     // Sets the market of one pair, which stands there from then on: the price a buy fills at and a
     // sell fills at.
@@ -134,7 +133,8 @@ private:
     std::string m_accountFields;  // set: answered as they are
     std::map<int, std::string> m_orderLists;  // set by a test
     std::uint32_t m_seed = 1;
-    standin::MarketClock m_clock;
+    int m_clockTime = 930;  // the demo clock's start: hhmm market time and its second
+    int m_clockSecond = 0;
     std::time_t m_clockMoment = 0;  // the stand-in clock's moment the market clock started at
     std::map<std::string, std::pair<double, double>> m_quotes;  // set by a test: name -> buy, sell
     double m_realised = 0.0;

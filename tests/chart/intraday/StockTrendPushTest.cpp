@@ -333,8 +333,10 @@ TEST_F(TrendPushes, ATickPushSlidesTheWindow)
     EXPECT_TRUE(Snapshot() == before);
 }
 
-// The stand-in's minute pushes carry each minute's own volume: three of them on a day loaded
-// up to minute 9 add the seeded minutes' volumes, and the day's total runs on with them.
+// The stand-in's minute pushes open each minute with its own volume of its first second, and
+// the quote push of its last second brings it to its close: three minutes pushed so on a day
+// loaded up to minute 9 carry the seeded minutes' prices and volumes, and the day's total runs on
+// with them. (A minute push once carried its minute's whole volume at its first second.)
 TEST_F(TrendPushes, TheStandInsMinutePushesAddTheirMinutesVolumes)
 {
     constexpr std::uint32_t kSeed = 3;
@@ -342,7 +344,7 @@ TEST_F(TrendPushes, TheStandInsMinutePushesAddTheirMinutesVolumes)
     std::vector<std::uint8_t> request = AnswerHead(28, 0x0E06, page->GetHandle(), stock->key);
     Put16(request, 20, 0x1101);
     std::memcpy(request.data() + 22, "600000", 6);
-    std::vector<std::uint8_t> dayAnswer = quoteserver::IntradayAnswer(request, kSeed, 9);
+    std::vector<std::uint8_t> dayAnswer = quoteserver::IntradayAnswer(request, kSeed, 9, 59);
     ASSERT_GT(dayAnswer.size(), 24u);
     Put32(dayAnswer, 20, std::uint32_t(kDate));  // the trading day of the tables here
     Send(dayAnswer);
@@ -353,6 +355,8 @@ TEST_F(TrendPushes, TheStandInsMinutePushesAddTheirMinutesVolumes)
     stock->key.toBytes(code.data());
     for (int minute : {10, 11, 12}) {
         Send(quoteserver::MinutePush({code}, kSeed, minute));
+        ASSERT_EQ(page->GetFilled(), minute + 1);
+        Send(quoteserver::RunningQuotePush({code}, kSeed, minute, 59, 59));
         ASSERT_EQ(page->GetFilled(), minute + 1);
         EXPECT_EQ(page->Volumes()[std::size_t(minute)], day.minutes[std::size_t(minute)].volume) << minute;
         EXPECT_EQ(page->Minutes()[std::size_t(minute)].price, day.minutes[std::size_t(minute)].price) << minute;

@@ -269,13 +269,15 @@ TEST_F(StockTrendStandIn, ARunningPageFollowsThePushesAndOpensTheNextMinute)
     EXPECT_LE(first, 32);
     const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600000", kSeed);
 
-    // The running minute follows the quote pushes: a minute the pushes opened carries the
-    // pushed latest price, the one the day's history gives that minute (no jump between them).
-    ASSERT_TRUE(PumpUntil([&] { return page->GetFilled() > first; }, 4000))
+    // The running minute follows the quote pushes: a minute the pushes opened closes, once the
+    // next one opens, at the price and with the volume the day's history gives it (no jump between
+    // them). (It once had to stand at its close from its first push.)
+    ASSERT_TRUE(PumpUntil([&] { return page->GetFilled() > first + 1; }, 6000))
         << "no minute opened after " << first;
-    const int opened = page->GetFilled() - 1;
+    const int opened = first;
     ASSERT_LT(opened, int(day.minutes.size()));
     EXPECT_EQ(page->Minutes()[std::size_t(opened)].price, day.minutes[std::size_t(opened)].price) << opened;
+    EXPECT_EQ(page->Volumes()[std::size_t(opened)], day.minutes[std::size_t(opened)].volume) << opened;
     server.Stop();
 }
 
@@ -307,14 +309,15 @@ TEST_F(StockTrendStandIn, TheShanghaiShenzhenPageFillsBothDaysAndFollowsThePushe
     for (int k = 0; k < 2; ++k)
         EXPECT_EQ(page->Series(k).minutes[10].value, days[k].minutes[10].price) << k;
 
-    // The running pushes open each index's next minutes at the prices of the day's history.
+    // The running pushes open each index's next minutes and close them at the prices of the
+    // day's history (a minute's close is there once the next one opens).
     const int firstCounts[2] = {page->Series(0).count, page->Series(1).count};
     const auto pushed = [&](int k) {
         const IndexMinuteSeries& s = page->Series(k);
-        const int last = s.count - 1;
-        if (s.count <= firstCounts[k] || last >= int(days[k].minutes.size()))
+        const int closed = s.count - 2;
+        if (s.count <= firstCounts[k] + 1 || closed >= int(days[k].minutes.size()))
             return false;
-        return s.minutes[std::size_t(last)].value == days[k].minutes[std::size_t(last)].price;
+        return s.minutes[std::size_t(closed)].value == days[k].minutes[std::size_t(closed)].price;
     };
     ASSERT_TRUE(PumpUntil([&] { return pushed(0) && pushed(1); }, 4000))
         << page->Series(0).count << " " << page->Series(1).count;

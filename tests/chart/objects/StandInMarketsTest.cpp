@@ -217,19 +217,19 @@ TEST_F(StandInMarkets, QuotePushesOfAnIndexAndTwoStocksStepThroughWhole)
         images.emplace_back(8);
         code.toBytes(images.back().data());
     }
-    pushes.push_back(quoteserver::RunningQuotePush(images, kSeed, 30, 5, 1));
+    pushes.push_back(quoteserver::RunningQuotePush(images, kSeed, 30, 59, 59));
     pushes.push_back(quoteserver::AskedCodesPush(images, kSeed, 2));
     for (std::size_t i = 0; i < pushes.size(); ++i)
         EXPECT_EQ(StepThrough(pushes[i]), codes) << "push " << i;
-    // The running push's latest prices sit in every body where the day puts them.
+    // The running push's latest prices sit in every body where the day puts them: at the
+    // minute's last second its close.
     const std::vector<std::uint8_t>& running = pushes[1];
     std::size_t at = 20;
     for (const CodeInfo& code : codes) {
         const quoteserver::SeededDay day = quoteserver::IntradayDay(code.market, code.codeText(), kSeed);
         ASSERT_EQ(day.minutes.size(), 240u);
         const std::int32_t latest = std::int32_t(U32At(running, at + 32 + 12));
-        EXPECT_GE(latest, day.minutes[30].price) << code.codeText();
-        EXPECT_LE(latest, day.minutes[30].price + 2) << code.codeText();
+        EXPECT_EQ(latest, day.minutes[30].price) << code.codeText();
         at += 32 + std::size_t(RealTimeRecordSize(&code));
     }
 }

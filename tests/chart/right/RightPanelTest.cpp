@@ -1009,19 +1009,17 @@ TEST_F(RightPanel, TheStandInsTradesFillTheListAndItsPushesAddALineEach)
     const int listed = tick->GetDataRowCount();
     EXPECT_GT(listed, 0);
 
-    // The asked codes' pushes come when the instrument changes, a market second each: after the
-    // first (which may only take the quote's own volume) every push is one more trade.
+    // The asked codes' pushes come when the instrument trades, at the seconds of the clock's
+    // minute: each push is one more trade. (The seconds were once taken without the clock.)
     std::vector<std::uint8_t> code(8);
     shanghai->key.toBytes(code.data());
     std::vector<std::uint32_t> changes;
-    for (std::uint32_t t = 1; t <= 60 && changes.size() < 4; ++t)
-        if (quoteserver::LiveQuoteChanges(code.data(), 7, t)) changes.push_back(t);
-    ASSERT_EQ(changes.size(), 4u);
-    Feed(*tick, quoteserver::AskedCodesPush({code}, 7, changes[0], kClockMinute));
-    const int afterFirst = tick->GetDataRowCount();
-    for (std::size_t i = 1; i < changes.size(); ++i)
+    for (std::uint32_t t = 1; t < 60; ++t)
+        if (quoteserver::LiveQuoteChanges(code.data(), 7, t, kClockMinute)) changes.push_back(t);
+    ASSERT_GE(changes.size(), 3u);
+    for (std::size_t i = 0; i < changes.size(); ++i)
         Feed(*tick, quoteserver::AskedCodesPush({code}, 7, changes[i], kClockMinute));
-    EXPECT_EQ(tick->GetDataRowCount(), afterFirst + 3);
+    EXPECT_EQ(tick->GetDataRowCount(), listed + int(changes.size()));
 
     // Another request, another day: a past date, and a code the seeded markets don't list.
     std::vector<std::uint8_t> dated(44, 0);

@@ -103,6 +103,47 @@ TEST(DemoSession, TheClockRunsTheSessionOfTheMomentElseOneOfItsOwnFromTheOpening
     }
 }
 
+// The market clock keeps the lunch break (the morning's last minute stands closed from 11:30 to
+// 13:00, as the wall clock of a session of the moment runs on) and opens the next session at 09:30
+// as one closes (it ran from 11:29 straight into 13:00, 90 minutes ahead of the market it
+// followed, and then closed while the market still traded).
+TEST(DemoSession, TheClockKeepsTheLunchBreakAndOpensTheNextSessionAtTheClose)
+{
+    struct Case {
+        const char* what;
+        int hhmm, second;
+        long long elapsedMs;
+        int minuteMs;
+        bool next;
+        long long run;
+        int minute, second2;
+    };
+    constexpr long long kMinute = 60000;
+    const Case cases[] = {
+        {"the opening", 930, 0, 0, 60000, true, 0, 0, 0},
+        {"its last second", 930, 0, kMinute - 1, 60000, true, 0, 0, 59},
+        {"the next minute", 930, 0, kMinute, 60000, true, 1, 1, 0},
+        {"before the opening", 900, 0, 0, 60000, true, 0, 0, 0},
+        {"the morning's last minute", 1129, 0, 0, 60000, true, 119, 119, 0},
+        {"11:30", 1129, 30, 30000, 60000, true, 119, 119, 59},
+        {"the lunch break", 1200, 0, 0, 60000, true, 119, 119, 59},
+        {"the lunch break runs its hour and a half", 1129, 0, 80 * kMinute, 60000, true, 119, 119, 59},
+        {"13:00", 1259, 59, 1000, 60000, true, 120, 120, 0},
+        {"the day's last second", 1459, 0, kMinute - 1000, 60000, true, 239, 239, 59},
+        {"15:00 opens the next session", 1459, 0, kMinute, 60000, true, 240, 0, 0},
+        {"15:00 without a next session", 1459, 0, kMinute, 60000, false, 240, quoteserver::kClosedMinute, 59},
+        {"a whole session later", 1000, 0, 330 * kMinute, 60000, true, 270, 30, 0},
+        {"a fast clock keeps it too", 930, 0, 120500, 1000, true, 119, 119, 59},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const quoteserver::MarketClock clock = quoteserver::MarketClockAt(c.hhmm, c.second, c.elapsedMs, c.minuteMs, c.next);
+        EXPECT_EQ(clock.run, c.run);
+        EXPECT_EQ(clock.minute, c.minute);
+        EXPECT_EQ(clock.second, c.second2);
+    }
+}
+
 // The record minute (at 8) and latest price (body at 32, price at 12) of a one-code list answer.
 struct Listed {
     int minute = -1;
@@ -152,6 +193,54 @@ TEST(DemoSession, AfterTheCloseTheNextSessionOpensAndTheQuotesMoveOn)
     EXPECT_TRUE(reopened) << "no next session after the close";
     EXPECT_GT(prices.size(), 2u) << "the quote stood still";
     server.Stop();
+}
+
+// On the session's clock a listening client is pushed its code's trades as they come: each push
+// is a trade of the day's ticks at the push's minute and second, with its price and the day's
+// volume after it, and the trades keep coming from minute to minute.
+TEST(DemoSession, OnTheClockAListenerIsPushedTheTradesOfItsCode)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    options.seed = kSeed;
+    options.marketTime = 930;
+    options.minuteMs = 600;  // a market second is 10 ms
+    options.nextSessions = true;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    const Bytes code = Code(0x1101, "600000");
+    ASSERT_TRUE(client.Send(ListRequest(0x0201, {code})));
+    struct Pushed {
+        int minute, second;
+        std::int32_t last;
+        std::uint32_t volume;
+    };
+    std::vector<Pushed> pushed;
+    std::set<int> minutes;
+    // Bounded: 300 rounds of 20 ms are ten market minutes.
+    for (int round = 0; round < 300 && minutes.size() < 4; ++round)
+        for (const Bytes& answer : client.Receive(20))
+            if (answer.size() >= 20 + 32 + 20 && U16(answer, 0) == 0x0A01 && I32(answer, 16) == 1 &&
+                std::equal(code.begin(), code.end(), answer.begin() + 20)) {
+                pushed.push_back({U16(answer, 28), answer[30], I32(answer, 20 + 32 + 12),
+                                  std::uint32_t(I32(answer, 20 + 32 + 16))});
+                minutes.insert(U16(answer, 28));
+            }
+    server.Stop();
+    EXPECT_GE(minutes.size(), 4u) << pushed.size() << " pushes";
+    ASSERT_FALSE(pushed.empty());
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600000", kSeed);
+    for (const Pushed& p : pushed) {
+        SCOPED_TRACE(std::to_string(p.minute) + ":" + std::to_string(p.second));
+        const auto trade = std::find_if(day.trades.begin(), day.trades.end(), [&](const quoteserver::DayTrade& t) {
+            return t.minute == p.minute && t.second == p.second;
+        });
+        ASSERT_NE(trade, day.trades.end()) << "no trade at the push's time";
+        EXPECT_EQ(p.last, trade->price);
+        EXPECT_EQ(p.volume, trade->total);
+    }
 }
 
 // The strip's record of an instrument (0x0A02: price, amount and previous close) is the lists'

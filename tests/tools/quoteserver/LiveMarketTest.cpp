@@ -494,14 +494,18 @@ TEST(LiveMarket, WithTheMarketClockTodaysBarsEndAtItsMinute)
 {
     const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1201, "000002", kSeed);
     constexpr int kMinute = 32;
-    const std::vector<Bar> days = Bars(quoteserver::KLineAnswer(KLineRequest(0x1201, "000002", 0x10, 1, 0, 5), kSeed, kMinute));
+    // At the minute's last second, when all its trades are in.
+    constexpr std::uint32_t kLastSecond = 59;
+    const std::vector<Bar> days =
+        Bars(quoteserver::KLineAnswer(KLineRequest(0x1201, "000002", 0x10, 1, 0, 5), kSeed, kMinute, kLastSecond));
     ASSERT_EQ(days.size(), 5u);
     EXPECT_EQ(days.back().close, today.minutes[kMinute].price);
-    const std::vector<Bar> fives = Bars(quoteserver::KLineAnswer(KLineRequest(0x1201, "000002", 0x30, 1, 0, 60), kSeed, kMinute));
+    const std::vector<Bar> fives =
+        Bars(quoteserver::KLineAnswer(KLineRequest(0x1201, "000002", 0x30, 1, 0, 60), kSeed, kMinute, kLastSecond));
     ASSERT_EQ(fives.size(), 60u);
-    // 33 minutes: six whole bars and the open seventh.
+    // 33 minutes: six whole bars and the open seventh, which opens at its first trade.
     EXPECT_EQ(fives.back().close, today.minutes[kMinute].price);
-    EXPECT_EQ(fives.back().open, today.minutes[30].price);
+    EXPECT_EQ(fives.back().open, today.minutes[30].open);
     ExpectOneSeries(fives, 12);
 }
 
@@ -639,59 +643,59 @@ TEST(LiveMarket, TheLastMinuteTradesOnWhenToldToKeepTrading)
 }
 
 // With the market clock the quotes of the asked codes run on from the clock's minute, the day's
-// volume up to it (they gave the whole day's at any minute, piled on the running one): each
-// minute carries its seeded volume and the deals pushed in it, no minute after the clock's
-// carries anything, and from 15:00 nothing trades: the quote's time stays at the day's last
-// minute and a list asked then holds the last push's figures.
+// volume up to it (they gave the whole day's at any minute, piled on the running one). A minute
+// opens with what it traded at its first second and grows by its own trades: a client that sums
+// the minute push and the quote pushes of each second gets each minute's volume exactly (the old
+// clock put a minute's whole volume at its start and the pushed deals on top), no minute after
+// the clock's carries anything, and from 15:00 nothing trades: the quote's time stays at the
+// day's last minute and a list asked then holds the last push's figures.
 TEST(LiveMarket, WithTheMarketClockEveryMinuteCarriesItsShareAndNothingTradesAfterTheClose)
 {
-    const std::vector<Bytes> codes = StockMarketCodes();
-    constexpr int kStart = 220;
-    constexpr std::uint32_t kTicksAMinute = 4;
+    const std::vector<Bytes> codes = {Code(0x1101, "600000"), Code(0x1101, "600003"), Code(0x1201, "000002"),
+                                      Code(0x110E, "000001")};
+    constexpr int kStart = 234;
     std::map<std::string, MinuteTally> tallies;
     std::map<std::string, quoteserver::SeededDay> days;
     for (const Bytes& code : codes) {
         const quoteserver::SeededDay day = quoteserver::IntradayDay(U16(code, 0), std::string(code.begin() + 2, code.end()), kSeed);
         days.emplace(CodeKey(code), day);
-        tallies.emplace(CodeKey(code), MinuteTally(day, kStart));
+        tallies.emplace(CodeKey(code), MinuteTally(day, kStart - 1));
     }
     for (const Record& r : Records(quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed, 0, kStart), 20, codes.size())) {
-        const quoteserver::SeededDay& day = days.at(std::to_string(r.market) + r.code);
+        quoteserver::SeededDay day = days.at(std::to_string(r.market) + r.code);
+        quoteserver::CutDayAt(day, kStart, 0);
         EXPECT_EQ(r.minute, kStart) << r.code;
-        EXPECT_EQ(r.volume, day.minutes[kStart].total) << r.code;
-        EXPECT_EQ(r.last, day.minutes[kStart].price) << r.code;
+        EXPECT_EQ(r.volume, day.volume) << r.code << ": the minute's trades of its first second";
+        EXPECT_EQ(r.last, day.latest) << r.code;
     }
-    int sent = kStart;
-    std::uint32_t tick = 0;
     std::map<std::string, Record> pushed;
-    for (int minute = kStart; minute < quoteserver::kClosedMinute; minute = kStart + int(tick / kTicksAMinute)) {
-        ++tick;
-        if (minute > sent) {
-            for (const auto& [key, tally] : tallies)
-                for (std::size_t m = std::size_t(minute); m < tally.volumes.size(); ++m)
-                    ASSERT_EQ(tally.volumes[m], 0u) << key << " minute " << m << " before the clock reached it";
-            sent = minute;
-            const Bytes push = quoteserver::MinutePush(codes, kSeed, minute);
-            ASSERT_EQ(std::size_t(I32(push, 16)), codes.size());
-            for (std::size_t i = 0; i < codes.size(); ++i) {
-                const std::size_t at = 20 + 36 * i;
-                tallies.at(CodeKey(codes[i])).MinuteVolume(U16(push, at + 12), std::uint32_t(I32(push, at + 20)));
+    for (int minute = kStart; minute < quoteserver::kClosedMinute; ++minute) {
+        const Bytes opening = quoteserver::MinutePush(codes, kSeed, minute);
+        ASSERT_EQ(std::size_t(I32(opening, 16)), codes.size());
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const std::size_t at = 20 + 36 * i;
+            MinuteTally& tally = tallies.at(CodeKey(codes[i]));
+            for (std::size_t m = std::size_t(minute); m < tally.volumes.size(); ++m)
+                ASSERT_EQ(tally.volumes[m], 0u) << CodeKey(codes[i]) << " minute " << m << " before the clock reached it";
+            tally.MinuteVolume(U16(opening, at + 12), std::uint32_t(I32(opening, at + 20)));
+        }
+        for (std::uint32_t second = 0; second < 60; ++second) {
+            for (const Record& r : Records(quoteserver::RunningQuotePush(codes, kSeed, minute, int(second), second), 20,
+                                           codes.size()))
+                tallies.at(std::to_string(r.market) + r.code).Quote(r.minute, r.volume);
+            const std::vector<Bytes> changed = quoteserver::ChangingCodes(codes, kSeed, second, minute);
+            for (const Record& r : Records(quoteserver::AskedCodesPush(changed, kSeed, second, minute), 20, changed.size())) {
+                const std::string key = std::to_string(r.market) + r.code;
+                EXPECT_EQ(r.minute, minute) << key;
+                tallies.at(key).Quote(r.minute, r.volume);
+                pushed[key] = r;
             }
         }
-        for (const Record& r : Records(quoteserver::RunningQuotePush(codes, kSeed, minute, 0, tick), 20, codes.size()))
-            tallies.at(std::to_string(r.market) + r.code).Quote(r.minute, r.volume);
-        const std::vector<Bytes> changed = quoteserver::ChangingCodes(codes, kSeed, tick, minute);
-        for (const Record& r : Records(quoteserver::AskedCodesPush(changed, kSeed, tick, minute), 20, changed.size())) {
-            const std::string key = std::to_string(r.market) + r.code;
-            EXPECT_EQ(r.minute, minute) << key;
-            tallies.at(key).Quote(r.minute, r.volume);
-            pushed[key] = r;
-        }
     }
-    EXPECT_TRUE(quoteserver::ChangingCodes(codes, kSeed, tick + 1, quoteserver::kClosedMinute).empty());
+    EXPECT_TRUE(quoteserver::ChangingCodes(codes, kSeed, 1, quoteserver::kClosedMinute).empty());
     // A list asked after the close (the pushes have stopped, and with them the ticks).
     const std::vector<Record> closed =
-        Records(quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed, tick, quoteserver::kClosedMinute), 20, codes.size());
+        Records(quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed, 59, quoteserver::kClosedMinute), 20, codes.size());
     ASSERT_EQ(closed.size(), codes.size());
     for (const Record& r : closed) {
         const std::string key = std::to_string(r.market) + r.code;
@@ -699,18 +703,14 @@ TEST(LiveMarket, WithTheMarketClockEveryMinuteCarriesItsShareAndNothingTradesAft
         const quoteserver::SeededDay& day = days.at(key);
         EXPECT_EQ(r.minute, 239);
         const MinuteTally& tally = tallies.at(key);
-        EXPECT_LE(r.volume, tally.total) << "no volume after the close";
-        if (pushed.count(key) && pushed.at(key).minute == 239) {
-            EXPECT_EQ(r.volume, pushed.at(key).volume);
-            EXPECT_EQ(r.last, pushed.at(key).last);
-        }
-        std::int32_t busiest = 0;
-        for (const quoteserver::DayMinute& m : day.minutes)
-            busiest = std::max(busiest, m.volume);
-        for (std::size_t m = 0; m < day.minutes.size(); ++m) {
-            EXPECT_GE(tally.volumes[m], std::uint32_t(day.minutes[m].volume)) << "minute " << m;
-            EXPECT_LT(tally.volumes[m], 2 * std::uint32_t(busiest)) << "minute " << m;
-        }
+        EXPECT_EQ(r.volume, tally.total) << "no volume after the close";
+        EXPECT_EQ(r.volume, day.volume);
+        ASSERT_TRUE(pushed.count(key));
+        EXPECT_EQ(pushed.at(key).minute, 239);
+        EXPECT_EQ(r.volume, pushed.at(key).volume);
+        EXPECT_EQ(r.last, pushed.at(key).last);
+        for (std::size_t m = std::size_t(kStart); m < day.minutes.size(); ++m)
+            EXPECT_EQ(tally.volumes[m], std::uint32_t(day.minutes[m].volume)) << "minute " << m;
     }
 }
 
@@ -845,19 +845,24 @@ std::vector<Trade> Trades(const Bytes& answer)
 // day and then jumped). The value panel's figures hold the pushed volume too.
 TEST(LiveMarket, TheTickAnswersHoldTheDealsAlreadyPushed)
 {
+    // Without a clock the pushes trade every few ticks; on a clock the day's own trades, four a
+    // minute, are the deals, so a minute's last second has seen three after its first.
     struct Case {
         const char* name;
         Bytes code;
         int clockMinute;
+        std::uint32_t tick;
+        std::size_t pushes;
     };
     const Case cases[] = {
-        {"a Shanghai share without a clock", Code(0x1101, "600003"), -1},
-        {"a Shenzhen share without a clock", Code(0x1201, "000004"), -1},
-        {"a share at a clock's minute", Code(0x1101, "600007"), 95},
+        {"a Shanghai share without a clock", Code(0x1101, "600003"), -1, 40, 5},
+        {"a Shenzhen share without a clock", Code(0x1201, "000004"), -1, 40, 5},
+        {"a share at a clock's minute", Code(0x1101, "600007"), 95, 59, 3},
+        {"a share at a clock's first minute", Code(0x1201, "000004"), 0, 59, 3},
     };
-    constexpr std::uint32_t kTick = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::uint32_t kTick = c.tick;
         std::vector<Trade> pushed;
         for (std::uint32_t tick = 1; tick <= kTick; ++tick) {
             if (!quoteserver::LiveQuoteChanges(c.code.data(), kSeed, tick, c.clockMinute))
@@ -867,7 +872,7 @@ TEST(LiveMarket, TheTickAnswersHoldTheDealsAlreadyPushed)
             ASSERT_EQ(records.size(), 1u);
             pushed.push_back({records[0].minute, U16(push, 20 + 10), records[0].last, records[0].volume});
         }
-        ASSERT_GE(pushed.size(), 5u) << "the code hardly changed";
+        ASSERT_GE(pushed.size(), c.pushes) << "the code hardly changed";
         const std::vector<Trade> before = Trades(quoteserver::TickListAnswer(TickRequest(0x0603, c.code), kSeed, c.clockMinute));
         ASSERT_FALSE(before.empty());
         for (const std::uint16_t type : {0x0603, 0x0B08, 0x0601}) {
@@ -906,6 +911,176 @@ TEST(LiveMarket, TheTickAnswersHoldTheDealsAlreadyPushed)
     }
 }
 
+// On the market clock a minute is made of its own trades, whoever asks: the ticks answered up to
+// the clock's second are the deals pushed at those seconds, each minute's trend point and
+// one-minute bar close at its last trade, cover its trades' range and count their volume, and the
+// running quote is the latest trade with the day's range of them all. Before a minute's first
+// trade it stands at the minute before's close with nothing traded. (The old clock gave a minute
+// its whole seeded volume at its first second and four seeded ticks that were not its deals.)
+TEST(LiveMarket, OnTheClockAMinutesTicksPushesBarAndQuoteAreItsOwnTrades)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        int minute, second;
+    };
+    const Case cases[] = {
+        {0x1101, "600000", 0, 0},   {0x1101, "600000", 0, 30},  {0x1201, "000002", 95, 17},
+        {0x1201, "000002", 95, 59}, {0x110E, "000001", 200, 44}, {0x1101, "600003", 239, 59},
+        {0x1201, "000004", 120, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.minute) + ":" + std::to_string(c.second));
+        const Bytes code = Code(c.market, c.code);
+        const std::uint32_t lot = quoteserver::SharesPerLot(c.market);
+        const std::vector<Trade> ticks = Trades(
+            quoteserver::TickListAnswer(TickRequest(0x0603, code), kSeed, c.minute, std::uint32_t(c.second)));
+        ASSERT_FALSE(ticks.empty());
+        EXPECT_EQ(ticks.front().minute, 0);
+        EXPECT_EQ(ticks.front().second, 0) << "the day opens with a trade";
+        EXPECT_LE(ticks.back().minute * 60 + ticks.back().second, c.minute * 60 + c.second) << "a trade to come";
+
+        // The trend's minutes and today's one-minute bars.
+        Bytes trendRequest(28, 0);
+        Put16(trendRequest, 0, 0x0301);
+        std::copy(code.begin(), code.end(), trendRequest.begin() + 20);
+        const Bytes trend = quoteserver::IntradayAnswer(trendRequest, kSeed, c.minute, std::uint32_t(c.second));
+        ASSERT_EQ(U16(trend, 16), c.minute + 1);
+        const std::vector<Bar> bars = Bars(quoteserver::KLineAnswer(KLineRequest(c.market, c.code, 0xC0, 1, 0, 240), kSeed,
+                                                                    c.minute, std::uint32_t(c.second)));
+        ASSERT_GE(bars.size(), std::size_t(c.minute + 1));
+        const std::size_t firstBar = bars.size() - std::size_t(c.minute + 1);
+        std::int32_t close = 0, high = 0, low = 0;
+        std::uint32_t total = 0;
+        std::size_t next = 0;
+        for (int m = 0; m <= c.minute; ++m) {
+            SCOPED_TRACE("minute " + std::to_string(m));
+            const std::uint32_t before = total;
+            std::int32_t first = 0, top = 0, bottom = 0;
+            for (; next < ticks.size() && ticks[next].minute == m; ++next) {
+                const Trade& t = ticks[next];
+                first = first ? first : t.price;
+                top = std::max(top ? top : t.price, t.price);
+                bottom = std::min(bottom ? bottom : t.price, t.price);
+                high = std::max(high ? high : t.price, t.price);
+                low = std::min(low ? low : t.price, t.price);
+                close = t.price;
+                total = t.volume;
+            }
+            EXPECT_EQ(I32(trend, 156 + 8 * std::size_t(m)), close);
+            EXPECT_EQ(std::uint32_t(I32(trend, 160 + 8 * std::size_t(m))), total);
+            const Bar& bar = bars[firstBar + std::size_t(m)];
+            EXPECT_EQ(bar.close, close);
+            EXPECT_EQ(bar.volume, (total - before) / lot);
+            if (first) {
+                EXPECT_EQ(bar.open, first);
+                EXPECT_EQ(bar.high, top);
+                EXPECT_EQ(bar.low, bottom);
+            } else {
+                EXPECT_EQ(m, c.minute) << "only the clock's minute may not have traded yet";
+                EXPECT_EQ(bar.high, close);
+                EXPECT_EQ(bar.low, close);
+            }
+        }
+        EXPECT_EQ(next, ticks.size());
+
+        // The running quote is the latest trade, the day's range theirs, its count theirs.
+        const Bytes push = quoteserver::AskedCodesPush({code}, kSeed, std::uint32_t(c.second), c.minute);
+        const std::vector<Record> quote = Records(push, 20, 1);
+        ASSERT_EQ(quote.size(), 1u);
+        EXPECT_EQ(quote[0].minute, c.minute);
+        EXPECT_EQ(quote[0].last, ticks.back().price);
+        EXPECT_EQ(quote[0].volume, ticks.back().volume);
+        EXPECT_EQ(quote[0].high, high);
+        EXPECT_EQ(quote[0].low, low);
+        EXPECT_EQ(std::size_t(I32(push, 20 + 28)), ticks.size()) << "the day's deal count";
+        if (ticks.back().minute == c.minute) {
+            EXPECT_EQ(push[30], ticks.back().second);
+        }
+
+        // The pushes of the minute's seconds are its trades at them.
+        std::vector<Trade> minuteTicks;
+        for (const Trade& t : ticks)
+            if (t.minute == c.minute && t.second > 0)
+                minuteTicks.push_back(t);
+        std::vector<Trade> pushed;
+        for (std::uint32_t second = 1; second <= std::uint32_t(c.second); ++second) {
+            if (quoteserver::ChangingCodes({code}, kSeed, second, c.minute).empty())
+                continue;
+            const Bytes at = quoteserver::AskedCodesPush({code}, kSeed, second, c.minute);
+            const Record r = Records(at, 20, 1).at(0);
+            pushed.push_back({r.minute, at[30], r.last, r.volume});
+        }
+        ASSERT_EQ(pushed.size(), minuteTicks.size());
+        for (std::size_t i = 0; i < pushed.size(); ++i) {
+            EXPECT_EQ(pushed[i].minute, minuteTicks[i].minute) << i;
+            EXPECT_EQ(pushed[i].second, minuteTicks[i].second) << i;
+            EXPECT_EQ(pushed[i].price, minuteTicks[i].price) << i;
+            EXPECT_EQ(pushed[i].volume, minuteTicks[i].volume) << i;
+        }
+    }
+}
+
+// A whole day's range holds every one of its trades (a trade on the way to a minute's price
+// could stand a step outside the day's high and low).
+TEST(LiveMarket, TheDaysHighAndLowHoldEveryTrade)
+{
+    for (const auto& [market, code] : {std::pair<std::uint16_t, const char*>{0x1101, "600000"}, {0x1201, "000002"},
+                                      {0x110E, "000001"}, {0x1101, "600011"}, {0x1201, "000017"}}) {
+        SCOPED_TRACE(code);
+        const std::vector<Trade> ticks = Trades(quoteserver::TickListAnswer(TickRequest(0x0603, Code(market, code)), kSeed));
+        ASSERT_FALSE(ticks.empty());
+        const std::vector<Record> quote = Records(quoteserver::QuoteListAnswer(QuoteListRequest({Code(market, code)}), kSeed), 20, 1);
+        ASSERT_EQ(quote.size(), 1u);
+        for (const Trade& t : ticks) {
+            EXPECT_LE(t.price, quote[0].high) << t.minute << ':' << t.second;
+            EXPECT_GE(t.price, quote[0].low) << t.minute << ':' << t.second;
+        }
+    }
+}
+
+// An index's record counts its amount in hundreds of yuan wherever it comes (the list, the quote
+// push, the index day answers and the history day's record), a share's in yuan: the right
+// panel's form, the strip and the lists show one 金额 (the history day's record of an index once
+// came in yuan).
+TEST(LiveMarket, AnIndexsRecordCountsItsAmountInHundredsInEveryAnswer)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        double unit;  // yuan a unit of the record's amount
+    };
+    constexpr int kMinute = 100;
+    constexpr std::uint32_t kSecond = 30;
+    const auto floatAt = [](const Bytes& b, std::size_t at) {
+        const std::uint32_t bits = std::uint32_t(I32(b, at));
+        float f = 0;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    };
+    for (const Case& c : {Case{0x110E, "000001", 100.0}, Case{0x120E, "399001", 100.0}, Case{0x1101, "600000", 1.0}}) {
+        SCOPED_TRACE(c.code);
+        const Bytes code = Code(c.market, c.code);
+        quoteserver::SeededDay day = quoteserver::IntradayDay(c.market, c.code, kSeed);
+        quoteserver::CutDayAt(day, kMinute, int(kSecond));
+        const float money = float(day.amount / 1000.0 / c.unit);
+        const Bytes list = quoteserver::QuoteListAnswer(QuoteListRequest({code}), kSeed, kSecond, kMinute);
+        EXPECT_FLOAT_EQ(floatAt(list, 20 + 32 + 20), money) << "the list";
+        const Bytes push = quoteserver::RunningQuotePush({code}, kSeed, kMinute, int(kSecond), kSecond);
+        EXPECT_FLOAT_EQ(floatAt(push, 20 + 32 + 20), money) << "the quote push";
+        Bytes request(32, 0);
+        std::copy(code.begin(), code.end(), request.begin() + 20);
+        Put16(request, 0, 0x0304);
+        const Bytes history = quoteserver::IntradayAnswer(request, kSeed, kMinute, kSecond);
+        EXPECT_FLOAT_EQ(floatAt(history, 24 + 20), money) << "the history day";
+        if (c.unit > 1) {
+            Put16(request, 0, 0x0702);
+            const Bytes lead = quoteserver::IntradayAnswer(request, kSeed, kMinute, kSecond);
+            EXPECT_FLOAT_EQ(floatAt(lead, 16 + 20), money) << "the index day";
+        }
+    }
+}
+
 // Today's tick list runs forward in time: the pushes' deals come after the day's own trades (the
 // seed's last minute read 14:59:45 and the first deal after it 14:59:01), and a last minute that
 // keeps trading past its 60th tick (the road checks) stays at its 59th second, never at its 1st
@@ -923,7 +1098,7 @@ TEST(LiveMarket, TodaysTradesNeverGoBackInTime)
         {"no clock, before the close", Code(0x1101, "600003"), -1, 40, false},
         {"no clock, the close reached", Code(0x1201, "000004"), -1, 200, false},
         {"no clock, a last minute that keeps trading", Code(0x1101, "600000"), -1, 200, true},
-        {"a clock's minute", Code(0x1101, "600007"), 95, 50, false},
+        {"a clock's minute", Code(0x1101, "600007"), 95, 59, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -939,7 +1114,8 @@ TEST(LiveMarket, TodaysTradesNeverGoBackInTime)
         quoteserver::KeepLastMinuteTrading(false);
         ASSERT_FALSE(seeded.empty());
         ASSERT_EQ(trades.size(), seeded.size() + pushedSeconds.size());
-        ASSERT_GE(pushedSeconds.size(), 5u);
+        // On a clock the deals are the minute's own trades, four a minute.
+        ASSERT_GE(pushedSeconds.size(), c.clockMinute >= 0 ? 3u : 5u);
         const auto at = [](const Trade& t) { return t.minute * 60 + t.second; };
         EXPECT_LT(at(seeded.back()), at(trades[seeded.size()])) << "the first deal after the seed";
         for (std::size_t i = 1; i < trades.size(); ++i)

@@ -197,14 +197,14 @@ TEST_F(StandInMarketData, AnIndexsBreadthIsCountedFromItsSharesTable)
             EXPECT_EQ(index.listed, 20) << tick;
             risings.insert(up);
         }
-        // At a minute of the clock: the shares' prices of that minute.
+        // At a minute of the clock, its last second: the shares' prices of that minute.
         constexpr int kMinute = 75;
         int up = 0;
         for (const Bytes& share : TypeCodes(c.shares)) {
             const quoteserver::SeededDay day = quoteserver::IntradayDay(c.shares, Text(share), kSeed);
             up += day.minutes[kMinute].price > day.prevClose;
         }
-        const Bytes push = quoteserver::RunningQuotePush({Code(c.index, c.code)}, kSeed, kMinute, 0, 1);
+        const Bytes push = quoteserver::RunningQuotePush({Code(c.index, c.code)}, kSeed, kMinute, 59, 59);
         ASSERT_EQ(I32(push, 16), 1);
         EXPECT_EQ(Quotes(push, 1).at(c.code).rising, up);
     }
