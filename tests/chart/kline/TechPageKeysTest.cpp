@@ -421,12 +421,12 @@ TEST_F(TechKeys, ADateInsideTheBarsCentresEveryFigure)
     EXPECT_FALSE(page->IsSearchPending());
     for (CDrawTechKLine* figure : page->Figures())
         EXPECT_EQ(figure->GetStartIndex(), std::max(150 - figure->GetVisibleCount() / 2, 0));
-    CDrawTechKLine* main = page->GetMainFigure();
-    EXPECT_EQ(page->GetCursorIndex(), main->GetStartIndex() + main->GetVisibleCount() - 1);
+    EXPECT_EQ(page->GetCursorIndex(), page->GetMainFigure()->GetStartIndex());
 }
 
 // The titles after a search: the found bar under a cross, else the newest bar shown (the first
-// one shown has no averages yet); the page keeps the start the search gave it.
+// one shown has no averages yet); the page keeps the start the search gave it, also when the
+// server's answer comes in after it.
 TEST_F(TechKeys, AFoundDateNamesTheTitlesBarWithoutMovingThePageAgain)
 {
     struct Case {
@@ -452,10 +452,14 @@ TEST_F(TechKeys, AFoundDateNamesTheTitlesBarWithoutMovingThePageAgain)
         ASSERT_LE(start, c.found);
         ASSERT_GE(newestShown, c.found);
         const int titles = c.cross ? c.found : newestShown;
-        EXPECT_EQ(page->GetCursorIndex(), titles);
-        for (CDrawTechKLine* figure : page->Figures()) {
-            EXPECT_EQ(figure->GetCursorIndex(), titles);
-            EXPECT_EQ(figure->GetStartIndex(), start);
+        for (const char* when : {"searched", "answered again"}) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(page->GetCursorIndex(), start);
+            for (CDrawTechKLine* figure : page->Figures()) {
+                EXPECT_EQ(figure->GetCursorIndex(), titles);
+                EXPECT_EQ(figure->GetStartIndex(), start);
+            }
+            Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, DayBars(c.bars)), &input);
         }
     }
     GetPublicData()->ClearOptions(kOptionCrossActive, 0);
