@@ -9,9 +9,11 @@
 #include "chart/painter/KtLinear.h"
 #include "dialogs/datamaint/AreaStatisticsDlg.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/NumberText.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/DateTimeCtrl.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
@@ -197,6 +199,16 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
                     if (c == '\r' || c == '\n') c = ' ';
                 AddStateLine(out, "report", dialog + "|" + std::to_string(child->controlId()) + "|" + words);
             }
+        } else if (auto* picker = dynamic_cast<plat::DateTimeCtrl*>(child)) {
+            // A date or time picker: a point on its first field (the year of a date) for a click
+            // before the arrow keys, and the moment it holds.
+            const plat::Rect r = picker->windowRect();
+            const plat::DateTime t = picker->getTime();
+            char moment[32];
+            plat::formatC(moment, sizeof moment, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+            AddStateLine(out, "datepick", dialog + "|" + std::to_string(child->controlId()) + "|" +
+                                              std::to_string(r.left + 12) + "," + std::to_string((r.top + r.bottom) / 2) +
+                                              "|" + moment);
         } else if (auto* combo = dynamic_cast<plat::ComboBox*>(child)) {
             AddStateLine(out, "combo", dialog + "|" + std::to_string(child->controlId()) + "|" +
                                            Centre(combo->windowRect()) + "|" + combo->text());

@@ -334,20 +334,20 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
         const bool selectedTakesIt =
             block || !selected ||
             (!IsBlockClass(RequestClassBits(selected->request)) && selected->request.market == record->market);
+        // The type's own name ("上证债券") tells the markets of one exchange apart.
+        std::string typeName;
+        if (!block && record->market != 0)
+            if (const auto type = MarketTypeName(record->market); type && !type->empty()) typeName = CutName(*type);
         if (same >= 0)
             title = TabText(m_wndTab, same);
         else if (item && selectedTakesIt)
             title = TabText(m_wndTab, sel);
         else if (block)
             title = kFavouriteBlock;
-        else if (record->market != 0) {
-            // The type's own name ("上证债券") tells the markets of one exchange apart.
-            const auto type = MarketTypeName(record->market);
-            title = type && !type->empty() ? CutName(*type) : GetMarketName(record->market);
-        }
+        else if (record->market != 0)
+            title = !typeName.empty() ? typeName : GetMarketName(record->market);
         // A market the name table lacks (its number only) is named as its exchange names it.
-        if (!block && record->market != 0 && (title.empty() || title == LowerHex(record->market)))
-            if (const auto type = MarketTypeName(record->market); type && !type->empty()) title = CutName(*type);
+        if (!typeName.empty() && (title.empty() || title == LowerHex(record->market))) title = typeName;
     }
     if (name.empty()) name = "自选";
     if (record->market == 0x0800) {

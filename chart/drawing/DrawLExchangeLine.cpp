@@ -144,18 +144,7 @@ void CDrawLExchangeLine::DrawShape(plat::Dc* dc)
         dc->selectFont(oldFont);
 }
 
-std::string CDrawLExchangeLine::GetTagText() const
-{
-    CKtLinear* linear = m_pOwnerFigure ? m_pOwnerFigure->GetLinear() : nullptr;
-    if (!linear)
-        return FormatPrice(GetSegment().first.y);
-    std::int32_t divisor = 0, decimals = 0;
-    linear->GetPriceScale(&divisor, &decimals);
-    double price = GetSegment().first.y;
-    if (divisor != 0)
-        price /= divisor;
-    return linear->FormatValue(decimals, price);
-}
+std::string CDrawLExchangeLine::GetTagText() const { return FormatPrice(GetSegment().first.y); }
 
 CNotiFyBase* CDrawLExchangeLine::GetTradeWindow()
 {

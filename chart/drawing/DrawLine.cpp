@@ -542,11 +542,16 @@ std::string CDrawLine::FormatPrice(double value) const
 {
     if (!m_pOwnerFigure)
         return {};
-    // The price axis's own divisor, on whichever figure the line lies: the label reads as the axis.
-    std::int32_t divisor = m_pOwnerFigure->GetValueUnit();
-    if (const CKtLinear* linear = m_pOwnerFigure->GetLinear())
-        linear->GetPriceScale(&divisor, nullptr);
-    if (divisor != 0)
+    // The price axis's own divisor and decimals, on whichever figure the line lies: the label
+    // reads as the axis does.
+    if (const CKtLinear* linear = m_pOwnerFigure->GetLinear()) {
+        std::int32_t divisor = 0, decimals = 0;
+        linear->GetPriceScale(&divisor, &decimals);
+        if (divisor != 0)
+            value /= divisor;
+        return linear->FormatValue(decimals, value);
+    }
+    if (const std::int32_t divisor = m_pOwnerFigure->GetValueUnit(); divisor != 0)
         value /= divisor;
     char format[16];
     std::snprintf(format, sizeof format, "%%.%dlf", int(m_pOwnerFigure->GetDecimals()));

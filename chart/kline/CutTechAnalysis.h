@@ -672,6 +672,11 @@ private:
     // The bar the titles name: the cross's or a search's, else the one under a pointer resting
     // on the chart, else the newest (last).
     int TitleBar(int last) const;
+    // The bar a search gave the titles while the page stays at the start it found (-1 none):
+    // the cursor index keeps that start through later answers.
+    int SearchTitleBar() const { return searchAnchor >= 0 && searchAnchor == m_nCrossBarIndex ? searchTitleBar : -1; }
+    int searchAnchor = -1;
+    int searchTitleBar = -1;
     // The bar under the pointer while it rests on the chart; -1 elsewhere.
     int RestingPointerBar() const;
     // Without the cross the titles follow the pointer over the chart, the newest bar elsewhere.

@@ -511,6 +511,7 @@ void CCutTechAnalysis::MoveCrossCursor(int barIndex, int y, PaneHost* view)
         return;
     }
     m_nCrossBarIndex = barIndex;
+    searchAnchor = -1;
     if (barIndex < 0)
         return;
     for (CDrawTechKLine* figure : Figures())

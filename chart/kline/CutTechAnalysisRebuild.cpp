@@ -91,6 +91,8 @@ void CCutTechAnalysis::ComputeFiguresOf(AnalisysObjData* block, int cursor)
 int CCutTechAnalysis::TitleBar(int last) const
 {
     // A bar the cross or a search named holds the titles (the cross flag alone stays after Esc).
+    if (const int found = SearchTitleBar(); found >= 0)
+        return std::min(found, last);
     if (m_nCrossBarIndex >= 0)
         return std::min(m_nCrossBarIndex, last);
     return BarOrLast(RestingPointerBar(), last);
@@ -182,7 +184,8 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, PaneHost* view, boo
         // A title left at -1 took the pointer's bar at the next paint and kept it after the
         // pointer had gone.
         if (textMode) {
-            const int titleBar = TitleBar(last);
+            // A search's start comes back through its cursor index; its titles' bar follows.
+            const int titleBar = SearchTitleBar() >= 0 ? std::min(int(m_nCrossBarIndex), last) : TitleBar(last);
             for (CDrawTechKLine* figure : Figures())
                 figure->SetCursorIndex(titleBar, view, nullptr);
         }
@@ -198,6 +201,9 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, PaneHost* view, boo
         for (CDrawTechKLine* figure : Figures())
             if (figure->GetStartIndex() != start)
                 figure->SetStartIndex(view, start, false);
+        if (const int found = SearchTitleBar(); textMode && found >= 0)
+            for (CDrawTechKLine* figure : Figures())
+                figure->SetCursorIndex(std::min(found, last), view, nullptr);
     }
     m_rectSaved = m_rect;
 }

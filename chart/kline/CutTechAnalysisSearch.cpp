@@ -90,9 +90,18 @@ void CCutTechAnalysis::SearchByTime(int date)
         if (figure == first)
             start = own;
     }
+    // The cursor index holds that start through later answers. The titles name the bar found
+    // under a cross, else the newest bar shown: the first shown bar comes before the averages
+    // have values and would leave every title blank.
+    const bool cross = Option(kOptionCrossActive) && m_nCrossMode != 0;
     m_nCrossBarIndex = start;
+    searchAnchor = start;
+    searchTitleBar = -1;
     EndSearch(false);
     UpdateFigures(mainData, view, false, -1, nullptr);
+    searchTitleBar = cross ? index : std::max(first->GetEndIndex() - 1, index);
+    for (CDrawTechKLine* figure : Figures())
+        figure->SetCursorIndex(searchTitleBar, view, nullptr);
 }
 
 void CCutTechAnalysis::EndSearch(bool tell)

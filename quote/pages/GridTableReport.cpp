@@ -349,10 +349,14 @@ void CGridTableReport::ResetCellStates()
         m_bSortUp = false;
     }
     const int rankNow = m_nSortCol != -1 ? sortFieldId : -1;
-    if (rankShown != -1 && rankShown != rankNow && !columns.empty()) {
-        LoadColumns(layoutName);
-        if (rankNow != -1) SizeColumnToChars(static_cast<std::uint16_t>(rankNow));
-    }
+    if (rankShown != -1 && rankShown != rankNow && !columns.empty()) LoadRankLayout(rankNow);
+}
+
+void CGridTableReport::LoadRankLayout(int rankId)
+{
+    // The layout's own columns, the ranked one (if any) sized beside the fixed columns.
+    LoadColumns(layoutName);
+    if (rankId != -1) SizeColumnToChars(static_cast<std::uint16_t>(rankId));
 }
 
 std::string CGridTableReport::GetGridName()
@@ -394,9 +398,8 @@ void CGridTableReport::ApplyRankColumn(int columnId)
 {
     m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
     sortFieldId = columnId;
-    LoadColumns(layoutName);
+    LoadRankLayout(columnId);
     m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
-    SizeColumnToChars(static_cast<std::uint16_t>(columnId));
     InvalidateGrid();
     SendRequest(m_nSortCol, -1, 1);
 }

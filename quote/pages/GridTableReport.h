@@ -99,4 +99,5 @@ protected:
     int widestName = 0;
     // Applies a rank column: first scrollable position, columns reloaded, ranking requested.
     void ApplyRankColumn(int columnId);
+    void LoadRankLayout(int rankId);
 };

@@ -135,6 +135,36 @@ TEST_F(RightPanel, AnIndexInstrumentLeavesThePanelAsItWas)
     EXPECT_EQ(book->GetStock(), share);
 }
 
+// The 指 tab shows the market's index in the panel; the panel itself keeps the share, so every
+// other tab after it shows the share's form and ticks again.
+TEST_F(RightPanel, TheIndexTabLeavesThePanelOnTheShareForTheOtherTabs)
+{
+    Make();
+    StockUserInfo* share = Stock("600000");
+    ASSERT_TRUE(view->CreateRightPaneManager(share, kViewKindStockTrend));
+    view->ShowStock(share, 0, 0, 0);
+    CCutRMainManager* manager = view->GetPanelManager();
+    ASSERT_NE(manager, nullptr);
+    CCutRBottom* pane = manager->GetStockPane();
+    ASSERT_NE(pane, nullptr);
+    view->ShowPanel(40004);
+    ASSERT_EQ(pane->GetCurrentTab(), 40004);
+    CKtDrawObj* index = pane->GetSlot(CCutRBottom::kIndexTrend);
+    ASSERT_NE(index, nullptr);
+    ASSERT_NE(index->GetStock(), nullptr);
+    EXPECT_EQ(index->GetStock()->key.codeText(), "1A0001");
+    for (int tab : {40001, 40002, 40004, 40001}) {
+        view->ShowPanel(tab);
+        EXPECT_EQ(pane->GetCurrentTab(), tab);
+        ASSERT_NE(pane->CKtDrawObj::GetStock(), nullptr) << tab;
+        EXPECT_EQ(pane->CKtDrawObj::GetStock()->key, share->key) << tab;
+        if (tab != 40004) {
+            ASSERT_NE(pane->GetStock(), nullptr) << tab;
+            EXPECT_EQ(pane->GetStock()->key, share->key) << tab;
+        }
+    }
+}
+
 // The bottom pane shows the order-book tab: its host is made in the pane's area with the
 // pane's stock, and the pane's request collection gets the host's snapshot request.
 TEST_F(RightPanel, TheOrderBookTabOfTheBottomPaneMakesItsHostAndRequest)

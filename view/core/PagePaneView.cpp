@@ -123,7 +123,9 @@ std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> CViewCutPage::FollowingPanels
 
 void CViewCutPage::SetLinkedStock(const StockUserInfo* shown)
 {
-    if (!shown) return;
+    // The panel's own charts (its trend and index tabs) link nothing: the index a tab shows is
+    // no instrument of the panel, which keeps the share beside the page.
+    if (!shown || IsRightView()) return;
     // The panel keeps the stock table's record, never the chart's own copy.
     StockUserInfo* stock = FindStockByCodeInfo(&shown->key, false);
     if (!stock) return;

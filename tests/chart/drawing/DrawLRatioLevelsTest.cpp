@@ -30,8 +30,8 @@ protected:
         DrawToolTest::SetUp();
         figure.SetView(&view);
         figure.SetValueUnit(10, 2, false);
-        // The price axis takes the divisor as a paint of the figure gives it.
-        figure.GetLinear()->SetValueRange(0, 200, 0, -1, 10, -1, 0);
+        // The price axis takes the divisor and decimals as a paint of the figure gives them.
+        figure.GetLinear()->SetValueRange(0, 200, 0, -1, 10, 2, 0);
     }
     template <class T>
     std::unique_ptr<T> Make(int firstValue, int secondValue, int firstBar = 1, int secondBar = 5)

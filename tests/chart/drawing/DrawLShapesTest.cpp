@@ -520,8 +520,8 @@ TEST_F(ShapesTest, TheLongLineSheetOffersItsExtensionsAndTheOthersTheirSections)
 TEST_F(ShapesTest, ALevelLineShowsItsPriceRightAlignedFifteenPixelsAbove)
 {
     figure.SetValueUnit(10, 2, false);
-    // The price axis takes the divisor as a paint of the figure gives it.
-    figure.GetLinear()->SetValueRange(0, 200, 0, -1, 10, -1, 0);
+    // The price axis takes the divisor and decimals as a paint of the figure gives them.
+    figure.GetLinear()->SetValueRange(0, 200, 0, -1, 10, 2, 0);
     auto level = Make<CDrawLLevelLine>({20, 75, 120, 75});  // 125: 12.50 with the divisor 10
     CMathBreakLine line;
     ASSERT_TRUE(level->GetMathLine(&line, 1));

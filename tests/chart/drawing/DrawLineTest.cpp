@@ -431,22 +431,23 @@ TEST_F(DrawLineBase, ExtensionsWidenTheRectangleToTheInnerCorners)
 }
 
 // The label reads as the figure's price axis: divided by the axis's divisor whatever the figure,
-// raw where the axis has none.
+// raw where the axis has none, with the axis's decimals.
 TEST_F(DrawLineBase, PricesAreDividedByTheAxisDivisorOnEveryFigure)
 {
     auto tool = Tool(2, 100, 4, 120);
     const struct {
         const char* figure;
-        int divisor;
+        int divisor, decimals;
         const char* text;
     } cases[] = {
-        {"KLINE0", 1000, "12.50"}, {"KLINE1", 1000, "12.50"}, {"KLINE", 1000, "12.50"},
-        {"VOL0", 1, "12500.00"},   {"KLINE1", 0, "12500.00"}, {"MACD0", 100, "125.00"},
+        {"KLINE0", 1000, 2, "12.50"}, {"KLINE1", 1000, 2, "12.50"}, {"KLINE", 1000, 2, "12.50"},
+        {"VOL0", 1, 2, "12500.00"},   {"KLINE1", 0, 2, "12500.00"}, {"MACD0", 100, 2, "125.00"},
+        {"KLINE0", 1000, 3, "12.500"}, {"KLINE0", 1000, 0, "12"},
     };
     for (const auto& c : cases) {
         figure.SetNameText(c.figure);
-        figure.GetLinear()->SetValueRange(0, 20000, 0, -1, c.divisor, -1, 0);
-        EXPECT_EQ(tool->FormatPrice(12500), c.text) << c.figure << ' ' << c.divisor;
+        figure.GetLinear()->SetValueRange(0, 20000, 0, -1, c.divisor, c.decimals, 0);
+        EXPECT_EQ(tool->FormatPrice(12500), c.text) << c.figure << ' ' << c.divisor << ' ' << c.decimals;
     }
     CDrawLine alone;
     EXPECT_EQ(alone.FormatPrice(12500), "");

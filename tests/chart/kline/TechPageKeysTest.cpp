@@ -424,6 +424,47 @@ TEST_F(TechKeys, ADateInsideTheBarsCentresEveryFigure)
     EXPECT_EQ(page->GetCursorIndex(), page->GetMainFigure()->GetStartIndex());
 }
 
+// The titles after a search: the found bar under a cross, else the newest bar shown (the first
+// one shown has no averages yet); the page keeps the start the search gave it, also when the
+// server's answer comes in after it.
+TEST_F(TechKeys, AFoundDateNamesTheTitlesBarWithoutMovingThePageAgain)
+{
+    struct Case {
+        const char* name;
+        int bars, found;
+        bool cross;
+    };
+    for (const Case& c : {Case{"middle, no cross", 300, 150, false}, Case{"middle, cross", 300, 150, true},
+                          Case{"first bar, no cross", 300, 0, false}, Case{"newest bar, cross", 300, 299, true},
+                          Case{"newest bar, no cross", 300, 299, false}}) {
+        SCOPED_TRACE(c.name);
+        auto page = DayPage(c.bars);
+        if (c.cross)
+            GetPublicData()->SetOptions(kOptionCrossActive, 0);
+        else
+            GetPublicData()->ClearOptions(kOptionCrossActive, 0);
+        page->m_nCrossMode = c.cross ? 1 : 0;
+        page->SetCrossBarIndex(c.cross ? 10 : -1);
+        page->SearchByTime(int(page->GetMainData()->Bars()[std::size_t(c.found)].date));
+        CDrawTechKLine* main = page->GetMainFigure();
+        const int start = main->GetStartIndex();
+        const int newestShown = std::min(start + main->GetVisibleCount(), c.bars) - 1;
+        ASSERT_LE(start, c.found);
+        ASSERT_GE(newestShown, c.found);
+        const int titles = c.cross ? c.found : newestShown;
+        for (const char* when : {"searched", "answered again"}) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(page->GetCursorIndex(), start);
+            for (CDrawTechKLine* figure : page->Figures()) {
+                EXPECT_EQ(figure->GetCursorIndex(), titles);
+                EXPECT_EQ(figure->GetStartIndex(), start);
+            }
+            Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, DayBars(c.bars)), &input);
+        }
+    }
+    GetPublicData()->ClearOptions(kOptionCrossActive, 0);
+}
+
 TEST_F(TechKeys, ADateBeforeTheBarsAsksForHistoryUntilItArrivesOrTellsOnceWhenNoneComes)
 {
     auto page = DayPage(100, nullptr);
