@@ -245,6 +245,8 @@ void DescribeInfoState(std::string& out)
     AddStateLine(out, "publishfocus", PublishEditorFocus(editor));
     auto* info = FindUnder<CViewInfo>(frame);
     AddStateLine(out, "infourl", info && !info->m_ayOpenedUrls.empty() ? info->m_ayOpenedUrls.back() : std::string());
+    // How many addresses the info page has opened: an address opened again shows as one more.
+    AddStateLine(out, "infoopened", info ? std::to_string(info->m_ayOpenedUrls.size()) : std::string());
     // The last file handed to the desktop's opener (a fetched report, a help file).
     AddStateLine(out, "openedfile", plat::lastOpenedLocalFile());
 }

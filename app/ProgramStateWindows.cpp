@@ -8,6 +8,7 @@
 #include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
 #include "dialogs/DlgRt.h"
+#include "info/NewsTreeCtrl.h"
 #include "info/news/QuickInfoLibApp.h"
 #include "view/pages/ViewQuickInfoRt.h"
 #include "common/settings/FormulaLinks.h"
@@ -85,6 +86,18 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     COstCoolTab* treeTabs = treeBar && treeBar->exists() ? treeBar->GetTabStrip() : nullptr;
     const COstCoolTab::OstTCItem* shownTab = treeTabs ? treeTabs->GetItemPtr(treeTabs->GetCurSel()) : nullptr;
     out.emplace_back("infotreetab", shownTab ? shownTab->text : std::string());
+    // The information tree's selected item and the screen point of its text, when it shows.
+    std::string selected;
+    if (CNewsTreeCtrl* infoTree = treeBar && treeBar->exists() ? treeBar->GetInfoTree() : nullptr;
+        infoTree && infoTree->exists() && infoTree->isVisible()) {
+        plat::Rect r;
+        const plat::TreeItem item = infoTree->getSelectedItem();
+        if (item && infoTree->getItemRect(item, &r, true)) {
+            const plat::Point at = infoTree->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            selected = infoTree->getItemText(item) + '|' + std::to_string(at.x) + ',' + std::to_string(at.y);
+        }
+    }
+    out.emplace_back("infotreeselected", selected);
     // The status bar at the bottom: shown or not.
     plat::ControlBar* status = shell ? shell->FindBar(kBarTypeStatusBar) : nullptr;
     out.emplace_back("statusbar", status && status->exists() ? (shell->isControlBarVisible(*status) ? "1" : "0") : "");

@@ -73,11 +73,14 @@ std::string TreeAnswerText(std::string bytes)
     return plat::isValidUtf8(bytes) ? bytes : plat::fromGbk(bytes);
 }
 
-void SendTreeDragText(plat::Window& frame, plat::WParam code, const std::string& text)
+// With an instrument the record carries its code: the address was made for it.
+void SendTreeDragText(plat::Window& frame, plat::WParam code, const std::string& text,
+                      const StockUserInfo* stock = nullptr)
 {
     formula::DragDataInfo info;
     info.request = -1;
     info.SetText(text);
+    if (stock) stock->key.toBytes(info.code);
     frame.send(plat::registerMessage(kMsgCompileDragData), code, plat::LParam(&info));
 }
 
@@ -290,12 +293,11 @@ void CNewsTreeCtrl::OpenWebLink(const InfoTreeItemData& data)
 {
     plat::Window* frame = WorkspaceFrame();
     if (!frame) return;
-    const std::string url = data.m_strTarget.find('%') == std::string::npos
-        ? data.m_strTarget
-        : FormatInfoTreeUrl(data.m_strTarget, InstrumentCodeText(WorkspaceInstrument()));
+    const StockUserInfo* stock = data.m_strTarget.find('%') == std::string::npos ? nullptr : WorkspaceInstrument();
+    const std::string url = stock ? FormatInfoTreeUrl(data.m_strTarget, InstrumentCodeText(stock)) : data.m_strTarget;
     // Only web addresses go on to the browser page.
     if (!plat::isWebUrl(url)) return;
-    SendTreeDragText(*frame, kDragOpenUrl, url);
+    SendTreeDragText(*frame, kDragOpenUrl, url, stock);
 }
 
 void CNewsTreeCtrl::OpenUserList(plat::TreeItem item, const InfoTreeItemData& data)

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "common/instruments/MarketTypeIndex.h"
 #include "common/instruments/MarketWord.h"
 
 namespace {
@@ -82,6 +83,27 @@ CKtBourseInfo* FindBourse(int key)
 CKtBourseInfo* FindBourseOfMarket(int market)
 {
     return FindBourse(MarketClassOf(market));
+}
+
+bool BourseListsMarket(int market)
+{
+    const CKtBourseInfo* table = FindBourseOfMarket(market);
+    const int type = TypeIndexOfMarket(market);
+    return table && type >= 0 && type < table->record().typeCount &&
+           table->record().types[std::size_t(type)].market == market;
+}
+
+std::vector<std::uint16_t> BoardsHeldInList(std::uint16_t market)
+{
+    if (market != 0x1201) return {};
+    return {0x1206, 0x120B};
+}
+
+std::vector<std::uint16_t> BoardsListedWith(std::uint16_t market)
+{
+    std::vector<std::uint16_t> boards = BoardsHeldInList(market);
+    std::erase_if(boards, [](std::uint16_t board) { return !BourseListsMarket(board); });
+    return boards;
 }
 
 int RemoveBourse(int market)

@@ -17,6 +17,13 @@ CKtBourseInfo* FindOrCreateBourse(uint16_t classWord);
 // Null for key 0; the table of the key; else the table of the key's category; else null.
 CKtBourseInfo* FindBourse(int key);
 CKtBourseInfo* FindBourseOfMarket(int market);
+// True when the table of the market's exchange lists the market as one of its types.
+bool BourseListsMarket(int market);
+// The boards whose instruments a market's list holds besides its own: the Shenzhen A shares'
+// list (0x1201) holds 0x1206 and 0x120B. Empty for other markets.
+std::vector<std::uint16_t> BoardsHeldInList(std::uint16_t market);
+// Those of them the exchange's table lists (a type it lacks would stand for the whole exchange).
+std::vector<std::uint16_t> BoardsListedWith(std::uint16_t market);
 // Removes, clears and deletes the table of the word's class; 0 when there is none.
 int RemoveBourse(int market);
 // Called for each table that RemoveBourse or ClearAllBourses is about to delete, so what

@@ -11,6 +11,7 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "quote/pages/GridSelStockResult.h"
 #include "data/comm/HostCallbacks.h"
+#include "common/instruments/BourseRegistry.h"
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
@@ -261,6 +262,11 @@ void FormulaRequestServices::AppendAreaStocks(const StockArea& area, std::vector
     request.second = std::int32_t(kCodeListMarket);
     request.params[0] = std::int16_t(std::uint16_t(area.id));
     provider->EnumerateCodes(&request, nullptr, &out, nullptr);
+    // A market's range holds what its quote table lists (深证Ａ股 its other boards too).
+    for (std::uint16_t board : BoardsListedWith(std::uint16_t(area.id))) {
+        request.params[0] = std::int16_t(board);
+        provider->EnumerateCodes(&request, nullptr, &out, nullptr);
+    }
 }
 
 int FormulaRequestServices::GetMarketUnit(std::uint16_t market)

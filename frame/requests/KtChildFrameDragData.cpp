@@ -342,6 +342,10 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         CKtChildFrame* info = OpenChildFrame(std::uint16_t(kPageTypeInfo), nullptr, 1);
         CViewInfo* view = info ? FindInfoViewIn(info) : nullptr;
         if (!view || record->request == kDragLinkNoLoad) return 0;
+        // The page keeps the instrument the address was made for: an address the info tree
+        // makes while the page shows takes that instrument, not the page's own.
+        if (const CodeInfo linked = CodeInfo::fromBytes(record->code); linked.market != 0 && !linked.codeText().empty())
+            view->SetPageCode(view->GetFirstInt(), view->GetPageKind(), linked);
         const bool plain = record->request == kDragLinkPlainFive || record->request == kDragLinkHidden || kind == kDragLinkPlain;
         // A page the program wrote into its settings folder (the research reports) opens as a
         // local page; other files are no addresses.

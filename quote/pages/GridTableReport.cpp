@@ -253,10 +253,7 @@ bool CGridTableReport::HasCodeSource() { return WorkspaceFrame() != nullptr; }
 
 bool CGridTableReport::HasMarketType(std::uint16_t market)
 {
-    const CKtBourseInfo* table = FindBourseOfMarket(market);
-    const int type = TypeIndexOfMarket(market);
-    return table && type >= 0 && type < table->record().typeCount &&
-           table->record().types[std::size_t(type)].market == market;
+    return BourseListsMarket(market);
 }
 
 int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool forceReload)
@@ -276,15 +273,13 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
     EnumerateRequestCodes(requestInfo, &found, &currentStockIndex);
     const std::uint16_t market = requestInfo.market;
     const std::uint16_t marketClass = market & 0xF000;
-    if (requestInfo.market == 0x1201) {
-        for (std::uint16_t extraMarket : {std::uint16_t(0x1206), std::uint16_t(0x120B)}) {
-            RequestInfo more = requestInfo;
-            more.market = static_cast<std::uint16_t>(0x1200 | (extraMarket & 0xFF));
-            // Only boards the exchange lists: a type it lacks would stand for the whole exchange.
-            if (!HasMarketType(more.market)) continue;
-            int none = -1;
-            EnumerateRequestCodes(more, &found, &none);
-        }
+    for (std::uint16_t board : BoardsHeldInList(requestInfo.market)) {
+        RequestInfo more = requestInfo;
+        more.market = board;
+        // Only boards the exchange lists: a type it lacks would stand for the whole exchange.
+        if (!HasMarketType(more.market)) continue;
+        int none = -1;
+        EnumerateRequestCodes(more, &found, &none);
     }
     found.erase(std::remove_if(found.begin(), found.end(),
                                [](StockUserInfo* s) { return !s || s->key.market == 0 || s->key.code[0] == '\0'; }),

@@ -1525,6 +1525,55 @@ TEST_F(DataServiceTest, TheRunCheckTakesOnlySteppedRunsOverARange)
     EXPECT_EQ(GetCompileWindows().runProgress, nullptr);
 }
 
+// A market's range holds what its quote table lists: 深证Ａ股 its SME board too, while the exchange
+// lists that board; a board the exchange lacks adds nothing (its word would stand for the whole
+// exchange).
+TEST_F(DataServiceTest, AMarketsRangeHoldsTheBoardsItsTableLists)
+{
+    const auto loadShenzhen = [](bool smeBoard) {
+        RemoveBourse(0x1200);
+        std::vector<instrtest::WireType> types{{"指数", 0x1200, 1, 0}, {"A股", 0x1201, 2, 1}};
+        for (std::uint16_t m : {0x1202, 0x1203, 0x1204, 0x1205}) types.push_back({"其它", m, 0, 3});
+        std::vector<instrtest::WireStock> stocks{{"深证成指", 0x1200, "399001", 1, 0},
+            {"平安银行", 0x1201, "000001", 2, 0}, {"万科A", 0x1201, "000002", 3, 0}};
+        if (smeBoard) {
+            types.push_back({"中小板", 0x1206, 2, 3});
+            stocks.push_back({"中小一", 0x1206, "002001", 4, 0});
+            stocks.push_back({"中小二", 0x1206, "002002", 5, 0});
+        }
+        return instrtest::Load(instrtest::WireMarket("深圳", 0x1200, 20051215, 1, types, stocks)) != nullptr;
+    };
+    const struct {
+        bool smeBoard;
+        std::vector<int> markets;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {true, {0x1201}, {"000001", "000002", "002001", "002002"}},
+        {true, {0x1101, 0x1201}, {"000001", "000002", "002001", "002002"}},
+        {true, {0x1206}, {"002001", "002002"}},
+        {true, {0x1206, 0x1201}, {"002001", "002002", "000001", "000002"}},
+        {false, {0x1201}, {"000001", "000002"}},
+    };
+    for (const auto& k : cases) {
+        ASSERT_TRUE(loadShenzhen(k.smeBoard));
+        std::vector<std::unique_ptr<StockArea>> store;
+        std::vector<StockArea*> range;
+        for (int m : k.markets) {
+            store.push_back(std::make_unique<StockArea>(StockArea{"市场", m}));
+            range.push_back(store.back().get());
+        }
+        BuildStockRange(&range);
+        std::vector<std::string> shenzhen;
+        int shanghai = 0;
+        for (StockUserInfo* s : CalcRangeStocks()) {
+            if ((s->key.market & 0xFF00) == 0x1200) shenzhen.push_back(s->key.codeText());
+            else ++shanghai;
+        }
+        EXPECT_EQ(shenzhen, k.codes) << std::hex << k.markets.back() << " " << k.smeBoard;
+        EXPECT_EQ(shanghai, k.markets.front() == 0x1101 ? 5000 : 0) << std::hex << k.markets.front();
+    }
+}
+
 TEST_F(DataServiceTest, ThePhaseSortOpensTheReportFramesPageWithThePhaseKind)
 {
     struct ReportFrames : PageOpenServices {
