@@ -194,5 +194,6 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     const bool adjusted = data && data->HasOptions(kExRightsBitA, 0);
     out.emplace_back("exrights", !adjusted ? "0" : data->HasOptions(kExRightsBitB, 0) ? "1" : "-1");
     out.emplace_back("menuopen", plat::menuPopupOpen() ? "1" : "0");
+    out.emplace_back("menubarkeys", plat::menuBarHasKeyboard() ? "1" : "0");
     return out;
 }

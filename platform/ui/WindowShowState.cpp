@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QVariant>
 
@@ -42,6 +43,10 @@ WindowId activeWindow() {
 }
 
 bool menuPopupOpen() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }
+
+bool menuBarHasKeyboard() {
+  return !QApplication::activePopupWidget() && qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+}
 
 namespace detail {
 

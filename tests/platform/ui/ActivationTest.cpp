@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <vector>
@@ -135,6 +138,46 @@ TEST(ActivationTest, AWindowShownWithoutActivationLeavesAnOpenMenuOpen) {
     menu.close();
     notice.destroy();
   }
+}
+
+// Esc on a menu opened from the bar closes it and leaves the bar with the keyboard, its title
+// lit; a second Esc gives the keyboard back to the window's own focus. Neither state is an open
+// pop-up menu.
+TEST(ActivationTest, TheMenuBarKeepsTheKeyboardUntilTheSecondEscape) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* bar = new QMenuBar(&window);
+  QMenu* menu = bar->addMenu("系统(&S)");
+  menu->addAction("新建");
+  layout->setMenuBar(bar);
+  auto* field = new QWidget(&window);
+  field->setFocusPolicy(Qt::StrongFocus);
+  layout->addWidget(field);
+  window.resize(300, 200);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(uitest::waitFor([&] { return QApplication::activeWindow() == &window; }));
+  field->setFocus();
+  ASSERT_TRUE(uitest::waitFor([&] { return QApplication::focusWidget() == field; }));
+  EXPECT_FALSE(plat::menuBarHasKeyboard());
+
+  bar->setActiveAction(menu->menuAction());
+  ASSERT_TRUE(uitest::waitFor([&] { return menu->isVisible(); }));
+  EXPECT_TRUE(plat::menuPopupOpen());
+  EXPECT_FALSE(plat::menuBarHasKeyboard());
+
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(menu, &escape);
+  ASSERT_TRUE(uitest::waitFor([&] { return !menu->isVisible(); }));
+  EXPECT_FALSE(plat::menuPopupOpen());
+  EXPECT_TRUE(plat::menuBarHasKeyboard());
+  EXPECT_EQ(bar->activeAction(), menu->menuAction());
+
+  QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(bar, &again);
+  EXPECT_FALSE(plat::menuBarHasKeyboard());
+  EXPECT_FALSE(plat::menuPopupOpen());
+  EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 }  // namespace
