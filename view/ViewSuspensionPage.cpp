@@ -9,6 +9,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/FloatWatchCodes.h"
 #include "host/CommandIds.h"
+#include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "view/ViewUserDefIndex.h"
 #include "view/core/ST_SplitterWnd.h"
@@ -212,6 +213,8 @@ bool CViewSuspensionPage::WriteDefaultBoard()
         codes.emplace_back(key, kDefaultBoard[i].code);
     }
     const std::string file = BoardFilePath();
+    // A fresh settings folder has no UserSeting/ yet: the first page makes it.
+    plat::makeDirs(plat::folderOf(file));
     return plat::profile::replaceSection(kMarketSection, markets, file) &&
            plat::profile::replaceSection(kCodeSection, codes, file);
 }

@@ -391,7 +391,7 @@ void CCutStockTrend::SetMinuteCountAll(int count)
     const std::size_t n = std::size_t(count);
     m_pMinutes.assign(n, TrendMinute{});
     for (std::vector<std::int32_t>* array :
-         {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower, &m_pHoldings})
+         {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower, &m_pHoldings, &m_dayReferences})
         array->assign(n, 0);
     ResetFormulaBars(n);
     m_lineMain.Resize(count);
@@ -431,7 +431,7 @@ void CCutStockTrend::GrowMinuteArrays(int extra, int needed, int position, bool 
         array = std::move(grown);
     };
     grow(m_pMinutes, keepTail);
-    for (std::vector<std::int32_t>* array : {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower})
+    for (std::vector<std::int32_t>* array : {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower, &m_dayReferences})
         grow(*array, keepTail);
     grow(m_pHoldings, true);
     ResetFormulaBars(std::size_t(m_nMinuteCount));

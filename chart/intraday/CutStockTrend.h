@@ -281,6 +281,8 @@ private:
     std::vector<std::int32_t> m_pBuyPower;
     std::vector<std::int32_t> m_pSellPower;
     std::vector<std::int32_t> m_pHoldings;
+    // Each minute's day previous close on a multi-day page (0: the instrument's own).
+    std::vector<std::int32_t> m_dayReferences;
     std::vector<StockDay> m_pBars;
     std::int32_t m_nFilled = 0;
     std::int32_t m_nBasePrice = 0;
@@ -378,6 +380,7 @@ public:
         std::int32_t average = 0;
         std::int32_t volume = 0;
         std::int32_t holding = 0;
+        std::int32_t reference = 0;  // the day's previous close; 0: the instrument's
     };
     struct DataWindowRows {
         std::vector<std::string> rows;

@@ -326,6 +326,7 @@ void CCutStockTrend::UpdateCursorDataWindow(PaneHost* view, plat::Dc* dc)
     const std::int32_t volume = at < m_pVolumes.size() ? m_pVolumes[at] : 0;
     record.volume = volume / VolumeDivisor();
     record.holding = at < m_pHoldings.size() ? m_pHoldings[at] : 0;
+    record.reference = at < m_dayReferences.size() ? m_dayReferences[at] : 0;
     BuildDataWindowRows(record);
 }
 
@@ -334,7 +335,7 @@ void CCutStockTrend::BuildDataWindowRows(const CursorRecord& record)
     if (!m_pStock || !RequestHasProvider(m_pView ? m_pView->GetViewWnd() : nullptr))
         return;
     const std::uint16_t market = StockMarket();
-    const std::int32_t prev = m_pStock->preClose;
+    const std::int32_t prev = record.reference != 0 ? record.reference : m_pStock->preClose;
     const int unit = GetPriceUnit(&m_pStock->key);
     const std::int16_t decimals = std::int16_t(GetPriceDecimals(&m_pStock->key));
     const std::uint32_t t = record.time;

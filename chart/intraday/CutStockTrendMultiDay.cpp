@@ -177,7 +177,7 @@ void CCutStockTrend::TrimHistoryDays()
     m_nMinuteCount -= x;
     CutFront(m_pMinutes, x);
     for (std::vector<std::int32_t>* array :
-         {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower, &m_pHoldings})
+         {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower, &m_pHoldings, &m_dayReferences})
         CutFront(*array, x);
     ResetFormulaBars(std::size_t(m_nMinuteCount));
     ForEachFigure([](CDrawTMinuteSeries* f, int v) { f->SetDataCount(v); }, m_nMinuteCount);
@@ -243,7 +243,8 @@ void CCutStockTrend::MergeHistoryDay(const std::uint8_t* p, int length)
             b = std::max(b - A, 0);
             ShiftTowardsStart(m_pMinutes, b, A);
             for (std::vector<std::int32_t>* array :
-                 {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower, &m_pHoldings})
+                 {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower, &m_pHoldings,
+                  &m_dayReferences})
                 ShiftTowardsStart(*array, b, A);
             m_arHistory.erase(m_arHistory.begin());
             j = std::max(j - 1, 0);
@@ -277,6 +278,9 @@ void CCutStockTrend::MergeHistoryDay(const std::uint8_t* p, int length)
     std::int32_t R = DayI32(p + kDayPrevCloseAt);
     if (R == 0)
         R = m_pStock->preClose;
+    // Each day's change is measured against that day's own previous close.
+    if (int(m_dayReferences.size()) >= b + c)
+        std::fill_n(m_dayReferences.begin() + b, c, R);
     m_nHistPriceSum = 0;
     m_nHistAmount = 0;
     double V = 0.0;

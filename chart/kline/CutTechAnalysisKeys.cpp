@@ -114,9 +114,21 @@ int TkCloseY(const CDrawTechKLine* figure, const StockDay& bar)
 
 int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, PaneHost* view)
 {
-    if (hitFigure)
-        if (const int r = hitFigure->OnToolKey(key, a, b, view))
+    if (hitFigure) {
+        const std::size_t drawn = hitFigure->DrawObjects().size();
+        if (const int r = hitFigure->OnToolKey(key, a, b, view)) {
+            // The axis tags named the removed line's place: they go with it.
+            if (hitFigure->DrawObjects().size() < drawn) {
+                tipInfo.extra1.clear();
+                tipInfo.extra2.clear();
+                RepaintFromMemDC(m_rcTimeLabel);
+                RepaintFromMemDC(m_rcValueLabel);
+                m_rcTimeLabel = {};
+                m_rcValueLabel = {};
+            }
             return r;
+        }
+    }
     CDrawTechKLine* main = mainData ? mainData->GetFigure() : nullptr;
     if (!main)
         return 0;

@@ -4,6 +4,7 @@
 
 #include "common/FolderBuilder.h"
 #include "host/CommandIds.h"
+#include "platform/base/DamagedFiles.h"
 #include "view/ViewSuspensionPage.h"
 #include "platform/ui/App.h"
 #include "view/core/ST_SplitterWnd.h"
@@ -89,6 +90,20 @@ TEST_F(ViewSuspensionPageTest, AMissingBoardIsCreatedWithTheSixteenDefaults)
     ASSERT_EQ(board.GetBoardCodes().size(), 2u);
     EXPECT_EQ(board.GetBoardCodes()[0]->key.codeText(), "USD");
     EXPECT_EQ(board.GetBoardCodes()[1]->key.codeText(), "EURUSD");
+}
+
+TEST_F(ViewSuspensionPageTest, AFreshSettingsFolderGetsTheBoardFileWithoutAFailedSave)
+{
+    // A first start has no UserSeting folder yet.
+    std::filesystem::remove_all(GetUserDataPath(kFolderSetting) + "UserSeting");
+    const std::size_t failedBefore = plat::failedSaves().size();
+    CViewSuspensionPage board;
+    board.LoadCodeList();
+    const std::string file = CViewSuspensionPage::BoardFilePath();
+    EXPECT_EQ(plat::profile::readString("悬浮盘Name", "1", "", file), "33024");
+    EXPECT_EQ(plat::profile::readString("悬浮盘Code", "16", "", file), "USDRUB");
+    EXPECT_EQ(plat::failedSaves().size(), failedBefore);
+    EXPECT_EQ(board.GetBoardCodes().size(), 2u);
 }
 
 TEST_F(ViewSuspensionPageTest, ABoardThatCannotBeWrittenIsReadFromTheDefaultsOnce)

@@ -15,6 +15,9 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/settings/PublicData.h"
+#include "frame/FrameRequestChannel.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "host/CommandIds.h"
 #include "platform/base/Time.h"
 #include "platform/paint/Dc.h"
@@ -425,6 +428,49 @@ TEST_F(TrendDays, EveryDayHeldIsDrawnWithItsOwnDate)
     EXPECT_FALSE(page->OnKeyDown(plat::VK_UP, 0, 0));
     ASSERT_EQ(page->GetMinuteCount(), 2 * 240);
     EXPECT_EQ(page->GetTrendFigure()->GetVisibleCount(), 2 * 240);
+}
+
+// The data window of a minute on an earlier day: its change and percentage are against that
+// day's own previous close, not the instrument's of today.
+TEST_F(TrendDays, AnEarlierDaysChangeIsAgainstItsOwnPreviousClose)
+{
+    // The data window is filled for a page whose frame can be asked: a frame, and the view's
+    // window none of another frame's.
+    CKtBaseMainFrame frame;
+    pageView.window = nullptr;
+    FrameRequestChannel channel([] { return static_cast<CKtChildFrame*>(nullptr); });
+    struct Channel {
+        RequestChannel* before = GetRequestChannel();
+        explicit Channel(RequestChannel* own) { SetRequestChannel(own); }
+        ~Channel() { SetRequestChannel(before); }
+    } installed{&channel};
+    auto page = Page(Stock(0x1101, "600000"));
+    page->OnKeyDown(18, kCmdOpenLaggard + 2u, 0);
+    SentRequests();
+    const CodeInfo code = page->GetStock()->key;
+    struct Day {
+        std::int32_t date, price, previous;
+    };
+    const Day days[] = {{20231220, 11000, 10500}, {20231221, 10450, 11000}};
+    for (const Day& d : days) {
+        auto answer = HistoryDay(page->GetHandle(), code, d.date, d.price, 240);
+        Put32(answer, 20, std::uint32_t(d.previous));
+        page->MergeHistoryDay(answer.data(), int(answer.size()));
+    }
+    ASSERT_EQ(page->GetMinuteCount(), 3 * 240);
+    ASSERT_EQ(page->GetStock()->preClose, 10000) << "today's previous close, unlike either day's";
+    const struct {
+        int minute;
+        const char* change;
+        const char* percent;
+    } cases[] = {{5, "+0.50", "+4.76%"}, {239, "+0.50", "+4.76%"}, {240, "-0.55", "-5.00%"}, {479, "-0.55", "-5.00%"}};
+    for (const auto& c : cases) {
+        page->CCutStockTrend::MoveCrossCursor(c.minute, 40, &pageView);
+        const auto& rows = page->GetDataWindowRows().rows;
+        ASSERT_GE(rows.size(), 6u) << c.minute;
+        EXPECT_EQ(rows[4], c.change) << "minute " << c.minute;
+        EXPECT_EQ(rows[5], c.percent) << "minute " << c.minute;
+    }
 }
 
 TEST_F(TrendDays, TheSmallHelpersAroundTheDayList)
