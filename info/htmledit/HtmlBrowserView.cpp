@@ -103,6 +103,8 @@ public:
     {
         setPageScriptsEnabled(false);
         setEditEventsEnabled(true);
+        // Put in by the model, the space would reach the page after keys typed behind it.
+        setKeyInsertsHtml(" ", "&nbsp;");
         setContextMenuOffered(true);
         setSilent(true);
     }
@@ -152,7 +154,7 @@ public:
         if (m_bFlushPosted || !exists()) return;
         m_bFlushPosted = post(kFlushMessage);
     }
-    void Push()
+    void Push(bool wait = false)
     {
         const std::string marked = m_pDom->Marked();
         if (marked == m_strSynced && !m_bForcePush) return;
@@ -166,6 +168,13 @@ public:
         ++*m_pPending;
         const std::string script = std::string(kPushScript) + "(" + scriptString(InnerOfHtmlElement(marked)) + "," +
                                    (m_bDesign ? "true" : "false") + ")";
+        if (wait) {
+            std::string page;
+            const bool answered = runScriptAndWait(script, &page, kScriptTimeoutMs, ScriptWorld::Program);
+            --*m_pPending;
+            if (answered) *m_pEcho = page;
+            return;
+        }
         // The engine may answer while the view is being destroyed: the count goes with the view.
         // The answer is the page as it holds what went in, in its own form.
         runScript(script, [pending = std::weak_ptr<int>(m_pPending), echo = std::weak_ptr<std::string>(m_pEcho)](
@@ -174,6 +183,18 @@ public:
             if (auto held = echo.lock()) *held = page;
         }, ScriptWorld::Program);
     }
+    void SyncBeforeInput() override
+    {
+        if (m_bLoading || !exists()) return;
+        if (m_pDom->Marked() != m_strSynced || m_bForcePush) {
+            Push(true);
+        } else if (*m_pPending > 0) {
+            // The page runs scripts in order: once this answers, the pushes before it are in.
+            std::string ignored;
+            runScriptAndWait("1", &ignored, kScriptTimeoutMs, ScriptWorld::Program);
+        }
+    }
+    bool PageTypesNoBreakSpace() const override { return true; }
     void Pull()
     {
         std::string html;

@@ -34,6 +34,12 @@ public:
     virtual void GoForward() = 0;
     // The page's change made since the last undo step goes out as part of that step.
     virtual void FoldIntoLastStep() {}
+    // Before a key goes to the page: the model's changes the page lacks go in first, and the key
+    // waits for them; else they would land after the key and overwrite it.
+    virtual void SyncBeforeInput() {}
+    // The page itself puts the editor's no-break space in for the space bar, in turn with the
+    // other keys; else the editor does it in the model.
+    virtual bool PageTypesNoBreakSpace() const { return false; }
     void SetEvents(Events events) { m_events = std::move(events); }
     const Events& GetEvents() const { return m_events; }
 

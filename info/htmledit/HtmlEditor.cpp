@@ -356,6 +356,7 @@ std::int32_t CHtmlEditor::CopySelection() { return m_pDocument->CopySelectionToC
 
 bool CHtmlEditor::preTranslateMessage(plat::Msg& msg)
 {
+    if ((msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_CHAR) && m_pView) m_pView->SyncBeforeInput();
     if (msg.message == plat::WM_KEYDOWN) {
         const bool ctrl = plat::getKeyState(plat::VK_CONTROL) < 0;
         const bool shift = plat::getKeyState(plat::VK_SHIFT) < 0;
@@ -431,6 +432,8 @@ bool CHtmlEditor::CMsieWnd::OnKeyDown(std::uint32_t vk, bool ctrl, bool shift, b
         }
     }
     if (vk == plat::VK_SPACE) {
+        const HtmlEditView* view = m_pEditor->GetView();
+        if (view && view->PageTypesNoBreakSpace()) return false;
         doc.InsertHtml("&nbsp;");
         return true;
     }

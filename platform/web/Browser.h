@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Window.h"
@@ -139,6 +140,10 @@ class Browser : public Window {
   // content of the document changed (typing, paste, a command) and "selection" after its
   // selection moved, each as it happens and without data. Off by default; set before createBrowser.
   void setEditEventsEnabled(bool on) { editEvents_ = on; }
+  // In a document in design mode, the key (its key name, " " for the space bar), with or without
+  // modifiers, puts this HTML in at the caret in its place: in the page, so in turn with the keys
+  // typed before and after it. Set before createBrowser.
+  void setKeyInsertsHtml(const std::string& key, const std::string& html) { keyHtml_.emplace_back(key, html); }
   // Each context menu is offered to the program first (onPageContextMenu); the engine's own shows
   // only when the program leaves it and the menu is enabled. May be set before or after createBrowser.
   void setContextMenuOffered(bool on);
@@ -195,6 +200,7 @@ class Browser : public Window {
   bool textFocus_ = false;
   int zoomLevel_ = kDefaultZoomLevel;
   std::string defaultEncoding_;
+  std::vector<std::pair<std::string, std::string>> keyHtml_;
   std::string allowedFolder_;  // restricted: the folder local pages may come from
 };
 

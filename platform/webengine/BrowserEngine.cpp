@@ -124,6 +124,14 @@ const char* kEditEventScript =
     "document.addEventListener('input',function(){console.log('\\u0001orvex-event:input');},true);"
     "document.addEventListener('selectionchange',function(){console.log('\\u0001orvex-event:selection');});})();";
 
+// Keys that put HTML in instead of their character, in the page's own order of keys.
+const char* kKeyHtmlScriptHead = "(function(){if(window.__orvexKeyHtml)return;window.__orvexKeyHtml=1;var map={";
+const char* kKeyHtmlScriptTail =
+    "};document.addEventListener('keydown',function(ev){"
+    "if(ev.isComposing||document.designMode!=='on')return;"
+    "if(!Object.prototype.hasOwnProperty.call(map,ev.key))return;"
+    "ev.preventDefault();document.execCommand('insertHTML',false,map[ev.key]);},true);})();";
+
 // Colour attributes written as RGB(r,g,b) (the info pages' body) were read as that colour by the
 // older engines; the HTML rules read them as a hex string and give other colours, so they become
 // #RRGGBB before the page is seen.
@@ -318,6 +326,13 @@ class BrowserEngineImpl : public detail::BrowserEngine {
       insertDocumentScript(page, "orvex-page-events", kPageEventScript, QWebEngineScript::MainWorld, false);
     if (b->editEvents_)
       insertDocumentScript(page, "orvex-edit-events", kEditEventScript, QWebEngineScript::ApplicationWorld, false);
+    if (!b->keyHtml_.empty()) {
+      std::string map;
+      for (const auto& [key, html] : b->keyHtml_)
+        map += (map.empty() ? "" : ",") + Browser::scriptString(key) + ":" + Browser::scriptString(html);
+      const std::string source = std::string(kKeyHtmlScriptHead) + map + kKeyHtmlScriptTail;
+      insertDocumentScript(page, "orvex-key-html", source.c_str(), QWebEngineScript::ApplicationWorld, false);
+    }
     view->setPage(page);
     page->setZoomFactor(Browser::zoomFactorOf(b->zoomLevel_));
     view_ = view;
