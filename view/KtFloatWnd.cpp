@@ -7,6 +7,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/CustomsMemDC.h"
 #include "data/store/DownloadedKinds.h"
+#include "view/OstCoolTab.h"
 #include "view/PageFrame.h"
 #include "frame/commands/ToolCommands.h"
 #include "host/CommandIds.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -289,6 +291,41 @@ void CKtFloatWnd::KeepClearOf(const plat::Rect& bar)
     moveWindow(r.left, top, r.width(), r.height(), true);
 }
 
+void CKtFloatWnd::KeepClearOfTabs()
+{
+    const plat::MdiFrame* program = GetMainFrameWindow();
+    if (!program || !program->exists())
+        return;
+    std::vector<plat::Rect> strips;
+    std::vector<const plat::Window*> open{program};
+    while (!open.empty()) {
+        const plat::Window* window = open.back();
+        open.pop_back();
+        for (const plat::Window* child : window->children()) {
+            if (!child || !child->exists() || !child->isVisible())
+                continue;
+            if (dynamic_cast<const COstCoolTab*>(child))
+                strips.push_back(child->windowRect());
+            else
+                open.push_back(child);
+        }
+    }
+    const plat::Rect area = plat::workArea();
+    // Each move goes up, so a strip is passed at most once.
+    for (std::size_t pass = 0; pass <= strips.size(); ++pass) {
+        const plat::Rect r = windowRect();
+        const auto over = std::find_if(strips.begin(), strips.end(), [&](const plat::Rect& strip) {
+            return !strip.isEmpty() && !r.intersected(strip).isEmpty();
+        });
+        if (over == strips.end())
+            return;
+        const int top = std::max(area.top, over->top - r.height());
+        if (top >= r.top)
+            return;
+        moveWindow(r.left, top, r.width(), r.height(), true);
+    }
+}
+
 bool CKtFloatWnd::OnInitDialog()
 {
     // It comes on its own while the user works: never the active window, not even for the
@@ -303,6 +340,7 @@ bool CKtFloatWnd::OnInitDialog()
     list->routeMouse(true);
     m_pList = std::move(list);
     setTimer(kHoverTimer, kHoverMs);
+    setTimer(kTabsTimer, kTabsMs);
     return true;
 }
 
@@ -310,6 +348,7 @@ void CKtFloatWnd::onDestroy()
 {
     ClearList();
     killTimer(kHoverTimer);
+    killTimer(kTabsTimer);
     m_pList.reset();
     COstBaseDialog::onDestroy();
 }
@@ -329,6 +368,10 @@ void CKtFloatWnd::onSize(std::uint32_t type, int cx, int cy)
 
 void CKtFloatWnd::onTimer(std::uint32_t id)
 {
+    if (id == kTabsTimer) {
+        if (isVisible()) KeepClearOfTabs();
+        return;
+    }
     if (id != kHoverTimer) return;
     const plat::Point p = plat::getCursorPos();
     const plat::Rect r = windowRect();

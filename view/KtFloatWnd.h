@@ -71,6 +71,9 @@ public:
     static constexpr std::uint32_t kListId = 1001;
     static constexpr std::uint32_t kHoverTimer = 2;
     static constexpr std::uint32_t kHoverMs = 5000;
+    // A page opened under the notice may bring a tab strip there: looked at again this often.
+    static constexpr std::uint32_t kTabsTimer = 3;
+    static constexpr std::uint32_t kTabsMs = 500;
     static constexpr int kDragBand = 22;
     static constexpr std::uint16_t kPacketType = 0x0A08;
     static constexpr int kSettingsPage = 10161;
@@ -94,6 +97,9 @@ public:
     // top (leaving the status bar's room between them), else below the bar; it keeps its left
     // edge. Nothing when they do not overlap.
     void KeepClearOf(const plat::Rect& bar);
+    // Moves the notice above each shown tab strip of the program's main window it lies over
+    // (the right panel's at the bottom right), so a click on a tab reaches the tab.
+    void KeepClearOfTabs();
     // Scrolls the list to its last (newest) lines.
     void ShowNewestLines();
     int AddRecord(const RealTimeInfoRecord& record);

@@ -466,6 +466,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     if (!view || !view->IsViewMode(2))
         WorkspaceHideReplay();
     InitFigures();
+    holdFound = false;
     if (HasOverlayData())
         ChangeStock(const_cast<StockUserInfo*>(&copy));
     SetStockInfo(&copy);

@@ -677,6 +677,10 @@ private:
     int SearchTitleBar() const { return searchAnchor >= 0 && searchAnchor == m_nCrossBarIndex ? searchTitleBar : -1; }
     int searchAnchor = -1;
     int searchTitleBar = -1;
+    // A found date stays on the page through pushed quotes until the page shows the newest bar
+    // again: the jump to the newest bar would take the user's search back within a second.
+    bool HoldsFoundBars();
+    bool holdFound = false;
     // The bar under the pointer while it rests on the chart; -1 elsewhere.
     int RestingPointerBar() const;
     // Without the cross the titles follow the pointer over the chart, the newest bar elsewhere.

@@ -124,7 +124,8 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
 {
     if (!block || quote.last == 0)
         return;
-    ShowNewestBar();
+    if (!HoldsFoundBars())
+        ShowNewestBar();
     const std::uint16_t category = block->GetCode().market & 0xF000;
     if (category != kForex && category != kForeign && block->m_nLastTotalVolume == 0 &&
         block->m_fLastTotalAmount == 0.0f) {

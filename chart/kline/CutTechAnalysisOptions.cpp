@@ -239,6 +239,7 @@ void CCutTechAnalysis::ToggleNewBarOption()
 
 void CCutTechAnalysis::ShowNewestBar()
 {
+    holdFound = false;
     CDrawTechKLine* first = FigureAt(GetFirstPane(), 0);
     if (!refreshNewest || !first || !mainData)
         return;

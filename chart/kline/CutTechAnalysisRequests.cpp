@@ -83,6 +83,7 @@ int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, PaneHost* 
 {
     ++m_nPeriodSets;
     openedBarDate = -1;
+    holdFound = false;
     if (!reloadAll)
         reloadAll = first;
     if (view && !GetView())

@@ -99,9 +99,18 @@ void CCutTechAnalysis::SearchByTime(int date)
     searchTitleBar = -1;
     EndSearch(false);
     UpdateFigures(mainData, view, false, -1, nullptr);
+    holdFound = !ShowsLastBar(first, mainData);
     searchTitleBar = cross ? index : std::max(first->GetEndIndex() - 1, index);
     for (CDrawTechKLine* figure : Figures())
         figure->SetCursorIndex(searchTitleBar, view, nullptr);
+}
+
+bool CCutTechAnalysis::HoldsFoundBars()
+{
+    CDrawTechKLine* first = FirstPaneFigure(*this);
+    if (holdFound && (!first || !mainData || ShowsLastBar(first, mainData)))
+        holdFound = false;
+    return holdFound;
 }
 
 void CCutTechAnalysis::EndSearch(bool tell)

@@ -153,7 +153,7 @@ void CDrawRFuturesForm::BuildCells(PaneHost* view, const StockUserInfo* stock)
     add(" 均价", 0x0A00, kAverage);
     if (!reduced) {
         add(" 持仓差", 0x0A20, kInterestDiff);
-        add(" 委差", 0x0A00, kDiff);
+        add(" 委差", 0x8A00, kDiff);
         add(" 内盘", 0x0A80, kInside);
     }
     if (depth) {

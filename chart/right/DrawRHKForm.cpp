@@ -48,7 +48,7 @@ void CDrawRHKForm::BuildCells(PaneHost* view)
     add("总量", 0x0A00, "总手;手数");
     add("现量", 0x0A00, "现手;总手;总持");
     add("IEP", 0x0A00, "上涨");
-    add(" 委差", 0x0A00);
+    add(" 委差", 0x8A00);
     for (int i = 0; i < 10; ++i)
         add("", 0x0A00, "现手;总手;总持");
     add(" 均价", 0x4A00);

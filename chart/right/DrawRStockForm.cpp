@@ -137,7 +137,8 @@ void CDrawRStockForm::BuildCells(PaneHost* view)
         {"总手", kLineFlags, "总手;手数", Sep::None},
     };
     static const LineSpec kHeadRight[] = {
-        {" 委差", kLineFlags, nullptr, Sep::Always},
+        // 委差 shows its sign as 委比 does: more lots asked than bid read negative.
+        {" 委差", kLineSigned, nullptr, Sep::Always},
         {"", kLineFlags, kVolumeColour, Sep::None},
         {"", kLineFlags, kVolumeColour, Sep::None},
         {"", kLineFlags, kVolumeColour, Sep::None},

@@ -287,6 +287,7 @@ void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::si
         // The docked trading client's buttons (下单) stay reachable under a notice.
         if (CDlgToolBarInfoXiaDan* bar = FindOrderEntryBar(); bar && bar->exists() && bar->isVisible())
             window->KeepClearOf(bar->windowRect());
+        window->KeepClearOfTabs();
         // A notice: shown and raised without taking the keyboard from the window the user types in.
         window->show(window->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNOACTIVATE);
         window->bringToTop();

@@ -465,6 +465,44 @@ TEST_F(TechKeys, AFoundDateNamesTheTitlesBarWithoutMovingThePageAgain)
     GetPublicData()->ClearOptions(kOptionCrossActive, 0);
 }
 
+// With the jump to the newest bar on, a found date stays through pushed quotes until the page
+// shows the newest bar again; from there a scroll away jumps back on the next quote as before.
+TEST_F(TechKeys, AFoundDateHoldsThroughPushedQuotesUntilTheNewestBarIsShownAgain)
+{
+    auto page = DayPage(300);
+    page->SetJumpToNewest(true);
+    CDrawTechKLine* main = page->GetMainFigure();
+    const int count = page->GetBarCount();
+    const int newestStart = count - main->GetVisibleCount();
+    ASSERT_GT(newestStart, 100);
+    TechQuoteRecord quote;
+    quote.open = quote.high = quote.low = quote.last = 1299;
+    TechTickRecord tick;
+    const auto push = [&] {
+        quote.totalVolume += 100;
+        quote.totalAmount += 1000.0f;
+        page->OnRealtimeQuote(page->GetMainData(), quote, 0, &input, tick);
+    };
+    page->SearchByTime(int(page->GetMainData()->Bars()[100].date));
+    const int found = main->GetStartIndex();
+    ASSERT_LT(found, newestStart);
+    for (int i = 0; i < 3; ++i) {
+        push();
+        EXPECT_EQ(main->GetStartIndex(), found) << "after quote " << i;
+    }
+    // Back at the newest bar the hold ends: a later scroll away is taken back by the next quote.
+    main->SetStartIndex(&input, newestStart, false);
+    push();
+    main->SetStartIndex(&input, 40, false);
+    push();
+    EXPECT_EQ(main->GetStartIndex(), newestStart);
+    // A search that lands on the newest bars holds nothing.
+    page->SearchByTime(int(page->GetMainData()->Bars()[std::size_t(count - 1)].date));
+    main->SetStartIndex(&input, 40, false);
+    push();
+    EXPECT_EQ(main->GetStartIndex(), newestStart);
+}
+
 TEST_F(TechKeys, ADateBeforeTheBarsAsksForHistoryUntilItArrivesOrTellsOnceWhenNoneComes)
 {
     auto page = DayPage(100, nullptr);

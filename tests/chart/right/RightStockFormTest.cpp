@@ -200,6 +200,9 @@ TEST_F(StockForm, LinesPerKind)
     EXPECT_EQ(stock->HasStyle(kRTableFrameLeft | kRTableFrameRight), 0u);
     EXPECT_EQ(stock->GetRowList().GetAt(0)->title, "委比");
     EXPECT_EQ(stock->GetRowList().GetAt(0)->flags, 0x8A00);
+    // 委差 is drawn with its sign: "-120" for more asked than bid, not "120".
+    EXPECT_EQ(stock->GetRowList().GetAt(18)->title, " 委差");
+    EXPECT_TRUE(stock->GetRowList().GetAt(18)->flags & kGridShowPrefix);
     EXPECT_EQ(stock->GetRowList().GetAt(34)->title, " 总额");
     EXPECT_EQ(stock->GetHelpID(), "[商品-右小图基本信息]");
 
@@ -227,6 +230,10 @@ TEST_F(StockForm, CommissionRatioAndDifference)
     f->ApplyQuote(r, QuoteOtherData{}, nullptr, 0);
     EXPECT_EQ(Cell(*f, 0), "+50.00%");
     EXPECT_EQ(Cell(*f, 18), "+2");
+    for (auto& p : r.ask)
+        p.volume = 84;
+    f->ApplyQuote(r, QuoteOtherData{}, nullptr, 0);
+    EXPECT_EQ(Cell(*f, 18), "-1");
     for (auto& p : r.ask)
         p.volume = 60;
     f->ApplyQuote(r, QuoteOtherData{}, nullptr, 0);
