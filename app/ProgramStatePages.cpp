@@ -185,10 +185,10 @@ void DescribePagesState(std::string& out)
     const plat::Rect frameRect = main ? main->windowRect() : plat::Rect{};
     AddStateLine(out, "mainrect", std::to_string(frameRect.left) + ',' + std::to_string(frameRect.top) + ',' +
                                       std::to_string(frameRect.right) + ',' + std::to_string(frameRect.bottom));
-    // "captiontitle": the menu bar's title as last painted, left and right, and where the menu
+    // "captiontitleat": the menu bar's title as last painted, left and right, and where the menu
     // items end ("-|-|right" with no room for it).
     const plat::Rect title = GetMainTitleRect();
-    AddStateLine(out, "captiontitle", (title.isEmpty() ? std::string("-|-") : std::to_string(title.left) + '|' +
+    AddStateLine(out, "captiontitleat", (title.isEmpty() ? std::string("-|-") : std::to_string(title.left) + '|' +
                                                                             std::to_string(title.right)) +
                                           '|' + std::to_string(GetMenuItemsRight()));
     // "statusbar": the bottom status strip is shown (1) or hidden (0); empty without one.
