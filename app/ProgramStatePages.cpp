@@ -181,10 +181,6 @@ void DescribePagesState(std::string& out)
     } else {
         AddStateLine(out, "drawbar", "");
     }
-    // "mainrect": the main window on the screen, "left,top,right,bottom".
-    const plat::Rect frameRect = main ? main->windowRect() : plat::Rect{};
-    AddStateLine(out, "mainrect", std::to_string(frameRect.left) + ',' + std::to_string(frameRect.top) + ',' +
-                                      std::to_string(frameRect.right) + ',' + std::to_string(frameRect.bottom));
     // "captiontitleat": the menu bar's title as last painted, left and right, and where the menu
     // items end ("-|-|right" with no room for it).
     const plat::Rect title = GetMainTitleRect();
