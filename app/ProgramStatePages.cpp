@@ -3,6 +3,7 @@
 
 #include "frame/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/CaptionBar.h"
 #include "chart/drawing/DrawLText.h"
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/CutStarField.h"
@@ -180,6 +181,12 @@ void DescribePagesState(std::string& out)
     } else {
         AddStateLine(out, "drawbar", "");
     }
+    // "captiontitleat": the menu bar's title as last painted, left and right, and where the menu
+    // items end ("-|-|right" with no room for it).
+    const plat::Rect title = GetMainTitleRect();
+    AddStateLine(out, "captiontitleat", (title.isEmpty() ? std::string("-|-") : std::to_string(title.left) + '|' +
+                                                                            std::to_string(title.right)) +
+                                          '|' + std::to_string(GetMenuItemsRight()));
     // "statusbar": the bottom status strip is shown (1) or hidden (0); empty without one.
     plat::ControlBar* strip = main ? main->FindBar(kStatusStripBarKey) : nullptr;
     AddStateLine(out, "statusbar", strip ? (main->isControlBarVisible(*strip) ? "1" : "0") : "");

@@ -49,6 +49,10 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     }
     AddStateLine(out, "qheadx", xs);
     AddStateLine(out, "qheady", std::to_string(y));
+    // Each column's width in pixels, for the roads that size or drag columns.
+    std::string widths;
+    for (int col = 0; col < grid.GetColumnCount(); ++col) widths += (col ? "|" : "") + std::to_string(grid.GetColumnWidth(col));
+    AddStateLine(out, "qcolw", widths);
     // The height of the first body row (the rows the body font sizes).
     AddStateLine(out, "qrowheight", fixed < grid.GetRowCount() ? std::to_string(grid.GetRowHeight(fixed)) : std::string());
     int shown = 0;

@@ -37,6 +37,7 @@ constexpr const char* kMainTitleFace = "宋体";
 constexpr int kMainTitleHeight = 16;
 constexpr int kChartButtonStrip = 32;
 constexpr int kTitlePlateMargin = 2;
+constexpr int kTitleItemsGap = 8;   // between the last menu item and the title
 constexpr int kTopTitleGap = 3;  // between the top-title strip and the caption buttons
 // The main window's request that shows a tool tip over a screen rectangle.
 constexpr int kCaptionTipRequest = 1000;
@@ -154,10 +155,30 @@ int PaintMenuBarBackground(plat::Dc* dc, plat::Rect rect)
     return 1;
 }
 
-int PaintMainCaption(plat::Dc* dc, plat::Rect rect, int /*variant*/)
+namespace {
+
+plat::Rect& paintedTitle()
+{
+    static plat::Rect rect;
+    return rect;
+}
+
+int& paintedItemsRight()
+{
+    static int right = 0;
+    return right;
+}
+
+}  // namespace
+
+plat::Rect GetMainTitleRect() { return paintedTitle(); }
+int GetMenuItemsRight() { return paintedItemsRight(); }
+
+int PaintMainCaption(plat::Dc* dc, plat::Rect rect, int /*variant*/, int itemsRight)
 {
     rect.top = 0;
     if (!dc) return 0;
+    paintedItemsRight() = itemsRight;
     const int skin = GetCaptionSkinNumber();
     CaptionImages& images = captionImages();
     loadCaptionImage(images.mid, GetSkinImagePath(kTitleMidImage, skin));
@@ -197,10 +218,28 @@ int PaintMainCaption(plat::Dc* dc, plat::Rect rect, int /*variant*/)
         const int a2 = r.width() - tw;
         if (a2 < 1) {
             if (font) dc->selectFont(oldFont);
+            paintedTitle() = {};
             return 1;  // no room: neither title nor caption buttons
         }
         r.left += a2 / 2;
         r.right -= a2 / 2;
+    }
+    // Centred on a narrow bar the title would run over the menu items: it moves into the room
+    // between them and the caption buttons, and is left out where it does not fit there.
+    const int roomLeft = itemsRight > 0 ? itemsRight + kTitleItemsGap : rect.left;
+    const int roomRight = rect.right - buttons;
+    bool titleShown = true;
+    if (r.left - kTitlePlateMargin < roomLeft) {
+        const int spare = roomRight - roomLeft - tw - 2 * kTitlePlateMargin;
+        titleShown = spare >= 0;
+        r.left = roomLeft + kTitlePlateMargin + std::max(spare, 0) / 2;
+        r.right = r.left + tw;
+    }
+    paintedTitle() = titleShown ? plat::Rect{r.left, rect.top, r.left + tw, rect.bottom} : plat::Rect{};
+    if (!titleShown) {
+        if (font) dc->selectFont(oldFont);
+        if (main) main->LayoutCaptionButtons(dc, rect);
+        return 1;
     }
     r.inflate(kTitlePlateMargin, 0);
     StretchBitmap(*dc, memory, r.left, rect.top, r.width(), h, images.ends, images.ends.size());
@@ -345,17 +384,23 @@ int DrawChartTitleBar(plat::Dc* dc, plat::Rect rect, std::uint32_t flags)
     return 1;
 }
 
-bool CCaptionBarHooks::paint(plat::Dc& dc, const plat::Rect& bar)
+namespace {
+
+bool paintMenuBar(plat::Dc& dc, const plat::Rect& bar, int itemsRight)
 {
     CMainFrame* main = GetMainFrame();
     if (main && main->GetMenuBarMode() == kMenuBarModePlain)
         return PaintMenuBarBackground(&dc, bar) != 0;
-    return PaintMainCaption(&dc, bar, 0) != 0;
+    return PaintMainCaption(&dc, bar, 0, itemsRight) != 0;
 }
+
+}  // namespace
+
+bool CCaptionBarHooks::paint(plat::Dc& dc, const plat::Rect& bar) { return paintMenuBar(dc, bar, 0); }
 
 bool CCaptionBarHooks::paintFace(plat::Dc& dc, const plat::Rect& bar, int itemsRight)
 {
-    if (!paint(dc, bar)) return false;
+    if (!paintMenuBar(dc, bar, itemsRight)) return false;
     int right = bar.right;
     if (CMainFrame* main = GetMainFrame())
         for (const SRightTopButtonInfo& button : main->GetCaptionButtons())

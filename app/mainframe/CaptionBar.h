@@ -37,7 +37,12 @@ int GetCaptionSkinNumber();
 int PaintMenuBarBackground(plat::Dc* dc, plat::Rect rect);
 // Mode 0: background, middle and end plates, the centred title and the caption buttons; 1 when
 // painted, 0 when the Dc or a plate image is missing (the bar's own face stays then).
-int PaintMainCaption(plat::Dc* dc, plat::Rect rect, int variant = 0);
+// itemsRight: where the menu items end; the title keeps right of them (0: no items).
+int PaintMainCaption(plat::Dc* dc, plat::Rect rect, int variant = 0, int itemsRight = 0);
+// Where the last paint put the title (empty when it had no room).
+plat::Rect GetMainTitleRect();
+// Where the menu items ended at that paint.
+int GetMenuItemsRight();
 // message WM_MOUSEMOVE, WM_LBUTTONDOWN or WM_LBUTTONDBLCLK at (x, y) of the bar; 1 when consumed.
 int OnCaptionMouse(plat::Window* bar, std::uint32_t keyFlags, int x, int y, plat::Rect rect,
                    std::uint32_t message);

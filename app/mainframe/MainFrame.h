@@ -236,6 +236,9 @@ public:
     void RestoreDrawToolBarPos();
     // Moves the shown drawing bar back inside the screen's work area when it reaches past it.
     void KeepDrawToolBarOnScreen();
+    // A new size of the frame takes the shown drawing bar along with the frame's top right
+    // corner, which the bar first opens beside.
+    void FollowFrameWithDrawToolBar();
     plat::ToolBarCtrl* GetDrawToolBar() const { return m_wndDrawToolBar; }
     // The drawing tools work on a chart: the shown bar hides when the page leaves its chart and
     // comes back with it. Called when the program is idle; chartShown tells what the page shows.
@@ -277,6 +280,9 @@ private:
     plat::ToolBarCtrl* m_wndDrawToolBar = nullptr;  // owned by the frame's window
     bool m_bChartShown = false;
     bool m_bDrawToolBarAwayWithChart = false;  // hidden by leaving the chart, not by the user
+    plat::Rect m_rcFrameAtDrawToolBar;  // the frame's place when the drawing bar was last placed
+    // Floats the drawing bar with its top left at the screen point.
+    void FloatDrawToolBarAt(plat::Point target);
     bool m_bGlobalHotKeys = false;
 
     // The tray menu's exit: with the switch set the close does not offer to minimise to the tray.

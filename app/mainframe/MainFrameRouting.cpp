@@ -419,6 +419,7 @@ void CMainFrame::onSize(std::uint32_t type, int cx, int cy)
     plat::MdiFrame::onSize(type, cx, cy);
     // Floating windows marked to stay come back when the main window is minimised.
     if (type == plat::SIZE_MINIMIZED || cx == 0) ShowKeptFloatingWindows();
+    else FollowFrameWithDrawToolBar();
 }
 
 void CMainFrame::ApplyCaptionRule(std::uint32_t sizeType)

@@ -261,6 +261,7 @@ bool CMainFrame::ToggleDrawToolBar()
     floatControlBar(*m_wndDrawToolBar, kDrawToolFirstFloat);
     RestoreDrawToolBarPos();
     KeepDrawToolBarOnScreen();
+    m_rcFrameAtDrawToolBar = windowRect();
     return true;
 }
 
@@ -307,12 +308,30 @@ void CMainFrame::KeepDrawToolBarOnScreen()
     const int dx = placed.right > screen.right ? screen.right - placed.right : 0;
     const int dy = placed.bottom > screen.bottom ? screen.bottom - placed.bottom : 0;
     if (dx == 0 && dy == 0) return;
-    const plat::Point target{std::max(screen.left, placed.left + dx), std::max(screen.top, placed.top + dy)};
+    FloatDrawToolBarAt(plat::Point{std::max(screen.left, placed.left + dx), std::max(screen.top, placed.top + dy)});
+}
+
+void CMainFrame::FloatDrawToolBarAt(plat::Point target)
+{
     floatControlBar(*m_wndDrawToolBar, target);
     // The bar may land a frame's border away from the point asked for: ask again, that much off.
     const plat::Rect landed = m_wndDrawToolBar->windowRect();
     if (landed.left != target.x || landed.top != target.y)
         floatControlBar(*m_wndDrawToolBar, plat::Point{2 * target.x - landed.left, 2 * target.y - landed.top});
+}
+
+void CMainFrame::FollowFrameWithDrawToolBar()
+{
+    const plat::Rect before = m_rcFrameAtDrawToolBar;
+    const plat::Rect frame = windowRect();
+    m_rcFrameAtDrawToolBar = frame;
+    if (!m_wndDrawToolBar || !isControlBarVisible(*m_wndDrawToolBar) || before.isEmpty()) return;
+    const int dx = frame.right - before.right;
+    const int dy = frame.top - before.top;
+    if (dx == 0 && dy == 0) return;
+    const plat::Rect placed = m_wndDrawToolBar->windowRect();
+    FloatDrawToolBarAt(plat::Point{placed.left + dx, placed.top + dy});
+    KeepDrawToolBarOnScreen();
 }
 
 void CMainFrame::RestoreDrawToolBarPos()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "chart/CutPane.h"
 #include "chart/KLineData.h"
@@ -408,6 +409,8 @@ public:
     static bool CostDistributionBeside();
     // The period box under the second figure (100 x 20), as the clicks test it.
     plat::Rect GetPeriodBoxRect() const;
+    // The time axis labels the last paint drew: each text's left and right edge.
+    const std::vector<std::pair<int, int>>& GetTimeAxisLabelSpans() const { return timeAxisLabelSpans; }
     // The box's text: the period name and the arrow.
     std::string GetPeriodBoxText() const { return periodName + " ▲"; }
     // The time and value texts the cross labels show.
@@ -760,6 +763,7 @@ private:
     // Kept for the page's later parts (layout, cursor, mouse, options).
     std::vector<ZoomRecord> zoomSteps;
     std::array<std::int32_t, 4> crossLabelRect{};
+    std::vector<std::pair<int, int>> timeAxisLabelSpans;
     int cursorDate = 0;
     plat::Point dragStart{0, 0};
     plat::Point dragEnd{0, 0};

@@ -317,8 +317,16 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
     const int labelWidth = dc->getTextExtent("12345").cx;
     const int step = std::max(int(labelWidth / barStep), 1);
     const int end = klineFigure->GetEndIndex();
-    const int rightLimit = fr.right - margin.right;
+    const bool axisLeft = painter->TestState(kPainterAxisLeft);
+    const plat::Rect periodBox = axisLeft ? plat::Rect{fr.left, stripTop, fr.left + kPeriodBoxWidth, fr.bottom}
+                                          : plat::Rect{fr.right - kPeriodBoxWidth, stripTop, fr.right, fr.bottom};
+    // The period box is drawn over the strip afterwards: a label under it would show cut, so
+    // the labels keep clear of it.
+    const int leftLimit = !passiveMode && axisLeft ? periodBox.right : fr.left;
+    const int rightLimit = !passiveMode && !axisLeft ? std::min<int>(fr.right - margin.right, periodBox.left)
+                                                     : fr.right - margin.right;
     int lastTextRight = -1;
+    timeAxisLabelSpans.clear();
     bool first = true;
     std::string label;
     for (int i = klineFigure->GetStartIndex(); i >= 0 && i < end;) {
@@ -331,20 +339,23 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
         const plat::Size size = dc->getTextExtent(label);
         if (x + 2 + size.cx >= rightLimit)
             break;
+        if (x < leftLimit) {
+            i = std::max(found, i) + step;
+            continue;
+        }
         if (first || x >= lastTextRight + 4) {
             dc->selectPen(plat::Pen(0, 1, text));
             dc->moveTo(x, stripTop);
             dc->lineTo(x, stripTop + kTickLength);
             dc->textOut(x + 2, stripTop, label);
             lastTextRight = x + 2 + size.cx;
+            timeAxisLabelSpans.emplace_back(x + 2, lastTextRight);
             first = false;
         }
         i = std::max(found, i) + step;
     }
     if (!passiveMode) {
-        const bool left = painter->TestState(kPainterAxisLeft);
-        const plat::Rect box = left ? plat::Rect{fr.left, stripTop, fr.left + kPeriodBoxWidth, fr.bottom}
-                                    : plat::Rect{fr.right - kPeriodBoxWidth, stripTop, fr.right, fr.bottom};
+        const plat::Rect box = periodBox;
         dc->fillSolidRect(box, painter->GetBackColor().crColor);
         plat::Rect inner = box;
         dc->drawText(GetPeriodBoxText(), inner, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);

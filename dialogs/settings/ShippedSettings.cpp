@@ -8,6 +8,7 @@
 #include "dialogs/settings/KeyTables.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 
 namespace {
@@ -18,6 +19,19 @@ constexpr const char* kStyleIdKey = "风格ID";
 // The style word a program without a style uses.
 constexpr int kShippedStyleId = 0x80;
 constexpr const char* kBackupSuffix = ".bak";
+
+// The entries drawn on a face that no scheme changes (the status strip's text on the strip's own
+// light plate): turned over they would be white on light grey, so they keep their colour.
+constexpr unsigned kFixedFaceEntries[] = {75};
+
+bool IsFixedFaceEntry(const std::string& value)
+{
+    // The entry's id is its second field.
+    const std::size_t first = value.find(';');
+    if (first == std::string::npos) return false;
+    const unsigned long id = std::strtoul(value.c_str() + first + 1, nullptr, 10);
+    return std::find(std::begin(kFixedFaceEntries), std::end(kFixedFaceEntries), id) != std::end(kFixedFaceEntries);
+}
 
 // The light scheme the menus offer beside the dark one, made from it entry by entry: the
 // colour is each entry's last field.
@@ -30,7 +44,8 @@ void WriteLightScheme(const std::string& path)
         char* end = nullptr;
         const unsigned long colour = std::strtoul(value.c_str() + cut + 1, &end, 10);
         if (end == value.c_str() + cut + 1 || *end) continue;
-        light.emplace_back(key, value.substr(0, cut + 1) + std::to_string(LightSchemeColour(unsigned(colour))));
+        const unsigned shown = IsFixedFaceEntry(value) ? unsigned(colour) : LightSchemeColour(unsigned(colour));
+        light.emplace_back(key, value.substr(0, cut + 1) + std::to_string(shown));
     }
     if (!light.empty()) plat::profile::replaceSection(kShippedLightScheme, light, path);
 }

@@ -48,13 +48,13 @@ protected:
         TitleBarTest::TearDown();
     }
     // Paints the caption over a white bar of the size; the painter's result in *result.
-    plat::Bitmap Paint(int w, int h, int* result = nullptr)
+    plat::Bitmap Paint(int w, int h, int* result = nullptr, int itemsRight = 0)
     {
         plat::Bitmap bitmap(w, h);
         bitmap.fill(rgb(255, 255, 255));
         plat::Dc dc;
         dc.selectBitmap(bitmap);
-        const int r = PaintMainCaption(&dc, plat::Rect{0, 0, w, h});
+        const int r = PaintMainCaption(&dc, plat::Rect{0, 0, w, h}, 0, itemsRight);
         if (result) *result = r;
         return bitmap;
     }
@@ -111,6 +111,39 @@ TEST_F(CaptionBarTest, TitleIsTextInRedWithoutTheCaptionPicture)
     EXPECT_EQ(CountColour(bar, rgb(255, 0, 0)), 0);
     // Centred: the picture's middle is the bar's.
     EXPECT_EQ(bar.pixel(151, 10), kMagenta);
+}
+
+TEST_F(CaptionBarTest, TitleKeepsRightOfTheMenuItems)
+{
+    SetMainTitleText("行情分析终端");
+    const auto redLeftOf = [](const plat::Bitmap& b, int right) {
+        int n = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < right && x < b.width(); ++x)
+                if (b.pixel(x, y) == rgb(255, 0, 0)) ++n;
+        return n;
+    };
+    struct Case {
+        int width, itemsRight;
+        bool drawn;
+    };
+    // Centred on the bar when the items end short of it; else in the room beside them; none
+    // where that room is too small.
+    for (const Case c : {Case{600, 100, true}, Case{600, 300, true}, Case{600, 480, true}, Case{600, 520, false},
+                         Case{300, 0, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " wide, items to " + std::to_string(c.itemsRight));
+        const plat::Bitmap bar = Paint(c.width, 20, nullptr, c.itemsRight);
+        EXPECT_EQ(redLeftOf(bar, c.itemsRight), 0);
+        const plat::Rect title = GetMainTitleRect();
+        EXPECT_EQ(CountColour(bar, rgb(255, 0, 0)) > 10, c.drawn);
+        EXPECT_EQ(!title.isEmpty(), c.drawn);
+        if (!c.drawn) continue;
+        EXPECT_GE(title.left, c.itemsRight);
+        EXPECT_LE(title.right, c.width);
+        if (c.itemsRight <= 100) {
+            EXPECT_NEAR((title.left + title.right) / 2, c.width / 2, 2) << "centred";
+        }
+    }
 }
 
 TEST_F(CaptionBarTest, MissingOrBrokenPlatesLeaveTheBarsOwnFace)

@@ -92,4 +92,30 @@ TEST_F(TechRender, ADayPageShowsItsCrossLabelsPeriodBoxAndLastPrice)
     EXPECT_EQ(DiffersFromMemory(shown), 0);
 }
 
+// The period box is drawn over the time axis: no label starts under it, where it would show cut.
+TEST_F(TechRender, TimeAxisLabelsKeepClearOfThePeriodBox)
+{
+    page = MakePage(Stock(0x1101, "600000"), 3, 6);
+    std::vector<WireBar> bars;
+    for (int i = 0; i < 120; ++i)
+        bars.push_back(Bar(std::uint32_t(plat::addDays(20240101, i)), 1000 + 3 * i));
+    Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, bars), &view);
+    ASSERT_TRUE(page->AttachToView(&real, true));
+    // Widths a few pixels apart move the labels under the box's edge.
+    int labels = 0;
+    for (int width = 300; width <= 900; width += 7) {
+        SCOPED_TRACE(width);
+        const plat::Rect rect{0, 0, width, 300};
+        ASSERT_TRUE(page->SetRect(&rect, &real));
+        plat::test::renderWindow(real);
+        const plat::Rect box = page->GetPeriodBoxRect();
+        for (const auto& [left, right] : page->GetTimeAxisLabelSpans()) {
+            ++labels;
+            EXPECT_TRUE(right <= box.left || left >= box.right)
+                << "label " << left << ".." << right << " under the box " << box.left << ".." << box.right;
+        }
+    }
+    EXPECT_GT(labels, 0);
+}
+
 } // namespace techpagerendertest_local

@@ -408,9 +408,17 @@ TEST_F(SystemSetProSheetTest, AFreshInstallShipsTheLightSchemeBesideTheDarkOne)
         EXPECT_EQ(light[i].first, dark[i].first);
         const std::string& d = dark[i].second;
         const std::size_t cut = d.rfind(';');
-        EXPECT_EQ(light[i].second, d.substr(0, cut + 1) + std::to_string(LightSchemeColour(unsigned(std::stoul(d.substr(cut + 1))))))
+        // The status strip's text stays dark on the strip's light plate.
+        const bool fixedFace = light[i].first.rfind("状态条文本", 0) == 0;
+        const unsigned colour = unsigned(std::stoul(d.substr(cut + 1)));
+        EXPECT_EQ(light[i].second, d.substr(0, cut + 1) + std::to_string(fixedFace ? colour : LightSchemeColour(colour)))
             << light[i].first;
     }
+    // Applied, the status strip's text is as dark as in the dark scheme.
+    EXPECT_EQ(LoadStyleTemplate(kShippedLightScheme, {}, kTemplateColours), 0);
+    ColorProperty* statusText = data->FindColorEntry("状态条文本");
+    ASSERT_NE(statusText, nullptr);
+    EXPECT_EQ(statusText->crColor, 0u);
     // Applied, the ground is white.
     EXPECT_EQ(LoadStyleTemplate(kShippedLightScheme, {}, kTemplateColours), 0);
     ColorProperty* background = data->FindColorEntry("背景");
