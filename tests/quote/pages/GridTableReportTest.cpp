@@ -656,6 +656,25 @@ TEST_F(GridTableReportTest, ALayoutNamedAfterAColumnGroupMakesItTheBaseGroup)
     }
 }
 
+TEST_F(GridTableReportTest, AFuturesTableWithoutASavedLayoutShowsOpenInterestAndSettlement)
+{
+    struct Case {
+        const char* layout;
+        bool futures;
+    };
+    const Case cases[] = {{"国内期货", true}, {"外盘期货", true}, {"自选", false}, {quotereport::kDefaultLayout, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        g_BaseColumnGroup = "股票行情字段";
+        report.LoadColumns(c.layout);
+        int col = -1;
+        for (const std::uint16_t id : {10172, 10180})
+            EXPECT_EQ(report.FindColumnById(id, &col) != nullptr, c.futures) << id;
+        EXPECT_NE(report.FindColumnById(quotecol::kPrice, &col), nullptr);
+        EXPECT_NE(report.FindColumnById(quotecol::kName, &col), nullptr);
+    }
+}
+
 } // namespace grid_table_report_group_local
 
 namespace grid_table_report_refresh_local {
