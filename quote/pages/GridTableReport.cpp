@@ -201,7 +201,11 @@ std::vector<std::uint16_t> CGridTableReport::LayoutIds(const std::string& name) 
 {
     std::vector<std::vector<std::string>> rows;
     if (name.empty() || name == quotereport::kDefaultLayout || ReadTemplateSection(name, rows, kReportLayoutTemplateKind) <= 0) {
-        if (name == "国内期货" || name == "外盘期货") return FuturesDefaultColumns();
+        // The built-in columns follow the market shown: the layout in use is the one the
+        // table was made with, a share market's as often as not.
+        const std::string group = DefaultLayoutNameFor(requestInfo);
+        if (name == "国内期货" || name == "外盘期货" || group == "国内期货" || group == "外盘期货")
+            return FuturesDefaultColumns();
         return DefaultColumns();
     }
     std::vector<std::uint16_t> ids;

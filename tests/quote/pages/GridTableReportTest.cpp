@@ -660,12 +660,21 @@ TEST_F(GridTableReportTest, AFuturesTableWithoutASavedLayoutShowsOpenInterestAnd
 {
     struct Case {
         const char* layout;
+        std::uint16_t market;
         bool futures;
     };
-    const Case cases[] = {{"国内期货", true}, {"外盘期货", true}, {"自选", false}, {quotereport::kDefaultLayout, false}};
+    const Case cases[] = {
+        {"国内期货", 0x1101, true},
+        {"外盘期货", 0x1101, true},
+        {"自选", 0x1101, false},
+        {quotereport::kDefaultLayout, 0x1101, false},
+        {"自选", 0x4001, true},  // the table's layout, a futures variety shown in it
+        {"自选", 0x5300, true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.layout);
+        SCOPED_TRACE(testing::Message() << c.layout << " " << std::hex << c.market);
         g_BaseColumnGroup = "股票行情字段";
+        report.requestInfo.market = c.market;
         report.LoadColumns(c.layout);
         int col = -1;
         for (const std::uint16_t id : {10172, 10180})
