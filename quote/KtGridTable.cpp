@@ -407,7 +407,8 @@ int CKtGridTable::MoveRowData(int from, int to, int)
     rowStocks.erase(rowStocks.begin() + source);
     rowStocks.insert(rowStocks.begin() + target, stock);
     const std::uint32_t source_class = RequestSourceClass(requestInfo);
-    const std::string block = RequestBlockName();
+    // The user's list (F6) names no block: it is 自选板块, as when a row is taken out of it.
+    const std::string block = source_class == kSourceCodeList ? EditedBlockName() : RequestBlockName();
     // One whole-file rewrite: a failed write leaves the old block as it was.
     if ((source_class == kSourceBlock || source_class == kSourceCodeList) && !block.empty()) RewriteBlock(block, rowStocks);
     if (exists() && page) {

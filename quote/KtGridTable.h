@@ -298,6 +298,12 @@ protected:
     // the write failed, which is logged.
     bool RewriteBlock(const std::string& name, const std::vector<StockUserInfo*>& list);
     std::string RequestBlockName() const { return requestInfo.GetName(); }
+    // The block a row taken out or moved is written to: the request's, else 自选板块.
+    std::string EditedBlockName() const
+    {
+        const std::string name = RequestBlockName();
+        return name.empty() ? "自选板块" : name;
+    }
     // The instrument is the request record's current code.
     bool IsRequestCode(const StockUserInfo* stock) const;
     // The column index the setters' column argument names (by id with kCellById alone).

@@ -329,7 +329,7 @@ int CKtGridTable::RemoveStockFromBlock(int save, StockUserInfo* instrument)
     }
     auto at = std::find(rowStocks.begin(), rowStocks.end(), instrument);
     if (at != rowStocks.end()) rowStocks.erase(at);
-    if (save) RewriteBlock(listName.empty() ? "自选板块" : listName, rowStocks);
+    if (save) RewriteBlock(EditedBlockName(), rowStocks);
     GridTableInfo info;
     info.flags = kTableQuoteRows;
     info.rows = m_nRowCount;

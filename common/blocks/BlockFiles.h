@@ -45,7 +45,8 @@ struct BlockFrameHooks {
 };
 void SetBlockFrameHooks(BlockFrameHooks hooks);
 
-// A block name that makes one safe file name "<name>.blk" in the block folder.
+// A block name that makes one safe file name "<name>.blk" in the block folder and that GBK
+// carries whole.
 bool IsUsableBlockName(const std::string& name);
 // Block folder (ending with "/") and the paths of its files.
 std::string BlockFolder();

@@ -6,10 +6,20 @@
 #include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Text.h"
 
 bool IsUsableBlockName(const std::string& name)
 {
-    return !name.empty() && plat::isSafeFileName(name + ".blk");
+    if (name.empty() || !plat::isSafeFileName(name + ".blk")) return false;
+    // The definition files and the sector table hold names in GBK: a character outside it (an
+    // emoji, a four-byte sequence) or a control character would not come back as typed.
+    const std::string gbk = plat::toGbk(name);
+    for (std::size_t at = 0; at < gbk.size();) {
+        const std::size_t length = plat::gbkCharLength(gbk, at);
+        if (length > 2 || static_cast<unsigned char>(gbk[at]) < 0x20 || gbk[at] == '?') return false;
+        at += length;
+    }
+    return true;
 }
 
 std::string BlockFolder() { return GetUserDataPath(kFolderBlock, 0); }

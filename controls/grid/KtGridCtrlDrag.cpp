@@ -49,7 +49,8 @@ bool CKtGridCtrl::TrackDrag(std::uint32_t flags, int x, int y)
         clip = clientToScreen(clip);
         qzTableColume* column = m_cellPressed.col >= 0 ? GetColumnRecord(m_cellPressed.col) : nullptr;
         rowData = GetFocusRowData();
-        if (IsSortColumnStale() || m_cellPressed.row < m_nFixedRowCount || m_nPageCount > 0 || !column ||
+        // A paged grid drags within the page shown: the derived grid places the row there.
+        if (IsSortColumnStale() || m_cellPressed.row < m_nFixedRowCount || !column ||
             column->columnId != kDragNameColumnId || !rowData) {
             m_nMouseState = kMouseNone;
             return false;

@@ -187,11 +187,27 @@ void CGridTableReport::LoadHeaderTitles(const RequestInfo* record)
     }
 }
 
+// A futures market's table before the user saved a layout for it: open interest and the
+// previous settlement take the place of the share columns its group lacks (总手, 金额, 换手率, 量比).
+static const std::vector<std::uint16_t>& FuturesDefaultColumns()
+{
+    static const std::vector<std::uint16_t> ids = {10058, 10047, 10076, 10049, 10050, 10057, 10055,
+                                                   10056, 10160, 10161, 10171, 10052, 10172, 10182,
+                                                   10048, 10053, 10054, 10180};
+    return ids;
+}
+
 std::vector<std::uint16_t> CGridTableReport::LayoutIds(const std::string& name) const
 {
     std::vector<std::vector<std::string>> rows;
-    if (name.empty() || name == quotereport::kDefaultLayout || ReadTemplateSection(name, rows, kReportLayoutTemplateKind) <= 0)
+    if (name.empty() || name == quotereport::kDefaultLayout || ReadTemplateSection(name, rows, kReportLayoutTemplateKind) <= 0) {
+        // The built-in columns follow the market shown: the layout in use is the one the
+        // table was made with, a share market's as often as not.
+        const std::string group = DefaultLayoutNameFor(requestInfo);
+        if (name == "国内期货" || name == "外盘期货" || group == "国内期货" || group == "外盘期货")
+            return FuturesDefaultColumns();
         return DefaultColumns();
+    }
     std::vector<std::uint16_t> ids;
     for (const auto& row : rows)
         if (!row.empty()) ids.push_back(static_cast<std::uint16_t>(std::atoi(row[0].c_str())));

@@ -147,7 +147,22 @@ int CGridBlockReport::SetupTable(GridTableInfo* info)
     SetStocksFromArray(stocks, int(stocks.size()));
     info->rows = int(stocks.size());
     info->flags = kTableReportRows;
-    return CKtGridTable::SetupTable(info);
+    const int result = CKtGridTable::SetupTable(info);
+    FitNameColumn(stocks);
+    return result;
+}
+
+void CGridBlockReport::FitNameColumn(const std::vector<StockUserInfo*>& stocks)
+{
+    // A block's name is as long as its user made it: the column takes the longest, with a
+    // character's room, so no name runs into the row number or the first figure.
+    int col = -1;
+    const int row = std::min(GetFixedRowCount(), GetRowCount() - 1);
+    if (row < 0 || !FindColumnById(quotecol::kName, &col) || col < 0 || col >= GetColumnCount()) return;
+    int widest = 0;
+    for (const StockUserInfo* stock : stocks)
+        if (stock) widest = std::max(widest, GetStringExtent(row, col, stock->GetName() + "板", nullptr).cx);
+    if (widest > GetColumnWidth(col)) SetColWidth(col, widest);
 }
 
 void CGridBlockReport::LoadColumns(const std::string& layoutName)

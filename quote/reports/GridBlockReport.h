@@ -57,6 +57,8 @@ public:
     void SetStocksFromArray(const std::vector<StockUserInfo*>& list, int count) override;
     void LoadColumns(const std::string& layoutName) override;
     int SetupTable(GridTableInfo* info) override;
+    // Widens the name column to the longest block name shown.
+    void FitNameColumn(const std::vector<StockUserInfo*>& stocks);
     std::intptr_t OnCompileData(std::uintptr_t code, std::intptr_t data) override;
     void BuildColumns() override;
     std::string GetStockRangeText() override;

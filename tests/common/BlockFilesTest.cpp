@@ -69,6 +69,18 @@ protected:
     StockUserInfo* wk = nullptr;
 };
 
+TEST(BlockNames, ANameIsUsableWhenTheFileAndGbkCarryIt)
+{
+    const struct {
+        const char* name;
+        bool usable;
+    } cases[] = {
+        {"银行板块", true}, {"My Block 2", true}, {"自选·甲", true}, {"", false}, {"a/b", false},
+        {"a\\b", false}, {"我的\xF0\x9F\x98\x80", false}, {"a\x01" "b", false}, {"bad\xFF", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsUsableBlockName(c.name), c.usable) << c.name;
+}
+
 TEST_F(BlockFiles, CurrentFormListsKnownEntries)
 {
     write(blk("A"), magic888() + key(0x1101, "600000") + key(0x1201, "000002") +

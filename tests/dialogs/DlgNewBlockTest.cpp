@@ -79,6 +79,8 @@ TEST_F(NewBlockTest, TakenReservedAndUnsafeNamesAreRefusedWithTheirTexts)
         {"首页", "首页版块已存在,请重新输入"},
         {"a/b", "板块名称含有非法字符，请重新输入"},
         {"a\tb", "板块名称含有非法字符，请重新输入"},
+        {"我的\xF0\x9F\x98\x80", "板块名称含有非法字符，请重新输入"},  // an emoji: no GBK character
+        {"a\\b", "板块名称含有非法字符，请重新输入"},
         {seventeen, "请输入不超过 32 个字符。"},
     };
     for (const auto& c : cases) {

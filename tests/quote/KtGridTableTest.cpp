@@ -158,6 +158,22 @@ TEST_F(RowDragTest, DraggingInABlockRewritesTheBlockInTheNewOrder)
     EXPECT_EQ(written, expected);
 }
 
+TEST_F(RowDragTest, DraggingInTheUsersListRewritesTheFavouritesBlock)
+{
+    // F6's list names no block: its rows are those of 自选板块.
+    std::vector<CodeInfo> entries{Share(0)->key, Share(1)->key, Share(2)->key};
+    ASSERT_TRUE(plat::writeFileAtomic(BlockFilePath("自选板块"), BlockImageOf(entries)));
+    SetRequestClassBits(grid.requestInfo, kSourceCodeList);
+    grid.requestInfo.SetName("");
+    ShowShares(3);
+    grid.Setup();
+    EXPECT_EQ(grid.MoveRowData(3, 1, 0), 1);
+    std::string bytes;
+    plat::readFile(BlockFilePath("自选板块"), bytes);
+    const std::vector<CodeInfo> expected{Share(2)->key, Share(0)->key, Share(1)->key};
+    EXPECT_EQ(BlockEntriesOf(bytes), expected);
+}
+
 TEST_F(RowDragTest, DraggingInAMarketChangesOnlyTheDisplay)
 {
     std::vector<CodeInfo> entries{Share(0)->key, Share(1)->key};

@@ -2014,7 +2014,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         return;
     }
     if (type == 0x0202) {
-        SendFramed(client, marker, StarFieldAnswer(payload, m_options.seed));
+        SendFramed(client, marker, StarFieldAnswer(payload, m_options.seed, LiveTickNow(), ClockMinute()));
         return;
     }
     // The intraday answers (IntradayAnswers.cpp); their 0x0E06 carries the day's minutes after
@@ -2119,7 +2119,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             if (quotes.empty())
                 quotes = RankingAnswer(part, m_options.seed, LiveTickNow(), ClockMinute());
             if (quotes.empty())
-                quotes = StarFieldAnswer(part, m_options.seed);
+                quotes = StarFieldAnswer(part, m_options.seed, LiveTickNow(), ClockMinute());
             // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
             if (quotes.empty())
                 quotes = TickListAnswer(part, m_options.seed, ClockMinute(), LiveTickNow());
@@ -2330,7 +2330,7 @@ std::vector<Bytes> ListedShareCodes()
     return shares;
 }
 
-Bytes StarFieldAnswer(const Bytes& request, std::uint32_t seed)
+Bytes StarFieldAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (request.size() < kStarRequestHead || U16(request.data()) != kTypeStarField)
         return {};
@@ -2355,7 +2355,8 @@ Bytes StarFieldAnswer(const Bytes& request, std::uint32_t seed)
     Put32(answer, 16, std::int32_t(mask1));
     Put32(answer, 20, std::int32_t(mask2));
     for (const Bytes& code : codes) {
-        const Bytes record = QuoteListRecord(code.data(), seed);
+        // The running quote, as the table's rows and pushes have it: a block's sums agree with them.
+        const Bytes record = LiveQuoteRecord(code.data(), seed, tick, clockMinute);
         if (record.empty())
             continue;
         answer.insert(answer.end(), code.begin(), code.end());

@@ -443,7 +443,9 @@ private:
 // the record-area length at 24, then per instrument of the list, or of the seeded market type
 // the market form names (0x13tt: type tt of every exchange), its code and one word per set bit
 // of mask 1 (bits 0-27, the quote body's words) and of mask 2 (bits 0-5). A block lists
-// nothing. Empty for any other request.
-std::vector<std::uint8_t> StarFieldAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// nothing. Empty for any other request. The words are those of the running quote at the tick and
+// clock minute.
+std::vector<std::uint8_t> StarFieldAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                          std::uint32_t tick = 0, int clockMinute = -1);
 
 }  // namespace quoteserver

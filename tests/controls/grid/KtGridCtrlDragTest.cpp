@@ -220,6 +220,17 @@ TEST_F(GridDrag, ARowDropsOnAnotherRowOrOnTheHost)
     EXPECT_EQ(grid.moves.size(), 1u);
 }
 
+TEST_F(GridDrag, APagedGridDragsARowWithinItsPage)
+{
+    // A quote table always shows its rows in pages: a block's rows are ordered there.
+    grid.m_nPageCount = 1;
+    grid.SetFocusCell(3, 1);
+    EXPECT_TRUE(Drag(kMouseFixedCellDrag, {3, 1}, 90, 70, {Move(90, 50), Release(90, 50)}));
+    ASSERT_EQ(grid.moves.size(), 1u);
+    EXPECT_EQ(grid.moves[0], (std::pair<int, int>{3, 2}));
+    EXPECT_TRUE(COSTDragWnd::LiveWindows().empty());
+}
+
 TEST_F(GridDrag, APressAlreadyReleasedDragsNothing)
 {
     grid.m_cellPressed = {0, 2};
@@ -234,9 +245,6 @@ TEST_F(GridDrag, APressAlreadyReleasedDragsNothing)
 TEST_F(GridDrag, RowDragsAreRefusedOutsideTheirConditions)
 {
     grid.SetFocusCell(2, 1);
-    grid.m_nPageCount = 1;  // a paged grid
-    EXPECT_FALSE(grid.TrackDrag(0, 90, 30));
-    grid.m_nPageCount = 0;
     grid.m_cellPressed = {2, 2};  // not the name column
     grid.m_nMouseState = kMouseFixedCellDrag;
     EXPECT_FALSE(grid.TrackDrag(0, 150, 30));

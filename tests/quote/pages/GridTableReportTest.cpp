@@ -656,6 +656,34 @@ TEST_F(GridTableReportTest, ALayoutNamedAfterAColumnGroupMakesItTheBaseGroup)
     }
 }
 
+TEST_F(GridTableReportTest, AFuturesTableWithoutASavedLayoutShowsOpenInterestAndSettlement)
+{
+    struct Case {
+        const char* layout;
+        std::uint16_t market;
+        bool futures;
+    };
+    const Case cases[] = {
+        {"国内期货", 0x1101, true},
+        {"外盘期货", 0x1101, true},
+        {"自选", 0x1101, false},
+        {quotereport::kDefaultLayout, 0x1101, false},
+        {"自选", 0x4001, true},  // the table's layout, a futures variety shown in it
+        {"自选", 0x5300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layout << " " << std::hex << c.market);
+        g_BaseColumnGroup = "股票行情字段";
+        report.requestInfo.market = c.market;
+        report.LoadColumns(c.layout);
+        int col = -1;
+        for (const std::uint16_t id : {10172, 10180})
+            EXPECT_EQ(report.FindColumnById(id, &col) != nullptr, c.futures) << id;
+        EXPECT_NE(report.FindColumnById(quotecol::kPrice, &col), nullptr);
+        EXPECT_NE(report.FindColumnById(quotecol::kName, &col), nullptr);
+    }
+}
+
 } // namespace grid_table_report_group_local
 
 namespace grid_table_report_refresh_local {

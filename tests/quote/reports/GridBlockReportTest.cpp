@@ -304,6 +304,25 @@ TEST_F(BlockReportFixture, TheRefreshLoadsBlocksAndTypesThenCalculates)
     EXPECT_TRUE(plat::fileExists(box.dir() + "Setting/BlockReport.dat"));
 }
 
+TEST_F(BlockReportFixture, TheNameColumnTakesTheLongestBlockName)
+{
+    const std::string longest = "一个用户起的很长很长的板块名称";
+    ASSERT_NE(blockreporttest::SetSectorBlocks({"银行", longest}), nullptr);
+    WriteBlock("银行", {0, 1});
+    WriteBlock(longest, {2});
+    plat::profile::writeString("行业", "银行", "1", BlockDefPath());
+    plat::profile::writeString("行业", longest, "1", BlockDefPath());
+    RunRefresh();
+    GridTableInfo info;
+    report.SetupTable(&info);
+    int col = -1;
+    ASSERT_NE(report.FindColumnById(quotecol::kName, &col), nullptr);
+    ASSERT_GE(col, 0);
+    const int row = report.GetFixedRowCount();
+    ASSERT_LT(row, report.GetRowCount());
+    EXPECT_GT(report.GetColumnWidth(col), report.GetStringExtent(row, col, longest, nullptr).cx);
+}
+
 TEST_F(BlockReportFixture, TheStandInServersAnswerGivesEveryBlockItsRow)
 {
     WriteBlockFolder();

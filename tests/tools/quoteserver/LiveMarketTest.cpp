@@ -1128,3 +1128,38 @@ TEST(LiveMarket, TodaysTradesNeverGoBackInTime)
 }
 
 }  // namespace livemarkettest_local
+
+namespace livemarkettest_local {
+
+// The block report asks its members' open, latest, volume and amount in one list request: the
+// words are those of the running quote the table shows (they were a fixed quote of the day, so
+// a block's change disagreed with its members' rows).
+TEST(LiveMarket, ABlocksMemberListAnswersTheRunningQuotes)
+{
+    const std::vector<Bytes> codes{Code(0x1101, "600002"), Code(0x1201, "000003")};
+    Bytes request(32 + 8 * codes.size(), 0);
+    Put16(request, 0, 0x0202);
+    request[20] = 57;  // words 0, 3, 4 and 5
+    Put16(request, 28, 0x0800);
+    Put16(request, 30, std::uint16_t(codes.size()));
+    for (std::size_t i = 0; i < codes.size(); ++i) std::copy(codes[i].begin(), codes[i].end(), request.begin() + 32 + 8 * i);
+    request.resize(std::max<std::size_t>(request.size(), 44), 0);
+    const struct {
+        std::uint32_t tick;
+        int minute;
+    } moments[] = {{0, 30}, {40, 30}, {90, 200}, {5, -1}};
+    for (const auto& at : moments) {
+        SCOPED_TRACE(testing::Message() << "tick " << at.tick << " minute " << at.minute);
+        const Bytes answer = quoteserver::StarFieldAnswer(request, kSeed, at.tick, at.minute);
+        ASSERT_EQ(I32(answer, 24), std::int32_t(codes.size() * 24));
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const Bytes live = quoteserver::LiveQuoteRecord(codes[i].data(), kSeed, at.tick, at.minute);
+            const std::size_t record = 28 + 24 * i;
+            EXPECT_EQ(I32(answer, record + 8), I32(live, 32)) << "open " << i;
+            EXPECT_EQ(I32(answer, record + 12), I32(live, 32 + 12)) << "latest " << i;
+            EXPECT_EQ(I32(answer, record + 16), I32(live, 32 + 16)) << "volume " << i;
+        }
+    }
+}
+
+}  // namespace livemarkettest_local
