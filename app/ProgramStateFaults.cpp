@@ -109,20 +109,24 @@ void DescribeKLineAim(std::string& out, CViewCutPage* view)
         }
     }
     AddStateLine(out, "kline_aim", aim);
-    // A point on the first line of the bottom sub-chart, six bars in from its right end:
-    // "x,y|bar", or nothing.
+    // A point on a line of the bottom sub-chart, at the first bar from six in from its
+    // right end where the line lies inside the scale: "x,y|bar", or nothing.
     std::string line;
     CDragObjManager* lastPane = page && page->GetPanes().size() > 1 ? page->GetLastPane() : nullptr;
     auto* bottom = lastPane ? dynamic_cast<CDrawTechKLine*>(lastPane->GetObjectAt(0)) : nullptr;
     CKtLinear* bottomPainter = bottom ? bottom->GetLinear() : nullptr;
-    if (bottomPainter && window && bottom->GetTechAnalysisObj() && bottom->GetEndIndex() - 6 > bottom->GetStartIndex()) {
-        const int bar = bottom->GetEndIndex() - 6;
+    for (int bar = bottom ? bottom->GetEndIndex() - 6 : -1;
+         bottomPainter && window && bottom->GetTechAnalysisObj() && bar > bottom->GetStartIndex() && line.empty();
+         --bar) {
+        // The first line with a value inside the scale (a formula's helper variables come first).
         const std::string values = bottom->GetTechAnalysisObj()->GetValuesAt(bar, "|");
-        const int height = values.empty() || values.front() == '|'
-                               ? -1
-                               : bottomPainter->ValueToY(plat::strtodC(values.c_str(), nullptr));
+        std::size_t cell = 0;
+        while (cell < values.size() && values[cell] == '|')
+            ++cell;
+        const int height =
+            cell < values.size() ? bottomPainter->ValueToY(plat::strtodC(values.c_str() + cell, nullptr)) : -1;
         const int x = bottom->GetBarXAbs(bar);
-        if (height >= 0 && x >= 0) {
+        if (height > 0 && height < bottomPainter->GetDrawRect().height() && x >= 0) {
             plat::Point inView{x, bottomPainter->ValueToPointF(0.0f, float(height)).y};
             view->LPtoDPPoint(&inView);
             const plat::Point at = window->clientToScreen(inView);
