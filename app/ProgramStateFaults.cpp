@@ -8,9 +8,11 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/objects/DragObjManager.h"
 #include "chart/painter/Graphics.h"
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/StockDay.h"
+#include "platform/base/NumberText.h"
 #include "view/ViewCutPage.h"
 
 namespace {
@@ -107,6 +109,31 @@ void DescribeKLineAim(std::string& out, CViewCutPage* view)
         }
     }
     AddStateLine(out, "kline_aim", aim);
+    // A point on a line of the bottom sub-chart, at the first bar from six in from its
+    // right end where the line lies inside the scale: "x,y|bar", or nothing.
+    std::string line;
+    CDragObjManager* lastPane = page && page->GetPanes().size() > 1 ? page->GetLastPane() : nullptr;
+    auto* bottom = lastPane ? dynamic_cast<CDrawTechKLine*>(lastPane->GetObjectAt(0)) : nullptr;
+    CKtLinear* bottomPainter = bottom ? bottom->GetLinear() : nullptr;
+    for (int bar = bottom ? bottom->GetEndIndex() - 6 : -1;
+         bottomPainter && window && bottom->GetTechAnalysisObj() && bar > bottom->GetStartIndex() && line.empty();
+         --bar) {
+        // The first line with a value inside the scale (a formula's helper variables come first).
+        const std::string values = bottom->GetTechAnalysisObj()->GetValuesAt(bar, "|");
+        std::size_t cell = 0;
+        while (cell < values.size() && values[cell] == '|')
+            ++cell;
+        const int height =
+            cell < values.size() ? bottomPainter->ValueToY(plat::strtodC(values.c_str() + cell, nullptr)) : -1;
+        const int x = bottom->GetBarXAbs(bar);
+        if (height > 0 && height < bottomPainter->GetDrawRect().height() && x >= 0) {
+            plat::Point inView{x, bottomPainter->ValueToPointF(0.0f, float(height)).y};
+            view->LPtoDPPoint(&inView);
+            const plat::Point at = window->clientToScreen(inView);
+            line = std::to_string(at.x) + ',' + std::to_string(at.y) + '|' + std::to_string(bar);
+        }
+    }
+    AddStateLine(out, "kline_lastline", line);
     AddStateLine(out, "kline_span", span);
     AddStateLine(out, "kline_low", low);
     AddStateLine(out, "kline_clear",

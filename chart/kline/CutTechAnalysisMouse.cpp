@@ -157,6 +157,10 @@ bool CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost
                 if (figure->OnLButtonDown(flags, x, y, &code)) {
                     if (code == kTmHitDone1 || code == kTmHitDone2 || code == kTmHitDone3)
                         return true;
+                    // A pressed sub-chart line picks its sub-chart too: the next indicator tab is
+                    // meant for it, not for the sub-chart selected before.
+                    if (!IsInMainPane(figure))
+                        SelectFigure(figure);
                     RedrawPage(view);
                     if (code != kTmHitRedrawPage1 && code != kTmHitRedrawPage2 && !TmIsMainKindIndicator(figure))
                         return true;

@@ -149,9 +149,11 @@ void CGraphics::DrawText(int x, int y, const char* text, int flags)
 std::string CGraphics::FormatValue(int decimals, double v) const
 {
     char buffer[96];
-    if (m_nUnitDivisor == 1 && v >= 100000000.0)
+    // The size decides the unit, not the sign: a scale running below zero (OBV) keeps one form.
+    const double size = std::abs(v);
+    if (m_nUnitDivisor == 1 && size >= 100000000.0)
         plat::formatC(buffer, sizeof buffer, "%.2f亿", v / 100000000.0);
-    else if (m_nUnitDivisor == 1 && v >= 100000.0)
+    else if (m_nUnitDivisor == 1 && size >= 100000.0)
         plat::formatC(buffer, sizeof buffer, "%.2f万", v / 10000.0);
     else
         plat::formatC(buffer, sizeof buffer, "%.*f", decimals < 0 ? 0 : decimals, v);

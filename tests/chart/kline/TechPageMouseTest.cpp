@@ -8,12 +8,14 @@
 
 #include <cstdlib>
 
+#include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/TechPageInputSupport.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/right/DrawBox.h"
 #include "common/DataRecordHelpers.h"
 #include "common/instruments/StockUserInfo.h"
+#include "formula/engine/LineProperty.h"
 #include "platform/paint/Dc.h"
 
 namespace techpagemousetest_local {
@@ -99,6 +101,53 @@ TEST_F(TechMouse, APressOnABarsBodySelectsTheBarsAndOnlyAPressClearOfThemTurnsTh
     ASSERT_EQ(page->GetHitFigure(), main);
     page->OnLButtonDown(0, above.x, above.y, &input);
     EXPECT_EQ(page->m_nCrossMode, 1);
+}
+
+// A press on a sub-chart's line is that line's; the sub-chart becomes the selected figure all
+// the same, so the indicator tab clicked next replaces that sub-chart and not the one selected
+// before.
+TEST_F(TechMouse, APressOnASubChartsLineSelectsThatSubChart)
+{
+    struct LineHits {
+        const bool was = GetPublicData()->HasOptions(0x1000, 0);
+        LineHits() { GetPublicData()->SetOptions(0x1000, 0); }
+        ~LineHits()
+        {
+            if (!was)
+                GetPublicData()->ClearOptions(0x1000, 0);
+        }
+    } on;
+    auto page = DayPage(60);
+    QImage image(800, 600, QImage::Format_RGB32);
+    plat::Dc dc(image);
+    for (CDrawTechKLine* figure : page->Figures())
+        if (figure->IsVisible())
+            figure->Draw(&dc, nullptr);
+    ASSERT_GE(page->GetPanes().size(), 3u);
+    auto* first = dynamic_cast<CDrawTechKLine*>(page->GetPanes()[1]->GetObjectAt(0));
+    auto* last = dynamic_cast<CDrawTechKLine*>(page->GetLastPane()->GetObjectAt(0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->GetTechAnalysisObj(), nullptr);
+    page->SelectFigure(first);
+    // A flat line through the middle of the last sub-chart; a point on it, a few bars in from the
+    // right.
+    CTechAnalysisObj* object = last->GetTechAnalysisObj();
+    object->SetRange(0.0, 100.0);
+    formula::CLineProperty* line = object->AddLine();
+    line->lineFlags = 0x200000;
+    ASSERT_TRUE(line->AllocSeries(last->GetDataCount()));
+    for (int i = 0; i < last->GetDataCount(); ++i)
+        line->series[std::size_t(i)].value = 50.0;
+    last->Draw(&dc, nullptr);
+    const int bar = last->GetEndIndex() - 6;
+    const plat::Point at{last->GetBarXAbs(bar), last->ValueToY(50.0)};
+    page->HitTest(at.x, at.y, &input, 0, 0);
+    ASSERT_EQ(page->GetHitFigure(), last);
+    page->OnLButtonDown(0, at.x, at.y, &input);
+    EXPECT_TRUE(last->HasSelectionMark()) << "the sub-chart whose line was pressed";
+    EXPECT_FALSE(first->HasSelectionMark());
+    EXPECT_EQ(page->GetSelectedFigure(), last);
 }
 
 TEST_F(TechMouse, ARightPressThatAsksForTheMenuTakesTheBarUnderTheMouseWithTheCrossOff)

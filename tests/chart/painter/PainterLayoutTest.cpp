@@ -279,6 +279,8 @@ TEST(PainterTexts, FormatValueAbbreviatesWithDivisorOne)
     } cases[] = {
         {2, 123456789.0, "1.23亿"}, {2, 234567.0, "23.46万"}, {2, 99999.0, "99999.00"},
         {0, 12.6, "13"},            {3, -1.5, "-1.500"},      {2, 100000000.0, "1.00亿"},
+        // Below zero by the same size: the same unit, so an axis through zero reads in one form.
+        {2, -756750.5, "-75.68万"}, {2, -123456789.0, "-1.23亿"}, {2, -99999.0, "-99999.00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(painter.FormatValue(c.decimals, c.v), c.expected) << c.v;

@@ -220,7 +220,7 @@ TEST_F(Titles, ABarWithoutAValueShowsTheLabelAlone)
         {std::numeric_limits<double>::quiet_NaN(), nullptr},
         {std::numeric_limits<double>::infinity(), nullptr},
         {-3.5, "-3.50"},
-        {-2147483647.0, "-2147483647.00"},  // the number next to the marker is a value
+        {-2147483647.0, "-21.47亿"},  // the number next to the marker is a value
         {0.0, "0.00"},
     };
     // The line alone, so that even the widest number has room in the strip.
