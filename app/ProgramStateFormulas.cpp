@@ -128,7 +128,9 @@ void DescribeEditor(std::string& out, plat::Window& editor)
     // The parameter grid's first rows, row number and name: where each cell is on the screen,
     // its text, whether its row is marked and how many of its pixels show its text; and
     // whether an in-cell edit box is shown.
-    auto* grid = dynamic_cast<plat::ListView*>(editor.childById(kParamGridId));
+    // A closed editor stays as a hidden window: its cells are not drawn again for every picture,
+    // which kept the program busy for as long as it ran.
+    auto* grid = editor.isVisible() ? dynamic_cast<plat::ListView*>(editor.childById(kParamGridId)) : nullptr;
     if (!grid) return;
     bool editing = false;
     for (plat::Window* child : grid->children())

@@ -124,8 +124,30 @@ const char* CCatchScreenDlg::GuideText(bool drawing, bool selected)
 
 void CCatchScreenDlg::UpdateGuideText()
 {
-    m_guide.setText(GuideText(m_bDrawing, m_bSelected));
+    const std::string text = GuideText(m_bDrawing, m_bSelected);
+    m_guide.setText(text);
+    FitGuideToText(text);
     m_guide.show(m_bInfo ? plat::SW_HIDE : plat::SW_SHOW);
+}
+
+// The box keeps its width (it jumps between the top corners by that width) and grows downwards
+// until every line of the text shows; it never shrinks below its first size.
+void CCatchScreenDlg::FitGuideToText(const std::string& text)
+{
+    const plat::Rect box = m_guide.rectInParent();
+    if (m_guideHeight == 0) m_guideHeight = box.height();
+    std::string lines;
+    for (char c : text)
+        if (c != '\r') lines += c;
+    plat::Dc dc;
+    dc.selectFont(m_guide.font());
+    // The edit's own margins and frame: a few pixels each side and a spare line below.
+    constexpr int kSideSpare = 8;
+    plat::Rect measured{0, 0, std::max(box.width() - kSideSpare, 1), 0};
+    dc.drawText(lines, measured, plat::DT_CALCRECT | plat::DT_WORDBREAK | plat::DT_NOPREFIX);
+    const int lineHeight = dc.getTextExtent("图").cy;
+    const int height = std::max(m_guideHeight, measured.height() + lineHeight + kSideSpare);
+    if (height != box.height()) m_guide.moveWindow(box.left, box.top, box.width(), height);
 }
 
 void CCatchScreenDlg::ShowInputs(bool show)

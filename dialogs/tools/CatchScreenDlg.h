@@ -81,6 +81,7 @@ protected:
 private:
     void InvalidateOutsideGuide();
     void UpdateGuideText();
+    void FitGuideToText(const std::string& text);
     void ShowInputs(bool show);
     void ClearSelection();
     void DrawInfoBox(plat::Dc& dc, const plat::Rect& tracked);
@@ -96,6 +97,7 @@ private:
     plat::Point m_cursor;
     CTrack m_tracker;
     CMyEdit m_guide;
+    int m_guideHeight = 0;  // the guide box's first height
     std::string m_title;
     std::string m_source;
 };

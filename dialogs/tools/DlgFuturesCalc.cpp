@@ -10,7 +10,9 @@
 namespace {
 
 constexpr const char* kFuturesCaption = "期货计算器";
-constexpr const char* kFuturesFailed = "计算失败";
+// Without a variety the box says what to do first: set one up, or choose one.
+constexpr const char* kFuturesNoVariety = "计算失败：还没有设置品种，请先点“修改”增加一个品种。";
+constexpr const char* kFuturesNoneChosen = "计算失败：请先在“品种”中选择一个品种。";
 constexpr const char* kFuturesNotSaved = "期货计算器的设置未能保存!";
 
 plat::DialogTemplate FuturesCalcTemplate()
@@ -103,7 +105,8 @@ void CDlgFuturesCalc::Calculate()
 {
     const CFSItem* item = m_config.GetItem(m_comboVariety.getCurSel());
     if (!item) {
-        plat::messageBox(this, kFuturesFailed, "提示", plat::MB_OK);
+        plat::messageBox(this, m_config.GetCount() == 0 ? kFuturesNoVariety : kFuturesNoneChosen, "提示",
+                         plat::MB_OK | plat::MB_ICONWARNING);
         return;
     }
     const double p = m_fOpenPrice, c = m_fClosePrice, q = m_fQuantity;

@@ -30,7 +30,8 @@ public:
     ~CDlgFuturesCalc() override;
 
     void FillVarietyList();
-    // Computes the results from the inputs last taken in; "计算失败" without a variety.
+    // Computes the results from the inputs last taken in; without a variety a "计算失败" box that says
+    // to set one up or to choose one.
     void Calculate();
     void OnClear();
     void OnSettings();

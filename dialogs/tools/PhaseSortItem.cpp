@@ -248,6 +248,9 @@ void CPhaseSortItem::OnOK()
     request.exactExRights = m_nExactRights ? 1 : 0;
     request.range = PhaseSortRange()->View();
     request.formula = m_nSortType == kUserSort ? m_pFormula : nullptr;
+    // The report opens within the send and puts up its hint box: the choice is made, so the
+    // dialog leaves the screen first rather than standing around the box.
+    show(plat::SW_HIDE);
     frame->send(plat::registerMessage(kMsgCompileData), kPhaseSortCode, reinterpret_cast<plat::LParam>(&request));
     PhaseSortRange()->Clear();
     COstBaseDialog::OnOK();

@@ -366,6 +366,8 @@ void CKtChildFrame::OnHelpFile()
     if (!progress->Create()) return;
     progress->SetStatusText(kHelpDownloadText);
     progress->cancelKind = kHelpProgressMode;
+    // Made hidden: the user is to see that the download runs.
+    progress->show(plat::SW_SHOW);
     SetDataTaskProgressDlg(std::move(progress));
 }
 

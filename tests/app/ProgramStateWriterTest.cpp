@@ -1,11 +1,19 @@
 #include "app/ProgramState.h"
 
 #include "app/AppTestSupport.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/ListView.h"
 #include "platform/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+// The formula editor lives in the formula library, which this program does not link: a window
+// of its class name with its parameter grid stands in for it.
+namespace formula {
+class CDlgFormulaEdit : public plat::Window {};
+} // namespace formula
 
 namespace ProgramStateWriterTest_local {
 
@@ -98,6 +106,32 @@ TEST_F(ProgramStateWriterTest, APictureFollowsThePaintsWaitingAndCarriesItsTimeA
     // The picture's own time is no change: an unchanged picture is not written again.
     plat::test::advanceSimulatedTime(100);
     EXPECT_EQ(apptest::ReadFile(file), second);
+}
+
+// The editor is hidden, not destroyed, when it closes: a picture must not draw its grid again
+// and again for the rest of the run (it kept a core 5 % busy while the program stood idle).
+TEST_F(ProgramStateWriterTest, AClosedFormulaEditorsGridIsNotDrawnForEveryPicture)
+{
+    formula::CDlgFormulaEdit editor;
+    ASSERT_TRUE(editor.create(plat::CreateParams {"", "技术指标-MA", 0, 0, plat::Rect {0, 0, 400, 300}}));
+    plat::ListView grid;
+    ASSERT_TRUE(grid.create(plat::WS_CHILD | plat::WS_VISIBLE | plat::LVS_REPORT, plat::Rect {0, 0, 300, 120}, editor, 1025));
+    grid.insertColumn(0, "", plat::LVCFMT_LEFT, 30);
+    grid.insertColumn(1, "参数名", plat::LVCFMT_LEFT, 60);
+    for (int row = 0; row < 3; ++row) {
+        grid.insertItem(row, std::to_string(row + 1));
+        grid.setItemText(row, 1, "M" + std::to_string(row + 1));
+    }
+    editor.show(plat::SW_SHOW);
+    plat::App::processEvents(20);
+    const std::string shown = DescribeProgramState();
+    EXPECT_NE(PictureValue(shown, "gridcell"), "absent") << "an open editor's cells are described";
+
+    editor.show(plat::SW_HIDE);
+    plat::App::processEvents(20);
+    const std::string closed = DescribeProgramState();
+    EXPECT_EQ(PictureValue(closed, "editor").substr(0, 1), "0");
+    EXPECT_EQ(PictureValue(closed, "gridcell"), "absent") << "a closed editor's cells are not drawn";
 }
 
 } // namespace ProgramStateWriterTest_local

@@ -77,6 +77,29 @@ protected:
     std::string savePath;
 };
 
+// Every line of each guide text shows inside its box: the last character's line ends above the
+// box's bottom (the text of a selection was cut after its second line).
+TEST_F(CatchScreenDlgTest, TheGuideBoxShowsEveryLineOfItsText)
+{
+    D d(Pattern());
+    ASSERT_TRUE(d.Create(nullptr));
+    plat::App::processEvents(20);
+    auto lastLineFits = [&](const char* state) {
+        plat::Edit& box = d.GuideBox();
+        const std::string shown = box.text();
+        ASSERT_GT(shown.size(), 4u) << state;
+        const int lineHeight = box.posFromChar(1).y - box.posFromChar(0).y;  // the texts start "\n\n"
+        ASSERT_GT(lineHeight, 0) << state;
+        const plat::Point last = box.posFromChar(box.charCount() - 1);
+        EXPECT_LE(last.y + lineHeight, box.clientRect().height()) << state << ": " << shown;
+    };
+    lastLineFits("before a drag");
+    Drag(d, 200, 150, 100, 50);
+    ASSERT_TRUE(d.HasSelection());
+    plat::App::processEvents(20);
+    lastLineFits("with a selection");
+}
+
 TEST_F(CatchScreenDlgTest, EitherDragDirectionGivesTheSamePicture)
 {
     plat::Bitmap pictures[2];

@@ -187,8 +187,10 @@ TEST_F(FuturesTest, WithoutAVarietyTheCalculationFailsAndATypedNameBecomesOne)
         Click(d, D::kSettingsId);
         EXPECT_EQ(d.m_comboVariety.getCount(), 1);
     });
-    // The stored index 5 names no variety, before the settings and after them.
-    EXPECT_EQ(script.boxes, (std::vector<std::string>{"计算失败", "计算失败"}));
+    // No variety at first: the box says to set one up; after the settings one is listed, and the
+    // stored index 5 names none of them: the box says to choose it.
+    EXPECT_EQ(script.boxes, (std::vector<std::string>{"计算失败：还没有设置品种，请先点“修改”增加一个品种。",
+                                                      "计算失败：请先在“品种”中选择一个品种。"}));
     CFuturesCalcConfig saved(path);
     ASSERT_EQ(saved.GetCount(), 1);
     EXPECT_EQ(saved.GetItem(0)->name, "大豆");

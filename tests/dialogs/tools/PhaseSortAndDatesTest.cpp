@@ -40,6 +40,9 @@ public:
     };
     std::vector<Request> got;
     std::vector<plat::WParam> codes;
+    // The dialog whose request comes, and whether it was still shown then.
+    const plat::Window* sender = nullptr;
+    std::vector<bool> senderShown;
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
@@ -51,6 +54,7 @@ protected:
             Request copy{r->endDate, r->beginDate, r->kind, r->exactExRights, {}, r->formula};
             for (const StockArea* a : *r->range) copy.range.emplace_back(a->name, a->id);
             got.push_back(copy);
+            if (sender) senderShown.push_back(sender->isVisible());
         }
         return 0;
     }
@@ -138,8 +142,13 @@ TEST_F(PhaseSortAndDatesTest, OkHandsTheRequestToTheFrameAndARefusedStartSendsNo
     CheckSort(d, 1877);
     Press(d, 1877);  // 振荡幅度
     EXPECT_EQ(d.GetSortType(), 1);
+    d.show(plat::SW_SHOW);
+    frame.sender = &d;
     Press(d, plat::IDOK);
     ASSERT_EQ(frame.got.size(), 1u);
+    // The report the request opens shows its hint box at once: the dialog is gone by then, so no
+    // control of it stands around the box.
+    EXPECT_EQ(frame.senderShown, std::vector<bool>{false});
     const RecordingFrame::Request& r = frame.got[0];
     EXPECT_EQ(r.end, 20240611);
     EXPECT_EQ(r.start, 20240611);
