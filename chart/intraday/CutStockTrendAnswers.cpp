@@ -722,10 +722,11 @@ void CCutStockTrend::OnTickAnswer(const std::uint8_t* p, int length)
         return;
     const int setting = m_nTickCount;
     const int limit = setting >= 1 && setting <= kTickMaxSetting ? setting * kTickThousands : kTickDefaultCount;
-    const int k = std::min(limit, n);
+    // The newest ticks fill the slots but the last 50, kept for the pushed ones. A short answer
+    // (early in the session) gets room for all its ticks: cut by the reserve it showed nothing.
+    const int k = std::min(limit, n + kTickReserve);
     SetMinuteCount(k);
-    // Fewer than the reserve: no tick of the answer can be shown.
-    m_nFilled = std::max(k - kTickReserve, 0);
+    m_nFilled = k - kTickReserve;
     const int first = n - m_nFilled;
     const std::uint8_t* quote = p + kTickQuoteAt;
     TakeHandUnit(quote);
