@@ -641,7 +641,12 @@ void CCutStockTrend::OnHistoryAnswer(const std::uint8_t* p, int length)
         // has had no other answer to take it from: its volumes read in shares, not lots). An
         // older day's amount is of no use to the pushes.
         if (date < 1 || date == GetTradingDate() || date == marketDate) {
-            if (m_nHistAmount > 0)
+            // Without the day's volume (m_dLastTotal 0: nothing traded yet) the merge summed
+            // averages, not money: divided by the pushes' lots it put the average far above the
+            // price. The pushes' amount then starts from their own trades.
+            if (m_dLastTotal == 0)
+                m_dAmount = 0.0;
+            else if (m_nHistAmount > 0)
                 m_dAmount = double(m_nHistAmount);
             TakeHandUnit(quote);
         }
