@@ -745,8 +745,10 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     SeededDay day = IntradayDay(market, code, seed, date);
     if (day.minutes.empty())
         return {};
-    // Today as the running market stands: what the pushes have traded is in its last minute.
-    if (date == 0)
+    // Today as the running market stands: what the pushes have traded is in its last minute. The
+    // same when a multi-day page asks it as a day back: the whole seeded day beside a session that
+    // had just begun had its pushes land on 15:00 with the whole day's money in their average.
+    if (date == 0 || date == TradingDate())
         day = LiveDayAt(day, request.data() + 20, seed, tick, lastMinute);
     switch (type) {
     case 0x0301:
