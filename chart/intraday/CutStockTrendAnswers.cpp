@@ -641,7 +641,12 @@ void CCutStockTrend::OnHistoryAnswer(const std::uint8_t* p, int length)
         // has had no other answer to take it from: its volumes read in shares, not lots). An
         // older day's amount is of no use to the pushes.
         if (date < 1 || date == GetTradingDate() || date == marketDate) {
-            if (m_nHistAmount > 0)
+            // Without the day's volume (m_dLastTotal 0: nothing traded yet) the merge summed
+            // averages, not money: divided by the pushes' lots it put the average far above the
+            // price. The pushes' amount then starts from their own trades.
+            if (m_dLastTotal == 0)
+                m_dAmount = 0.0;
+            else if (m_nHistAmount > 0)
                 m_dAmount = double(m_nHistAmount);
             TakeHandUnit(quote);
         }
@@ -722,10 +727,11 @@ void CCutStockTrend::OnTickAnswer(const std::uint8_t* p, int length)
         return;
     const int setting = m_nTickCount;
     const int limit = setting >= 1 && setting <= kTickMaxSetting ? setting * kTickThousands : kTickDefaultCount;
-    const int k = std::min(limit, n);
+    // The newest ticks fill the slots but the last 50, kept for the pushed ones. A short answer
+    // (early in the session) gets room for all its ticks: cut by the reserve it showed nothing.
+    const int k = std::min(limit, n + kTickReserve);
     SetMinuteCount(k);
-    // Fewer than the reserve: no tick of the answer can be shown.
-    m_nFilled = std::max(k - kTickReserve, 0);
+    m_nFilled = k - kTickReserve;
     const int first = n - m_nFilled;
     const std::uint8_t* quote = p + kTickQuoteAt;
     TakeHandUnit(quote);

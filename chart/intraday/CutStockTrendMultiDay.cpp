@@ -283,6 +283,7 @@ void CCutStockTrend::MergeHistoryDay(const std::uint8_t* p, int length)
         std::fill_n(m_dayReferences.begin() + b, c, R);
     m_nHistPriceSum = 0;
     m_nHistAmount = 0;
+    const bool futures = (StockMarket() & 0xF000) == kDayFutures;
     double V = 0.0;
     double S = 0.0;
     for (int i = 0; i < c; ++i) {
@@ -315,8 +316,11 @@ void CCutStockTrend::MergeHistoryDay(const std::uint8_t* p, int length)
             m_pAvgPrices[at] = std::int32_t(m_nHistPriceSum / (i + 1));
             m_nHistAmount += m_pAvgPrices[at];
         }
+        // Only futures hold open interest: a share's item carries its average there, which the
+        // data window's 总持 showed as a holding.
         float holding = 0.0f;
-        std::memcpy(&holding, item + 8, 4);
+        if (futures)
+            std::memcpy(&holding, item + 8, 4);
         if (holding > -kHoldingEpsilon && holding < kHoldingEpsilon && i > 0)
             m_pHoldings[at] = m_pHoldings[at - 1];
         else

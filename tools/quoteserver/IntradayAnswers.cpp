@@ -328,7 +328,7 @@ struct IndexBreadth {
     std::int32_t selling = 0;
 };
 
-IndexBreadth IndexBreadthAt(const SeededDay& day, int minute)
+IndexBreadth IndexBreadthAt(const SeededDay& day, int minute, const MinuteBreadth& members)
 {
     IndexBreadth b;
     if (minute < 0 || std::size_t(minute) >= day.minutes.size() || day.prevClose <= 0)
@@ -337,8 +337,11 @@ IndexBreadth IndexBreadthAt(const SeededDay& day, int minute)
     // The lead runs a little ahead of the index itself.
     const std::int64_t deviation = (std::int64_t(m.price) - day.prevClose) * 10000 / day.prevClose;
     b.lead = std::int16_t(std::clamp<std::int64_t>(deviation + (m.volume / 100) % 7 - 3, -30000, 30000));
-    b.rising = std::int16_t(300 + m.buyPower % 200);
-    b.falling = std::int16_t(300 + m.sellPower % 200);
+    // The members up and down at that minute, as the form and the shares' table count them
+    // (counts in the hundreds for a market of twenty shares put the long/short sticks far past
+    // the pane).
+    b.rising = members.rising;
+    b.falling = members.falling;
     for (int i = 0; i <= minute; ++i) {
         const DayMinute& k = day.minutes[std::size_t(i)];
         b.adl += (k.buyPower % 200) - (k.sellPower % 200);
@@ -372,9 +375,10 @@ DayBytes IndexDayAnswer(const DayBytes& request, const SeededDay& day, std::uint
     const DayBytes body = QuoteBody(market, figures);
     std::copy_n(body.begin(), std::min<std::size_t>(body.size(), 80), out.begin() + 16);
     DayPut16(out, 96, std::uint16_t(n));
+    const std::vector<MinuteBreadth> members = IndexBreadthOfMinutes(market, seed, n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t at = 100 + size * i;
-        const IndexBreadth b = IndexBreadthAt(day, int(i));
+        const IndexBreadth b = IndexBreadthAt(day, int(i), members[i]);
         DayPut32(out, at, std::uint32_t(day.minutes[i].price));
         DayPut32(out, at + 4, day.minutes[i].total);
         switch (type) {
@@ -399,11 +403,12 @@ DayBytes IndexDayAnswer(const DayBytes& request, const SeededDay& day, std::uint
 
 // The breadth fields a running push gives an index body: lead at 42, the counts at 44 and 46,
 // the ADL at 60, buying and selling at 32 and 36.
-void PutIndexPushFields(DayBytes& body, const SeededDay& day, int minute)
+void PutIndexPushFields(DayBytes& body, const SeededDay& day, std::uint16_t market, std::uint32_t seed, int minute)
 {
-    if (body.size() < 64)
+    if (body.size() < 64 || minute < 0)
         return;
-    const IndexBreadth b = IndexBreadthAt(day, minute);
+    const std::vector<MinuteBreadth> members = IndexBreadthOfMinutes(market, seed, std::size_t(minute) + 1);
+    const IndexBreadth b = IndexBreadthAt(day, minute, members.back());
     DayPut32(body, 32, std::uint32_t(b.buying));
     DayPut32(body, 36, std::uint32_t(b.selling));
     DayPut16(body, 42, std::uint16_t(b.lead));
@@ -740,8 +745,10 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     SeededDay day = IntradayDay(market, code, seed, date);
     if (day.minutes.empty())
         return {};
-    // Today as the running market stands: what the pushes have traded is in its last minute.
-    if (date == 0)
+    // Today as the running market stands: what the pushes have traded is in its last minute. The
+    // same when a multi-day page asks it as a day back: the whole seeded day beside a session that
+    // had just begun had its pushes land on 15:00 with the whole day's money in their average.
+    if (date == 0 || date == TradingDate())
         day = LiveDayAt(day, request.data() + 20, seed, tick, lastMinute);
     switch (type) {
     case 0x0301:
@@ -945,7 +952,7 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
             continue;
         DayBytes body(record.begin() + 8 + kExtension, record.end());
         if (!HasStockBody(DayU16(code.data())) && (DayU16(code.data()) & 0xF000) == 0x1000)
-            PutIndexPushFields(body, day, minute);
+            PutIndexPushFields(body, day, DayU16(code.data()), seed, minute);
         const std::size_t at = out.size();
         out.resize(at + 8 + kExtension, 0);
         // The head as the record has it (the latest deal, the outside and inside volumes, the

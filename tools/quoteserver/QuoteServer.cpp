@@ -1713,6 +1713,26 @@ void PutIndexBreadth(QuoteFigures& figures, std::uint16_t market, std::uint32_t 
     }
 }
 
+std::vector<MinuteBreadth> IndexBreadthOfMinutes(std::uint16_t market, std::uint32_t seed, std::size_t minutes)
+{
+    std::vector<MinuteBreadth> out(minutes);
+    if ((market & 0xF000) != 0x1000 || HasStockBody(market))
+        return out;
+    for (const Bytes& code : ListedCodesOf(std::uint16_t((market & 0xFF00) | 0x01))) {
+        std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
+        text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
+        const SeededDay day = IntradayDay(U16(code.data()), text, seed);
+        if (day.minutes.empty())
+            continue;
+        for (std::size_t i = 0; i < minutes; ++i) {
+            const std::int32_t price = day.minutes[std::min(i, day.minutes.size() - 1)].price;
+            out[i].rising = std::int16_t(out[i].rising + (price > day.prevClose));
+            out[i].falling = std::int16_t(out[i].falling + (price < day.prevClose));
+        }
+    }
+    return out;
+}
+
 // A word of both exchanges' type as requests carry it: 0x1300 plus the type.
 constexpr std::uint16_t kAllOfTypeForm = 0x1300;
 

@@ -95,6 +95,12 @@ struct QuoteFigures {
 // (at the market clock's minute when minute >= 0), so that the index agrees with the shares' table.
 void PutIndexBreadth(QuoteFigures& figures, std::uint16_t market, std::uint32_t seed, std::uint32_t tick,
                      int minute = -1);
+// The same counts at each minute of the seeded day, minute 0 first (minutes past a share's last
+// one count its last): the index's rising and falling members of its long/short and lead series.
+struct MinuteBreadth {
+    std::int16_t rising = 0, falling = 0;
+};
+std::vector<MinuteBreadth> IndexBreadthOfMinutes(std::uint16_t market, std::uint32_t seed, std::size_t minutes);
 // Whether a market word's instruments carry the 112-byte stock body (stocks but indices).
 bool HasStockBody(std::uint16_t market);
 // The 8-byte codes of the shares the market initialisation lists (no indices, no bonds).

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <cstring>
+
 #include "controls/DrawBitBut.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/DrawTVolume.h"
@@ -165,6 +167,58 @@ TEST_F(TrendDays, TheCurrentDaysAnswerCarriesItsAmountAndLotsIntoThePushes)
     const std::int32_t average = page->AvgPrices()[719];
     EXPECT_GE(average, 10000) << "the day's amount went into the average";
     EXPECT_LE(average, 10010);
+}
+
+// The current day answered before its first trade (no volume in its quote or its minutes): the
+// merge sums prices, not money, and the first pushes' average is their own price. (The sum of ten
+// averages added to the money of 700 traded gave 10153 for a price of 10010.)
+TEST_F(TrendDays, TheFirstTradesAfterAnAnswerWithoutVolumeAverageAtTheirPrice)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    page->OnKeyDown(18, kCmdOpenLaggard + 2, 0);
+    SentRequests();
+    const CodeInfo code = page->GetStock()->key;
+    std::vector<std::uint8_t> today = HistoryDay(page->GetHandle(), code, kDate, 10000, 10, 10000);
+    for (std::size_t i = 0; i < 10; ++i)
+        Put32(today, 144 + 20 * i, 0);
+    Put32(today, 24 + 104, 100);
+    Deliver(*page, today, &pageView);
+    for (const std::int32_t date : {kDate - 2, kDate - 1})
+        Deliver(*page, HistoryDay(page->GetHandle(), code, date, 9000, 240), &pageView);
+    ASSERT_EQ(page->GetFilled(), 2 * 240 + 10);
+    std::vector<std::uint8_t> push(20 + 32 + std::size_t(RealTimeRecordSize(&code)), 0);
+    Put16(push, 0, 0x0A01);
+    Put32(push, 16, 1);
+    code.toBytes(push.data() + 20);
+    Put16(push, 28, 10);  // the day's eleventh minute
+    Put32(push, 52, 10000);
+    Put32(push, 56, 10010);
+    Put32(push, 60, 10000);
+    Put32(push, 64, 10010);
+    Put32(push, 68, 700);
+    Deliver(*page, push, &pageView);
+    const int minute = 2 * 240 + 10;
+    ASSERT_EQ(page->GetFilled(), minute + 1);
+    EXPECT_EQ(page->Minutes()[std::size_t(minute)].price, 10010);
+    EXPECT_EQ(page->AvgPrices()[std::size_t(minute)], 10010) << "700 traded at 10010";
+}
+
+// A share holds no open interest: the third word of a history day's minute is its average, not a
+// holding for the data window's 总持.
+TEST_F(TrendDays, AShareHoldsNothingOnEarlierDays)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    page->OnKeyDown(18, kCmdOpenLaggard + 1, 0);
+    SentRequests();
+    auto answer = HistoryDay(page->GetHandle(), page->GetStock()->key, kDate - 1, 10000, 240);
+    for (std::size_t i = 0; i < 240; ++i) {
+        const float average = 10000.0f;
+        std::memcpy(answer.data() + 148 + 20 * i, &average, 4);
+    }
+    page->MergeHistoryDay(answer.data(), int(answer.size()));
+    ASSERT_GE(page->Holdings().size(), 240u);
+    for (const int minute : {0, 1, 239})
+        EXPECT_EQ(page->Holdings()[std::size_t(minute)], 0) << "minute " << minute;
 }
 
 // Three days at a moment of the trading day (a Friday): while the session runs the page asks two

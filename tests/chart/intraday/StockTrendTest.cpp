@@ -472,8 +472,18 @@ TEST_F(TrendAnswers, ATickPageKeepsItsLastTicks)
     }
     EXPECT_EQ(page->Minutes()[300].price, 0) << "the last 50 slots stay empty";
 
-    Deliver(*page, TickAnswer(page->GetHandle(), stock->key, 30), &view);
-    EXPECT_EQ(page->GetFilled(), 0);
+    // Early in the session: fewer ticks than the reserve all show, the reserve after them.
+    for (const int n : {1, 30, 50, 200, 300}) {
+        Deliver(*page, TickAnswer(page->GetHandle(), stock->key, n), &view);
+        ASSERT_EQ(page->GetFilled(), n) << n << " ticks";
+        EXPECT_EQ(page->GetMinuteCount(), n + 50) << n << " ticks";
+        EXPECT_EQ(page->Minutes()[0].price, 10000) << "the first of " << n << " ticks";
+        EXPECT_EQ(page->Minutes()[std::size_t(n - 1)].price, 10000 + n - 1) << "the last of " << n << " ticks";
+    }
+    Deliver(*page, TickAnswer(page->GetHandle(), stock->key, 320), &view);
+    EXPECT_EQ(page->GetMinuteCount(), 350);
+    ASSERT_EQ(page->GetFilled(), 300);
+    EXPECT_EQ(page->Minutes()[0].price, 10000 + 20) << "the newest 300 of 320 ticks";
 }
 
 TEST_F(TrendAnswers, HistoryDayOfACompactPage)

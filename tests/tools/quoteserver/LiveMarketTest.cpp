@@ -762,6 +762,29 @@ TEST(LiveMarket, TheDaysBackOfAHistoryRequestAreTradingDays)
     standin::Clock() = {};
 }
 
+// The trading date asked as a day back (~0 once the session is over on the clock) is the day as
+// the running session stands, as day 0 is: a session at its second minute gives two minutes.
+// (The whole seeded day beside a session just begun had the pushes land on its 15:00.)
+TEST(LiveMarket, TheTradingDateAskedAsADayBackStandsAsTheSessionDoes)
+{
+    ASSERT_TRUE(standin::SetClock("2026-12-29 09:00:00"));  // Tuesday 17:00
+    const auto minutes = [](std::int32_t day, int lastMinute) {
+        Bytes request(40, 0);
+        Put16(request, 0, 0x0304);
+        Put16(request, 20, 0x1101);
+        std::memcpy(request.data() + 22, "600000", 6);
+        Put32(request, 28, std::uint32_t(day));
+        const Bytes answer = quoteserver::IntradayAnswer(request, kSeed, lastMinute);
+        EXPECT_GE(answer.size(), 140u);
+        return answer.size() < 140 ? std::pair<std::int32_t, int>{0, -1}
+                                   : std::pair<std::int32_t, int>{I32(answer, 16), int(U16(answer, 136))};
+    };
+    EXPECT_EQ(minutes(~0, 1), std::make_pair(std::int32_t(20261229), 2));
+    EXPECT_EQ(minutes(0, 1).second, 2);
+    EXPECT_EQ(minutes(~1, 1), std::make_pair(std::int32_t(20261228), 240)) << "an earlier day stays whole";
+    standin::Clock() = {};
+}
+
 // The latest finance records sent after a login name every listed share (no index), each with
 // circulating shares that a seeded day's volume turns between 1% and 3% of, inside a total share
 // capital made of its parts (a float ratio over 100% showed in the linked analysis). The parts

@@ -283,4 +283,37 @@ TEST(OneMarket, AConnectionComingLaterSeesTheFiguresTheOthersWerePushed)
     server.Stop();
 }
 
+// The Shanghai index's lead and long/short answers count its shares up and down at each minute,
+// as its form does: never more than the shares listed (counts in the hundreds drew the long/short
+// sticks far past their pane).
+TEST(OneMarket, TheIndexBreadthAtEachMinuteCountsItsOwnShares)
+{
+    std::vector<quoteserver::SeededDay> shares;
+    for (const Bytes& code : quoteserver::ListedShareCodes())
+        if (U16(code, 0) == 0x1101)
+            shares.push_back(quoteserver::IntradayDay(0x1101, Text(code).c_str(), kSeed));
+    ASSERT_FALSE(shares.empty());
+    for (const std::uint16_t type : {std::uint16_t(0x0702), std::uint16_t(0x0705)}) {
+        SCOPED_TRACE(type);
+        Bytes request(28, 0);
+        Put16(request, 0, type);
+        const Bytes code = Code(0x110E, "000001");
+        std::copy(code.begin(), code.end(), request.begin() + 20);
+        const Bytes answer = quoteserver::IntradayAnswer(request, kSeed, -1, 0);
+        ASSERT_GE(answer.size(), 100u);
+        const std::size_t n = U16(answer, 96);
+        ASSERT_EQ(answer.size(), 100 + 16 * n);
+        for (const std::size_t minute : {std::size_t(0), n / 2, n - 1}) {
+            int rising = 0, falling = 0;
+            for (const quoteserver::SeededDay& day : shares) {
+                const std::int32_t price = day.minutes[std::min(minute, day.minutes.size() - 1)].price;
+                rising += price > day.prevClose;
+                falling += price < day.prevClose;
+            }
+            EXPECT_EQ(std::int16_t(U16(answer, 100 + 16 * minute + 10)), rising) << "minute " << minute;
+            EXPECT_EQ(std::int16_t(U16(answer, 100 + 16 * minute + 12)), falling) << "minute " << minute;
+        }
+    }
+}
+
 }  // namespace onemarkettest_local
