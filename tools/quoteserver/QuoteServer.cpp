@@ -1693,6 +1693,21 @@ std::vector<Bytes> ListedCodesOf(std::uint16_t market)
     return codes;
 }
 
+// Each seeded day of the shares an index of the market counts; nothing for a market without one.
+template <typename Take>
+void ForEachIndexShareDay(std::uint16_t market, std::uint32_t seed, Take take)
+{
+    if ((market & 0xF000) != 0x1000 || HasStockBody(market))
+        return;
+    for (const Bytes& code : ListedCodesOf(std::uint16_t((market & 0xFF00) | 0x01))) {
+        std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
+        text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
+        const SeededDay day = IntradayDay(U16(code.data()), text, seed);
+        if (!day.minutes.empty())
+            take(code, day);
+    }
+}
+
 }  // namespace
 
 void PutIndexBreadth(QuoteFigures& figures, std::uint16_t market, std::uint32_t seed, std::uint32_t tick, int minute)
@@ -1700,36 +1715,24 @@ void PutIndexBreadth(QuoteFigures& figures, std::uint16_t market, std::uint32_t 
     if ((market & 0xF000) != 0x1000 || HasStockBody(market))
         return;
     figures.rising = figures.falling = figures.listed = 0;
-    for (const Bytes& code : ListedCodesOf(std::uint16_t((market & 0xFF00) | 0x01))) {
-        std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
-        text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
-        const SeededDay day = IntradayDay(U16(code.data()), text, seed);
-        if (day.minutes.empty())
-            continue;
+    ForEachIndexShareDay(market, seed, [&](const Bytes& code, const SeededDay& day) {
         const std::int32_t last = LiveQuoteAt(day, code.data(), seed, tick, minute).last;
         ++figures.listed;
         figures.rising += last > day.prevClose;
         figures.falling += last < day.prevClose;
-    }
+    });
 }
 
 std::vector<MinuteBreadth> IndexBreadthOfMinutes(std::uint16_t market, std::uint32_t seed, std::size_t minutes)
 {
     std::vector<MinuteBreadth> out(minutes);
-    if ((market & 0xF000) != 0x1000 || HasStockBody(market))
-        return out;
-    for (const Bytes& code : ListedCodesOf(std::uint16_t((market & 0xFF00) | 0x01))) {
-        std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
-        text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
-        const SeededDay day = IntradayDay(U16(code.data()), text, seed);
-        if (day.minutes.empty())
-            continue;
+    ForEachIndexShareDay(market, seed, [&](const Bytes&, const SeededDay& day) {
         for (std::size_t i = 0; i < minutes; ++i) {
             const std::int32_t price = day.minutes[std::min(i, day.minutes.size() - 1)].price;
             out[i].rising = std::int16_t(out[i].rising + (price > day.prevClose));
             out[i].falling = std::int16_t(out[i].falling + (price < day.prevClose));
         }
-    }
+    });
     return out;
 }
 
