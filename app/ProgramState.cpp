@@ -291,6 +291,18 @@ void DescribePage(std::string& out, CViewCutPage* page)
         char range[32];
         plat::formatC(range, sizeof range, "%d|%.3f", int(trend->GetScaleMode()), trend->GetTrendRange());
         AddStateLine(out, "trendscale", range);
+        // The price axis's foot and top against the lowest and highest price held (every day of a
+        // multi-day page): "bottom|top|lowest|highest".
+        std::int32_t lowest = 0, highest = 0;
+        for (int m = 0; m <= newest && std::size_t(m) < trend->Minutes().size(); ++m)
+            if (const std::int32_t price = trend->Minutes()[std::size_t(m)].price; price > 0) {
+                lowest = lowest > 0 ? std::min(lowest, price) : price;
+                highest = std::max(highest, price);
+            }
+        AddStateLine(out, "trendspan",
+                     figure && highest > 0 ? std::to_string(figure->GetBottom()) + '|' + std::to_string(figure->GetTop()) +
+                                                 '|' + std::to_string(lowest) + '|' + std::to_string(highest)
+                                           : std::string());
         AddStateLine(out, "trendindicator", DescribeTrendIndicator(*trend));
     } else if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) {
         AddStateLine(out, "period", std::to_string(tech->GetPeriodCode()));

@@ -314,6 +314,19 @@ void CCutStockTrend::HandToTrend(std::int32_t base, std::int32_t highest, std::i
     TrendDataRecord r;
     r.count = std::uint32_t(std::max(m_nFilled, 0));
     r.first = first;
+    if (IsMultiDay()) {
+        // The scale spans every day shown, not today's quote and its latest minutes: a push whose
+        // high equals its low measured the new minute alone, and the earlier days ran off the pane.
+        r.first = 0;
+        const int n = std::min(m_nFilled, int(m_pMinutes.size()));
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t price = m_pMinutes[std::size_t(i)].price;
+            if (price <= 0)
+                continue;
+            highest = highest > 0 ? std::max(highest, price) : price;
+            lowest = lowest > 0 ? std::min(lowest, price) : price;
+        }
+    }
     r.base = base;
     r.highest = highest;
     r.lowest = lowest;

@@ -120,6 +120,11 @@ BlockAnalysisCalculator::BlockValues BlockAnalysisCalculator::ComputeBlock(const
         auto* function =
             column ? dynamic_cast<formula::CFunExpresion*>(static_cast<formula::CValue*>(column->function)) : nullptr;
         if (!function) continue;
+        // An empty block says so with its count; the library computes nothing without members.
+        if (members.empty()) {
+            if (function->GetImpl() == formula::FunBkNum) out.values.emplace_back(column->id, 0.0);
+            continue;
+        }
         formula::ExpCalcContext frame(0u);
         double value = formula::kNoValue;
         function->Call(&expression, &args, &frame, value);

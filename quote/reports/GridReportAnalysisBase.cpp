@@ -573,7 +573,8 @@ void CGridReportAnalysisBase::StoreValue(OstOneRowData& row, StockUserInfo* stoc
             std::snprintf(text, sizeof text, "%c%.2lf万", sign, std::fabs(whole) / 10000.0);
         else
             std::snprintf(text, sizeof text, "%c%.lf", sign, std::fabs(whole));
-        row.SetItem(columnId, whole == 0 ? std::string{} : std::string(text), {}, 0);
+        // A count of none is a count: an empty block reads 0, not a blank row.
+        row.SetItem(columnId, whole == 0 ? std::string("0") : std::string(text), {}, 0);
         return;
     }
     case kReportDateKind: {

@@ -527,6 +527,48 @@ TEST_F(TrendDays, AnEarlierDaysChangeIsAgainstItsOwnPreviousClose)
     }
 }
 
+// The price scale of several days spans every day shown: earlier days far from today's previous
+// close stay inside the pane while today's first trades arrive at one price (a push whose high
+// equals its low measured the new minute alone, and the earlier days ran off the pane).
+TEST_F(TrendDays, ThePriceScaleSpansEveryDayShown)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    page->OnKeyDown(18, kCmdOpenLaggard + 2, 0);  // three days: two earlier ones
+    SentRequests();
+    const CodeInfo code = page->GetStock()->key;
+    ASSERT_EQ(page->GetStock()->preClose, 10000);
+    // Today's two first minutes at 10010, its quote's high and low that price.
+    std::vector<std::uint8_t> today = HistoryDay(page->GetHandle(), code, kDate, 10010, 2, 10010);
+    for (const std::size_t at : {4u, 8u, 12u})
+        Put32(today, 24 + at, 10010);
+    Put32(today, 24 + 16, 200);
+    Put32(today, 24 + 104, 100);
+    Deliver(*page, today, &pageView);
+    Deliver(*page, HistoryDay(page->GetHandle(), code, kDate - 2, 11000, 240), &pageView);
+    Deliver(*page, HistoryDay(page->GetHandle(), code, kDate - 1, 9000, 240), &pageView);
+    ASSERT_EQ(page->GetFilled(), 2 * 240 + 2);
+    const CDrawTStockTrend* trend = page->GetTrendFigure();
+    ASSERT_NE(trend, nullptr);
+    const auto expectSpansTheDays = [&](const char* when) {
+        EXPECT_GE(trend->GetMaxDeviation(), 1000) << when;
+        EXPECT_GE(trend->GetTop(), 11000) << when << ": the day at 110.00 inside the pane";
+        EXPECT_LE(trend->GetBottom(), 9000) << when << ": the day at 90.00 inside the pane";
+    };
+    expectSpansTheDays("after the answers");
+    // A trade in today's third minute at the same price: the quote's high is its low.
+    std::vector<std::uint8_t> push(20 + 32 + std::size_t(RealTimeRecordSize(&code)), 0);
+    Put16(push, 0, 0x0A01);
+    Put32(push, 16, 1);
+    code.toBytes(push.data() + 20);
+    Put16(push, 28, 2);
+    for (const std::size_t at : {52u, 56u, 60u, 64u})
+        Put32(push, at, 10010);
+    Put32(push, 68, 300);
+    Deliver(*page, push, &pageView);
+    ASSERT_EQ(page->GetFilled(), 2 * 240 + 3);
+    expectSpansTheDays("after a push at the day's one price");
+}
+
 TEST_F(TrendDays, TheSmallHelpersAroundTheDayList)
 {
     EnsureButtonPictures();  // the program's own button pictures, as written at start-up

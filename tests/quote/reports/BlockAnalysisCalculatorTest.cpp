@@ -122,9 +122,11 @@ TEST_F(BlockAnalysisCalculatorTest, ABlocksValuesComeFromItsMembersQuotes)
     for (const auto& [id, text] : fell.texts) EXPECT_NE(id, 11371) << text;
     for (const auto& [id, value] : fell.values) EXPECT_NE(id, 11364) << value;
 
-    // An empty block computes no value.
+    // An empty block computes no figure, and says so with a count of 0.
     const auto empty = BlockAnalysisCalculator::ComputeBlock(*Block("空", {}), columns, &quotes);
-    EXPECT_TRUE(empty.values.empty());
+    ASSERT_EQ(empty.values.size(), 1u);
+    EXPECT_EQ(empty.values[0].first, 11373);
+    EXPECT_EQ(empty.values[0].second, 0.0);
     EXPECT_TRUE(empty.texts.empty());
 }
 

@@ -568,6 +568,25 @@ TEST_F(BlockReportFixture, TenResultColumnsInTheirOrder)
     EXPECT_EQ(report.GetStockRangeText(), "股票:全部系统板块");
 }
 
+// An empty block's row says so with its count: 股票数 reads 0 (the count's zero was drawn blank, and
+// the row with it), the figures it has none of stay blank.
+TEST_F(BlockReportFixture, AnEmptyBlockReadsACountOfNone)
+{
+    AddResult(BlockStock(0), {{11373, 0}});
+    AddResult(BlockStock(1), {{11373, 12}, {11364, 1.25}});
+    const struct {
+        int block;
+        int column;
+        const char* text;
+    } cases[] = {{0, 11373, "0"}, {0, 11364, ""}, {1, 11373, "+12"}};
+    for (const auto& c : cases) {
+        const auto* row = report.FindRowMap(BlockStock(c.block));
+        ASSERT_NE(row, nullptr) << c.block;
+        EXPECT_EQ(report.GetCellText(row, c.column), c.text) << "block " << c.block << " column " << c.column;
+    }
+    EXPECT_EQ(report.GetCellValue(report.FindRowMap(BlockStock(0)), 11373), 0);
+}
+
 TEST_F(BlockReportFixture, SortingByNumberByTextAndNotBySequence)
 {
     report.SetResultColumns(nullptr);
