@@ -22,6 +22,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/WindowList.h"
 #include "quote/right/DefFinance.h"
+#include "quote/right/DefRightChartValue.h"
 #include "view/OstCoolTab.h"
 #include "view/views/ViewMutiInfo.h"
 #include "view/ViewSuspensionPage.h"
@@ -205,6 +206,17 @@ std::string PublishEditorCentre(CHtmlEditor* editor)
     return std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
 }
 
+// "name,value|..." of a right-panel host's two-column grid while the host shows; empty otherwise.
+std::string PanelGridRows(CDefRightBase* host)
+{
+    std::string rows;
+    if (host && host->isVisible())
+        if (CKtGridCtrl* grid = host->GetGrid())
+            for (int row = 0; row < grid->GetRowCount(); ++row)
+                rows += (rows.empty() ? "" : "|") + grid->GetItemText(row, 0) + ',' + grid->GetItemText(row, 1);
+    return rows;
+}
+
 } // namespace
 
 void DescribeInfoState(std::string& out)
@@ -228,13 +240,9 @@ void DescribeInfoState(std::string& out)
     AddStateLine(out, "floattab", TabCentre(floating, "悬浮看盘"));
     AddStateLine(out, "floatcards", FloatCardsText());
     AddStateLine(out, "floatwindows", FloatWindowsText());
-    // The right-hand panel's 财 tab: "name,value" per row of its finance grid while it shows.
-    std::string finance;
-    if (auto* host = FindUnder<CDefFinance>(frame); host && host->isVisible())
-        if (CKtGridCtrl* grid = host->GetGrid())
-            for (int row = 0; row < grid->GetRowCount(); ++row)
-                finance += (finance.empty() ? "" : "|") + grid->GetItemText(row, 0) + ',' + grid->GetItemText(row, 1);
-    AddStateLine(out, "rpanel_finance", finance);
+    // The right-hand panel's 财 and 值 tabs: "name,value" per row of their grids while they show.
+    AddStateLine(out, "rpanel_finance", PanelGridRows(FindUnder<CDefFinance>(frame)));
+    AddStateLine(out, "rpanel_value", PanelGridRows(FindUnder<CDefRightChartValue>(frame)));
     AddStateLine(out, "research", ResearchText());
     CHtmlEditor* editor = PublishEditor();
     // "1" while the editor's changes are still on their way to its page (read before the text,

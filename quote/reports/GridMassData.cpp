@@ -73,7 +73,6 @@ CGridMassData::CGridMassData() : m_nTimerHandle(AddTimerHandle())
     SetHelpID(kMassHelpId);
     SetFlags(kMassGridFlag, false);
     LoadLevels();
-    AddTopWindow(this);
 }
 
 CGridMassData::~CGridMassData()
@@ -110,6 +109,9 @@ int CGridMassData::OnCreate()
 {
     if (CGridReportAnalysisBase::OnCreate() < 0) return -1;
     m_nTimerId = setTimer(m_nTimerHandle, kMassRefreshMs) ? m_nTimerHandle : 0;
+    // The answers and pushes reach the grid as one of the top windows; only a made window can
+    // join them.
+    AddTopWindow(this);
     return 0;
 }
 

@@ -85,7 +85,6 @@ CGridFinance::CGridFinance()
 {
     SetHelpID(kHelpId);
     SetFlags(kDisplayMode, false);
-    AddTopWindow(this);
 }
 
 CGridFinance::~CGridFinance() { RemoveTopWindow(this); }
@@ -107,6 +106,9 @@ int CGridFinance::OnCreate()
 {
     if (CGridRightBase::OnCreate() < 0) return -1;
     SetFlags(kDisplayMode, false);
+    // The value panel's answers reach the grid as one of the top windows; only a made window
+    // can join them.
+    AddTopWindow(this);
     return 0;
 }
 

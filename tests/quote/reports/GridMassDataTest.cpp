@@ -8,6 +8,7 @@
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "dialogs/DlgMassData.h"
+#include "host/TopWindows.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "quote/right/DefMassData.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace mass_data_test {
@@ -211,6 +213,12 @@ TEST_F(MassData, TheRequestCarriesTheOrderClassAndFollowsTheMarket)
         std::uint16_t market, sent;
     } words[] = {{0x1100, 0x1101}, {0x1103, 0x1101}, {0x1104, 0x1101}, {0x1101, 0x1101}, {0x1202, 0x1202}};
     for (const auto& w : words) EXPECT_EQ(MassRequestMarket(w.market), w.sent) << std::hex << w.market;
+}
+
+TEST_F(MassData, TheGridHearsTheAnswersTheProgramHandsItsTopWindows)
+{
+    const std::vector<plat::Window*> tops = GetTopWindows();
+    EXPECT_NE(std::find(tops.begin(), tops.end(), grid), tops.end());
 }
 
 TEST_F(MassData, AnEmptyBeginClassSendsNothing)

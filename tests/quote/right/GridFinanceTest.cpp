@@ -4,12 +4,14 @@
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/TopWindows.h"
 #include "quote/right/DefFinance.h"
 #include "quote/right/DefRightChartValue.h"
 #include "quote/right/GridFinance.h"
 #include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace detailtest;
@@ -206,6 +208,20 @@ TEST_F(ValuePanelTest, TheStandInsAnswersFillTheEighteenRows)
     ASSERT_NE(grid->GetValueRecord(), nullptr);
     EXPECT_GT(grid->GetValueRecord()->Trades(), 0);
     EXPECT_EQ(Value(6), std::to_string(grid->GetValueRecord()->Trades()) + "笔");
+}
+
+TEST_F(ValuePanelTest, TheAnswersReachTheGridAsTheProgramHandsThemOn)
+{
+    // The program hands every answer to its top windows: the value grid has to be among them.
+    const std::vector<plat::Window*> tops = GetTopWindows();
+    EXPECT_NE(std::find(tops.begin(), tops.end(), grid), tops.end());
+    auto b = Header(CGridFinance::kValueRequest, grid->GetOwnerWord(), Code(), ValuePanelRecord::kSize - 20);
+    pkt::Put<std::int32_t>(b.data(), ValuePanelRecord::kTradesAt, 42);
+    pkt::Put<std::int32_t>(b.data(), ValuePanelRecord::kLastAt, 12 * unit);
+    Event answer(std::move(b));
+    SendToTopWindows(0, answer.get());
+    ASSERT_NE(grid->GetValueRecord(), nullptr);
+    EXPECT_EQ(Value(6), "42笔");
 }
 
 TEST_F(ValuePanelTest, AnswersOfOtherOwnersOrShortOnesChangeNothing)
