@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -51,6 +53,10 @@ class MainFrameCloseTest : public apptest::ProgramDirTest {
 protected:
     void SetUp() override
     {
+        // Windows published here are found only by this test: another program's window of the
+        // same title (this test in a second suite on the machine) would be taken first.
+        ASSERT_TRUE(runtime.isValid());
+        setenv("ORVEX_RUNTIME_DIR", runtime.path().toUtf8().constData(), 1);
         ProgramDirTest::SetUp();
         exits.clear();
         plat::setExitProcessHookForTests([this](int code) { exits.push_back(code); });
@@ -73,6 +79,7 @@ protected:
         g_bClosing = false;
         g_bAskOnClose = true;
         ProgramDirTest::TearDown();
+        unsetenv("ORVEX_RUNTIME_DIR");
     }
     static void SetOption(std::int32_t option, const std::string& value)
     {
@@ -82,6 +89,7 @@ protected:
     std::vector<std::uint32_t> dialogs;
     int answer = plat::IDOK;
     std::map<std::int32_t, std::string> saved;
+    QTemporaryDir runtime;
 };
 
 } // namespace MainFrameCloseTest_local
