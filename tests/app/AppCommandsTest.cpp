@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 
 using apptest::ProgramDirTest;
@@ -47,6 +49,9 @@ class AppCommandsTest : public ProgramDirTest {
 protected:
     void SetUp() override
     {
+        // Windows published here are found only by this test, not by a second suite on the machine.
+        ASSERT_TRUE(runtime.isValid());
+        setenv("ORVEX_RUNTIME_DIR", runtime.path().toUtf8().constData(), 1);
         ProgramDirTest::SetUp();
         CHaldenApp::RegisterClasses();
         ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
@@ -59,7 +64,9 @@ protected:
         if (app.GetDocManager()) app.GetDocManager()->closeAllDocuments();
         frame.destroy();
         ProgramDirTest::TearDown();
+        unsetenv("ORVEX_RUNTIME_DIR");
     }
+    QTemporaryDir runtime;
     AppCommandRecord text(const std::string& address)
     {
         AppCommandRecord record;
