@@ -293,12 +293,7 @@ void DescribePage(std::string& out, CViewCutPage* page)
         AddStateLine(out, "trendscale", range);
         // The price axis's foot and top against the lowest and highest price held (every day of a
         // multi-day page): "bottom|top|lowest|highest".
-        std::int32_t lowest = 0, highest = 0;
-        for (int m = 0; m <= newest && std::size_t(m) < trend->Minutes().size(); ++m)
-            if (const std::int32_t price = trend->Minutes()[std::size_t(m)].price; price > 0) {
-                lowest = lowest > 0 ? std::min(lowest, price) : price;
-                highest = std::max(highest, price);
-            }
+        const auto [lowest, highest] = trend->HeldPriceRange(newest + 1);
         AddStateLine(out, "trendspan",
                      figure && highest > 0 ? std::to_string(figure->GetBottom()) + '|' + std::to_string(figure->GetTop()) +
                                                  '|' + std::to_string(lowest) + '|' + std::to_string(highest)

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/CutPane.h"
@@ -132,6 +133,8 @@ public:
     int GetHandUnit() const { return m_nHandUnit; }
     std::int32_t GetBasePrice() const { return m_nBasePrice; }
     const std::vector<TrendMinute>& Minutes() const { return m_pMinutes; }
+    // The lowest and highest price among the first count minutes held; {0, 0} without one.
+    std::pair<std::int32_t, std::int32_t> HeldPriceRange(int count) const;
     const std::vector<std::int32_t>& Volumes() const { return m_pVolumes; }
     const std::vector<std::int32_t>& AvgPrices() const { return m_pAvgPrices; }
     const std::vector<std::int32_t>& VolRatios() const { return m_pVolRatios; }

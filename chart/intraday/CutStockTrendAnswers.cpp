@@ -305,6 +305,18 @@ void CCutStockTrend::ReadBasePrice()
         m_nBasePrice = m_pStock->preClose;
 }
 
+
+std::pair<std::int32_t, std::int32_t> CCutStockTrend::HeldPriceRange(int count) const
+{
+    std::int32_t lowest = 0, highest = 0;
+    for (int i = 0; i < count && std::size_t(i) < m_pMinutes.size(); ++i)
+        if (const std::int32_t price = m_pMinutes[std::size_t(i)].price; price > 0) {
+            lowest = lowest > 0 ? std::min(lowest, price) : price;
+            highest = std::max(highest, price);
+        }
+    return {lowest, highest};
+}
+
 void CCutStockTrend::HandToTrend(std::int32_t base, std::int32_t highest, std::int32_t lowest, int trendArrays, int first)
 {
     if (!m_pTrend)
@@ -318,13 +330,10 @@ void CCutStockTrend::HandToTrend(std::int32_t base, std::int32_t highest, std::i
         // The scale spans every day shown, not today's quote and its latest minutes: a push whose
         // high equals its low measured the new minute alone, and the earlier days ran off the pane.
         r.first = 0;
-        const int n = std::min(m_nFilled, int(m_pMinutes.size()));
-        for (int i = 0; i < n; ++i) {
-            const std::int32_t price = m_pMinutes[std::size_t(i)].price;
-            if (price <= 0)
-                continue;
-            highest = highest > 0 ? std::max(highest, price) : price;
-            lowest = lowest > 0 ? std::min(lowest, price) : price;
+        const auto [low, high] = HeldPriceRange(m_nFilled);
+        if (high > 0) {
+            highest = highest > 0 ? std::max(highest, high) : high;
+            lowest = lowest > 0 ? std::min(lowest, low) : low;
         }
     }
     r.base = base;

@@ -355,11 +355,10 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
         i = std::max(found, i) + step;
     }
     if (!passiveMode) {
-        const plat::Rect box = periodBox;
-        dc->fillSolidRect(box, painter->GetBackColor().crColor);
-        plat::Rect inner = box;
+        dc->fillSolidRect(periodBox, painter->GetBackColor().crColor);
+        plat::Rect inner = periodBox;
         dc->drawText(GetPeriodBoxText(), inner, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
-        dc->draw3dRect(box, plat::rgb(255, 255, 255), plat::rgb(128, 128, 128));
+        dc->draw3dRect(periodBox, plat::rgb(255, 255, 255), plat::rgb(128, 128, 128));
     }
     dc->setTextColor(oldText);
     dc->selectFont(oldFont);

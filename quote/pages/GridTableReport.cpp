@@ -203,8 +203,8 @@ std::vector<std::uint16_t> CGridTableReport::LayoutIds(const std::string& name) 
     if (name.empty() || name == quotereport::kDefaultLayout || ReadTemplateSection(name, rows, kReportLayoutTemplateKind) <= 0) {
         // The built-in columns follow the market shown: the layout in use is the one the
         // table was made with, a share market's as often as not.
-        const std::string group = DefaultLayoutNameFor(requestInfo);
-        if (name == "国内期货" || name == "外盘期货" || group == "国内期货" || group == "外盘期货")
+        const auto futures = [](const std::string& layout) { return layout == "国内期货" || layout == "外盘期货"; };
+        if (futures(name) || futures(DefaultLayoutNameFor(requestInfo)))
             return FuturesDefaultColumns();
         return DefaultColumns();
     }
