@@ -20,6 +20,18 @@
 
 namespace techpagemousetest_local {
 
+// The option of the hit tests of the lines under the mouse (on by default): on while it lives,
+// then as it was.
+struct LineHitsOn {
+    const bool was = GetPublicData()->HasOptions(0x1000, 0);
+    LineHitsOn() { GetPublicData()->SetOptions(0x1000, 0); }
+    ~LineHitsOn()
+    {
+        if (!was)
+            GetPublicData()->ClearOptions(0x1000, 0);
+    }
+};
+
 using namespace techinputtest;
 
 class TechMouse : public TechInputFixture {
@@ -59,17 +71,7 @@ TEST_F(TechMouse, TwoClicksOnTheKLineTurnTheCrossOnAndOffAndSelectTheBottomFigur
 // cross stays off; above the bars, where no body or line lies, the same press turns it on.
 TEST_F(TechMouse, APressOnABarsBodySelectsTheBarsAndOnlyAPressClearOfThemTurnsTheCrossOn)
 {
-    // The option of the hit tests of the lines under the mouse (on by default), on here and as
-    // it was afterwards.
-    struct LineHits {
-        const bool was = GetPublicData()->HasOptions(0x1000, 0);
-        LineHits() { GetPublicData()->SetOptions(0x1000, 0); }
-        ~LineHits()
-        {
-            if (!was)
-                GetPublicData()->ClearOptions(0x1000, 0);
-        }
-    } on;
+    const LineHitsOn on;
     // Flat bars but one with a tall body.
     std::vector<WireBar> wire = DayBars(60);
     const int tall = 50;
@@ -108,15 +110,7 @@ TEST_F(TechMouse, APressOnABarsBodySelectsTheBarsAndOnlyAPressClearOfThemTurnsTh
 // before.
 TEST_F(TechMouse, APressOnASubChartsLineSelectsThatSubChart)
 {
-    struct LineHits {
-        const bool was = GetPublicData()->HasOptions(0x1000, 0);
-        LineHits() { GetPublicData()->SetOptions(0x1000, 0); }
-        ~LineHits()
-        {
-            if (!was)
-                GetPublicData()->ClearOptions(0x1000, 0);
-        }
-    } on;
+    const LineHitsOn on;
     auto page = DayPage(60);
     QImage image(800, 600, QImage::Format_RGB32);
     plat::Dc dc(image);
