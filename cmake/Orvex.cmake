@@ -135,6 +135,11 @@ function(orvex_tests)
   else()
     target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gmock)
   endif()
+  # Each test program publishes in a runtime folder of its own (tests/fixtures/RuntimeFolder.h).
+  # Kept out of the unity batches: they stay as they were and the folder is made in one place.
+  set(runtime_folder ${PROJECT_SOURCE_DIR}/tests/fixtures/RuntimeFolder.cpp)
+  set_source_files_properties(${runtime_folder} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_sources(${A_NAME} PRIVATE ${runtime_folder})
   _orvex_use_pch(${A_NAME} test "${A_PCH}")
   _orvex_automoc(${A_NAME} ${A_DIR})
   if(ORVEX_SANITIZE)

@@ -33,10 +33,9 @@
 #include "platform/ui/ModalHook.h"
 #include "view/pagefile/KtDocManager.h"
 #include "frame/ChildFrameProbe.h"
+#include "fixtures/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -49,9 +48,8 @@ class AppCommandsTest : public ProgramDirTest {
 protected:
     void SetUp() override
     {
-        // Windows published here are found only by this test, not by a second suite on the machine.
+        // Windows published here are found only by this test, not by an earlier one of the program.
         ASSERT_TRUE(runtime.isValid());
-        setenv("ORVEX_RUNTIME_DIR", runtime.path().toUtf8().constData(), 1);
         ProgramDirTest::SetUp();
         CHaldenApp::RegisterClasses();
         ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
@@ -64,9 +62,8 @@ protected:
         if (app.GetDocManager()) app.GetDocManager()->closeAllDocuments();
         frame.destroy();
         ProgramDirTest::TearDown();
-        unsetenv("ORVEX_RUNTIME_DIR");
     }
-    QTemporaryDir runtime;
+    testsupport::ScopedRuntimeFolder runtime;
     AppCommandRecord text(const std::string& address)
     {
         AppCommandRecord record;

@@ -5,6 +5,7 @@
 #include "UpdaterTestSupport.h"
 
 #include "platform/system/SingleInstance.h"
+#include "fixtures/RuntimeFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,17 +23,7 @@ protected:
     {
         UpdaterTest::SetUp();
         // A runtime folder of its own, for the updater's lock.
-        runtime = base + "runtime";
-        std::filesystem::create_directories(runtime);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        oldRuntime = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        oldRuntime ? setenv("XDG_RUNTIME_DIR", oldRuntime->c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
-        UpdaterTest::TearDown();
+        ASSERT_TRUE(runtime.isValid());
     }
     // An install of a new Update.ini announcing `announced`, cut short before it was moved in.
     void CutInstallOfUpdateIni(bool committed, const std::string& announced)
@@ -46,8 +37,7 @@ protected:
     }
     std::string KeyInForce() const { return ReadKeyInForce(dir); }
 
-    std::string runtime;
-    std::optional<std::string> oldRuntime;
+    testsupport::ScopedRuntimeFolder runtime;
 };
 
 }  // namespace

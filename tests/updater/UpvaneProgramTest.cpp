@@ -5,6 +5,7 @@
 
 #include "platform/system/Process.h"
 #include "platform/system/SingleInstance.h"
+#include "fixtures/RuntimeFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,21 +34,8 @@ protected:
             if (ec) std::filesystem::copy_file(e.path(), dir + name);
         }
         // A runtime folder of its own: the single-instance lock of an updater elsewhere stays out.
-        runtime = base + "runtime";
-        std::filesystem::create_directories(runtime);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        oldRuntime = old ? old : "";
-        hadRuntime = old != nullptr;
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (hadRuntime)
-            setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        UpdaterTest::TearDown();
+        ASSERT_TRUE(runtimeFolder.isValid());
+        runtime = runtimeFolder.path();
     }
     // Release 2 on the stand-in: a.dat and Plugins/b.so new, gone.dat removed.
     void PublishRelease2()
@@ -83,8 +71,8 @@ protected:
         return r;
     }
 
-    std::string runtime, oldRuntime;
-    bool hadRuntime = false;
+    testsupport::ScopedRuntimeFolder runtimeFolder;
+    std::string runtime;
 };
 
 }  // namespace

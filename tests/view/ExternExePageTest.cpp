@@ -16,6 +16,7 @@
 #include "platform/system/Process.h"
 #include "platform/ui/Ipc.h"
 #include "view/containers/ViewExternDllPage.h"
+#include "fixtures/RuntimeFolder.h"
 
 namespace externexepage_local {
 
@@ -55,9 +56,7 @@ protected:
     void SetUp() override
     {
         viewtest::ProgramDirTest::SetUp();
-        setenv("ORVEX_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
-        fs::create_directories(m_dir / "run");
-        fs::permissions(m_dir / "run", fs::perms::owner_all, fs::perm_options::replace);
+        ASSERT_TRUE(m_runtime.isValid());
         const fs::path root = m_dir / "ExternExeProgram";
         for (const char* section : {"Demo", "Bare", "Other"}) {
             fs::create_directories(root / section);
@@ -77,7 +76,6 @@ protected:
     {
         CViewExternExePage::KillAllExternalPrograms();
         SetProcessLogPath("");
-        unsetenv("ORVEX_RUNTIME_DIR");
         viewtest::ProgramDirTest::TearDown();
     }
     // A page that is never shown, so only the test starts its program.
@@ -93,6 +91,7 @@ protected:
         return ReadText(file);
     }
     fs::path m_log;
+    testsupport::ScopedRuntimeFolder m_runtime;
 };
 
 TEST_F(ExternExePageTest, TheProgramGetsItsParametersAndThePagesHandle)

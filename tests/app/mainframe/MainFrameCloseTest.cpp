@@ -16,10 +16,9 @@
 #include "platform/system/ExitProcess.h"
 #include "platform/ui/Ipc.h"
 #include "platform/ui/ModalHook.h"
+#include "fixtures/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -54,9 +53,8 @@ protected:
     void SetUp() override
     {
         // Windows published here are found only by this test: another program's window of the
-        // same title (this test in a second suite on the machine) would be taken first.
+        // same title (one an earlier test left) would be taken first.
         ASSERT_TRUE(runtime.isValid());
-        setenv("ORVEX_RUNTIME_DIR", runtime.path().toUtf8().constData(), 1);
         ProgramDirTest::SetUp();
         exits.clear();
         plat::setExitProcessHookForTests([this](int code) { exits.push_back(code); });
@@ -79,7 +77,6 @@ protected:
         g_bClosing = false;
         g_bAskOnClose = true;
         ProgramDirTest::TearDown();
-        unsetenv("ORVEX_RUNTIME_DIR");
     }
     static void SetOption(std::int32_t option, const std::string& value)
     {
@@ -89,7 +86,7 @@ protected:
     std::vector<std::uint32_t> dialogs;
     int answer = plat::IDOK;
     std::map<std::int32_t, std::string> saved;
-    QTemporaryDir runtime;
+    testsupport::ScopedRuntimeFolder runtime;
 };
 
 } // namespace MainFrameCloseTest_local

@@ -34,6 +34,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
 #include "frame/ChildFrameProbe.h"
+#include "fixtures/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -466,7 +466,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(runtime.isValid());
-        setenv("ORVEX_RUNTIME_DIR", runtime.path().toUtf8().constData(), 1);
         MainFrameRouting::SetUp();
     }
     void TearDown() override
@@ -476,7 +475,6 @@ protected:
             peer.waitForFinished(5000);
         }
         MainFrameRouting::TearDown();
-        unsetenv("ORVEX_RUNTIME_DIR");
     }
     // Starts the peer, which sends "Compile Drag Data" to the frame and reports the answer.
     bool StartPeer(plat::LParam* dragAnswer)
@@ -503,7 +501,7 @@ protected:
         }
         return false;
     }
-    QTemporaryDir runtime;
+    testsupport::ScopedRuntimeFolder runtime;
     QProcess peer;
 };
 

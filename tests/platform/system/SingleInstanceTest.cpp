@@ -2,6 +2,7 @@
 
 #include "platform/system/Process.h"
 #include "platform/system/TempDir.h"
+#include "fixtures/RuntimeFolder.h"
 
 #include <filesystem>
 
@@ -95,4 +96,38 @@ TEST(SingleInstance, RuntimeFolderFallsBackToPrivateTmpFolder)
 
     ScopedEnv relative("XDG_RUNTIME_DIR", "relative/dir");
     EXPECT_EQ(userRuntimeDir(), expected);
+}
+
+// A test program takes its locks in a folder of its own, which the programs it starts share,
+// and a test's own folder is apart from it: a lock held in one refuses nobody in the other.
+TEST(SingleInstance, ATestProgramLocksInAFolderOfItsOwn)
+{
+    const std::string& folder = testsupport::ProgramRuntimeFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(userRuntimeDir(), folder);
+    EXPECT_STREQ(std::getenv("ORVEX_RUNTIME_DIR"), folder.c_str());
+    struct stat st{};
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    SingleInstance lock("Mutex_Orvex");
+    ASSERT_TRUE(lock.acquired()) << lock.error();
+    EXPECT_EQ(lock.lockPath(), folder + "/Mutex_Orvex.lock");
+    EXPECT_EQ(lockFromChild("Mutex_Orvex"), kChildRefused);
+
+    std::string inner;
+    {
+        const testsupport::ScopedRuntimeFolder scoped;
+        ASSERT_TRUE(scoped.isValid());
+        inner = scoped.path();
+        EXPECT_NE(inner, folder);
+        EXPECT_EQ(userRuntimeDir(), inner);
+        EXPECT_STREQ(std::getenv("ORVEX_RUNTIME_DIR"), inner.c_str());
+        EXPECT_EQ(lockFromChild("Mutex_Orvex"), kChildGranted);
+    }
+    EXPECT_EQ(userRuntimeDir(), folder);
+    EXPECT_STREQ(std::getenv("ORVEX_RUNTIME_DIR"), folder.c_str());
+    EXPECT_FALSE(std::filesystem::exists(inner));
+    EXPECT_EQ(lockFromChild("Mutex_Orvex"), kChildRefused);
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
 #include "UiTestUtil.h"
+#include "fixtures/RuntimeFolder.h"
 
 using namespace plat;
 
@@ -150,11 +151,7 @@ namespace {
 
 class IpcTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    setenv("ORVEX_RUNTIME_DIR", dir_.path().toUtf8().constData(), 1);
-  }
-  void TearDown() override { unsetenv("ORVEX_RUNTIME_DIR"); }
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
   bool startPeer(QProcess& peer, const std::string& title) {
     peer.setProgram(QString::fromStdString(uitest::selfPath()));
@@ -169,7 +166,7 @@ class IpcTest : public ::testing::Test {
     }
     return peer.readLine().startsWith("ready");
   }
-  QTemporaryDir dir_;
+  testsupport::ScopedRuntimeFolder dir_;
 };
 
 TEST_F(IpcTest, TwoProgramsFindEachOtherAndExchangeRecords) {
@@ -220,7 +217,7 @@ TEST_F(IpcTest, TwoProgramsFindEachOtherAndExchangeRecords) {
   // The receiver refuses an over-size record on its own as well: it drops the connection.
   {
     QLocalSocket raw;
-    raw.connectToServer(dir_.filePath(QString::number(rw.pid) + ".sock"));
+    raw.connectToServer(QString::fromStdString(dir_.path() + "/" + std::to_string(rw.pid) + ".sock"));
     ASSERT_TRUE(raw.waitForConnected(2000));
     QByteArray header;
     auto put = [&](std::uint32_t v) {
@@ -240,7 +237,7 @@ TEST_F(IpcTest, TwoProgramsFindEachOtherAndExchangeRecords) {
   // A record whose fields run past its end is answered "not handled", and the peer lives on.
   {
     QLocalSocket raw;
-    raw.connectToServer(dir_.filePath(QString::number(rw.pid) + ".sock"));
+    raw.connectToServer(QString::fromStdString(dir_.path() + "/" + std::to_string(rw.pid) + ".sock"));
     ASSERT_TRUE(raw.waitForConnected(2000));
     QByteArray rec;
     auto put = [&](std::uint32_t v) {
@@ -343,7 +340,13 @@ TEST_F(IpcTest, OwnWindowsArePublishedAndAnsweredWithoutASocket) {
   EXPECT_FALSE(Ipc::findWindow("OrvexMain", "", nullptr));
 }
 
+TEST(IpcFolder, ATestProgramPublishesInAFolderOfItsOwn) {
+  EXPECT_FALSE(testsupport::ProgramRuntimeFolder().empty());
+  EXPECT_EQ(Ipc::runtimeDir(), testsupport::ProgramRuntimeFolder());
+}
+
 TEST(IpcFolder, ARuntimeFolderOthersCanEnterIsRefused) {
+  const testsupport::ScopedRuntimeFolder restored;  // the program's folder comes back after
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   std::string open = dir.filePath("open").toStdString();
@@ -358,7 +361,6 @@ TEST(IpcFolder, ARuntimeFolderOthersCanEnterIsRefused) {
   struct stat st {};
   ASSERT_EQ(stat(fresh.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  unsetenv("ORVEX_RUNTIME_DIR");
 }
 
 }  // namespace
