@@ -7,6 +7,8 @@
 #include "platform/paint/Image.h"
 #include "platform/paint/Screen.h"
 
+#include <unistd.h>
+
 namespace FormulaRecordsTest_local {
 
 using namespace techtest;
@@ -107,7 +109,7 @@ TEST_F(FormulaRecords, PictureIconPrefersTheFigureKindVariant)
 
 TEST_F(FormulaRecords, PictureNamesOutsideTheProgramFolderOpenNothing)
 {
-    const std::string outside = "/tmp/recpics_outside.bmp";
+    const std::string outside = "/tmp/recpics_outside-" + std::to_string(::getpid()) + ".bmp";
     plat::Image red(plat::Bitmap(6, 6));
     const_cast<plat::Bitmap&>(red.bitmap()).fill(plat::rgb(200, 0, 0));
     ASSERT_TRUE(red.save(outside, plat::ImageFormat::Bmp));

@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+#include <unistd.h>
+
 namespace formulatest {
 namespace {
 
@@ -80,7 +82,10 @@ TEST_F(EditEidolon, TheTextFormPutsASpinBoxAfterEachMarkersText)
     EXPECT_EQ(AllText(), "周期天，偏移");
     EXPECT_EQ(plat::Window::focus(), wizard.SpinEdit(0)->Edit().id());
     EXPECT_FALSE(wizard.NoParameters());
-    EXPECT_TRUE(plat::test::renderWindowToPng(*host, (std::filesystem::temp_directory_path() / "orvex-wizard-text.png").string()));
+    const std::filesystem::path picture =
+        std::filesystem::temp_directory_path() / ("orvex-wizard-text-" + std::to_string(::getpid()) + ".png");
+    EXPECT_TRUE(plat::test::renderWindowToPng(*host, picture.string()));
+    std::filesystem::remove(picture);
 }
 
 TEST_F(EditEidolon, AMarkerBeyondTheParametersGetsNoBoxAndTakesOneDigit)

@@ -39,6 +39,7 @@ protected:
         dir = std::filesystem::temp_directory_path() /
               ("orvex-formula-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);  // left by an earlier program of the same number
         std::filesystem::create_directories(dir / "Setting");
         plat::setProgramDirForTests(dir.string());
         formulas = new formula::CMapVariabile;

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace htmleditorview_test {
 
 using htmledittest::Boxes;
@@ -238,7 +240,8 @@ TEST(HtmlEditorView, SaveWritesThePageOrSaysItFailed)
 {
     EditorRig rig(false);
     rig.Load("<html><body><p>saved</p></body></html>");
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvex-htmledit-save";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("orvex-htmledit-save-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<plat::ModalRequest> shown;
