@@ -12,6 +12,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
+#include "platform/base/Time.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Cursor.h"
@@ -21,7 +22,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 
 OptionFlagPair g_DefaultOptionFlags;
@@ -213,7 +213,7 @@ CPublicData::CPublicData()
     m_pUserRights = std::make_unique<UserRightsRecord>();
     m_nLoginValue1 = -1;
     m_nLoginValue2 = 0;
-    m_nLoginTime = int32_t(std::time(nullptr));
+    m_nLoginTime = int32_t(plat::nowUtc());
     m_nLoginValue4 = 0;
     ReadFontZoom();
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "common/RecordSort.h"
 #include "platform/base/BinaryRecord.h"
+#include "platform/base/Time.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ CHisDataFile::CHisDataFile(const std::string& path, int32_t kind)
         }
     }
     m_header.used = 0;
-    m_header.created = static_cast<int64_t>(std::time(nullptr));
+    m_header.created = plat::nowUtc();
     m_header.version = kHisFileVersion;
 }
 

@@ -19,9 +19,8 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
 #include "platform/base/Path.h"
+#include "platform/base/Time.h"
 #include "platform/frame/Sound.h"
-
-#include <ctime>
 
 namespace alarmreq_local {
 
@@ -115,10 +114,9 @@ std::intptr_t SignalRequest(CKtChildFrame& frame, const FormulaSignalRecord* rec
     const FormulaSignalSettings* settings = signal.settings;
     if (!settings) return 0;
     if (settings->showPrompt && (signal.date || signal.dateText)) {
-        const std::time_t now = std::time(nullptr);
-        std::tm t{};
-        localtime_r(&now, &t);
-        services.ShowSignalPrompt(FormatSignalLine(signal, t.tm_hour, t.tm_min, t.tm_sec), signal);
+        const std::int64_t now = plat::nowUtc();
+        const plat::DateTime t = plat::localTime(now, plat::machineUtcOffsetMinutes(now));
+        services.ShowSignalPrompt(FormatSignalLine(signal, t.hour, t.minute, t.second), signal);
     }
     if (settings->playSound) {
         const std::string file = SignalSoundFile(settings->soundPath);

@@ -38,7 +38,8 @@ class TabLeavingDateTimeEdit : public QDateTimeEdit {
 }  // namespace
 
 bool DateTimeCtrl::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
-  auto* e = new TabLeavingDateTimeEdit(QDateTime::currentDateTime());
+  // The program's clock, which a test sets.
+  auto* e = new TabLeavingDateTimeEdit(QDateTime::fromMSecsSinceEpoch(nowUtcMs()));
   edit_ = e;
   // Day and month names in the program's language, as the rest of its texts.
   e->setLocale(QLocale(QLocale::Chinese, QLocale::China));

@@ -26,13 +26,13 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include "platform/base/Time.h"
 #include "platform/ui/App.h"
 #include "platform/ui/WindowInternal.h"
 #include "platform/web/Browser.h"
 #include "platform/web/VisitedPages.h"
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 
 namespace plat {
@@ -370,7 +370,7 @@ class BrowserEngineImpl : public detail::BrowserEngine {
       if (!ok || !owner_ || !page_) return;
       const std::string url = page_->url().toString().toStdString();
       if (!VisitedPageStore::file().empty() && VisitedPageStore::isRecordable(url))
-        VisitedPageStore::record(url, page_->title().toStdString(), std::time(nullptr));
+        VisitedPageStore::record(url, page_->title().toStdString(), nowUtc());
       owner_->onDocumentComplete(url);
     });
     return view;

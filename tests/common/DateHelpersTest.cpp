@@ -12,6 +12,7 @@
 #include "common/settings/IniFile.h"
 #include "common/SessionState.h"
 #include "platform/base/Path.h"
+#include "platform/base/Time.h"
 
 namespace {
 
@@ -102,18 +103,26 @@ TEST_F(DateHelpers, PackedToTimeT)
 
 TEST_F(DateHelpers, CurrentDateAndTimeAreMarketTime)
 {
-    const MarketDateTime now = MarketTimeToParts(MarketTimeNow());
-    const int date = GetDateYYYYMMDD();
-    const int time = GetTimeHHMMSS();
-    // The same clock read twice: allow for a minute boundary between the reads.
-    EXPECT_EQ(date / 10000, now.year);
-    EXPECT_EQ(date % 100 >= 1 && date % 100 <= 31, true);
-    EXPECT_NEAR(time / 10000, now.hour, 1);
-    // The market's clock is UTC+8: its hour differs from UTC by 8.
-    const std::time_t utc = std::time(nullptr);
-    std::tm gm{};
-    gmtime_r(&utc, &gm);
-    EXPECT_EQ((gm.tm_hour + 8) % 24, MarketTimeToParts(utc).hour);
+    // The program's clock set to each moment: the market's day is UTC+8's, whatever the
+    // machine's zone.
+    struct Case {
+        int utcDate, utcTime;
+        int date, time;
+    } cases[] = {
+        {20270101, 155959, 20270101, 235959},  // the market's last second of a day
+        {20270101, 160000, 20270102, 0},       // its next day begins at 16:00 UTC
+        {20261231, 163000, 20270101, 3000},    // and its new year
+        {20240228, 170000, 20240229, 10000},   // a leap day
+        {20270104, 13000, 20270104, 93000},    // the morning's open
+    };
+    for (const Case& c : cases) {
+        const std::int64_t utc = plat::makeTime(plat::fromPacked(c.utcDate, c.utcTime), 0);
+        const plat::test::TestClockScope clock(utc);
+        EXPECT_EQ(MarketTimeNow(), utc) << c.utcDate << " " << c.utcTime;
+        EXPECT_EQ(GetDateYYYYMMDD(), c.date) << c.utcDate << " " << c.utcTime;
+        EXPECT_EQ(GetTimeHHMMSS(), c.time) << c.utcDate << " " << c.utcTime;
+        EXPECT_EQ(MarketTimeToParts(utc).hour, c.time / 10000) << c.utcDate << " " << c.utcTime;
+    }
 }
 
 TEST_F(DateHelpers, PreviousWeekday)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
+#include "platform/base/Time.h"
 
 using storetest::MakeTable;
 using storetest::StoreSandbox;
@@ -125,7 +127,11 @@ TEST(HisDataFile, FirstBlockLiesBehindTheIndex)
 {
     StoreSandbox box;
     const std::string path = box.dir() + "600000.tik";
+    const std::int64_t made = plat::makeTime(plat::fromPacked(20240315, 71500), 0);
+    std::optional<plat::test::TestClockScope> clock(std::in_place, made);
     CHisDataFile f(path, kHisKindTicks);
+    clock.reset();
+    EXPECT_EQ(f.header().created, made);  // the program's clock
     ASSERT_TRUE(f.IsOpen());
     ASSERT_TRUE(f.Load());
     ASSERT_TRUE(f.WriteBlock(records(10, 24, 1), 10, {}, 20240315));

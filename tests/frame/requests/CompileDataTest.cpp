@@ -30,6 +30,7 @@
 #include "dialogs/DlgBlockManager.h"
 #include "host/DialogOpeners.h"
 #include "host/TopWindows.h"
+#include "platform/base/Time.h"
 #include "platform/controls/ListBox.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
 #include "dialogs/trading/HQAlarmSetSheet.h"
@@ -1461,10 +1462,18 @@ TEST_F(DataServiceTest, ASignalLineGoesToTheInfoPopUpWithItsInstrumentOnlyWhenDa
     Ask(compile::kSignal, &record);
     EXPECT_EQ(prompt->Lines().size(), before);
     signal.date = &date;
-    Ask(compile::kSignal, &record);
+    // The time of the line is the program's clock on the machine's dial.
+    const std::int64_t moment = plat::makeTime(plat::fromPacked(20240303, 142507), 0);
+    const plat::DateTime dial = plat::localTime(moment, plat::machineUtcOffsetMinutes(moment));
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", dial.hour, dial.minute, dial.second);
+    {
+        const plat::test::TestClockScope clock(moment);
+        Ask(compile::kSignal, &record);
+    }
     ASSERT_EQ(prompt->Lines().size(), before + 1);
-    EXPECT_EQ(prompt->Lines().back().rfind("[预警：" + Stock(12)->name + "]条件：C>O \r\n日期：20240303 \r\n时间：", 0), 0u)
-        << prompt->Lines().back();
+    EXPECT_EQ(prompt->Lines().back(),
+              "[预警：" + Stock(12)->name + "]条件：C>O \r\n日期：20240303 \r\n时间：" + std::string(shown));
     EXPECT_TRUE(prompt->HasSignal());
     EXPECT_EQ(prompt->SignalStock().key, Stock(12)->key);
     EXPECT_EQ(prompt->SignalExtra(), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));

@@ -195,6 +195,7 @@ protected:
 
 TEST_F(InfoSendTest, TheSubmissionCarriesTheHeadTheBodyTheSignatureAndTheContents)
 {
+    const std::int64_t before = plat::nowUtc();
     plat::test::setTestWallClock(plat::makeTime(plat::fromPacked(20240105, 10203), 0));
     CInfoSend& w = Make();
     EXPECT_NE(w.text().find("名称[张]"), std::string::npos);
@@ -218,7 +219,7 @@ TEST_F(InfoSendTest, TheSubmissionCarriesTheHeadTheBodyTheSignatureAndTheContent
     ASSERT_TRUE(w.AddAttachmentFile(File("b.dat", "12345")));
     EXPECT_EQ(w.GetAttachmentList()->getItemText(0, 0), "a.txt    [0.003 KB]");
     Command(plat::IDOK);
-    plat::test::setTestWallClock(std::int64_t(std::time(nullptr)));
+    plat::test::setTestWallClock(before);
 
     const auto submissions = OfType(kInfoSubmitType);
     ASSERT_EQ(submissions.size(), 1u);

@@ -470,7 +470,17 @@ TEST_F(ControlsTest, TabsProgressSliderAndDateTime) {
   EXPECT_EQ(s.getPos(), 4);
 
   DateTimeCtrl d;
-  ASSERT_TRUE(d.create(WS_VISIBLE, Rect{0, 180, 150, 204}, host, 83));
+  {
+    // A new control shows the program's clock, on the machine's dial.
+    const std::int64_t moment = makeTime(fromPacked(20261231, 160005), 0);
+    const test::TestClockScope clock(moment);
+    ASSERT_TRUE(d.create(WS_VISIBLE, Rect{0, 180, 150, 204}, host, 83));
+    DateTimeCtrl hours;
+    ASSERT_TRUE(hours.create(DTS_TIMEFORMAT | WS_VISIBLE, Rect{160, 180, 250, 204}, host, 84));
+    const DateTime dial = localTime(moment, machineUtcOffsetMinutes(moment));
+    EXPECT_EQ(packDate(d.getTime()), packDate(dial));
+    EXPECT_EQ(packTime(hours.getTime()), packTime(dial));
+  }
   DateTime t;
   t.year = 2024;
   t.month = 2;

@@ -153,11 +153,11 @@ TEST(BrowserPageToolsTest, NetworkFailuresAreToldApartFromAStop) {
 TEST(BrowserPageToolsTest, VisitedPagesKeepNewestFirstUpToTheCapacity) {
   QTemporaryDir dir;
   const std::string file = dir.filePath("visited.txt").toStdString();
+  const std::time_t last2009 = localTime(2009, 12, 31, 23, 59, 59);
   plat::VisitedPageStore::setFile({});
-  EXPECT_FALSE(plat::VisitedPageStore::record("http://a.cn/", "a", std::time(nullptr)));  // no store
+  EXPECT_FALSE(plat::VisitedPageStore::record("http://a.cn/", "a", last2009));  // no store
   plat::VisitedPageStore::setFile(file);
 
-  const std::time_t last2009 = localTime(2009, 12, 31, 23, 59, 59);
   EXPECT_DOUBLE_EQ(plat::VisitedPageStore::timeStamp(last2009), 20091231235959.0);
   ASSERT_TRUE(plat::VisitedPageStore::record("http://a.cn/", "A\tpage", last2009));
   ASSERT_TRUE(plat::VisitedPageStore::record("http://b.cn/", "", last2009 + 1));
