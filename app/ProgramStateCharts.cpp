@@ -416,6 +416,8 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
                               : kind + '|' + (stock ? stock->key.codeText() : std::string()) + '|' +
                                     (stock ? stock->name : std::string()));
     AddStateLine(out, "rpanel_form", TableTexts(form, 24));
+    // Every figure of the form, for pages that must show the same ones.
+    AddStateLine(out, "rpanel_cells", TableTexts(form, 96));
     // The index pane's form beside an index's intraday page: its labels and figures in cell order
     // (the breadth, 上涨家数 and 下跌家数, among them).
     const auto* indexPane = manager ? dynamic_cast<CCutRMajorIndexTrend*>(manager->GetCurrentPane()) : nullptr;
