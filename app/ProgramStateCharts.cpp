@@ -274,6 +274,13 @@ void DescribeCross(std::string& out, CViewCutPage* view, CKtBase* page)
                 (base->GetTimeTip() ? base->GetTimeTip()->GetText() : std::string());
     }
     AddStateLine(out, "cross", cross);
+    // Where the cross's lines were last drawn ("-1,-1": none).
+    if (base) {
+        const plat::Point drawn = base->GetDrawnCrossPoint();
+        AddStateLine(out, "crossline", std::to_string(drawn.x) + ',' + std::to_string(drawn.y));
+    } else {
+        AddStateLine(out, "crossline", std::string());
+    }
     const CDrawBox* window = base ? base->GetDataWindow() : nullptr;
     AddStateLine(out, "datawindow", window && window->IsVisible() ? TableTexts(window, 40) : std::string());
     // Where it stands in the view: its rectangle and the page's.
