@@ -274,6 +274,13 @@ void DescribeCross(std::string& out, CViewCutPage* view, CKtBase* page)
                 (base->GetTimeTip() ? base->GetTimeTip()->GetText() : std::string());
     }
     AddStateLine(out, "cross", cross);
+    // Where the cross's lines were last drawn ("-1,-1": none).
+    if (base) {
+        const plat::Point drawn = base->GetDrawnCrossPoint();
+        AddStateLine(out, "crossline", std::to_string(drawn.x) + ',' + std::to_string(drawn.y));
+    } else {
+        AddStateLine(out, "crossline", std::string());
+    }
     const CDrawBox* window = base ? base->GetDataWindow() : nullptr;
     AddStateLine(out, "datawindow", window && window->IsVisible() ? TableTexts(window, 40) : std::string());
     // Where it stands in the view: its rectangle and the page's.
@@ -416,6 +423,8 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
                               : kind + '|' + (stock ? stock->key.codeText() : std::string()) + '|' +
                                     (stock ? stock->name : std::string()));
     AddStateLine(out, "rpanel_form", TableTexts(form, 24));
+    // Every figure of the form, for pages that must show the same ones.
+    AddStateLine(out, "rpanel_cells", TableTexts(form, 96));
     // The index pane's form beside an index's intraday page: its labels and figures in cell order
     // (the breadth, 上涨家数 and 下跌家数, among them).
     const auto* indexPane = manager ? dynamic_cast<CCutRMajorIndexTrend*>(manager->GetCurrentPane()) : nullptr;

@@ -326,8 +326,14 @@ void CCutStockTrend::MergeHistoryDay(const std::uint8_t* p, int length)
         else
             m_pHoldings[at] = std::int32_t(holding);
     }
-    if (!(b + c == m_nFilled && headsWithoutGrowth))
+    if (d >= trading) {
+        // The current day is the last one: it fills up to its own end. Added to the minutes held,
+        // a day the page already showed (a one-day page given more days) was counted twice, and
+        // the next push opened a minute that far on, the day's whole volume in it.
+        m_nFilled = std::min(std::max(m_nFilled, b + c), m_nMinuteCount);
+    } else if (!(b + c == m_nFilled && headsWithoutGrowth)) {
         m_nFilled = std::min(m_nFilled + c, m_nMinuteCount);
+    }
     HandToTrend(m_nBasePrice, 0, 0, 2);
     HandToVolume();
     // A day in front widens the page: the figures lay out every day held, not the first.

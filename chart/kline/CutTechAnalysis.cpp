@@ -509,6 +509,8 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     if (!(m_dwDataWindowFlags & kDataWindowAlways))
         UpdateDataWindow(false, plat::Rect{});
     ScrollFiguresPastEnd(0, true);
+    // Its lines stood on that bar too: they go with the tags until the cursor moves again.
+    CCutPane::ResetCross();
     tipInfo.extra1.clear();
     tipInfo.extra2.clear();
     m_rcTimeLabel = {};

@@ -353,7 +353,9 @@ void CGraphics::DrawBottomAxis()
                 lastLabel = i;
                 anyLabel = true;
             }
-            if (!end && n - i < every * k)
+            // A text this close to the end goes. The end's own stays on one day's axis (its closing
+            // time); a multi-day axis would name the last day there a second time.
+            if ((!end || (i == n && IsMultiDayPage())) && n - i < every * k)
                 continue;
             DrawText(x, p.bottom + m_tickLen[3], text.c_str(), 0);
             anyText = true;

@@ -464,6 +464,14 @@ bool CDrawRStockForm::TakeHistory(const std::uint8_t* p, int length, PaneHost* v
     if (!ReadStockRealTime(p, length, kHistoryRecordAt, rec))
         return false;
     QuoteOtherData other;
+    // Today's day carries no other block: the held quote's deal and outside and inside volumes
+    // stand (beside a multi-day page they read "－" until the next push), and a held quote that
+    // counts more than the answer is newer than it, as for a trend answer.
+    if (!HasStyle(kRTableHistory)) {
+        StockRealTimeRecord held;
+        if (ReadHeldQuote(&held, &other) && held.totalVolume > rec.totalVolume)
+            rec = held;
+    }
     other.minuteIndex = ReadU16(p + kHistoryMinuteAt);
     const std::int32_t preClose = ReadI32(p + kHistoryPreCloseAt);
     HistoryPreClose() = preClose;

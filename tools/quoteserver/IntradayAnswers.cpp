@@ -254,6 +254,27 @@ void PutQuote(DayBytes& b, std::size_t at, const SeededDay& day, const DayBytes&
         std::copy(body.begin() + 24, body.begin() + 112, b.begin() + std::ptrdiff_t(at + 24));
 }
 
+// Today's answer carries the quote the lists and pushes give at the same tick: the book, the
+// latest deal and the outside and inside volumes of the record, so that the panel beside any page
+// of the instrument shows one set of figures. The other block goes at otherAt (from its byte
+// `from`: a trend answer keeps its date in front), the quote block at quoteAt.
+void PutLiveRecord(DayBytes& out, std::size_t otherAt, std::size_t from, std::size_t quoteAt, const DayBytes& request,
+                   std::uint32_t seed, std::uint32_t tick, int clockMinute)
+{
+    constexpr std::size_t kCode = 8;
+    if (request.size() < 28)
+        return;
+    const DayBytes record = LiveQuoteRecord(request.data() + 20, seed, tick, clockMinute);
+    if (record.size() < kCode + kOtherSize + 24)
+        return;
+    if (otherAt + kOtherSize <= out.size())
+        std::copy(record.begin() + std::ptrdiff_t(kCode + from), record.begin() + std::ptrdiff_t(kCode + kOtherSize),
+                  out.begin() + std::ptrdiff_t(otherAt + from));
+    const std::size_t body = std::min(record.size() - kCode - kOtherSize, kQuoteSize);
+    if (quoteAt + body <= out.size())
+        std::copy_n(record.begin() + std::ptrdiff_t(kCode + kOtherSize), body, out.begin() + std::ptrdiff_t(quoteAt));
+}
+
 DayBytes TrendAnswer(const DayBytes& request, const SeededDay& day)
 {
     const std::size_t n = day.minutes.size();
@@ -748,13 +769,18 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     // Today as the running market stands: what the pushes have traded is in its last minute. The
     // same when a multi-day page asks it as a day back: the whole seeded day beside a session that
     // had just begun had its pushes land on 15:00 with the whole day's money in their average.
-    if (date == 0 || date == TradingDate())
+    const bool today = date == 0 || date == TradingDate();
+    if (today)
         day = LiveDayAt(day, request.data() + 20, seed, tick, lastMinute);
     switch (type) {
     case 0x0301:
     case 0x0302:
-    case 0x0E06:
-        return TrendAnswer(request, day);
+    case 0x0E06: {
+        DayBytes out = TrendAnswer(request, day);
+        if (today)
+            PutLiveRecord(out, 20, 4, 44, request, seed, tick, lastMinute);
+        return out;
+    }
     case 0x0303: {
         const std::size_t n = day.minutes.size();
         DayBytes out = AnswerHead(request, 20 + 8 * n);
@@ -773,10 +799,18 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
         return out;
     }
     case 0x0304:
-    case 0x0309:
-        return HistoryAnswer(request, day, type == 0x0309);
-    case 0x0305:
-        return TickAnswer(request, day);
+    case 0x0309: {
+        DayBytes out = HistoryAnswer(request, day, type == 0x0309);
+        if (today)
+            PutLiveRecord(out, 0, kOtherSize, 24, request, seed, tick, lastMinute);
+        return out;
+    }
+    case 0x0305: {
+        DayBytes out = TickAnswer(request, day);
+        if (today)
+            PutLiveRecord(out, 16, 0, 40, request, seed, tick, lastMinute);
+        return out;
+    }
     case 0x0703:
         return DayMinutesAnswer(request, day);
     case 0x0702:

@@ -127,6 +127,28 @@ TEST_F(TrendDays, HistoryDaysAreMergedInFrontOfTheCurrentDayByDate)
     EXPECT_EQ(PriceAt(*page, 10), 2600) << "nothing written past the ten items held";
 }
 
+// A one-day page given an earlier day (Down) takes the current day's answer on the minutes it
+// already shows: the day fills up to its own end once. Added to the minutes held it counted
+// twice, and the next push opened a minute that far on with the day's whole volume in it.
+TEST_F(TrendDays, TheCurrentDayCountsOnceOnAPageThatShowedIt)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    FillDay(*page, 30);
+    ASSERT_EQ(page->GetFilled(), 30);
+    SentRequests();
+    EXPECT_FALSE(page->OnKeyDown(40, 0, 0));  // Down: two days
+    ASSERT_EQ(page->GetDays(), 1);
+    const CodeInfo code = page->GetStock()->key;
+    for (const auto& answer : {HistoryDay(page->GetHandle(), code, kDate, 10000, 30),
+                               HistoryDay(page->GetHandle(), code, kDate - 1, 9900, 240)})
+        Deliver(*page, answer, &pageView);
+    ASSERT_EQ(page->GetHistoryDayCount(), 1);
+    ASSERT_EQ(page->GetMinuteCount(), 2 * 240);
+    EXPECT_EQ(page->GetFilled(), 240 + 30);
+    EXPECT_EQ(PriceAt(*page, 240 + 29), 10000);
+    EXPECT_EQ(PriceAt(*page, 240 + 30), 0) << "no minute past the day's own";
+}
+
 // A page opened on several days gets its current day from the history answer alone: that day's
 // amount is what the pushes' average grows from (left at 0 the average fell to the foot of the
 // scale at the first push) and its quote gives the volume pane its lots (it counted shares).

@@ -95,13 +95,15 @@ TEST_F(TimeAxis, NarrowColumnsHalveOnce)
     EXPECT_EQ(run.labels, expected);
 }
 
-TEST_F(TimeAxis, MultiDayPagesKeepEveryQuarter)
+// Every label position keeps its text but the end's: on a multi-day axis the end begins no day
+// (the ten-day page named today there a second time).
+TEST_F(TimeAxis, MultiDayPagesKeepEveryQuarterButTheEnd)
 {
     page.AddStyle(kPageStyleMultiDay);
     const AxisRun run = Run(300);
     EXPECT_EQ(run.k, 1);
-    EXPECT_EQ(run.labels.size(), 9u);
-    EXPECT_EQ(run.labels[1], "09:45");
+    const std::vector<std::string> expected = {"09:30", "09:45", "10:00", "10:15", "10:30", "10:45", "11:00", "11:15"};
+    EXPECT_EQ(run.labels, expected);
     for (int kind : page.kinds)
         EXPECT_EQ(kind, 2);
 }

@@ -577,6 +577,34 @@ TEST_F(StockForm, LiveFormTakesHistoryOfTheMarketDateOnly)
     EXPECT_EQ(HistoryPreClose(), 9000);
 }
 
+// Today's history answer (a multi-day page's current day) carries no other block: the held
+// quote's deal and outside and inside volumes stand (they read "－" beside that page).
+TEST_F(StockForm, TodaysHistoryAnswerKeepsTheHeldDealAndSides)
+{
+    ResetDataFoldersForTests();
+    InitDataFolders();
+    ASSERT_TRUE(PrepareTrendFile(FindBourseOfMarket(stocks[0]->key.market), false));
+    plat::RecordWriter held;
+    held.u16(12);
+    held.u8(0);
+    held.u8(0);
+    held.u32(500);   // the latest deal
+    held.u32(4200);  // outside
+    held.u32(3100);  // inside
+    held.i32(0);
+    held.u32(0);
+    WriteQuote(held, Quote());
+    const std::vector<std::uint8_t> body = held.take();
+    ASSERT_TRUE(WriteStockRecordPart(stocks[0]->key, body.data(), 0, int(body.size())));
+    auto f = MakeForm(CDrawRStockForm::kKindStock);
+    Feed(*f, History(MarketDate(), 9000, 9500));
+    const int lines = f->LineCount();
+    EXPECT_EQ(Cell(*f, 16), "+5");
+    EXPECT_EQ(Cell(*f, 17), CDrawRStockForm::FormatVolume(4200, 100));
+    EXPECT_EQ(Cell(*f, lines + 17), CDrawRStockForm::FormatVolume(3100, 100));
+    ResetDataFoldersForTests();
+}
+
 TEST_F(StockForm, PageStyleBitsShapeTheForm)
 {
     CPublicData* data = paintertest::Settings();

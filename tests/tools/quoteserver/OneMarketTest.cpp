@@ -215,6 +215,46 @@ TEST(OneMarket, TodaysMinutesAndBarsHoldTheDealsPushedBeforeThem)
     }
 }
 
+// Today's trend, tick and history answers carry the quote the lists and pushes give at the same
+// tick, book, latest deal and outside and inside volumes included: the panel beside the intraday
+// page showed another book, 委比 and 现手 than beside the K-line page, which the list feeds.
+TEST(OneMarket, TodaysMinuteAnswersCarryThePushedQuote)
+{
+    struct Answer {
+        std::uint16_t type;
+        std::size_t otherAt, otherFrom, quoteAt;  // the other block from otherFrom on, the quote block
+    };
+    const Answer kAnswers[] = {{0x0301, 20, 4, 44}, {0x0E06, 20, 4, 44}, {0x0305, 16, 0, 40}, {0x0304, 0, 24, 24}};
+    for (const Case& c : kCases) {
+        for (const std::uint32_t tick : {0u, 12u, 59u, 400u}) {
+            for (const int minute : {-1, 120}) {
+                const Bytes code = Code(c.market, c.code);
+                const Bytes push = quoteserver::AskedCodesPush({code}, kSeed, tick, minute);
+                ASSERT_GE(push.size(), 20u + 32u + 24u);
+                const Bytes record(push.begin() + 20, push.end());
+                const std::size_t body = std::min<std::size_t>(record.size() - 32, 112);
+                for (const Answer& a : kAnswers) {
+                    SCOPED_TRACE(std::string(c.code) + " tick " + std::to_string(tick) + " minute " +
+                                 std::to_string(minute) + " type " + std::to_string(a.type));
+                    Bytes request(a.type == 0x0304 ? 36 : 28, 0);
+                    Put16(request, 0, a.type);
+                    std::copy(code.begin(), code.end(), request.begin() + 20);
+                    const Bytes answer = quoteserver::IntradayAnswer(request, kSeed, minute, tick);
+                    ASSERT_GE(answer.size(), a.quoteAt + 112);
+                    EXPECT_EQ(Bytes(answer.begin() + std::ptrdiff_t(a.quoteAt),
+                                    answer.begin() + std::ptrdiff_t(a.quoteAt + body)),
+                              Bytes(record.begin() + 32, record.begin() + std::ptrdiff_t(32 + body)))
+                        << "the quote block";
+                    EXPECT_EQ(Bytes(answer.begin() + std::ptrdiff_t(a.otherAt + a.otherFrom),
+                                    answer.begin() + std::ptrdiff_t(a.otherAt + 24)),
+                              Bytes(record.begin() + std::ptrdiff_t(8 + a.otherFrom), record.begin() + 32))
+                        << "the other block";
+                }
+            }
+        }
+    }
+}
+
 // A Hong Kong minute is whole lots of 1,000 shares, at least as heavy as the running market's
 // biggest deal; a currency pair trades no volume: its minutes, minute pushes and bars count 0.
 TEST(OneMarket, EachMarketsMinutesAreOfItsOwnKind)
