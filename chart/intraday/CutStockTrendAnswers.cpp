@@ -393,6 +393,10 @@ void CCutStockTrend::OnTrendAnswer(const std::uint8_t* p, int length)
     const std::uint16_t market = StockMarket();
     if (HasStyle(kTrendStyleCompact | kTrendStyleMultiDay) && IsUnitVolumeMarket(market))
         return;
+    // A multi-day page asks its days, today's among them, as history answers: a one-day answer
+    // here was asked before the page took more days, and would lay it out as one day again.
+    if (IsMultiDay())
+        return;
     SetMinuteCount(m_nDayMinutes);
     if (CodeInfo::fromBytes(p + kRequestCodeAt).codeText() != m_pStock->key.codeText())
         return;

@@ -149,6 +149,34 @@ TEST_F(TrendDays, TheCurrentDayCountsOnceOnAPageThatShowedIt)
     EXPECT_EQ(PriceAt(*page, 240 + 30), 0) << "no minute past the day's own";
 }
 
+// Down pressed before the one-day page's own answer came: that answer, asked for one day, comes
+// to a page of two and, taken, laid the page out as one day again (today's minutes empty, the
+// day's whole volume in one minute). The page's days come as history answers, whatever the order.
+TEST_F(TrendDays, AOneDayAnswerAfterDownLeavesTheDaysAsTheirAnswersSay)
+{
+    for (const bool trendFirst : {true, false}) {
+        SCOPED_TRACE(trendFirst ? "the one-day answer before the days" : "the one-day answer after them");
+        auto page = Page(Stock(0x1101, "600000"));
+        SentRequests();
+        EXPECT_FALSE(page->OnKeyDown(40, 0, 0));  // Down: two days
+        ASSERT_EQ(page->GetDays(), 1);
+        const CodeInfo code = page->GetStock()->key;
+        if (trendFirst)
+            FillDay(*page, 30);
+        for (const auto& answer : {HistoryDay(page->GetHandle(), code, kDate, 10000, 30),
+                                   HistoryDay(page->GetHandle(), code, kDate - 1, 9900, 240)})
+            Deliver(*page, answer, &pageView);
+        if (!trendFirst)
+            FillDay(*page, 30);
+        ASSERT_EQ(page->GetMinuteCount(), 2 * 240);
+        EXPECT_EQ(page->GetFilled(), 240 + 30);
+        EXPECT_EQ(PriceAt(*page, 0), 9900) << "the day before in front";
+        EXPECT_EQ(PriceAt(*page, 240), 10000);
+        EXPECT_EQ(PriceAt(*page, 240 + 29), 10000);
+        EXPECT_EQ(page->Volumes()[240 + 29], 100) << "today's last minute holds its own volume";
+    }
+}
+
 // A page opened on several days gets its current day from the history answer alone: that day's
 // amount is what the pushes' average grows from (left at 0 the average fell to the foot of the
 // scale at the first push) and its quote gives the volume pane its lots (it counted shares).
