@@ -350,6 +350,14 @@ bool OpenHelpFile(plat::Window* owner)
     return true;
 }
 
+bool IsHelpFileName(const std::string& name) { return plat::equalsNoCase(name, kHelpFile); }
+
+bool IsHelpDownloadShown()
+{
+    const CProgressDlg* progress = GetDataTaskProgressDlg();
+    return progress && progress->GetStatusText() == kHelpDownloadText;
+}
+
 void CKtChildFrame::OnHelpFile()
 {
     if (OpenHelpFile(this)) return;

@@ -1991,6 +1991,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             return;
         }
     }
+    if (Bytes help = HelpFileAnswer(payload); !help.empty()) {
+        SendFramed(client, marker, std::move(help));
+        return;
+    }
     // The news ticker's block quotes and its news file.
     if (Bytes ticker = type == 0x0A03 ? TickerQuoteAnswer(payload, m_options.seed) : TickerNewsFileAnswer(payload);
         !ticker.empty()) {
