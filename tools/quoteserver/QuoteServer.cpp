@@ -2170,6 +2170,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = ScreeningFamilyAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = m_items.Answer(part);
+            if (quotes.empty())
+                quotes = HelpFileAnswer(part);
             if (quotes.size() > 20)
                 answers.push_back(std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed, m_options.extraFlowKinds))

@@ -126,23 +126,53 @@ TEST(HelpFile, ItsDirectoryFindsThePageItOpensOnAndItsTitle)
     EXPECT_EQ(pages.count("::DataSpace/NameList"), 1u);
 }
 
-// Through the server as the terminal asks: the request on the connection brings the file.
-TEST(HelpFile, TheServerAnswersTheRequestOnItsConnection)
+// The file of an answer: alone, or a part of a combined answer (count at 16, lengths from 18).
+std::string HelpOf(const Bytes& b)
+{
+    const auto help = [](const std::uint8_t* p, std::size_t n) {
+        if (n >= 420 && (p[0] | p[1] << 8) == 0x0505 && std::string(reinterpret_cast<const char*>(p + 224)) == "help.chm")
+            return std::string(reinterpret_cast<const char*>(p + 420), n - 420);
+        return std::string();
+    };
+    if (b.size() < 18 || (b[0] | b[1] << 8) != 0x8FFE) return help(b.data(), b.size());
+    const std::size_t n = std::size_t(b[16] | b[17] << 8);
+    std::size_t at = 18 + 2 * n;
+    for (std::size_t i = 0; i < n && 18 + 2 * i + 1 < b.size(); ++i) {
+        const std::size_t len = std::size_t(b[18 + 2 * i] | b[19 + 2 * i] << 8);
+        if (at + len > b.size()) break;
+        if (std::string file = help(b.data() + at, len); !file.empty()) return file;
+        at += len;
+    }
+    return {};
+}
+
+// Through the server as the terminal asks, alone or combined with other requests: the request
+// on the connection brings the file (the terminal sends it combined, and the file never came).
+TEST(HelpFile, TheServerAnswersTheRequestAloneAndCombined)
 {
     quoteserver::Options options;
     options.compress = false;
     quoteserver::Server server(options);
     ASSERT_TRUE(server.Start());
-    quoteserver::FramedClient client(server.Port());
-    ASSERT_TRUE(client.Connected());
-    ASSERT_TRUE(client.Send(FileRequest("help.chm")));
-    std::string received;
-    for (int round = 0; round < 40 && received.empty(); ++round)
-        for (const Bytes& b : client.Receive(250))
-            if (b.size() >= 420 && (b[0] | b[1] << 8) == 0x0505 &&
-                std::string(reinterpret_cast<const char*>(b.data() + 224)) == "help.chm")
-                received.assign(b.begin() + 420, b.end());
-    EXPECT_EQ(received, quoteserver::HelpFileContent());
+    Bytes combined(18 + 2, 0);
+    combined[0] = 0xFE;
+    combined[1] = 0x8F;
+    combined[16] = 1;
+    const Bytes request = FileRequest("help.chm");
+    combined[18] = std::uint8_t(request.size());
+    combined[19] = std::uint8_t(request.size() >> 8);
+    combined.insert(combined.end(), request.begin(), request.end());
+    for (const Bytes& sent : {request, combined}) {
+        SCOPED_TRACE(sent.size());
+        quoteserver::FramedClient client(server.Port());
+        ASSERT_TRUE(client.Connected());
+        ASSERT_TRUE(client.Send(sent));
+        std::string received;
+        for (int round = 0; round < 40 && received.empty(); ++round)
+            for (const Bytes& b : client.Receive(250))
+                if (std::string file = HelpOf(b); !file.empty()) received = file;
+        EXPECT_EQ(received, quoteserver::HelpFileContent());
+    }
     server.Stop();
 }
 
