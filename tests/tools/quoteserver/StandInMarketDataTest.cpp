@@ -466,6 +466,8 @@ TEST_F(StandInMarketData, AShortTermEventsFigureFitsItsKindAndItsSharesMinute)
         const quoteserver::SeededDay day = quoteserver::IntradayDay(U16(answer, at), code, kSeed);
         ASSERT_GT(day.prevClose, 0);
         const std::int32_t price = I32(answer, at + 16);
+        std::int32_t busiest = 0;
+        for (const quoteserver::DayMinute& m : day.minutes) busiest = std::max(busiest, m.volume);
         float value = 0;
         std::memcpy(&value, answer.data() + at + 20, 4);
         kinds.insert(flag);
@@ -496,15 +498,16 @@ TEST_F(StandInMarketData, AShortTermEventsFigureFitsItsKindAndItsSharesMinute)
         case 0x2:
         case 0x4:
         case 0x8:
-            // A minute's money: up to 500 lots of a share below 100 yuan.
+            // A minute's money in ten thousands: at most the day's busiest minute at the price.
             EXPECT_GT(value, 0.0f);
-            EXPECT_LE(value, price / 1000.0 * 50000 / 10000 + 1);
+            EXPECT_LE(value, price / 1000.0 * busiest / 10000 + 1);
             break;
         case 0x10:
         case 0x20:
         case 0x40:
+            // A third of a minute's lots: at most a third of the busiest minute's.
             EXPECT_GE(value, 1.0f);
-            EXPECT_LE(value, 500.0f);
+            EXPECT_LE(value, std::max<std::int32_t>(1, busiest / 100 / 3));
             break;
         default:
             EXPECT_GT(value, 0.0f);
