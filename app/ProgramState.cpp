@@ -308,6 +308,12 @@ void DescribePage(std::string& out, CViewCutPage* page)
                                          ? std::to_string(bars->Bars().front().close) + '|' +
                                                std::to_string(bars->Bars().back().close)
                                          : std::string());
+        // The closes of the newest ten bars as shown, oldest first.
+        std::string tail;
+        if (bars)
+            for (std::size_t i = bars->Bars().size() > 10 ? bars->Bars().size() - 10 : 0; i < bars->Bars().size(); ++i)
+                tail += (tail.empty() ? "" : "|") + std::to_string(bars->Bars()[i].close);
+        AddStateLine(out, "kline_tail", tail);
         // The widest gap between a bar's open and the close before it, "date|parts of 10,000":
         // an ex-rights day shows its gap unadjusted, and none once adjusted.
         std::string gap;

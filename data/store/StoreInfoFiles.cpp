@@ -20,6 +20,7 @@
 #include "data/store/SimTradingPeer.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 
@@ -226,8 +227,13 @@ void CDataManagerBase::InstallDownloadedFile(const uint8_t* p, int n)
     }
     if (plat::equalsNoCase(name, "clientversion.ini") && !IsVersionList(content))
         return;
-    if (WriteDownloaded(p, content, DownloadFolderOf(name) + name))
-        AfterFileInstalled(name);
+    const std::string target = DownloadFolderOf(name) + name;
+    if (!WriteDownloaded(p, content, target))
+        return;
+    AfterFileInstalled(name);
+    // A help file is opened as soon as it is in place: the user asked for it.
+    if (plat::equalsNoCase(plat::extensionOf(name), ".chm"))
+        plat::openLocalFile(target);
 }
 
 void CDataManagerBase::AfterFileInstalled(const std::string& name)

@@ -102,6 +102,8 @@ constexpr const char* kServiceKey = "Url";
 
 constexpr const char* kHelpDownloadText = "正在下载帮助，正常情况下请别退出...";
 constexpr int kHelpProgressMode = 4;
+// The help file comes from the quote server.
+constexpr int kHelpServerKind = 1;
 
 constexpr const char* kImportDefaultBlock = "自选股";
 constexpr const char* kImportFilter = "文本文件(*.txt)|*.txt||";
@@ -350,6 +352,14 @@ bool OpenHelpFile(plat::Window* owner)
     return true;
 }
 
+bool IsHelpFileName(const std::string& name) { return plat::equalsNoCase(name, kHelpFile); }
+
+bool IsHelpDownloadShown()
+{
+    const CProgressDlg* progress = GetDataTaskProgressDlg();
+    return progress && progress->GetStatusText() == kHelpDownloadText;
+}
+
 void CKtChildFrame::OnHelpFile()
 {
     if (OpenHelpFile(this)) return;
@@ -361,7 +371,9 @@ void CKtChildFrame::OnHelpFile()
     }
     auto request = BuildInfoFileRequest(path, NextRequestSerial(1), false, 0, 0);
     if (!request || request->empty()) return;
-    PostRequest(request->data(), int(request->size()), 1, 0);
+    // To the quote server: the request names no instrument, so no kind would be found for it
+    // and it would be dropped, the progress window waiting for good.
+    PostRequest(request->data(), int(request->size()), 1, kHelpServerKind);
     auto progress = std::make_unique<CProgressDlg>(this, nullptr);
     if (!progress->Create()) return;
     progress->SetStatusText(kHelpDownloadText);

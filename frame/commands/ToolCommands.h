@@ -24,6 +24,10 @@ int OpenSystemSettings(plat::Window* parent, int startPage);
 // Opens Setting/help.chm with the desktop's opener, telling the user (over owner) when nothing
 // opens it; false when there is no such file.
 bool OpenHelpFile(plat::Window* owner);
+// Whether a downloaded file is the help file, and whether the download's progress window shown
+// now is the help download's (another download's window stays when the help file comes).
+bool IsHelpFileName(const std::string& name);
+bool IsHelpDownloadShown();
 
 // The instruments of an import text: "\r\n"-separated lines of at least two single-space
 // separated fields, a decimal market word and a code (its first 6 characters).

@@ -23,6 +23,8 @@
 #include "formula/data/DragDataInfo.h"
 #include "common/instruments/ReportInfoCodes.h"
 #include "frame/commands/OrderBarTicket.h"
+#include "frame/commands/ToolCommands.h"
+#include "frame/requests/FrameRequests.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/RadarEvent.h"
 #include "common/comm/DataAnswer.h"
@@ -82,7 +84,7 @@ void ProcessForcedDisconnect(CKtChildFrame& frame, const std::uint8_t* answer, s
     if (length >= 8 && AnswerWord32(answer, 4) == 1) frame.post(plat::WM_COMMAND, kCmdConnect, 0);
 }
 
-void ProcessFileAnswer(const CommEventRecord& record, std::uint8_t* answer, std::size_t length)
+void ProcessFileAnswer(CKtChildFrame& frame, const CommEventRecord& record, std::uint8_t* answer, std::size_t length)
 {
     FileAnswerView file;
     if (!ReadStartupFileAnswer(answer, length, file)) return;
@@ -107,6 +109,10 @@ void ProcessFileAnswer(const CommEventRecord& record, std::uint8_t* answer, std:
     } else if (plat::equalsNoCase(name, GetWelcomePageName())) {
         if ((record.kind & 0x0F0F) == kStockSessionKind && !data.empty())
             ShowFrameNotice(plat::textFileToUtf8(data), 1);
+    } else if (IsHelpFileName(name) && IsHelpDownloadShown()) {
+        // The download has ended: its progress window closes once the store has written the file.
+        const plat::MsgId message = plat::registerMessage(kMsgGetMain);
+        frame.post(message, plat::WParam(message) + kMainRequestCloseProgress, 0);
     }
 }
 
@@ -323,7 +329,7 @@ int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, st
         if (CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, true))
             prompt->send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
         break;
-    case kAnswerFile: ProcessFileAnswer(record, answer, length); break;
+    case kAnswerFile: ProcessFileAnswer(*this, record, answer, length); break;
     case kAnswerInfoPath: ProcessInfoPathAnswer(record, answer, length); break;
     case kAnswerFinanceFile:
     case kAnswerExRightFile: ProcessDataFile(type, answer, length); break;

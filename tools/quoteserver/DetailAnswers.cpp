@@ -6,6 +6,7 @@
 #include "tools/quoteserver/TickAnswers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -21,7 +22,6 @@ constexpr std::size_t kBarSize = 32;
 constexpr std::size_t kIndexItemSize = 16;
 // History reaches this many trading days back.
 constexpr int kHistoryDays = 400;
-constexpr std::int32_t kQuoteStep = 10;
 
 template <typename T>
 void Put(Bytes& b, std::size_t at, T v)
@@ -102,9 +102,27 @@ Bytes LimitAnswer(const Bytes& request, const SeededDay& day)
     return out;
 }
 
+// The date a number of months before a date (yyyymmdd); its day may be past the month's end,
+// which orders the same among dates.
+std::int32_t MonthsBefore(std::int32_t date, int months)
+{
+    int year = date / 10000;
+    int month = date / 100 % 100 - months;
+    while (month < 1) {
+        month += 12;
+        --year;
+    }
+    return year * 10000 + month * 100 + date % 100;
+}
+
+// Trading days enough for a year and the longest average.
+constexpr int kValueHistoryDays = 270;
+
 // The value panel's record (0x0606, 68 bytes): minutes so far, volume, amount, latest, the day's
-// trades so far, the averages and the month's and year's highs and lows around the day.
-Bytes ValueAnswer(const Bytes& request, const SeededDay& day)
+// trades so far, then the 10-, 20- and 50-day average closes and the highs and lows of the last
+// month and year, all of the day bars the K-line answers (today as it runs).
+Bytes ValueAnswer(const Bytes& request, const SeededDay& day, std::uint16_t market, const std::string& code,
+                  std::uint32_t seed)
 {
     Bytes out = Head(request, 48);
     const int minutes = int(day.minutes.size());
@@ -114,10 +132,26 @@ Bytes ValueAnswer(const Bytes& request, const SeededDay& day)
     Put<float>(out, 24, float(double(last.total) * last.average / 1000.0));
     Put<std::int32_t>(out, 28, last.price);
     Put<std::int32_t>(out, 32, std::int32_t(day.trades.size()));
-    const std::int32_t around[] = {day.prevClose, day.prevClose - kQuoteStep, day.prevClose + kQuoteStep,
-                                   day.high + kQuoteStep, day.low - kQuoteStep, day.high + 2 * kQuoteStep,
-                                   day.low - 2 * kQuoteStep};
-    for (std::size_t i = 0; i < 7; ++i) Put<std::int32_t>(out, 36 + 4 * i, around[i]);
+    std::vector<SeededDay> history = SeededHistory(market, code, seed, kValueHistoryDays);
+    if (history.empty()) return out;
+    history.front() = day;
+    const auto average = [&](std::size_t n) {
+        n = std::min(n, history.size());
+        double sum = 0;
+        for (std::size_t k = 0; k < n; ++k) sum += history[k].latest;
+        return std::int32_t(std::llround(sum / double(n)));
+    };
+    // Highs and lows of the days after the date a span of months back.
+    const auto range = [&](int months, bool high) {
+        const std::int32_t after = MonthsBefore(day.date, months);
+        std::int32_t best = high ? day.high : day.low;
+        for (const SeededDay& d : history)
+            if (d.date > after) best = high ? std::max(best, d.high) : std::min(best, d.low);
+        return best;
+    };
+    const std::int32_t figures[] = {average(10),      average(20),       average(50),     range(1, true),
+                                    range(1, false), range(12, true), range(12, false)};
+    for (std::size_t i = 0; i < 7; ++i) Put<std::int32_t>(out, 36 + 4 * i, figures[i]);
     return out;
 }
 
@@ -140,7 +174,7 @@ Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute, std
     // Today as the running market stands: the pushes' deals are in its last minute.
     day = LiveDayAt(day, request.data() + 8, seed, tick, lastMinute);
     if (type == 0x0207) return LimitAnswer(request, day);
-    if (type == 0x0606) return ValueAnswer(request, day);
+    if (type == 0x0606) return ValueAnswer(request, day, market, code, seed);
     return IndexMinuteAnswer(request, day);
 }
 

@@ -473,6 +473,43 @@ bool MovesCalmly(std::uint16_t market)
     return (market & 0xF000) == 0x8000 || ((market & 0xF000) == 0x1000 && (market & 0xF) == 3);
 }
 
+// A smooth random level of a day number, about -1 to 1: hashed values at knots `span` days
+// apart, the days between them on the line from one to the next.
+double SmoothLevel(std::uint32_t key, std::int64_t day, int span)
+{
+    const auto at = [key](std::int64_t knot) {
+        std::uint32_t h = key ^ (std::uint32_t(knot) * 2654435761u);
+        h = (h ^ (h >> 16)) * 2246822519u;
+        h = (h ^ (h >> 13)) * 3266489917u;
+        h ^= h >> 16;
+        return double(h % 20001u) / 10000.0 - 1.0;
+    };
+    const std::int64_t knot = day >= 0 ? day / span : (day - span + 1) / span;
+    const double t = double(day - knot * span) / span;
+    return at(knot) * (1.0 - t) + at(knot + 1) * t;
+}
+
+// How busy a day is against the seeded mean (about 0.3 to 3): busy and quiet spells of the
+// market and of the instrument, over weeks and over months, and more trading on a day that moves
+// far from its previous close.
+double DayActivity(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date,
+                   std::int32_t prevClose, std::int64_t close)
+{
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    const std::int64_t day = std::int64_t(timegm(&tm) / 86400);
+    const std::uint32_t shared = seed * 374761393u + (market & 0xF000u);
+    const std::uint32_t own = shared ^ (SeedNumberOf(code) * 668265263u + market);
+    const double spell = 0.45 * SmoothLevel(shared, day, 60) + 0.35 * SmoothLevel(shared ^ 0x9e3779b9u, day, 7) +
+                         0.55 * SmoothLevel(own, day, 45) + 0.45 * SmoothLevel(own ^ 0x85ebca6bu, day, 5);
+    const double move = prevClose > 0 ? std::fabs(double(close - prevClose)) / prevClose : 0.0;
+    // A spell's level, and a day moving 3 % trading about twice what a flat one does; the mean
+    // stays near the seeded day's.
+    return std::exp(0.75 * spell) * (1.0 + 30.0 * move) / 1.45;
+}
+
 // One trading day of the instrument from its previous close. With a target close (a past day)
 // the walk is bent so that its last minute closes there, so that the next day opens from it.
 SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date,
@@ -507,13 +544,16 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
         volumes.push_back(forex ? 0 : std::int32_t(lot * (1 + draw)));
     }
     const std::int64_t bend = target > 0 ? target - walk.back() : 0;
+    // The day's activity scales every minute's lots: days differ as a market's do.
+    const double activity = DayActivity(market, code, seed, date, prevClose, target > 0 ? target : walk.back());
     std::uint32_t total = 0;
     for (int i = 0; i < kDayMinutes; ++i) {
         DayMinute m;
         m.price = std::int32_t(RoundToTick(walk[std::size_t(i)] + bend * (i + 1) / kDayMinutes, tick));
         if (target > 0 && i == kDayMinutes - 1)
             m.price = target;
-        m.volume = volumes[std::size_t(i)];
+        const std::int32_t lots = volumes[std::size_t(i)] / std::int32_t(lot);
+        m.volume = forex ? 0 : std::int32_t(lot) * std::max(1, int(std::lround(lots * activity)));
         total += std::uint32_t(m.volume);
         m.total = total;
         m.buyPower = std::int32_t(next() % 100000);

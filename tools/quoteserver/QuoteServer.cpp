@@ -1991,6 +1991,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             return;
         }
     }
+    if (Bytes help = HelpFileAnswer(payload); !help.empty()) {
+        SendFramed(client, marker, std::move(help));
+        return;
+    }
     // The news ticker's block quotes and its news file.
     if (Bytes ticker = type == 0x0A03 ? TickerQuoteAnswer(payload, m_options.seed) : TickerNewsFileAnswer(payload);
         !ticker.empty()) {
@@ -2166,6 +2170,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = ScreeningFamilyAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = m_items.Answer(part);
+            if (quotes.empty())
+                quotes = HelpFileAnswer(part);
             if (quotes.size() > 20)
                 answers.push_back(std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed, m_options.extraFlowKinds))

@@ -271,6 +271,11 @@ std::vector<std::uint8_t> TickerNewsFileAnswer(const std::vector<std::uint8_t>& 
 std::vector<std::uint8_t> DownloadedFilePush(const std::string& name, const std::string& text);
 // The news ticker's lines file dynnews.ini as a server sends it after the login.
 std::vector<std::uint8_t> NewsLinesPush();
+// The help file (HelpFileAnswers.cpp): 0x0505 asking for "help.chm" (its name at 228) is answered
+// with the request's head, the name at 224, the length at 416 and from 420 HelpFileContent, a
+// compiled help file of one page, its pages stored uncompressed. Else empty.
+std::vector<std::uint8_t> HelpFileAnswer(const std::vector<std::uint8_t>& request);
+std::string HelpFileContent();
 
 // Rankings and single quotes (RankingAnswers.cpp). The composite ranking (0x0205): a 24-byte
 // head (mask of kinds at 16, items per kind at 18, period at 22), then for each kind asked, in bit

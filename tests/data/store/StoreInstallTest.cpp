@@ -23,6 +23,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Ipc.h"
 
 using storetest::CodeBytes;
@@ -92,9 +93,11 @@ protected:
         DiskChannelTest::SetUp();
         ASSERT_TRUE(mainWindow.create({}));
         SetRequestMainWindow(mainWindow.id());
+        plat::setOpenLocalFileHookForTests([this](const std::string& path) { opened.push_back(path); });
     }
     void TearDown() override
     {
+        plat::setOpenLocalFileHookForTests(nullptr);
         JoinBlockBuildThreads();
         SetRequestMainWindow(0);
         DiskChannelTest::TearDown();
@@ -102,6 +105,7 @@ protected:
     std::string Setting(const std::string& name) { return GetUserDataPath(kFolderSetting) + name; }
 
     MainWindow mainWindow;
+    std::vector<std::string> opened;  // what the desktop was asked to open
 };
 
 } // namespace
@@ -269,6 +273,8 @@ TEST_F(StoreInstallTest, DownloadedFilesGoToTheirFoldersWithDigests)
         EXPECT_EQ(digest[15], 0xAF);
     }
     EXPECT_FALSE(plat::fileExists("/etc/y.bin.tmp"));
+    // The help file opens once written; nothing else does.
+    EXPECT_EQ(opened, std::vector<std::string>{Setting("help.chm")});
     // A cut content range installs nothing.
     std::vector<uint8_t> cut = FileAnswer(0x0505, none, "cut.cfg", "12345");
     cut.pop_back();

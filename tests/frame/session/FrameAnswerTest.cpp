@@ -30,6 +30,8 @@
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginDeal.h"
 #include "frame/commands/ToolCommands.h"
+#include "frame/download/DownloadMessages.h"
+#include "dialogs/ProgressDlg.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -1025,6 +1027,35 @@ TEST_F(FrameAnswerTest, AReceivedBrokerTableIsTheOneLookedUpNext)
     ASSERT_NE(FindHKBroker("1001"), nullptr);
     EXPECT_EQ(FindHKBroker("1001")->chineseName, "乙");
     ReleaseHKBrokers(true);
+}
+
+// The stand-in's help file ends the help download: its progress window closes once the answer
+// has been handled (the window stayed until 关闭); another download's window stays.
+TEST_F(FrameAnswerTest, TheHelpFileClosesOnlyTheHelpDownloadsProgressWindow)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    auto request = BuildInfoFileRequest((dir / "Setting" / "help.chm").string(), 1, false, 0, 0);
+    ASSERT_NE(request, nullptr);
+    const Bytes help = quoteserver::HelpFileAnswer(*request);
+    ASSERT_GT(help.size(), std::size_t(kFileAnswerBytesAt));
+    const struct {
+        const char* progress;
+        bool closes;
+    } cases[] = {{"正在下载帮助，正常情况下请别退出...", true}, {"准备...", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        auto progress = std::make_unique<CProgressDlg>(frame, nullptr);
+        ASSERT_TRUE(progress->Create());
+        progress->SetStatusText(c.progress);
+        SetDataTaskProgressDlg(std::move(progress));
+        Bytes answer = help;
+        CommEventRecord r = DataEvent(answer);
+        frame->ProcessAnswer(r, r.received, 0);
+        for (int i = 0; i < 20 && GetDataTaskProgressDlg(); ++i) plat::App::processEvents(0);
+        EXPECT_EQ(GetDataTaskProgressDlg() == nullptr, c.closes);
+        ReleaseDataTaskProgressDlg();
+    }
 }
 
 } // namespace frameanswertest_local

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/common/StandInClock.h"
+#include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/KLineAnswers.h"
@@ -465,6 +466,8 @@ TEST_F(StandInMarketData, AShortTermEventsFigureFitsItsKindAndItsSharesMinute)
         const quoteserver::SeededDay day = quoteserver::IntradayDay(U16(answer, at), code, kSeed);
         ASSERT_GT(day.prevClose, 0);
         const std::int32_t price = I32(answer, at + 16);
+        std::int32_t busiest = 0;
+        for (const quoteserver::DayMinute& m : day.minutes) busiest = std::max(busiest, m.volume);
         float value = 0;
         std::memcpy(&value, answer.data() + at + 20, 4);
         kinds.insert(flag);
@@ -495,15 +498,16 @@ TEST_F(StandInMarketData, AShortTermEventsFigureFitsItsKindAndItsSharesMinute)
         case 0x2:
         case 0x4:
         case 0x8:
-            // A minute's money: up to 500 lots of a share below 100 yuan.
+            // A minute's money in ten thousands: at most the day's busiest minute at the price.
             EXPECT_GT(value, 0.0f);
-            EXPECT_LE(value, price / 1000.0 * 50000 / 10000 + 1);
+            EXPECT_LE(value, price / 1000.0 * busiest / 10000 + 1);
             break;
         case 0x10:
         case 0x20:
         case 0x40:
+            // A third of a minute's lots: at most a third of the busiest minute's.
             EXPECT_GE(value, 1.0f);
-            EXPECT_LE(value, 500.0f);
+            EXPECT_LE(value, std::max<std::int32_t>(1, busiest / 100 / 3));
             break;
         default:
             EXPECT_GT(value, 0.0f);
@@ -679,6 +683,72 @@ TEST_F(StandInMarketData, TheExRightsDaysAreTradingDaysOfTheHistoryAtEveryMoment
                 EXPECT_TRUE(quoteserver::IsTradingDate(e.date)) << e.date;
                 EXPECT_NE(std::find(dates.begin() + 1, dates.end(), e.date), dates.end()) << e.date;
             }
+        }
+    }
+}
+
+// The value panel's averages and its month's and year's highs and lows are those of the day bars
+// the K-line answers, today as it runs: the panel said 10天均值 35.71 and 一年最高 35.76, figures
+// around the day, beside a year of bars from 36 to 66.
+TEST_F(StandInMarketData, TheValuePanelsAveragesHighsAndLowsAreTheDayBars)
+{
+    struct Case {
+        const char* moment;
+        std::uint16_t market;
+        const char* code;
+        int clockMinute;
+        std::uint32_t tick;
+    };
+    const Case cases[] = {
+        {"2026-12-29 02:00:00", 0x1101, "600000", -1, 0},   {"2026-12-29 02:00:00", 0x1201, "000002", 95, 37},
+        {"2027-01-04 07:30:00", 0x1101, "600003", 239, 12}, {"2027-01-04 07:30:00", 0x110E, "000001", -1, 0},
+        {"2027-03-31 03:00:00", 0x1201, "000004", 40, 3},
+    };
+    const auto monthsBefore = [](std::int32_t date, int months) {
+        int year = date / 10000, month = date / 100 % 100 - months;
+        for (; month < 1; month += 12) --year;
+        return year * 10000 + month * 100 + date % 100;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " at " + c.moment);
+        ASSERT_TRUE(standin::SetClock(c.moment));
+        const Bytes code = Code(c.market, c.code);
+        Bytes request(28, 0);
+        Put16(request, 0, 0x0606);
+        std::copy(code.begin(), code.end(), request.begin() + 8);
+        std::copy(code.begin(), code.end(), request.begin() + 20);
+        const Bytes value = quoteserver::DetailAnswer(request, kSeed, c.clockMinute, c.tick);
+        ASSERT_GE(value.size(), 64u);
+        const Bytes answer = quoteserver::KLineAnswer(DayBarsRequest(code, 300), kSeed, c.clockMinute, c.tick);
+        ASSERT_GE(answer.size(), 32u + 32u * 300u);
+        struct Bar {
+            std::int32_t date, high, low, close;
+        };
+        std::vector<Bar> bars;  // newest first
+        for (std::size_t i = 300; i-- > 0;) {
+            const std::size_t at = 32 + 32 * i;
+            bars.push_back({I32(answer, at), I32(answer, at + 8), I32(answer, at + 12), I32(answer, at + 16)});
+        }
+        EXPECT_EQ(I32(value, 28), bars.front().close) << "today's close is the latest price";
+        for (const auto& [n, at] : {std::pair{10, 36}, std::pair{20, 40}, std::pair{50, 44}}) {
+            double sum = 0;
+            for (int k = 0; k < n; ++k) sum += bars[std::size_t(k)].close;
+            EXPECT_EQ(I32(value, std::size_t(at)), std::int32_t(std::llround(sum / n))) << n << " days";
+        }
+        for (const auto& [months, at] : {std::pair{1, 48}, std::pair{12, 56}}) {
+            const std::int32_t after = monthsBefore(bars.front().date, months);
+            std::int32_t high = bars.front().high, low = bars.front().low;
+            std::size_t days = 0;
+            for (const Bar& b : bars)
+                if (b.date > after) {
+                    high = std::max(high, b.high);
+                    low = std::min(low, b.low);
+                    ++days;
+                }
+            EXPECT_GE(days, months == 1 ? 19u : 250u);
+            EXPECT_LT(days, months == 1 ? 24u : 263u);
+            EXPECT_EQ(I32(value, std::size_t(at)), high) << months << " months' high";
+            EXPECT_EQ(I32(value, std::size_t(at) + 4), low) << months << " months' low";
         }
     }
 }
