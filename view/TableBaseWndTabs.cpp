@@ -331,9 +331,10 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
         const auto* selected = item ? reinterpret_cast<const TabNode*>(item->data) : nullptr;
         // Another market of the same category (typed 5, the Shanghai bonds, under 上证A股) is
         // no content of the selected tab either: the strip would highlight a market not shown.
+        // Nor does a block take a market's tab: that tab would show the block from then on.
+        const bool selectedIsBlock = selected && IsBlockClass(RequestClassBits(selected->request));
         const bool selectedTakesIt =
-            block || !selected ||
-            (!IsBlockClass(RequestClassBits(selected->request)) && selected->request.market == record->market);
+            !selected || (block ? selectedIsBlock : !selectedIsBlock && selected->request.market == record->market);
         // The type's own name ("上证债券") tells the markets of one exchange apart.
         std::string typeName;
         if (!block && record->market != 0)
