@@ -404,8 +404,19 @@ int CKtGridTable::MoveRowData(int from, int to, int)
     if (source < 0 || source >= size || target < 0 || target >= size) return 0;
     StockUserInfo* stock = rowStocks[static_cast<std::size_t>(source)];
     if (!stock) return 0;
+    StockUserInfo* focused = GetFocusRowData();
     rowStocks.erase(rowStocks.begin() + source);
     rowStocks.insert(rowStocks.begin() + target, stock);
+    // The focus stays with its instrument, which the move may have shifted to another row.
+    if (focused) {
+        const auto at = std::find(rowStocks.begin(), rowStocks.end(), focused);
+        const int row = static_cast<int>(at - rowStocks.begin()) - offset;
+        if (at != rowStocks.end() && row >= m_nFixedRowCount && row < m_nRowCount && row != m_cellFocus.row) {
+            for (int col = 0; col < m_nColCount; ++col)
+                if (CGridCell* cell = GetCell(m_cellFocus.row, col)) cell->state &= ~kFocusRowCellState;
+            SetFocusCell(row, m_cellFocus.col);
+        }
+    }
     const std::uint32_t source_class = RequestSourceClass(requestInfo);
     // The user's list (F6) names no block: it is 自选板块, as when a row is taken out of it.
     const std::string block = source_class == kSourceCodeList ? EditedBlockName() : RequestBlockName();

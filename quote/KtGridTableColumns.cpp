@@ -323,10 +323,7 @@ bool CKtGridTable::WidenColumnsToTheirTexts()
         int widest = 0;
         for (int row = first; row <= last; ++row)
             if (!GetItemText(row, col).empty()) widest = std::max(widest, GetTextExtent(row, col, &dc).cx);
-        if (widest > GetColumnWidth(col)) {
-            SetColWidth(col, widest);
-            widened = true;
-        }
+        if (WidenColumnTo(col, widest)) widened = true;
     }
     if (!widened) return false;
     // The columns may now pass the window's width: the horizontal bar takes the new range.

@@ -180,6 +180,9 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
     const std::int32_t T = stock->preClose;
     const std::int32_t settlement = forex ? 0 : b.I32(kBodyPreSettlement);
     const std::int32_t R = settlement > 0 ? settlement : P;
+    // A futures change is against the previous settlement: its prices rise and fall against
+    // it too, so a price never shows the colour opposite to its change.
+    const std::int32_t ref = futuresLike ? R : P;
     // A stock record keeps its lot in 16 bits behind the ask levels, a Hong Kong one in 32 there.
     const std::int32_t lot = HasStockRecord(market)                     ? std::int32_t(b.U32(kStockLotAt) & 0xFFFF)
                              : (market & 0xF000) == kCategoryHongKong ? b.I32(kStockLotAt)
@@ -208,7 +211,7 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
         if (forex && rate != 0.0)
             converted(col, x);
         else
-            value(col, x, P, D, K);
+            value(col, x, ref, D, K);
     };
     std::string own;
     auto column = [&](std::uint16_t id) { return GetColumnValueText(id, code, market, own); };
@@ -216,7 +219,7 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
     int col = column(quotecol::kArrow);
     if (col >= 0) {
         if (!own.empty()) text(col, own);
-        else text(col, N > P ? "+" : N < P ? "-" : " ");
+        else text(col, N > ref ? "+" : N < ref ? "-" : " ");
     }
     if ((col = column(quotecol::kPrice)) >= 0) {
         if (!own.empty()) {
@@ -237,7 +240,7 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
         if (!own.empty()) text(col, own);
         else if (forex) price(col, b.I32(side.forexAt));
         else if (globalIndex || stockIndex) empty(col);
-        else value(col, b.I32(side.at), P, D, K);
+        else value(col, b.I32(side.at), ref, D, K);
     }
     for (const Side side : {Side{10160, 0, best.bidVolume}, Side{10161, 0, best.askVolume}}) {
         if ((col = column(side.id)) < 0) continue;
@@ -246,7 +249,7 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
         else value(col, b.I32(side.at), 0, H, 0);
     }
     if ((col = column(quotecol::kChangePercent)) >= 0) {
-        if (N == P) text(col, "0.00");
+        if (N == ref) text(col, "0.00");
         else if (!own.empty()) text(col, own);
         else if (futuresLike) {
             if (P > 0) value(col, N == 0 ? 0 : (static_cast<std::int64_t>(N) - R) * 100, 0, R, 2);
@@ -258,7 +261,7 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
         }
     }
     if ((col = column(quotecol::kChange)) >= 0) {
-        if (N == P) text(col, K > 0 ? "0." + std::string(static_cast<std::size_t>(K), '0') : "0");
+        if (N == ref) text(col, K > 0 ? "0." + std::string(static_cast<std::size_t>(K), '0') : "0");
         else if (!own.empty()) text(col, own);
         else if (futuresLike) {
             if (R > 0) value(col, N == 0 ? 0 : static_cast<std::int64_t>(N) - R, 0, D, K);
@@ -292,8 +295,10 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
         else empty(col);
     }
     if ((col = column(quotecol::kPreClose)) >= 0) {
+        // The previous close is its own reference: no colour.
         if (!own.empty()) text(col, own);
-        else price(col, T);
+        else if (forex && rate != 0.0) converted(col, T);
+        else value(col, T, P, D, K);
     }
     if ((col = column(10173)) >= 0) {
         if (!own.empty()) text(col, own);

@@ -172,13 +172,32 @@ void SetTabText(COstCoolTab& strip, int index, const std::string& text)
     strip.SetItem(index, info);
 }
 
-// The name the exchange table gives the market's type ("沪铜"); none without such a type.
+// The name the exchange table gives the market's type ("沪铜"), else its menu name (the block
+// table names its one type only there: "热门板块报价表"); none without such a type.
 std::optional<std::string> MarketTypeName(std::uint16_t market)
 {
     const CKtBourseInfo* table = FindBourse(market & 0xFFF0);
-    const int type = table ? GetMarketTypeIndex(table, market) : -1;
-    if (!table || type < 0 || type >= table->record().typeCount) return std::nullopt;
-    return std::string(table->record().types[std::size_t(type)].name);
+    if (!table) return std::nullopt;
+    int type = GetMarketTypeIndex(table, market);
+    // A table whose types don't sit at their type numbers (the block table's one type 0x1401)
+    // is searched for the market word.
+    const auto holds = [&](int i) {
+        return i >= 0 && i < table->record().typeCount && i < int(table->record().types.size()) &&
+               table->record().types[std::size_t(i)].market == market;
+    };
+    if (!holds(type)) {
+        const int at = type;
+        type = -1;
+        for (int i = 0; i < table->record().typeCount && type < 0; ++i)
+            if (holds(i)) type = i;
+        // A table that doesn't record its types' words keeps the index by the type number.
+        if (type < 0 && at >= 0 && at < table->record().typeCount) type = at;
+    }
+    if (type < 0) return std::nullopt;
+    std::string name = table->record().types[std::size_t(type)].name;
+    if (name.empty() && std::size_t(type) < table->record().menuNames.size())
+        name = table->record().menuNames[std::size_t(type)];
+    return name;
 }
 
 enum class GridClass { None, Report, LeftList };
@@ -319,6 +338,10 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
 
     std::string name;
     std::string title = GetRecordTitle(*record, &name);
+    // The type's own name ("上证债券") tells the markets of one exchange apart.
+    std::string typeName;
+    if (!block && record->market != 0)
+        if (const auto type = MarketTypeName(record->market); type && !type->empty()) typeName = CutName(*type);
     if (title.empty()) {
         // A record without a title of its own takes the title of the tab that shows it (F6's
         // block under the 自选板块 tab); else the selected tab's, but never a block's tab (the
@@ -331,13 +354,10 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
         const auto* selected = item ? reinterpret_cast<const TabNode*>(item->data) : nullptr;
         // Another market of the same category (typed 5, the Shanghai bonds, under 上证A股) is
         // no content of the selected tab either: the strip would highlight a market not shown.
+        // Nor does a block take a market's tab: that tab would show the block from then on.
+        const bool selectedIsBlock = selected && IsBlockClass(RequestClassBits(selected->request));
         const bool selectedTakesIt =
-            block || !selected ||
-            (!IsBlockClass(RequestClassBits(selected->request)) && selected->request.market == record->market);
-        // The type's own name ("上证债券") tells the markets of one exchange apart.
-        std::string typeName;
-        if (!block && record->market != 0)
-            if (const auto type = MarketTypeName(record->market); type && !type->empty()) typeName = CutName(*type);
+            !selected || (block ? selectedIsBlock : !selectedIsBlock && selected->request.market == record->market);
         if (same >= 0)
             title = TabText(m_wndTab, same);
         else if (item && selectedTakesIt)
@@ -346,9 +366,9 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
             title = kFavouriteBlock;
         else if (record->market != 0)
             title = !typeName.empty() ? typeName : GetMarketName(record->market);
-        // A market the name table lacks (its number only) is named as its exchange names it.
-        if (!typeName.empty() && (title.empty() || title == LowerHex(record->market))) title = typeName;
     }
+    // A market the name table lacks (its number only) is named as its exchange names it.
+    if (!typeName.empty() && (title.empty() || title == LowerHex(record->market))) title = typeName;
     if (name.empty()) name = "自选";
     if (record->market == 0x0800) {
         title = "全球外汇";

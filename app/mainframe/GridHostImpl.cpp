@@ -125,7 +125,9 @@ CKtChildFrame* OpenStockPageOf(StockUserInfo* instrument, CKtGridTable* grid, CV
         CKtChildFrame* frame = GetCurrentChildFrame();
         if (!frame) return nullptr;
         DragDataInfo drag;
+        // The text after the instrument part: a formula row's, or a block row's block name.
         if (auto* item = dynamic_cast<FormulaRowItem*>(instrument)) drag.SetText(item->text);
+        else if (auto* block = dynamic_cast<StockUserBlock*>(instrument)) drag.SetText(block->blockName);
         static const plat::MsgId dragMessage = plat::registerMessage(kMsgCompileDragData);
         frame->send(dragMessage, kFormulaDragCode, reinterpret_cast<plat::LParam>(&drag));
         return nullptr;

@@ -186,6 +186,9 @@ public:
     bool SetRowHeight(int row, int height);
     bool SetRowHeights(int height, int first = -1, int end = -1);
     bool SetColWidth(int col, int width);
+    // Widens a column to fit what it shows now; the column's stored character count (the
+    // user's width, shared by every table of the layout) stays as it was. False when unchanged.
+    bool WidenColumnTo(int col, int width);
     int GetVirtualWidth() const;
     int GetVirtualHeight() const;
     int GetFixedColumnWidth() const;

@@ -470,6 +470,14 @@ bool CKtGridCtrl::SetColWidth(int col, int width)
     return true;
 }
 
+bool CKtGridCtrl::WidenColumnTo(int col, int width)
+{
+    if (col < 0 || col >= m_nColCount || col >= static_cast<int>(m_arColWidth.size())) return false;
+    if (width <= GetColumnWidth(col)) return false;
+    m_arColWidth[col] = static_cast<unsigned>(width);
+    return true;
+}
+
 int CKtGridCtrl::GetVirtualWidth() const { return SumSizes(m_arColWidth, m_nColCount); }
 int CKtGridCtrl::GetVirtualHeight() const { return SumSizes(m_arRowHeight, m_nRowCount); }
 int CKtGridCtrl::GetFixedColumnWidth() const { return SumSizes(m_arColWidth, m_nFixedColCount); }

@@ -233,12 +233,29 @@ void CGridTableReport::LoadColumns(const std::string& requested)
     FitIdentityColumns();
 }
 
+int CGridTableReport::SetupTable(GridTableInfo* info)
+{
+    const int result = CKtGridTable::SetupTable(info);
+    // New columns come at their layout's widths: the codes and names shown still fit.
+    if (result && info && (info->flags & kTableColumns)) FitIdentityColumns();
+    return result;
+}
+
+void CGridTableReport::SetRequestInfo(const RequestInfo* record)
+{
+    // Another content's codes and names are no measure for this one's columns.
+    if (record && (record->first != requestInfo.first || record->second != requestInfo.second ||
+                   record->market != requestInfo.market || record->GetName() != requestInfo.GetName()))
+        widestCode = widestName = 0;
+    CKtGridTable::SetRequestInfo(record);
+}
+
 void CGridTableReport::FitIdentityColumns()
 {
     for (const auto& [id, widest] : {std::pair{quotecol::kCode, widestCode}, std::pair{quotecol::kName, widestName}}) {
         int col = -1;
         if (widest <= 0 || !FindColumnById(id, &col) || col < 0 || col >= m_nColCount) continue;
-        if (widest > GetColumnWidth(col)) SetColWidth(col, widest);
+        WidenColumnTo(col, widest);
     }
 }
 

@@ -62,6 +62,8 @@ public:
     bool StartBackgroundRebuild() override { return false; }
     void RebuildTable() override;
     void LoadColumns(const std::string& layoutName) override;
+    int SetupTable(GridTableInfo* info) override;
+    void SetRequestInfo(const RequestInfo* record) override;
     void CopyStocksFrom(CKtGridTable* grid, int flag) override;
     int OpenRequest(const RequestInfo* record, int extra, bool forceReload = false) override;
     // Whether the exchange of the market word lists that type (board).

@@ -36,7 +36,7 @@ struct BlockColumn {
 constexpr BlockColumn kBlockColumns[] = {
     {"涨幅(%)", "BK_ZHANGDIEFUDU", 2, 10057, 0x60875, 10057},
     {"权涨幅(%)", "BK_Q_ZHANGDIEFUDU", 2, 10057, 0x60875, 10057},
-    {"成交量", "BK_Vol", 0, 10051, 0x10175, 10051},
+    {"成交量", "BK_Vol", kReportCountKind, 10051, 0x10175, 10051},
     {"成交金额", "BK_Amount", 0, 10067, 0x10175, 10067},
     {"成交比率(%)", "BK_Deal", 0, 0, 0x10175, 10122},
     {"换手率(%)", "BK_HuanShouLv", 0, 10122, 0x10175, 10122},
@@ -155,14 +155,16 @@ int CGridBlockReport::SetupTable(GridTableInfo* info)
 void CGridBlockReport::FitNameColumn(const std::vector<StockUserInfo*>& stocks)
 {
     // A block's name is as long as its user made it: the column takes the longest, with a
-    // character's room, so no name runs into the row number or the first figure.
+    // character's room on each side of the centred name, so no name runs into the row number
+    // or the first figure.
     int col = -1;
     const int row = std::min(GetFixedRowCount(), GetRowCount() - 1);
     if (row < 0 || !FindColumnById(quotecol::kName, &col) || col < 0 || col >= GetColumnCount()) return;
+    const int room = 2 * GetStringExtent(row, col, "板", nullptr).cx;
     int widest = 0;
     for (const StockUserInfo* stock : stocks)
-        if (stock) widest = std::max(widest, GetStringExtent(row, col, stock->GetName() + "板", nullptr).cx);
-    if (widest > GetColumnWidth(col)) SetColWidth(col, widest);
+        if (stock) widest = std::max(widest, GetStringExtent(row, col, stock->GetName(), nullptr).cx + room);
+    WidenColumnTo(col, widest);
 }
 
 void CGridBlockReport::LoadColumns(const std::string& layoutName)

@@ -43,7 +43,7 @@ constexpr PhaseColumn kPhaseColumns[] = {
     {"收盘价", "BetweenClose", PhaseDays::None, 1},
     {"最低价", "BetweenLow", PhaseDays::One, 1},
     {"最高价", "BetweenHigh", PhaseDays::One, 1},
-    {"成交量", "BetweenVol", PhaseDays::One, 0},
+    {"成交量", "BetweenVol", PhaseDays::One, kReportCountKind},
     {"成交额", "BetweenAmount", PhaseDays::One, 0},
     {"涨跌(%)", "ZHANGDIEFUDU", PhaseDays::Range, 2},
     {"换手(%)", "HUANSHOULV", PhaseDays::Range, 2},

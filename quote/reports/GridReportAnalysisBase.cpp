@@ -577,6 +577,14 @@ void CGridReportAnalysisBase::StoreValue(OstOneRowData& row, StockUserInfo* stoc
         row.SetItem(columnId, whole == 0 ? std::string("0") : std::string(text), {}, 0);
         return;
     }
+    case kReportCountKind:
+        // A count of lots has no hundredths.
+        if (value != kInvalidReportValue && std::fabs(value) < 1e3) {
+            row.SetItem(columnId, Printf2("%.0f", std::trunc(value)), {}, 0);
+            return;
+        }
+        row.SetItemValue(columnId, value);
+        return;
     case kReportDateKind: {
         // A date (yyyymmdd) as its digits, which also sort as text.
         char text[32];

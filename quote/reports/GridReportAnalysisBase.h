@@ -99,6 +99,8 @@ struct ReportColumnRecord {
 
 // The column kind of a date result (the kinds 1-3 and 0 are the value formats).
 inline constexpr int kReportDateKind = 4;
+// The column kind of a count of lots (a volume): whole below a thousand, else as kind 0.
+inline constexpr int kReportCountKind = 5;
 
 class CGridReportAnalysisBase : public CKtGridTable {
 public:

@@ -210,6 +210,39 @@ TEST_F(KtGridTableQuoteFillTest, FuturesChangeAgainstThePreviousSettlement)
     EXPECT_EQ(Cell(10180), NoValueText());
 }
 
+TEST_F(KtGridTableQuoteFillTest, APriceRisesAndFallsAsItsChangeDoes)
+{
+    // The mark (and so the colour) of each price against the change's own reference: a futures
+    // contract's previous settlement 3000.0 below its previous close 3050.0, a share's close.
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        std::int32_t last;
+        const char* change;
+        char price, arrow, high, low;
+    };
+    const Case cases[] = {
+        {0x4101, "A0601", 30300, "+30.0", '+', '+', '+', '-'},  // between the two references
+        {0x4101, "A0601", 30500, "+50.0", '+', '+', '+', '-'},  // at the previous close
+        {0x4101, "A0601", 29900, "-10.0", '-', '-', '+', '-'},
+        {0x1101, "600000", 30300, "-20.0", '-', '-', '-', '-'},  // a share has no settlement
+    };
+    for (const Case& c : cases) {
+        StockUserInfo& s = Instrument(c.market, c.code, 30500);
+        Quote q(c.market == 0x4101 ? 96 : 112);
+        q.Last(c.last).Set(4, 30450).Set(8, 29950);
+        if (c.market == 0x4101) q.Set(40, 30000);
+        Fill(s, q, 10, 1);
+        EXPECT_EQ(Cell(10050), c.change) << c.code << " " << c.last;
+        EXPECT_EQ(Cell(10049).front(), c.price) << c.code << " " << c.last << " " << Cell(10049);
+        EXPECT_EQ(Cell(10076).front(), c.arrow) << c.code << " " << c.last;
+        EXPECT_EQ(Cell(10053).front(), c.high) << c.code << " " << c.last << " " << Cell(10053);
+        EXPECT_EQ(Cell(10054).front(), c.low) << c.code << " " << c.last << " " << Cell(10054);
+        // The previous close is no rise or fall of itself.
+        EXPECT_EQ(Cell(10059).front(), ' ') << c.code << " " << Cell(10059);
+    }
+}
+
 TEST_F(KtGridTableQuoteFillTest, AGlobalIndexShowsNoOrderBook)
 {
     StockUserInfo& s = Instrument(0x5100, "DJI", 1000);

@@ -174,6 +174,28 @@ TEST_F(RowDragTest, DraggingInTheUsersListRewritesTheFavouritesBlock)
     EXPECT_EQ(BlockEntriesOf(bytes), expected);
 }
 
+TEST_F(RowDragTest, TheFocusFollowsItsInstrumentThroughAMove)
+{
+    std::vector<CodeInfo> entries{Share(0)->key, Share(1)->key, Share(2)->key};
+    ASSERT_TRUE(plat::writeFileAtomic(BlockFilePath("自选板块"), BlockImageOf(entries)));
+    struct Case {
+        int focus, from, to, focusAfter;
+    };
+    // The dragged row itself, a row the move shifts down, one it shifts up, one it leaves.
+    for (const Case c : {Case{3, 3, 1, 1}, Case{1, 3, 1, 2}, Case{1, 1, 3, 3}, Case{2, 1, 3, 1}, Case{3, 1, 2, 3}}) {
+        SetRequestClassBits(grid.requestInfo, kSourceCodeList);
+        grid.requestInfo.SetName("");
+        ShowShares(3);
+        grid.Setup();
+        grid.SetFocusCell(c.focus, 1);
+        StockUserInfo* focused = grid.GetFocusRowData();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(grid.MoveRowData(c.from, c.to, 0), 1);
+        EXPECT_EQ(grid.GetFocusCell().row, c.focusAfter) << c.focus << " " << c.from << "->" << c.to;
+        EXPECT_EQ(grid.GetFocusRowData(), focused) << c.focus << " " << c.from << "->" << c.to;
+    }
+}
+
 TEST_F(RowDragTest, DraggingInAMarketChangesOnlyTheDisplay)
 {
     std::vector<CodeInfo> entries{Share(0)->key, Share(1)->key};

@@ -999,4 +999,27 @@ TEST_F(TableTabs, AContentWithoutTitleHighlightsTheTabThatShowsIt)
     EXPECT_EQ(h->GetTabStrip()->GetItemCount(), 3);
 }
 
+TEST_F(TableTabs, ABlockWithoutNameLeavesTheMarketsTabItsMarket)
+{
+    std::ofstream(GetUserDataPath(kFolderSetting) + "FilterMenu.cfg") << "[启动首页]\n定制页面=首页\n";
+    WriteReportTab("[首页]\n上证A股=82;100;1101\n深证A股=82;100;1201\n");
+    CTableBaseWnd* h = MakeHost(Quote(0x1101));
+    ASSERT_EQ(h->GetTabStrip()->GetItemCount(), 2);
+    h->ShowMarket(Quote(0x1101), 0, 1);
+    ASSERT_EQ(h->GetTabStrip()->GetCurSel(), 0);
+    // A block record that names no block, under the Shanghai tab: the tab keeps its market
+    // and is no longer highlighted.
+    h->ShowMarket(Quote(0, 0x200), 0, 1);
+    EXPECT_NE(h->GetTabStrip()->GetCurSel(), 0);
+    const auto* shanghai = reinterpret_cast<const COstCoolTab::TabItemData*>(h->GetTabStrip()->GetItemPtr(0)->data);
+    ASSERT_NE(shanghai, nullptr);
+    EXPECT_EQ(shanghai->request.market, 0x1101);
+    EXPECT_EQ(RequestClassBits(shanghai->request) & kSourceClassMask, 0x100u);
+    // Its tab then shows the Shanghai market again.
+    int previous = h->GetTabStrip()->GetCurSel();
+    h->SelectTab(0, &previous);
+    EXPECT_EQ(h->GetGridRequestInfo()->market, 0x1101);
+    EXPECT_EQ(h->GetTabStrip()->GetCurSel(), 0);
+}
+
 } // namespace table_tabs_test

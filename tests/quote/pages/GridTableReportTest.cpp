@@ -684,6 +684,33 @@ TEST_F(GridTableReportTest, AFuturesTableWithoutASavedLayoutShowsOpenInterestAnd
     }
 }
 
+// Each content fits the code and name columns to its own names: a market of long names shown
+// before leaves no wider 名称 behind (the widening went into the layout's stored widths).
+TEST_F(GridTableReportTest, EachContentFitsItsOwnNames)
+{
+    StockUserInfo longName;
+    longName.key = CodeInfo(0x1202, "000099");
+    longName.setName("一个名字很长很长的股票");
+    report.markets[0x1202] = {&longName};
+    const auto show = [&](std::uint16_t market) {
+        const RequestInfo r = Market(market);
+        report.SetRequestInfo(&r);
+        GridTableInfo info;
+        info.flags = kTableColumns;
+        info.name = "缺省";
+        report.SetupTable(&info);
+        report.OpenRequest(&r, 0, true);
+        return report.GetColumnWidth(report.GetColumnIndexById(quotecol::kName));
+    };
+    const int shares = show(0x1101);
+    ASSERT_GT(shares, 0);
+    const int wide = show(0x1202);
+    EXPECT_GT(wide, shares);
+    EXPECT_EQ(show(0x1101), shares);
+    // The layout's stored width is the user's, not the fit's.
+    EXPECT_EQ(show(0x1202), wide);
+}
+
 } // namespace grid_table_report_group_local
 
 namespace grid_table_report_refresh_local {

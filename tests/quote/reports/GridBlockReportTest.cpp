@@ -320,7 +320,9 @@ TEST_F(BlockReportFixture, TheNameColumnTakesTheLongestBlockName)
     ASSERT_GE(col, 0);
     const int row = report.GetFixedRowCount();
     ASSERT_LT(row, report.GetRowCount());
-    EXPECT_GT(report.GetColumnWidth(col), report.GetStringExtent(row, col, longest, nullptr).cx);
+    // The name is drawn centred: a character's room on each side keeps it off the row number.
+    const int character = report.GetStringExtent(row, col, "板", nullptr).cx;
+    EXPECT_GE(report.GetColumnWidth(col), report.GetStringExtent(row, col, longest, nullptr).cx + 2 * character);
 }
 
 TEST_F(BlockReportFixture, TheStandInServersAnswerGivesEveryBlockItsRow)
@@ -563,7 +565,9 @@ TEST_F(BlockReportFixture, TenResultColumnsInTheirOrder)
     }
     EXPECT_EQ(report.GetColumnKey(11364), 2);
     EXPECT_EQ(report.GetColumnKey(11373), 3);
-    EXPECT_EQ(report.GetColumnKey(11366), 0);
+    // The volume is a count of lots; the amount keeps the plain number kind.
+    EXPECT_EQ(report.GetColumnKey(11366), kReportCountKind);
+    EXPECT_EQ(report.GetColumnKey(11367), 0);
     EXPECT_EQ(report.GetColumnFormat("股票数"), 0x10175);
     EXPECT_EQ(report.GetStockRangeText(), "股票:全部系统板块");
 }

@@ -96,6 +96,7 @@ TEST_F(ReportBaseFixture, ResultValuesAreFormattedByTheirColumnKind)
     r.SetColumnKind(2, 2);
     r.SetColumnKind(3, 3);
     r.SetColumnKind(6, kReportDateKind);
+    r.SetColumnKind(7, kReportCountKind);
     const struct {
         int id;
         double value;
@@ -107,6 +108,9 @@ TEST_F(ReportBaseFixture, ResultValuesAreFormattedByTheirColumnKind)
         // Hundredths cut toward zero, a value the double holds a hair below its decimal kept whole.
         {2, -2.867, "-2.86"},      {2, 2.869, "+2.86"},     {2, 0.29, "+0.29"},        {2, -0.57, "-0.57"},
         {1, 1.15, "+1.15"},
+        // A count of lots: whole below a thousand, scaled with hundredths above.
+        {7, 462, "462"},           {7, 0, "0"},             {7, 999.6, "999"},         {7, 1280, "1.28千"},
+        {7, 6521300, "652.13万"},
     };
     for (const auto& c : cases) {
         Add(r, s, c.id, c.value);
