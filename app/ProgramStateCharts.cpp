@@ -287,6 +287,24 @@ void DescribeCross(std::string& out, CViewCutPage* view, CKtBase* page)
                 std::to_string(p.right) + ',' + std::to_string(p.bottom);
     }
     AddStateLine(out, "datawindow_rect", place);
+    // The scale texts of the other figures the window stands over (the main one's margin is its
+    // place).
+    std::string over;
+    if (window && window->IsVisible()) {
+        plat::Rect r;
+        window->GetRectImpl(&r);
+        std::vector<CKtMinuteFigure*> figures;
+        CollectFigures(page, figures, 0);
+        const CKtMinuteFigure* main = base->GetMainFigure();
+        for (CKtMinuteFigure* figure : figures) {
+            CKtLinear* painter = figure->GetLinear();
+            if (figure == main || !painter || !figure->IsVisible()) continue;
+            for (const auto& label : painter->GetAxisLabels())
+                if (label.side != kSideTitle && Overlap(label.box, r))
+                    over += (over.empty() ? "" : "|") + label.text;
+        }
+    }
+    AddStateLine(out, "datawindow_over", over);
     AddStateLine(out, "datawindow_painted", window && window->IsVisible() ? PaintedFrame(view, *window) : std::string());
 }
 
@@ -707,6 +725,11 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
                      "left:" + SideText(all, kSideLeft) + "|right:" + SideText(all, kSideRight) +
                          "|bottom:" + SideText(all, kSideBottom));
         AddStateLine(out, "chart_bottom" + n, BottomTexts(all));
+        // The axes' names (the star field's columns), in drawing order.
+        std::string notes;
+        for (const auto& label : all)
+            if (label.side == CGraphics::kNoteSide) notes += (notes.empty() ? "" : "|") + label.text;
+        AddStateLine(out, "chart_notes" + n, notes);
         AddStateLine(out, "chart_timegrid" + n, TimeGridText(pane.figures, all));
     }
     AddStateLine(out, "chart_faults", faults);

@@ -447,13 +447,22 @@ void CCutBase::UpdateDataWindow(bool show, plat::Rect rect)
     const CDrawTechKLine* main = GetMainFigure();
     const plat::Rect current = CrossRectOf(m_pDataWindow.get());
     // A window never placed has no height: it takes its rows' own.
-    const int height = current.height() > 0 ? current.height() : m_pDataWindow->NaturalHeight(m_pView);
+    int height = current.height() > 0 ? current.height() : m_pDataWindow->NaturalHeight(m_pView);
+    // Docked in the main figure's margin it ends with that figure: on a short page its rows
+    // share the room rather than run over the next figure's scale.
+    const auto dockedHeight = [&](int top) {
+        const int natural = m_pDataWindow->NaturalHeight(m_pView);
+        const int room = CrossRectOf(main).bottom - top;
+        return natural > 0 && room > 0 ? std::min(natural, room) : height;
+    };
     if (!rect.isEmpty() && !always) {
         plat::Rect moved = rect;
         if (docked && main && CrossOption(kOptionLabelsRight)) {
+            height = dockedHeight(rect.top);
             moved = {rect.left, rect.top, rect.left + FigureMargins(main).right, rect.top + height};
         } else if (docked && main) {
             const int top = rect.top + 11;
+            height = dockedHeight(top);
             moved = {2, top, FigureMargins(main).left - 1, top + height};
         } else if (docked) {
             moved = {rect.right - kCrossValueLabelRoom, rect.top, rect.right - 1, rect.top + height};
