@@ -30,6 +30,8 @@
 #include "view/ViewCutPage.h"
 #include "view/ViewRight.h"
 #include "frame/KtChildFrame.h"
+#include "app/mainframe/MainFrame.h"
+#include "platform/frame/ToolBarCtrl.h"
 #include "host/PageKinds.h"
 
 #include <algorithm>
@@ -380,6 +382,42 @@ std::string EventListText()
     return {};
 }
 
+// A chart object's rectangle on the screen.
+plat::Rect ScreenRectOf(CViewCutPage& host, plat::Rect r)
+{
+    host.LPtoDPRect(&r);
+    const plat::Point a = host.clientToScreen(r.topLeft());
+    return {a.x, a.y, a.x + r.width(), a.y + r.height()};
+}
+
+// What the shown drawing tool bar covers: "panel" for the right panel's rows, and each price
+// or value scale text of the chart under it.
+void DescribeDrawBarCover(std::string& out, CViewCutPage* view, CViewCutPage* host, CCutRMainManager* manager)
+{
+    CMainFrame* main = GetMainFrame();
+    plat::ToolBarCtrl* bar = main ? main->GetDrawToolBar() : nullptr;
+    std::string cover;
+    if (view && bar && bar->exists() && main->isControlBarVisible(*bar)) {
+        const plat::Rect placed = bar->windowRect();
+        if (host && manager && manager->IsVisible()) {
+            plat::Rect panel;
+            manager->GetRectImpl(&panel);
+            if (Overlap(ScreenRectOf(*host, panel), placed)) cover = "panel";
+        }
+        std::vector<CKtMinuteFigure*> figures;
+        CollectFigures(view->GetCurrentPane(), figures, 0);
+        for (CKtMinuteFigure* figure : figures) {
+            CKtLinear* painter = figure->GetLinear();
+            if (!painter || !figure->IsVisible()) continue;
+            for (const auto& label : painter->GetAxisLabels())
+                if ((label.side == kSideLeft || label.side == kSideRight) &&
+                    Overlap(ScreenRectOf(*view, label.box), placed))
+                    cover += (cover.empty() ? "" : "|") + label.text;
+        }
+    }
+    AddStateLine(out, "drawbar_over", cover);
+}
+
 void DescribeRightPanel(std::string& out, CViewCutPage* view)
 {
     // The chart view's own panel, else the panel view of a page that has one.
@@ -468,6 +506,7 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         levels = std::to_string(asks) + '|' + std::to_string(bids);
     }
     AddStateLine(out, "rpanel_levels", levels);
+    DescribeDrawBarCover(out, view, host, manager);
     // The share form's day figures: 均价 (line 11 of the second block), 换手, 量比, 外盘 and 内盘
     // (lines 15 and 17 of each block).
     std::string stats;

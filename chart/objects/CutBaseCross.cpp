@@ -449,11 +449,15 @@ void CCutBase::UpdateDataWindow(bool show, plat::Rect rect)
     // A window never placed has no height: it takes its rows' own.
     int height = current.height() > 0 ? current.height() : m_pDataWindow->NaturalHeight(m_pView);
     // Docked in the main figure's margin it ends with that figure: on a short page its rows
-    // share the room rather than run over the next figure's scale.
+    // share the room rather than run over the next figure's scale, and get their height back
+    // when the figure grows again.
     const auto dockedHeight = [&](int top) {
-        const int natural = m_pDataWindow->NaturalHeight(m_pView);
+        const int own = m_nDataWindowShortHeight > 0 && height == m_nDataWindowShortHeight ? m_nDataWindowOwnHeight
+                                                                                           : height;
         const int room = CrossRectOf(main).bottom - top;
-        return natural > 0 && room > 0 ? std::min(natural, room) : height;
+        m_nDataWindowOwnHeight = own;
+        m_nDataWindowShortHeight = room > 0 && room < own ? room : 0;
+        return m_nDataWindowShortHeight > 0 ? m_nDataWindowShortHeight : own;
     };
     if (!rect.isEmpty() && !always) {
         plat::Rect moved = rect;

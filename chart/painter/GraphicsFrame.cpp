@@ -134,19 +134,11 @@ void CGraphics::DrawText(int x, int y, const char* text, int flags)
         x -= size.cx;
     y = PlacedTextTop(y, size.cy);
     if (m_nLabelSide >= 0 && m_nLabelSide <= 3) {
-        // A bottom text stays inside the figure across too, unless it then runs into the one
-        // before it; an axis text gives way to a note that takes its place.
-        const int wanted = x;
-        if (m_nLabelSide == 3 && m_rcFigure.width() > size.cx)
-            x = std::clamp(x, m_rcFigure.left, m_rcFigure.right - size.cx);
+        // An axis text gives way to a note that takes its place.
         const plat::Rect box{x, y, x + size.cx, y + size.cy};
-        const auto clash = [&](const plat::Rect& other) { return !box.intersected(other).isEmpty(); };
-        if (std::any_of(m_labelsClearOf.begin(), m_labelsClearOf.end(), clash))
+        if (std::any_of(m_labelsClearOf.begin(), m_labelsClearOf.end(),
+                        [&](const plat::Rect& note) { return !box.intersected(note).isEmpty(); }))
             return;
-        if (x != wanted)
-            for (const AxisLabel& label : m_axisLabels)
-                if (label.side == 3 && clash(label.box))
-                    return;
     }
     if (flags & 0x2) {
         plat::PenSelect pen(*m_pDC, EntryPen(m_ppFrameColor[0]));
@@ -398,7 +390,11 @@ void CGraphics::DrawBottomAxis()
                 text = FormatValue(m_nXDecimals, v);
             }
             const int cx = text.empty() ? 0 : m_pDC->getTextExtent(text).cx;
-            if (!drop && (text.empty() || (anyText && x - prevTextX < cx + 1)))
+            // A value (not a time) at either end is moved in rather than cut by the figure's edge.
+            int labelX = x;
+            if (!timeAxis && m_rcFigure.width() > cx)
+                labelX = std::clamp(x, m_rcFigure.left + cx / 2, m_rcFigure.right - (cx - cx / 2));
+            if (!drop && (text.empty() || (anyText && labelX - prevTextX < cx + 1)))
                 drop = true;
             if (drop)
                 continue;
@@ -408,9 +404,9 @@ void CGraphics::DrawBottomAxis()
             }
             if (!end && n - i < every * k)
                 continue;
-            DrawText(x, p.bottom + m_tickLen[3], text.c_str(), 0);
+            DrawText(labelX, p.bottom + m_tickLen[3], text.c_str(), 0);
             anyText = true;
-            prevTextX = x;
+            prevTextX = labelX;
         }
         if (i > 0 && i < n) {
             m_pDC->moveTo(x, p.bottom);
