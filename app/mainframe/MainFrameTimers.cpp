@@ -388,12 +388,12 @@ void CMainFrame::RestoreDrawToolBarPos()
     }
     // First use: beside the frame's top right corner, and how far the bar really landed from it.
     // There the right panel's rows or the chart's price scale would be under it: in the top
-    // right of the shown chart's plot instead.
+    // left of the shown chart's plot instead, over the oldest bars, away from the newest ones
+    // the user works on.
     const plat::Rect frame = windowRect();
     plat::Point wanted{frame.right - kDrawToolLeftOfRight, frame.top + kDrawToolBelowTop};
     if (const plat::Rect plot = ShownChartPlot(); !plot.isEmpty()) {
-        const int width = m_wndDrawToolBar->windowRect().width();
-        wanted.x = std::max(plot.left + kDrawToolPlotInset, std::min(wanted.x, plot.right - kDrawToolPlotInset - width));
+        wanted.x = plot.left + kDrawToolPlotInset;
         wanted.y = std::max(wanted.y, plot.top + kDrawToolPlotInset);
     }
     floatControlBar(*m_wndDrawToolBar, wanted);
