@@ -30,6 +30,8 @@
 #include "view/ViewCutPage.h"
 #include "view/ViewRight.h"
 #include "frame/KtChildFrame.h"
+#include "app/mainframe/MainFrame.h"
+#include "platform/frame/ToolBarCtrl.h"
 #include "host/PageKinds.h"
 
 #include <algorithm>
@@ -294,6 +296,24 @@ void DescribeCross(std::string& out, CViewCutPage* view, CKtBase* page)
                 std::to_string(p.right) + ',' + std::to_string(p.bottom);
     }
     AddStateLine(out, "datawindow_rect", place);
+    // The scale texts of the other figures the window stands over (the main one's margin is its
+    // place).
+    std::string over;
+    if (window && window->IsVisible()) {
+        plat::Rect r;
+        window->GetRectImpl(&r);
+        std::vector<CKtMinuteFigure*> figures;
+        CollectFigures(page, figures, 0);
+        const CKtMinuteFigure* main = base->GetMainFigure();
+        for (CKtMinuteFigure* figure : figures) {
+            CKtLinear* painter = figure->GetLinear();
+            if (figure == main || !painter || !figure->IsVisible()) continue;
+            for (const auto& label : painter->GetAxisLabels())
+                if (label.side != kSideTitle && Overlap(label.box, r))
+                    over += (over.empty() ? "" : "|") + label.text;
+        }
+    }
+    AddStateLine(out, "datawindow_over", over);
     AddStateLine(out, "datawindow_painted", window && window->IsVisible() ? PaintedFrame(view, *window) : std::string());
 }
 
@@ -367,6 +387,42 @@ std::string EventListText()
                std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
     }
     return {};
+}
+
+// A chart object's rectangle on the screen.
+plat::Rect ScreenRectOf(CViewCutPage& host, plat::Rect r)
+{
+    host.LPtoDPRect(&r);
+    const plat::Point a = host.clientToScreen(r.topLeft());
+    return {a.x, a.y, a.x + r.width(), a.y + r.height()};
+}
+
+// What the shown drawing tool bar covers: "panel" for the right panel's rows, and each price
+// or value scale text of the chart under it.
+void DescribeDrawBarCover(std::string& out, CViewCutPage* view, CViewCutPage* host, CCutRMainManager* manager)
+{
+    CMainFrame* main = GetMainFrame();
+    plat::ToolBarCtrl* bar = main ? main->GetDrawToolBar() : nullptr;
+    std::string cover;
+    if (view && bar && bar->exists() && main->isControlBarVisible(*bar)) {
+        const plat::Rect placed = bar->windowRect();
+        if (host && manager && manager->IsVisible()) {
+            plat::Rect panel;
+            manager->GetRectImpl(&panel);
+            if (Overlap(ScreenRectOf(*host, panel), placed)) cover = "panel";
+        }
+        std::vector<CKtMinuteFigure*> figures;
+        CollectFigures(view->GetCurrentPane(), figures, 0);
+        for (CKtMinuteFigure* figure : figures) {
+            CKtLinear* painter = figure->GetLinear();
+            if (!painter || !figure->IsVisible()) continue;
+            for (const auto& label : painter->GetAxisLabels())
+                if ((label.side == kSideLeft || label.side == kSideRight) &&
+                    Overlap(ScreenRectOf(*view, label.box), placed))
+                    cover += (cover.empty() ? "" : "|") + label.text;
+        }
+    }
+    AddStateLine(out, "drawbar_over", cover);
 }
 
 void DescribeRightPanel(std::string& out, CViewCutPage* view)
@@ -459,6 +515,7 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         levels = std::to_string(asks) + '|' + std::to_string(bids);
     }
     AddStateLine(out, "rpanel_levels", levels);
+    DescribeDrawBarCover(out, view, host, manager);
     // The share form's day figures: 均价 (line 11 of the second block), 换手, 量比, 外盘 and 内盘
     // (lines 15 and 17 of each block).
     std::string stats;
@@ -716,6 +773,11 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
                      "left:" + SideText(all, kSideLeft) + "|right:" + SideText(all, kSideRight) +
                          "|bottom:" + SideText(all, kSideBottom));
         AddStateLine(out, "chart_bottom" + n, BottomTexts(all));
+        // The axes' names (the star field's columns), in drawing order.
+        std::string notes;
+        for (const auto& label : all)
+            if (label.side == CGraphics::kNoteSide) notes += (notes.empty() ? "" : "|") + label.text;
+        AddStateLine(out, "chart_notes" + n, notes);
         AddStateLine(out, "chart_timegrid" + n, TimeGridText(pane.figures, all));
     }
     AddStateLine(out, "chart_faults", faults);

@@ -326,12 +326,33 @@ void CKtFloatWnd::KeepClearOfTabs()
     }
 }
 
+void CKtFloatWnd::FollowMainWindow()
+{
+    const plat::MdiFrame* program = GetMainFrameWindow();
+    if (!exists() || !program || !program->exists() || program->isIconic()) return;
+    const plat::Rect main = program->windowRect();
+    const plat::Rect before = m_rcMainAtPlace;
+    m_rcMainAtPlace = main;
+    if (before.isEmpty()) return;
+    const int dx = main.right - before.right;
+    const int dy = main.bottom - before.bottom;
+    if (dx == 0 && dy == 0) return;
+    const plat::Rect r = windowRect();
+    const plat::Rect area = plat::workArea();
+    const int left = std::max(area.left, std::min(r.left + dx, area.right - r.width()));
+    const int top = std::max(area.top, std::min(r.top + dy, area.bottom - r.height()));
+    moveWindow(left, top, r.width(), r.height(), true);
+    KeepClearOfTabs();
+}
+
 bool CKtFloatWnd::OnInitDialog()
 {
     // It comes on its own while the user works: never the active window, not even for the
     // dialog's first focus, so keys stay where they go.
     modifyExStyle(0, plat::WS_EX_NOACTIVATE);
     moveWindow(CommentaryPlace(), true);
+    if (const plat::MdiFrame* program = GetMainFrameWindow(); program && program->exists())
+        m_rcMainAtPlace = program->windowRect();
     auto list = std::make_unique<CRealTimeInfoListBox>();
     const std::uint32_t style = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_VSCROLL | plat::LBS_OWNERDRAWVARIABLE |
                                 kLbsDisableNoScroll;

@@ -100,6 +100,9 @@ public:
     // Moves the notice above each shown tab strip of the program's main window it lies over
     // (the right panel's at the bottom right), so a click on a tab reaches the tab.
     void KeepClearOfTabs();
+    // Moves the notice with the main window's bottom right corner when that window is moved or
+    // sized, inside the screen and clear of its tabs.
+    void FollowMainWindow();
     // Scrolls the list to its last (newest) lines.
     void ShowNewestLines();
     int AddRecord(const RealTimeInfoRecord& record);
@@ -128,6 +131,8 @@ private:
     int m_nCategory = 0;
     std::unique_ptr<CRealTimeInfoListBox> m_pList;
     bool m_bHand = false;
+    // The main window's rectangle when the notice was last placed beside it.
+    plat::Rect m_rcMainAtPlace;
 };
 
 // The process-wide window, null when there is none. Closing it destroys and frees it.

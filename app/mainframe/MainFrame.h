@@ -234,6 +234,7 @@ public:
     bool ToggleDrawToolBar();
     void SaveDrawToolBarPos();
     void RestoreDrawToolBarPos();
+    static plat::Rect ShownChartPlot();
     // Moves the shown drawing bar back inside the screen's work area when it reaches past it.
     void KeepDrawToolBarOnScreen();
     // A new size of the frame takes the shown drawing bar along with the frame's top right

@@ -2,6 +2,7 @@
 // data messages it answers itself, the window-procedure filter and the key pre-translation.
 #include "app/mainframe/MainFrame.h"
 
+#include "view/KtFloatWnd.h"
 #include "dialogs/DialogFloat.h"
 
 #include "frame/ChildFrames.h"
@@ -419,7 +420,10 @@ void CMainFrame::onSize(std::uint32_t type, int cx, int cy)
     plat::MdiFrame::onSize(type, cx, cy);
     // Floating windows marked to stay come back when the main window is minimised.
     if (type == plat::SIZE_MINIMIZED || cx == 0) ShowKeptFloatingWindows();
-    else FollowFrameWithDrawToolBar();
+    else {
+        FollowFrameWithDrawToolBar();
+        if (CKtFloatWnd* notice = GetCommentaryWindow()) notice->FollowMainWindow();
+    }
 }
 
 void CMainFrame::ApplyCaptionRule(std::uint32_t sizeType)

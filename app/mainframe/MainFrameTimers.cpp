@@ -23,6 +23,8 @@
 #include "platform/paint/ImageList.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
+#include "chart/figures/KtMinuteFigure.h"
+#include "chart/painter/KtLinear.h"
 
 
 
@@ -49,9 +51,27 @@ constexpr const char* kDrawToolSettingsFile = "UserSeting/UserSeting.ini";
 constexpr plat::Point kDrawToolFirstFloat{120, 135};
 constexpr int kDrawToolLeftOfRight = 200;
 constexpr int kDrawToolBelowTop = 50;
+// How far inside a chart's plot the drawing bar first stands.
+constexpr int kDrawToolPlotInset = 8;
+
 constexpr std::uint32_t kDrawToolBarStyle = 0x40400079;
 // The floating bar's tools in rows of this many, so it stays a compact box beside the chart.
 constexpr int kDrawToolsPerRow = 9;
+
+// The visible figure of a chart object (or of its parts) that stands highest.
+const CKtMinuteFigure* TopFigureOf(CKtBase* object, int depth)
+{
+    const CKtMinuteFigure* top = nullptr;
+    for (int i = 0; object && depth < 4 && i < object->GetSubObjectCount(); ++i) {
+        CKtBase* child = object->GetSubObject(std::uint16_t(i));
+        auto* figure = dynamic_cast<CKtMinuteFigure*>(child);
+        const CKtMinuteFigure* found = figure && figure->IsVisible() && figure->GetLinear() ? figure
+                                       : child && child->IsVisible()                       ? TopFigureOf(child, depth + 1)
+                                                                                           : nullptr;
+        if (found && (!top || found->GetLinear()->GetDrawRect().top < top->GetLinear()->GetDrawRect().top)) top = found;
+    }
+    return top;
+}
 
 // The option's value, and whether the option exists at all.
 int frameOptionValue(std::int32_t option, bool* exists)
@@ -334,6 +354,23 @@ void CMainFrame::FollowFrameWithDrawToolBar()
     KeepDrawToolBarOnScreen();
 }
 
+// The top figure's plot of the chart the current child frame shows, on the screen; empty
+// without a chart.
+plat::Rect CMainFrame::ShownChartPlot()
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* shown = active && active->GetCenterView() ? active->GetCenterView() : active;
+    CKtBase* pane = shown && shown->isVisible() ? shown->GetCurrentPane() : nullptr;
+    const CKtMinuteFigure* top = TopFigureOf(pane, 0);
+    if (!top) return {};
+    plat::Rect plot = top->GetLinear()->GetDrawRect();
+    if (plot.isEmpty()) return {};
+    shown->LPtoDPRect(&plot);
+    const plat::Point at = shown->clientToScreen(plot.topLeft());
+    return {at.x, at.y, at.x + plot.width(), at.y + plot.height()};
+}
+
 void CMainFrame::RestoreDrawToolBarPos()
 {
     if (!m_wndDrawToolBar || !isControlBarVisible(*m_wndDrawToolBar)) return;
@@ -350,8 +387,15 @@ void CMainFrame::RestoreDrawToolBarPos()
         return;
     }
     // First use: beside the frame's top right corner, and how far the bar really landed from it.
+    // There the right panel's rows or the chart's price scale would be under it: in the top
+    // left of the shown chart's plot instead, over the oldest bars, away from the newest ones
+    // the user works on.
     const plat::Rect frame = windowRect();
-    const plat::Point wanted{frame.right - kDrawToolLeftOfRight, frame.top + kDrawToolBelowTop};
+    plat::Point wanted{frame.right - kDrawToolLeftOfRight, frame.top + kDrawToolBelowTop};
+    if (const plat::Rect plot = ShownChartPlot(); !plot.isEmpty()) {
+        wanted.x = plot.left + kDrawToolPlotInset;
+        wanted.y = std::max(wanted.y, plot.top + kDrawToolPlotInset);
+    }
     floatControlBar(*m_wndDrawToolBar, wanted);
     const plat::Rect placed = m_wndDrawToolBar->windowRect();
     IniWriteInt(kDrawToolSection, kDrawOffsetX, placed.left - wanted.x, file);

@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::uint32_t kStarPainterStatesOff = 0x40040;
 constexpr std::uint32_t kStarPainterStatesOn = 0xB0190;
+// The X axis's name stands at the right of the bottom margin.
+constexpr int kNoteAtRight = 2;
+// The room a scale text keeps beside an axis's name, so the two never read as one.
+constexpr int kNoteGap = 4;
 
 std::string StarFormat(const char* format, int decimals, double v)
 {
@@ -345,6 +349,14 @@ void CDrawTStarField::Draw(plat::Dc* dc, const plat::Rect* clip)
     Columns(&xColumn, &yColumn);
     painter->SetXAxis(m_minX.value, m_maxX.value, -1, 0, 1, AxisDecimals(xColumn), -1);
     painter->SetValueRange(m_dMinY, m_dMaxY, -1, 0, 1, AxisDecimals(yColumn), -1);
+    const bool sharesAxis = xColumn == kStarColumnFloatA || xColumn == kStarColumnSharesB;
+    const std::string xTitle = sharesAxis ? std::string("流通盘(万股)") : GetColumnTitle(std::uint16_t(xColumn));
+    const std::string yTitle = GetColumnTitle(std::uint16_t(yColumn));
+    // The axis names take their places first: a scale text there is left out, not drawn under them.
+    for (plat::Rect note : {painter->BottomNoteBox(xTitle.c_str(), kNoteAtRight),
+                            painter->CornerNoteBox(yTitle.c_str(), false)})
+        if (!note.isEmpty())
+            painter->KeepLabelsClearOf({note.left - kNoteGap, note.top, note.right + kNoteGap, note.bottom});
     painter->DrawGrid();
     painter->DrawFrame(dc);
 
@@ -363,10 +375,7 @@ void CDrawTStarField::Draw(plat::Dc* dc, const plat::Rect* clip)
         }
     }
 
-    const bool sharesAxis = xColumn == kStarColumnFloatA || xColumn == kStarColumnSharesB;
-    const std::string xTitle = sharesAxis ? std::string("流通盘(万股)") : GetColumnTitle(std::uint16_t(xColumn));
-    painter->DrawBottomNote(xTitle.c_str(), 1);
-    const std::string yTitle = GetColumnTitle(std::uint16_t(yColumn));
+    painter->DrawBottomNote(xTitle.c_str(), kNoteAtRight);
     painter->DrawCornerNote(yTitle.c_str(), false);
 
     std::string name = m_strFigureName;

@@ -172,6 +172,9 @@ protected:
     std::unique_ptr<CDrawTip> m_pTimeTip;
     std::unique_ptr<CDrawTip> m_pValueTip;
     std::unique_ptr<CDrawBox> m_pDataWindow;
+    // A docked window cut short by a low main figure: the height it had, and the one it got.
+    int m_nDataWindowOwnHeight = 0;
+    int m_nDataWindowShortHeight = 0;
     plat::Rect m_rcWork;
     CDrawBitBut m_upperButtons;
     CDrawBitBut m_lowerButtons;

@@ -447,13 +447,26 @@ void CCutBase::UpdateDataWindow(bool show, plat::Rect rect)
     const CDrawTechKLine* main = GetMainFigure();
     const plat::Rect current = CrossRectOf(m_pDataWindow.get());
     // A window never placed has no height: it takes its rows' own.
-    const int height = current.height() > 0 ? current.height() : m_pDataWindow->NaturalHeight(m_pView);
+    int height = current.height() > 0 ? current.height() : m_pDataWindow->NaturalHeight(m_pView);
+    // Docked in the main figure's margin it ends with that figure: on a short page its rows
+    // share the room rather than run over the next figure's scale, and get their height back
+    // when the figure grows again.
+    const auto dockedHeight = [&](int top) {
+        const int own = m_nDataWindowShortHeight > 0 && height == m_nDataWindowShortHeight ? m_nDataWindowOwnHeight
+                                                                                           : height;
+        const int room = CrossRectOf(main).bottom - top;
+        m_nDataWindowOwnHeight = own;
+        m_nDataWindowShortHeight = room > 0 && room < own ? room : 0;
+        return m_nDataWindowShortHeight > 0 ? m_nDataWindowShortHeight : own;
+    };
     if (!rect.isEmpty() && !always) {
         plat::Rect moved = rect;
         if (docked && main && CrossOption(kOptionLabelsRight)) {
+            height = dockedHeight(rect.top);
             moved = {rect.left, rect.top, rect.left + FigureMargins(main).right, rect.top + height};
         } else if (docked && main) {
             const int top = rect.top + 11;
+            height = dockedHeight(top);
             moved = {2, top, FigureMargins(main).left - 1, top + height};
         } else if (docked) {
             moved = {rect.right - kCrossValueLabelRoom, rect.top, rect.right - 1, rect.top + height};

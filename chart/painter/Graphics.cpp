@@ -152,6 +152,8 @@ bool CGraphics::Serialize(plat::Archive& ar) { return ar.isStoring(); }
 
 void CGraphics::BeginDraw(plat::Dc* dc)
 {
+    m_labelsClearOf.clear();
+    std::erase_if(m_axisLabels, [](const AxisLabel& label) { return label.side == kNoteSide; });
     if (!m_bKeepDC) {
         m_pDC = dc;
         if (m_pDC)

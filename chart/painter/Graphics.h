@@ -260,6 +260,11 @@ public:
     static std::string MultiplierText(int m);
     void DrawBottomNote(const char* text, int side);
     void DrawCornerNote(const char* text, bool bottom);
+    // The boxes the two notes take (the painter's DC between BeginDraw and EndDraw).
+    plat::Rect BottomNoteBox(const char* text, int side) const;
+    plat::Rect CornerNoteBox(const char* text, bool bottom) const;
+    // The axis texts of this frame leave the box free (a note drawn there after them).
+    void KeepLabelsClearOf(const plat::Rect& box) { m_labelsClearOf.push_back(box); }
     void DrawFrame(plat::Dc* dc);
 
     // The thinning multiplier k of the time columns (1 in the multi-day and tick displays).
@@ -276,8 +281,9 @@ public:
     // The shared default font description of the legend texts.
     static plat::LogFont& DefaultLogFont();
 
-    // A text of an axis as its last frame drew it: side 0 left, 1 right, 3 bottom; the box it
-    // covers.
+    // A text of an axis as its last frame drew it: side 0 left, 1 right, 3 bottom, 5 an axis's
+    // note; the box it covers.
+    static constexpr int kNoteSide = 5;
     struct AxisLabel {
         int side = 0;
         plat::Rect box;
@@ -408,6 +414,7 @@ private:
     // The side whose texts DrawText keeps in m_axisLabels; -1 while no axis is drawn.
     int m_nLabelSide = -1;
     std::vector<AxisLabel> m_axisLabels;
+    std::vector<plat::Rect> m_labelsClearOf;
 
 protected:
     // Starts keeping the texts of a side afresh (-1 stops keeping; 4 is the title strip).

@@ -133,6 +133,13 @@ void CGraphics::DrawText(int x, int y, const char* text, int flags)
     else if (m_nTextHAlign == 2)
         x -= size.cx;
     y = PlacedTextTop(y, size.cy);
+    if (m_nLabelSide >= 0 && m_nLabelSide <= 3) {
+        // An axis text gives way to a note that takes its place.
+        const plat::Rect box{x, y, x + size.cx, y + size.cy};
+        if (std::any_of(m_labelsClearOf.begin(), m_labelsClearOf.end(),
+                        [&](const plat::Rect& note) { return !box.intersected(note).isEmpty(); }))
+            return;
+    }
     if (flags & 0x2) {
         plat::PenSelect pen(*m_pDC, EntryPen(m_ppFrameColor[0]));
         DrawRectOutline(x, y, x + size.cx, y + size.cy - 3);
@@ -202,14 +209,59 @@ std::string CGraphics::MultiplierText(int m)
     }
 }
 
+plat::Rect CGraphics::BottomNoteBox(const char* text, int side) const
+{
+    if (!m_pDC || !text)
+        return {};
+    plat::FontSelect font(*m_pDC, FontOfKind(kFontBottomAxis));
+    const plat::Size size = m_pDC->getTextExtent(text);
+    int x = side == 2 ? m_plot.right - 8 : m_plot.left + 8;
+    if (side == 1)
+        x -= size.cx / 2;
+    else if (side == 2)
+        x -= size.cx;
+    const int y = m_plot.bottom + m_rcMargin.bottom / 2 + 1 - size.cy / 2;
+    return {x, y, x + size.cx, y + size.cy};
+}
+
 void CGraphics::DrawBottomNote(const char* text, int side)
 {
-    if (!m_pDC)
+    if (!m_pDC || !text)
         return;
     plat::FontSelect font(*m_pDC, FontOfKind(kFontBottomAxis));
+    // In the scale texts' colour: the DC's own may be the background's.
+    plat::TextColorSelect color(*m_pDC, EntryColor(m_ppScaleTextColor[0]));
     SetTextAlign(side, 4);
     const int x = side == 2 ? m_plot.right - 8 : m_plot.left + 8;
     DrawText(x, m_plot.bottom + m_rcMargin.bottom / 2 + 1, text, 0);
+    m_axisLabels.push_back({kNoteSide, BottomNoteBox(text, side), text});
+}
+
+// The left margin's first (or last) grid row, short of the plot by 4 pixels.
+static plat::Rect CornerNoteRectOf(const PlotArea& plot, const plat::Rect& margin, int gridRows, bool bottom)
+{
+    const int rowHeight = gridRows != 0 ? plot.height / gridRows : plot.height;
+    plat::Rect rc{plot.left - margin.left + 8, plot.top, plot.left - 4, plot.top + rowHeight};
+    if (bottom) {
+        rc.top = plot.bottom - rowHeight;
+        rc.bottom = plot.bottom - 1;
+    }
+    return rc;
+}
+
+plat::Rect CGraphics::CornerNoteBox(const char* text, bool bottom) const
+{
+    if (!m_pDC || !text || !*text)
+        return {};
+    plat::FontSelect font(*m_pDC, FontOfKind(kFontCornerNote));
+    const plat::Rect rc = CornerNoteRectOf(m_plot, m_rcMargin, m_nGridRows, bottom);
+    plat::Rect box = rc;
+    m_pDC->drawText(text, box, plat::DT_WORDBREAK | plat::DT_CALCRECT);
+    box.right = std::min(box.right, rc.right);
+    box.bottom = std::min(box.bottom, rc.bottom);
+    if (bottom)
+        box = {box.left, rc.bottom - box.height(), box.right, rc.bottom};
+    return box;
 }
 
 void CGraphics::DrawCornerNote(const char* text, bool bottom)
@@ -217,17 +269,10 @@ void CGraphics::DrawCornerNote(const char* text, bool bottom)
     if (!m_pDC || !text)
         return;
     plat::FontSelect font(*m_pDC, FontOfKind(kFontCornerNote));
-    const int rowHeight = m_nGridRows != 0 ? m_plot.height / m_nGridRows : m_plot.height;
-    plat::Rect rc{m_plot.left - m_rcMargin.left + 8, 0, m_plot.left - 4, 0};
-    if (bottom) {
-        rc.top = m_plot.bottom - rowHeight;
-        rc.bottom = m_plot.bottom - 1;
-        m_pDC->drawText(text, rc, plat::DT_WORDBREAK | plat::DT_BOTTOM);
-    } else {
-        rc.top = m_plot.top;
-        rc.bottom = m_plot.top + rowHeight;
-        m_pDC->drawText(text, rc, plat::DT_WORDBREAK);
-    }
+    plat::TextColorSelect color(*m_pDC, EntryColor(m_ppScaleTextColor[0]));
+    plat::Rect rc = CornerNoteRectOf(m_plot, m_rcMargin, m_nGridRows, bottom);
+    m_pDC->drawText(text, rc, bottom ? plat::DT_WORDBREAK | plat::DT_BOTTOM : plat::DT_WORDBREAK);
+    m_axisLabels.push_back({kNoteSide, CornerNoteBox(text, bottom), text});
 }
 
 void CGraphics::DrawFrame(plat::Dc* dc)
@@ -345,7 +390,11 @@ void CGraphics::DrawBottomAxis()
                 text = FormatValue(m_nXDecimals, v);
             }
             const int cx = text.empty() ? 0 : m_pDC->getTextExtent(text).cx;
-            if (!drop && (text.empty() || (anyText && x - prevTextX < cx + 1)))
+            // A value (not a time) at either end is moved in rather than cut by the figure's edge.
+            int labelX = x;
+            if (!timeAxis && m_rcFigure.width() > cx)
+                labelX = std::clamp(x, m_rcFigure.left + cx / 2, m_rcFigure.right - (cx - cx / 2));
+            if (!drop && (text.empty() || (anyText && labelX - prevTextX < cx + 1)))
                 drop = true;
             if (drop)
                 continue;
@@ -357,9 +406,9 @@ void CGraphics::DrawBottomAxis()
             // time); a multi-day axis would name the last day there a second time.
             if ((!end || (i == n && IsMultiDayPage())) && n - i < every * k)
                 continue;
-            DrawText(x, p.bottom + m_tickLen[3], text.c_str(), 0);
+            DrawText(labelX, p.bottom + m_tickLen[3], text.c_str(), 0);
             anyText = true;
-            prevTextX = x;
+            prevTextX = labelX;
         }
         if (i > 0 && i < n) {
             m_pDC->moveTo(x, p.bottom);

@@ -97,6 +97,12 @@ bool restorePlacement(plat::Window& window)
     for (int i = 0; i < 4; ++i) ar.readI32(skip);
     ar.readI32(r.left), ar.readI32(r.top), ar.readI32(r.right), ar.readI32(r.bottom);
     if (!ar.ok() || length != kPlacementBytes || r.width() <= 0 || r.height() <= 0) return false;
+    // A place kept on a larger screen comes back inside this one, no larger than it.
+    if (const plat::Rect area = plat::workArea(); area.width() > 0 && area.height() > 0) {
+        const int w = std::min(r.width(), area.width()), h = std::min(r.height(), area.height());
+        const int x = std::clamp(r.left, area.left, area.right - w), y = std::clamp(r.top, area.top, area.bottom - h);
+        r = plat::Rect{x, y, x + w, y + h};
+    }
     window.moveWindow(r);
     return true;
 }

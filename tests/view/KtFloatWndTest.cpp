@@ -17,6 +17,8 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -311,6 +313,41 @@ TEST_F(KtFloatWndTest, TheStandInsCommentaryPushGivesTwoLines)
     EXPECT_EQ(window->GetList()->ItemAt(0)->more, 1);
     EXPECT_NE(window->GetList()->ItemAt(0)->body.find("(点击查看更多)"), std::string::npos);
     EXPECT_EQ(window->GetList()->ItemAt(1)->more, 0);
+}
+
+// Opening a line from the commentary page asks the info server for the item (0x0503, the
+// line's title in the request): the stand-in answers the whole item, its heading and its text,
+// not the heading alone.
+TEST(CommentaryStandIn, AnOpenedLineGetsItsWholeItem)
+{
+    for (std::uint32_t tick = 0; tick < 3; ++tick) {
+        const std::vector<std::uint8_t> push = quoteserver::CommentaryPush(258, 1, tick, 1709602260);
+        // Two records after the 20-byte head: the summary (64 bytes at 8), the text's length at 74
+        // and the text at 76.
+        std::vector<std::string> titles;
+        std::size_t at = 20;
+        for (int i = 0; i < 2 && at + 76 <= push.size(); ++i) {
+            const std::size_t n = std::size_t(push[at + 74] | push[at + 75] << 8);
+            const std::string summary(reinterpret_cast<const char*>(&push[at + 8]));
+            titles.push_back(!summary.empty() ? summary : std::string(reinterpret_cast<const char*>(&push[at + 76])));
+            at += n == 0 ? 77 : 76 + n;
+        }
+        ASSERT_EQ(titles.size(), 2u);
+        for (const std::string& title : titles) {
+            std::vector<std::uint8_t> request(420, 0);
+            request[0] = 0x03;
+            request[1] = 0x05;
+            std::memcpy(&request[164], title.data(), std::min<std::size_t>(title.size(), 63));
+            const std::vector<std::uint8_t> answer = quoteserver::InfoItemAnswer(request);
+            ASSERT_GE(answer.size(), 420u);
+            const std::size_t length = std::size_t(answer[416] | answer[417] << 8 | answer[418] << 16);
+            ASSERT_EQ(answer.size(), 420 + length);
+            const std::string text(answer.begin() + 420, answer.end());
+            const std::string heading = "<p>" + title + "</p>\r\n";
+            EXPECT_EQ(text.rfind(heading, 0), 0u) << "the item starts with its heading";
+            EXPECT_GT(text.size(), heading.size() + 20) << "and holds more than it";
+        }
+    }
 }
 
 } // namespace

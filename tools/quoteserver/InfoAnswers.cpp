@@ -244,7 +244,8 @@ Bytes InfoItemAnswer(const Bytes& request)
             }
         }
     } else if (type == 0x0503) {
-        std::string text = "<p>" + title + "</p>\r\n";
+        std::string text = CommentaryItemText(title);
+        if (text.empty()) text = "<p>" + title + "</p>\r\n";
         for (const SeededNotice& n : SeededNotices()) {
             if (title != n.title) continue;
             for (const char* name : n.attachments) {

@@ -206,6 +206,9 @@ std::vector<std::uint8_t> FloatQuotesPush(const std::vector<std::vector<std::uin
 // then a summary record (more flag 1, no text: 77 bytes) and a text record (76 + n bytes, the
 // text with its zero), both dated now (seconds since 1970) in the local time of the machine the
 // server runs on (as a commentator writes beside the terminal's clock), their texts seeded.
+// The whole item of a commentary line as the info server gives it when it is opened (0x0503):
+// its heading and its text; empty for a title that is no commentary line.
+std::string CommentaryItemText(const std::string& title);
 std::vector<std::uint8_t> CommentaryPush(std::uint16_t category, std::uint32_t seed, std::uint32_t tick,
                                          std::int64_t now);
 

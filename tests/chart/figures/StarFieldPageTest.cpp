@@ -321,6 +321,59 @@ TEST_F(StarFieldPage, TheScalesShowTheColumnsValuesNotPerCent)
     for (const char* value : {"3.00", "0.00", "-1.50"}) EXPECT_TRUE(seen.count(value)) << value << " in " << all;
 }
 
+// On a small screen the page is narrow: the axes' names and the scale texts never cover each
+// other, and none reaches past the figure (the last X value used to be cut at the right).
+TEST_F(StarFieldPage, AxisNamesAndScaleTextsKeepClearOfEachOtherAndTheFigure)
+{
+    for (const int width : {300, 420, 640, 760, 1000}) {
+        SCOPED_TRACE(width);
+        page.reset();
+        stocks.clear();
+        page = std::make_unique<CCutStarField>(plat::Rect{0, 0, width, 620}, &view, nullptr);
+        MakeStocks(3);
+        page->BuildItems(nullptr, 0, 0, 0);
+        int count = 0;
+        StarFieldItem* items = page->GetItems(&count);
+        ASSERT_EQ(count, 3);
+        const double xs[] = {21388.0, 40591.5, 59795.0}, ys[] = {9.44, 30.0, 54.58};
+        for (int i = 0; i < 3; ++i) {
+            items[i].x = formula::DoubleValue(xs[i]);
+            items[i].y = formula::DoubleValue(ys[i]);
+        }
+        page->GetFigure()->SetRowHeight(0);
+        QImage image = BlackImage(width, 620);
+        {
+            plat::Dc dc(image);
+            page->GetFigure()->Draw(&dc, nullptr);
+        }
+        CKtLinear* painter = page->GetFigure()->GetLinear();
+        const plat::Rect figure = painter->GetFigureRect();
+        const auto& labels = painter->GetAxisLabels();
+        std::vector<std::string> notes;
+        for (const auto& label : labels) {
+            if (label.side == 4)
+                continue;
+            if (label.side == CGraphics::kNoteSide)
+                notes.push_back(label.text);
+            EXPECT_GE(label.box.left, figure.left) << label.text;
+            EXPECT_LE(label.box.right, figure.right) << label.text;
+        }
+        // The X name, then the Y column's title (whatever the column dictionary calls it here).
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes[0], "流通盘(万股)");
+        EXPECT_FALSE(notes[1].empty());
+        for (std::size_t a = 0; a < labels.size(); ++a)
+            for (std::size_t b = a + 1; b < labels.size(); ++b) {
+                if (labels[a].side == 4 || labels[b].side == 4)
+                    continue;
+                const plat::Rect& p = labels[a].box;
+                const plat::Rect& q = labels[b].box;
+                EXPECT_FALSE(p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom)
+                    << "'" << labels[a].text << "' over '" << labels[b].text << "'";
+            }
+    }
+}
+
 TEST_F(StarFieldPage, MouseMoveRepaintsTheLabelBands)
 {
     view.invalidations.clear();

@@ -371,6 +371,27 @@ TEST_F(PageCross, UpdateDataWindowDocksByFlagsAndOption)
     EXPECT_TRUE(box->IsVisible());
 }
 
+// On a low page the docked window ends with the main figure rather than run over the scale of
+// the figure below; once the main figure is tall again the window has its own height back.
+TEST_F(PageCross, ADockedDataWindowEndsWithALowMainFigure)
+{
+    Attach(kDataWindowDocked);
+    CDrawBox* box = page->GetDataWindow();
+    ASSERT_NE(box, nullptr);
+    const plat::Rect start{0, 0, 60, 130};
+    const plat::Rect cursor{100, 30, 200, 80};
+    plat::Rect r;
+    box->SetRect(&start, nullptr);
+    page->UpdateDataWindow(true, cursor);
+    EXPECT_EQ(*box->GetRect(&r), (plat::Rect{2, 41, 39, 150})) << "cut at the main figure's bottom";
+    page->UpdateDataWindow(true, cursor);
+    EXPECT_EQ(*box->GetRect(&r), (plat::Rect{2, 41, 39, 150})) << "the same again";
+    const plat::Rect tall{0, 0, 300, 240};
+    page->main->SetRect(&tall, nullptr);
+    page->UpdateDataWindow(true, cursor);
+    EXPECT_EQ(*box->GetRect(&r), (plat::Rect{2, 41, 39, 171})) << "its own height back";
+}
+
 TEST_F(PageCross, FillDataWindowMakesTheWindowForNewFlagsAndFillsIt)
 {
     Attach();

@@ -11,6 +11,7 @@
 #include "frame/FrameTestSupport.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Time.h"
+#include "platform/paint/Screen.h"
 #include "view/ViewCutPage.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,40 @@ TEST_F(ReplayTest, ThePlaceIsKeptInTheProfileAcrossWindows)
     WriteFile(dir / "profile.ini", "[CHisMainWnd]\nCHisMainWnd=ABC\n");  // too short: centred
     ASSERT_NE(GetReplayFrame(true), nullptr);
     EXPECT_NE(GetReplayWindow()->windowRect(), place);
+    SetReplayProfileForTests("");
+}
+
+// A place kept on a larger screen (the window moved and sized past this screen's edges) comes
+// back inside the screen's work area and no larger than it.
+TEST_F(ReplayTest, APlaceLargerThanTheScreenComesBackInsideIt)
+{
+    const std::string profile = (dir / "profile.ini").string();
+    SetReplayProfileForTests(profile);
+    const plat::Rect area = plat::workArea();
+    ASSERT_GT(area.width(), 0);
+    const struct {
+        plat::Rect saved;
+        const char* what;
+    } cases[] = {
+        {{area.left - 300, area.top - 200, area.right + 500, area.bottom + 400}, "larger on every side"},
+        {{area.right - 100, area.top + 10, area.right + 500, area.top + 410}, "mostly past the right edge"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(ShowDay(20240603), nullptr);
+        GetReplayWindow()->moveWindow(c.saved);
+        plat::App::processEvents(0);
+        CloseReplayWindow();
+        ASSERT_NE(GetReplayFrame(true), nullptr);
+        plat::App::processEvents(0);
+        const plat::Rect back = GetReplayWindow()->windowRect();
+        EXPECT_GE(back.left, area.left);
+        EXPECT_GE(back.top, area.top);
+        EXPECT_LE(back.right, area.right);
+        EXPECT_LE(back.bottom, area.bottom);
+        EXPECT_EQ(back.width(), std::min(c.saved.width(), area.width()));
+        CloseReplayWindow();
+    }
     SetReplayProfileForTests("");
 }
 
