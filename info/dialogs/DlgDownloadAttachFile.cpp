@@ -27,6 +27,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/DeferredDelete.h"
 #include "platform/ui/Desktop.h"
+#include "platform/web/Browser.h"
 
 #include <cstring>
 
@@ -422,12 +423,19 @@ void CDlgDownloadAttachFile::Finish()
     m_stopEvent->set();
     if (m_downloadThread.joinable()) {
         if (m_downloadResult->load() == -1) {
+            // Stopped while it runs (a cancel, the time-out): it ends without a word.
+            m_bStopAsked = true;
             // Sent by the dialog itself, so it is not taken for the thread's last post.
             post(plat::WM_COMMAND, plat::IDCANCEL, plat::LParam(id()));
             return;
         }
         m_downloadThread.join();
-        if (m_downloadResult->load() == 1 && plat::openLocalFile(m_strTargetPath)) m_strOpened = m_strTargetPath;
+        const bool fetched = m_downloadResult->load() == 1;
+        if (!fetched) plat::removeFile(m_strTargetPath);
+        // A document that failed to come or that nothing opens is named in a box with the reason.
+        if ((fetched || !m_bStopAsked) &&
+            plat::Browser::openDownloadedFile(this, fetched ? m_strTargetPath : m_strName, fetched))
+            m_strOpened = m_strTargetPath;
     }
     if (m_bFinishing || !exists()) return;
     m_bFinishing = true;

@@ -137,6 +137,7 @@ private:
     std::string m_strOpened;
     bool m_bDeleteWhenClosed = false;
     bool m_bFinishing = false;
+    bool m_bStopAsked = false;
     // Stopped downloads whose last IDCANCEL post is still to come.
     bool m_bSuperseding = false;
     int m_nSupersededEnds = 0;
