@@ -365,6 +365,8 @@ TEST_F(DownloadDialogTest, AFailedOrUnopenedDocumentSaysWhyAndAStoppedOneSaysNot
     server.setDocument("B2", std::string(4000, 'b'));
     CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenHttpDocument(server.url("/yjbg/file?wj=B2") + "&KTINFOKTURL&B2&3");
     ASSERT_NE(d, nullptr);
+    plat::App::processEvents(0);
+    ASSERT_TRUE(d->IsDownloading());
     ASSERT_TRUE(server.waitForHeldBody(5000));
     const plat::WindowId held = d->id();
     d->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
