@@ -203,9 +203,18 @@ TEST_F(DownloadDialogTest, UncheckedTheDocumentWaitsForOpenAndARunnableTypeIsNev
     ASSERT_NE(run, nullptr);
     const auto script = Answer(0x507, run->id(), "#!/bin/sh\necho hi\n");
     const CommEventRecord s = Data(script);
+    std::vector<std::string> boxes;
+    plat::setModalHook([&boxes](const plat::ModalRequest& r) {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return int(plat::IDOK);
+    });
     run->OnCommData(&s);
+    plat::setModalHook(nullptr);
     EXPECT_EQ(opened.size(), 1u);
     ASSERT_FALSE(run->GetOpenedPath().empty());
+    // The box says where the kept file is.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(run->GetOpenedPath()), std::string::npos) << boxes[0];
     EXPECT_TRUE(std::filesystem::exists(run->GetOpenedPath()));
     std::filesystem::remove(run->GetOpenedPath());
 }
@@ -369,7 +378,7 @@ TEST_F(DownloadDialogTest, AFailedOrUnopenedDocumentSaysWhyAndAStoppedOneSaysNot
     ASSERT_TRUE(d->IsDownloading());
     ASSERT_TRUE(server.waitForHeldBody(5000));
     const plat::WindowId held = d->id();
-    d->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
+    d->pressButton(plat::IDCANCEL);  // 退出
     EXPECT_TRUE(WaitFor([&] { return Gone(held); }));
     EXPECT_TRUE(boxes.empty());
     plat::setModalHook(nullptr);
