@@ -56,6 +56,7 @@
 #include "platform/frame/FrameWindow.h"
 #include "platform/system/Process.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/web/Browser.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/TabManagerLock.h"
 #include "view/views/PageViewClasses.h"
@@ -297,6 +298,8 @@ bool CHaldenApp::InitInstance()
         CheckForUpdate();
     }
     WipeCacheFolders();
+    // A file a web page hands over (a report, an attachment) lands beside the program's downloads.
+    plat::Browser::setDownloadFolder(GetUserDataPath(kFolderDownloadDataTemp));
 
     ConnectShellWindows();
     InstallDiskDataTasks();

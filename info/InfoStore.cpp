@@ -5,6 +5,7 @@
 #include "platform/base/Path.h"
 #include "platform/system/Http.h"
 #include "platform/ui/Desktop.h"
+#include "platform/web/Browser.h"
 
 #include <atomic>
 #include <cctype>
@@ -226,8 +227,9 @@ std::string OpenAttachmentData(const void* data, std::size_t length, const std::
     const std::string path = plat::writePrivateTempFile(
         "attach", suffix, std::string_view(static_cast<const char*>(data), data ? length : 0));
     if (path.empty()) return {};
-    // Types that run are kept for the user to look at, never started.
-    plat::openLocalFile(path);
+    // Types that run are kept for the user to look at, never started; a box says where, as it
+    // does when nothing opens the file.
+    plat::Browser::openDownloadedFile(nullptr, path, true);
     return path;
 }
 

@@ -42,9 +42,13 @@ plat::DialogTemplate PhaseSortTemplate()
     t.ltext("终止日期", plat::IDC_STATIC, {8, 28, 36, 8});
     t.add(plat::DlgItemKind::DateTime, D::kEndId, {}, {46, 26, 90, 14});
     const char* texts[] = {"涨跌幅度", "振荡幅度", "换手率", "量比幅度", "成交额", "用户自定义"};
-    for (std::size_t i = 0; i < D::kSortIds.size(); ++i)
-        t.radioButton(texts[i], D::kSortIds[i], {8 + int(i % 3) * 72, 46 + int(i / 3) * 14, 68, 10},
+    // 成交额 stays hidden (it sorts as 涨跌幅度): it takes the last place, so the five shown
+    // stand in reading order without a hole.
+    for (std::size_t i = 0; i < D::kSortIds.size(); ++i) {
+        const int slot = i == 4 ? 5 : i == 5 ? 4 : int(i);
+        t.radioButton(texts[i], D::kSortIds[i], {8 + slot % 3 * 72, 46 + slot / 3 * 14, 68, 10},
                       i == 0 ? plat::WS_GROUP : 0);
+    }
     t.ltext({}, D::kFormulaTextId, {8, 76, 214, 10});
     t.ltext(kEmptyRangeText, D::kRangeTextId, {8, 92, 160, 20});
     t.pushButton("选择范围", D::kChooseRangeId, {172, 92, 50, 14});

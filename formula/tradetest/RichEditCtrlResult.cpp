@@ -297,7 +297,8 @@ void CRichEditCtrlResult::DetailReport(const TCaclOneStockResult& r)
     two("最大浮动盈利:", Yuan(r.maxFloatProfit), "最大浮动亏损:", Yuan(r.maxFloatLoss));
     one("最大浮动盈亏差:", Ratio(r.maxFloatProfit - r.maxFloatLoss));
     blank();
-    two("总投入:", Yuan(r.totalInvested), "有效投入:", Yuan((1 + CommissionRate) * r.effectiveInvested));
+    // The effective investment holds its commission already: shown as the profit rate takes it.
+    two("总投入:", Yuan(r.totalInvested), "有效投入:", Yuan(r.effectiveInvested));
     two("年回报率:", Percent(r.annualReturn), "年有效回报率:", Percent(r.annualEffectiveReturn));
     two("简单买入持有回报:", Percent(r.holdReturn), "买入持有年回报率:", Percent(r.holdAnnualReturn));
     blank();

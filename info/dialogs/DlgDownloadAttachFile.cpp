@@ -27,6 +27,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/DeferredDelete.h"
 #include "platform/ui/Desktop.h"
+#include "platform/web/Browser.h"
 
 #include <cstring>
 
@@ -383,6 +384,8 @@ plat::LParam CDlgDownloadAttachFile::OnDownloadFile(plat::WParam w, plat::LParam
     m_strTargetPath = plat::writePrivateTempFile("attach", kDocumentTypes[type], {});
     if (m_strTargetPath.empty()) return 1;
     m_bProgressStarted = false;
+    m_bFetchEnded = false;
+    m_bStopAsked = false;
     m_stopEvent->reset();
     auto params = std::make_unique<HttpDownloadParams>();
     params->stopEvent = m_stopEvent;
@@ -422,12 +425,20 @@ void CDlgDownloadAttachFile::Finish()
     m_stopEvent->set();
     if (m_downloadThread.joinable()) {
         if (m_downloadResult->load() == -1) {
+            // Stopped while it runs (a cancel, the time-out, a newer dialog): it ends without a
+            // word. The thread's own last post may come before its result is stored.
+            if (!m_bFetchEnded) m_bStopAsked = true;
             // Sent by the dialog itself, so it is not taken for the thread's last post.
             post(plat::WM_COMMAND, plat::IDCANCEL, plat::LParam(id()));
             return;
         }
         m_downloadThread.join();
-        if (m_downloadResult->load() == 1 && plat::openLocalFile(m_strTargetPath)) m_strOpened = m_strTargetPath;
+        const bool fetched = m_downloadResult->load() == 1;
+        if (!fetched) plat::removeFile(m_strTargetPath);
+        // A document that failed to come or that nothing opens is named in a box with the reason.
+        if ((fetched || !m_bStopAsked) &&
+            plat::Browser::openDownloadedFile(this, fetched ? m_strTargetPath : m_strName, fetched))
+            m_strOpened = m_strTargetPath;
     }
     if (m_bFinishing || !exists()) return;
     m_bFinishing = true;
@@ -452,6 +463,8 @@ bool CDlgDownloadAttachFile::onCommand(std::uint32_t id, std::uint32_t code, pla
             --m_nSupersededEnds;
             return true;
         }
+        // Without a sender it is the download thread's last post: its fetch is over.
+        if (from == 0 && m_downloadThread.joinable()) m_bFetchEnded = true;
         Finish();
         return true;
     case plat::IDOK: SendRequest(); return true;

@@ -137,6 +137,8 @@ private:
     std::string m_strOpened;
     bool m_bDeleteWhenClosed = false;
     bool m_bFinishing = false;
+    bool m_bStopAsked = false;   // stopped before its fetch was over: nothing is said
+    bool m_bFetchEnded = false;  // the thread's last post came
     // Stopped downloads whose last IDCANCEL post is still to come.
     bool m_bSuperseding = false;
     int m_nSupersededEnds = 0;

@@ -9,8 +9,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "platform/base/Path.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/system/Library.h"
 #include "platform/system/Process.h"
+#include "platform/ui/Desktop.h"
 #include "platform/web/BrowserEngine.h"
 
 #include <algorithm>
@@ -390,6 +393,67 @@ bool Browser::onPageContextMenu(const Point& point) {
 }
 void Browser::onNavigateError(const std::string& url, int status, bool* cancel) {
   if (events_.navigateError) events_.navigateError(url, status, cancel);
+}
+
+namespace {
+
+std::mutex g_downloadMutex;
+std::string g_downloadFolder;
+
+constexpr const char* kDownloadCaption = "下载文件";
+
+}  // namespace
+
+void Browser::setDownloadFolder(const std::string& folder) {
+  std::lock_guard lock(g_downloadMutex);
+  g_downloadFolder = folder;
+}
+
+std::string Browser::downloadFolder() {
+  {
+    std::lock_guard lock(g_downloadMutex);
+    if (!g_downloadFolder.empty()) return withSlash(g_downloadFolder);
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  return withSlash(tmp && *tmp == '/' ? tmp : "/tmp");
+}
+
+std::string Browser::downloadTarget(const std::string& folder, const std::string& suggestedName) {
+  if (folder.empty() || !makeDirs(folder)) return {};
+  // Only the name's last part counts: a path the server sends never picks the folder.
+  std::string name = suggestedName.substr(std::min(suggestedName.size(), suggestedName.find_last_of("/\\") + 1));
+  while (!name.empty() && name.front() == '.') name.erase(0, 1);
+  if (!isSafeFileName(name)) name = "download";
+  const std::string dir = withSlash(folder);
+  if (!pathExists(dir + name)) return dir + name;
+  const std::size_t dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  const std::string ext = stem.size() == name.size() ? std::string() : name.substr(dot);
+  for (int n = 2; n < 10000; ++n) {
+    const std::string numbered = stem + " (" + std::to_string(n) + ")" + ext;
+    if (isSafeFileName(numbered) && !pathExists(dir + numbered)) return dir + numbered;
+  }
+  return {};
+}
+
+bool Browser::openDownloadedFile(Window* owner, const std::string& path, bool ok) {
+  const std::string name = path.empty() ? std::string() : fileName(path);
+  if (!ok) {
+    messageBox(owner, name.empty() ? std::string("文件下载失败。") : "文件“" + name + "”下载失败。", kDownloadCaption,
+               MB_ICONWARNING | MB_OK);
+    return false;
+  }
+  if (openLocalFile(path)) return true;
+  const std::string why = !isSafeToOpenLocally(path)      ? "此类文件可以运行程序，已保存但不会自动打开。"
+                          : !hasDefaultApplication(name) ? "本机没有打开此类文件的程序，请安装相应的软件后再打开。"
+                                                         : "打开此类文件的程序没有启动。";
+  messageBox(owner, "文件已下载到：\n" + path + "\n" + why, kDownloadCaption, MB_ICONWARNING | MB_OK);
+  return false;
+}
+
+void Browser::onDownloadFinished(const std::string& path, bool ok) {
+  if (events_.downloadFinished && events_.downloadFinished(path, ok)) return;
+  openDownloadedFile(this, path, ok);
 }
 
 }  // namespace plat

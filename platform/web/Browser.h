@@ -31,6 +31,8 @@ struct BrowserEvents {
   std::function<void(int progress, int progressMax)> progressChange;
   // A context menu asked for at a client point (see setContextMenuOffered); true: handled.
   std::function<bool(const Point& point)> contextMenu;
+  // A download ended (see onDownloadFinished); true: handled, nothing is opened or shown.
+  std::function<bool(const std::string& path, bool ok)> downloadFinished;
 };
 
 class Browser : public Window {
@@ -95,6 +97,18 @@ class Browser : public Window {
   static constexpr int kErrorNameNotResolved = -105;
   static constexpr int kErrorConnectionTimedOut = -118;
   static bool isNetworkFailure(int status);
+  // Downloads: a link to a file the page does not show (a report, an attachment) is written to
+  // the download folder under its own name, and the desktop's opener gets it (onDownloadFinished).
+  // The program names its folder at start; without one the user's temporary folder takes them.
+  static void setDownloadFolder(const std::string& folder);
+  static std::string downloadFolder();
+  // Where a download goes in folder: the last part of the name the server suggests when that is a
+  // safe file name ("download" when not, a leading dot dropped), numbered "name (2).ext" while
+  // that name is taken; empty when the folder can't be made.
+  static std::string downloadTarget(const std::string& folder, const std::string& suggestedName);
+  // Hands a downloaded file to the desktop's opener. When the download failed (ok false) or
+  // nothing opens the file, a box over owner names it and says why. True when it was opened.
+  static bool openDownloadedFile(Window* owner, const std::string& path, bool ok);
   // The whole of a load's progress (onProgressChange).
   static constexpr int kProgressMax = 100;
   bool isBusy() const;
@@ -180,6 +194,9 @@ class Browser : public Window {
   // A context menu at a client point, when setContextMenuOffered is on; true: handled, the
   // engine shows none.
   virtual bool onPageContextMenu(const Point& point);
+  // A download ended: ok when its file is whole at path. By default the file goes to the
+  // desktop's opener, and a box names it and says why when it failed or nothing opens it.
+  virtual void onDownloadFinished(const std::string& path, bool ok);
 
  private:
   // The engine's side (its own library) reads the settings and tells the events.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -173,6 +174,7 @@ class BrowserPage : public QWebEnginePage {
  public:
   BrowserPage(Browser* owner, QObject* parent) : QWebEnginePage(parent), owner_(owner) {}
   void detach() { owner_ = nullptr; }
+  Browser* owner() const { return owner_; }
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
@@ -303,11 +305,48 @@ class BrowserEngineImpl : public detail::BrowserEngine {
     return engine ? engine->page_.data() : nullptr;
   }
 
+  // A download of a page (a file it does not show) goes to the download folder under a safe name
+  // of its own, and its browser hears when it ended; one of no browser of ours is cancelled.
+  // Page saves have their own handler (savePage).
+  static void takeDownloads(QWebEngineProfile* profile) {
+    static const char* kTaken = "orvexTakesDownloads";
+    if (profile->property(kTaken).toBool()) return;
+    profile->setProperty(kTaken, true);
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest* request) {
+      if (request->isSavePageDownload()) return;
+      QPointer<BrowserPage> page = dynamic_cast<BrowserPage*>(request->page());
+      Browser* owner = page ? page->owner() : nullptr;
+      if (!owner) {
+        request->cancel();
+        return;
+      }
+      const std::string target =
+          Browser::downloadTarget(Browser::downloadFolder(), request->suggestedFileName().toStdString());
+      if (target.empty()) {
+        request->cancel();
+        owner->onDownloadFinished({}, false);
+        return;
+      }
+      const QFileInfo file(QString::fromStdString(target));
+      request->setDownloadDirectory(file.absolutePath());
+      request->setDownloadFileName(file.fileName());
+      QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, [request, page, target] {
+        if (!request->isFinished()) return;
+        const bool ok = request->state() == QWebEngineDownloadRequest::DownloadCompleted;
+        // A cut download leaves no part of the file behind.
+        if (!ok) QFile::remove(QString::fromStdString(target));
+        if (Browser* o = page ? page->owner() : nullptr) o->onDownloadFinished(target, ok);
+      });
+      request->accept();
+    });
+  }
+
   QWidget* makeView() override {
     Browser* b = owner_;
     auto* view = new QWebEngineView;
     auto* page = new BrowserPage(b, view);
     installSchemeHandlers(page->profile());
+    takeDownloads(page->profile());
     page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !b->restricted_);
     if (!b->pageScripts_) page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);

@@ -5,6 +5,7 @@
 #include "platform/base/Path.h"
 #include "platform/system/LoopbackHttpServer.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/ModalHook.h"
 
 #include "news/NewsTestSupport.h"
 
@@ -189,6 +190,7 @@ TEST_F(InfoFetchTest, OnlyAWholeOkAnswerReachesTheWindow)
 
 TEST(InfoAttachmentTest, DataThatCannotRunReachTheOpenerAsAPrivateFile)
 {
+    newstest::EnsureApp();  // for the box
     std::vector<std::string> opened;
     plat::setOpenLocalFileHookForTests([&opened](const std::string& p) { opened.push_back(p); });
     const std::string pdf = OpenAttachmentData("%PDF-1.4", 8, "pdf");
@@ -200,12 +202,23 @@ TEST(InfoAttachmentTest, DataThatCannotRunReachTheOpenerAsAPrivateFile)
     ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ::unlink(pdf.c_str());
+    // Kept, never started, and a box says where.
+    std::vector<std::string> boxes;
+    plat::setModalHook([&boxes](const plat::ModalRequest& r) {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return 1;
+    });
     for (const char* ext : {"sh", ".exe", "desktop"}) {
+        boxes.clear();
         const std::string kept = OpenAttachmentData("#!/bin/sh\n", 10, ext);
         EXPECT_FALSE(kept.empty()) << ext;
         EXPECT_TRUE(plat::fileExists(kept)) << ext;
+        ASSERT_EQ(boxes.size(), 1u) << ext;
+        EXPECT_NE(boxes[0].find(kept), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("不会自动打开"), std::string::npos) << boxes[0];
         ::unlink(kept.c_str());
     }
+    plat::setModalHook(nullptr);
     EXPECT_EQ(opened.size(), 1u);
     // An extension that is not a short word is dropped.
     const std::string odd = OpenAttachmentData("x", 1, "a/../../b");

@@ -70,10 +70,10 @@ bool SendAll(int fd, const std::string& bytes)
 }
 
 std::string Head(const std::string& status, const std::string& type, std::size_t length,
-                 bool withLength)
+                 bool withLength, const std::string& extra = {})
 {
     std::string head =
-        "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nConnection: close\r\n";
+        "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nConnection: close\r\n" + extra;
     if (withLength)
         head += "Content-Length: " + std::to_string(length) + "\r\n";
     return head + "\r\n";
@@ -224,16 +224,31 @@ void Server::serve(int fd)
     }
     const std::string path = r.target.substr(0, r.target.find('?'));
     // The text pages are GBK text, so a browser shows them as they are.
-    const std::string type = r.target.rfind(kListPath, 0) == 0 ? "text/plain"
+    std::string type = r.target.rfind(kListPath, 0) == 0 ? "text/plain"
                              : path == kUpdateNotesPath       ? "text/html; charset=utf-8"
                              : !SeededTextPage(path, seed).empty()  ? "text/plain; charset=gbk"
                                                               : "application/octet-stream";
+    // A report document comes as a file of its own name, as a research service sends it: a
+    // browser saves it rather than showing it.
+    std::string extra;
+    if (path == kFilePath) {
+        const std::string wj = QueryValue(r.target, "wj");
+        const bool pdf = body.rfind("%PDF", 0) == 0;
+        if (pdf)
+            type = "application/pdf";
+        std::string safe;
+        for (char c : wj)
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+                safe.push_back(c);
+        extra = "Content-Disposition: attachment; filename=\"" + (safe.empty() ? "report" : safe) +
+                (pdf ? ".pdf" : ".txt") + "\"\r\n";
+    }
     if (mode == Mode::noLength) {
-        SendAll(fd, Head("200 OK", type, 0, false) + body);
+        SendAll(fd, Head("200 OK", type, 0, false, extra) + body);
         return;
     }
     if (mode == Mode::holdBody) {
-        SendAll(fd, Head("200 OK", type, body.size(), true) + body.substr(0, body.size() / 2));
+        SendAll(fd, Head("200 OK", type, body.size(), true, extra) + body.substr(0, body.size() / 2));
         {
             std::lock_guard lock(mutex_);
             held_ = true;
@@ -248,7 +263,7 @@ void Server::serve(int fd)
         }
         return;
     }
-    SendAll(fd, Head("200 OK", type, body.size(), true) + body);
+    SendAll(fd, Head("200 OK", type, body.size(), true, extra) + body);
 }
 
 }  // namespace webserver

@@ -160,6 +160,40 @@ TEST_F(PhaseSortAndDatesTest, OkHandsTheRequestToTheFrameAndARefusedStartSendsNo
     EXPECT_TRUE(PhaseSortRange()->Empty()) << "the range is freed after the hand-over";
 }
 
+// 成交额 stays hidden; the five shown sort kinds read row by row in their order, with no hole
+// where the hidden one would be.
+TEST_F(PhaseSortAndDatesTest, TheFiveShownSortKindsReadInOrderWithoutAHole)
+{
+    TestPhaseSort d(&frame);
+    ASSERT_TRUE(d.Create(nullptr));
+    d.show(plat::SW_SHOW);
+    struct Shown {
+        std::string text;
+        plat::Rect rect;
+    };
+    std::vector<Shown> shown;
+    for (int id : CPhaseSortItem::kSortIds) {
+        plat::Window* radio = d.item(id);
+        ASSERT_NE(radio, nullptr) << id;
+        if (radio->isVisible()) shown.push_back({radio->text(), radio->windowRect()});
+    }
+    EXPECT_FALSE(d.item(1163)->isVisible());
+    EXPECT_FALSE(d.isDlgButtonChecked(1163));
+    ASSERT_EQ(shown.size(), 5u);
+    const std::vector<std::string> texts{"涨跌幅度", "振荡幅度", "换手率", "量比幅度", "用户自定义"};
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].text, texts[i]);
+    // Three to a row: the fifth stands beside the fourth, under the second.
+    EXPECT_EQ(shown[3].rect.top, shown[4].rect.top);
+    EXPECT_GT(shown[3].rect.top, shown[0].rect.top);
+    EXPECT_EQ(shown[4].rect.left, shown[1].rect.left);
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+        if (shown[i].rect.top == shown[i + 1].rect.top) {
+            EXPECT_LE(shown[i].rect.right, shown[i + 1].rect.left) << i;
+        }
+    }
+    d.send(plat::WM_COMMAND, plat::IDCANCEL, 0);
+}
+
 TEST_F(PhaseSortAndDatesTest, ThePageDecidesTheFirstRangeAndTheChooserReplacesIt)
 {
     {

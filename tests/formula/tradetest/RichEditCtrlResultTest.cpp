@@ -271,6 +271,35 @@ TEST_F(RichEditCtrlResultTest, TheDetailedReportComputesItsRatiosForEitherSignOf
     EXPECT_EQ(ValueAfter(report.text(), "测试股票:"), "共0支");
 }
 
+// The net profit rate is the net profit over the effective investment, and the report shows
+// that investment as the rate takes it: the commission is in it once. One losing trade of
+// 100,000 (the default commission 0.35 %) gives -4.03 %, and so do the shown figures.
+TEST_F(RichEditCtrlResultTest, TheShownEffectiveInvestmentGivesTheShownNetProfitRate)
+{
+    formula::TDealFlowStock flow;
+    flow.barCount = 250;
+    for (const auto& [type, profit] : {std::pair{formula::kDealBuy, 0.0}, std::pair{formula::kDealCloseAfter, -4045.0}}) {
+        auto d = std::make_unique<formula::TDealFlowItem>();
+        d->type = type;
+        d->date = 20240102;
+        d->price = 10;
+        d->volume = 10000;
+        d->profit = profit;
+        flow.deals.push_back(std::move(d));
+    }
+    auto r = formula::ComputeStockResult(flow);
+    auto test = TestWithRun(*r);
+    ASSERT_EQ(report.ShowResult(test.get(), -1, 0, 0), 1);
+    const std::string text = report.text();
+    EXPECT_EQ(ValueAfter(text, "净利润率:"), "-4.03%");
+    EXPECT_EQ(ValueAfter(text, "有效投入:"), "100350.00元");
+    const double shownNet = std::atof(ValueAfter(text, "净利润:").c_str());
+    const double shownInvested = std::atof(ValueAfter(text, "有效投入:").c_str());
+    char fromShown[32];
+    std::snprintf(fromShown, sizeof fromShown, "%.2f%%", shownNet * 100 / shownInvested);
+    EXPECT_EQ(ValueAfter(text, "净利润率:"), fromShown);
+}
+
 TEST_F(RichEditCtrlResultTest, TheNoticeIsTwoColouredLines)
 {
     report.ShowNotice();

@@ -18,6 +18,7 @@
 #include "platform/controls/Static.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "tools/webserver/ResearchWebServer.h"
 
@@ -202,9 +203,18 @@ TEST_F(DownloadDialogTest, UncheckedTheDocumentWaitsForOpenAndARunnableTypeIsNev
     ASSERT_NE(run, nullptr);
     const auto script = Answer(0x507, run->id(), "#!/bin/sh\necho hi\n");
     const CommEventRecord s = Data(script);
+    std::vector<std::string> boxes;
+    plat::setModalHook([&boxes](const plat::ModalRequest& r) {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return int(plat::IDOK);
+    });
     run->OnCommData(&s);
+    plat::setModalHook(nullptr);
     EXPECT_EQ(opened.size(), 1u);
     ASSERT_FALSE(run->GetOpenedPath().empty());
+    // The box says where the kept file is.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(run->GetOpenedPath()), std::string::npos) << boxes[0];
     EXPECT_TRUE(std::filesystem::exists(run->GetOpenedPath()));
     std::filesystem::remove(run->GetOpenedPath());
 }
@@ -314,6 +324,65 @@ TEST_F(DownloadDialogTest, AnHttpLinkDownloadsItsDocumentAndANewLinkStopsTheOldO
     const plat::WindowId idle = d->id();
     EXPECT_EQ(CDlgDownloadAttachFile::OpenHttpDocument("http://a.cn/KTINFOKTURL"), nullptr);
     EXPECT_TRUE(WaitFor([&] { return Gone(idle); }));
+    server.stop();
+}
+
+// A document that does not come, or that nothing may open, is named in a box with the reason;
+// a download the user stops says nothing.
+TEST_F(DownloadDialogTest, AFailedOrUnopenedDocumentSaysWhyAndAStoppedOneSaysNothing)
+{
+    webserver::Server server;
+    ASSERT_TRUE(server.start());
+    std::vector<std::string> boxes;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return int(plat::IDOK);
+    });
+    struct Case {
+        const char* wj;
+        std::vector<std::string> words;
+    };
+    server.setDocument("A1", "%PDF-1.4 report");
+    const Case cases[] = {
+        {"MISSING", {"MISSING", "下载失败"}},  // the stand-in answers 404
+        {"A1", {}},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        CDlgDownloadAttachFile* d =
+            CDlgDownloadAttachFile::OpenHttpDocument(server.url(std::string("/yjbg/file?wj=") + c.wj) + "&KTINFOKTURL&" + c.wj + "&2");
+        ASSERT_NE(d, nullptr);
+        const plat::WindowId id = d->id();
+        std::string target;
+        ASSERT_TRUE(WaitFor([&] {
+            if (plat::Window* w = plat::Window::fromId(id)) target = static_cast<CDlgDownloadAttachFile*>(w)->GetTargetPath();
+            return !target.empty() || Gone(id);
+        }));
+        ASSERT_TRUE(WaitFor([&] { return Gone(id); })) << c.wj;
+        if (c.words.empty()) {
+            EXPECT_TRUE(boxes.empty()) << c.wj;
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << c.wj;
+        for (const std::string& w : c.words) EXPECT_NE(boxes[0].find(w), std::string::npos) << boxes[0];
+        EXPECT_FALSE(plat::fileExists(target)) << "a failed download leaves no empty file";
+    }
+
+    // Stopped by the user while the body is held: no box.
+    boxes.clear();
+    server.setMode(webserver::Mode::holdBody);
+    server.setDocument("B2", std::string(4000, 'b'));
+    CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenHttpDocument(server.url("/yjbg/file?wj=B2") + "&KTINFOKTURL&B2&3");
+    ASSERT_NE(d, nullptr);
+    plat::App::processEvents(0);
+    ASSERT_TRUE(d->IsDownloading());
+    ASSERT_TRUE(server.waitForHeldBody(5000));
+    const plat::WindowId held = d->id();
+    d->pressButton(plat::IDCANCEL);  // 退出
+    EXPECT_TRUE(WaitFor([&] { return Gone(held); }));
+    EXPECT_TRUE(boxes.empty());
+    plat::setModalHook(nullptr);
+    server.setMode(webserver::Mode::answer);
     server.stop();
 }
 
