@@ -245,6 +245,10 @@ TEST_F(LinkTest, AgainstTheStandInTheInitialisationRequestGoesOutAndItsAnswerEnd
     EXPECT_EQ(echoes.back().size(), 4u);
 }
 
+// Every listed share's thousand seeded days, made and written in a debug build: seconds on an idle
+// machine, over twenty on two loaded cores.
+constexpr int kDayBarsWaitMs = 120000;
+
 TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
 {
     ASSERT_TRUE(StartStandIn());
@@ -258,7 +262,7 @@ TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
     EXPECT_NE(FindBourse(0x1100), nullptr) << "the session took the markets";
     // The day bars come after the run, on its link: the run ended with the markets.
     EXPECT_TRUE(StartupDayBarsComing()) << "the run waited for the day bars";
-    ASSERT_TRUE(operatortest::Pump([] { return !StartupDayBarsComing(); }, 30000)) << "the day bars never ended";
+    ASSERT_TRUE(operatortest::Pump([] { return !StartupDayBarsComing(); }, kDayBarsWaitMs)) << "the day bars never ended";
     EXPECT_FALSE(std::filesystem::exists(initDat / "old.int")) << "the folder was emptied first";
     int written = 0;
     if (std::filesystem::is_directory(initDat))
@@ -284,7 +288,7 @@ TEST_F(LinkTest, MarketsPushedAgainAtTheLoginDoNotCutTheDayBarsShort)
     plat::setModalHook(nullptr);
     ClearAllBourses();
     EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
-    ASSERT_TRUE(operatortest::Pump([] { return !StartupDayBarsComing(); }, 30000)) << "the day bars never ended";
+    ASSERT_TRUE(operatortest::Pump([] { return !StartupDayBarsComing(); }, kDayBarsWaitMs)) << "the day bars never ended";
     const CodeInfo key(0x1201, "000020");
     EXPECT_GT(plat::fileSize(MakeDataFileName(&key, kNameDayBars, 0, "", nullptr)), 40)
         << "the last exchange's shares came too";
