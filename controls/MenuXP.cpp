@@ -35,14 +35,19 @@ std::map<const plat::Menu*, std::string>& captionsByMenu()
     static std::map<const plat::Menu*, std::string> m;
     return m;
 }
-std::map<std::uint32_t, CImgDesc>& imagesById()
+// A kept image points into a tool bar's image list, so it lasts only while that bar does.
+struct KeptImage {
+    CImgDesc image;
+    plat::WindowId bar = 0;
+};
+std::map<std::uint32_t, KeptImage>& imagesById()
 {
-    static std::map<std::uint32_t, CImgDesc> m;
+    static std::map<std::uint32_t, KeptImage> m;
     return m;
 }
-std::map<const plat::Menu*, CImgDesc>& imagesByMenu()
+std::map<const plat::Menu*, KeptImage>& imagesByMenu()
 {
-    static std::map<const plat::Menu*, CImgDesc> m;
+    static std::map<const plat::Menu*, KeptImage> m;
     return m;
 }
 
@@ -51,6 +56,25 @@ void purgeDeadMenus(Map& map)
 {
     for (auto it = map.begin(); it != map.end();)
         it = plat::isMenu(it->first) ? std::next(it) : map.erase(it);
+}
+
+template <class Map>
+void purgeGoneBars(Map& map)
+{
+    for (auto it = map.begin(); it != map.end();)
+        it = plat::isWindow(it->second.bar) ? std::next(it) : map.erase(it);
+}
+
+template <class Map, class Key>
+CImgDesc keptImage(Map& map, const Key& key)
+{
+    auto it = map.find(key);
+    if (it == map.end()) return {};
+    if (!plat::isWindow(it->second.bar)) {
+        map.erase(it);
+        return {};
+    }
+    return it->second.image;
 }
 
 // A caption without its first "&" (the mnemonic mark).
@@ -69,16 +93,16 @@ int textWidth(plat::Dc& dc, const std::string& text, bool bold)
 }
 
 // The image of a command on the main frame's tool bar.
-CImgDesc toolBarImage(std::uint32_t id)
+KeptImage toolBarImage(std::uint32_t id)
 {
-    CImgDesc none;
+    KeptImage none;
     plat::ToolBar* bar = GetControlHost() ? GetControlHost()->MainToolBar() : nullptr;
     if (!bar || !bar->exists()) return none;
     const int index = bar->commandToIndex(id);
     if (index == -1) return none;
     const plat::ToolButton button = bar->button(index);
     if (button.id != id || button.image == -1) return none;
-    return CImgDesc{&bar->imageList(), button.image};
+    return KeptImage{CImgDesc{&bar->imageList(), button.image}, bar->id()};
 }
 
 // Keyboard cues (mnemonic underlines) are always shown here.
@@ -236,12 +260,8 @@ std::string MenuXpFindCaption(const plat::Menu::Item& item)
 
 CImgDesc MenuXpFindImage(const plat::Menu::Item& item)
 {
-    if (item.popup) {
-        auto it = imagesByMenu().find(item.popup.get());
-        return it == imagesByMenu().end() ? CImgDesc{} : it->second;
-    }
-    auto it = imagesById().find(item.id);
-    return it == imagesById().end() ? CImgDesc{} : it->second;
+    if (item.popup) return keptImage(imagesByMenu(), item.popup.get());
+    return keptImage(imagesById(), item.id);
 }
 
 void MenuXpInitPopup(plat::Window* window, plat::Menu* menu, bool enabled, bool menuBar)
@@ -249,6 +269,8 @@ void MenuXpInitPopup(plat::Window* window, plat::Menu* menu, bool enabled, bool 
     if (!enabled || !menu) return;
     purgeDeadMenus(captionsByMenu());
     purgeDeadMenus(imagesByMenu());
+    purgeGoneBars(imagesById());
+    purgeGoneBars(imagesByMenu());
 
     plat::Dc dc;
     CStockFontSelector font(dc, plat::DEFAULT_GUI_FONT);
@@ -270,8 +292,8 @@ void MenuXpInitPopup(plat::Window* window, plat::Menu* menu, bool enabled, bool 
             if (!separator) {
                 if (item.popup) captionsByMenu()[item.popup.get()] = item.text;
                 else captionsById()[item.id] = item.text;
-                const CImgDesc image = item.popup ? CImgDesc{} : toolBarImage(item.id);
-                if (image.m_hImgList && image.m_nIndex != -1) {
+                const KeptImage image = item.popup ? KeptImage{} : toolBarImage(item.id);
+                if (image.image.IsDrawable()) {
                     if (item.popup) imagesByMenu()[item.popup.get()] = image;
                     else imagesById()[item.id] = image;
                 }

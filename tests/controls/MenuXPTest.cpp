@@ -191,6 +191,48 @@ TEST_F(MenuXpTest, ItemsOfOneCommandShareCaptionAndImageAndKeepThemWhenOpenedAga
     EXPECT_EQ(again.m_ImgDesc.m_nIndex, 2);
 }
 
+TEST_F(MenuXpTest, ImagesKeptFromAToolBarGoWithTheBar)
+{
+    plat::Menu menu;
+    menu.appendMenu(plat::MF_STRING, kExportId, "导出");
+    {
+        plat::FrameWindow frame;
+        plat::CreateParams p;
+        p.style = plat::WS_OVERLAPPEDWINDOW;
+        p.rect = {0, 0, 400, 300};
+        ASSERT_TRUE(frame.createFrame(p));
+        plat::ToolBar bar;
+        ASSERT_TRUE(bar.createBar(frame, plat::CBRS_TOP, kHiddenToolBarId));
+        plat::Bitmap strip(48, 16);
+        strip.fill(rgb(255, 0, 0));
+        ASSERT_TRUE(bar.loadImageStrip(plat::Image(strip), 16));
+        ASSERT_TRUE(bar.setButtons({{kExportId, 1, plat::TBSTYLE_BUTTON, "", ""}}));
+        controlstest::TestControlHost host;
+        host.toolBar = &bar;
+        MenuXpInitPopup(&owner, &menu, true, false);
+        ASSERT_TRUE(CXpMenuItem(menu, 0, false).m_ImgDesc.IsDrawable());
+    }
+    // The bar and its image list are gone: the item shows no image, and painting it (selected,
+    // as the icon is drawn) reads nothing of the old list.
+    EXPECT_FALSE(CXpMenuItem(menu, 0, false).m_ImgDesc.IsDrawable());
+    QImage img(120, 24, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    plat::Dc dc(img);
+    plat::DrawItemStruct dis;
+    dis.ctlType = plat::ODT_MENU;
+    dis.itemId = kExportId;
+    dis.dc = &dc;
+    dis.rcItem = {0, 0, 120, 24};
+    dis.menu = &menu;
+    dis.itemData = menu.items()[0].data;
+    dis.itemState = plat::ODS_SELECTED;
+    EXPECT_TRUE(DrawMenuItem(dis, &owner));
+    EXPECT_NE(ctltest::At(img, 6, 12), rgb(255, 0, 0));
+    // Opened again with no bar, it stays without one.
+    MenuXpInitPopup(&owner, &menu, true, false);
+    EXPECT_FALSE(CXpMenuItem(menu, 0, false).m_ImgDesc.IsDrawable());
+}
+
 TEST_F(MenuXpTest, SubMenuCaptionsAreKeptByTheirMenuUntilItGoes)
 {
     plat::Menu sub;
