@@ -338,7 +338,7 @@ bool ReadFuturesQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int lengt
         if (!ReadFuturesRealTime(p, length, kHistoryRecordAt, rec))
             return false;
         other = QuoteOtherData{};
-        other.minuteIndex = ReadU16(p + kHistoryMinuteAt);
+        other.minuteIndex = LastCountedMinute(ReadU16(p + kHistoryMinuteAt));
         const std::int32_t preClose = ReadI32(p + kHistoryPreCloseAt);
         HistoryPreClose() = preClose;
         if (historyPreClose)

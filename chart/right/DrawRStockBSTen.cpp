@@ -193,7 +193,7 @@ bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length,
         if (!ReadStockRealTime(p, length, kHistoryRecordAt, rec))
             return false;
         other = QuoteOtherData{};
-        other.minuteIndex = righttext::ReadU16(p + kHistoryMinuteAt);
+        other.minuteIndex = LastCountedMinute(righttext::ReadU16(p + kHistoryMinuteAt));
         *reference = righttext::ReadI32(p + kHistoryPreCloseAt);
         HistoryPreClose() = *reference;
         return true;

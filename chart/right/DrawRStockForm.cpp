@@ -472,7 +472,8 @@ bool CDrawRStockForm::TakeHistory(const std::uint8_t* p, int length, PaneHost* v
         if (ReadHeldQuote(&held, &other) && held.totalVolume > rec.totalVolume)
             rec = held;
     }
-    other.minuteIndex = ReadU16(p + kHistoryMinuteAt);
+    // Taken as the minute, the count made 量比 read lower than beside the one-day page.
+    other.minuteIndex = LastCountedMinute(ReadU16(p + kHistoryMinuteAt));
     const std::int32_t preClose = ReadI32(p + kHistoryPreCloseAt);
     HistoryPreClose() = preClose;
     ApplyQuote(rec, other, nullptr, preClose);
@@ -524,8 +525,7 @@ void CDrawRStockForm::OnReceiveData(const CommEventRecord* record, PaneHost* vie
         // A trend answer's other block begins with the day's date: its minute is the last of the
         // minutes it counts.
         if (type != 0x0305) {
-            const int minutes = std::int16_t(ReadU16(p + kRequestCountAt));
-            other.minuteIndex = std::uint16_t(std::max(minutes - 1, 0));
+            other.minuteIndex = LastCountedMinute(std::int16_t(ReadU16(p + kRequestCountAt)));
         }
         // An answer counting less than the quote the program holds is older than the pushes
         // taken since (a multi-day page's answers came after them): the held quote stays.

@@ -176,6 +176,8 @@ inline constexpr int kHistoryDateAt = 16;
 inline constexpr int kHistoryPreCloseAt = 20;
 inline constexpr int kHistoryRecordAt = 24;
 inline constexpr int kHistoryMinuteAt = 136;
+// A trend or history answer counts its minutes; the minute a quote stands at is the last of them.
+inline std::uint16_t LastCountedMinute(int count) { return std::uint16_t(count > 1 ? count - 1 : 0); }
 }  // namespace quote_answer
 static_assert(sizeof(StockRealTimeRecord) == StockRealTimeRecord::kSize);
 static_assert(sizeof(StockTick) == StockTick::kSize);

@@ -602,6 +602,8 @@ TEST_F(StockForm, TodaysHistoryAnswerKeepsTheHeldDealAndSides)
     EXPECT_EQ(Cell(*f, 16), "+5");
     EXPECT_EQ(Cell(*f, 17), CDrawRStockForm::FormatVolume(4200, 100));
     EXPECT_EQ(Cell(*f, lines + 17), CDrawRStockForm::FormatVolume(3100, 100));
+    // The answer's 30 minutes end at minute 29: 量比 as beside the one-day page.
+    EXPECT_EQ(Cell(*f, lines + 15), CDrawRStockForm::VolumeRatioText(*stocks[0], Quote().totalVolume, 29));
     ResetDataFoldersForTests();
 }
 
