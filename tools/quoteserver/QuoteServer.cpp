@@ -1061,14 +1061,15 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         f.askVolume = q.askVolume;
     } else {
         // Another code of a known class: a quote of its own around a seeded close, the value
-        // it stood at when the previous day closed. A block index (class 0x1400) stands at an
-        // index's level, whole cents, and moves by up to 2% of it.
+        // it stood at when the previous day closed. A block index (class 0x1400, whose table
+        // the terminal builds with a price unit of 1) stands at an index's level in whole points
+        // and moves by up to 2% of it.
         const bool block = (market & 0xFF00) == 0x1400;
-        close = block ? (500000 + std::int32_t(h % 1500000)) / 10 * 10 : 1000 + std::int32_t(h % 9000);
+        close = block ? 500 + std::int32_t(h % 1500) : 1000 + std::int32_t(h % 9000);
         const std::int32_t step = tick ? std::int32_t(((h >> 3) + tick * 7u) % 11) - 5 : 0;
         const std::int32_t spread = forex ? 5 : 7;
         const std::int32_t move = std::int32_t((h >> 16) % 201) - 100;
-        f.last = close + (block ? close / 5000 * move / 10 * 10 : move) + step * (block ? 10 : 1);
+        f.last = block ? close + close * move / 5000 + step / 3 : close + move + step;
         f.open = close;
         f.high = std::max(close, f.last) + spread;
         f.low = std::min(close, f.last) - spread;

@@ -452,12 +452,11 @@ TEST(DemoSession, TheRecordHeadsCarryThePreviousCloseAndABlockIndexHasOneOfItsOw
             const std::int32_t close = I32(list, at + 24);
             const std::int32_t last = I32(list, at + 32 + 12);
             if (U16(code, 0) == 0x1401) {
-                // An index level in the 1/1000 unit, whole cents, the price within 2.1% of it.
-                EXPECT_GE(close, 500000);
-                EXPECT_LE(close, 2000000);
-                EXPECT_EQ(close % 10, 0);
-                EXPECT_EQ(last % 10, 0);
-                EXPECT_LE(std::abs(last - close), close / 1000 * 21);
+                // An index level in whole points (the block table's unit), the price within
+                // 2% of it and a point.
+                EXPECT_GE(close, 500);
+                EXPECT_LT(close, 2000);
+                EXPECT_LE(std::abs(last - close), close / 50 + 1);
                 blockCloses.insert(close);
             } else {
                 // A listed share's is the markets' own.
