@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 #include "platform/controls/OwnerDrawDelegate.h"
@@ -33,6 +35,42 @@ class Combo : public QComboBox {
   void hidePopup() override {
     QComboBox::hidePopup();
     if (onHide) onHide();
+  }
+
+ protected:
+  // An owner-drawn list combo keeps no text of its own: its owner draws the chosen item in the
+  // selection field too, as it draws the rows of the list.
+  void paintEvent(QPaintEvent* e) override {
+    if (!owner || isEditable() || !(owner->style() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) {
+      QComboBox::paintEvent(e);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    opt.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const int cur = currentIndex();
+    if (cur < 0) return;
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    if (field.isEmpty()) return;
+    DrawItemStruct dis;
+    dis.ctlType = ODT_COMBOBOX;
+    dis.ctlId = owner->controlId();
+    dis.hwndItem = owner->id();
+    dis.itemId = std::uint32_t(cur);
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemData = itemData(cur, kDataRole).value<qulonglong>();
+    dis.itemState = ODS_COMBOBOXEDIT;
+    if (hasFocus()) dis.itemState |= ODS_SELECTED | ODS_FOCUS;
+    if (!isEnabled()) dis.itemState |= ODS_DISABLED;
+    detail::paintThroughDc(painter, Rect{field.left(), field.top(), field.right() + 1, field.bottom() + 1},
+                           [&](Dc& dc, const Rect& rc) {
+                             dis.dc = &dc;
+                             dis.rcItem = rc;
+                             detail::sendDrawItem(owner->parent(), dis);
+                           });
   }
 };
 

@@ -192,6 +192,8 @@ inline constexpr std::uint32_t ODS_DEFAULT = 0x0020;
 inline constexpr std::uint32_t ODS_HOTLIGHT = 0x0040;
 inline constexpr std::uint32_t ODS_INACTIVE = 0x0080;
 inline constexpr std::uint32_t ODS_NOACCEL = 0x0100;
+// The item is drawn in the selection field of a combo box, not in its list.
+inline constexpr std::uint32_t ODS_COMBOBOXEDIT = 0x1000;
 
 // --- custom draw ---
 inline constexpr std::uint32_t CDDS_PREPAINT = 0x1;

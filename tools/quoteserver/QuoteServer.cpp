@@ -1060,11 +1060,16 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         f.bidVolume = q.bidVolume;
         f.askVolume = q.askVolume;
     } else {
-        // Another code of a known class: a quote of its own around a seeded close.
-        close = 1000 + std::int32_t(h % 9000);
+        // Another code of a known class: a quote of its own around a seeded close, the value
+        // it stood at when the previous day closed. A block index (class 0x1400, whose table
+        // the terminal builds with a price unit of 1) stands at an index's level in whole points
+        // and moves by up to 2% of it.
+        const bool block = (market & 0xFF00) == 0x1400;
+        close = block ? 500 + std::int32_t(h % 1500) : 1000 + std::int32_t(h % 9000);
         const std::int32_t step = tick ? std::int32_t(((h >> 3) + tick * 7u) % 11) - 5 : 0;
         const std::int32_t spread = forex ? 5 : 7;
-        f.last = close + std::int32_t((h >> 16) % 201) - 100 + step;
+        const std::int32_t move = std::int32_t((h >> 16) % 201) - 100;
+        f.last = block ? close + close * move / 5000 + step / 3 : close + move + step;
         f.open = close;
         f.high = std::max(close, f.last) + spread;
         f.low = std::min(close, f.last) - spread;
@@ -1382,6 +1387,7 @@ static Bytes PasswordQueryAnswer(const Bytes& request)
 namespace {
 
 constexpr std::uint16_t kLoginKindStock = 0x0102;
+constexpr std::uint16_t kFeatureHeadPreClose = 0x4000;
 constexpr std::uint16_t kTypeMarketInit = 0x0101;
 constexpr std::size_t kMarketTypeSize = 80;
 constexpr std::size_t kMarketCodeSize = 32;
@@ -1899,6 +1905,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             Put32(answer, 4, 1);  // differs from the first word
             // The stock login, status 0, the configuration text and its NUL.
             Put16(answer, 8, kLoginKindStock);
+            // The heads of its quote records carry each code's previous close: the rows the
+            // terminal lists of its own (the block indices) have none from the markets.
+            Put16(answer, 10, kFeatureHeadPreClose);
             Put32(answer, 20, std::int32_t(m_options.config.size()));
             answer.resize(24);
             answer.insert(answer.end(), m_options.config.begin(), m_options.config.end());

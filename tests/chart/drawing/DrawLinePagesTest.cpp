@@ -69,6 +69,59 @@ TEST_F(PagesTest, WidthThreeSelectsSolidAndDisablesTheStyleBoxWidthOneEnablesIt)
     EXPECT_EQ(page.StyleBox().GetRecord(1)->nValue, 2) << "solid, dot, dash, ...";
 }
 
+// The rows of a pen box's closed field that hold a black sample, and the black pixels of its
+// darkest row (a solid line fills its row, a dotted one leaves gaps).
+struct FieldSample {
+    int rows = 0;
+    int widest = 0;
+};
+FieldSample ShownSample(CLineStyleComboBox& box)
+{
+    const QImage shown = plat::test::renderWindow(box);
+    FieldSample sample;
+    // The left half: the drop arrow stays out.
+    for (int y = 0; y < shown.height(); ++y) {
+        int black = 0;
+        for (int x = 0; x < shown.width() / 2; ++x)
+            black += qGray(shown.pixel(x, y)) < 40 ? 1 : 0;
+        if (black >= 8)
+            ++sample.rows;
+        sample.widest = std::max(sample.widest, black);
+    }
+    return sample;
+}
+
+TEST_F(PagesTest, ThePenBoxesShowTheLinesWidthAndStyleInTheirFields)
+{
+    struct Case {
+        DrawLinePen pen;
+        int widthRows;
+        bool dotted;
+    };
+    for (const Case& c : {Case{{0, 1, 0, 0xFF}, 1, false}, Case{{0, 3, 0, 0xFF}, 3, false},
+                          Case{{2, 1, 0, 0xFF}, 1, true}, Case{{0, 6, 0, 0xFF}, 6, false}}) {
+        SCOPED_TRACE(c.pen.width * 10 + int(c.pen.style));
+        CDlgSetLType page(&view, &line);
+        page.m_pen = c.pen;
+        Open(page);
+        const FieldSample width = ShownSample(page.WidthBox());
+        EXPECT_EQ(width.rows, c.widthRows);
+        const FieldSample style = ShownSample(page.StyleBox());
+        EXPECT_EQ(style.rows, 1);
+        const FieldSample solid = ShownSample(page.WidthBox());
+        if (c.dotted)
+            EXPECT_LT(style.widest, solid.widest * 3 / 4);
+        else
+            EXPECT_GE(style.widest, solid.widest - 2);
+    }
+    // The common page shows its pen the same way.
+    CDlgSetLTypeEX common(&view, &line);
+    common.m_pen = {0, 4, 0, 0xFF};
+    Open(common);
+    EXPECT_EQ(ShownSample(common.WidthBox()).rows, 4);
+    EXPECT_EQ(ShownSample(common.StyleBox()).rows, 1);
+}
+
 TEST_F(PagesTest, FillMinusOneDisablesTheBoxAndLeavesTheToolsFill)
 {
     line.m_nFill = 1;

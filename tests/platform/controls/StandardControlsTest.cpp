@@ -178,6 +178,50 @@ TEST_F(ControlsTest, ARoutedListHearsTheMouseOnItsRowsAndSetsItsCursor) {
   EXPECT_EQ(lb.heard.size(), 3u);
 }
 
+TEST_F(ControlsTest, AnOwnerDrawnListComboAsksItsParentToDrawTheChosenItemInItsField) {
+  std::vector<DrawItemStruct> draws;
+  host.onMessageFn = [&](MsgId m, WParam, LParam l) -> LParam {
+    if (m != WM_DRAWITEM) return 0;
+    auto* dis = reinterpret_cast<DrawItemStruct*>(l);
+    if (dis->itemState & ODS_COMBOBOXEDIT) dis->dc->fillSolidRect(dis->rcItem, rgb(0, 0, 255));
+    draws.push_back(*dis);
+    return 1;
+  };
+  ComboBox combo;
+  ASSERT_TRUE(combo.create(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VISIBLE, Rect{10, 10, 130, 200}, host, 33));
+  for (int i = 0; i < 3; ++i) combo.setItemData(combo.addString(""), std::uintptr_t(70 + i));
+  const Rect field = combo.rectInParent();
+  const auto fieldDraws = [&] {
+    return std::count_if(draws.begin(), draws.end(), [](const DrawItemStruct& d) {
+      return (d.itemState & ODS_COMBOBOXEDIT) != 0;
+    });
+  };
+  // Nothing chosen: the field stays blank and the owner is not asked.
+  QImage img = test::renderWindow(host);
+  EXPECT_EQ(fieldDraws(), 0);
+  EXPECT_NE(img.pixel(field.left + 8, field.top + field.height() / 2), qRgb(0, 0, 255));
+  combo.setCurSel(2);
+  img = test::renderWindow(host);
+  ASSERT_GT(fieldDraws(), 0);
+  const auto last = std::find_if(draws.rbegin(), draws.rend(), [](const DrawItemStruct& d) {
+    return (d.itemState & ODS_COMBOBOXEDIT) != 0;
+  });
+  EXPECT_EQ(last->ctlType, ODT_COMBOBOX);
+  EXPECT_EQ(last->ctlId, 33u);
+  EXPECT_EQ(last->itemId, 2u);
+  EXPECT_EQ(last->itemData, 72u);
+  EXPECT_EQ(img.pixel(field.left + 8, field.top + field.height() / 2), qRgb(0, 0, 255));
+  // A combo with text of its own still shows its text, not the owner's drawing.
+  ComboBox plain;
+  ASSERT_TRUE(plain.create(CBS_DROPDOWNLIST | WS_VISIBLE, Rect{10, 60, 130, 200}, host, 34));
+  plain.addString("上海");
+  plain.setCurSel(0);
+  draws.clear();
+  test::renderWindow(host);
+  for (const DrawItemStruct& d : draws) EXPECT_NE(d.ctlId, 34u);
+  EXPECT_EQ(plain.text(), "上海");
+}
+
 TEST_F(ControlsTest, AComboBoxListOpensAtLeastAsWideAsAsked) {
   ComboBox narrow;
   ASSERT_TRUE(narrow.create(CBS_DROPDOWNLIST | WS_VISIBLE, Rect{0, 0, 20, 200}, host, 32));

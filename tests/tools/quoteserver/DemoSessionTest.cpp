@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -403,6 +404,68 @@ TEST(DemoSession, EachTradeHasItsOwnSecondPriceAndVolume)
         }
         EXPECT_GT(seconds.size(), 20u) << "the trades stand at a few seconds only";
         EXPECT_GT(mixedMinutes, day.minutes.size() / 4) << "a minute's trades at one price";
+    }
+}
+
+// The login tells the terminal that the heads of the quote records carry the previous close: the
+// block indices it lists of its own (热门板块报价表, market 0x1401) have no other, and each one's
+// is the index's level at the previous day's close, the day's price moving from it.
+TEST(DemoSession, TheRecordHeadsCarryThePreviousCloseAndABlockIndexHasOneOfItsOwn)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    options.seed = kSeed;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    Bytes login(220, 0);
+    Put32(login, 4, 0x7F200130u);
+    Put16(login, 16, 25);
+    Put16(login, 18, 0x0202);  // plain password
+    std::memcpy(login.data() + 20, "demo", 4);
+    std::memcpy(login.data() + 84, "demo", 4);
+    ASSERT_TRUE(client.Send(login));
+    Bytes answer;
+    // Bounded: 100 rounds of 20 ms.
+    for (int round = 0; round < 100 && answer.empty(); ++round)
+        for (const Bytes& a : client.Receive(20))
+            if (a.size() >= 24 && U16(a, 8) == 0x0102)
+                answer = a;
+    server.Stop();
+    ASSERT_FALSE(answer.empty()) << "no login answer";
+    EXPECT_EQ(U16(answer, 16), 0) << "refused";
+    EXPECT_TRUE(U16(answer, 10) & 0x4000) << "the feature word " << U16(answer, 10);
+
+    const std::vector<Bytes> codes = {Code(0x1401, "BK0001"), Code(0x1401, "BK0002"), Code(0x1401, "BK0017"),
+                                      Code(0x1101, "600000")};
+    for (std::uint32_t tick : {0u, 37u}) {
+        const Bytes list = quoteserver::QuoteListAnswer(ListRequest(0x0201, codes), kSeed, tick);
+        ASSERT_GE(list.size(), 20u);
+        ASSERT_EQ(U16(list, 16), codes.size());
+        std::size_t at = 20;
+        std::set<std::int32_t> blockCloses;
+        for (const Bytes& code : codes) {
+            SCOPED_TRACE(Text(code.data()) + " at tick " + std::to_string(tick));
+            ASSERT_LE(at + 32 + 16, list.size());
+            ASSERT_TRUE(std::equal(code.begin(), code.end(), list.begin() + std::ptrdiff_t(at)));
+            const std::int32_t close = I32(list, at + 24);
+            const std::int32_t last = I32(list, at + 32 + 12);
+            if (U16(code, 0) == 0x1401) {
+                // An index level in whole points (the block table's unit), the price within
+                // 2% of it and a point.
+                EXPECT_GE(close, 500);
+                EXPECT_LT(close, 2000);
+                EXPECT_LE(std::abs(last - close), close / 50 + 1);
+                blockCloses.insert(close);
+            } else {
+                // A listed share's is the markets' own.
+                EXPECT_EQ(close, quoteserver::IntradayDay(0x1101, "600000", kSeed).prevClose);
+            }
+            const std::size_t body = U16(code, 0) == 0x1401 || U16(code, 0) == 0x1101 ? 112 : 80;
+            at += 32 + body;
+        }
+        EXPECT_EQ(blockCloses.size(), 3u) << "each block index stands at its own level";
     }
 }
 
