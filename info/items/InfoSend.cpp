@@ -663,7 +663,7 @@ bool CInfoSend::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId f
 void CInfoSend::onTimer(std::uint32_t timerId)
 {
     if (timerId == kRefreshTimer && m_nRefreshTimer != -1) {
-        RefreshInfoList();
+        RefreshInfoList(false);
         return;
     }
     COstBaseDialog::onTimer(timerId);

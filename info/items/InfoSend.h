@@ -109,7 +109,8 @@ public:
     void ToggleToolBar();
 
     // The item list, the loaded item and the answers.
-    void RefreshInfoList();
+    // asked: the user asked for it (a box says why it can't be); else the timer's round.
+    void RefreshInfoList(bool asked = true);
     void SetAutoRefresh(bool on);
     void LoadInfoItem(const tagZiXunInfoIndexNode* node);
     void VoidInfoItem();

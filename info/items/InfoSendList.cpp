@@ -164,15 +164,19 @@ void CInfoSend::RewriteServiceTree()
     }
 }
 
-void CInfoSend::RefreshInfoList()
+void CInfoSend::RefreshInfoList(bool asked)
 {
+    // The timer's refresh says nothing while the list can't be asked: its box came every round
+    // over the editor until the columns' answer arrived.
     if (!HasNetwork()) {
-        plat::messageBox(this, kSendNoNetworkListText);
+        if (asked)
+            plat::messageBox(this, kSendNoNetworkListText);
         return;
     }
     auto* columns = itemAs<plat::ComboBox>(kColumnId);
     if (!columns || columns->getCount() == 0) {
-        plat::messageBox(this, kSendNoColumnsText);
+        if (asked)
+            plat::messageBox(this, kSendNoColumnsText);
         return;
     }
     if (m_pItemList->exists()) m_pItemList->deleteAllItems();

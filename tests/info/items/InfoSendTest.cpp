@@ -556,9 +556,12 @@ TEST_F(InfoSendTest, AHeadListMustHoldWholeHeadsOfTheUsersOwn)
     cut.resize(cut.size() - 10);
     Deliver(cut);
     EXPECT_EQ(Rows().size(), 2u);
-    // Without columns the refresh says so.
+    // Without columns the timer's round passes without a word (its box stood over the editor
+    // every round), and the refresh asked for says so.
     w.itemAs<plat::ComboBox>(CInfoSend::kColumnId)->resetContent();
     boxes.clear();
+    plat::test::advanceSimulatedTime(CInfoSend::kRefreshMs + 1);
+    EXPECT_TRUE(boxes.empty());
     Command(CInfoSend::kRefreshId);
     EXPECT_EQ(boxes, std::vector<std::string>{"找不到栏目列表!"});
 }
