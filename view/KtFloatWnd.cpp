@@ -338,10 +338,8 @@ void CKtFloatWnd::FollowMainWindow()
     const int dy = main.bottom - before.bottom;
     if (dx == 0 && dy == 0) return;
     const plat::Rect r = windowRect();
-    const plat::Rect area = plat::workArea();
-    const int left = std::max(area.left, std::min(r.left + dx, area.right - r.width()));
-    const int top = std::max(area.top, std::min(r.top + dy, area.bottom - r.height()));
-    moveWindow(left, top, r.width(), r.height(), true);
+    const plat::Rect moved{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    moveWindow(plat::centredWithin(moved, r.width(), r.height(), plat::workArea()), true);
     KeepClearOfTabs();
 }
 

@@ -786,13 +786,18 @@ bool isSafeFileName(std::string_view name)
     return true;
 }
 
-std::string writePrivateTempFile(std::string_view prefix, std::string_view extension, std::string_view data)
+std::string tempFolder()
 {
-    if (prefix.find('/') != std::string_view::npos || extension.find('/') != std::string_view::npos) return {};
     const char* env = std::getenv("TMPDIR");
     std::string dir = env && *env == '/' ? env : "/tmp";
     if (dir.back() != '/') dir += '/';
-    std::string path = dir + std::string(prefix) + "XXXXXX" + std::string(extension);
+    return dir;
+}
+
+std::string writePrivateTempFile(std::string_view prefix, std::string_view extension, std::string_view data)
+{
+    if (prefix.find('/') != std::string_view::npos || extension.find('/') != std::string_view::npos) return {};
+    std::string path = tempFolder() + std::string(prefix) + "XXXXXX" + std::string(extension);
     // mkstemps makes the file with mode 0600 and never reuses an existing name.
     const int fd = ::mkstemps(path.data(), int(extension.size()));
     if (fd < 0) return {};

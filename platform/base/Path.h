@@ -122,6 +122,9 @@ std::int64_t freeDiskBytes(std::string_view path);
 // Tests: the probe answers through the hook (a small disk without mounting one). Null clears it.
 void setFreeDiskBytesHookForTests(std::function<std::int64_t(std::string_view path)> hook);
 
+// The temporary folder ($TMPDIR when it is an absolute path, else /tmp), with its slash.
+std::string tempFolder();
+
 // Writes data to a new file in the user's temporary folder that only the user may read and write
 // (0600), named prefix + a unique part + extension (its dot included; may be empty). The path,
 // or an empty text when the file cannot be made or written (nothing is left then).

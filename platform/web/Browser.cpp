@@ -414,8 +414,7 @@ std::string Browser::downloadFolder() {
     std::lock_guard lock(g_downloadMutex);
     if (!g_downloadFolder.empty()) return withSlash(g_downloadFolder);
   }
-  const char* tmp = std::getenv("TMPDIR");
-  return withSlash(tmp && *tmp == '/' ? tmp : "/tmp");
+  return tempFolder();
 }
 
 std::string Browser::downloadTarget(const std::string& folder, const std::string& suggestedName) {
