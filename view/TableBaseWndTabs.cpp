@@ -185,15 +185,10 @@ std::optional<std::string> MarketTypeName(std::uint16_t market)
         return i >= 0 && i < table->record().typeCount && i < int(table->record().types.size()) &&
                table->record().types[std::size_t(i)].market == market;
     };
-    if (!holds(type)) {
-        const int at = type;
-        type = -1;
-        for (int i = 0; i < table->record().typeCount && type < 0; ++i)
-            if (holds(i)) type = i;
-        // A table that doesn't record its types' words keeps the index by the type number.
-        if (type < 0 && at >= 0 && at < table->record().typeCount) type = at;
-    }
-    if (type < 0) return std::nullopt;
+    // A table that doesn't record its types' words keeps the index by the type number.
+    for (int i = 0; !holds(type) && i < table->record().typeCount; ++i)
+        if (holds(i)) type = i;
+    if (type < 0 || type >= table->record().typeCount) return std::nullopt;
     std::string name = table->record().types[std::size_t(type)].name;
     if (name.empty() && std::size_t(type) < table->record().menuNames.size())
         name = table->record().menuNames[std::size_t(type)];
