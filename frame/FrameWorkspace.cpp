@@ -1,5 +1,6 @@
 #include "frame/FrameWorkspace.h"
 
+#include "frame/InstrumentPages.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/replay/HisMainWnd.h"
@@ -168,4 +169,9 @@ plat::Window* FrameWorkspace::OpenInstrumentInNewFrame(plat::Window* page)
 {
     CKtChildFrame* frame = current();
     return frame ? OpenStockInNewFrame(*frame, dynamic_cast<CViewCutPage*>(page)) : nullptr;
+}
+
+plat::Window* FrameWorkspace::OpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list)
+{
+    return OpenInstrumentPage(current(), instrument, kind, list);
 }

@@ -42,6 +42,7 @@ public:
     bool FrameOfWindowIsViewType(const plat::Window* window, int viewType) override;
     bool FrameIsSplitPage() override;
     plat::Window* OpenInstrumentInNewFrame(plat::Window* page) override;
+    plat::Window* OpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) override;
 
 private:
     CKtChildFrame* current() const;

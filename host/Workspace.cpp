@@ -92,3 +92,7 @@ plat::Window* WorkspaceOpenInstrumentInNewFrame(plat::Window* page)
 {
     return g_workspace ? g_workspace->OpenInstrumentInNewFrame(page) : nullptr;
 }
+plat::Window* WorkspaceOpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list)
+{
+    return g_workspace && instrument ? g_workspace->OpenInstrument(instrument, kind, list) : nullptr;
+}

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace plat {
 class Menu;
@@ -12,6 +14,31 @@ class Window;
 }
 struct CodeInfo;
 struct StockUserInfo;
+
+// Which page shows an instrument the user opens.
+enum class PageKind {
+    // Enter, a double click or a drop: the linked panes of the page it was chosen on take it,
+    // else the instrument's own page opens.
+    Default,
+    // The chart key (F5): the instrument's own page opens, past the linked panes.
+    Chart,
+    // The page it was chosen on selects it.
+    Selection,
+    // The sub figure of the page it was chosen on shows it.
+    SubFigure,
+};
+
+// Where an instrument was chosen: the page and the list, and the list's instruments the page
+// that opens pages through. Empty for a drop on the frame.
+struct InstrumentList {
+    plat::Window* page = nullptr;    // the page the user was on
+    plat::Window* window = nullptr;  // the list; it takes the focus back when the page's panes took the instrument
+    bool linked = false;             // the list is linked to the page's panes
+    std::vector<StockUserInfo*> instruments;
+    // The child frame the list sits in, asked only when the instrument's layout opens there (a
+    // list may open a frame to answer); unset or null: the current frame.
+    std::function<plat::Window*()> frame;
+};
 
 class Workspace {
 public:
@@ -92,6 +119,9 @@ public:
     // A new frame of the instrument's default page shows the instrument of the page (the current
     // frame's active page when null); its page, null when none opens.
     virtual plat::Window* OpenInstrumentInNewFrame(plat::Window* page) = 0;
+    // Opens the instrument's page of the kind, chosen in the list; the child frame a page opened
+    // in, null when none did (the page it was chosen on took it, or nothing opened).
+    virtual plat::Window* OpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) = 0;
 };
 
 // The program's workspace, or null before it registers one (the callers then do without).
@@ -130,6 +160,7 @@ bool WorkspaceFrameIsViewType(int viewType);
 bool WorkspaceFrameOfWindowIsViewType(const plat::Window* window, int viewType);
 bool WorkspaceFrameIsSplitPage();
 plat::Window* WorkspaceOpenInstrumentInNewFrame(plat::Window* page);
+plat::Window* WorkspaceOpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list);
 
 // The active page as the caller's page class; null when it is none of that class.
 template <class Page>

@@ -1,10 +1,11 @@
-// What the quote grids ask of the pages, child frames and tables around them: a page's code
-// links, menus and instrument, a frame's kind and active page, and opening the page of an
-// instrument. The program implements it and registers one at start-up; before that the grids
-// do without (nothing, false, 0 or null). Each call takes any window: one that is not of the
-// kind asked about answers as if there were none.
+// What the quote grids ask of the pages, child frames and tables around them (a page's code
+// links, menus and instrument, a frame's kind and active page) and what they tell (a row
+// chosen). The program implements it and registers one at start-up; before that the grids do
+// without (nothing, false, 0 or null). Each call takes any window: one that is not of the kind
+// asked about answers as if there were none.
 #pragma once
 
+#include "host/Workspace.h"
 #include "quote/RequestInfo.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@
 namespace plat {
 class Window;
 }
-class CKtGridTable;
 struct CommEventRecord;
 struct StockUserInfo;
 
@@ -88,10 +88,10 @@ public:
     // The table shows the request's list.
     virtual void ShowTableMarket(plat::Window* table, const RequestInfo& request) = 0;
 
-    // Opens the instrument's page: the owner page's linked panes, a direct selection or a new
-    // chart page; the opened child frame for calls without a grid, else null.
-    virtual plat::Window* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, plat::Window* ownerPage,
-                                        int key) = 0;
+    // --- rows ---
+    // The user chose a row's instrument in a grid: the page of the kind its key asks for opens,
+    // the list telling the page and the grid it was chosen in.
+    virtual void RowChosen(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) = 0;
 };
 
 // The program's grid host, or null before it registers one.

@@ -579,9 +579,5 @@ inline constexpr std::uint32_t kEnterKey = 13;
 inline constexpr std::uint32_t kF5Key = 116;
 } // namespace gridcmd
 
-// Opens the instrument's page (the program's grid host decides): the owner view's linked panes,
-// a direct selection or a new chart page; the opened child frame for calls without a grid, else
-// null (also without a host).
-plat::Window* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, plat::Window* ownerView, int key);
 // The linked table's block name: the instrument name's first 8 GBK bytes cut at a character.
 std::string LinkedBlockName(const std::string& instrumentName);

@@ -30,6 +30,17 @@ constexpr std::size_t kLinkedBlockNameBytes = 8;
 constexpr int kSelectKey = 13;
 constexpr int kEmptyGridPageMenu = int(kPageTabMenu);
 constexpr std::uint32_t kSplitFollowsFocusRow = 0x20000000;
+constexpr int kDirectSelectKey = 2;  // the double-click command that selects in the page
+constexpr int kSubFigureKey = 6;
+
+// The page a key or click on a row asks for.
+PageKind PageKindOfKey(int key)
+{
+    if (key == int(gridcmd::kF5Key)) return PageKind::Chart;
+    if (key == kDirectSelectKey) return PageKind::Selection;
+    if (key == kSubFigureKey) return PageKind::SubFigure;
+    return PageKind::Default;
+}
 
 void ActivationSendToFrame(std::uint32_t command, bool post)
 {
@@ -220,7 +231,14 @@ bool CKtGridTable::OpenRowStock(int key)
             return true;
         }
     }
-    OpenStockPage(instrument, this, owner, key);
+    if (!host) return true;
+    InstrumentList list;
+    list.page = owner;
+    list.window = this;
+    list.linked = HasHostPage();
+    CollectRequestStocks(&list.instruments);
+    list.frame = [this] { return GetParentChildFrame(); };
+    host->RowChosen(instrument, PageKindOfKey(key), list);
     return true;
 }
 
@@ -249,10 +267,4 @@ bool CKtGridTable::NotifyBlockPage(StockUserInfo* instrument, int flag)
 {
     GridHost* host = GetGridHost();
     return host && host->SyncLinkedPages(GetOwnerView(), instrument, flag);
-}
-
-plat::Window* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, plat::Window* ownerView, int key)
-{
-    GridHost* host = GetGridHost();
-    return host && instrument ? host->OpenStockPage(instrument, grid, ownerView, key) : nullptr;
 }

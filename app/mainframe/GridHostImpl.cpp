@@ -1,24 +1,14 @@
 #include "app/mainframe/GridHostImpl.h"
 
-#include "frame/ChildFrames.h"
-#include "view/CodeLink.h"
-#include "app/KtControlApp.h"
 #include "app/title/SuperTitle.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
-#include "common/instruments/MarketCode.h"
 #include "common/instruments/StockUserInfo.h"
-#include "common/settings/PublicData.h"
-#include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtSplitterWnd.h"
-#include "host/CommandIds.h"
-#include "host/Messages.h"
 #include "host/PageKinds.h"
-#include "platform/ui/Messages.h"
-#include "quote/FormulaRowItem.h"
+#include "host/Workspace.h"
 #include "quote/GridHost.h"
-#include "quote/KtGridTable.h"
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
@@ -28,156 +18,8 @@
 // Named: the folder builds in unity batches, beside other files' helpers of the same names.
 namespace gridhost {
 
-constexpr std::uint32_t kFormulaDragCode = 0x1007;
-constexpr std::uint16_t kDefaultChartView = 0xFFFF;
-constexpr int kSelectKey = 13;
-constexpr int kDirectSelectKey = 2;
-constexpr int kSubFigureKey = 6;
-constexpr std::int32_t kClickActivatesState = 0x1000000;
-constexpr std::uint32_t kSplitOffersToPanes = 0x8000000;
-constexpr int kFramePageKind = 3;
-constexpr std::int32_t kStyleOpenChartFirst = 1;
-
 CKtChildFrame* frameOf(plat::Window* window) { return dynamic_cast<CKtChildFrame*>(window); }
 CViewCutPage* pageOf(plat::Window* window) { return dynamic_cast<CViewCutPage*>(window); }
-
-void SendToView(plat::Window* view, std::uint32_t command)
-{
-    if (view) view->send(plat::WM_COMMAND, plat::makeWParam(command, 0), 0);
-}
-
-void SendToCurrentFrame(std::uint32_t command)
-{
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, plat::makeWParam(command, 0), 0);
-}
-
-bool StyleFlag(std::int32_t mask)
-{
-    const CPublicData* data = GetPublicData();
-    return data && data->TestStyleFlag(mask) != 0;
-}
-
-// The active inner page of a split or tab page; null for a complete page.
-CViewCutPage* InnerPage(CViewCutPage* page)
-{
-    return page ? dynamic_cast<CViewCutPage*>(page->GetInnerView()) : nullptr;
-}
-
-// The page takes the instrument and the grid's request list as its code list, so paging
-// through instruments in the chart follows the grid.
-void HandToPage(CViewCutPage* page, StockUserInfo* instrument, int flag, CKtGridTable* grid)
-{
-    if (!page) return;
-    page->ShowStock(instrument, flag, 0, 0);
-    std::vector<StockUserInfo*> list;
-    if (grid) grid->CollectRequestStocks(&list);
-    page->SetCodeList(page->GetCurrentCode(), &list, -1);
-    // Shown without a redraw (flag 0), the new chart has asked for nothing yet: it asks now,
-    // or it would show its grid without the day's data until a key asks.
-    if ((flag & 0xFFFF) == 0) page->RedrawContent();
-}
-
-// The linked panes of the owner page; true when they took the instrument (nothing else runs),
-// false when a page is to be opened.
-bool OpenInLinkedPanes(StockUserInfo* instrument, CKtGridTable* grid, CViewCutPage* ownerView)
-{
-    CViewCutPage* inner = InnerPage(ownerView);
-    const bool severalPanes = inner && inner->IsInMultiPageFrame();
-    if (!severalPanes) {
-        if (!StyleFlag(kStyleOpenChartFirst)) return false;
-        SendToView(ownerView, kCmdIntraday);
-        return true;
-    }
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    CViewCutPage* framePage = frame ? CViewCutPage::FindFramePage(kFramePageKind) : nullptr;
-    if (inner->IsSinglePaneShown() && framePage) {
-        // Zoomed in on one pane: out, the chart page re-made for the code, in again.
-        SendToCurrentFrame(kCmdZoomUnit);
-        const bool smallChart = framePage->IsRightSmallChartShown();
-        frame->RecreatePageView(framePage, 0);
-        SendToCurrentFrame(kCmdZoomUnit);
-        framePage->ShowRightSmallChart(smallChart ? 1 : 0);
-        CodeLink::SelectCode(ownerView, kSelectKey, instrument);
-        return true;
-    }
-    const bool taken = (ownerView->GetSplitViewStyle() & kSplitOffersToPanes) != 0
-                           ? inner->OfferCodeToPanes(kSelectKey, instrument, 1, 0)
-                           : CodeLink::SelectCode(ownerView, kSelectKey, instrument) != 0;
-    if (!taken) return false;
-    grid->setFocus();
-    return true;
-}
-
-CKtChildFrame* OpenDefaultChartFrame(bool quiet)
-{
-    // The chart page asks for its data once it has the instrument, not while it opens.
-    if (quiet) SetRequestTarget(0);
-    CKtChildFrame* frame = OpenChildFrame(kDefaultChartView, nullptr, 1);
-    if (quiet) SetRequestTarget(1);
-    return frame;
-}
-
-CKtChildFrame* OpenStockPageOf(StockUserInfo* instrument, CKtGridTable* grid, CViewCutPage* ownerView, int key)
-{
-    if (!instrument) return nullptr;
-    if ((instrument->key.market & 0xFFF0) == kFormulaRowClass) {
-        if (key == static_cast<int>(gridcmd::kF5Key)) return nullptr;
-        CKtChildFrame* frame = GetCurrentChildFrame();
-        if (!frame) return nullptr;
-        DragDataInfo drag;
-        // The text after the instrument part: a formula row's, or a block row's block name.
-        if (auto* item = dynamic_cast<FormulaRowItem*>(instrument)) drag.SetText(item->text);
-        else if (auto* block = dynamic_cast<StockUserBlock*>(instrument)) drag.SetText(block->blockName);
-        static const plat::MsgId dragMessage = plat::registerMessage(kMsgCompileDragData);
-        frame->send(dragMessage, kFormulaDragCode, reinterpret_cast<plat::LParam>(&drag));
-        return nullptr;
-    }
-    if (ownerView && ownerView->TestStateEx(kClickActivatesState)) {
-        // A page that activates on a click shows the intraday chart of its own pane.
-        if (ownerView->GetSubFigure()) SendToView(ownerView, kCmdIntraday);
-        return nullptr;
-    }
-    const bool linkedPanes = ownerView && grid && grid->HasHostPage() && key != static_cast<int>(gridcmd::kF5Key);
-    if (linkedPanes) {
-        if (OpenInLinkedPanes(instrument, grid, ownerView)) return nullptr;
-    } else if (ownerView && key == kDirectSelectKey) {
-        if (CodeLink::SelectCode(ownerView, kSelectKey, instrument)) return nullptr;
-    } else if (ownerView && key == kSubFigureKey) {
-        if (CKtDrawObj* figure = ownerView->GetSubFigure()) {
-            figure->SetStockInfo(instrument);
-            ownerView->InvalidateObject(figure);
-        }
-        return nullptr;
-    }
-    if (StyleFlag(kStyleOpenChartFirst)) {
-        CKtChildFrame* frame = OpenDefaultChartFrame(false);
-        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-        HandToPage(page, instrument, 1, grid);
-        return grid || !page ? nullptr : frame;
-    }
-    CKtChildFrame* start = grid ? dynamic_cast<CKtChildFrame*>(grid->GetParentChildFrame()) : nullptr;
-    if (!start) start = GetCurrentChildFrame();
-    CKtChildFrame* frame = nullptr;
-    if (IsStockMarketCode(instrument->key.market)) {
-        frame = OpenDefaultChartFrame(true);
-        if (!grid) return frame && frame->GetActivePage() ? frame : nullptr;
-        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-        HandToPage(page, instrument, 0, grid);
-        if (page) page->RefreshView();
-        return nullptr;
-    }
-    CViewCutPage* current = start ? start->GetActivePage() : nullptr;
-    const std::string layout = current ? current->ResolvePageName(instrument, kCmdIntraday) : std::string();
-    if (!layout.empty()) {
-        start->OpenLayout(layout, 0);
-        frame = start;
-    } else {
-        frame = OpenDefaultChartFrame(false);
-    }
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-    HandToPage(page, instrument, 0, grid);
-    return grid || !page ? nullptr : frame;
-}
 
 class ProgramGridHostImpl final : public GridHost {
 public:
@@ -359,10 +201,9 @@ public:
         if (auto* table = dynamic_cast<CTableBaseWnd*>(window)) table->ShowMarket(request, 0, 1);
     }
 
-    plat::Window* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, plat::Window* ownerPage,
-                                int key) override
+    void RowChosen(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) override
     {
-        return OpenStockPageOf(instrument, grid, pageOf(ownerPage), key);
+        WorkspaceOpenInstrument(instrument, kind, list);
     }
 };
 

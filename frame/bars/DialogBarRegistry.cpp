@@ -5,6 +5,7 @@
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/DialogBarBaseEx.h"
 #include "platform/frame/FrameWindow.h"
+#include "view/ViewCutPage.h"
 
 #include <map>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
+#include "frame/InstrumentPages.h"
 #include "common/AppServices.h"
 #include "host/FrameAppHost.h"
 #include "frame/PageFileTemplate.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
-#include "quote/KtGridTable.h"
 #include "common/instruments/MarketClass.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
@@ -215,7 +215,7 @@ int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
             if (IsMarketCategory(shown->key.market, stock->key.market) &&
                 GetSubMarket(shown->key.market) == GetSubMarket(stock->key.market))
                 return 0;
-    auto* opened = dynamic_cast<CKtChildFrame*>(OpenStockPage(stock, nullptr, nullptr, 0));
+    CKtChildFrame* opened = OpenInstrumentPage(GetCurrentChildFrame(), stock, PageKind::Default, {});
     if (!opened) return 0;
     if (CViewCutPage* page = dynamic_cast<CViewCutPage*>(opened->GetActiveViewEx()))
         page->OnCodeSelected(kDragCodeSelectedByDrag, stock, 1, 0);
@@ -396,10 +396,12 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
             StockUserInfo* stock = FindStockByCodeInfo(&code, false);
             if (stock) {
                 if (IsFrameViewType(kCmdArbitrage)) {
-                    OpenStockPage(stock, nullptr, GetActivePage(), 6);
+                    InstrumentList list;
+                    list.page = GetActivePage();
+                    OpenInstrumentPage(GetCurrentChildFrame(), stock, PageKind::SubFigure, list);
                     return 0;
                 }
-                opened = dynamic_cast<CKtChildFrame*>(OpenStockPage(stock, nullptr, nullptr, 0));
+                opened = OpenInstrumentPage(GetCurrentChildFrame(), stock, PageKind::Default, {});
             }
             if (!opened && MarketClassOf(code.market) == kDragMarketClassBlocks) return 0;
         }

@@ -3,6 +3,7 @@
 #include "tests/frame/GridChildFrameFixture.h"
 
 #include "frame/ChildFrameProbe.h"
+#include "frame/InstrumentPages.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Messages.h"
 
@@ -86,7 +87,11 @@ TEST_F(QuoteGridLinkedPanesInFrameTest, AZoomedPaneIsLeftAndEnteredAgainAroundTh
     chart.SetViewKind(3);
     chart.ShowRightSmallChart(0);
     ChildFrameProbe::ClearReceivedCommands(*child);
-    OpenStockPage(Share(1), &table, &owner, 0);
+    InstrumentList list;
+    list.page = &owner;
+    list.window = &table;
+    list.linked = true;
+    EXPECT_EQ(OpenInstrumentPage(child, Share(1), PageKind::Default, list), nullptr);
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{29987, 29987}));
     EXPECT_FALSE(chart.IsRightSmallChartShown());  // restored as it was
     EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(1), 1}}));

@@ -39,6 +39,18 @@ public:
     bool splitPage = false;
     plat::Window* newFramePage = nullptr;  // the page a new instrument frame shows
     std::vector<plat::Window*> instrumentOpens;
+    // The instruments asked to open, with the kind and the list's page and window.
+    struct InstrumentOpen {
+        StockUserInfo* instrument;
+        PageKind kind;
+        plat::Window* page;
+        plat::Window* list;
+        bool linked;
+        std::vector<StockUserInfo*> instruments;
+        bool operator==(const InstrumentOpen&) const = default;
+    };
+    std::vector<InstrumentOpen> instrumentPages;
+    plat::Window* instrumentFrame = nullptr;  // the frame OpenInstrument gives
 
     plat::Window* Frame() override { return frame; }
     plat::Window* ActivePage() override { return page; }
@@ -105,6 +117,11 @@ public:
     {
         instrumentOpens.push_back(shown);
         return frame ? newFramePage : nullptr;
+    }
+    plat::Window* OpenInstrument(StockUserInfo* shown, PageKind kind, const InstrumentList& list) override
+    {
+        instrumentPages.push_back({shown, kind, list.page, list.window, list.linked, list.instruments});
+        return instrumentFrame;
     }
 };
 

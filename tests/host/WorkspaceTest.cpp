@@ -58,6 +58,8 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_FALSE(WorkspaceFrameIsViewType(0));
     EXPECT_FALSE(WorkspaceFrameIsSplitPage());
     EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(&owner), nullptr);
+    StockUserInfo stock;
+    EXPECT_EQ(WorkspaceOpenInstrument(&stock, PageKind::Default, {}), nullptr);
 }
 
 TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
@@ -103,6 +105,17 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(&page), &opened);
     EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(nullptr), &opened);
     EXPECT_EQ(fake.instrumentOpens, (std::vector<plat::Window*>{&page, nullptr}));
+    // An instrument's page: the kind and the list reach the workspace; no instrument asks nothing.
+    fake.instrumentFrame = &frame;
+    InstrumentList list;
+    list.page = &page;
+    list.window = &grid;
+    list.linked = true;
+    list.instruments = {&stock};
+    EXPECT_EQ(WorkspaceOpenInstrument(&stock, PageKind::Chart, list), &frame);
+    EXPECT_EQ(WorkspaceOpenInstrument(nullptr, PageKind::Default, list), nullptr);
+    EXPECT_EQ(fake.instrumentPages, (std::vector<FakeWorkspace::InstrumentOpen>{
+                                        {&stock, PageKind::Chart, &page, &grid, true, {&stock}}}));
 }
 
 // A window's page is its own frame's; without an owner the current frame's. A null page shows no

@@ -395,9 +395,9 @@ public:
     {
         if (m_next) m_next->ShowTableMarket(w, request);
     }
-    plat::Window* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, plat::Window* owner, int key) override
+    void RowChosen(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) override
     {
-        return m_next ? m_next->OpenStockPage(instrument, grid, owner, key) : nullptr;
+        if (m_next) m_next->RowChosen(instrument, kind, list);
     }
 
 private:

@@ -94,24 +94,33 @@ TEST_F(KtGridTableLinkingTest, ADoubleClickWithSeveralPanesZoomsInstead)
     EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{29987}));
 }
 
-TEST_F(KtGridTableLinkingTest, TheLinkedPanesTakeTheInstrument)
+// A chosen row says what happened and no more: the instrument (the linked page's own when it
+// shows one), the page its key asks for, and the list it was chosen in. Which page opens is the
+// workspace's to decide (the frame's tests).
+TEST_F(KtGridTableLinkingTest, AChosenRowTellsTheWorkspaceThePageItsKeyAsksFor)
 {
     SplitOwner(0);
-    EXPECT_EQ(OpenStockPage(Share(1), &table, &owner, 0), nullptr);
-    EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(1), 1}}));
+    std::vector<StockUserInfo*> rows;
+    table.CollectRequestStocks(&rows);
+    const struct {
+        int key;
+        PageKind kind;
+    } cases[] = {
+        {13, PageKind::Default},   // Enter
+        {1, PageKind::Default},    // a click or double click
+        {116, PageKind::Chart},    // F5
+        {2, PageKind::Selection},  // the double-click command that selects in the page
+        {6, PageKind::SubFigure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        workspace.fake.instrumentPages.clear();
+        EXPECT_TRUE(table.OpenRowStock(c.key));
+        EXPECT_EQ(workspace.fake.instrumentPages,
+                  (std::vector<FakeWorkspace::InstrumentOpen>{{Share(7), c.kind, &owner, &table, true, rows}}));
+    }
+    EXPECT_TRUE(owner.selections.empty());
     EXPECT_TRUE(inner.offered.empty());
-    // F5 never goes to the linked panes.
-    owner.selections.clear();
-    OpenStockPage(Share(1), &table, &owner, 116);
-    EXPECT_TRUE(owner.selections.empty());
-}
-
-TEST_F(KtGridTableLinkingTest, ASplitViewThatOffersToPanesAsksTheInnerPage)
-{
-    SplitOwner(0x8000000);
-    OpenStockPage(Share(2), &table, &owner, 0);
-    EXPECT_EQ(inner.offered, (std::vector<const StockUserInfo*>{Share(2)}));
-    EXPECT_TRUE(owner.selections.empty());
 }
 
 // A zoomed pane around the frame's chart page: in the frame's tests, which make the frame.
@@ -124,7 +133,9 @@ TEST_F(KtGridTableLinkingTest, ArrowKeysDriveAPageThatFollowsTheFocusRow)
     owner.SetLinkedPageNames({"走势"});
     owner.SetSplitViewStyle(0x20000000);
     table.OnKeyDown(plat::VK_DOWN, 1, 0);
-    EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(7), 1}}));
+    ASSERT_EQ(workspace.fake.instrumentPages.size(), 1u);
+    EXPECT_EQ(workspace.fake.instrumentPages[0].instrument, Share(7));
+    EXPECT_EQ(workspace.fake.instrumentPages[0].kind, PageKind::Default);
 }
 
 TEST_F(KtGridTableLinkingTest, F6RunsTheActivePagesBlockKey)

@@ -5,6 +5,7 @@
 #include "app/mainframe/GridHostImpl.h"
 #include "app/mainframe/ProgramHostImpl.h"
 #include "quote/GridHost.h"
+#include "tests/host/FakeWorkspace.h"
 #include "view/ViewCutPage.h"
 
 namespace gridhostimpltest_local {
@@ -66,7 +67,26 @@ TEST_F(GridHostImplTest, AnyOtherWindowOrNoneAnswersAsNone)
         host.RebuildPageView(window, nullptr);
     }
     // No instrument opens no page.
-    EXPECT_EQ(host.OpenStockPage(nullptr, nullptr, nullptr, 0), nullptr);
+    host.RowChosen(nullptr, PageKind::Default, {});
+}
+
+// A chosen row goes to the workspace as it was told: the program's host decides nothing itself.
+TEST_F(GridHostImplTest, AChosenRowGoesToTheWorkspaceAsItIs)
+{
+    FakeWorkspaceScope workspace;
+    GridHost& host = ProgramGridHost();
+    StockUserInfo stock;
+    plat::Window list;
+    InstrumentList chosen;
+    chosen.page = child;
+    chosen.window = &list;
+    chosen.linked = true;
+    chosen.instruments = {&stock};
+    host.RowChosen(&stock, PageKind::Chart, chosen);
+    host.RowChosen(&stock, PageKind::Selection, {});
+    EXPECT_EQ(workspace.fake.instrumentPages,
+              (std::vector<FakeWorkspace::InstrumentOpen>{{&stock, PageKind::Chart, child, &list, true, {&stock}},
+                                                          {&stock, PageKind::Selection, nullptr, nullptr, false, {}}}));
 }
 
 } // namespace gridhostimpltest_local
