@@ -17,7 +17,6 @@
 #include "platform/paint/Cursor.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
-#include "quote/KtGridTable.h"
 #include "quote/tree/TreeQuotePage.h"
 #include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
@@ -88,11 +87,7 @@ CodeInfo KbCodeOf(const formula::FormulaParamInfo& record)
     return code;
 }
 
-CKtGridTable* KbGridOf(CViewCutPage* page)
-{
-    CTableBaseWnd* table = page ? page->GetHostedTable() : nullptr;
-    return table ? table->GetGrid() : nullptr;
-}
+CTableBaseWnd* KbTableOf(CViewCutPage* page) { return page ? page->GetHostedTable() : nullptr; }
 
 CViewCutPage* KbCentreOrActive(CViewCutPage* active)
 {
@@ -161,11 +156,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     }
     const int activeKind = active->GetViewKind();
     if ((activeKind == kViewKindTable || activeKind == kViewKindMarketReport) && lParam != kTableKeyMark) {
-        if (CKtGridTable* grid = KbGridOf(active)) {
-            grid->setFocus();
-            grid->send(plat::WM_KEYDOWN, key, lParam);
-            return true;
-        }
+        if (CTableBaseWnd* table = KbTableOf(active); table && table->GiveKeyToGrid(key, lParam)) return true;
     }
     const bool ctrl = KbHeld(plat::VK_CONTROL);
     if ((key == plat::VK_F1 && (ctrl || KbHeld(plat::VK_SHIFT))) || (key == plat::VK_F2 && ctrl)) {
@@ -417,8 +408,8 @@ int CViewCutPage::OpenDetailAction(int key, plat::Window* target, const formula:
     }
     // The detail page's grid steps through the list the record came from.
     PageFrame* detail = GetPageOpenServices().OpenPageFrame(kPaneDetailView, true);
-    if (CKtGridTable* grid = KbGridOf(detail ? KbLive(detail->GetActivePage()) : nullptr))
-        grid->SetStocksFromArray(list, int(list.size()));
+    if (CTableBaseWnd* table = KbTableOf(detail ? KbLive(detail->GetActivePage()) : nullptr))
+        table->SetGridStocks(list);
     return kKeyHandled;
 }
 
@@ -608,7 +599,7 @@ int CViewCutPage::OnKeyAction9(plat::Window* target)
         frame->UpdatePaneView(other, 0);
         frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         if (other->IsViewKind(kViewKindTable))
-            if (CKtGridTable* grid = KbGridOf(other)) grid->LocateCode(GetCurrentStock(0));
+            if (CTableBaseWnd* table = KbTableOf(other)) table->LocateInGrid(GetCurrentStock(0));
         return 0;
     }
     if (frame && m_currentCode.first != kPageKindIntraday) {
@@ -622,7 +613,7 @@ int CViewCutPage::OnKeyAction9(plat::Window* target)
             current->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
             page = table;
         }
-        if (CKtGridTable* grid = KbGridOf(page)) grid->LocateCode(GetCurrentStock(0));
+        if (CTableBaseWnd* table = KbTableOf(page)) table->LocateInGrid(GetCurrentStock(0));
         return 0;
     }
     if (frame) {
