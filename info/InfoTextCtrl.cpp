@@ -12,6 +12,7 @@
 #include "controls/OstBaseDialog.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "host/Workspace.h"
 #include "info/ViewInfo.h"
 #include "info/resources/InfoMenuResources.h"
@@ -352,19 +353,20 @@ void CInfoTextCtrl::PassKeyToViewFrame(std::uint32_t key)
 bool CInfoTextCtrl::OnInfoKey(std::uint32_t key)
 {
     if (IsOwnEditKey(key)) return false;
-    switch (key) {
-    case plat::VK_RETURN:
+    switch (KeyCommandFor(KeyContext::Info, key)) {
+    case KeyCommand::Open:
         if (plat::Window* up = parent()) up->send(plat::WM_KEYDOWN, key, 0);
         return true;
-    case plat::VK_ESCAPE:
+    case KeyCommand::Back:
         send(plat::WM_COMMAND, kCmdBack, 0);
         return true;
-    case plat::VK_F1:
-    case plat::VK_F2:
-    case plat::VK_F6:
+    // The chart page runs its own keys on the viewer's instrument.
+    case KeyCommand::TradeDetail:
+    case KeyCommand::PriceTable:
+    case KeyCommand::MyBlock:
         PassKeyToViewFrame(key);
         return true;
-    case plat::VK_F5: {
+    case KeyCommand::ToggleDailyIntraday: {
         StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock(0) : nullptr;
         std::string name;
         if (stock && GetMarketPageName(&stock->key, kCmdIntraday, name) == 1) {
@@ -374,7 +376,7 @@ bool CInfoTextCtrl::OnInfoKey(std::uint32_t key)
         PassKeyToViewFrame(0);
         return true;
     }
-    case plat::VK_F12:
+    case KeyCommand::Trade:
         WorkspaceRunCommand(kCmdTrade);
         return true;
     default:

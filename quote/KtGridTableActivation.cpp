@@ -9,6 +9,7 @@
 #include "controls/OstTabCtrl.h"
 #include "common/instruments/StockUserInfo.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "host/Messages.h"
 #include "host/Workspace.h"
 #include "platform/base/Text.h"
@@ -84,31 +85,31 @@ bool CKtGridTable::OfferKeyToParent(std::uint32_t& key)
 void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     if (!OfferKeyToParent(key)) return;
+    const KeyCommand command = KeyCommandFor(IsReportGrid() ? KeyContext::Report : KeyContext::Table, key);
     // F10 is the company file of the child frame here, not the grid control's page key.
-    if (key == plat::VK_F10) {
+    if (command == KeyCommand::StockInfo) {
         OnSysKeyDown(key, repeat, flags);
         return;
     }
     // Esc may bring another report back, and this grid is deleted with its page.
     const plat::WindowId self = id();
+    // The grid control itself pages, goes back and opens the row's details.
     CKtGridCtrl::OnKeyDown(key, repeat, flags);
     if (!plat::isWindow(self)) return;
-    switch (key) {
-    case plat::VK_RETURN:
-    case plat::VK_F5:
+    switch (command) {
+    case KeyCommand::Open:
         send(plat::WM_LBUTTONDBLCLK, gridcmd::kEnterKey, 0);
         break;
-    case plat::VK_SUBTRACT:
-    case plat::VK_OEM_MINUS:
+    case KeyCommand::AutoScroll:
         SetAutoScroll(autoScrollCode != -1 ? -1 : kAutoPageDownCode);
         break;
-    case plat::VK_F6:
+    case KeyCommand::MyBlock:
         if (GridHost* host = GetGridHost()) host->PageMyBlockKey(WorkspaceActivePage());
         break;
-    case plat::VK_F12:
+    case KeyCommand::Trade:
         ActivationSendToFrame(kCmdTrade, false);
         break;
-    case plat::VK_DELETE:
+    case KeyCommand::RemoveFromBlock:
         AskToRemoveFocusedFromBlock();
         break;
     default:

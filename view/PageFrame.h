@@ -133,6 +133,8 @@ public:
     virtual CKtBaseMainFrame* GetStockProvider() = 0;
     // The frame as the whole child frame, for the callers that still take one.
     virtual CKtChildFrame* AsChildFrame() = 0;
+    // Whether Page Up and Page Down step the frame itself (a replay steps its day).
+    virtual bool StepsWithPageKeys() const { return false; }
 };
 
 // The page frame a window is or lives in (its nearest ancestor that is one); null for none.

@@ -85,6 +85,25 @@ CKtGridTable* CTableBaseWnd::GetGrid() const
     return m_gridWnd && plat::Window::fromId(m_gridWnd) ? m_pGrid : nullptr;
 }
 
+bool CTableBaseWnd::GiveKeyToGrid(std::uint32_t key, plat::LParam lParam)
+{
+    CKtGridTable* grid = GetGrid();
+    if (!grid) return false;
+    grid->setFocus();
+    grid->send(plat::WM_KEYDOWN, key, lParam);
+    return true;
+}
+
+void CTableBaseWnd::LocateInGrid(StockUserInfo* stock)
+{
+    if (CKtGridTable* grid = GetGrid()) grid->LocateCode(stock);
+}
+
+void CTableBaseWnd::SetGridStocks(const std::vector<StockUserInfo*>& list)
+{
+    if (CKtGridTable* grid = GetGrid()) grid->SetStocksFromArray(list, int(list.size()));
+}
+
 bool CTableBaseWnd::ExportGrid()
 {
     CKtGridTable* grid = GetGrid();

@@ -71,6 +71,12 @@ public:
     void SetGrid(CKtGridTable* grid);
     // The grid while its window exists, else null.
     CKtGridTable* GetGrid() const;
+    // The grid takes the focus and the key; false without a grid.
+    bool GiveKeyToGrid(std::uint32_t key, plat::LParam lParam);
+    // The grid's focus row goes to the instrument.
+    void LocateInGrid(StockUserInfo* stock);
+    // The grid steps through the list.
+    void SetGridStocks(const std::vector<StockUserInfo*>& list);
     // The grid's text export; false without a grid or when nothing was written.
     virtual bool ExportGrid();
     // An empty rectangle lays the window out in its client area.

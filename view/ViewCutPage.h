@@ -3,6 +3,7 @@
 
 #include "host/AnswerBus.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "host/PageAccess.h"
 #include "view/core/KtBaseView.h"
 
@@ -20,6 +21,7 @@ class PageFrame;
 class CTableBaseWnd;
 class ST_SplitterWnd;
 class CGridTableTreeDisplay;
+class TreeQuotePage;
 class CKtGridTable;
 class COstCoolTab;
 struct TechUnionItem;
@@ -58,6 +60,14 @@ public:
     // A key the view itself does not use: nested and linked pages, hosted tables, the key
     // manager, the default keys, then the chart of the active page. Non-zero when used.
     bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
+    // The context the key table reads this page's keys in: the trend or K-line context by the
+    // page's record; the pages of other kinds say theirs.
+    virtual KeyContext PageKeyContext();
+    // The page F5 switches between trend and K-line for this one; null: none. A list beside a
+    // chart gives the chart it serves.
+    virtual CViewCutPage* DailyIntradayTarget() { return this; }
+    // The page's block tree when it shows one (its tab steps with the paging keys).
+    virtual TreeQuotePage* AsTreeQuotePage() { return nullptr; }
 
 private:
     CKtView* m_pContainer = nullptr;

@@ -14,6 +14,7 @@
 #include "formula/manager/LibraryState.h"
 #include "formula/manager/PasswordDialogs.h"
 #include "formula/tree/TreeCtrlFormula.h"
+#include "host/KeyBindings.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ControlMessages.h"
@@ -256,11 +257,13 @@ void CCompileEditView::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
             return;
         }
         break;
-    case plat::VK_F2:
-    case plat::VK_F3:
-    case plat::VK_F5:
+    default:
+        break;
+    }
+    switch (KeyCommandFor(KeyContext::Dialog, vk)) {
+    case KeyCommand::Swallow:
         return;
-    case plat::VK_F7:
+    case KeyCommand::Compile:
         onCommand(kCmdCompile, 0, 0);
         break;
     default:

@@ -17,6 +17,8 @@ public:
 
     // Shows the day of the record (a copy is kept); 0.
     int ShowReplay(const ReplayRecord* record);
+    // Page Up and Page Down step the replayed day.
+    bool StepsWithPageKeys() const override { return true; }
     // The provider's formula slot carries the replay request (kind 40003).
     int EditFormula(void* record, int kind) override;
     // The splitter fills the client; the quote pane takes the whole width.

@@ -3,6 +3,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/OstButton.h"
 #include "host/DialogOpeners.h"
+#include "host/KeyBindings.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
@@ -27,10 +28,16 @@ constexpr int kLegendIndent = 20;
 constexpr int kLegendBand = 20;
 constexpr std::uint32_t kMassGridStyle = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_TABSTOP;
 
+// The keys that open or page the table's rows are the active page's.
 bool IsPageKey(std::uint32_t key)
 {
-    return key == plat::VK_RETURN || (key >= plat::VK_PRIOR && key <= plat::VK_HOME) || key == plat::VK_F1 ||
-           key == plat::VK_F2 || key == plat::VK_F5;
+    switch (KeyCommandFor(KeyContext::Table, key)) {
+    case KeyCommand::Open: case KeyCommand::TradeDetail: case KeyCommand::PriceTable:
+    case KeyCommand::PagePrev: case KeyCommand::PageNext: case KeyCommand::First: case KeyCommand::Last:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace

@@ -11,15 +11,13 @@
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "common/instruments/MarketCode.h"
-#include "frame/replay/HisFrameWnd.h"
-#include "frame/replay/HisMainWnd.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "host/Workspace.h"
 #include "platform/paint/Cursor.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
-#include "quote/KtGridTable.h"
-#include "view/pages/GridTableTreeDisplay.h"
+#include "quote/tree/TreeQuotePage.h"
 #include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/MarketPageName.h"
@@ -28,7 +26,6 @@
 #include "view/resources/PageToolBarResources.h"
 #include "chart/resources/ViewCursorResources.h"
 #include "view/views/DetailRequestKind.h"
-#include "view/views/ViewMutiInfo.h"
 
 #include <algorithm>
 #include <array>
@@ -52,11 +49,6 @@ constexpr int kPageFlagIntradayCommand = 256;
 constexpr int kViewStyleNoPrevView = 0x10000;
 constexpr plat::LParam kTableKeyMark = 0x1000;
 constexpr std::uint32_t kOptionReportFirst = 1;
-
-constexpr std::uint32_t kVkOemPlus = 187;
-constexpr std::uint32_t kVkOemMinus = 189;
-constexpr std::uint32_t kVkOemPeriod = 190;
-constexpr std::uint32_t kVkOemSlash = 191;
 
 constexpr int kToolPlain = 1;
 
@@ -95,11 +87,7 @@ CodeInfo KbCodeOf(const formula::FormulaParamInfo& record)
     return code;
 }
 
-CKtGridTable* KbGridOf(CViewCutPage* page)
-{
-    CTableBaseWnd* table = page ? page->GetHostedTable() : nullptr;
-    return table ? table->GetGrid() : nullptr;
-}
+CTableBaseWnd* KbTableOf(CViewCutPage* page) { return page ? page->GetHostedTable() : nullptr; }
 
 CViewCutPage* KbCentreOrActive(CViewCutPage* active)
 {
@@ -118,9 +106,15 @@ formula::FormulaParamInfo* KbTargetRecord(CViewCutPage* self, plat::Window* targ
 
 // ===== the fallback key handler =====
 
+KeyContext CViewCutPage::PageKeyContext()
+{
+    return m_currentCode.first == kPageKindIntraday ? KeyContext::Intraday : KeyContext::KLine;
+}
+
 bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (dynamic_cast<CViewMutiInfo*>(this)) return false;
+    const KeyContext context = PageKeyContext();
+    if (context == KeyContext::Info) return false;
     const plat::LParam lParam = KbLParam(repeat, flags);
     // Pages nested inside pages pass their paging and chart keys up.
     plat::Window* p2 = parent() ? parent()->parent() : nullptr;
@@ -140,7 +134,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     if (key == plat::VK_F3 || key == plat::VK_F4) return false;
     if (TestFigureStyle(kFigureStyleKeysOff) && key != plat::VK_RETURN &&
         !(key >= plat::VK_PRIOR && key <= plat::VK_DOWN)) {
-        if (key == plat::VK_ESCAPE) HideReplayWindow();
+        if (key == plat::VK_ESCAPE) WorkspaceHideReplay();
         return false;
     }
     PageFrame* frame = GetPageFrame();
@@ -149,7 +143,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
 
     if (IsViewMode(2)) {
         if (key == plat::VK_PRIOR || key == plat::VK_NEXT) {
-            if (dynamic_cast<CHisFrameWnd*>(frame)) {
+            if (frame->StepsWithPageKeys()) {
                 frame->AsWindow()->send(plat::WM_KEYDOWN, key, lParam);
                 return true;
             }
@@ -162,49 +156,44 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     }
     const int activeKind = active->GetViewKind();
     if ((activeKind == kViewKindTable || activeKind == kViewKindMarketReport) && lParam != kTableKeyMark) {
-        if (CKtGridTable* grid = KbGridOf(active)) {
-            grid->setFocus();
-            grid->send(plat::WM_KEYDOWN, key, lParam);
-            return true;
-        }
+        if (CTableBaseWnd* table = KbTableOf(active); table && table->GiveKeyToGrid(key, lParam)) return true;
     }
     const bool ctrl = KbHeld(plat::VK_CONTROL);
     if ((key == plat::VK_F1 && (ctrl || KbHeld(plat::VK_SHIFT))) || (key == plat::VK_F2 && ctrl)) {
         if (frame) frame->AsWindow()->send(plat::WM_KEYDOWN, key, plat::LParam(this));
         return true;
     }
+    // The user's hot keys come first; a key they ran means nothing more here.
     int r = HandleKey(key, repeat, flags, active);
-    std::uint32_t k = key;
+    KeyCommand command = KeyCommand::None;
     if (r == kKeyNotHandled) {
         r = 0;
+        command = KeyCommandFor(context, key);
     } else if (r == kKeyHandled) {
         return true;
-    } else {
-        k = std::uint32_t(-1);
     }
 
     bool escapeBlocked = false;
-    switch (k) {
-    case plat::VK_F1:
+    switch (command) {
+    case KeyCommand::TradeDetail:
         OnKeyTradeDetail(active, nullptr);
         return true;
-    case plat::VK_F2:
+    case KeyCommand::PriceTable:
         OnKeyPriceTable(active, nullptr);
         return true;
-    case plat::VK_F5: {
+    case KeyCommand::ToggleDailyIntraday: {
         if (m_pCenterView && m_pRightView && m_pLeftView) {
             r = m_pCenterView->OnKeyToggleDailyIntraday(nullptr);
             m_pCenterView->ApplyCodeRecord(m_pCenterView);
             return r != 0;
         }
-        if (dynamic_cast<CGridTableTreeDisplay*>(this)) {
-            if (m_pOwnerCenter) {
-                r = m_pOwnerCenter->OnKeyToggleDailyIntraday(nullptr);
-                m_pOwnerCenter->ApplyCodeRecord(m_pOwnerCenter);
-                return r != 0;
-            }
-        } else {
+        CViewCutPage* target = DailyIntradayTarget();
+        if (target == this) {
             r = OnKeyToggleDailyIntraday(nullptr);
+        } else if (target) {
+            r = target->OnKeyToggleDailyIntraday(nullptr);
+            target->ApplyCodeRecord(target);
+            return r != 0;
         }
         if (r == kKeyHandled) return true;
         if (!m_pLeftView && !TestState(kStateActive) && !TestStateEx(kStateClickActivates) && r != 0 &&
@@ -214,16 +203,16 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         }
         break;
     }
-    case plat::VK_F6:
+    case KeyCommand::MyBlock:
         OnKeyMyBlock(nullptr);
         return true;
-    case plat::VK_F7:
+    case KeyCommand::PrevPeriod:
         if (IsInMultiViewFrame() && IsViewKind(kViewKindStockTrend))
             SwitchToKLineView();
         else
             r = OnKeyPrevPeriod(nullptr, repeat, flags);
         break;
-    case plat::VK_F8:
+    case KeyCommand::NextPeriod:
         if (IsInMultiViewFrame() && IsViewKind(kViewKindStockTrend)) {
             SwitchToKLineView();
         } else {
@@ -231,16 +220,16 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
             if (r == kKeyHandled) return true;
         }
         break;
-    case plat::VK_F9:
+    case KeyCommand::TypedCommand:
         r = RunTypedCommand();
         break;
-    case plat::VK_F10:
+    case KeyCommand::StockInfo:
         OnKeyStockInfo(nullptr);
         return true;
-    case plat::VK_F12:
+    case KeyCommand::Trade:
         if (frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdTrade, 0);
         return true;
-    case plat::VK_RETURN: {
+    case KeyCommand::Open: {
         if (m_pLeftView) {
             r = OnKeyToggleDailyIntraday(nullptr);
             ApplyCodeRecord(this);
@@ -252,25 +241,24 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         r = result;
         break;
     }
-    case plat::VK_ESCAPE:
+    case KeyCommand::Back:
         escapeBlocked = TestFigureStyle(kFigureStyleNoBack) != 0;
         break;
-    case plat::VK_PRIOR:
+    case KeyCommand::PagePrev:
         r = OnKeyAction13(KbCentreOrActive(active));
         break;
-    case plat::VK_NEXT:
+    case KeyCommand::PageNext:
         r = OnKeyAction12(KbCentreOrActive(active));
         break;
-    case plat::VK_END:
+    case KeyCommand::Last:
         r = OnKeyAction10(KbCentreOrActive(active));
         break;
-    case plat::VK_HOME:
+    case KeyCommand::First:
         r = OnKeyAction11(KbCentreOrActive(active));
         break;
-    case plat::VK_UP: case plat::VK_DOWN: case plat::VK_ADD: case plat::VK_SUBTRACT:
-    case kVkOemPlus: case kVkOemMinus: {
-        const std::uint32_t plain = k == kVkOemPlus ? plat::VK_ADD : k == kVkOemMinus ? plat::VK_SUBTRACT : k;
-        if (plain == plat::VK_ADD || plain == plat::VK_SUBTRACT || ctrl) {
+    case KeyCommand::StepLinked: {
+        // The arrows step the linked page with Ctrl held; the signs step it always.
+        if ((key != plat::VK_UP && key != plat::VK_DOWN) || ctrl) {
             if (m_pLinkedPage && frame && frame->IsRightToolBarShown()) {
                 m_pLinkedPage->send(plat::WM_KEYDOWN, key, lParam);
                 return true;
@@ -278,13 +266,13 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         }
         break;
     }
-    case plat::VK_INSERT:
+    case KeyCommand::InsertPage:
         if (frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdInsertPage, 0);
         return true;
-    case plat::VK_DELETE: case plat::VK_MULTIPLY: case kVkOemPeriod:
+    case KeyCommand::PrevComposite:
         r = OnKeyAction15(active);
         break;
-    case plat::VK_DIVIDE: case kVkOemSlash:
+    case KeyCommand::NextComposite:
         r = OnKeyAction14(active);
         break;
     default:
@@ -341,7 +329,8 @@ int CViewCutPage::KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         } else {
             const int r2 = KbCentreOrActive(active)->PassKeyToObjects(key, repeat, flags);
             if (key == plat::VK_PRIOR || key == plat::VK_NEXT)
-                if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(active->GetLeftView())) tree->OpenTab({});
+                if (auto* left = dynamic_cast<CViewCutPage*>(active->GetLeftView()))
+                    if (TreeQuotePage* tree = left->AsTreeQuotePage()) tree->OpenTab({});
             if (r2 != 0) {
                 if (r2 == 0x200000 || r2 == 40003 || r2 == 2) return 1;
                 r = 1;
@@ -399,7 +388,7 @@ bool CViewCutPage::BuildDetailRecord(CViewCutPage* page, const formula::FormulaP
     auto* leftPage = dynamic_cast<CViewCutPage*>(left);
     if (leftPage && leftPage->GetOwnerCenter()) {
         *out = *leftPage->GetOwnerCenter()->GetCurrentCode();
-        if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(left)) out->SetName(tree->m_strCurrentTab);
+        if (TreeQuotePage* tree = leftPage->AsTreeQuotePage()) out->SetName(tree->CurrentTab());
     }
     return true;
 }
@@ -419,8 +408,8 @@ int CViewCutPage::OpenDetailAction(int key, plat::Window* target, const formula:
     }
     // The detail page's grid steps through the list the record came from.
     PageFrame* detail = GetPageOpenServices().OpenPageFrame(kPaneDetailView, true);
-    if (CKtGridTable* grid = KbGridOf(detail ? KbLive(detail->GetActivePage()) : nullptr))
-        grid->SetStocksFromArray(list, int(list.size()));
+    if (CTableBaseWnd* table = KbTableOf(detail ? KbLive(detail->GetActivePage()) : nullptr))
+        table->SetGridStocks(list);
     return kKeyHandled;
 }
 
@@ -610,7 +599,7 @@ int CViewCutPage::OnKeyAction9(plat::Window* target)
         frame->UpdatePaneView(other, 0);
         frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         if (other->IsViewKind(kViewKindTable))
-            if (CKtGridTable* grid = KbGridOf(other)) grid->LocateCode(GetCurrentStock(0));
+            if (CTableBaseWnd* table = KbTableOf(other)) table->LocateInGrid(GetCurrentStock(0));
         return 0;
     }
     if (frame && m_currentCode.first != kPageKindIntraday) {
@@ -624,7 +613,7 @@ int CViewCutPage::OnKeyAction9(plat::Window* target)
             current->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
             page = table;
         }
-        if (CKtGridTable* grid = KbGridOf(page)) grid->LocateCode(GetCurrentStock(0));
+        if (CTableBaseWnd* table = KbTableOf(page)) table->LocateInGrid(GetCurrentStock(0));
         return 0;
     }
     if (frame) {
@@ -746,8 +735,9 @@ plat::LParam CViewCutPage::OnOpenTreeTab(plat::WParam, plat::LParam l)
 {
     const auto* text = reinterpret_cast<const std::string*>(l);
     const std::string name = text ? *text : std::string();
-    auto* tree = dynamic_cast<CGridTableTreeDisplay*>(this);
-    if (!tree) tree = dynamic_cast<CGridTableTreeDisplay*>(m_pLeftView);
+    TreeQuotePage* tree = AsTreeQuotePage();
+    if (!tree)
+        if (auto* left = dynamic_cast<CViewCutPage*>(m_pLeftView)) tree = left->AsTreeQuotePage();
     if (tree) tree->OpenTab(name);
     OnCodeSelected(34, GetCurrentStock(0), 1, 0);
     return 0;

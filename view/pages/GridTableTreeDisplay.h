@@ -52,6 +52,9 @@ public:
     void OpenTab(const std::string& name) override;
     virtual void OnTreeCommand(std::uint32_t id);
     const std::string& CurrentTab() const override { return m_strCurrentTab; }
+    // F5 on the list switches the chart it serves.
+    CViewCutPage* DailyIntradayTarget() override { return GetOwnerCenter(); }
+    TreeQuotePage* AsTreeQuotePage() override { return this; }
     VividTree& Tree() override { return m_wndTree; }
     std::string GetSelectedBlockName() const;
     const std::string& GetSelectedBlock() const { return m_strSelectedBlock; }

@@ -82,7 +82,8 @@ int CViewTLFX::CreateViewObjects(const formula::FormulaParamInfo* record, int, i
 
 bool CViewLevel2Quote::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (key == plat::VK_F5) {
+    // The level-2 page switches to the technical analysis page instead.
+    if (KeyCommandFor(PageKeyContext(), key) == KeyCommand::ToggleDailyIntraday) {
         post(plat::WM_COMMAND, kCmdTechAnalysis, 0);
         return false;
     }

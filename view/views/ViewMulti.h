@@ -125,6 +125,7 @@ public:
     // Keys forwarded by the panes ("OST_PARENT_MSG"); 1 when handled.
     virtual int OnParentMessage(plat::Window* pane, const plat::Msg* record);
     int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    KeyContext PageKeyContext() override { return KeyContext::Ranking; }
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
     bool RefreshData(int how) override;
     // Restores the equal grid of the parent splitter; false when no pane was maximised.

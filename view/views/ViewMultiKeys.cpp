@@ -12,6 +12,7 @@
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "host/KeyInput.h"
+#include "host/KeyBindings.h"
 #include "platform/base/Profile.h"
 #include "platform/frame/SplitterWindow.h"
 #include "platform/ui/Messages.h"
@@ -125,13 +126,14 @@ int CViewMulti::OnParentMessage(plat::Window* pane, const plat::Msg* record)
     const int panes = int(GetPaneList().size());
     StockUserInfo* stepped = nullptr;
     int from = m_nListStart;
-    switch (key) {
-    case plat::VK_ESCAPE:
+    const KeyCommand command = KeyCommandFor(KeyContext::Ranking, key);
+    switch (command) {
+    case KeyCommand::Back:
         if (auto* view = dynamic_cast<CViewCutPage*>(pane)) view->RefreshData(1);
         return 1;
-    case plat::VK_PRIOR:
-    case plat::VK_NEXT: {
-        const bool forward = key == plat::VK_NEXT;
+    case KeyCommand::PagePrev:
+    case KeyCommand::PageNext: {
+        const bool forward = command == KeyCommand::PageNext;
         if (dayOrPeriod) {
             stepped = StepCode(GetCurrentStock(0), forward ? 1 : 0);
             if (!stepped) return 1;
@@ -141,17 +143,19 @@ int CViewMulti::OnParentMessage(plat::Window* pane, const plat::Msg* record)
         }
         break;
     }
-    case plat::VK_END:
-    case plat::VK_HOME:
-    case plat::VK_UP:
-    case plat::VK_DOWN:
-    case plat::VK_F5: {
+    case KeyCommand::StepLinked:
+        // The arrows step in the active pane; the signs are the page's.
+        if (key != plat::VK_UP && key != plat::VK_DOWN) return 0;
+        [[fallthrough]];
+    case KeyCommand::Last:
+    case KeyCommand::First:
+    case KeyCommand::ToggleDailyIntraday: {
         if (dayOrPeriod) return 0;
-        if (key == plat::VK_END) {
+        if (command == KeyCommand::Last) {
             from = std::max(0, int(m_instruments.size()) - panes);
             break;
         }
-        if (key == plat::VK_HOME) {
+        if (command == KeyCommand::First) {
             from = 0;
             break;
         }
@@ -159,7 +163,7 @@ int CViewMulti::OnParentMessage(plat::Window* pane, const plat::Msg* record)
         std::vector<CViewMulti*> list = GetPaneList();
         if (m_nActivePane < 0 || m_nActivePane >= int(list.size())) return 1;
         CViewMulti* active = list[std::size_t(m_nActivePane)];
-        if (key == plat::VK_F5) {
+        if (command == KeyCommand::ToggleDailyIntraday) {
             if (TogglePane(active)) RecalcPageLayout(plat::Rect{}, -1);
         } else {
             active->PassKeyToObjects(key, std::uint32_t(record->lParam & 0xFFFF), std::uint32_t(record->lParam) >> 16);
@@ -185,6 +189,7 @@ int CViewMulti::OnParentMessage(plat::Window* pane, const plat::Msg* record)
 int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     const std::uint32_t c = (flags << 16) | repeat;
+    const KeyCommand command = KeyCommandFor(KeyContext::Ranking, key);
     plat::Window* frame = WorkspaceFrame();
     if (c == kLookupKeyMarker) {
         if (TestMultiMode(kModeMultiDay | kModeMultiPeriod)) {
@@ -201,7 +206,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
             RequestPageData();
             return 1;
         }
-        if (key == plat::VK_F9) {
+        if (command == KeyCommand::TypedCommand) {
             CViewMulti* page = GetSplitter() ? this : OwnerPage(this);
             if (!page) page = this;
             page->UpdateActivePane();
@@ -222,9 +227,10 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         if (focus != this) focus->send(plat::WM_KEYDOWN, key, plat::LParam(c));
         return 1;
     };
-    if (TestMultiMode(kModeRanking | kModeMultiChart) || (key == plat::VK_F5 && TestMultiMode(kModeMultiPeriod)))
+    if (TestMultiMode(kModeRanking | kModeMultiChart) ||
+        (command == KeyCommand::ToggleDailyIntraday && TestMultiMode(kModeMultiPeriod)))
         return giveBack();
-    if (key == plat::VK_F7 || key == plat::VK_F8) {
+    if (command == KeyCommand::PrevPeriod || command == KeyCommand::NextPeriod) {
         if (TestMultiMode(kModeMultiPeriod)) return 0;
         CViewMulti* page = GetSplitter() ? this : OwnerPage(this);
         if (!page) page = this;
@@ -235,7 +241,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         if (page->IsIntradayPane(page->m_nActivePane)) {
             if (TogglePane(active)) page->RequestPageData();
         } else if (page->IsKLinePane(page->m_nActivePane)) {
-            const int period = key == plat::VK_F8 ? active->NextPeriod(-1) : active->PrevPeriod(-1);
+            const int period = command == KeyCommand::NextPeriod ? active->NextPeriod(-1) : active->PrevPeriod(-1);
             active->OnKeyNextPeriod(active, kLookupKeyMarker, std::uint32_t(period));
             active->SetPeriod(period);
             page->RequestPageData();
@@ -251,7 +257,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
             (void)splitter;
         }
     }
-    if (key == plat::VK_RETURN) {
+    if (command == KeyCommand::Open) {
         focus->send(plat::WM_LBUTTONDBLCLK, plat::VK_RETURN, 0);
         return 1;
     }

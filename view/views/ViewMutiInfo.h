@@ -24,6 +24,8 @@ public:
 
     CViewMutiInfo();
     ~CViewMutiInfo() override;
+    // Its text viewers read their own keys.
+    KeyContext PageKeyContext() override { return KeyContext::Info; }
 
     std::string m_strName = "多视图资讯";
     int m_nArchived = 0;

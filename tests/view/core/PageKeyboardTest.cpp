@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace pagekeyboardtest_local {
 
@@ -26,6 +27,8 @@ using frametest::WriteFile;
 class KeyFrame : public CKtChildFrame {
 public:
     std::vector<std::uint32_t> keys;
+    bool stepsWithPageKeys = false;
+    bool StepsWithPageKeys() const override { return stepsWithPageKeys; }
 
 protected:
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { keys.push_back(vk); }
@@ -63,6 +66,10 @@ public:
         shownKinds.push_back(record ? record->first : 0);
         return 1;
     }
+    KeyContext PageKeyContext() override { return context ? *context : CViewCutPage::PageKeyContext(); }
+    CViewCutPage* DailyIntradayTarget() override { return toggleTarget ? *toggleTarget : this; }
+    std::optional<KeyContext> context;
+    std::optional<CViewCutPage*> toggleTarget;
     int figureStyle = 0;
     int enterAnswer = 0;
     bool keepReports = false;
@@ -273,6 +280,55 @@ TEST_F(PageKeys, F8OnAnIntradayPageTogglesToTheKLine)
     EXPECT_EQ(Kind(), 96);
     EXPECT_EQ(page->GetCurrentCode()->second & 0xFF, 48);
     style.nStyleId = savedStyle;
+}
+
+TEST_F(PageKeys, APageReadInTheInfoContextLeavesEveryKeyToItsViewer)
+{
+    page->context = KeyContext::Info;
+    SetRecord(96, "600000", 0x30);
+    for (std::uint32_t key : {plat::VK_F1, plat::VK_F5, plat::VK_F8, plat::VK_RETURN, plat::VK_NEXT, plat::VK_F12})
+        EXPECT_FALSE(page->OnKeyDownDefault(key, 1, 0)) << key;
+    EXPECT_EQ(Kind(), 96);
+    EXPECT_TRUE(page->GetKeyCalls().empty());
+    EXPECT_TRUE(frame->keys.empty());
+}
+
+TEST_F(PageKeys, F5OnAListBesideAChartSwitchesTheChartAndOnALoneListNothing)
+{
+    PageStyleInfo& style = GetPublicData()->GetPageStyle();
+    const std::int32_t savedStyle = style.nStyleId;
+    style.nStyleId = 1;
+    auto chart = std::make_unique<pagekeyboardtest_local::KeyPage>();
+    ASSERT_TRUE(chart->createView(*frame, plat::Rect{0, 0, 400, 300}, plat::AFX_IDW_PANE_FIRST + 1, nullptr));
+    chart->keepContent = true;
+    formula::FormulaParamInfo trend = Record(96, Stock("600000"), 0x30);
+    chart->SetCurrentCode(&trend);
+    SetRecord(105, "600000", 6);
+
+    page->toggleTarget = chart.get();
+    page->OnKeyDownDefault(plat::VK_F5, 1, 0);
+    EXPECT_EQ(chart->GetCurrentCode()->first, 105);
+    EXPECT_EQ(Kind(), 105);
+
+    page->toggleTarget = static_cast<CViewCutPage*>(nullptr);
+    EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F5, 1, 0));
+    EXPECT_EQ(chart->GetCurrentCode()->first, 105);
+    EXPECT_EQ(Kind(), 105);
+    style.nStyleId = savedStyle;
+}
+
+TEST_F(PageKeys, InTheSecondViewModeAFrameThatStepsItselfTakesThePagingKeys)
+{
+    page->SetViewMode(2);
+    frame->stepsWithPageKeys = true;
+    EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_PRIOR, 1, 0));
+    EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_NEXT, 1, 0));
+    EXPECT_EQ(frame->keys, (std::vector<std::uint32_t>{plat::VK_PRIOR, plat::VK_NEXT}));
+
+    frame->keys.clear();
+    frame->stepsWithPageKeys = false;
+    page->OnKeyDownDefault(plat::VK_NEXT, 1, 0);
+    EXPECT_TRUE(frame->keys.empty());
 }
 
 TEST_F(PageKeys, AMarketLayoutTakesTheToggleOnlyWhenThePageExists)

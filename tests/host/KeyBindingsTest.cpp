@@ -1,0 +1,116 @@
+// The key table: what each paging, function and confirming key means in each context, read
+// from what the page, grid, text viewer and editor handlers did with it.
+#include "host/KeyBindings.h"
+
+#include "platform/ui/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using C = KeyCommand;
+
+// The keys each context binds once, in the order of the rows below.
+constexpr std::array<std::uint32_t, 18> kKeys = {
+    plat::VK_F1, plat::VK_F2, plat::VK_F3, plat::VK_F4, plat::VK_F5, plat::VK_F6,
+    plat::VK_F7, plat::VK_F8, plat::VK_F9, plat::VK_F10, plat::VK_F11, plat::VK_F12,
+    plat::VK_RETURN, plat::VK_ESCAPE, plat::VK_PRIOR, plat::VK_NEXT, plat::VK_HOME, plat::VK_END,
+};
+constexpr std::array<const char*, 18> kKeyNames = {
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Enter", "Esc", "PageUp", "PageDown", "Home", "End",
+};
+
+struct Row {
+    KeyContext context;
+    std::array<KeyCommand, 18> commands;
+};
+
+constexpr std::array<KeyCommand, 18> kChart = {
+    C::TradeDetail, C::PriceTable, C::None, C::None, C::ToggleDailyIntraday, C::MyBlock,
+    C::PrevPeriod, C::NextPeriod, C::TypedCommand, C::StockInfo, C::None, C::Trade,
+    C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last,
+};
+constexpr std::array<KeyCommand, 18> kGrid = {
+    C::TradeDetail, C::PriceTable, C::None, C::None, C::Open, C::MyBlock,
+    C::None, C::None, C::None, C::StockInfo, C::None, C::Trade,
+    C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last,
+};
+
+const std::vector<Row>& Rows()
+{
+    static const std::vector<Row> rows = {
+        {KeyContext::Table, kGrid},
+        {KeyContext::Intraday, kChart},
+        {KeyContext::KLine, kChart},
+        {KeyContext::Ranking, kChart},
+        {KeyContext::Report, kGrid},
+        {KeyContext::Info,
+         {C::TradeDetail, C::PriceTable, C::None, C::None, C::ToggleDailyIntraday, C::MyBlock,
+          C::None, C::None, C::None, C::None, C::None, C::Trade,
+          C::Open, C::Back, C::None, C::None, C::None, C::None}},
+        {KeyContext::Dialog,
+         {C::None, C::Swallow, C::Swallow, C::None, C::Swallow, C::None,
+          C::Compile, C::None, C::None, C::None, C::None, C::None,
+          C::None, C::None, C::None, C::None, C::None, C::None}},
+    };
+    return rows;
+}
+
+} // namespace
+
+TEST(KeyBindings, EachContextBindsThePagingFunctionAndConfirmingKeysAsItsHandlersDid)
+{
+    ASSERT_EQ(Rows().size(), std::size_t(kKeyContextCount));
+    for (const Row& row : Rows())
+        for (std::size_t i = 0; i < kKeys.size(); ++i)
+            EXPECT_EQ(KeyCommandName(KeyCommandFor(row.context, kKeys[i])), KeyCommandName(row.commands[i]))
+                << KeyContextName(row.context) << " " << kKeyNames[i];
+}
+
+TEST(KeyBindings, TheChartPagesBindTheirEditingAndSignKeys)
+{
+    struct Case {
+        std::uint32_t key;
+        KeyCommand command;
+    };
+    const Case cases[] = {
+        {plat::VK_INSERT, C::InsertPage},
+        {plat::VK_UP, C::StepLinked}, {plat::VK_DOWN, C::StepLinked},
+        {plat::VK_ADD, C::StepLinked}, {plat::VK_SUBTRACT, C::StepLinked},
+        {plat::VK_OEM_PLUS, C::StepLinked}, {plat::VK_OEM_MINUS, C::StepLinked},
+        {plat::VK_DELETE, C::PrevComposite}, {plat::VK_MULTIPLY, C::PrevComposite},
+        {plat::VK_OEM_PERIOD, C::PrevComposite},
+        {plat::VK_DIVIDE, C::NextComposite}, {plat::VK_OEM_2, C::NextComposite},
+        {plat::VK_LEFT, C::None}, {'A', C::None},
+    };
+    for (KeyContext context : {KeyContext::Intraday, KeyContext::KLine, KeyContext::Ranking})
+        for (const Case& c : cases)
+            EXPECT_EQ(KeyCommandName(KeyCommandFor(context, c.key)), KeyCommandName(c.command))
+                << KeyContextName(context) << " key " << c.key;
+}
+
+TEST(KeyBindings, TheGridsTakeARowOutOfTheBlockAndTurnThePagingOnWithTheirOwnKeys)
+{
+    for (KeyContext context : {KeyContext::Table, KeyContext::Report}) {
+        EXPECT_EQ(KeyCommandFor(context, plat::VK_DELETE), C::RemoveFromBlock);
+        EXPECT_EQ(KeyCommandFor(context, plat::VK_SUBTRACT), C::AutoScroll);
+        EXPECT_EQ(KeyCommandFor(context, plat::VK_OEM_MINUS), C::AutoScroll);
+        EXPECT_EQ(KeyCommandFor(context, plat::VK_INSERT), C::None);
+        EXPECT_EQ(KeyCommandFor(context, plat::VK_UP), C::None);
+    }
+}
+
+TEST(KeyBindings, AKeyOutsideTheTableOrAContextOutsideTheListMeansNothing)
+{
+    EXPECT_EQ(KeyCommandFor(KeyContext::KLine, 0), C::None);
+    EXPECT_EQ(KeyCommandFor(KeyContext::KLine, 0x100), C::None);
+    EXPECT_EQ(KeyCommandFor(KeyContext::KLine, 0xFFFFFFFFu), C::None);
+    EXPECT_EQ(KeyCommandFor(static_cast<KeyContext>(kKeyContextCount), plat::VK_F5), C::None);
+    EXPECT_EQ(KeyCommandFor(static_cast<KeyContext>(255), plat::VK_F5), C::None);
+}
