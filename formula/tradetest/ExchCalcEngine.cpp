@@ -306,14 +306,22 @@ int CExchCalcMain::StopWithCode(int code)
     return code;
 }
 
-TDealFlowStock* CExchCalcMain::GetFlowFormCode(StockUserInfo* stock)
+TDealFlowStock* CExchCalcMain::GetFlowFormCode(StockUserInfo* stock, FlowIndex& index)
 {
     TExchCaclResult* run = LastRun();
     if (!run || !stock)
         return nullptr;
-    for (const auto& flow : run->flows)
-        if (std::memcmp(flow->code.code, stock->key.code, CodeInfo::kCodeLength) == 0)
-            return flow.get();
+    if (index.run != run) {
+        index = FlowIndex{};
+        index.run = run;
+    }
+    const auto key = [](const CodeInfo& code) { return std::string(code.code, CodeInfo::kCodeLength); };
+    // The first flow of a code is the one it keeps.
+    for (; index.indexed < run->flows.size(); ++index.indexed)
+        if (TDealFlowStock* known = run->flows[index.indexed].get())
+            index.byCode.emplace(key(known->code), known);
+    if (const auto found = index.byCode.find(key(stock->key)); found != index.byCode.end())
+        return found->second;
     auto flow = std::make_unique<TDealFlowStock>();
     flow->code = stock->key;
     flow->name = stock->key.codeText();
@@ -432,6 +440,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
     if (const int failed = PrepareWalk(request, lines, store))
         return failed;
     const int stocks = static_cast<int>(m_model.stocks.size());
+    FlowIndex flows;
     int events = 0;
     int asked = 0, barless = 0;
     for (int i = 0; i < stocks; ++i) {
@@ -440,7 +449,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         StockUserInfo* stock = m_model.stocks[i];
         if (!stock)
             continue;
-        TDealFlowStock* flow = GetFlowFormCode(stock);
+        TDealFlowStock* flow = GetFlowFormCode(stock, flows);
         ExchStockData data;
         const intptr_t answer = AskStock(request, stock, data);
         if (IsStopRequested())
@@ -524,6 +533,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
     };
     std::vector<Kept> kept;
     const int stocks = static_cast<int>(m_model.stocks.size());
+    FlowIndex flows;
     int bars = 0;
     for (int i = 0; i < stocks; ++i) {
         if (IsStopRequested())
@@ -532,7 +542,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
         if (!stock)
             continue;
         Kept k;
-        k.flow = GetFlowFormCode(stock);
+        k.flow = GetFlowFormCode(stock, flows);
         AskStock(request, stock, k.data);
         if (k.flow && k.data.count() > 0) {
             bars = std::max(bars, k.data.count());
@@ -617,10 +627,9 @@ int CExchCalcMain::IsBuy(const ExchStockData& data, int j) const
         return 0;
     const double l = line[j];
     auto value = [&](const std::string& text, int which, double& out) {
-        // The texts stay the same over a run: read each once.
+        // The texts change only with the buy settings: each is read once after a change.
         ParsedText& parsed = m_parsed[which - 1];
-        if (!parsed.read || parsed.text != text) {
-            parsed.text = text;
+        if (!parsed.read) {
             parsed.isNumber = ReadNumber(text, parsed.number);
             parsed.read = true;
         }
