@@ -383,7 +383,11 @@ bool CExchCalcMain::PrepareRequest(TExchStockRequest& request, TExchLineBuffers&
 
 intptr_t CExchCalcMain::AskStock(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out)
 {
-    out = ExchStockData{};
+    // A walk hands the same record for every stock: its room is kept.
+    out.bars.clear();
+    for (auto& line : out.lines)
+        line.clear();
+    out.divisor = 1;
     out.stock = stock;
     stock->key.toBytes(out.codeImage);
     request.code = out.codeImage;
@@ -441,6 +445,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         return failed;
     const int stocks = static_cast<int>(m_model.stocks.size());
     FlowIndex flows;
+    ExchStockData data;
     int events = 0;
     int asked = 0, barless = 0;
     for (int i = 0; i < stocks; ++i) {
@@ -450,7 +455,6 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         if (!stock)
             continue;
         TDealFlowStock* flow = GetFlowFormCode(stock, flows);
-        ExchStockData data;
         const intptr_t answer = AskStock(request, stock, data);
         if (IsStopRequested())
             return kExchStopped;
@@ -468,6 +472,12 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         bool holding = false;
         int repeat = 0;
         const double stockShare = share / stocks;
+        const auto progressAt = [&](int j) { return static_cast<int>(base + i * stockShare + j * stockShare / n); };
+        // The progress grows with the bar: when the stock's first and last bar show the same,
+        // every bar does, and it is told once.
+        const bool oneProgress = progressAt(0) == progressAt(n - 1);
+        if (oneProgress)
+            NotifyProgress(progressAt(0));
         for (int j = 0; j < n; ++j) {
             if (IsStopRequested())
                 return kExchStopped;
@@ -497,7 +507,8 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
                     holding = false;
                 }
             }
-            NotifyProgress(static_cast<int>(base + i * stockShare + j * stockShare / n));
+            if (!oneProgress)
+                NotifyProgress(progressAt(j));
         }
         if (IsStopRequested())
             return kExchStopped;
@@ -626,6 +637,15 @@ int CExchCalcMain::IsBuy(const ExchStockData& data, int j) const
     if (j < 0 || j >= data.count() || !IsValid(line[j]))
         return 0;
     const double l = line[j];
+    // These kinds read the line alone.
+    switch (m_buy.condition.kind) {
+    case kBuyKindConditionFormula:
+    case kBuyKindTradingSystem:
+    case kBuyKindColourKLine:
+        return TruncToInt(l);
+    default:
+        break;
+    }
     auto value = [&](const std::string& text, int which, double& out) {
         // The texts change only with the buy settings: each is read once after a change.
         ParsedText& parsed = m_parsed[which - 1];
@@ -673,10 +693,6 @@ int CExchCalcMain::IsBuy(const ExchStockData& data, int j) const
         }
         return 1;
     }
-    case kBuyKindConditionFormula:
-    case kBuyKindTradingSystem:
-    case kBuyKindColourKLine:
-        return TruncToInt(l);
     default:
         return 1;
     }
@@ -687,7 +703,6 @@ int CExchCalcMain::CheckClose(const TDealFlowStock* flow, const ExchStockData& d
     if (j < 0 || j >= data.count())
         return -1;
     const double divisor = data.divisor > 0 ? data.divisor : 1;
-    const double c = data.Close(j) / divisor;
     const TDealFlowItem* last = flow ? flow->LastDeal() : nullptr;
     const double b = last ? last->price : -1;
     const int p = last && last->type == kDealBuy ? last->periods : -1;
@@ -696,10 +711,18 @@ int CExchCalcMain::CheckClose(const TDealFlowStock* flow, const ExchStockData& d
         return kDealSellSignal;
     if (m_sell.closeAfterOn && m_sell.closeAfterPeriods <= p)
         return kDealCloseAfter;
-    if (m_sell.takeProfitOn && b != -1 && c > 0 && (c - b) / c > m_sell.takeProfitPercent * 0.01)
-        return kDealTakeProfit;
-    if (m_sell.stopLossOn && b != -1 && c > 0 && (c - b) / c < -m_sell.stopLossPercent * 0.01)
-        return kDealStopLoss;
+    // The walk asks this at every bar: the price is divided only where a rule reads it, and the
+    // change only where its sign does not already decide (a rise never reaches a loss limit
+    // below 0, a fall never a profit limit above 0).
+    if ((m_sell.takeProfitOn || m_sell.stopLossOn) && b != -1) {
+        const double c = data.Close(j) / divisor;
+        const double rise = c - b;
+        const double profitAt = m_sell.takeProfitPercent * 0.01, lossAt = -m_sell.stopLossPercent * 0.01;
+        if (m_sell.takeProfitOn && c > 0 && !(rise <= 0 && profitAt >= 0) && rise / c > profitAt)
+            return kDealTakeProfit;
+        if (m_sell.stopLossOn && c > 0 && !(rise >= 0 && lossAt <= 0) && rise / c < lossAt)
+            return kDealStopLoss;
+    }
     if (p == -1)
         return -1;
     auto highest = [&]() {
