@@ -94,7 +94,8 @@ void ToPeriod(std::vector<StockDay>& bars, const CodeInfo& code, std::int16_t mu
     period.multiple = multiple;
     period.kind = unit;
     period.code = code;
-    const std::vector<StockDay>* out = ExtractDataForThread(bars.data(), int(bars.size()), &period, 0, dayAdjust, true);
+    // The adjustment is made in the bars themselves; only another period's bars come out apart.
+    const std::vector<StockDay>* out = ExtractDataForThread(bars.data(), int(bars.size()), &period, 0, dayAdjust, false);
     if (out && out != &bars)
         bars.assign(out->begin(), out->end());
 }
