@@ -849,6 +849,11 @@ void CExchCalcMain::UpdateFloating(TDealFlowStock* flow, const ExchStockData& da
 {
     if (!flow || j < 0 || j >= data.count())
         return;
+    // Only held purchases float: without one the bar's prices are not divided (the walk asks at
+    // every bar).
+    const auto newest = std::find_if(flow->deals.rbegin(), flow->deals.rend(), [](const auto& d) { return d != nullptr; });
+    if (newest == flow->deals.rend() || (*newest)->type != kDealBuy)
+        return;
     const double high = data.High(j) / static_cast<double>(priceDivisor);
     const double low = data.Low(j) / static_cast<double>(priceDivisor);
     for (auto it = flow->deals.rbegin(); it != flow->deals.rend(); ++it) {
