@@ -4,7 +4,12 @@
 // screening bench times over the same market). The progress the run posts is counted as the
 // UI thread takes it, as the dialog's bar would move: how many moves a run, the time to the first
 // and the longest wait between two (counters progress, first_ms, gap_ms).
+// BM_ExchMaCross is the run at scale, 5,000 stocks of 2,500 bars: a trading system's MA(5) /
+// MA(20) cross, its ENTERLONG and EXITLONG lines answered from 16 prepared price patterns; the
+// program's part of it, those lines computed over the stored day files, is bench_exch_signal's.
+// Counters min_ms / median_ms / max_ms of three runs; bench/scale runs both pinned.
 #include "QtBenchMain.h"
+#include "RunTimes.h"
 
 #include "common/instruments/StockUserInfo.h"
 #include "formula/engine/Expression.h"
@@ -130,6 +135,121 @@ void BM_ExchPerStockRun(benchmark::State& state)
 }
 
 BENCHMARK(BM_ExchPerStockRun)->Args({1000, 1000})->Args({5000, 500})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A price pattern's bars with its MA(5) / MA(20) cross lines, as the program would answer them.
+struct CrossPattern {
+    std::vector<uint8_t> bars;
+    std::vector<formula::DoubleValue> enter, exit;
+};
+
+CrossPattern MakeCrossPattern(int pattern, int count)
+{
+    CrossPattern p;
+    p.bars.resize(size_t(count) * formula::kBarRecordSize);
+    p.enter.resize(size_t(count));
+    p.exit.resize(size_t(count));
+    std::vector<double> close(static_cast<size_t>(count));
+    for (int j = 0; j < count; ++j) {
+        const uint32_t date = uint32_t((2023 + j / 336) * 10000 + (1 + j / 28 % 12) * 100 + 1 + j % 28);
+        const int32_t c = 1000 + (j * 37 + pattern * 11) % 200, high = c + 10, low = c - 10;
+        uint8_t* bar = p.bars.data() + size_t(j) * formula::kBarRecordSize;
+        std::memcpy(bar, &date, 4);
+        std::memcpy(bar + 8, &high, 4);
+        std::memcpy(bar + 12, &low, 4);
+        std::memcpy(bar + 16, &c, 4);
+        close[size_t(j)] = c;
+    }
+    const auto ma = [&](int n, int j) {
+        double sum = 0;
+        for (int k = 0; k < n; ++k) sum += close[size_t(j - k)];
+        return sum / n;
+    };
+    for (int j = 20; j < count; ++j) {
+        const double f0 = ma(5, j - 1), s0 = ma(20, j - 1), f1 = ma(5, j), s1 = ma(20, j);
+        p.enter[size_t(j)] = formula::DoubleValue(f0 < s0 && f1 > s1 ? 1.0 : 0.0);
+        p.exit[size_t(j)] = formula::DoubleValue(s0 < f0 && s1 > f1 ? 1.0 : 0.0);
+    }
+    return p;
+}
+
+void BM_ExchMaCross(benchmark::State& state)
+{
+    const int kStocks = int(state.range(0));
+    const int kBars = int(state.range(1));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvex-exch-macross-bench";
+    std::filesystem::create_directories(dir / "Setting");
+    plat::setProgramDirForTests(dir.string());
+
+    std::vector<std::unique_ptr<StockUserInfo>> table;
+    std::vector<StockUserInfo*> stocks;
+    for (int i = 0; i < kStocks; ++i) {
+        table.push_back(std::make_unique<StockUserInfo>());
+        table.back()->key = CodeInfo(0x1101, std::to_string(600000 + i));
+        stocks.push_back(table.back().get());
+    }
+    constexpr int kPatterns = 16;
+    std::vector<CrossPattern> patterns;
+    for (int k = 0; k < kPatterns; ++k) patterns.push_back(MakeCrossPattern(k, kBars));
+
+    formula::CExpression formula;
+    formula.SetName("MACROSS");
+    formula.SetKind(4);
+    auto test = std::make_unique<formula::CExchCalcMain>();
+    test->SetFormula(&formula);
+    formula::TExchModel model;
+    model.stocks = stocks;
+    test->ApplySettings(&model);
+    formula::TExchBuy buy;
+    buy.testDays = kBars;
+    buy.buyMode = 1;
+    buy.repeatMode = 1;
+    buy.lineName = "ENTERLONG";
+    buy.condition.kind = formula::kBuyKindTradingSystem;
+    buy.condition.value1 = "EXITLONG";
+    test->ApplySettings(&buy);
+    formula::TExchSell sell;
+    sell.closeAfterPeriods = 10;
+    sell.stopLossOn = 1;
+    test->ApplySettings(&sell);
+    test->SetHostAnswer([&](uintptr_t code, intptr_t argument) -> intptr_t {
+        if (code == 0x44)
+            return 100;
+        if (code != 0x42)
+            return 0;
+        auto* request = reinterpret_cast<formula::TExchStockRequest*>(argument);
+        // The stock's number is its code's last digits.
+        const CodeInfo key = CodeInfo::fromBytes(request->code);
+        const CrossPattern& p = patterns[size_t(std::stoi(key.codeText()) % kPatterns)];
+        const int n = std::min(kBars, request->lines->capacity);
+        request->lines->SetLine(p.enter.data(), n, 0);
+        request->lines->SetLine(p.exit.data(), n, 1);
+        request->bars = p.bars.data();
+        return 0;
+    });
+
+    RunTimes times;
+    double trades = 0;
+    for (auto _ : state) {
+        times.Start();
+        if (test->Start() != 0) {
+            state.SkipWithError("the run did not start");
+            break;
+        }
+        while (!test->IsWorkerDone())
+            plat::App::processEvents(1);
+        times.Stop();
+        plat::App::processEvents(10);
+        const formula::TCaclOneStockResult* summary = test->GetSummary(-1);
+        trades = summary ? summary->tradeCount : -1;
+    }
+    state.counters["trades"] = trades;
+    times.Report(state, kStocks, kBars);
+    test.reset();
+    plat::setProgramDirForTests("");
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_ExchMaCross)->Args({5000, 2500})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

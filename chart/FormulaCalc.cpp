@@ -80,30 +80,32 @@ void ReadFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& b
     CDataManagerBase::ReadRequestFile(command.data(), int(command.size()), kWholeFile, bars);
 }
 
-// The stored bars in the period, adjusted as asked.
-std::vector<StockDay> InPeriod(std::vector<StockDay> raw, const CodeInfo& code, std::int16_t multiple,
-                               std::uint16_t unit, int adjust)
+// The stored bars turned into the period's, adjusted as asked, in place: a run over thousands
+// of instruments keeps one buffer's room.
+void ToPeriod(std::vector<StockDay>& bars, const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
 {
-    if (raw.empty())
-        return raw;
+    if (bars.empty())
+        return;
     const int dayAdjust = (unit & 0xF0) == 0x10 ? adjust : 0;
     // The stored bars unadjusted are the answer itself (no copy through the extraction).
     if (multiple == 1 && dayAdjust == 0)
-        return raw;
+        return;
     BarPeriod period;
     period.multiple = multiple;
     period.kind = unit;
     period.code = code;
-    const std::vector<StockDay>* out = ExtractDataForThread(raw.data(), int(raw.size()), &period, 0, dayAdjust, true);
-    return out ? *out : raw;
+    // The adjustment is made in the bars themselves; only another period's bars come out apart.
+    const std::vector<StockDay>* out = ExtractDataForThread(bars.data(), int(bars.size()), &period, 0, dayAdjust, false);
+    if (out && out != &bars)
+        bars.assign(out->begin(), out->end());
 }
 
-// The instrument's whole bar file in the period, adjusted as asked; empty when none.
-std::vector<StockDay> ReadBars(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
+// The instrument's whole bar file in the period, adjusted as asked, into bars (their room is
+// kept); empty when none.
+void ReadBarsInto(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust, std::vector<StockDay>& bars)
 {
-    std::vector<StockDay> stored;
-    ReadFile(code, unit, stored);
-    return InPeriod(std::move(stored), code, multiple, unit, adjust);
+    ReadFile(code, unit, bars);
+    ToPeriod(bars, code, multiple, unit, adjust);
 }
 
 // The date of the first bar on or after the date: the lower bound over the unsigned dates.
@@ -151,7 +153,9 @@ using namespace formulacalc_local;
 
 std::vector<StockDay> ReadStoredBars(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
 {
-    return ReadBars(code, multiple, unit, adjust);
+    std::vector<StockDay> bars;
+    ReadBarsInto(code, multiple, unit, adjust, bars);
+    return bars;
 }
 
 void ReadStoredFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& bars) { ReadFile(code, unit, bars); }
@@ -268,7 +272,7 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
     // The last instrument's buffer is handed on: a run over thousands of files allocates none.
     if (!s.ahead || !s.ahead->Take(code, unit, s.bars))
         ReadFile(code, unit, s.bars);
-    s.bars = InPeriod(std::move(s.bars), code, multiple, unit, exRights ? kExRightsForward : 0);
+    ToPeriod(s.bars, code, multiple, unit, exRights ? kExRightsForward : 0);
     // The bars dated after the end date are not looked at.
     if (endDate > 0) {
         const auto after = std::upper_bound(s.bars.begin(), s.bars.end(), endDate,
@@ -376,7 +380,8 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
     const CodeInfo code = CodeInfo::fromBytes(request->code);
     CalcState& s = State();
     s.source->ReleaseRecords();
-    s.bars = ReadBars(code, multiple, unit, AdjustFlags(request->exRights));
+    // The last stock's buffers are reused: a test over thousands allocates none of its size.
+    ReadBarsInto(code, multiple, unit, AdjustFlags(request->exRights), s.bars);
     int count = int(s.bars.size());
     if (count <= 0)
         return kExchCalcNoBars;
@@ -388,7 +393,8 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
         return kExchCalcNoBars;
     if (end < count)
         count = end + 1;
-    s.barImages.assign(std::size_t(count - start) * StockDay::kImageSize, 0);
+    // Every byte is written below.
+    s.barImages.resize(std::size_t(count - start) * StockDay::kImageSize);
     for (int i = start; i < count; ++i)
         StockDayToBytes(s.bars[std::size_t(i)], s.barImages.data() + std::size_t(i - start) * StockDay::kImageSize);
     request->bars = s.barImages.data();

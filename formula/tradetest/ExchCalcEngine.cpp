@@ -306,14 +306,22 @@ int CExchCalcMain::StopWithCode(int code)
     return code;
 }
 
-TDealFlowStock* CExchCalcMain::GetFlowFormCode(StockUserInfo* stock)
+TDealFlowStock* CExchCalcMain::GetFlowFormCode(StockUserInfo* stock, FlowIndex& index)
 {
     TExchCaclResult* run = LastRun();
     if (!run || !stock)
         return nullptr;
-    for (const auto& flow : run->flows)
-        if (std::memcmp(flow->code.code, stock->key.code, CodeInfo::kCodeLength) == 0)
-            return flow.get();
+    if (index.run != run) {
+        index = FlowIndex{};
+        index.run = run;
+    }
+    const auto key = [](const CodeInfo& code) { return std::string(code.code, CodeInfo::kCodeLength); };
+    // The first flow of a code is the one it keeps.
+    for (; index.indexed < run->flows.size(); ++index.indexed)
+        if (TDealFlowStock* known = run->flows[index.indexed].get())
+            index.byCode.emplace(key(known->code), known);
+    if (const auto found = index.byCode.find(key(stock->key)); found != index.byCode.end())
+        return found->second;
     auto flow = std::make_unique<TDealFlowStock>();
     flow->code = stock->key;
     flow->name = stock->key.codeText();
@@ -375,7 +383,11 @@ bool CExchCalcMain::PrepareRequest(TExchStockRequest& request, TExchLineBuffers&
 
 intptr_t CExchCalcMain::AskStock(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out)
 {
-    out = ExchStockData{};
+    // A walk hands the same record for every stock: its room is kept.
+    out.bars.clear();
+    for (auto& line : out.lines)
+        line.clear();
+    out.divisor = 1;
     out.stock = stock;
     stock->key.toBytes(out.codeImage);
     request.code = out.codeImage;
@@ -432,6 +444,8 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
     if (const int failed = PrepareWalk(request, lines, store))
         return failed;
     const int stocks = static_cast<int>(m_model.stocks.size());
+    FlowIndex flows;
+    ExchStockData data;
     int events = 0;
     int asked = 0, barless = 0;
     for (int i = 0; i < stocks; ++i) {
@@ -440,8 +454,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         StockUserInfo* stock = m_model.stocks[i];
         if (!stock)
             continue;
-        TDealFlowStock* flow = GetFlowFormCode(stock);
-        ExchStockData data;
+        TDealFlowStock* flow = GetFlowFormCode(stock, flows);
         const intptr_t answer = AskStock(request, stock, data);
         if (IsStopRequested())
             return kExchStopped;
@@ -459,6 +472,12 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         bool holding = false;
         int repeat = 0;
         const double stockShare = share / stocks;
+        const auto progressAt = [&](int j) { return static_cast<int>(base + i * stockShare + j * stockShare / n); };
+        // The progress grows with the bar: when the stock's first and last bar show the same,
+        // every bar does, and it is told once.
+        const bool oneProgress = progressAt(0) == progressAt(n - 1);
+        if (oneProgress)
+            NotifyProgress(progressAt(0));
         for (int j = 0; j < n; ++j) {
             if (IsStopRequested())
                 return kExchStopped;
@@ -488,7 +507,8 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
                     holding = false;
                 }
             }
-            NotifyProgress(static_cast<int>(base + i * stockShare + j * stockShare / n));
+            if (!oneProgress)
+                NotifyProgress(progressAt(j));
         }
         if (IsStopRequested())
             return kExchStopped;
@@ -524,6 +544,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
     };
     std::vector<Kept> kept;
     const int stocks = static_cast<int>(m_model.stocks.size());
+    FlowIndex flows;
     int bars = 0;
     for (int i = 0; i < stocks; ++i) {
         if (IsStopRequested())
@@ -532,7 +553,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
         if (!stock)
             continue;
         Kept k;
-        k.flow = GetFlowFormCode(stock);
+        k.flow = GetFlowFormCode(stock, flows);
         AskStock(request, stock, k.data);
         if (k.flow && k.data.count() > 0) {
             bars = std::max(bars, k.data.count());
@@ -616,11 +637,19 @@ int CExchCalcMain::IsBuy(const ExchStockData& data, int j) const
     if (j < 0 || j >= data.count() || !IsValid(line[j]))
         return 0;
     const double l = line[j];
+    // These kinds read the line alone.
+    switch (m_buy.condition.kind) {
+    case kBuyKindConditionFormula:
+    case kBuyKindTradingSystem:
+    case kBuyKindColourKLine:
+        return TruncToInt(l);
+    default:
+        break;
+    }
     auto value = [&](const std::string& text, int which, double& out) {
-        // The texts stay the same over a run: read each once.
+        // The texts change only with the buy settings: each is read once after a change.
         ParsedText& parsed = m_parsed[which - 1];
-        if (!parsed.read || parsed.text != text) {
-            parsed.text = text;
+        if (!parsed.read) {
             parsed.isNumber = ReadNumber(text, parsed.number);
             parsed.read = true;
         }
@@ -664,10 +693,6 @@ int CExchCalcMain::IsBuy(const ExchStockData& data, int j) const
         }
         return 1;
     }
-    case kBuyKindConditionFormula:
-    case kBuyKindTradingSystem:
-    case kBuyKindColourKLine:
-        return TruncToInt(l);
     default:
         return 1;
     }
@@ -678,7 +703,6 @@ int CExchCalcMain::CheckClose(const TDealFlowStock* flow, const ExchStockData& d
     if (j < 0 || j >= data.count())
         return -1;
     const double divisor = data.divisor > 0 ? data.divisor : 1;
-    const double c = data.Close(j) / divisor;
     const TDealFlowItem* last = flow ? flow->LastDeal() : nullptr;
     const double b = last ? last->price : -1;
     const int p = last && last->type == kDealBuy ? last->periods : -1;
@@ -687,10 +711,18 @@ int CExchCalcMain::CheckClose(const TDealFlowStock* flow, const ExchStockData& d
         return kDealSellSignal;
     if (m_sell.closeAfterOn && m_sell.closeAfterPeriods <= p)
         return kDealCloseAfter;
-    if (m_sell.takeProfitOn && b != -1 && c > 0 && (c - b) / c > m_sell.takeProfitPercent * 0.01)
-        return kDealTakeProfit;
-    if (m_sell.stopLossOn && b != -1 && c > 0 && (c - b) / c < -m_sell.stopLossPercent * 0.01)
-        return kDealStopLoss;
+    // The walk asks this at every bar: the price is divided only where a rule reads it, and the
+    // change only where its sign does not already decide (a rise never reaches a loss limit
+    // below 0, a fall never a profit limit above 0).
+    if ((m_sell.takeProfitOn || m_sell.stopLossOn) && b != -1) {
+        const double c = data.Close(j) / divisor;
+        const double rise = c - b;
+        const double profitAt = m_sell.takeProfitPercent * 0.01, lossAt = -m_sell.stopLossPercent * 0.01;
+        if (m_sell.takeProfitOn && c > 0 && !(rise <= 0 && profitAt >= 0) && rise / c > profitAt)
+            return kDealTakeProfit;
+        if (m_sell.stopLossOn && c > 0 && !(rise >= 0 && lossAt <= 0) && rise / c < lossAt)
+            return kDealStopLoss;
+    }
     if (p == -1)
         return -1;
     auto highest = [&]() {
@@ -816,6 +848,11 @@ int CExchCalcMain::Close(TDealFlowStock* flow, const ExchStockData& data, int j,
 void CExchCalcMain::UpdateFloating(TDealFlowStock* flow, const ExchStockData& data, int j)
 {
     if (!flow || j < 0 || j >= data.count())
+        return;
+    // Only held purchases float: without one the bar's prices are not divided (the walk asks at
+    // every bar).
+    const auto newest = std::find_if(flow->deals.rbegin(), flow->deals.rend(), [](const auto& d) { return d != nullptr; });
+    if (newest == flow->deals.rend() || (*newest)->type != kDealBuy)
         return;
     const double high = data.High(j) / static_cast<double>(priceDivisor);
     const double low = data.Low(j) / static_cast<double>(priceDivisor);

@@ -139,6 +139,7 @@ int CExchCalcMain::ApplySettings(const TExchHead* settings)
         if (!buy)
             return 0;
         m_buy = *buy;
+        ForgetParsedTexts();
         CountForcedClose = m_buy.excludeForced == 0 ? 1 : 0;
         return 1;
     }
@@ -178,6 +179,7 @@ void CExchCalcMain::LoadSettings()
     ReadFormulaReference(ar, m_exp);
     m_formulaKind = m_exp.formula ? m_exp.formula->GetKind() : 0;
     m_buy.Serialize(ar);
+    ForgetParsedTexts();
     m_sell.Serialize(ar);
     m_model.resolveStock = ResolveKnownStock;
     m_model.Serialize(ar);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -168,7 +169,13 @@ private:
     void CaclMain();
     int StopWithCode(int code);
     TExchCaclResult* BuildRun(int index, const TExchCaclResult* previous, int tag);
-    TDealFlowStock* GetFlowFormCode(StockUserInfo* stock);
+    // The flows of the last run by code, kept by a walk: thousands of stocks look theirs up.
+    struct FlowIndex {
+        const TExchCaclResult* run = nullptr;
+        size_t indexed = 0; // the run's flows looked at so far
+        std::unordered_map<std::string, TDealFlowStock*> byCode;
+    };
+    TDealFlowStock* GetFlowFormCode(StockUserInfo* stock, FlowIndex& index);
     int WalkPerStock(int runIndex, int runCount);
     int WalkWholeMarket(int runIndex, int runCount);
     // What a request points at: the line arrays and the three line names.
@@ -215,14 +222,15 @@ private:
     std::map<std::string, std::string> heldStocks; // whole-market model: code -> "H"
 
     uint8_t m_formulaKind = 0; // taken at the start, for the worker
-    // The condition's value texts as the buy test last read them (number or line name).
+    // The condition's value texts as the buy test last read them (number or line name); forgotten
+    // whenever the buy settings change.
     struct ParsedText {
         bool read = false;
-        std::string text;
         bool isNumber = false;
         double number = 0.0;
     };
     mutable ParsedText m_parsed[2];
+    void ForgetParsedTexts() { m_parsed[0] = m_parsed[1] = ParsedText{}; }
     int m_lastProgress = -1;
     std::atomic<int> m_runState{kRunStopped};
     std::atomic<bool> m_workerDone{true};

@@ -4,6 +4,7 @@
 
 #include "chart/objects/ChartObjectsTestSupport.h"
 #include "common/instruments/CodeInfo.h"
+#include "common/instruments/ExRightData.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockDay.h"
 #include "data/store/DataFileName.h"
@@ -169,6 +170,34 @@ TEST_F(FormulaCalcTest, TheDatesChooseTheTestedBarsAndTheirLines)
             EXPECT_EQ(TestedBar(i).close, 1000 + 100 * (c.first + i));
         }
     }
+}
+
+TEST_F(FormulaCalcTest, AForwardAdjustedTestReadsTheAdjustedBarsAndLeavesTheStoreAlone)
+{
+    // 10送1 on the fourth bar's day: the bars before it are lowered, the stored file is not.
+    LoadExRightData({});
+    auto event = std::make_unique<ChuQuanData>();
+    event->date = std::int32_t(kDates[3]);
+    event->bonus = 0.1f;
+    event->Compute();
+    FindExRightData(&key)->push_back(std::move(event));
+    const std::vector<StockDay> adjusted = ReadStoredBars(key, 1, kNameDayBars, kExRightForward);
+    ASSERT_EQ(adjusted.size(), std::size(kDates));
+    ASSERT_LT(adjusted[0].close, 1000);
+    EXPECT_EQ(adjusted[3].close, 1300);
+    // Twice, and once unadjusted in between: each request starts from the stored bars.
+    for (const std::int32_t exRights : {1, 0, 1}) {
+        SCOPED_TRACE(exRights);
+        request.exRights = exRights;
+        ASSERT_EQ(Send(), kExchCalcDone);
+        ASSERT_EQ(buffers.count1, 8);
+        for (int i = 0; i < 8; ++i) {
+            const std::int32_t close = exRights ? adjusted[std::size_t(i)].close : 1000 + 100 * i;
+            EXPECT_EQ(TestedBar(i).close, close) << i;
+            EXPECT_DOUBLE_EQ(values1[std::size_t(i)].value, double(close) / double(GetBourseUnitOfCode(&key))) << i;
+        }
+    }
+    LoadExRightData({});
 }
 
 TEST_F(FormulaCalcTest, LinesAreFoundByNameOrTakeTheLastVariable)

@@ -125,6 +125,43 @@ TEST_F(ExchEngineTest, IgnoredRepeatsBuyFromTheCountedSignalOnAndTheHeldStockClo
     EXPECT_EQ(test->GetSummary(-1)->tradeCount, 1);
 }
 
+TEST_F(ExchEngineTest, ThePurchaseFloatsOnlyOverTheBarsItIsHeldAndAStockListedTwiceKeepsOneFlow)
+{
+    // Bought at 10 on the first bar, closed after two bars; the far prices after the close
+    // are no float of it.
+    ScriptedStock s;
+    s.closes = {1000, 1000, 1000, 1000, 1000};
+    s.highs = {1000, 1200, 1000, 3000, 3000};
+    s.lows = {1000, 900, 1000, 100, 100};
+    s.line = {1, 0, 0, 0, 0};
+    StockUserInfo* stock = main.AddStock("600000", "浦发银行", s);
+    auto test = MakeTest(AddTestFormula("T", 4), {stock});
+    formula::TExchSell sell = test->Sell();
+    sell.closeAfterOn = 1;
+    sell.closeAfterPeriods = 2;
+    test->ApplySettings(&sell);
+    ASSERT_EQ(Run(*test), formula::kRunStopped);
+    const auto* flows = test->GetFlows(-1);
+    ASSERT_TRUE(flows && flows->size() == 1);
+    const formula::TDealFlowStock& flow = *flows->front();
+    ASSERT_EQ(flow.deals.size(), 2u);
+    EXPECT_EQ(flow.deals[1]->type, formula::kDealCloseAfter);
+    EXPECT_EQ(flow.deals[1]->date, 20240104);
+    const double volume = flow.deals[0]->volume;
+    EXPECT_DOUBLE_EQ(flow.maxFloatProfit, volume * 2.0);
+    EXPECT_DOUBLE_EQ(flow.maxFloatLoss, -volume * 1.0);
+
+    // The same code twice: its one flow, walked twice.
+    StockUserInfo again;
+    again.key = stock->key;
+    auto twice = MakeTest(AddTestFormula("T2", 4), {stock, &again});
+    twice->ApplySettings(&sell);
+    ASSERT_EQ(Run(*twice), formula::kRunStopped);
+    const auto* kept = twice->GetFlows(-1);
+    ASSERT_TRUE(kept && kept->size() == 1);
+    EXPECT_EQ(kept->front()->deals.size(), 4u);
+}
+
 TEST_F(ExchEngineTest, AFlowIsNamedByTheStocksNameOnlyWhenTheMainProgramKnowsTheCode)
 {
     ScriptedStock s;
