@@ -1,5 +1,6 @@
 // Paths and files on POSIX calls; folder walks use the *at() calls so links are never followed.
 #include "platform/base/Path.h"
+#include "platform/base/PathStat.h"
 
 #include "platform/base/DamagedFiles.h"
 
@@ -345,25 +346,42 @@ std::string resolvePath(std::string_view path)
     return out;
 }
 
+std::string resolveAndStat(std::string_view path, struct stat& st, bool& found)
+{
+    // A stat that succeeds on the path as given means lstat would too, so resolvePath would
+    // give the path unchanged; a dangling link fails both ways.
+    std::string p = nativePath(path);
+    found = !p.empty() && ::stat(p.c_str(), &st) == 0;
+    if (found || p.empty())
+        return p;
+    std::string resolved = resolvePath(path);
+    if (resolved != p)
+        found = !resolved.empty() && ::stat(resolved.c_str(), &st) == 0;
+    return resolved;
+}
+
 bool pathExists(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    return !p.empty() && ::stat(p.c_str(), &st) == 0;
+    bool found = false;
+    resolveAndStat(path, st, found);
+    return found;
 }
 
 bool fileExists(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    bool found = false;
+    resolveAndStat(path, st, found);
+    return found && S_ISREG(st.st_mode);
 }
 
 bool dirExists(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    bool found = false;
+    resolveAndStat(path, st, found);
+    return found && S_ISDIR(st.st_mode);
 }
 
 FileExistsCheck::FileExistsCheck(std::string path) : m_path(std::move(path))
@@ -536,9 +554,10 @@ std::vector<DirEntry> listDir(std::string_view dir, std::string_view pattern)
 
 std::optional<FileInfo> fileInfo(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+    bool found = false;
+    resolveAndStat(path, st, found);
+    if (!found)
         return std::nullopt;
     FileInfo info;
     info.isDir = S_ISDIR(st.st_mode);
@@ -552,18 +571,20 @@ std::optional<FileInfo> fileInfo(std::string_view path)
 
 std::int64_t fileSize(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    bool found = false;
+    resolveAndStat(path, st, found);
+    if (!found || !S_ISREG(st.st_mode))
         return -1;
     return static_cast<std::int64_t>(st.st_size);
 }
 
 bool isExecutableFile(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+    bool found = false;
+    resolveAndStat(path, st, found);
+    return found && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
 bool setFileTime(std::string_view path, std::int64_t modified)
@@ -578,12 +599,22 @@ bool setFileTime(std::string_view path, std::int64_t modified)
 bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes)
 {
     out.clear();
-    std::string p = resolvePath(path);
+    // The path as given first: when it opens, resolvePath would have given it unchanged.
+    std::string p = nativePath(path);
     if (p.empty())
         return false;
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        const int failure = errno;
+        const std::string resolved = resolvePath(path);
+        if (resolved.empty() || resolved == p) {
+            errno = failure;
+            return false;
+        }
+        fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
