@@ -458,8 +458,15 @@ TEST(FileExistsCheck, FollowsTheFolderAndKeepsASettledAnswer)
     put(t / "Setting/ClientVersion.INI", "a"); // found without regard to case, as fileExists
     EXPECT_TRUE(check.exists());
     ASSERT_TRUE(plat::removeFile(t / "Setting/ClientVersion.INI"));
-    EXPECT_FALSE(check.exists());
     // A folder just changed could keep its stamp through the next change: looked up each time.
+    // Its time is put ahead of the kernel's clock, so it stays just changed however slow the
+    // machine is.
+    struct timespec ahead = {};
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &ahead), 0);
+    ahead.tv_sec += 600;
+    const struct timespec times[2] = {ahead, ahead};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (t / "Setting").c_str(), times, 0), 0);
+    EXPECT_FALSE(check.exists());
     const std::size_t lookups = check.lookupsForTests();
     EXPECT_FALSE(check.exists());
     EXPECT_EQ(check.lookupsForTests(), lookups + 1);
