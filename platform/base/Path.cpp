@@ -1,5 +1,6 @@
 // Paths and files on POSIX calls; folder walks use the *at() calls so links are never followed.
 #include "platform/base/Path.h"
+#include "platform/base/PathStat.h"
 
 #include "platform/base/DamagedFiles.h"
 
@@ -209,13 +210,23 @@ FileStamp stampOf(const struct stat& st)
 
 bool isSettled(const FileStamp& stamp)
 {
+    // A file system that keeps parts of a second (both times of the stamp have them) times each
+    // change by the kernel's coarse clock, which moves every few milliseconds: a tenth of a second
+    // after the last change a new one gets other times. One that keeps whole seconds, or two (or
+    // a time set to a whole second), needs two seconds. A start reads the files the last close
+    // wrote a moment before.
     constexpr time_t kSettledSeconds = 2;
+    constexpr long long kFineSettledNs = 100'000'000;
     // Straight from the kernel: a preloaded clock (the tests' set moments) would move the
     // process's time, not the file times.
     struct timespec now = {};
     if (::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now) != 0)
         return false;
-    return now.tv_sec - std::max(stamp.mtime.tv_sec, stamp.ctime.tv_sec) >= kSettledSeconds;
+    const bool fine = stamp.mtime.tv_nsec != 0 && stamp.ctime.tv_nsec != 0;
+    if (!fine)
+        return now.tv_sec - std::max(stamp.mtime.tv_sec, stamp.ctime.tv_sec) >= kSettledSeconds;
+    const auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
+    return ns(now) - std::max(ns(stamp.mtime), ns(stamp.ctime)) >= kFineSettledNs;
 }
 
 std::size_t folderListingsForTests()
@@ -345,25 +356,42 @@ std::string resolvePath(std::string_view path)
     return out;
 }
 
+std::string resolveAndStat(std::string_view path, struct stat& st, bool& found)
+{
+    // A stat that succeeds on the path as given means lstat would too, so resolvePath would
+    // give the path unchanged; a dangling link fails both ways.
+    std::string p = nativePath(path);
+    found = !p.empty() && ::stat(p.c_str(), &st) == 0;
+    if (found || p.empty())
+        return p;
+    std::string resolved = resolvePath(path);
+    if (resolved != p)
+        found = !resolved.empty() && ::stat(resolved.c_str(), &st) == 0;
+    return resolved;
+}
+
 bool pathExists(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    return !p.empty() && ::stat(p.c_str(), &st) == 0;
+    bool found = false;
+    resolveAndStat(path, st, found);
+    return found;
 }
 
 bool fileExists(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    bool found = false;
+    resolveAndStat(path, st, found);
+    return found && S_ISREG(st.st_mode);
 }
 
 bool dirExists(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    bool found = false;
+    resolveAndStat(path, st, found);
+    return found && S_ISDIR(st.st_mode);
 }
 
 FileExistsCheck::FileExistsCheck(std::string path) : m_path(std::move(path))
@@ -536,9 +564,10 @@ std::vector<DirEntry> listDir(std::string_view dir, std::string_view pattern)
 
 std::optional<FileInfo> fileInfo(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+    bool found = false;
+    resolveAndStat(path, st, found);
+    if (!found)
         return std::nullopt;
     FileInfo info;
     info.isDir = S_ISDIR(st.st_mode);
@@ -552,18 +581,20 @@ std::optional<FileInfo> fileInfo(std::string_view path)
 
 std::int64_t fileSize(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    bool found = false;
+    resolveAndStat(path, st, found);
+    if (!found || !S_ISREG(st.st_mode))
         return -1;
     return static_cast<std::int64_t>(st.st_size);
 }
 
 bool isExecutableFile(std::string_view path)
 {
-    std::string p = resolvePath(path);
     struct stat st;
-    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+    bool found = false;
+    resolveAndStat(path, st, found);
+    return found && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
 bool setFileTime(std::string_view path, std::int64_t modified)
@@ -578,12 +609,22 @@ bool setFileTime(std::string_view path, std::int64_t modified)
 bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes)
 {
     out.clear();
-    std::string p = resolvePath(path);
+    // The path as given first: when it opens, resolvePath would have given it unchanged.
+    std::string p = nativePath(path);
     if (p.empty())
         return false;
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        const int failure = errno;
+        const std::string resolved = resolvePath(path);
+        if (resolved.empty() || resolved == p) {
+            errno = failure;
+            return false;
+        }
+        fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);

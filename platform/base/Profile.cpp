@@ -4,6 +4,7 @@
 #include "platform/base/DamagedFiles.h"
 #include "platform/base/FileStamp.h"
 #include "platform/base/Path.h"
+#include "platform/base/PathStat.h"
 #include "platform/base/Text.h"
 
 #include <algorithm>
@@ -209,13 +210,17 @@ bool writeProfileBytes(const std::string& path, const std::string& bytes)
     return true;
 }
 
-bool loadText(const std::string& path, std::string& text, bool& exists, TextFileText* form = nullptr)
+// known, when given, is the path's stat the caller just took (found false: nothing there).
+bool loadText(const std::string& path, std::string& text, bool& exists, TextFileText* form = nullptr,
+              const std::pair<bool, struct stat>* known = nullptr)
 {
     text.clear();
     if (form)
         *form = TextFileText{};
     struct stat st;
-    const bool found = !path.empty() && ::stat(path.c_str(), &st) == 0;
+    const bool found = known ? known->first : !path.empty() && ::stat(path.c_str(), &st) == 0;
+    if (known && found)
+        st = known->second;
     exists = found && S_ISREG(st.st_mode);
     if (!exists) {
         forgetText(path);
@@ -256,6 +261,15 @@ bool loadText(const std::string& path, std::string& text, bool& exists, TextFile
         form->whole = read.whole;
     }
     return true;
+}
+
+// loadText of a settings file by name, resolved as resolvePath resolves it, with one stat for
+// a file that exists as named.
+bool loadFileText(std::string_view file, std::string& text, bool& exists)
+{
+    std::pair<bool, struct stat> known{};
+    const std::string path = resolveAndStat(file, known.second, known.first);
+    return loadText(path, text, exists, nullptr, &known);
 }
 
 std::string_view unquote(std::string_view v)
@@ -417,7 +431,7 @@ std::string readString(std::string_view section, std::string_view key, std::stri
     std::lock_guard lock(g_mutex);
     std::string text;
     bool exists = false;
-    if (!loadText(resolvePath(file), text, exists) || !exists)
+    if (!loadFileText(file, text, exists) || !exists)
         return std::string(def);
     std::optional<std::string> v = findValue(text, section, key);
     return v ? std::move(*v) : std::string(def);
@@ -789,7 +803,7 @@ std::vector<std::string> sectionNames(std::string_view file)
     std::vector<std::string> out;
     std::string text;
     bool exists = false;
-    if (!loadText(resolvePath(file), text, exists))
+    if (!loadFileText(file, text, exists))
         return out;
     eachLine(text, [&](std::string_view line) {
         LineView v = classify(line);
@@ -823,7 +837,7 @@ std::vector<std::pair<std::string, std::string>> sectionEntries(std::string_view
     std::vector<std::pair<std::string, std::string>> out;
     std::string text;
     bool exists = false;
-    if (!loadText(resolvePath(file), text, exists))
+    if (!loadFileText(file, text, exists))
         return out;
     eachInSection(text, section, [&](const LineView& v) {
         if (v.kind == Kind::key)
@@ -838,7 +852,7 @@ bool hasSection(std::string_view section, std::string_view file)
     std::lock_guard lock(g_mutex);
     std::string text;
     bool exists = false;
-    return loadText(resolvePath(file), text, exists) && eachInSection(text, section, [](const LineView&) { return false; });
+    return loadFileText(file, text, exists) && eachInSection(text, section, [](const LineView&) { return false; });
 }
 
 bool hasKey(std::string_view section, std::string_view key, std::string_view file)
@@ -846,7 +860,7 @@ bool hasKey(std::string_view section, std::string_view key, std::string_view fil
     std::lock_guard lock(g_mutex);
     std::string text;
     bool exists = false;
-    return loadText(resolvePath(file), text, exists) && findValue(text, section, key).has_value();
+    return loadFileText(file, text, exists) && findValue(text, section, key).has_value();
 }
 
 } // namespace plat::profile

@@ -153,6 +153,29 @@ int openChildDir(int dirFd, const std::string& name)
     return fd;
 }
 
+// Whether the file just written (fd, at its end) holds the bytes and mode of `leaf` in the
+// folder, whose stat (inPlace) was taken before; false when there is no such regular file.
+bool sameAsInPlace(int dirFd, const std::string& leaf, const struct stat& inPlace, int fd)
+{
+    struct stat mine{};
+    if (!S_ISREG(inPlace.st_mode) || ::fstat(fd, &mine) != 0 || mine.st_size != inPlace.st_size ||
+        (mine.st_mode & 07777) != (inPlace.st_mode & 07777))
+        return false;
+    Fd old(::openat(dirFd, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (old.get() < 0)
+        return false;
+    std::vector<char> a(1 << 16), b(1 << 16);
+    off_t at = 0;
+    while (at < mine.st_size) {
+        const ssize_t n = ::pread(fd, a.data(), a.size(), at);
+        if (n <= 0 || ::pread(old.get(), b.data(), static_cast<std::size_t>(n), at) != n ||
+            std::memcmp(a.data(), b.data(), static_cast<std::size_t>(n)) != 0)
+            return false;
+        at += n;
+    }
+    return true;
+}
+
 std::string tempNameFor(const std::string& leaf)
 {
     static std::atomic<unsigned> counter{0};
@@ -255,7 +278,7 @@ ZipExtractResult extractZip(const std::string& zipPath, const std::string& targe
         }
         const unsigned mode = e.mode ? ((e.mode & 0755) | 0600) : 0644;
         const std::string temp = tempNameFor(leaf);
-        Fd out(::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        Fd out(::openat(dir.get(), temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (out.get() < 0) {
             result.error = "cannot write " + shown + ": " + std::strerror(errno);
             return result;
@@ -301,6 +324,15 @@ ZipExtractResult extractZip(const std::string& zipPath, const std::string& targe
             return discard("checksum mismatch in entry " + e.entry.name);
         if (written != e.entry.size)
             return discard("entry " + e.entry.name + " is shorter than declared");
+        // The same bytes and mode as the file in place (an archive fetched again at each start):
+        // it stays as it is, with no sync and no rename.
+        if (sameAsInPlace(dir.get(), leaf, st, out.get())) {
+            out.reset();
+            ::unlinkat(dir.get(), temp.c_str(), 0);
+            result.totalBytes += written;
+            result.extracted.push_back(shown);
+            continue;
+        }
         const bool synced = ::fsync(out.get()) == 0;
         const bool closed = ::close(out.take()) == 0;
         if (!synced || !closed) {

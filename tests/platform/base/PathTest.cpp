@@ -214,6 +214,47 @@ TEST(ListDir, PatternTypesAndOrder)
     EXPECT_TRUE(plat::listDir(t / "missing").empty());
 }
 
+// The queries stat the path as given first and look further only on a miss: links count as what
+// they name, a dangling link as nothing, and a name in another case still finds the file.
+TEST(ResolvePath, QueriesSeeLinksAsWhatTheyName)
+{
+    TempDir t;
+    ASSERT_TRUE(plat::makeDirs(t / "Data"));
+    put(t / "Data/Quote.dat", "12345");
+    ASSERT_EQ(::symlink((t / "Data/Quote.dat").c_str(), (t / "Data/Link.dat").c_str()), 0);
+    ASSERT_EQ(::symlink((t / "Data/Gone.dat").c_str(), (t / "Data/Dangling.dat").c_str()), 0);
+    ASSERT_EQ(::symlink((t / "Data").c_str(), (t / "Folder").c_str()), 0);
+    const struct {
+        const char* path;
+        bool file, dir;
+        std::int64_t size;
+        const char* text;  // nullptr: no read
+    } cases[] = {
+        {"Data/Quote.dat", true, false, 5, "12345"},
+        {"data/QUOTE.DAT", true, false, 5, "12345"},
+        {"Data/Link.dat", true, false, 5, "12345"},
+        {"DATA/link.DAT", true, false, 5, "12345"},
+        {"Data/Dangling.dat", false, false, -1, nullptr},
+        {"data/dangling.dat", false, false, -1, nullptr},
+        {"Folder", false, true, -1, nullptr},
+        {"FOLDER/quote.dat", true, false, 5, "12345"},
+        {"Data/Missing.dat", false, false, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string path = t / c.path;
+        EXPECT_EQ(plat::fileExists(path), c.file) << c.path;
+        EXPECT_EQ(plat::dirExists(path), c.dir) << c.path;
+        EXPECT_EQ(plat::pathExists(path), c.file || c.dir) << c.path;
+        EXPECT_EQ(plat::fileSize(path), c.size) << c.path;
+        EXPECT_EQ(plat::fileInfo(path).has_value(), c.file || c.dir) << c.path;
+        std::string text;
+        EXPECT_EQ(plat::readFile(path, text), c.text != nullptr) << c.path;
+        if (c.text) {
+            EXPECT_EQ(text, c.text) << c.path;
+        }
+    }
+}
+
 TEST(FileInfo, SizeAndTimes)
 {
     TempDir t;
@@ -417,8 +458,15 @@ TEST(FileExistsCheck, FollowsTheFolderAndKeepsASettledAnswer)
     put(t / "Setting/ClientVersion.INI", "a"); // found without regard to case, as fileExists
     EXPECT_TRUE(check.exists());
     ASSERT_TRUE(plat::removeFile(t / "Setting/ClientVersion.INI"));
-    EXPECT_FALSE(check.exists());
     // A folder just changed could keep its stamp through the next change: looked up each time.
+    // Its time is put ahead of the kernel's clock, so it stays just changed however slow the
+    // machine is.
+    struct timespec ahead = {};
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &ahead), 0);
+    ahead.tv_sec += 600;
+    const struct timespec times[2] = {ahead, ahead};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (t / "Setting").c_str(), times, 0), 0);
+    EXPECT_FALSE(check.exists());
     const std::size_t lookups = check.lookupsForTests();
     EXPECT_FALSE(check.exists());
     EXPECT_EQ(check.lookupsForTests(), lookups + 1);

@@ -137,6 +137,50 @@ TEST(Zip, ListsAndExtractsInsideTheTarget)
     EXPECT_EQ(plat_test::readFileText(tmp / "keep.txt"), "untouched");
 }
 
+// An archive fetched again extracts over its own files: a file holding the entry's bytes and
+// mode stays the same file (no rewrite); one that differs in bytes, size or mode is replaced.
+TEST(Zip, AFileAlreadyHoldingTheEntryStaysInPlace)
+{
+    TempDir tmp;
+    const std::string zip = tmp / "again.zip";
+    writeZip(zip, {{"same.txt", "the same bytes"},
+                   {"edited.txt", "as in the archive"},
+                   {"shorter.txt", "long text of the archive"},
+                   {"mode.sh", "#!/bin/sh\n", S_IFREG | 0755}});
+    const std::string target = tmp / "out";
+    ZipExtractResult first = extractZip(zip, target);
+    ASSERT_TRUE(first.ok) << first.error;
+
+    plat_test::writeFileText(target + "/edited.txt", "as in the archivE");
+    plat_test::writeFileText(target + "/shorter.txt", "long text");
+    ASSERT_EQ(::chmod((target + "/mode.sh").c_str(), 0644), 0);
+    auto inode = [&](const char* name) {
+        struct stat st{};
+        EXPECT_EQ(::stat((target + "/" + name).c_str(), &st), 0) << name;
+        return st.st_ino;
+    };
+    const auto sameBefore = inode("same.txt");
+    const auto editedBefore = inode("edited.txt");
+    const auto shorterBefore = inode("shorter.txt");
+    const auto modeBefore = inode("mode.sh");
+
+    ZipExtractResult again = extractZip(zip, target);
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.extracted.size(), 4u);
+    EXPECT_EQ(again.totalBytes, first.totalBytes);
+    EXPECT_EQ(inode("same.txt"), sameBefore);
+    EXPECT_NE(inode("edited.txt"), editedBefore);
+    EXPECT_NE(inode("shorter.txt"), shorterBefore);
+    EXPECT_NE(inode("mode.sh"), modeBefore);
+    EXPECT_EQ(plat_test::readFileText(target + "/same.txt"), "the same bytes");
+    EXPECT_EQ(plat_test::readFileText(target + "/edited.txt"), "as in the archive");
+    EXPECT_EQ(plat_test::readFileText(target + "/shorter.txt"), "long text of the archive");
+    struct stat st{};
+    ASSERT_EQ(::stat((target + "/mode.sh").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+    EXPECT_EQ(filesBelow(target), (std::vector<std::string>{"edited.txt", "mode.sh", "same.txt", "shorter.txt"}));
+}
+
 TEST(Zip, UnsafeEntriesRefuseTheWholeArchive)
 {
     TempDir tmp;
