@@ -13,6 +13,7 @@
 #include "controls/grid/KtGridCtrl.h"
 #include "data/comm/RequestOwner.h"
 #include "host/CommandIds.h"
+#include "host/RequestSerials.h"
 #include "quote/resources/QuoteResources.h"
 #include "quote/FinancialCalc.h"
 #include "quote/GridTableInfo.h"
@@ -345,7 +346,7 @@ public:
     bool rowsAsked = false;
     // The serials of the last ranking this grid asked for and of its asks again while the rows
     // wait: their answers are taken even when other windows have drawn serials since.
-    std::vector<std::uint8_t> rankingSerials;
+    host::RequestSerials rankingSerials;
     RequestInfo requestInfo;
     int autoScrollCode = -1;
     std::string tabKey;
@@ -382,7 +383,6 @@ public:
     virtual void OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* records, int count,
                               const CommEventRecord* event);
     bool IsOwnPacket(const std::uint8_t* answer, std::size_t length) const;
-    bool AcceptsPushSerial(std::uint16_t serial, std::uint16_t type) const;
     bool IsPacketForCurrentStock(const std::uint8_t* answer, std::size_t length, StockUserInfo* stock);
     int FindRecordsInPacket(const std::uint8_t* answer, std::size_t length, const std::uint8_t** record,
                             StockUserInfo* stock, std::vector<const std::uint8_t*>* list);

@@ -86,13 +86,8 @@ bool CKtGridTable::IsOwnPacket(const std::uint8_t* answer, std::size_t length) c
 bool CKtGridTable::IsPendingRankingAnswer(const std::uint8_t* answer, std::size_t length) const
 {
     return length >= kRequestHeaderSize && GetAnswerU16(answer) == kRequestRanking &&
-           std::find(rankingSerials.begin(), rankingSerials.end(), answer[kRequestSerialAt]) != rankingSerials.end() &&
+           rankingSerials.Answers(answer, length) &&
            IsOwnPacket(answer, length);
-}
-
-bool CKtGridTable::AcceptsPushSerial(std::uint16_t serial, std::uint16_t type) const
-{
-    return !(type == kReplyQuotePush && serial != NextRequestSerial(0));
 }
 
 void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
@@ -117,7 +112,7 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
     switch (type) {
     case kRequestRanking: {
         // Answered: no need to ask again, and an older answer of this grid is no longer taken.
-        rankingSerials.clear();
+        rankingSerials.Clear();
         if (rankingRetryTimer) killTimer(rankingRetryTimer);
         rankingRetryTimer = 0;
         PAGEINFO* page = GetCurrentPage();
