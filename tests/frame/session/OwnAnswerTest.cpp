@@ -115,8 +115,9 @@ public:
             ++listsShown;
             return true;
         });
-        // The info library's decoding: a list of one day.
-        SetInfoPushDecoder([](const std::uint8_t*, int, InfoIndexSubList* list) {
+        // The info library's decoding of the pushes a figure takes: a list of one day.
+        SetInfoPushDecoder([this](const std::uint8_t*, int, InfoIndexSubList* list) {
+            ++decoded;
             list->days.push_back({20240105, {}});
             return true;
         });
@@ -141,6 +142,7 @@ public:
     CKtChildFrame* frame = nullptr;
     std::vector<Bytes> sent;
     int listsShown = 0;
+    int decoded = 0;
     std::unique_ptr<Reader> reader;
 };
 
@@ -157,45 +159,51 @@ CommEventRecord InfoPush(Bytes& bytes, std::uint16_t type, std::uint8_t serial)
 
 class IndexTrendInfo : public Reader {
 public:
-    explicit IndexTrendInfo(OwnAnswerTest& t) : page(plat::Rect{}, t.Share(), &view) {}
+    explicit IndexTrendInfo(OwnAnswerTest& t) : test(t), page(plat::Rect{}, t.Share(), &view) {}
     std::uint8_t Ask() override { return charttest::AskWithInfoPath(page, view); }
     bool Take(std::uint8_t serial) override
     {
         Bytes bytes;
         const CommEventRecord r = InfoPush(bytes, 0x0103, serial);
+        const int before = test.decoded;
         page.OnDataNotify(&r, &view);
-        return page.GetInfoMineList() != nullptr;
+        return test.decoded > before && page.GetInfoMineList() != nullptr;
     }
+    OwnAnswerTest& test;
     charttest::RecordingView view;
     CCutMajorIndexTrend page;
 };
 
 class IntradayInfo : public Reader {
 public:
-    explicit IntradayInfo(OwnAnswerTest& t) : page(plat::Rect{0, 0, 400, 300}, &view, t.Share(), 0x3000) {}
+    explicit IntradayInfo(OwnAnswerTest& t) : test(t), page(plat::Rect{0, 0, 400, 300}, &view, t.Share(), 0x3000) {}
     std::uint8_t Ask() override { return charttest::AskWithInfoPath(page, view); }
     bool Take(std::uint8_t serial) override
     {
         Bytes bytes;
         const CommEventRecord r = InfoPush(bytes, 0x0103, serial);
+        const int before = test.decoded;
         page.OnDataNotify(&r, &view);
-        return page.GetInfoList() != nullptr;
+        return test.decoded > before && page.GetInfoList() != nullptr;
     }
+    OwnAnswerTest& test;
     charttest::RecordingView view;
     CCutStockTrend page;
 };
 
 class KLineInfo : public Reader {
 public:
-    explicit KLineInfo(OwnAnswerTest& t) : page(plat::Rect{0, 0, 800, 600}, &view, t.Share(), 3, 6, 0, 0, nullptr) {}
+    explicit KLineInfo(OwnAnswerTest& t) : test(t), page(plat::Rect{0, 0, 800, 600}, &view, t.Share(), 3, 6, 0, 0, nullptr) {}
     std::uint8_t Ask() override { return charttest::AskWithInfoPath(page, view); }
     bool Take(std::uint8_t serial) override
     {
         Bytes bytes;
         const CommEventRecord r = InfoPush(bytes, 0x0102, serial);
+        const int before = test.decoded;
         page.OnDataNotify(&r, &view);
-        return page.GetInfoList() != nullptr;
+        return test.decoded > before && page.GetInfoList() != nullptr;
     }
+    OwnAnswerTest& test;
     charttest::RecordingView view;
     CCutTechAnalysis page;
 };
