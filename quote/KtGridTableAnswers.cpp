@@ -90,13 +90,40 @@ bool CKtGridTable::IsPendingRankingAnswer(const std::uint8_t* answer, std::size_
            IsOwnPacket(answer, length);
 }
 
+void CKtGridTable::HearAnswersOf(plat::WindowId frame)
+{
+    if (frame == AnswersFrom()) return;
+    frameAnswers.Reset();
+    answersFrom = frame;
+    if (!frame) return;
+    host::AnswerFilter filter;
+    filter.source = frame;
+    filter.takes = [this](const host::Answer& answer) { return answer.record && TakesAnswer(answer.record); };
+    frameAnswers = host::Answers().Subscribe(host::AnswerBand::Pages, std::move(filter), [this](const host::Answer& answer) {
+        try {
+            OnCommData2(0, answer.record);
+        } catch (...) {
+            // A failing grid ends its own reading; the other windows still take the answer.
+        }
+    });
+}
+
+bool CKtGridTable::TakesAnswer(const CommEventRecord* event)
+{
+    std::size_t length = 0;
+    const std::uint8_t* answer = AnswerBytes(event, &length);
+    if (!answer || length < kRequestHeaderSize) return false;
+    const int len = static_cast<int>(std::min<std::size_t>(length, 0x7FFFFFFF));
+    return IsCurrentReply(answer, len) || IsPendingRankingAnswer(answer, length);
+}
+
 void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
 {
     std::size_t length = 0;
     const std::uint8_t* answer = AnswerBytes(event, &length);
     if (!answer || length < kRequestHeaderSize) return;
     const int len = static_cast<int>(std::min<std::size_t>(length, 0x7FFFFFFF));
-    if (!IsCurrentReply(answer, len) && !IsPendingRankingAnswer(answer, length)) return;
+    if (!TakesAnswer(event)) return;
     const std::uint16_t type = GetAnswerU16(answer);
     if (type == kAnswerPushEmpty) {
         OnPushUpdate(answer, nullptr, 0, event);
