@@ -98,7 +98,8 @@ void CKtGridTable::HearAnswersOf(plat::WindowId frame)
     if (!frame) return;
     host::AnswerFilter filter;
     filter.source = frame;
-    filter.takes = [this](const host::Answer& answer) { return answer.record && TakesAnswer(answer.record); };
+    // A grid whose window has gone takes nothing.
+    filter.takes = [this](const host::Answer& answer) { return answer.record && exists() && TakesAnswer(answer.record); };
     frameAnswers = host::Answers().Subscribe(host::AnswerBand::Pages, std::move(filter), [this](const host::Answer& answer) {
         try {
             OnCommData2(0, answer.record);

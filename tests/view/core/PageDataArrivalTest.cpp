@@ -604,10 +604,13 @@ TEST_F(DataArrival, AHostedTablesGridHearsTheAnswersItWaitsForByItsOwnSubscripti
     Send(*page, &sent);
     EXPECT_EQ(grid.taken, 2) << "a record sent to the page reaches its table";
 
-    // Released from the page, the grid hears nothing more.
+    // Released from the page, the grid hears nothing more; nor does one whose window has gone.
     page->SetHostedTable(nullptr);
     EXPECT_EQ(grid.AnswersFrom(), 0u);
     frame->DeliverDataEvent(current);
     EXPECT_EQ(grid.taken, 2);
+    page->SetHostedTable(&table);
     grid.destroy();
+    frame->DeliverDataEvent(current);
+    EXPECT_EQ(grid.taken, 2);
 }
