@@ -29,7 +29,7 @@ bool AnswerFilter::Matches(const Answer& answer) const
     if (connection && answer.connection != *connection) return false;
     if (!types.empty() && std::find(types.begin(), types.end(), answer.type) == types.end()) return false;
     if (!serials.empty() && std::find(serials.begin(), serials.end(), answer.serial) == serials.end()) return false;
-    return true;
+    return !takes || takes(answer);
 }
 
 AnswerSubscription::AnswerSubscription(AnswerSubscription&& other) noexcept

@@ -35,6 +35,8 @@ struct AnswerFilter {
     std::optional<std::int32_t> connection;
     std::vector<std::uint16_t> types;
     std::vector<std::uint8_t> serials;
+    // The subscriber's own test of the answers it waits for (those of its requests), asked last.
+    std::function<bool(const Answer&)> takes;
 
     bool Matches(const Answer& answer) const;
 };

@@ -747,8 +747,9 @@ int CDlgKtInfoDataBrowse::ShowListRecord(const InfoIndexRecord* record, bool* as
     }
     CodeInfo mapped = code;
     ToExchangeIndexCode(&code, &mapped);
-    m_requestSerial = NextRequestSerial(0);
-    auto request = LoadLocalInfoData(&mapped, *m_requestSerial, kInfoTextRequestType, pattern, std::int32_t(id()),
+    const std::uint8_t serial = NextRequestSerial(0);
+    m_requestSerial.Asked(serial);
+    auto request = LoadLocalInfoData(&mapped, serial, kInfoTextRequestType, pattern, std::int32_t(id()),
                                      &record->item, section, key, ini);
     if (request && !request->empty()) *asked = RequestSendPacket(request->data(), int(request->size()), 1, 1) > 0;
     return 0;
@@ -765,7 +766,7 @@ int CDlgKtInfoDataBrowse::OnCommData(const CommEventRecord* record)
         return m_pPage ? m_pPage->OnAcceptData(record) : 0;
     }
     // Matched by the window's last request, not by the newest serial drawn.
-    if (p[kRequestSerialAt] != m_requestSerial) return 0;
+    if (!m_requestSerial.Answers(p[kRequestSerialAt])) return 0;
     std::uint16_t type = 0;
     std::int32_t length = 0;
     std::memcpy(&type, p, 2);

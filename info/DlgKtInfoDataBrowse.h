@@ -3,6 +3,7 @@
 // the program; a panel variant serves the info-tree page.
 #pragma once
 
+#include "host/RequestSerials.h"
 #include "common/InfoIndexFile.h"
 #include "controls/OstBaseDialog.h"
 #include "controls/ToolBarXP.h"
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,7 +184,7 @@ private:
     std::vector<tagZiXunNoticeAnnexInfo> m_attachments;
     int m_nCurrentAttachment = -1;
     // The serial of the last text request: other requests draw serials before its answer comes.
-    std::optional<std::uint8_t> m_requestSerial;
+    host::RequestSerials m_requestSerial;
     // Index listings: each listed copy's position among the records as given.
     std::map<const InfoIndexRecord*, int> m_recordPositions;
     int m_bProgrammaticSelection = 0;

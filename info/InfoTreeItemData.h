@@ -1,11 +1,11 @@
 // The item record of the information and stock-selection trees, owned by the tree.
 #pragma once
 
+#include "host/RequestSerials.h"
 #include "common/InfoIndexSubList.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,7 @@ struct InfoTreeItemData {
     std::int32_t m_nValue2 = 0;  // passed to the screening request (kind 7)
     // The serial of the item's last screening request: its answer carries it, and other requests
     // may draw newer serials before it comes.
-    std::optional<std::uint8_t> m_screeningSerial;
+    host::RequestSerials m_screeningSerial;
     std::string m_strRemembered;  // the value as the tree file held it when the tree was filled
     // What the item owns by its kind (1, and 3 when set: the list; 2: the buffer).
     std::unique_ptr<InfoIndexSubList> m_pOwnedList;

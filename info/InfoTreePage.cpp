@@ -1,3 +1,4 @@
+#include "host/RequestSerials.h"
 #include "info/InfoTreePage.h"
 
 #include "common/FolderBuilder.h"
@@ -11,7 +12,6 @@
 
 #include <cstring>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -24,7 +24,7 @@ InfoTreePageShower g_treePageShower;
 std::unique_ptr<InfoOpenSummary> g_lastTreeRequest;
 int g_treeRequests = 0;
 std::unique_ptr<SpecialInfoRequest> g_lastSpecialRequest;
-std::optional<std::uint8_t> g_infoListSerial;
+host::RequestSerials g_infoListSerial;
 
 } // namespace
 
@@ -65,9 +65,9 @@ int DownloadSpecialInfo(const std::string& name, const std::string& section, CDl
 
 const SpecialInfoRequest* LastSpecialInfoRequest() { return g_lastSpecialRequest.get(); }
 
-void KeepInfoListSerial(std::uint8_t serial) { g_infoListSerial = serial; }
+void KeepInfoListSerial(std::uint8_t serial) { g_infoListSerial.Asked(serial); }
 
-bool IsInfoListSerial(std::uint8_t serial) { return g_infoListSerial && *g_infoListSerial == serial; }
+bool IsInfoListSerial(std::uint8_t serial) { return g_infoListSerial.Answers(serial); }
 
 bool OpenInfoListAnswer(const CommEventRecord& record)
 {

@@ -357,7 +357,7 @@ void CNewsTreeCtrl::RequestScreening(InfoTreeItemData& data)
     // The answer names the item by this handle.
     TreeScreeningItems().releaseObject(&data);
     AddressScreeningRequest(request, TreeScreeningItems().add(&data));
-    data.m_screeningSerial = serial;
+    data.m_screeningSerial.Asked(serial);
     std::vector<KtRequestBuffer> buffers {std::move(request)};
     std::vector<std::uint16_t> lengths {std::uint16_t(buffers[0].size())};
     BuildCombinedRequest(serial, buffers, lengths, {}, false, kScreeningFlags, 1, 0, nullptr);
@@ -374,7 +374,7 @@ std::intptr_t CNewsTreeCtrl::OnCommData(const std::uint8_t* packet, int length)
     auto* data = TreeScreeningItems().findAs<InfoTreeItemData>(TreeLe32(packet + kRequestOwnerAt));
     if (!data || !TreeHasItemData(data, 0)) return 0;
     // Only the answer to the item's last request: an older one is stale.
-    if (data->m_screeningSerial != packet[kRequestSerialAt]) return 0;
+    if (!data->m_screeningSerial.Answers(packet, size)) return 0;
     const std::uint32_t textLength = TreeLe32(packet + kTreeAnswerLengthAt);
     // The text's length is checked against the bytes received.
     if (textLength > size - kTreeAnswerDataAt) return 0;

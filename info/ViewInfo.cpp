@@ -605,7 +605,7 @@ std::unique_ptr<std::vector<std::uint8_t>> CViewInfo::BuildRequest(std::uint8_t 
     CodeInfo mapped = code;
     ToExchangeIndexCode(&code, &mapped);
     auto request = LoadLocalInfoData(&mapped, serial, type, key, std::int32_t(id()), nullptr, "", "", kInfoPathFile);
-    if (request) m_requestSerial = serial;
+    if (request) m_requestSerial.Asked(serial);
     if (request && outLength) *outLength = int(request->size());
     return request;
 }
@@ -845,7 +845,7 @@ bool CViewInfo::RequestItemText(const InfoIndexRecord& record, bool favourite, c
     auto request = LoadLocalInfoData(&mapped, serial, kInfoTextRequestType, pattern, std::int32_t(id()),
                                      &record.item, part, name, ini);
     if (!request || request->empty()) return false;
-    m_requestSerial = serial;
+    m_requestSerial.Asked(serial);
     const bool infoServer = plat::equalsNoCase(ini, "secrettree.ini") || plat::equalsNoCase(ini, "baseinfotree.ini");
     return SendInfoPacket(request->data(), int(request->size()), infoServer ? 5 : 1) > 0;
 }

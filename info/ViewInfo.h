@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/RequestSerials.h"
 #include "common/InfoIndexFile.h"
 #include "common/instruments/CodeInfo.h"
 #include "host/CommandIds.h"
@@ -157,7 +157,7 @@ public:
     // Draws a serial, builds and sends the request; opens the address of a browser page.
     void SendPageRequest();
     // Whether an answer's serial is that of the page's last request.
-    bool IsOwnRequestSerial(std::uint8_t serial) const { return m_requestSerial == serial; }
+    bool IsOwnRequestSerial(std::uint8_t serial) const { return m_requestSerial.Answers(serial); }
     // An answer of the info server ("OST Comm Data"); to the text viewer. 1 when it took it.
     int OnAcceptData(const CommEventRecord* record);
     // The framework offers it every answer it passes on to the frame's pages.
@@ -267,7 +267,7 @@ private:
     std::vector<std::uint8_t> m_lastRequest;
     // The serial of the page's last request: other pages draw serials before its answer comes,
     // so the current one cannot tell it.
-    std::optional<std::uint8_t> m_requestSerial;
+    host::RequestSerials m_requestSerial;
 
     std::unique_ptr<CInfoTextCtrl> m_pTextCtrl;
     std::string m_strTitle;

@@ -191,10 +191,8 @@ void CKtGridTable::ArmSortRefresh()
 
 void CKtGridTable::NoteRankingRequest(std::uint8_t serial)
 {
-    constexpr std::size_t kKeptSerials = 8;
-    if (!rankingRetrying) rankingSerials.clear();
-    rankingSerials.push_back(serial);
-    if (rankingSerials.size() > kKeptSerials) rankingSerials.erase(rankingSerials.begin());
+    if (rankingRetrying) rankingSerials.AskedToo(serial);
+    else rankingSerials.Asked(serial);
     if (rankingRetryTimer) killTimer(rankingRetryTimer);
     rankingRetryTimer = 0;
     AwaitRanking();
@@ -203,7 +201,7 @@ void CKtGridTable::NoteRankingRequest(std::uint8_t serial)
 void CKtGridTable::AwaitRanking()
 {
     if (rankingRetryTimer || !exists() || !RowsAwaitRanking()) return;
-    const std::uint32_t wait = rankingSerials.empty() ? kRankingFirstWaitMs : kRankingRetryDelayMs;
+    const std::uint32_t wait = rankingSerials.Empty() ? kRankingFirstWaitMs : kRankingRetryDelayMs;
     if (setTimer(m_nRankingRetryId, wait)) rankingRetryTimer = m_nRankingRetryId;
 }
 

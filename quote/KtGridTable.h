@@ -12,7 +12,9 @@
 
 #include "controls/grid/KtGridCtrl.h"
 #include "data/comm/RequestOwner.h"
+#include "host/AnswerBus.h"
 #include "host/CommandIds.h"
+#include "host/RequestSerials.h"
 #include "quote/resources/QuoteResources.h"
 #include "quote/FinancialCalc.h"
 #include "quote/GridTableInfo.h"
@@ -345,7 +347,9 @@ public:
     bool rowsAsked = false;
     // The serials of the last ranking this grid asked for and of its asks again while the rows
     // wait: their answers are taken even when other windows have drawn serials since.
-    std::vector<std::uint8_t> rankingSerials;
+    host::RequestSerials rankingSerials;
+    host::AnswerSubscription frameAnswers;
+    plat::WindowId answersFrom = 0;
     RequestInfo requestInfo;
     int autoScrollCode = -1;
     std::string tabKey;
@@ -372,8 +376,15 @@ public:
     std::uint32_t GetOwnerWord() const { return requestOwner.GetOwnerWord(); }
     void OnFixedRowClick(const CCellID& cell, int direction) override;
 
-    // Data events of the grid's connection (the host passes the page's on here).
+    // Data events of the grid's connection (a tool window's by message).
     virtual std::intptr_t OnCommData2(plat::WParam wParam, const CommEventRecord* event);
+    // The frame whose answers the grid hears on the bus while a page shows it (0: none): the
+    // answers it takes come to OnCommData2.
+    void HearAnswersOf(plat::WindowId frame);
+    plat::WindowId AnswersFrom() const { return frameAnswers.Active() ? answersFrom : 0; }
+    // Whether the grid waits for the answer: a push, the answer to its own request or to its
+    // pending ranking. Grids that take more say so.
+    virtual bool TakesAnswer(const CommEventRecord* event);
     virtual void OnAnswerPacket(const CommEventRecord* event);
     virtual void OnQuoteTableAnswer(const std::uint8_t* answer, const std::uint8_t* records, int count,
                                     const CommEventRecord* event);
@@ -382,7 +393,6 @@ public:
     virtual void OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* records, int count,
                               const CommEventRecord* event);
     bool IsOwnPacket(const std::uint8_t* answer, std::size_t length) const;
-    bool AcceptsPushSerial(std::uint16_t serial, std::uint16_t type) const;
     bool IsPacketForCurrentStock(const std::uint8_t* answer, std::size_t length, StockUserInfo* stock);
     int FindRecordsInPacket(const std::uint8_t* answer, std::size_t length, const std::uint8_t** record,
                             StockUserInfo* stock, std::vector<const std::uint8_t*>* list);

@@ -86,13 +86,36 @@ bool CKtGridTable::IsOwnPacket(const std::uint8_t* answer, std::size_t length) c
 bool CKtGridTable::IsPendingRankingAnswer(const std::uint8_t* answer, std::size_t length) const
 {
     return length >= kRequestHeaderSize && GetAnswerU16(answer) == kRequestRanking &&
-           std::find(rankingSerials.begin(), rankingSerials.end(), answer[kRequestSerialAt]) != rankingSerials.end() &&
+           rankingSerials.Answers(answer, length) &&
            IsOwnPacket(answer, length);
 }
 
-bool CKtGridTable::AcceptsPushSerial(std::uint16_t serial, std::uint16_t type) const
+void CKtGridTable::HearAnswersOf(plat::WindowId frame)
 {
-    return !(type == kReplyQuotePush && serial != NextRequestSerial(0));
+    if (frame == AnswersFrom()) return;
+    frameAnswers.Reset();
+    answersFrom = frame;
+    if (!frame) return;
+    host::AnswerFilter filter;
+    filter.source = frame;
+    // A grid whose window has gone takes nothing.
+    filter.takes = [this](const host::Answer& answer) { return answer.record && exists() && TakesAnswer(answer.record); };
+    frameAnswers = host::Answers().Subscribe(host::AnswerBand::Pages, std::move(filter), [this](const host::Answer& answer) {
+        try {
+            OnCommData2(0, answer.record);
+        } catch (...) {
+            // A failing grid ends its own reading; the other windows still take the answer.
+        }
+    });
+}
+
+bool CKtGridTable::TakesAnswer(const CommEventRecord* event)
+{
+    std::size_t length = 0;
+    const std::uint8_t* answer = AnswerBytes(event, &length);
+    if (!answer || length < kRequestHeaderSize) return false;
+    const int len = static_cast<int>(std::min<std::size_t>(length, 0x7FFFFFFF));
+    return IsCurrentReply(answer, len) || IsPendingRankingAnswer(answer, length);
 }
 
 void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
@@ -101,7 +124,7 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
     const std::uint8_t* answer = AnswerBytes(event, &length);
     if (!answer || length < kRequestHeaderSize) return;
     const int len = static_cast<int>(std::min<std::size_t>(length, 0x7FFFFFFF));
-    if (!IsCurrentReply(answer, len) && !IsPendingRankingAnswer(answer, length)) return;
+    if (!TakesAnswer(event)) return;
     const std::uint16_t type = GetAnswerU16(answer);
     if (type == kAnswerPushEmpty) {
         OnPushUpdate(answer, nullptr, 0, event);
@@ -117,7 +140,7 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
     switch (type) {
     case kRequestRanking: {
         // Answered: no need to ask again, and an older answer of this grid is no longer taken.
-        rankingSerials.clear();
+        rankingSerials.Clear();
         if (rankingRetryTimer) killTimer(rankingRetryTimer);
         rankingRetryTimer = 0;
         PAGEINFO* page = GetCurrentPage();

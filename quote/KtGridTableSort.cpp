@@ -110,7 +110,7 @@ void CKtGridTable::SetRequestInfo(const RequestInfo* record)
     if (!record) return;
     requestInfo = *record;
     // A ranking asked for before belongs to the former rows.
-    rankingSerials.clear();
+    rankingSerials.Clear();
 }
 
 void CKtGridTable::FormatMinuteTime(std::string& out, int index, int firstMinutes, int secondStart, int firstStart)

@@ -75,8 +75,22 @@ void CTableBaseWnd::RecalcLayout()
 // ===== the grid the window shows: its export and the layout with a rectangle =====
 void CTableBaseWnd::SetGrid(CKtGridTable* grid)
 {
+    if (CKtGridTable* former = GetGrid(); former && former != grid) former->HearAnswersOf(0);
     m_pGrid = grid;
     m_gridWnd = grid ? static_cast<plat::Window*>(grid)->id() : 0;
+    if (grid) grid->HearAnswersOf(m_answersFrom);
+}
+
+plat::WindowId CTableBaseWnd::AnswersFrom() const
+{
+    const CKtGridTable* grid = GetGrid();
+    return grid ? grid->AnswersFrom() : 0;
+}
+
+void CTableBaseWnd::HearAnswersOf(plat::WindowId frame)
+{
+    m_answersFrom = frame;
+    if (CKtGridTable* grid = GetGrid()) grid->HearAnswersOf(frame);
 }
 
 CKtGridTable* CTableBaseWnd::GetGrid() const

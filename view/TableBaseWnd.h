@@ -69,6 +69,11 @@ protected:
     // The grid the window shows (not owned), its export, and the layout with a rectangle.
 public:
     void SetGrid(CKtGridTable* grid);
+    // The frame whose answers the grid hears itself while the window's page hears them (0:
+    // none); a grid set later hears them too.
+    void HearAnswersOf(plat::WindowId frame);
+    // The frame the grid hears (0: none, or no grid).
+    plat::WindowId AnswersFrom() const;
     // The grid while its window exists, else null.
     CKtGridTable* GetGrid() const;
     // The grid takes the focus and the key; false without a grid.
@@ -86,6 +91,7 @@ public:
 protected:
     plat::WindowId m_gridWnd = 0;
     CKtGridTable* m_pGrid = nullptr;
+    plat::WindowId m_answersFrom = 0;
     int m_nLayouts = 0;
     // A data record for the hosted grid (the page hands its records here); the grid's result,
     // -2 without a grid.

@@ -415,8 +415,17 @@ CViewCutPage* CViewCutPage::GetLinkTarget()
 
 void CViewCutPage::SetHostedTable(CTableBaseWnd* table)
 {
+    if (table != m_pHostedTable) ReleaseHostedWindow(0);
     m_pHostedTable = table;
     m_hostedTableId = table ? table->id() : 0;
+    // The table's grid hears the answers of the page's frame itself.
+    if (table) table->HearAnswersOf(HearsAnswers() ? m_answersFrom : 0);
+}
+
+void CViewCutPage::ReleaseHostedWindow(int)
+{
+    if (HasHostedTable()) m_pHostedTable->HearAnswersOf(0);
+    m_pHostedTable = nullptr;
 }
 
 bool CViewCutPage::HasHostedTable()

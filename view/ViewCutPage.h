@@ -353,7 +353,7 @@ public:
     bool IsOwnerPageValid() override;
     void RecalcPageLayout(plat::Rect rect, int flag) override;
     void RecalcLayout(int flag) override { RecalcPageLayout(plat::Rect{}, -1); }
-    void ReleaseHostedWindow(int flag) override { m_pHostedTable = nullptr; }
+    void ReleaseHostedWindow(int flag) override;
     int PrepareRightPane() override { return 1; }
     void OnInitialUpdateHook() override { onInitialUpdate(); }
     plat::Window* GetPageData() override { return m_pPageData.get(); }

@@ -237,6 +237,7 @@ std::uint8_t* CCutMajorIndexTrend::GetRequestData(StockUserInfo** stock, std::ui
         std::vector<std::vector<std::uint8_t>> info;
         std::vector<std::int16_t> infoLengths;
         GetView()->GetInfoPath(own, serial, kIndexInfoKind, &info, &infoLengths);
+        if (!info.empty()) m_infoRequests.Asked(serial);
         for (std::vector<std::uint8_t>& request : info) {
             if (request.empty())
                 continue;
@@ -287,11 +288,15 @@ std::int32_t CCutMajorIndexTrend::LeadValue(std::int16_t lead, std::int32_t prev
 
 void CCutMajorIndexTrend::OnReceiveData(const CommEventRecord* record, PaneHost*)
 {
+    if (record && record->word4 == 4 && record->data) {
+        // The info index answers the page's own info request, whatever serials others drew since.
+        const int received = std::max(0, std::min(record->total, record->received));
+        if (m_infoRequests.Answers(record->data, std::size_t(received)) && OnInfoAnswer(record->data, received))
+            return;
+    }
     int length = 0;
     const std::uint8_t* p = indexpage::CurrentData(record, &length);
     if (!p)
-        return;
-    if (OnInfoAnswer(p, length))
         return;
     if (IsReplyType(p, length, 0)) {
         OnPush(p, length);
@@ -548,7 +553,7 @@ void CCutMajorIndexTrend::OnDataNotify(const CommEventRecord* record, PaneHost*)
         return;
     const int length = std::max(0, std::min(record->total, record->received));
     const std::uint8_t* p = record->data;
-    if (length <= kRequestSerialAt || p[kRequestSerialAt] != NextRequestSerial(0))
+    if (!m_infoRequests.Answers(p, std::size_t(length)))
         return;
     const std::uint16_t type = indexpage::U16(p, kRequestTypeAt);
     if ((type & 0x000F) != 3 || (type & 0x0F00) != 0x0100)

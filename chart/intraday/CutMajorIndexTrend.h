@@ -9,6 +9,7 @@
 
 #include "chart/intraday/CutIndexMinutePage.h"
 #include "common/instruments/CodeInfo.h"
+#include "host/RequestSerials.h"
 
 struct InfoIndexSubList;
 class CCutMajorIndexTrend : public CCutIndexMinutePage {
@@ -85,6 +86,8 @@ private:
     std::vector<std::int32_t> m_lead;
     double m_dLastTotal = 0.0;
     std::uint8_t m_bInfoRequested = 0;
+    // The serial of the last request that asked for the info index: its answer is the one taken.
+    host::RequestSerials m_infoRequests;
     std::unique_ptr<InfoIndexSubList> m_pInfoList;
     CodeInfo m_displayCode;
     std::deque<std::vector<std::uint8_t>> m_requests;

@@ -22,6 +22,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "formula/data/KtDataSource.h"
 #include "host/CommandIds.h"
+#include "host/RequestSerials.h"
 #include "host/pagefile/ChartRecord.h"
 
 class CDrawTStockTrend;
@@ -315,6 +316,8 @@ private:
     StockHistoryTendHeadEx m_head;
     std::vector<std::unique_ptr<StockHistoryTendHeadEx>> m_arHistory;
     std::uint8_t m_bInfoLoaded = 0;
+    // The serial of the last request that asked for the info index: its answer is the one taken.
+    host::RequestSerials m_infoRequests;
     std::uint8_t m_bInfoShown = 0;
     std::unique_ptr<InfoIndexSubList> m_pInfoList;
     std::vector<CCutBase*> m_linkedPages;

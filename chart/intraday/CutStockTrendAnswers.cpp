@@ -181,9 +181,10 @@ void CCutStockTrend::OnReceiveData(const CommEventRecord* record, PaneHost* view
         return;
     const int length = std::max(0, std::min(record->total, record->received));
     const std::uint8_t* p = record->data;
-    if (length < kRequestHeaderSize - 4 || !IsCurrentReply(p, length))
+    if (length < kRequestHeaderSize - 4)
         return;
-    if (IsReplyForStock(p, length, nullptr)) {
+    // The info index answers the page's own info request, whatever serials others drew since.
+    if (m_infoRequests.Answers(p, std::size_t(length)) && IsReplyForStock(p, length, nullptr)) {
         auto list = std::make_unique<InfoIndexSubList>();
         if (ParseInfoIndexReply(p, length, kTrendInfoPathKind, list.get())) {
             m_bInfoLoaded = m_bInfoShown = 1;
@@ -192,6 +193,8 @@ void CCutStockTrend::OnReceiveData(const CommEventRecord* record, PaneHost* view
             return;
         }
     }
+    if (!IsCurrentReply(p, length))
+        return;
     if (OnOverlayAnswer(record, view))
         return;
     const std::uint16_t type = AnsType(p);

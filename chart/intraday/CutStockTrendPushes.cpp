@@ -411,7 +411,7 @@ void CCutStockTrend::OnDataNotify(const CommEventRecord* record, PaneHost* view)
         return;
     const int length = std::max(0, std::min(record->total, record->received));
     const std::uint8_t* p = record->data;
-    if (!IsCurrentInfoPush(p, length))
+    if (!m_infoRequests.Answers(p, std::size_t(length)))
         return;
     PaneHost* owner = view ? view : GetView();
     if (!owner || owner->IsSpecialState() || HasStyle(kInfoPushStyles))

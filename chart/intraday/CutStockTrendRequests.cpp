@@ -210,6 +210,7 @@ std::uint8_t* CCutStockTrend::GetRequestData(StockUserInfo** stock, std::uint8_t
         std::vector<std::vector<std::uint8_t>> info;
         std::vector<std::int16_t> infoLengths;
         view->GetInfoPath(asked, serial, kTrendInfoPathKind, &info, &infoLengths);
+        if (!info.empty()) m_infoRequests.Asked(serial);
         for (std::vector<std::uint8_t>& request : info)
             AppendRequest(std::move(request), buffers, lengths);
     }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "chart/CutPane.h"
+#include "host/RequestSerials.h"
 #include "chart/KLineData.h"
 #include "chart/figures/ZoomRecord.h"
 #include "chart/intraday/IntervalStatRange.h"
@@ -735,6 +736,8 @@ private:
     CDrawTechKLine* secondFigure = nullptr;
     formula::CKtDataSource dataSource{nullptr, formula::kDataSourceReferenceFlags};
     std::uint8_t infoLoaded[2] = {0, 0};
+    // The serial of the last request that asked for the info index: its answer is the one taken.
+    host::RequestSerials infoRequests;
     DataMarkLists markPool;
     std::unique_ptr<InfoIndexSubList> infoList;
     std::vector<ChuQuanData*> exRights;

@@ -132,7 +132,8 @@ void CCutTechAnalysis::OnReceiveData(const CommEventRecord* record, PaneHost* vi
     const std::uint16_t type = U16(p);
     if (type == kInfoIndexReplyA || type == kInfoIndexReplyB) {
         StockUserInfo* stock = GetStock();
-        if (!stock || !IsCurrentReply(p, length) || !(CodeInfo::fromBytes(p + kRequestCodeAt) == stock->key))
+        // The answer to the page's own info request, whatever serials others drew since.
+        if (!stock || !infoRequests.Answers(p, std::size_t(length)) || !(CodeInfo::fromBytes(p + kRequestCodeAt) == stock->key))
             return;
         auto list = std::make_unique<InfoIndexSubList>();
         if (ParseInfoIndexReply(p, length, kTechInfoPathKind, list.get())) {
@@ -821,7 +822,7 @@ void CCutTechAnalysis::OnDataNotify(const CommEventRecord* record, PaneHost* vie
     view = ViewOr(view);
     const int length = ReceivedLength(record);
     const std::uint8_t* p = record->data;
-    if (!IsCurrentInfoPush(p, length) || !view || view->IsSpecialState())
+    if (!infoRequests.Answers(p, std::size_t(length)) || !view || view->IsSpecialState())
         return;
     const std::uint16_t type = U16(p);
     if ((type & 0xF) != 2 || (type & 0xF00) != 0x100)

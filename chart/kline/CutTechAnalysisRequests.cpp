@@ -267,6 +267,7 @@ std::uint8_t* CCutTechAnalysis::GetRequestData(StockUserInfo** stock, std::uint8
         std::vector<std::vector<std::uint8_t>> info;
         std::vector<std::int16_t> infoLengths;
         view->GetInfoPath(asked, serial, kTechInfoPathKind, &info, &infoLengths);
+        if (!info.empty()) infoRequests.Asked(serial);
         for (std::vector<std::uint8_t>& one : info)
             AppendRequest(std::move(one), buffers, lengths);
     }

@@ -2,13 +2,11 @@
 
 #include <cstring>
 
-#include "chart/objects/KtRequest.h"
 #include "common/bindings/WicklowBinding.h"
 #include "common/InfoIndexSubList.h"
 
 namespace {
 
-constexpr int kInfoPushSerialAt = 2;
 // The library's mode that unpacks an info push into a list.
 constexpr int kInfoPushDecode = 257;
 
@@ -19,11 +17,6 @@ InfoPushDecoder& DecoderSlot()
 }
 
 } // namespace
-
-bool IsCurrentInfoPush(const std::uint8_t* p, int length)
-{
-    return p && length > kInfoPushSerialAt && p[kInfoPushSerialAt] == NextRequestSerial(0);
-}
 
 void SetInfoPushDecoder(InfoPushDecoder decoder) { DecoderSlot() = std::move(decoder); }
 

@@ -1,5 +1,6 @@
-// Pushed info-index data of the chart pages: whether a push carries the current serial, and its
-// decoding into an info-mine list by the information library (tests put a decoder in its place).
+// Pushed info-index data of the chart pages: its decoding into an info-mine list by the
+// information library (tests put a decoder in its place). A figure takes the push that answers
+// its own info request (host/RequestSerials.h).
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,6 @@
 struct InfoIndexSubList;
 class WicklowBinding;
 
-// True when the push's serial byte (byte 2) is the current request serial.
-bool IsCurrentInfoPush(const std::uint8_t* p, int length);
 // Decodes a push of `length` bytes into *list; false without a loaded information library.
 bool DecodeInfoPush(const std::uint8_t* p, int length, InfoIndexSubList* list);
 using InfoPushDecoder = std::function<bool(const std::uint8_t*, int, InfoIndexSubList*)>;

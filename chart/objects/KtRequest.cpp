@@ -4,6 +4,7 @@
 
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/RealTimeRecordSize.h"
+#include "host/RequestSerials.h"
 #include "platform/base/HandleTable.h"
 
 #include <cstring>
@@ -40,9 +41,9 @@ std::int64_t ReplyItemCount(const std::uint8_t* packet, int length)
 
 // The serial of the last request each owner sent. Answers are read on the UI thread, where the
 // requests are sent too. Owners come and go with their windows: past the bound it starts again.
-std::unordered_map<std::uint32_t, std::uint8_t>& SentSerials()
+std::unordered_map<std::uint32_t, host::RequestSerials>& SentSerials()
 {
-    static std::unordered_map<std::uint32_t, std::uint8_t> serials;
+    static std::unordered_map<std::uint32_t, host::RequestSerials> serials;
     return serials;
 }
 constexpr std::size_t kSentOwnersBound = 4096;
@@ -57,7 +58,7 @@ void NoteOneRequest(const std::uint8_t* p, std::size_t length)
     auto& serials = SentSerials();
     if (serials.size() >= kSentOwnersBound && !serials.count(owner))
         serials.clear();
-    serials[owner] = p[kRequestSerialAt];
+    serials[owner].Asked(p[kRequestSerialAt]);
 }
 
 } // namespace
@@ -93,7 +94,7 @@ bool IsCurrentReply(const std::uint8_t* packet, int length)
         return false;
     const auto& serials = SentSerials();
     const auto it = serials.find(std::uint32_t(ReadReplyI32(packet + kRequestOwnerAt)));
-    return it != serials.end() && it->second == serial;
+    return it != serials.end() && it->second.Answers(serial);
 }
 
 void NoteSentRequest(const std::uint8_t* packet, int length)

@@ -145,7 +145,7 @@ bool CDlgDownloadAttachFile::onInitDialog()
     const std::int32_t self = std::int32_t(id());
     if (m_request.size() >= std::size_t(kRequestOwnerAt + 4)) {
         std::memcpy(m_request.data() + kRequestOwnerAt, &self, 4);
-        m_requestSerial = m_request[kRequestSerialAt];
+        m_requestSerial.Asked(m_request[kRequestSerialAt]);
     }
     if (!m_bHttpOnly) OpenOwnConnection();
     m_pFileName->SetTextColor(kLinkBlue);
@@ -310,7 +310,7 @@ void CDlgDownloadAttachFile::OnReply(const CommEventRecord& record)
     }
     // On the frame's channel only this dialog's answers count.
     if (!m_bOwnConnection && !mine) return;
-    if (p && type == kDownloadListType && size > std::size_t(kRequestSerialAt) && p[kRequestSerialAt] == m_requestSerial)
+    if (p && type == kDownloadListType && m_requestSerial.Answers(p, size))
         OpenInfoListAnswer(copy);
     Finish();
 }

@@ -3,13 +3,13 @@
 // in the information tree page) or a research document over HTTP (compact form, HTTP only).
 #pragma once
 
+#include "host/RequestSerials.h"
 #include "controls/OstBaseDialog.h"
 #include "data/comm/CommDataManager.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,7 +127,7 @@ private:
     bool m_bSent = false;
     bool m_bTimer = false;
     // The serial of the dialog's request: other requests draw serials before its answer comes.
-    std::optional<std::uint8_t> m_requestSerial;
+    host::RequestSerials m_requestSerial;
     std::vector<std::uint8_t> m_keptBytes;
     std::shared_ptr<plat::Event> m_stopEvent;
     std::thread m_downloadThread;

@@ -3,6 +3,7 @@
 // their review states, loaded back with their attachments, or voided.
 #pragma once
 
+#include "host/RequestSerials.h"
 #include "controls/OstBaseDialog.h"
 #include "info/items/ZiXunInfo.h"
 #include "info/service/VerbAnswers.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -206,8 +206,8 @@ private:
     int m_nRequestedRow = -1;
     // The serials of the last list request and of the last request of the loaded item (its body
     // or an attachment): other windows draw serials before the answers come.
-    std::optional<std::uint8_t> m_listSerial;
-    std::optional<std::uint8_t> m_itemSerial;
+    host::RequestSerials m_listSerial;
+    host::RequestSerials m_itemSerial;
     bool m_bSubmitting = false;
     CZXSrvInfoMap m_columnMap;
     CZXSrvInfoMap m_groupMap;

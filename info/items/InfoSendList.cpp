@@ -111,7 +111,7 @@ bool CInfoSend::OnCommData(const CommEventRecord* record)
     if (type != kSendListType && type != kSendHeadListType && type != kSendBodyType && type != kSendAnnexType)
         return false;
     const bool item = type == kSendBodyType || type == kSendAnnexType;
-    if (p[2] != (item ? m_itemSerial : m_listSerial) || Word32(p + 4) != Requester()) return false;
+    if (!(item ? m_itemSerial : m_listSerial).Answers(p, received) || Word32(p + 4) != Requester()) return false;
     if (received < kSendAnswerAt) return false;
     const std::uint32_t length = Word32(p + kSendAnswerLengthAt);
     if (length > received - kSendAnswerAt) return false;
@@ -182,7 +182,7 @@ void CInfoSend::RefreshInfoList(bool asked)
     if (m_pItemList->exists()) m_pItemList->deleteAllItems();
     m_items.Clear();
     const std::uint8_t serial = NextRequestSerial(1);
-    m_listSerial = serial;
+    m_listSerial.Asked(serial);
     std::vector<std::vector<std::uint8_t>> parts;
     for (int i = 0; i < columns->getCount(); ++i) {
         char key[16];
@@ -352,7 +352,7 @@ void CInfoSend::LoadInfoItem(const tagZiXunInfoIndexNode* node)
     m_currentNode.CopyFrom(*node);
     m_pCurrentHead = m_currentNode.head && GetInfoHeadAttachmentCount(*m_currentNode.head) > 0 ? m_currentNode.head.get() : nullptr;
     const std::uint8_t serial = NextRequestSerial(1);
-    m_itemSerial = serial;
+    m_itemSerial.Asked(serial);
     auto request = LoadLocalInfoData(nullptr, serial, kSendBodyType, "%u", std::int32_t(Requester()), nullptr,
                                      kInfoSendCategory, std::to_string(std::uint32_t(node->id)), "");
     if (request && !request->empty()) RequestSendPacket(request->data(), int(request->size()), 1, 1);
@@ -432,7 +432,7 @@ int CInfoSend::OpenAttachment(int row)
         if (!request || request->empty()) return 0;
         if (RequestSendPacket(request->data(), int(request->size()), 1, 1) <= 0) return 0;
         m_nRequestedRow = row;
-        m_itemSerial = serial;
+        m_itemSerial.Asked(serial);
         return 1;
     }
     // Written to a temporary file and opened as its type says; executable types never run.

@@ -84,6 +84,8 @@ public:
     int RefreshOrShowStored();
     int SendBlockRequest(const std::vector<StockUserInfo*>* codes);
     std::intptr_t OnCommData2(plat::WParam wParam, const CommEventRecord* event) override;
+    // The block quotes its own requests asked for.
+    bool TakesAnswer(const CommEventRecord* event) override;
     int OnBlockAnswer(const std::uint8_t* answer, std::size_t length);
     int CopyNowData(const std::uint8_t* answer, std::size_t length);
     int SaveAs(const std::string* path);

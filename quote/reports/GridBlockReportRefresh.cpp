@@ -233,10 +233,7 @@ plat::LParam CGridBlockReport::onMessage(plat::MsgId msg, plat::WParam w, plat::
     static const plat::MsgId commData = plat::registerMessage(kCommDataMessageName);
     if (msg == commData) {
         const auto* event = reinterpret_cast<const CommEventRecord*>(l);
-        if (event && event->data && event->received >= 16 &&
-            (event->data[0] | (event->data[1] << 8)) == kBlockQuoteRequest &&
-            requestOwner.IsOwnAnswer(event->data, std::size_t(event->received)))
-            return plat::LParam(OnCommData2(w, event));
+        if (TakesAnswer(event)) return plat::LParam(OnCommData2(w, event));
     }
     return CGridReportAnalysisBase::onMessage(msg, w, l);
 }
@@ -354,6 +351,13 @@ int CGridBlockReport::SendBlockRequest(const std::vector<StockUserInfo*>* codes)
     if (packet && length > 0) SendPacket(packet.get(), length);
     setTimer(m_nWatchdogId, kBlockAnswerWaitMs);
     return 0;
+}
+
+bool CGridBlockReport::TakesAnswer(const CommEventRecord* event)
+{
+    return event && event->data && event->received >= 16 &&
+           (event->data[0] | (event->data[1] << 8)) == kBlockQuoteRequest &&
+           requestOwner.IsOwnAnswer(event->data, std::size_t(event->received));
 }
 
 std::intptr_t CGridBlockReport::OnCommData2(std::uintptr_t, const CommEventRecord* event)

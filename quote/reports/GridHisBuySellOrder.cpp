@@ -179,6 +179,17 @@ void CGridHisBuySellOrder::RequestRowData()
     if (GridHost* host = GetGridHost()) host->SetPageStockTitle(m_pHostWnd, GetDayTitle(), m_pCurrentStock->key.codeText());
 }
 
+bool CGridHisBuySellOrder::TakesAnswer(const CommEventRecord* event)
+{
+    if (!event || event->word4 != 4) return false;
+    std::size_t length = 0;
+    const std::uint8_t* answer = AnswerBytes(event, &length);
+    if (!answer || length < RequestPacket::kSize || !m_pCurrentStock) return false;
+    const int len = static_cast<int>(std::min<std::size_t>(length, 0x7FFFFFFF));
+    return IsReplyType(answer, len, kReplyQuotePush) || IsCurrentReply(answer, len) ||
+           IsPacketForCurrentStock(answer, length, nullptr);
+}
+
 void CGridHisBuySellOrder::OnAnswerPacket(const CommEventRecord* event)
 {
     if (!event || event->word4 != 4) return;

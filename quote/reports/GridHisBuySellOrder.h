@@ -71,6 +71,8 @@ public:
                                                  std::vector<std::vector<std::uint8_t>>* packets = nullptr,
                                                  std::vector<std::uint16_t>* lengths = nullptr) override;
     void OnAnswerPacket(const CommEventRecord* event) override;
+    // The pushes, and the day of its stock even when another request's serial is the newest.
+    bool TakesAnswer(const CommEventRecord* event) override;
     // A pushed real-time record of the stock (body of bodySize bytes) extends today's rows.
     void OnPushRecord(const std::uint8_t* record, int bodySize, int count);
     bool FillDetailRow(int row, int item, plat::Window* frame, int priceUnit, std::uint16_t decimals,

@@ -209,13 +209,29 @@ std::unique_ptr<std::uint8_t[]> CGridMassData::BuildRequest(const StockUserInfo*
 
 // ---- answers and pushes ---------------------------------------------------------------
 
+namespace {
+
+bool IsMassPush(const std::uint8_t* answer, std::size_t length)
+{
+    return answer && length >= std::size_t(kMassPushRecordsAt) && GetAnswerU16(answer) == kPushMassData &&
+           GetAnswerI32(answer + kMassPushMarkAt) == kPushMassData;
+}
+
+} // namespace
+
+bool CGridMassData::TakesAnswer(const CommEventRecord* event)
+{
+    std::size_t length = 0;
+    const std::uint8_t* answer = AnswerBytes(event, &length);
+    return IsMassPush(answer, length) || CGridReportAnalysisBase::TakesAnswer(event);
+}
+
 void CGridMassData::OnAnswerPacket(const CommEventRecord* event)
 {
     std::size_t length = 0;
     const std::uint8_t* answer = AnswerBytes(event, &length);
     // A big-order push counts its records in 16 bits: the quote push's 32-bit count doesn't fit it.
-    if (answer && length >= std::size_t(kMassPushRecordsAt) && GetAnswerU16(answer) == kPushMassData &&
-        GetAnswerI32(answer + kMassPushMarkAt) == kPushMassData) {
+    if (IsMassPush(answer, length)) {
         const std::int16_t count = std::int16_t(GetAnswerU16(answer + kMassPushCountAt));
         if (count > 0) OnPushUpdate(answer, answer + kMassPushRecordsAt, count, event);
         return;

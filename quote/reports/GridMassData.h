@@ -96,6 +96,8 @@ public:
     std::unique_ptr<std::uint8_t[]> BuildRequest(const StockUserInfo* stock, std::uint8_t serial,
                                                  std::int16_t* length, bool force);
     void OnAnswerPacket(const CommEventRecord* event) override;
+    // Its big-order pushes besides what every grid takes.
+    bool TakesAnswer(const CommEventRecord* event) override;
     void OnQuoteTableAnswer(const std::uint8_t* answer, const std::uint8_t* records, int count,
                             const CommEventRecord* event) override;
     // The records of a big-order push (records at 18, count from 16); only whole ones are read.

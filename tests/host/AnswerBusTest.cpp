@@ -79,11 +79,13 @@ TEST(AnswerBus, EachSubscriberHearsOnlyWhatItsFilterTakes)
     };
     const std::vector<Case> cases = {
         {"all", {}},
-        {"session", {session.id(), std::nullopt, {}, {}}},
-        {"conn7", {0, 7, {}, {}}},
-        {"types", {0, std::nullopt, {0x0201, 0x0301}, {}}},
-        {"serial5", {0, std::nullopt, {}, {5}}},
-        {"both", {0, 7, {0x0301}, {5, 6}}},
+        {"session", {session.id(), std::nullopt, {}, {}, {}}},
+        {"conn7", {0, 7, {}, {}, {}}},
+        {"types", {0, std::nullopt, {0x0201, 0x0301}, {}, {}}},
+        {"serial5", {0, std::nullopt, {}, {5}, {}}},
+        {"both", {0, 7, {0x0301}, {5, 6}, {}}},
+        // The subscriber's own test, after the fields: the answers to its requests of serial 6.
+        {"own", {session.id(), std::nullopt, {}, {}, [](const host::Answer& a) { return a.serial == 6; }}},
     };
     std::vector<host::AnswerSubscription> subs;
     for (const Case& c : cases) subs.push_back(bus.Subscribe(host::AnswerBand::Pages, c.filter, heard.Note(c.name)));
@@ -93,7 +95,8 @@ TEST(AnswerBus, EachSubscriberHearsOnlyWhatItsFilterTakes)
     EXPECT_EQ(heard.log, (std::vector<std::string>{
                              "all:513/5", "session:513/5", "conn7:513/5", "types:513/5", "serial5:513/5",
                              "all:769/6", "types:769/6",
-                             "all:769/6", "session:769/6", "conn7:769/6", "types:769/6", "both:769/6"}));
+                             "all:769/6", "session:769/6", "conn7:769/6", "types:769/6", "both:769/6",
+                             "own:769/6"}));
 }
 
 TEST(AnswerBus, BandsComeFirstThenTheOrderOfSubscribing)

@@ -56,7 +56,10 @@ void CViewCutPage::HearAnswersOf(plat::WindowId frame)
     m_answers.Reset();
     m_answersFrom = frame;
     m_takingAnswer = false;
-    if (!frame) return;
+    if (!frame) {
+        if (HasHostedTable()) m_pHostedTable->HearAnswersOf(0);
+        return;
+    }
     host::AnswerFilter filter;
     filter.source = frame;
     filter.types = AnswerTypes();
@@ -76,6 +79,8 @@ void CViewCutPage::HearAnswersOf(plat::WindowId frame)
         g_busSource = outerSource;
         if (plat::Window::fromId(self) == this) m_takingAnswer = wasTaking;
     });
+    // The table's grid hears them right after the page, by its own subscription.
+    if (HasHostedTable()) m_pHostedTable->HearAnswersOf(frame);
 }
 
 int CViewCutPage::TakeAnswer(const CommEventRecord& record) { return OnAcceptData(0, &record); }
@@ -143,7 +148,10 @@ int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
         }
         return 0;
     }
-    if (HasHostedTable()) return m_pHostedTable->OnCommData(code, record);
+    // The table's grid hears the bus itself; what a page hands on by message is passed to it.
+    if (HasHostedTable())
+        return m_takingAnswer && m_pHostedTable->AnswersFrom() == m_answersFrom ? 0
+                                                                                : m_pHostedTable->OnCommData(code, record);
     if (record && GetCurrentPane())
         for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_drawObjects))
             if (object && object->IsVisible()) object->OnReceiveData(record, this);

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "host/CommandIds.h"
+#include "host/RequestSerials.h"
 #include "view/ViewCutPage.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,7 +164,7 @@ private:
     std::uint8_t m_nRankState = 1;
     // The serial of the last ranking request: other requests (the page the number was typed on,
     // the index strip) draw serials before the answer comes, so the current one cannot tell it.
-    std::optional<std::uint8_t> m_rankSerial;
+    host::RequestSerials m_rankSerial;
     // The cells' request waits for the page file's load to end (none leaves while it runs).
     bool m_bAskAfterLoad = false;
     std::uint16_t m_wRankMarket = 0;

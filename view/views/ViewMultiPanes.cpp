@@ -344,7 +344,7 @@ void CViewMulti::RequestPageData()
     ST_SplitterWnd* splitter = GetSplitter();
     if (TestMultiMode(kModeRanking)) {
         const std::uint8_t serial = NextRequestSerial(1);
-        m_rankSerial = serial;
+        m_rankSerial.Asked(serial);
         auto* first = splitter ? dynamic_cast<COstGridTableSpe*>(splitter->GetPaneAt(0, 0)) : nullptr;
         if (!first) return;
         std::uint16_t length = 0;
@@ -464,7 +464,7 @@ int CViewMulti::TakeAnswer(const CommEventRecord& record)
     std::size_t length = 0;
     const std::uint8_t* answer = AnswerBytes(&record, &length);
     if (!answer || length < rankgrid::kSectionHeader) return 0;
-    if (!m_rankSerial || answer[2] != *m_rankSerial || GetAnswerU16(answer) != kCompositeAnswer) return 0;
+    if (!m_rankSerial.Answers(answer, length) || GetAnswerU16(answer) != kCompositeAnswer) return 0;
     const std::uint16_t mask = GetAnswerU16(answer + rankgrid::kKindAt);
     if (std::int16_t(mask) < 1) return 0;
     // The kinds follow one another in bit order, as the server sends them.

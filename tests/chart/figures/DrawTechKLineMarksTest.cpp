@@ -225,11 +225,12 @@ TEST_F(KLineMarks, PushedInfoMinesKeepTheBarTheTitleNames)
         list->days.push_back(day);
         return true;
     });
+    const std::uint8_t asked = charttest::AskWithInfoPath(*page, input);
     auto push = [&] {
         std::vector<std::uint8_t> bytes(24, 0);
         bytes[0] = 0x02;
         bytes[1] = 0x01;
-        bytes[2] = std::uint8_t(NextRequestSerial(0));
+        bytes[2] = asked;
         CommEventRecord record;
         record.word4 = 4;
         record.total = record.received = int(bytes.size());

@@ -166,7 +166,7 @@ protected:
         });
         std::vector<std::uint8_t> push(24, 0);
         Put16(push, 0, 0x0103);
-        push[2] = NextRequestSerial(0);
+        push[2] = charttest::AskWithInfoPath(page, static_cast<charttest::RecordingView&>(*view));
         CommEventRecord record;
         record.word4 = 4;
         record.total = record.received = int(push.size());

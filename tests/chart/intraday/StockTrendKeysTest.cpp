@@ -312,7 +312,7 @@ TEST_F(TrendKeys, CtrlF9OpensTheInfoBrowserWithThePagesList)
         });
         std::vector<std::uint8_t> push(24, 0);
         Put16(push, 0, 0x0103);
-        push[2] = NextRequestSerial(0);
+        push[2] = charttest::AskWithInfoPath(*page, pageView);
         CommEventRecord record;
         record.word4 = 4;
         record.total = record.received = int(push.size());

@@ -298,11 +298,12 @@ TEST_F(TrendPushes, PushedInfoDataGoThroughTheDecoder)
         bool taken;
     };
     const Case cases[] = {{0x0103, 0, true}, {0x0104, 0, false}, {0x0203, 0, false}, {0x0113, 1, false}};
+    const std::uint8_t asked = charttest::AskWithInfoPath(*page, view);
     for (const Case& c : cases) {
         calls = 0;
         std::vector<std::uint8_t> b(24, 0);
         Put16(b, 0, c.type);
-        b[2] = std::uint8_t(NextRequestSerial(0) + c.serialStep);
+        b[2] = std::uint8_t(asked + c.serialStep);
         CommEventRecord record;
         record.word4 = 4;
         record.total = record.received = int(b.size());

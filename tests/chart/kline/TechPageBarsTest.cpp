@@ -561,7 +561,7 @@ TEST_F(TechBars, InfoItemsMemosAndTradeRecordsMarkTheirBars)
     });
     std::vector<std::uint8_t> push(20, 0);
     Put16(push, 0, 0x0102);
-    push[2] = NextRequestSerial(0);
+    push[2] = charttest::AskWithInfoPath(*page, view);
     CommEventRecord record;
     record.word4 = 4;
     record.total = record.received = int(push.size());

@@ -2,6 +2,8 @@
 // recording send routine.
 #pragma once
 
+#include "chart/objects/KtBase.h"
+#include "chart/objects/KtRequest.h"
 #include "frame/session/DataRequest.h"
 #include "platform/paint/Geometry.h"
 #include "platform/ui/App.h"
@@ -93,11 +95,39 @@ public:
         requests.push_back({code, record});
         return 1;
     }
+    // With asksInfoPath the figures' requests carry a small info-path request of their serial,
+    // as a page with an info source gives; the tests of info pushes set it.
+    void GetInfoPath(StockUserInfo* stock, std::uint8_t serial, int kind, std::vector<std::vector<std::uint8_t>>* out,
+                     std::vector<std::int16_t>* lengths) override
+    {
+        if (!asksInfoPath) {
+            CKtView::GetInfoPath(stock, serial, kind, out, lengths);
+            return;
+        }
+        if (!out || !lengths) return;
+        out->push_back({0x02, 0x05, serial, 0});
+        lengths->push_back(4);
+    }
 
     plat::Window* window = nullptr;
+    bool asksInfoPath = false;
     std::vector<Invalidation> invalidations;
     std::vector<std::pair<int, void*>> requests;
 };
+
+// The figure asks for its data with the info index beside it, as on a page with an info source;
+// the serial it asked with (other requests may draw serials after it).
+inline std::uint8_t AskWithInfoPath(CKtBase& figure, RecordingView& view)
+{
+    view.asksInfoPath = true;
+    const std::uint8_t serial = NextRequestSerial(1);
+    std::vector<std::uint8_t*> buffers;
+    std::vector<std::uint16_t> lengths;
+    int length = 0;
+    figure.GetRequestData(nullptr, serial, &length, 0, 0, &buffers, &lengths);
+    view.asksInfoPath = false;
+    return serial;
+}
 
 inline std::uint16_t U16At(const std::vector<std::uint8_t>& b, std::size_t at)
 {

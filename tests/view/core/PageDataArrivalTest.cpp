@@ -17,6 +17,8 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/FrameTestSupport.h"
 #include "host/AnswerBus.h"
+#include "chart/objects/KtRequest.h"
+#include "quote/KtGridTable.h"
 #include "view/KtSplitViewBase.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewRight.h"
@@ -24,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace pagedataarrivaltest_local {
@@ -547,4 +551,66 @@ TEST_F(DataArrival, AnInfoReplyAlsoReachesTheMainFigureOfTheLinkTarget)
     page->SetLinkedPage(nullptr);
     EXPECT_EQ(right->OnAcceptData(0, &info), 0);
     EXPECT_EQ(figure->notified, 1);
+}
+
+namespace pagedataarrivaltest_local {
+
+// A grid that counts what reaches it.
+class CountingGrid : public CKtGridTable {
+public:
+    std::intptr_t OnCommData2(plat::WParam, const CommEventRecord*) override { return ++taken, 0; }
+    int taken = 0;
+};
+
+// A whole answer of 24 bytes with its serial.
+CommEventRecord SerialRecord(std::uint8_t (&bytes)[24], std::uint8_t serial)
+{
+    std::fill(std::begin(bytes), std::end(bytes), std::uint8_t(0));
+    bytes[0] = 0x01;
+    bytes[1] = 0x02;
+    bytes[2] = serial;
+    CommEventRecord record;
+    record.handle = 1;
+    record.word4 = 4;
+    record.data = bytes;
+    record.total = record.received = 24;
+    return record;
+}
+
+} // namespace pagedataarrivaltest_local
+
+// The grid of a page's table hears its frame's answers by its subscription, once and only those
+// it waits for: the page no longer hands them on; what a page is sent by message still reaches it.
+TEST_F(DataArrival, AHostedTablesGridHearsTheAnswersItWaitsForByItsOwnSubscription)
+{
+    auto page = MakePage(*frame, plat::AFX_IDW_PANE_FIRST);
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    CountingGrid grid;
+    ASSERT_TRUE(grid.Create(plat::Rect{0, 0, 300, 200}, &table, 1001));
+    table.SetGrid(&grid);
+    page->SetHostedTable(&table);
+    ASSERT_EQ(grid.AnswersFrom(), frame->id());
+
+    std::uint8_t bytes[24];
+    const CommEventRecord current = SerialRecord(bytes, NextRequestSerial(1));
+    frame->DeliverDataEvent(current);
+    EXPECT_EQ(grid.taken, 1) << "heard once, not handed on by the page as well";
+    const CommEventRecord other = SerialRecord(bytes, std::uint8_t(NextRequestSerial(0) + 1));
+    frame->DeliverDataEvent(other);
+    EXPECT_EQ(grid.taken, 1) << "an answer to a request nobody of this grid sent";
+
+    const CommEventRecord sent = SerialRecord(bytes, NextRequestSerial(0));
+    Send(*page, &sent);
+    EXPECT_EQ(grid.taken, 2) << "a record sent to the page reaches its table";
+
+    // Released from the page, the grid hears nothing more; nor does one whose window has gone.
+    page->SetHostedTable(nullptr);
+    EXPECT_EQ(grid.AnswersFrom(), 0u);
+    frame->DeliverDataEvent(current);
+    EXPECT_EQ(grid.taken, 2);
+    page->SetHostedTable(&table);
+    grid.destroy();
+    frame->DeliverDataEvent(current);
+    EXPECT_EQ(grid.taken, 2);
 }
