@@ -144,6 +144,56 @@ void RunLines(benchmark::State& state, const char* text, Bench& bench = Shared()
     state.SetItemsProcessed(state.iterations() * bench.bars);
 }
 
+// Every line of the formula in order, its := lines too, as a chart computes them.
+void RunAllLines(benchmark::State& state, const char* text, Bench& bench = Shared())
+{
+    CExpression formula;
+    if (formula.Compile(text) != 0) {
+        state.SkipWithError("formula does not compile");
+        return;
+    }
+    CMapVariabile* variables = formula.GetVariables();
+    PassTimer timer;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CLineProperty>> lines;
+        timer.Start();
+        for (int i = 0; variables && i < variables->GetOrderCount(); ++i) {
+            CValue* line = variables->GetAt(i);
+            if (!line || !line->HasFlags(kValueFormula))
+                continue;
+            auto& out = lines.emplace_back(std::make_unique<CLineProperty>());
+            out->dataSource = &bench.source;
+            line->CalcSeries(out.get(), 0, 0, nullptr, nullptr);
+            benchmark::DoNotOptimize(out->series);
+        }
+        timer.Stop();
+    }
+    timer.Report(state, bench.bars);
+    state.SetItemsProcessed(state.iterations() * bench.bars);
+}
+
+// The shipped indicators with their default periods, the lines the peers compute (without the
+// averages of a line that some of them add).
+constexpr const char* kRsi14 = "LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),14,1)/SMA(ABS(CLOSE-LC),14,1)*100;";
+constexpr const char* kBoll = "BOLL:MA(CLOSE,20);UB:BOLL+2*STD(CLOSE,20);LB:BOLL-2*STD(CLOSE,20);";
+constexpr const char* kKdj =
+    "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;";
+constexpr const char* kCci = "TYP:=(HIGH+LOW+CLOSE)/3;CCI:(TYP-MA(TYP,14))/(0.015*AVEDEV(TYP,14));";
+constexpr const char* kWr = "WR:100*(HHV(HIGH,10)-CLOSE)/(HHV(HIGH,10)-LLV(LOW,10));";
+constexpr const char* kObv = "VA:=IF(CLOSE>REF(CLOSE,1),VOL,IF(CLOSE<REF(CLOSE,1),-VOL,0));OBV:SUM(VA,0);";
+constexpr const char* kTrix = "MTR:=EMA(EMA(EMA(CLOSE,12),12),12);TRIX:(MTR-REF(MTR,1))/REF(MTR,1)*100;";
+constexpr const char* kRoc = "ROC:100*(CLOSE-REF(CLOSE,12))/REF(CLOSE,12);";
+constexpr const char* kMtm = "MTM:CLOSE-REF(CLOSE,12);";
+void BM_Rsi14(benchmark::State& state) { RunAllLines(state, kRsi14); }
+void BM_Boll(benchmark::State& state) { RunAllLines(state, kBoll); }
+void BM_Kdj(benchmark::State& state) { RunAllLines(state, kKdj); }
+void BM_Cci(benchmark::State& state) { RunAllLines(state, kCci); }
+void BM_Wr(benchmark::State& state) { RunAllLines(state, kWr); }
+void BM_Obv(benchmark::State& state) { RunAllLines(state, kObv); }
+void BM_Trix(benchmark::State& state) { RunAllLines(state, kTrix); }
+void BM_Roc(benchmark::State& state) { RunAllLines(state, kRoc); }
+void BM_Mtm(benchmark::State& state) { RunAllLines(state, kMtm); }
+
 void BM_ClosePlusOne(benchmark::State& state) { RunFormula(state, "C+1"); }
 void BM_TypicalPrice(benchmark::State& state) { RunFormula(state, "(H+L+C)/3"); }
 void BM_Ma5(benchmark::State& state) { RunFormula(state, "MA(C,5)"); }
@@ -201,6 +251,15 @@ BENCHMARK(BM_TwoSeriesStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Macd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MacdInCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rsi14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Boll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kdj)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cci)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Obv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Trix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Roc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mtm)->Unit(benchmark::kMillisecond);
 
 // Keeps the best figure of each benchmark (million bars per second of its fastest pass) while
 // the console shows every run.
