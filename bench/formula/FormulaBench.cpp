@@ -3,11 +3,12 @@
 //
 //   bench_formula [PEER_FILE] [--bars=N] [benchmark flags]
 //
-// PEER_FILE is what the C indicator library's timing printed in the same invocation
-// (../shared/tools/peers/run-peers; bench/formula-vs-peer runs both): the figures of MA, EMA, STD
-// and MACD are then printed beside the peer's, with their ratio, and C+1 beside the plain loop.
-// This tree's figure is its fastest single pass (wall time), the statistic the peer prints (the
-// best of its seven calls); pass --benchmark_repetitions for more than one run of passes.
+// PEER_FILE is what the C indicator libraries' timing printed in the same invocation
+// (bench/peer/peer_timing.c; bench/formula-vs-peer builds and runs both): the figures of MA, EMA,
+// STD, MACD, RSI and BOLL are then printed beside Tulip Indicators', those of the shipped
+// indicators TA-Lib also has beside TA-Lib's, with their ratio, and C+1 beside the plain loop.
+// This tree's figure is its fastest single pass (wall time), the statistic the peers print (the
+// best of their seven calls); pass --benchmark_repetitions for more than one run of passes.
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/Expression.h"
@@ -288,7 +289,7 @@ private:
     std::map<std::string, double> best_;
 };
 
-// The peer's lines: "tulip NAME FIGURE M bars/s ...", figure by name.
+// The peers' lines: "PEER NAME FIGURE M bars/s ...", figure by "PEER NAME".
 std::map<std::string, double> ReadPeer(const std::string& path)
 {
     std::map<std::string, double> figures;
@@ -299,7 +300,7 @@ std::map<std::string, double> ReadPeer(const std::string& path)
         std::string tag, name;
         double figure = 0.0;
         if (words >> tag >> name >> figure && figure > 0.0)
-            figures[name] = figure;
+            figures[tag + " " + name] = figure;
     }
     return figures;
 }
@@ -311,23 +312,36 @@ void PrintRatios(const BestFigures& ours, const std::map<std::string, double>& p
         const char* text;
         const char* peerName;
     };
-    const Pair pairs[] = {{"BM_Ma5", "MA(C,5)", "sma"},
-                          {"BM_Ema3", "EMA(C,3)", "ema"},
-                          {"BM_Std20", "STD(C,20)", "stddev"},
-                          {"BM_Macd", "MACD(12,26,9)", "macd"}};
-    std::printf("\n%d bars\n%-16s %12s %12s %8s\n", g_bars, "case", "this tree", "peer", "ratio");
+    const Pair pairs[] = {{"BM_Ma5", "MA(C,5)", "tulip sma"},
+                          {"BM_Ema3", "EMA(C,3)", "tulip ema"},
+                          {"BM_Std20", "STD(C,20)", "tulip stddev"},
+                          {"BM_Macd", "MACD(12,26,9)", "tulip macd"},
+                          {"BM_Rsi14", "RSI(14)", "tulip rsi"},
+                          {"BM_Rsi14", "RSI(14)", "talib rsi"},
+                          {"BM_Boll", "BOLL(20,2)", "tulip bbands"},
+                          {"BM_Boll", "BOLL(20,2)", "talib bbands"},
+                          {"BM_Kdj", "KDJ(9,3,3)", "talib stoch"},
+                          {"BM_Cci", "CCI(14)", "talib cci"},
+                          {"BM_Wr", "WR(10)", "talib willr"},
+                          {"BM_Obv", "OBV", "talib obv"},
+                          {"BM_Trix", "TRIX(12)", "talib trix"},
+                          {"BM_Roc", "ROC(12)", "talib roc"},
+                          {"BM_Mtm", "MTM(12)", "talib mom"}};
+    std::printf("\n%d bars\n%-14s %-13s %10s %10s %7s\n", g_bars, "case", "peer", "this tree", "peer", "ratio");
     for (const Pair& p : pairs) {
         const double mine = ours.Best(p.benchmark);
+        if (mine <= 0.0)
+            continue;
         const auto it = peer.find(p.peerName);
-        if (it == peer.end() || mine <= 0.0) {
-            std::printf("%-16s %12.1f %12s %8s\n", p.text, mine, "-", "-");
+        if (it == peer.end()) {
+            std::printf("%-14s %-13s %10.1f %10s %7s\n", p.text, p.peerName, mine, "-", "-");
             continue;
         }
-        std::printf("%-16s %12.1f %12.1f %8.2f\n", p.text, mine, it->second, mine / it->second);
+        std::printf("%-14s %-13s %10.1f %10.1f %7.2f\n", p.text, p.peerName, mine, it->second, mine / it->second);
     }
     const double plus = ours.Best("BM_ClosePlusOne"), loop = ours.Best("BM_PlainLoop");
     if (plus > 0.0 && loop > 0.0)
-        std::printf("%-16s %12.1f %12.1f %8.2f  (plain loop / C+1)\n", "C+1", plus, loop, loop / plus);
+        std::printf("%-14s %-13s %10.1f %10.1f %7.2f  (plain loop / C+1)\n", "C+1", "plain loop", plus, loop, loop / plus);
     std::printf("(M bars/s of the fastest pass, wall time; peer: as it printed, its best of seven)\n");
 }
 

@@ -3,10 +3,13 @@
  * with p = 10 + (i·7919 mod 500)/100). Built at measurement time by bench/formula-vs-peer in a
  * scratch folder, against the sources the npm packages `tulind` and `talib` ship; nothing of
  * either peer is kept in the tree. Prints "PEER NAME FIGURE M bars/s": the best of seven calls.
- *   peer_timing [bars]        (default 1,000,000) */
+ *   peer_timing [bars]        (default 1,000,000)
+ *   peer_timing --memory-load (copies between two 512 MB halves until it is stopped: the memory
+ *                              traffic of another program beside a timing) */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 #include "indicators.h"
@@ -72,8 +75,26 @@ static void talib(const char *name, TaCall call)
     report("talib", name, best, count > 0 ? g_out[0][count - 1] : 0.0);
 }
 
+static int memory_load(void)
+{
+    const size_t half = (size_t)512 << 20;
+    char *memory = malloc(2 * half);
+    if (!memory)
+        return 1;
+    memset(memory, 1, 2 * half);
+    for (unsigned long pass = 0;; ++pass) {
+        if (pass & 1)
+            memcpy(memory, memory + half, half);
+        else
+            memcpy(memory + half, memory, half);
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc > 1 && strcmp(argv[1], "--memory-load") == 0)
+        return memory_load();
     g_bars = argc > 1 ? atoi(argv[1]) : 1000000;
     if (g_bars < 100)
         g_bars = 100;
