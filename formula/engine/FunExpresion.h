@@ -72,9 +72,9 @@ using StreamImpl = std::unique_ptr<SeriesStream> (*)(DoubleValue* result, CExpre
                                                      FunctionParam* args, ExpCalcContext* frame, int* resultKind,
                                                      int32_t& count);
 
-// Functions of two arguments that an operator chain computes element by element as one of its
-// own nodes, with the function's no-value rules.
-enum class ElementFunction : uint8_t { None, Max, Min };
+// Functions that an operator chain computes element by element as one of its own nodes, with
+// the function's no-value rules: MAX and MIN of two arguments, ABS of one.
+enum class ElementFunction : uint8_t { None, Max, Min, Abs };
 
 // Reads one help text (section = function name, key = name, name+"0" or name+"1"); the function
 // table installs the reader of its help file. Without one every text is empty.

@@ -422,16 +422,20 @@ template <typename Op>
 constexpr ElementRule kExtremumRule{false, Extremum<Op>::Numbers, Extremum<Op>::Block, Extremum<Op>::Direct,
                                     Extremum<Op>::BlockRecords};
 
-// The function an element-wise call node stands for, or none; such a call has its two arguments.
+// The function an element-wise call node stands for, or none; such a call has its arguments.
 ElementFunction ElementFunctionOf(const nodElement* node)
 {
     if (!node || node->code != kNodeCall)
         return ElementFunction::None;
     FunctionParam* param = node->Param();
-    if (!param || !param->function || param->arguments.Count() < 2 || !param->arguments.GetAt(0) ||
-        !param->arguments.GetAt(1))
+    if (!param || !param->function)
         return ElementFunction::None;
-    return param->function->GetElementFunction();
+    const ElementFunction kind = param->function->GetElementFunction();
+    const int wanted = kind == ElementFunction::Abs ? 1 : 2;
+    for (int k = 0; k < wanted; ++k)
+        if (param->arguments.Count() <= k || !param->arguments.GetAt(k))
+            return ElementFunction::None;
+    return kind;
 }
 
 const ElementRule* ElementRuleOf(const nodElement* node)
@@ -441,6 +445,7 @@ const ElementRule* ElementRuleOf(const nodElement* node)
     switch (ElementFunctionOf(node)) {
     case ElementFunction::Max: return &kExtremumRule<MaxOp>;
     case ElementFunction::Min: return &kExtremumRule<MinOp>;
+    case ElementFunction::Abs: return &kUnaryRule<AbsoluteValue>;
     case ElementFunction::None: break;
     }
     switch (node->code) {
@@ -480,7 +485,7 @@ void OperandsOf(const nodElement* node, const ElementRule* rule, nodElement*& a,
     if (node->code == kNodeCall) {
         FunctionParam* param = node->Param();
         a = param->arguments.GetAt(0);
-        b = param->arguments.GetAt(1);
+        b = rule->unary ? a : param->arguments.GetAt(1);
     } else if (rule->unary) {
         a = b = node->code == kNodeNot ? (node->right ? node->right : node->left) : node->left;
     } else {

@@ -272,11 +272,13 @@ void BuildSystemFunctions(CMapVariabile*& functions)
             function->SetStream(StreamSma);
         else if (row.impl == FunRef)
             function->SetStream(StreamRef);
-        // MAX and MIN are nodes of the chains they stand in.
+        // MAX, MIN and ABS are nodes of the chains they stand in.
         if (row.impl == FunMax)
             function->SetElementFunction(ElementFunction::Max);
         else if (row.impl == FunMin)
             function->SetElementFunction(ElementFunction::Min);
+        else if (row.impl == FunAbs)
+            function->SetElementFunction(ElementFunction::Abs);
         functions->Add(row.name, function);
     }
 }

@@ -160,7 +160,7 @@ TEST_F(OperatorChainTest, ShiftsReadInsideAChainTakeTheBarsTheFunctionGives)
                          LineOfFormula(source).Last("N:=IF(C>10,1,3);S:=REF(C,N);R:(S-C)+C;")));
 }
 
-TEST_F(OperatorChainTest, ExtremesInsideAChainFollowTheFunctionsRules)
+TEST_F(OperatorChainTest, ExtremesAndAbsoluteValuesInsideAChainFollowTheFunctionsRules)
 {
     const std::vector<double> closes = EdgeCloses();
     Load(closes, EdgeCloses());
@@ -174,6 +174,9 @@ TEST_F(OperatorChainTest, ExtremesInsideAChainFollowTheFunctionsRules)
         {"Z:MAX(C,O);", "Z:REF(MAX(C,O),0);"},
         {"Z:MAX(C-REF(C,1),0);", "D:=C-REF(C,1);Z:REF(MAX(D,0),0);"},
         {"Z:MIN(MAX(C,10),O)/2;", "M:=REF(MIN(REF(MAX(C,10),0),O),0);Z:M/2;"},
+        {"Z:ABS(C-O)*1;", "M:=REF(ABS(C-O),0);Z:M*1;"},
+        {"Z:ABS(C-O);", "Z:REF(ABS(C-O),0);"},
+        {"Z:ABS(1/0)+C;", "M:=REF(ABS(1/0)+C,0);Z:M;"},
     };
     for (const auto& k : cases)
         EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1]))) << k[0];
