@@ -268,6 +268,19 @@ struct Divide {
         return x / y;
     }
     static double Element(double x, double y) { return y != 0.0 ? x / y : kNoValue; }
+    // Two quotients at a time, no value where the divisor is 0 (the lane's own quotient there is
+    // not used); each quotient is the one the single division gives.
+    static Lanes InLanes(Lanes x, Lanes y)
+    {
+#if defined(__SSE2__)
+        const __m128d divisor = __m128d(y);
+        const __m128d nonZero = _mm_cmpneq_pd(divisor, _mm_setzero_pd());
+        const __m128d q = _mm_div_pd(__m128d(x), divisor);
+        return Lanes(_mm_or_pd(_mm_and_pd(nonZero, q), _mm_andnot_pd(nonZero, _mm_set1_pd(kNoValue))));
+#else
+        return Lanes{Element(x[0], y[0]), Element(x[1], y[1])};
+#endif
+    }
 };
 
 // Comparisons and logic: numbers without value give 0, elements without value stay so.
@@ -362,18 +375,39 @@ struct Extremum {
         const double a = x[i], b = y[i];
         return (!xTested || Valid(a)) && (!yTested || Valid(b)) ? Op::Apply(a, b) : kNoValue;
     }
+    // Bars i and i + 1 at once: the same comparison and the same tests in lanes.
+    template <typename X, typename Y>
+    static Lanes TwoAt(X x, Y y, int32_t i, bool xTested, bool yTested)
+    {
+#if defined(__SSE2__)
+        const __m128d a = _mm_set_pd(x[i + 1], x[i]), b = _mm_set_pd(y[i + 1], y[i]);
+        const __m128d none = _mm_set1_pd(kNoValue);
+        __m128d valid = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        if (xTested)
+            valid = _mm_and_pd(valid, _mm_cmpneq_pd(a, none));
+        if (yTested)
+            valid = _mm_and_pd(valid, _mm_cmpneq_pd(b, none));
+        return Lanes(_mm_or_pd(_mm_and_pd(valid, Op::InLanes(a, b)), _mm_andnot_pd(valid, none)));
+#else
+        return Lanes{At(x, y, i, xTested, yTested), At(x, y, i + 1, xTested, yTested)};
+#endif
+    }
     template <typename X, typename Y>
     static void IntoValues(X x, Y y, bool xTested, bool yTested, double* out)
     {
-        for (int i = 0; i < kBlock; ++i)
-            out[i] = At(x, y, i, xTested, yTested);
+        for (int i = 0; i < kBlock; i += 2) {
+            const Lanes r = TwoAt(x, y, i, xTested, yTested);
+            std::memcpy(out + i, &r, sizeof r);
+        }
     }
     template <typename X, typename Y>
     static void IntoRecords(X x, Y y, bool xTested, bool yTested, DoubleValue* out, int32_t n)
     {
         int32_t i = 0;
-        for (; i + 1 < n; i += 2)
-            PutRecordPair(out + i, At(x, y, i, xTested, yTested), At(x, y, i + 1, xTested, yTested));
+        for (; i + 1 < n; i += 2) {
+            const Lanes r = TwoAt(x, y, i, xTested, yTested);
+            PutRecordPair(out + i, r[0], r[1]);
+        }
         for (; i < n; ++i) {
             out[i].value = At(x, y, i, xTested, yTested);
             out[i].handle = 0;
@@ -416,8 +450,19 @@ struct Extremum {
             IntoRecords(Single{x}, Records{ys}, false, true, out, n);
     }
 };
-struct MaxOp { static double Apply(double a, double b) { return a > b ? a : b; } };
-struct MinOp { static double Apply(double a, double b) { return a < b ? a : b; } };
+// The packed maximum and minimum are a > b ? a : b and a < b ? a : b themselves, lane by lane.
+struct MaxOp {
+    static double Apply(double a, double b) { return a > b ? a : b; }
+#if defined(__SSE2__)
+    static __m128d InLanes(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
+#endif
+};
+struct MinOp {
+    static double Apply(double a, double b) { return a < b ? a : b; }
+#if defined(__SSE2__)
+    static __m128d InLanes(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
+#endif
+};
 template <typename Op>
 constexpr ElementRule kExtremumRule{false, Extremum<Op>::Numbers, Extremum<Op>::Block, Extremum<Op>::Direct,
                                     Extremum<Op>::BlockRecords};
