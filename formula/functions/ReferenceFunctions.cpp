@@ -317,8 +317,75 @@ void WriteExtreme(Extreme kind, const DoubleValue* x, int i, int at, DoubleValue
         out.value = double(i - at);
 }
 
+// Periods up to this many bars take the windows' extremes anew at each bar.
+inline constexpr int kDirectSpan = 32;
+
+// HHV and LLV of one period of up to kDirectSpan bars: each window's extreme found anew from its
+// oldest bar on with the strict comparison the queue keeps (the first of equal values wins, so
+// the same value and the same zero's sign), two bars at a time; a value the extreme passes over
+// stands as an infinity that never wins, and a window of such values alone writes nothing. A
+// block's values are copied out of their records once. False where the call takes the queue.
+bool DirectExtremes(Extreme kind, const WindowArgs& w, DoubleValue* out)
+{
+    if (w.periods || (kind != Extreme::Hhv && kind != Extreme::Llv))
+        return false;
+    const double period = std::trunc(w.period);
+    if (!(period >= 1.0 && period <= kDirectSpan))
+        return false;
+    const int n = int(period);
+    const bool highest = kind == Extreme::Hhv;
+    const double never = highest ? -HUGE_VAL : HUGE_VAL;
+    const DoubleValue* x = w.data;
+    const int L = w.count;
+    constexpr int kBars = 256;
+    alignas(16) double in[kBars + kDirectSpan + 1];
+    auto scan = [&](int from, int to) {
+        double m = never;
+        for (int k = from; k <= to; ++k) {
+            const double v = in[k];
+            m = highest ? (v > m ? v : m) : (v < m ? v : m);
+        }
+        return m;
+    };
+    for (int i = CSystemFun::FirstValidIndex(x, L); i < L; i += kBars) {
+        const int len = std::min(kBars, L - i);
+        const int oldest = std::max(0, i - n + 1); // the oldest bar a window of the block reads
+        const int lead = i - oldest;
+        for (int k = 0; k < lead + len; ++k) {
+            const double v = x[oldest + k].value;
+            in[k] = Takes(kind, v) ? v : never;
+        }
+        int j = 0;
+        // Windows that reach back before bar 0 start at it.
+        for (; j < len && i + j < n - 1; ++j)
+            if (const double m = scan(0 - oldest, lead + j); m != never)
+                out[i + j].value = m;
+#if defined(__SSE2__)
+        const __m128d none = _mm_set1_pd(never);
+        for (; j + 1 < len; j += 2) {
+            const double* window = in + (lead + j - n + 1);
+            __m128d m = none;
+            // maxpd and minpd are v > m ? v : m and v < m ? v : m, lane by lane.
+            for (int k = 0; k < n; ++k)
+                m = highest ? _mm_max_pd(_mm_loadu_pd(window + k), m) : _mm_min_pd(_mm_loadu_pd(window + k), m);
+            const double m0 = _mm_cvtsd_f64(m), m1 = _mm_cvtsd_f64(_mm_unpackhi_pd(m, m));
+            if (m0 != never)
+                out[i + j].value = m0;
+            if (m1 != never)
+                out[i + j + 1].value = m1;
+        }
+#endif
+        for (; j < len; ++j)
+            if (const double m = scan(lead + j - n + 1, lead + j); m != never)
+                out[i + j].value = m;
+    }
+    return true;
+}
+
 void ExtremeWindows(Extreme kind, const WindowArgs& w, DoubleValue* out)
 {
+    if (DirectExtremes(kind, w, out))
+        return;
     const int L = w.count;
     const DoubleValue* x = w.data;
     const bool highest = kind == Extreme::Hhv || kind == Extreme::HhvBars;

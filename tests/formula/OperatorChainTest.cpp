@@ -207,5 +207,47 @@ TEST_F(OperatorChainTest, AveragesOfAChainOrOfAnotherAverageGiveTheBitsOfTheirWh
         EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1]))) << k[0];
 }
 
+TEST_F(OperatorChainTest, ShortWindowExtremesAreTheQueuesBitForBit)
+{
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, closes);
+    std::vector<double> c;
+    for (double v : closes)
+        c.push_back(std::isnan(v) ? NV : std::llround(v * 100) / 100.0);
+    // The extreme of each window's values the function takes, the first of equal ones (a zero's
+    // sign included), from the first bar with a value on; the no-value marker is the highest.
+    auto rule = [](const std::vector<double>& x, int n, bool highest) {
+        size_t first = 0;
+        while (first < x.size() && x[first] == NV)
+            ++first;
+        std::vector<double> out(x.size(), NV);
+        for (size_t i = first; i < x.size(); ++i) {
+            bool any = false;
+            double m = 0;
+            for (size_t k = i + 1 >= size_t(n) ? i + 1 - size_t(n) : 0; k <= i; ++k) {
+                const double v = x[k];
+                if (highest ? !(v > -2147483648.0) : !(v < NV))
+                    continue;
+                if (!any || (highest ? v > m : v < m))
+                    m = v;
+                any = true;
+            }
+            if (any)
+                out[i] = m;
+        }
+        return out;
+    };
+    std::vector<double> zeros; // +0 and -0 by turns, and no value where the close has none
+    for (double v : c)
+        zeros.push_back(v == NV ? NV : (v - 10) * 0);
+    for (int n : {1, 2, 5, 9, 10, 31, 32, 33, 1200}) {
+        const std::string p = std::to_string(n);
+        EXPECT_TRUE(SameBits(Eval("HHV(C," + p + ")"), rule(c, n, true))) << n;
+        EXPECT_TRUE(SameBits(Eval("LLV(C," + p + ")"), rule(c, n, false))) << n;
+        EXPECT_TRUE(SameBits(Eval("HHV((C-10)*0," + p + ")"), rule(zeros, n, true))) << n;
+        EXPECT_TRUE(SameBits(Eval("LLV((C-10)*0," + p + ")"), rule(zeros, n, false))) << n;
+    }
+}
+
 } // namespace
 } // namespace formula::test
