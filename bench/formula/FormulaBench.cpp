@@ -3,11 +3,12 @@
 //
 //   bench_formula [PEER_FILE] [--bars=N] [benchmark flags]
 //
-// PEER_FILE is what the C indicator library's timing printed in the same invocation
-// (../shared/tools/peers/run-peers; bench/formula-vs-peer runs both): the figures of MA, EMA, STD
-// and MACD are then printed beside the peer's, with their ratio, and C+1 beside the plain loop.
-// This tree's figure is its fastest single pass (wall time), the statistic the peer prints (the
-// best of its seven calls); pass --benchmark_repetitions for more than one run of passes.
+// PEER_FILE is what the C indicator libraries' timing printed in the same invocation
+// (bench/peer/peer_timing.c; bench/formula-vs-peer builds and runs both): the figures of MA, EMA,
+// STD, MACD, RSI and BOLL are then printed beside Tulip Indicators', those of the shipped
+// indicators TA-Lib also has beside TA-Lib's, with their ratio, and C+1 beside the plain loop.
+// This tree's figure is its fastest single pass (wall time), the statistic the peers print (the
+// best of their seven calls); pass --benchmark_repetitions for more than one run of passes.
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/Expression.h"
@@ -144,6 +145,56 @@ void RunLines(benchmark::State& state, const char* text, Bench& bench = Shared()
     state.SetItemsProcessed(state.iterations() * bench.bars);
 }
 
+// Every line of the formula in order, its := lines too, as a chart computes them.
+void RunAllLines(benchmark::State& state, const char* text, Bench& bench = Shared())
+{
+    CExpression formula;
+    if (formula.Compile(text) != 0) {
+        state.SkipWithError("formula does not compile");
+        return;
+    }
+    CMapVariabile* variables = formula.GetVariables();
+    PassTimer timer;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CLineProperty>> lines;
+        timer.Start();
+        for (int i = 0; variables && i < variables->GetOrderCount(); ++i) {
+            CValue* line = variables->GetAt(i);
+            if (!line || !line->HasFlags(kValueFormula))
+                continue;
+            auto& out = lines.emplace_back(std::make_unique<CLineProperty>());
+            out->dataSource = &bench.source;
+            line->CalcSeries(out.get(), 0, 0, nullptr, nullptr);
+            benchmark::DoNotOptimize(out->series);
+        }
+        timer.Stop();
+    }
+    timer.Report(state, bench.bars);
+    state.SetItemsProcessed(state.iterations() * bench.bars);
+}
+
+// The shipped indicators with their default periods, the lines the peers compute (without the
+// averages of a line that some of them add).
+constexpr const char* kRsi14 = "LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),14,1)/SMA(ABS(CLOSE-LC),14,1)*100;";
+constexpr const char* kBoll = "BOLL:MA(CLOSE,20);UB:BOLL+2*STD(CLOSE,20);LB:BOLL-2*STD(CLOSE,20);";
+constexpr const char* kKdj =
+    "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;";
+constexpr const char* kCci = "TYP:=(HIGH+LOW+CLOSE)/3;CCI:(TYP-MA(TYP,14))/(0.015*AVEDEV(TYP,14));";
+constexpr const char* kWr = "WR:100*(HHV(HIGH,10)-CLOSE)/(HHV(HIGH,10)-LLV(LOW,10));";
+constexpr const char* kObv = "VA:=IF(CLOSE>REF(CLOSE,1),VOL,IF(CLOSE<REF(CLOSE,1),-VOL,0));OBV:SUM(VA,0);";
+constexpr const char* kTrix = "MTR:=EMA(EMA(EMA(CLOSE,12),12),12);TRIX:(MTR-REF(MTR,1))/REF(MTR,1)*100;";
+constexpr const char* kRoc = "ROC:100*(CLOSE-REF(CLOSE,12))/REF(CLOSE,12);";
+constexpr const char* kMtm = "MTM:CLOSE-REF(CLOSE,12);";
+void BM_Rsi14(benchmark::State& state) { RunAllLines(state, kRsi14); }
+void BM_Boll(benchmark::State& state) { RunAllLines(state, kBoll); }
+void BM_Kdj(benchmark::State& state) { RunAllLines(state, kKdj); }
+void BM_Cci(benchmark::State& state) { RunAllLines(state, kCci); }
+void BM_Wr(benchmark::State& state) { RunAllLines(state, kWr); }
+void BM_Obv(benchmark::State& state) { RunAllLines(state, kObv); }
+void BM_Trix(benchmark::State& state) { RunAllLines(state, kTrix); }
+void BM_Roc(benchmark::State& state) { RunAllLines(state, kRoc); }
+void BM_Mtm(benchmark::State& state) { RunAllLines(state, kMtm); }
+
 void BM_ClosePlusOne(benchmark::State& state) { RunFormula(state, "C+1"); }
 void BM_TypicalPrice(benchmark::State& state) { RunFormula(state, "(H+L+C)/3"); }
 void BM_Ma5(benchmark::State& state) { RunFormula(state, "MA(C,5)"); }
@@ -201,6 +252,15 @@ BENCHMARK(BM_TwoSeriesStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Macd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MacdInCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rsi14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Boll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kdj)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cci)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Obv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Trix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Roc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mtm)->Unit(benchmark::kMillisecond);
 
 // Keeps the best figure of each benchmark (million bars per second of its fastest pass) while
 // the console shows every run.
@@ -229,7 +289,7 @@ private:
     std::map<std::string, double> best_;
 };
 
-// The peer's lines: "tulip NAME FIGURE M bars/s ...", figure by name.
+// The peers' lines: "PEER NAME FIGURE M bars/s ...", figure by "PEER NAME".
 std::map<std::string, double> ReadPeer(const std::string& path)
 {
     std::map<std::string, double> figures;
@@ -240,7 +300,7 @@ std::map<std::string, double> ReadPeer(const std::string& path)
         std::string tag, name;
         double figure = 0.0;
         if (words >> tag >> name >> figure && figure > 0.0)
-            figures[name] = figure;
+            figures[tag + " " + name] = figure;
     }
     return figures;
 }
@@ -252,23 +312,36 @@ void PrintRatios(const BestFigures& ours, const std::map<std::string, double>& p
         const char* text;
         const char* peerName;
     };
-    const Pair pairs[] = {{"BM_Ma5", "MA(C,5)", "sma"},
-                          {"BM_Ema3", "EMA(C,3)", "ema"},
-                          {"BM_Std20", "STD(C,20)", "stddev"},
-                          {"BM_Macd", "MACD(12,26,9)", "macd"}};
-    std::printf("\n%d bars\n%-16s %12s %12s %8s\n", g_bars, "case", "this tree", "peer", "ratio");
+    const Pair pairs[] = {{"BM_Ma5", "MA(C,5)", "tulip sma"},
+                          {"BM_Ema3", "EMA(C,3)", "tulip ema"},
+                          {"BM_Std20", "STD(C,20)", "tulip stddev"},
+                          {"BM_Macd", "MACD(12,26,9)", "tulip macd"},
+                          {"BM_Rsi14", "RSI(14)", "tulip rsi"},
+                          {"BM_Rsi14", "RSI(14)", "talib rsi"},
+                          {"BM_Boll", "BOLL(20,2)", "tulip bbands"},
+                          {"BM_Boll", "BOLL(20,2)", "talib bbands"},
+                          {"BM_Kdj", "KDJ(9,3,3)", "talib stoch"},
+                          {"BM_Cci", "CCI(14)", "talib cci"},
+                          {"BM_Wr", "WR(10)", "talib willr"},
+                          {"BM_Obv", "OBV", "talib obv"},
+                          {"BM_Trix", "TRIX(12)", "talib trix"},
+                          {"BM_Roc", "ROC(12)", "talib roc"},
+                          {"BM_Mtm", "MTM(12)", "talib mom"}};
+    std::printf("\n%d bars\n%-14s %-13s %10s %10s %7s\n", g_bars, "case", "peer", "this tree", "peer", "ratio");
     for (const Pair& p : pairs) {
         const double mine = ours.Best(p.benchmark);
+        if (mine <= 0.0)
+            continue;
         const auto it = peer.find(p.peerName);
-        if (it == peer.end() || mine <= 0.0) {
-            std::printf("%-16s %12.1f %12s %8s\n", p.text, mine, "-", "-");
+        if (it == peer.end()) {
+            std::printf("%-14s %-13s %10.1f %10s %7s\n", p.text, p.peerName, mine, "-", "-");
             continue;
         }
-        std::printf("%-16s %12.1f %12.1f %8.2f\n", p.text, mine, it->second, mine / it->second);
+        std::printf("%-14s %-13s %10.1f %10.1f %7.2f\n", p.text, p.peerName, mine, it->second, mine / it->second);
     }
     const double plus = ours.Best("BM_ClosePlusOne"), loop = ours.Best("BM_PlainLoop");
     if (plus > 0.0 && loop > 0.0)
-        std::printf("%-16s %12.1f %12.1f %8.2f  (plain loop / C+1)\n", "C+1", plus, loop, loop / plus);
+        std::printf("%-14s %-13s %10.1f %10.1f %7.2f  (plain loop / C+1)\n", "C+1", "plain loop", plus, loop, loop / plus);
     std::printf("(M bars/s of the fastest pass, wall time; peer: as it printed, its best of seven)\n");
 }
 

@@ -50,6 +50,10 @@ public:
     // The next len bars straight into records without host data, in place of Next; false (no
     // bar read) when this stream has no such form or is joined.
     virtual bool NextRecords(DoubleValue* out, int len) { return false; }
+    // The next len bars as records of a series that are read in place, in place of Next, where
+    // the stream's bars are such records (a series shifted by a number of bars); else null, no
+    // bar read. The records stay as they are while the chain runs.
+    virtual const DoubleValue* NextInPlace(int len) { return nullptr; }
     // For a stream that leads: NextJoined into out, and the next len bars of follower, a stream
     // that reads the very records NextJoined writes there, into followerOut, in one loop where the
     // bars let them; with then, that line's len records too where it can (then->out from base).
@@ -67,6 +71,10 @@ public:
 using StreamImpl = std::unique_ptr<SeriesStream> (*)(DoubleValue* result, CExpression* expression,
                                                      FunctionParam* args, ExpCalcContext* frame, int* resultKind,
                                                      int32_t& count);
+
+// Functions that an operator chain computes element by element as one of its own nodes, with
+// the function's no-value rules: MAX and MIN of two arguments, ABS of one.
+enum class ElementFunction : uint8_t { None, Max, Min, Abs };
 
 // Reads one help text (section = function name, key = name, name+"0" or name+"1"); the function
 // table installs the reader of its help file. Without one every text is empty.
@@ -116,6 +124,8 @@ public:
     // The stream form of a function whose series an operator chain may read a block at a time.
     void SetStream(StreamImpl stream) { m_stream = stream; }
     StreamImpl GetStream() const { return m_stream; }
+    void SetElementFunction(ElementFunction kind) { m_element = kind; }
+    ElementFunction GetElementFunction() const { return m_element; }
 
 private:
     uint16_t m_id = 0;
@@ -126,6 +136,7 @@ private:
     std::optional<std::string> m_brief;
     FunctionImpl m_impl = nullptr;
     StreamImpl m_stream = nullptr;
+    ElementFunction m_element = ElementFunction::None;
 };
 
 } // namespace formula

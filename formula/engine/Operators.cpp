@@ -268,6 +268,19 @@ struct Divide {
         return x / y;
     }
     static double Element(double x, double y) { return y != 0.0 ? x / y : kNoValue; }
+    // Two quotients at a time, no value where the divisor is 0 (the lane's own quotient there is
+    // not used); each quotient is the one the single division gives.
+    static Lanes InLanes(Lanes x, Lanes y)
+    {
+#if defined(__SSE2__)
+        const __m128d divisor = __m128d(y);
+        const __m128d nonZero = _mm_cmpneq_pd(divisor, _mm_setzero_pd());
+        const __m128d q = _mm_div_pd(__m128d(x), divisor);
+        return Lanes(_mm_or_pd(_mm_and_pd(nonZero, q), _mm_andnot_pd(nonZero, _mm_set1_pd(kNoValue))));
+#else
+        return Lanes{Element(x[0], y[0]), Element(x[1], y[1])};
+#endif
+    }
 };
 
 // Comparisons and logic: numbers without value give 0, elements without value stay so.
@@ -350,10 +363,136 @@ struct AbsoluteValue {
     static double Element(double x) { return std::fabs(x); }
 };
 
+// MAX and MIN: over two series an element without value gives none; a number beside a series is
+// taken as it comes, so only the series' elements are tested; two numbers both need a value.
+template <typename Op>
+struct Extremum {
+    static double Numbers(double x, double y, Frame*) { return Valid(x) && Valid(y) ? Op::Apply(x, y) : kNoValue; }
+
+    template <typename X, typename Y>
+    static double At(X x, Y y, int32_t i, bool xTested, bool yTested)
+    {
+        const double a = x[i], b = y[i];
+        return (!xTested || Valid(a)) && (!yTested || Valid(b)) ? Op::Apply(a, b) : kNoValue;
+    }
+    // Bars i and i + 1 at once: the same comparison and the same tests in lanes.
+    template <typename X, typename Y>
+    static Lanes TwoAt(X x, Y y, int32_t i, bool xTested, bool yTested)
+    {
+#if defined(__SSE2__)
+        const __m128d a = _mm_set_pd(x[i + 1], x[i]), b = _mm_set_pd(y[i + 1], y[i]);
+        const __m128d none = _mm_set1_pd(kNoValue);
+        __m128d valid = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        if (xTested)
+            valid = _mm_and_pd(valid, _mm_cmpneq_pd(a, none));
+        if (yTested)
+            valid = _mm_and_pd(valid, _mm_cmpneq_pd(b, none));
+        return Lanes(_mm_or_pd(_mm_and_pd(valid, Op::InLanes(a, b)), _mm_andnot_pd(valid, none)));
+#else
+        return Lanes{At(x, y, i, xTested, yTested), At(x, y, i + 1, xTested, yTested)};
+#endif
+    }
+    template <typename X, typename Y>
+    static void IntoValues(X x, Y y, bool xTested, bool yTested, double* out)
+    {
+        for (int i = 0; i < kBlock; i += 2) {
+            const Lanes r = TwoAt(x, y, i, xTested, yTested);
+            std::memcpy(out + i, &r, sizeof r);
+        }
+    }
+    template <typename X, typename Y>
+    static void IntoRecords(X x, Y y, bool xTested, bool yTested, DoubleValue* out, int32_t n)
+    {
+        int32_t i = 0;
+        for (; i + 1 < n; i += 2) {
+            const Lanes r = TwoAt(x, y, i, xTested, yTested);
+            PutRecordPair(out + i, r[0], r[1]);
+        }
+        for (; i < n; ++i) {
+            out[i].value = At(x, y, i, xTested, yTested);
+            out[i].handle = 0;
+        }
+    }
+    // The operands of a block as the loops read them: one number, a series' records or a buffer.
+    template <typename Run>
+    static void WithOperands(BlockOperand x, BlockOperand y, Run run)
+    {
+        auto second = [&](auto a) {
+            if (y.constant)
+                run(a, Single{y.values[0]});
+            else if (y.records)
+                run(a, Records{y.records});
+            else
+                run(a, Values{y.values});
+        };
+        if (x.constant)
+            second(Single{x.values[0]});
+        else if (x.records)
+            second(Records{x.records});
+        else
+            second(Values{x.values});
+    }
+    static void Block(BlockOperand x, BlockOperand y, double* out)
+    {
+        WithOperands(x, y, [&](auto a, auto b) { IntoValues(a, b, !x.constant, !y.constant, out); });
+    }
+    static void BlockRecords(BlockOperand x, BlockOperand y, DoubleValue* out, int32_t n)
+    {
+        WithOperands(x, y, [&](auto a, auto b) { IntoRecords(a, b, !x.constant, !y.constant, out, n); });
+    }
+    static void Direct(const DoubleValue* xs, double x, const DoubleValue* ys, double y, DoubleValue* out, int32_t n)
+    {
+        if (xs && ys)
+            IntoRecords(Records{xs}, Records{ys}, true, true, out, n);
+        else if (xs)
+            IntoRecords(Records{xs}, Single{y}, true, false, out, n);
+        else
+            IntoRecords(Single{x}, Records{ys}, false, true, out, n);
+    }
+};
+// The packed maximum and minimum are a > b ? a : b and a < b ? a : b themselves, lane by lane.
+struct MaxOp {
+    static double Apply(double a, double b) { return a > b ? a : b; }
+#if defined(__SSE2__)
+    static __m128d InLanes(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
+#endif
+};
+struct MinOp {
+    static double Apply(double a, double b) { return a < b ? a : b; }
+#if defined(__SSE2__)
+    static __m128d InLanes(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
+#endif
+};
+template <typename Op>
+constexpr ElementRule kExtremumRule{false, Extremum<Op>::Numbers, Extremum<Op>::Block, Extremum<Op>::Direct,
+                                    Extremum<Op>::BlockRecords};
+
+// The function an element-wise call node stands for, or none; such a call has its arguments.
+ElementFunction ElementFunctionOf(const nodElement* node)
+{
+    if (!node || node->code != kNodeCall)
+        return ElementFunction::None;
+    FunctionParam* param = node->Param();
+    if (!param || !param->function)
+        return ElementFunction::None;
+    const ElementFunction kind = param->function->GetElementFunction();
+    const int wanted = kind == ElementFunction::Abs ? 1 : 2;
+    for (int k = 0; k < wanted; ++k)
+        if (param->arguments.Count() <= k || !param->arguments.GetAt(k))
+            return ElementFunction::None;
+    return kind;
+}
+
 const ElementRule* ElementRuleOf(const nodElement* node)
 {
     if (!node)
         return nullptr;
+    switch (ElementFunctionOf(node)) {
+    case ElementFunction::Max: return &kExtremumRule<MaxOp>;
+    case ElementFunction::Min: return &kExtremumRule<MinOp>;
+    case ElementFunction::Abs: return &kUnaryRule<AbsoluteValue>;
+    case ElementFunction::None: break;
+    }
     switch (node->code) {
     case kNodeAdd: return &kBinaryRule<LaneArithmetic<AddOp>>;
     case kNodeSub: return &kBinaryRule<LaneArithmetic<SubOp>>;
@@ -381,6 +520,22 @@ const ElementRule* ElementRuleOf(const nodElement* node)
     case kNodeAcos: return &kUnaryRule<Function<kAcos>>;
     case kNodeAtg: return &kUnaryRule<Function<kAtan>>;
     default: return nullptr;
+    }
+}
+
+// The operands of an element-wise node: NOT reads its right child (the left one when it has
+// none), the other one-operand nodes their left, a call its two arguments.
+void OperandsOf(const nodElement* node, const ElementRule* rule, nodElement*& a, nodElement*& b)
+{
+    if (node->code == kNodeCall) {
+        FunctionParam* param = node->Param();
+        a = param->arguments.GetAt(0);
+        b = rule->unary ? a : param->arguments.GetAt(1);
+    } else if (rule->unary) {
+        a = b = node->code == kNodeNot ? (node->right ? node->right : node->left) : node->left;
+    } else {
+        a = node->left;
+        b = node->right;
     }
 }
 
@@ -481,21 +636,29 @@ public:
     }
 
     // The len records from base into the result's.
-    void Block(int32_t base, int len)
+    void Block(int32_t base, int len) { BlockTo(base, len, out_ + base); }
+    // The same into the len records at to.
+    void BlockTo(int32_t base, int len, DoubleValue* to)
     {
         if (joined_) {
-            joined_->NextJoined(joinedKind_, out_ + base, len);
+            joined_->NextJoined(joinedKind_, to, len);
             return;
         }
-        if (alone_ && alone_->NextRecords(out_ + base, len))
+        if (alone_ && alone_->NextRecords(to, len))
             return;
         for (const Leaf& leaf : leaves_) {
-            double* to = Buffer(leaf.slot);
+            double* values = Buffer(leaf.slot);
             const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
             inPlace_[size_t(leaf.slot)] = nullptr;
             if (leaf.stream) {
+                if (held == kBlock) {
+                    if (const DoubleValue* records = leaf.stream->NextInPlace(held)) {
+                        inPlace_[size_t(leaf.slot)] = records;
+                        continue;
+                    }
+                }
                 if (held > 0)
-                    leaf.stream->Next(to, held);
+                    leaf.stream->Next(values, held);
             } else if (leaf.series && held == kBlock) {
                 // A leaf's records are read in place where the block lies wholly within its series.
                 inPlace_[size_t(leaf.slot)] = leaf.series + base;
@@ -503,17 +666,17 @@ public:
             } else {
                 const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
                 for (int k = 0; k < held; ++k)
-                    to[k] = from[k].value;
+                    values[k] = from[k].value;
             }
-            std::fill(to + held, to + kBlock, kNoValue);
+            std::fill(values + held, values + kBlock, kNoValue);
         }
         // The last node writes the result's records itself, without a pass over its buffer.
         for (size_t k = 0; k < inBuffers_; ++k)
             steps_[k].rule->block(Operand(steps_[k].x), Operand(steps_[k].y), Buffer(steps_[k].out));
         if (last_)
-            last_->rule->blockRecords(Operand(last_->x), Operand(last_->y), out_ + base, len);
+            last_->rule->blockRecords(Operand(last_->x), Operand(last_->y), to, len);
         else
-            PutRecords(out_ + base, result_, len);
+            PutRecords(to, result_, len);
     }
 
 private:
@@ -544,19 +707,24 @@ private:
     Planned PlannedOf(nodElement* node)
     {
         const ElementRule* rule = ElementRuleOf(node);
+        // A call is computed by its function while only one bar or the definitions are.
+        if (rule && node->code == kNodeCall && (root_->flags & (kFrameDefinePass | kFrameOneBar)))
+            rule = nullptr;
         return rule ? Combine(node, rule) : Streamed(node);
     }
 
     Planned Combine(nodElement* node, const ElementRule* rule)
     {
-        Planned a{}, b{};
-        if (rule->unary) {
-            // NOT reads its right child (the left one when it has none), the functions their left.
-            a = PlannedOf(node->code == kNodeNot ? (node->right ? node->right : node->left) : node->left);
-            b = a;
-        } else {
-            a = PlannedOf(node->left);
-            b = PlannedOf(node->right);
+        nodElement* left = nullptr;
+        nodElement* right = nullptr;
+        OperandsOf(node, rule, left, right);
+        Planned a = PlannedOf(left);
+        Planned b = rule->unary ? a : PlannedOf(right);
+        if (node->code == kNodeCall) {
+            // The function takes the marker of a result without a series as the number it is.
+            for (Planned* operand : {&a, &b})
+                if (operand->slot >= 0 && operand->count == 0)
+                    *operand = {kSeriesMarker, -1, 0, operand->carry};
         }
         if (a.slot < 0 && b.slot < 0)
             return {rule->numbers(a.number, b.number, root_), -1, 0, 0};
@@ -754,6 +922,29 @@ double ElementWise(nodElement* node, Frame* frame, CExpression* e, double*, doub
     return ElementChain(frame, e).Run(node, ElementRuleOf(node));
 }
 
+// An element-wise tree as a function's argument, its records a block at a time.
+class ChainStream final : public SeriesStream {
+public:
+    ChainStream(Frame* root, CExpression* e) : chain(root, e) {}
+    void Next(double* out, int len) override
+    {
+        std::array<DoubleValue, kBlock> records;
+        NextRecords(records.data(), len);
+        for (int k = 0; k < len; ++k)
+            out[k] = records[size_t(k)].value;
+    }
+    bool NextRecords(DoubleValue* out, int len) override
+    {
+        chain.BlockTo(done_, len, out);
+        done_ += len;
+        return true;
+    }
+    ElementChain chain;
+
+private:
+    int32_t done_ = 0;
+};
+
 bool IsOutputLine(const CValue* value)
 {
     return value && value->HasFlags(kValueFormula) && value->HasFlags(kValueOutputLine) &&
@@ -805,10 +996,10 @@ bool ReadsEarlierLines(const nodElement* node, CExpression* e, const std::vector
     if (!node)
         return false;
     if (const ElementRule* rule = ElementRuleOf(node)) {
-        if (rule->unary)
-            return ReadsEarlierLines(node->code == kNodeNot ? (node->right ? node->right : node->left) : node->left, e,
-                                     earlier, reads);
-        return ReadsEarlierLines(node->left, e, earlier, reads) && ReadsEarlierLines(node->right, e, earlier, reads);
+        nodElement* a = nullptr;
+        nodElement* b = nullptr;
+        OperandsOf(node, rule, a, b);
+        return ReadsEarlierLines(a, e, earlier, reads) && (rule->unary || ReadsEarlierLines(b, e, earlier, reads));
     }
     if (IsNumber(node, e))
         return true;
@@ -1195,6 +1386,42 @@ double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* e,
     } catch (...) {
         return kNoValue;
     }
+}
+
+std::unique_ptr<SeriesStream> OpenArgumentStream(nodElement* node, ExpCalcContext* frame, CExpression* e, bool& taken,
+                                                 double& value, int32_t& count)
+{
+    taken = false;
+    value = kNoValue;
+    count = 0;
+    if (!node || !frame || (frame->flags & (kFrameDefinePass | kFrameOneBar)))
+        return nullptr;
+    const ElementRule* rule = ElementRuleOf(node);
+    FunctionParam* param = node->Param();
+    CFunExpresion* function = param ? param->function : nullptr;
+    const StreamImpl open = !rule && function ? function->GetStream() : nullptr;
+    if (!rule && !open)
+        return nullptr;
+    taken = true;
+    if (rule) {
+        auto stream = std::make_unique<ChainStream>(frame, e);
+        uint32_t carry = 0;
+        value = stream->chain.Plan(node, count, carry);
+        frame->flags |= carry;
+        if (value != kSeriesMarker)
+            return nullptr;
+        stream->chain.Begin(nullptr, count);
+        return stream;
+    }
+    // As CallFunction gives the call's value.
+    DoubleValue result;
+    int kind = -1;
+    std::unique_ptr<SeriesStream> stream = open(&result, e, param, frame, &kind, count);
+    value = kind < 0 ? result.value : kNoValue;
+    result.ReleaseData();
+    if (!stream)
+        count = 0;
+    return stream;
 }
 
 EvalRoutine DispatchRoutine(int code)

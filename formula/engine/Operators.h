@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace formula {
 
 class CExpression;
 struct ExpCalcContext;
 struct nodElement;
+class SeriesStream;
 
 // (node, result frame, formula, left scalar, right scalar, left frame, right frame) -> value.
 using EvalRoutine = double (*)(nodElement* node, ExpCalcContext* frame, CExpression* formula, double* left,
@@ -27,6 +29,13 @@ double EvaluateWhile(nodElement* node, ExpCalcContext* frame, CExpression* formu
 // read nothing but earlier lines and numbers; each is left in its cache as computed ahead.
 // *content names the values of the line's series when lines were computed beside it (0: none).
 double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* formula, uint64_t* content);
+// A function's argument a block at a time from bar 0, for a function that reads its bars in
+// order: an element-wise tree as an operator chain, or a call of a function with a stream form,
+// evaluated in frame as the argument's own evaluation would be. taken false (nothing evaluated)
+// for any other node, which is evaluated whole; else the stream of count bars, or null with value
+// the number the argument gave.
+std::unique_ptr<SeriesStream> OpenArgumentStream(nodElement* node, ExpCalcContext* frame, CExpression* e, bool& taken,
+                                                 double& value, int32_t& count);
 // The line calculations this thread has begun so far.
 uint64_t LineCalculations();
 // Records an error when the frame asks for reports (or there is none).

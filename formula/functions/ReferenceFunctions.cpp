@@ -1,5 +1,6 @@
 #include "formula/functions/ReferenceFunctions.h"
 
+#include "formula/engine/Operators.h"
 #include "formula/functions/FunctionArgs.h"
 #include "formula/functions/SystemFun.h"
 
@@ -316,8 +317,75 @@ void WriteExtreme(Extreme kind, const DoubleValue* x, int i, int at, DoubleValue
         out.value = double(i - at);
 }
 
+// Periods up to this many bars take the windows' extremes anew at each bar.
+inline constexpr int kDirectSpan = 32;
+
+// HHV and LLV of one period of up to kDirectSpan bars: each window's extreme found anew from its
+// oldest bar on with the strict comparison the queue keeps (the first of equal values wins, so
+// the same value and the same zero's sign), two bars at a time; a value the extreme passes over
+// stands as an infinity that never wins, and a window of such values alone writes nothing. A
+// block's values are copied out of their records once. False where the call takes the queue.
+bool DirectExtremes(Extreme kind, const WindowArgs& w, DoubleValue* out)
+{
+    if (w.periods || (kind != Extreme::Hhv && kind != Extreme::Llv))
+        return false;
+    const double period = std::trunc(w.period);
+    if (!(period >= 1.0 && period <= kDirectSpan))
+        return false;
+    const int n = int(period);
+    const bool highest = kind == Extreme::Hhv;
+    const double never = highest ? -HUGE_VAL : HUGE_VAL;
+    const DoubleValue* x = w.data;
+    const int L = w.count;
+    constexpr int kBars = 256;
+    alignas(16) double in[kBars + kDirectSpan + 1];
+    auto scan = [&](int from, int to) {
+        double m = never;
+        for (int k = from; k <= to; ++k) {
+            const double v = in[k];
+            m = highest ? (v > m ? v : m) : (v < m ? v : m);
+        }
+        return m;
+    };
+    for (int i = CSystemFun::FirstValidIndex(x, L); i < L; i += kBars) {
+        const int len = std::min(kBars, L - i);
+        const int oldest = std::max(0, i - n + 1); // the oldest bar a window of the block reads
+        const int lead = i - oldest;
+        for (int k = 0; k < lead + len; ++k) {
+            const double v = x[oldest + k].value;
+            in[k] = Takes(kind, v) ? v : never;
+        }
+        int j = 0;
+        // Windows that reach back before bar 0 start at it.
+        for (; j < len && i + j < n - 1; ++j)
+            if (const double m = scan(0 - oldest, lead + j); m != never)
+                out[i + j].value = m;
+#if defined(__SSE2__)
+        const __m128d none = _mm_set1_pd(never);
+        for (; j + 1 < len; j += 2) {
+            const double* window = in + (lead + j - n + 1);
+            __m128d m = none;
+            // maxpd and minpd are v > m ? v : m and v < m ? v : m, lane by lane.
+            for (int k = 0; k < n; ++k)
+                m = highest ? _mm_max_pd(_mm_loadu_pd(window + k), m) : _mm_min_pd(_mm_loadu_pd(window + k), m);
+            const double m0 = _mm_cvtsd_f64(m), m1 = _mm_cvtsd_f64(_mm_unpackhi_pd(m, m));
+            if (m0 != never)
+                out[i + j].value = m0;
+            if (m1 != never)
+                out[i + j + 1].value = m1;
+        }
+#endif
+        for (; j < len; ++j)
+            if (const double m = scan(lead + j - n + 1, lead + j); m != never)
+                out[i + j].value = m;
+    }
+    return true;
+}
+
 void ExtremeWindows(Extreme kind, const WindowArgs& w, DoubleValue* out)
 {
+    if (DirectExtremes(kind, w, out))
+        return;
     const int L = w.count;
     const DoubleValue* x = w.data;
     const bool highest = kind == Extreme::Hhv || kind == Extreme::HhvBars;
@@ -358,22 +426,130 @@ void ExtremeWindows(Extreme kind, const WindowArgs& w, DoubleValue* out)
 
 } // namespace
 
+namespace {
+
+// REF by one period p: bar i takes bar j = i - trunc(p) of the data where 0 <= j < its count, so
+// the bars [lo, hi) take bar i - by and the others have no value.
+struct Shift {
+    long long lo = 0, hi = 0, by = 0;
+};
+Shift ShiftOf(double period, int count, int dataCount)
+{
+    const double d = std::trunc(period);
+    const double lo = std::clamp(d, 0.0, double(count));
+    const double hi = std::clamp(d + double(dataCount), 0.0, double(count));
+    if (!(lo < hi))
+        return {};
+    return {(long long)lo, (long long)hi, (long long)d};
+}
+
+// n records' values into records without host data, two at a time.
+void CopyRecordValues(const DoubleValue* from, long long n, DoubleValue* out)
+{
+    long long k = 0;
+    for (; k + 1 < n; k += 2)
+        PutRecordPair(out + k, from[k].value, from[k + 1].value);
+    if (k < n)
+        PutRecord(out[k], from[k].value);
+}
+
+// REF with a period per bar, into a series of no value.
+void RefByPeriods(const WindowArgs& w, DoubleValue* out)
+{
+    for (int i = 0; i < w.count; ++i) {
+        const double p = w.periods[i].value;
+        if (!IsValidNumber(p))
+            continue;
+        const double j = double(i) - std::trunc(p);
+        if (j >= 0 && j < w.dataCount)
+            out[i].value = w.data[int(j)].value;
+    }
+}
+
+// REF with one period writes every record: the shifted values in one copy, no value around them.
+void RefByOnePeriod(const WindowArgs& w, DoubleValue* out)
+{
+    const Shift s = ShiftOf(w.period, w.count, w.dataCount);
+    for (long long i = 0; i < s.lo; ++i)
+        PutRecord(out[i], kNoValue);
+    CopyRecordValues(w.data + (s.lo - s.by), s.hi - s.lo, out + s.lo);
+    for (long long i = s.hi; i < w.count; ++i)
+        PutRecord(out[i], kNoValue);
+}
+
+// REF read by an operator chain a block at a time: with one period, the data's own records
+// shifted, read in place where a block lies wholly within them; with a period per bar, the
+// series computed whole first.
+class ShiftedStream final : public SeriesStream {
+public:
+    explicit ShiftedStream(const Frame* frame) : w(frame), whole_(frame) {}
+    // After w is evaluated: false when no series could be had.
+    bool Start()
+    {
+        if (w.nothing)
+            return true;
+        if (!w.periods) {
+            data_ = w.data;
+            shift_ = ShiftOf(w.period, w.count, w.dataCount);
+            return true;
+        }
+        DoubleValue* out = ResultSeries(&whole_, w.count);
+        if (!out)
+            return false;
+        RefByPeriods(w, out);
+        data_ = out;
+        shift_ = {0, w.count, 0};
+        return true;
+    }
+    void Next(double* out, int len) override
+    {
+        for (int k = 0; k < len; ++k) {
+            const long long i = done_ + k;
+            out[k] = i >= shift_.lo && i < shift_.hi ? double(data_[i - shift_.by].value) : kNoValue;
+        }
+        done_ += len;
+    }
+    const DoubleValue* NextInPlace(int len) override
+    {
+        if (done_ < shift_.lo || done_ + len > shift_.hi)
+            return nullptr;
+        const DoubleValue* at = data_ + (done_ - shift_.by);
+        done_ += len;
+        return at;
+    }
+    WindowArgs w;
+
+private:
+    Frame whole_;
+    const DoubleValue* data_ = nullptr;
+    Shift shift_;
+    long long done_ = 0;
+};
+
+} // namespace
+
 DoubleValue* FunRef(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
-    return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
-        const int L = w.count;
-        for (int i = 0; i < L; ++i) {
-            double p = w.period;
-            if (w.periods) {
-                p = w.periods[i].value;
-                if (!IsValidNumber(p))
-                    continue;
-            }
-            const double j = double(i) - std::trunc(p);
-            if (j >= 0 && j < w.dataCount)
-                out[i].value = w.data[int(j)].value;
-        }
-    });
+    return RunWindowFunction(
+        r, e, args, frame, kind,
+        [](const WindowArgs& w, DoubleValue* out) { w.periods ? RefByPeriods(w, out) : RefByOnePeriod(w, out); },
+        [](const WindowArgs& w) { return !w.periods; });
+}
+
+std::unique_ptr<SeriesStream> StreamRef(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind,
+                                        int32_t& count)
+{
+    // The steps of RunWindowFunction up to the result series.
+    r->value = kNoValue;
+    r->handle = 0;
+    if (!CheckCall(args, 2, e, frame, kind))
+        return nullptr;
+    auto stream = std::make_unique<ShiftedStream>(frame);
+    if (!stream->w.Evaluate(e, args) || !stream->Start())
+        return nullptr;
+    count = stream->w.count;
+    r->value = kSeriesMarker;
+    return stream;
 }
 
 DoubleValue* FunBackSet(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
@@ -1050,20 +1226,51 @@ private:
     bool started_ = false;
 };
 
-// EMA and SMA up to their steps: the data in a child frame, the period numbers in place. False
-// (the result left as no value) when the call gives no series.
+// The argument of EMA and SMA: its series whole in x, or a block at a time from a stream (an
+// operator chain or another average), which is never stored whole.
+struct AverageInput {
+    explicit AverageInput(const Frame* caller) : x(caller) {}
+    int Count() const { return stream ? count : x.Count(); }
+    // The next len records, from bar done on.
+    const DoubleValue* Next(int done, int len)
+    {
+        if (!stream)
+            return x.Series() + done;
+        if (const DoubleValue* records = stream->NextInPlace(len))
+            return records;
+        if (!stream->NextRecords(block.data(), len)) {
+            std::array<double, kStreamBlock> values;
+            stream->Next(values.data(), len);
+            PutRecords(block.data(), values.data(), len);
+        }
+        return block.data();
+    }
+
+    FunctionArg x;
+    std::unique_ptr<SeriesStream> stream;
+    int32_t count = 0;
+    std::array<DoubleValue, kStreamBlock> block;
+};
+
+// EMA and SMA up to their steps: the data in a child frame (whole, or as a stream where the
+// argument has one), the period numbers in place. False (the result left as no value) when the
+// call gives no series.
 bool RecursiveCall(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind, int periods,
-                   FunctionArg& x, int& n, int& m)
+                   AverageInput& input, int& n, int& m)
 {
     r->value = kNoValue;
     r->handle = 0;
     if (!CheckCall(args, periods + 1, e, frame, kind))
         return false;
-    x.Evaluate(e, FirstArgument(args));
+    FunctionArg& x = input.x;
+    bool streamed = false;
+    input.stream = OpenArgumentStream(FirstArgument(args), &x.frame, e, streamed, x.value, input.count);
+    if (!streamed)
+        x.Evaluate(e, FirstArgument(args));
     int numbers[2] = {0, 0};
     for (int k = 0; k < periods; ++k)
         numbers[k] = ClampInt(std::trunc(EvaluateInPlace(e, ArgumentAt(args, k + 1), frame)));
-    if (!x.IsSeries())
+    if (streamed ? !input.stream : !x.IsSeries())
         return false;
     n = numbers[0];
     m = numbers[1];
@@ -1073,18 +1280,20 @@ bool RecursiveCall(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
 DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind,
                               int periods, SeedFn seed, FactorsFn factors)
 {
-    FunctionArg x(frame);
+    AverageInput input(frame);
     int n = 0, m = 0;
-    if (!RecursiveCall(r, e, args, frame, kind, periods, x, n, m))
+    if (!RecursiveCall(r, e, args, frame, kind, periods, input, n, m))
         return r;
-    const int L = x.Count();
-    DoubleValue* out = ResultSeriesToOverwrite(frame, L);
+    const int L = input.Count();
+    DoubleValue* out = L > 0 ? ResultSeriesToOverwrite(frame, L) : nullptr;
     if (!out)
         return r;
     RecursiveSteps steps(seed, factors(n, m), n, m);
     // The blocks a stream is read in: the four-bar steps start anew at each.
-    for (int base = 0; base < L; base += kStreamBlock)
-        steps.RunIntoRecords(x.Series() + base, std::min(kStreamBlock, L - base), out + base);
+    for (int base = 0; base < L; base += kStreamBlock) {
+        const int len = std::min(kStreamBlock, L - base);
+        steps.RunIntoRecords(input.Next(base, len), len, out + base);
+    }
     r->value = kSeriesMarker;
     return r;
 }
@@ -1092,7 +1301,7 @@ DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* arg
 // The same steps for an operator chain, a block at a time from the argument's series.
 class RecursiveStream final : public SeriesStream {
 public:
-    explicit RecursiveStream(const Frame* frame) : x(frame) {}
+    explicit RecursiveStream(const Frame* frame) : input(frame), x(input.x) {}
     void Start(SeedFn seed, Factors k, int n, int m) { steps_.emplace(seed, k, n, m); }
     void Next(double* out, int len) override
     {
@@ -1101,14 +1310,14 @@ public:
         else if (partner_)
             RecursiveSteps::RunPair(*steps_, *partner_->steps_, x.Series() + done_, len, out, partner_->kept_.data());
         else
-            steps_->Run(x.Series() + done_, len, out);
+            steps_->Run(input.Next(done_, len), len, out);
         done_ += len;
     }
     bool NextRecords(DoubleValue* out, int len) override
     {
         if (lead_ || partner_)
             return false;
-        steps_->RunIntoRecords(x.Series() + done_, len, out);
+        steps_->RunIntoRecords(input.Next(done_, len), len, out);
         done_ += len;
         return true;
     }
@@ -1120,7 +1329,7 @@ public:
     {
         // Asked at every block: the exact type is one comparison where a cast walks the hierarchy.
         auto* f = typeid(follower) == typeid(RecursiveStream) ? static_cast<RecursiveStream*>(&follower) : nullptr;
-        if (!partner_ || !f || f == this || f == partner_ || f->lead_ || f->partner_ || !f->steps_ ||
+        if (!partner_ || !f || f == this || f == partner_ || f->lead_ || f->partner_ || !f->steps_ || f->input.stream ||
             f->done_ != done_ || f->x.Series() + f->done_ != out || f->x.Count() - f->done_ < len)
             return 0;
         const bool withThen = RecursiveSteps::RunPairJoinedFollowed(*steps_, *partner_->steps_, x.Series() + done_,
@@ -1142,13 +1351,15 @@ public:
     {
         auto* o = dynamic_cast<RecursiveStream*>(&other);
         if (!o || o == this || partner_ || lead_ || o->partner_ || o->lead_ || done_ || o->done_ || !steps_ ||
-            !o->steps_ || !x.Series() || x.Series() != o->x.Series() || x.Count() != o->x.Count())
+            !o->steps_ || input.stream || o->input.stream || !x.Series() || x.Series() != o->x.Series() ||
+            x.Count() != o->x.Count())
             return false;
         partner_ = o;
         o->lead_ = this;
         return true;
     }
-    FunctionArg x;
+    AverageInput input;
+    FunctionArg& x;
 
 private:
     std::optional<RecursiveSteps> steps_;
@@ -1164,9 +1375,9 @@ std::unique_ptr<SeriesStream> RecursiveStreamOf(DoubleValue* r, CExpression* e, 
 {
     auto stream = std::make_unique<RecursiveStream>(frame);
     int n = 0, m = 0;
-    if (!RecursiveCall(r, e, args, frame, kind, periods, stream->x, n, m) || stream->x.Count() < 1)
+    if (!RecursiveCall(r, e, args, frame, kind, periods, stream->input, n, m) || stream->input.Count() < 1)
         return nullptr;
-    count = stream->x.Count();
+    count = stream->input.Count();
     stream->Start(seed, factors(n, m), n, m);
     r->value = kSeriesMarker;
     return stream;

@@ -25,5 +25,6 @@ DoubleValue* FunSumBars(DoubleValue*, CExpression*, FunctionParam*, ExpCalcConte
 // EMA's and SMA's series a block at a time, for the operator chains that read them.
 std::unique_ptr<SeriesStream> StreamEma(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*, int32_t&);
 std::unique_ptr<SeriesStream> StreamSma(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*, int32_t&);
+std::unique_ptr<SeriesStream> StreamRef(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*, int32_t&);
 
 } // namespace formula

@@ -264,11 +264,21 @@ void BuildSystemFunctions(CMapVariabile*& functions)
     SetHelpTextReader(ReadFunctionHelp);
     for (const FunctionRow& row : kRows) {
         auto* function = new CFunExpresion(row.id, row.name, row.params, row.impl, -1);
-        // The recursive averages also hand their series to operator chains a block at a time.
+        // The recursive averages and REF also hand their series to operator chains a block at a
+        // time.
         if (row.impl == FunEma)
             function->SetStream(StreamEma);
         else if (row.impl == FunSma)
             function->SetStream(StreamSma);
+        else if (row.impl == FunRef)
+            function->SetStream(StreamRef);
+        // MAX, MIN and ABS are nodes of the chains they stand in.
+        if (row.impl == FunMax)
+            function->SetElementFunction(ElementFunction::Max);
+        else if (row.impl == FunMin)
+            function->SetElementFunction(ElementFunction::Min);
+        else if (row.impl == FunAbs)
+            function->SetElementFunction(ElementFunction::Abs);
         functions->Add(row.name, function);
     }
 }

@@ -2,7 +2,9 @@
 // against the no-value rules applied one operator at a time.
 #include "SeriesFixture.h"
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 
 namespace formula::test {
@@ -68,6 +70,182 @@ TEST_F(OperatorChainTest, EveryElementFollowsTheRulesOfEachOperator)
         for (size_t i = 0; i < c.size(); ++i)
             want.push_back(k.rule(c[i], o[i]));
         EXPECT_TRUE(SameSeries(Eval(k.text), want)) << k.text;
+    }
+}
+
+// The last line of a formula, every statement computed in order as a chart computes them.
+class LineOfFormula {
+public:
+    explicit LineOfFormula(CKtDataSource& source) : source_(source) {}
+    std::vector<double> Last(const std::string& text)
+    {
+        EXPECT_EQ(e_.Compile(text), 0) << text;
+        CMapVariabile* variables = e_.GetVariables();
+        for (int i = 0; variables && i < variables->GetOrderCount(); ++i) {
+            CValue* variable = variables->GetAt(i);
+            if (!variable)
+                continue;
+            lines_.push_back(std::make_unique<CLineProperty>());
+            lines_.back()->dataSource = &source_;
+            variable->CalcSeries(lines_.back().get(), 0, 0, nullptr, nullptr);
+        }
+        std::vector<double> out;
+        if (lines_.empty())
+            return out;
+        for (int i = 0; i < lines_.back()->count; ++i)
+            out.push_back(double(lines_.back()->series[i].value));
+        return out;
+    }
+
+private:
+    CKtDataSource& source_;
+    CExpression e_;
+    std::vector<std::unique_ptr<CLineProperty>> lines_;
+};
+
+// Equal to the last bit, no value included.
+::testing::AssertionResult SameBits(const std::vector<double>& got, const std::vector<double>& want)
+{
+    if (got.size() != want.size())
+        return ::testing::AssertionFailure() << "size " << got.size() << " instead of " << want.size();
+    for (size_t i = 0; i < got.size(); ++i)
+        if (std::memcmp(&got[i], &want[i], sizeof got[i]) != 0)
+            return ::testing::AssertionFailure() << "bar " << i << ": " << got[i] << " instead of " << want[i];
+    return ::testing::AssertionSuccess();
+}
+
+// Closes with leading bars without value, gaps, flat runs and zeros, longer than a few blocks.
+std::vector<double> EdgeCloses()
+{
+    std::mt19937 random(20270102);
+    std::uniform_int_distribution<int> cents(-300, 300), gapEvery(0, 15);
+    std::vector<double> closes(1100);
+    for (size_t i = 0; i < closes.size(); ++i) {
+        if (i < 20)
+            closes[i] = kGap;
+        else if (i >= 400 && i < 700)
+            closes[i] = i < 520 ? 12.5 : 0.0; // flat, then nothing but zeros
+        else
+            closes[i] = gapEvery(random) == 0 ? kGap : 10 + cents(random) / 100.0;
+    }
+    return closes;
+}
+
+TEST_F(OperatorChainTest, ShiftsReadInsideAChainTakeTheBarsTheFunctionGives)
+{
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, closes);
+    std::vector<double> c;
+    for (double v : closes)
+        c.push_back(std::isnan(v) ? NV : std::llround(v * 100) / 100.0);
+    const long long count = static_cast<long long>(c.size());
+    // Periods of none, one and a few bars, backwards, fractional, beyond the series both ways.
+    for (const char* period : {"0", "1", "3", "-2", "2.7", "-2.7", "1099", "1100", "5000", "-5000", "10000000000", "-10000000000"}) {
+        const double p = std::trunc(std::stod(period));
+        std::vector<double> shifted, change;
+        for (long long i = 0; i < count; ++i) {
+            const double j = double(i) - p;
+            const double v = j >= 0 && j < double(count) ? c[size_t(j)] : NV;
+            shifted.push_back(v);
+            change.push_back(c[size_t(i)] == NV || v == NV ? NV : c[size_t(i)] - v);
+        }
+        const std::string ref = std::string("REF(C,") + period + ")";
+        EXPECT_TRUE(SameBits(Eval(ref), shifted)) << ref;
+        EXPECT_TRUE(SameBits(Eval("C-" + ref), change)) << ref;
+        EXPECT_TRUE(SameBits(Eval("(C-" + ref + ")*1"), change)) << ref;
+    }
+    // A period without value, and one per bar, which the chain reads as the function computes it.
+    EXPECT_TRUE(SameBits(Eval("C-REF(C,1/0)"), std::vector<double>(c.size(), NV)));
+    EXPECT_TRUE(SameBits(LineOfFormula(source).Last("N:=IF(C>10,1,3);R:(REF(C,N)-C)+C;"),
+                         LineOfFormula(source).Last("N:=IF(C>10,1,3);S:=REF(C,N);R:(S-C)+C;")));
+}
+
+TEST_F(OperatorChainTest, ExtremesAndAbsoluteValuesInsideAChainFollowTheFunctionsRules)
+{
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, EdgeCloses());
+    // Each against the function itself, which computes its call whole as the argument of a shift
+    // by no bars.
+    const char* const cases[][2] = {
+        {"Z:MAX(C-O,0)*1;", "M:=REF(MAX(C-O,0),0);Z:M*1;"},
+        {"Z:MIN(C,O)+0;", "M:=REF(MIN(C,O),0);Z:M+0;"},
+        {"Z:MAX(C,1/0)-0;", "M:=REF(MAX(C,1/0),0);Z:M-0;"}, // a number without value beside a series
+        {"Z:MIN(1/0,O)-0;", "M:=REF(MIN(1/0,O),0);Z:M-0;"},
+        {"Z:MAX(C,O);", "Z:REF(MAX(C,O),0);"},
+        {"Z:MAX(C-REF(C,1),0);", "D:=C-REF(C,1);Z:REF(MAX(D,0),0);"},
+        {"Z:MIN(MAX(C,10),O)/2;", "M:=REF(MIN(REF(MAX(C,10),0),O),0);Z:M/2;"},
+        {"Z:ABS(C-O)*1;", "M:=REF(ABS(C-O),0);Z:M*1;"},
+        {"Z:ABS(C-O);", "Z:REF(ABS(C-O),0);"},
+        {"Z:ABS(1/0)+C;", "M:=REF(ABS(1/0)+C,0);Z:M;"},
+    };
+    for (const auto& k : cases)
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1]))) << k[0];
+    // Two numbers: the function's number, beside the closes' bars.
+    std::vector<double> three;
+    for (double v : closes)
+        three.push_back(std::isnan(v) ? NV : 3.0);
+    EXPECT_TRUE(SameBits(LineOfFormula(source).Last("Z:MAX(3,2)+C*0;"), three));
+}
+
+TEST_F(OperatorChainTest, AveragesOfAChainOrOfAnotherAverageGiveTheBitsOfTheirWholeArgument)
+{
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, EdgeCloses());
+    // The argument read a block at a time against the same argument computed first as a line.
+    const char* const cases[][2] = {
+        {"Z:SMA(MAX(C-REF(C,1),0),14,1)/SMA(ABS(C-REF(C,1)),14,1)*100;",
+         "U:=REF(MAX(C-REF(C,1),0),0);AA:=ABS(C-REF(C,1));Z:SMA(U,14,1)/SMA(AA,14,1)*100;"},
+        {"Z:EMA(EMA(EMA(C,12),12),12);", "E1:=EMA(C,12);E2:=EMA(E1,12);Z:EMA(E2,12);"},
+        {"Z:EMA(EMA(C,3),5)-C;", "E1:=EMA(C,3);E2:=EMA(E1,5);Z:E2-C;"},
+        {"Z:SMA(C-O,3,1);", "D:=C-O;Z:SMA(D,3,1);"},
+        {"Z:EMA(REF(C,2),4)*2;", "R:=REF(C,2);E:=EMA(R,4);Z:E*2;"},
+        {"Z:EMA(C*0+5,4)+1;", "K:=C*0+5;E:=EMA(K,4);Z:E+1;"},
+        {"Z:EMA(2+3,4)+C;", "E:=EMA(2+3,4);Z:E+C;"},       // an argument of numbers alone
+        {"Z:SMA(C-O,0,1)+C;", "D:=C-O;E:=SMA(D,0,1);Z:E+C;"}, // no period: no value
+    };
+    for (const auto& k : cases)
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1]))) << k[0];
+}
+
+TEST_F(OperatorChainTest, ShortWindowExtremesAreTheQueuesBitForBit)
+{
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, closes);
+    std::vector<double> c;
+    for (double v : closes)
+        c.push_back(std::isnan(v) ? NV : std::llround(v * 100) / 100.0);
+    // The extreme of each window's values the function takes, the first of equal ones (a zero's
+    // sign included), from the first bar with a value on; the no-value marker is the highest.
+    auto rule = [](const std::vector<double>& x, int n, bool highest) {
+        size_t first = 0;
+        while (first < x.size() && x[first] == NV)
+            ++first;
+        std::vector<double> out(x.size(), NV);
+        for (size_t i = first; i < x.size(); ++i) {
+            bool any = false;
+            double m = 0;
+            for (size_t k = i + 1 >= size_t(n) ? i + 1 - size_t(n) : 0; k <= i; ++k) {
+                const double v = x[k];
+                if (highest ? !(v > -2147483648.0) : !(v < NV))
+                    continue;
+                if (!any || (highest ? v > m : v < m))
+                    m = v;
+                any = true;
+            }
+            if (any)
+                out[i] = m;
+        }
+        return out;
+    };
+    std::vector<double> zeros; // +0 and -0 by turns, and no value where the close has none
+    for (double v : c)
+        zeros.push_back(v == NV ? NV : (v - 10) * 0);
+    for (int n : {1, 2, 5, 9, 10, 31, 32, 33, 1200}) {
+        const std::string p = std::to_string(n);
+        EXPECT_TRUE(SameBits(Eval("HHV(C," + p + ")"), rule(c, n, true))) << n;
+        EXPECT_TRUE(SameBits(Eval("LLV(C," + p + ")"), rule(c, n, false))) << n;
+        EXPECT_TRUE(SameBits(Eval("HHV((C-10)*0," + p + ")"), rule(zeros, n, true))) << n;
+        EXPECT_TRUE(SameBits(Eval("LLV((C-10)*0," + p + ")"), rule(zeros, n, false))) << n;
     }
 }
 

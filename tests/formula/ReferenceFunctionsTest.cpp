@@ -699,8 +699,9 @@ TEST_F(ReferenceFunctionsTest, LinesComputedBesideTheFirstEqualThemComputedAlone
         // A line before the first chain is read as it stands; a line that is no chain of earlier
         // lines (MA) ends the lines computed beside it, and the ones after it too.
         {"M:MA(C,5);P:C-M;Q:EMA(P,3);R:MA(Q,3);S:Q-R;", 1, 1},
-        // A function that has no block form ends them too.
-        {"P:EMA(C,3)-EMA(C,5);Q:P*P-P;R:ABS(Q)/2;", 0, 1},
+        // A function that has no block form ends them too; ABS is a node of the chain.
+        {"P:EMA(C,3)-EMA(C,5);Q:P*P-P;R:MOD(Q,3)/2;", 0, 1},
+        {"P:EMA(C,3)-EMA(C,5);Q:P*P-P;R:ABS(Q)/2;", 0, 2},
     };
     for (const Shape& shape : shapes) {
         std::vector<double> closes(shape.count), opens(shape.count), volumes(shape.count);

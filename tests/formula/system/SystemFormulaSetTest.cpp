@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -344,6 +346,104 @@ std::map<std::string, Lines> Expected(const FixtureBars& b)
     return e;
 }
 
+// ---- the series every shipped formula's lines are kept bit for bit over ----
+
+// Bars in hundredths; kStoredNone leaves a field without value.
+struct BitBars {
+    const char* name;
+    std::vector<Bar> bars;
+};
+
+Bar PricedBar(int i, int32_t open, int32_t close, int32_t spread, uint32_t volume)
+{
+    Bar b;
+    b.date = uint32_t(plat::addDays(20100101, i));
+    b.open = open;
+    b.close = close;
+    b.high = std::max(open, close) + spread;
+    b.low = std::min(open, close) - spread;
+    b.volume = volume;
+    b.amount = int32_t(volume) * 10;
+    b.net = 1000 + i % 50;
+    return b;
+}
+
+// A random walk longer than the blocks and segments the engine computes in; the same walk with
+// leading bars and scattered fields without value; a flat price (every range and change 0); a
+// series shorter than the windows; flat runs with jumps and zero prices.
+std::vector<BitBars> BitSeries(const std::vector<Bar>& fixture)
+{
+    std::vector<BitBars> sets;
+    sets.push_back({"fixture", fixture});
+    // Its own generator: the standard distributions differ between libraries.
+    uint64_t state = 20270102;
+    auto next = [&state](int lo, int hi) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + int((state >> 33) % uint64_t(hi - lo + 1));
+    };
+    auto step = [&] { return next(-60, 60); };
+    auto spread = [&] { return next(0, 40); };
+    auto volume = [&] { return next(0, 90000); };
+    auto pick = [&] { return next(0, 12); };
+    BitBars walk{"walk", {}};
+    int32_t price = 2000;
+    for (int i = 0; i < 5000; ++i) {
+        const int32_t open = price;
+        price = std::max(100, price + step());
+        walk.bars.push_back(PricedBar(i, open, price, spread(), i % 97 == 0 ? 0u : uint32_t(volume())));
+    }
+    sets.push_back(walk);
+    BitBars gaps{"gaps", walk.bars};
+    for (size_t i = 0; i < gaps.bars.size(); ++i) {
+        Bar& b = gaps.bars[i];
+        if (i < 30) {
+            b.open = b.high = b.low = b.close = kStoredNone;
+            continue;
+        }
+        switch (pick()) {
+        case 0: b.close = kStoredNone; break;
+        case 1: b.high = kStoredNone; break;
+        case 2: b.low = kStoredNone; break;
+        case 3: b.open = kStoredNone; break;
+        default: break;
+        }
+    }
+    sets.push_back(gaps);
+    BitBars flat{"flat", {}};
+    for (int i = 0; i < 700; ++i)
+        flat.bars.push_back(PricedBar(i, 1000, 1000, 0, 500));
+    sets.push_back(flat);
+    BitBars shortSet{"short", {}};
+    for (int i = 0; i < 7; ++i)
+        shortSet.bars.push_back(PricedBar(i, 1000 + i, 1001 + 2 * i, 3, uint32_t(100 + i)));
+    sets.push_back(shortSet);
+    BitBars runs{"runs", {}};
+    for (int i = 0; i < 1500; ++i) {
+        const int32_t level = (i / 40) % 5 == 4 ? 0 : 500 + 37 * ((i / 40) % 7);
+        runs.bars.push_back(PricedBar(i, level, level, 0, uint32_t((i / 25) % 3 * 100)));
+    }
+    sets.push_back(runs);
+    return sets;
+}
+
+// FNV-1a over the bits of every value of every line, with their names and counts.
+struct BitHash {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* data, size_t n)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    }
+};
+
+std::string HexOf(uint64_t v)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
 } // namespace
 
 class SystemFormulaSetTest : public FormulaTest {
@@ -476,6 +576,65 @@ TEST_F(SystemFormulaSetTest, IndicatorsEndOnTheValuesOfTheirStandardDefinitions)
                     break;
             }
         }
+    }
+}
+
+TEST_F(SystemFormulaSetTest, EveryShippedFormulasLinesKeepTheirBitsOverEdgeSeries)
+{
+    // The bits of every line of every shipped formula over each series, as computed before the
+    // engine's faster paths: a path that rounds differently anywhere changes a line's hash.
+    // ORVEX_WRITE_LINE_BITS=FILE writes the table anew (only for a change meant to move values).
+    const std::string path = std::string(ORVEX_SOURCE_DIR) + "/tests/fixtures/formula/system/line-bits.txt";
+    std::map<std::string, std::string> want;
+    {
+        std::ifstream in(path);
+        std::string key, hash;
+        while (in >> key >> hash)
+            want[key] = hash;
+    }
+    const char* rewrite = std::getenv("ORVEX_WRITE_LINE_BITS");
+    std::ostringstream table;
+    for (const BitBars& set : BitSeries(bars.bars)) {
+        images = BarImages(set.bars);
+        source.LoadBars(images.data(), int(set.bars.size()), 1, 1, 0, 100, 2, kFieldAll, 0);
+        for (const SystemFormula& f : SystemFormulaSet()) {
+            CExpression* e = Stored(f);
+            ASSERT_NE(e, nullptr) << f.name;
+            ASSERT_EQ(e->Recompile(), 0) << f.name;
+            BitHash hash;
+            CMapVariabile* variables = e->GetVariables();
+            // Whole, as the formula pages compute a line, and over a range of bars, as a chart does.
+            for (const int count : {0, int(set.bars.size())}) {
+                lines.clear();
+                for (int i = 0; variables && i < variables->GetOrderCount(); ++i) {
+                    CValue* variable = variables->GetAt(i);
+                    if (!variable)
+                        continue;
+                    lines.push_back(std::make_unique<CLineProperty>());
+                    CLineProperty& line = *lines.back();
+                    line.dataSource = &source;
+                    variable->CalcSeries(&line, 0, count, nullptr, nullptr);
+                    hash.Add(variable->GetName().data(), variable->GetName().size());
+                    hash.Add(&line.count, sizeof line.count);
+                    for (int b = 0; b < line.count; ++b) {
+                        const double v = line.series[b].value;
+                        hash.Add(&v, sizeof v);
+                    }
+                }
+                lines.clear();
+            }
+            const std::string key = std::string(set.name) + "/" + std::to_string(int(f.kind)) + "/" + f.name;
+            table << key << ' ' << HexOf(hash.h) << '\n';
+            if (rewrite)
+                continue;
+            const auto it = want.find(key);
+            ASSERT_NE(it, want.end()) << key << " is not in " << path;
+            EXPECT_EQ(HexOf(hash.h), it->second) << key;
+        }
+    }
+    if (rewrite) {
+        std::ofstream out(rewrite);
+        out << table.str();
     }
 }
 
