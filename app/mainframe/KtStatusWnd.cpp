@@ -562,7 +562,7 @@ void CKtStatusWnd::onLButtonDblClk(std::uint32_t flags, plat::Point p)
     if (!found) return;
     formula::DragDataInfo drag;
     found->info.key.toBytes(drag.code);
-    CKtChildFrame* frame = OpenChildFrame(0xFFFF);
+    CKtChildFrame* frame = OpenChildFrame(kDefaultChartViewType);
     if (!frame) return;
     static const plat::MsgId dragMessage = plat::registerMessage(kMsgCompileDragData);
     frame->send(dragMessage, kDragOpenInDefaultView, reinterpret_cast<plat::LParam>(&drag));

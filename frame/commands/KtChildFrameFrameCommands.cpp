@@ -225,7 +225,7 @@ int ShowOrderProgramMenu(CKtChildFrame* frame, int x, int y)
 
 int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
 {
-    CKtChildFrame* report = OpenChildFrame(26201, nullptr, 1);
+    CKtChildFrame* report = OpenChildFrame(kViewReport, nullptr, 1);
     CViewCutPage* page = report ? report->GetActivePage() : nullptr;
     if (!page) return 0;
     formula::FormulaParamInfo record;
@@ -257,12 +257,12 @@ int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
 
 int CKtChildFrame::ShowMarketInQuoteReportEx(const std::string& text, std::uint16_t market)
 {
-    CKtChildFrame* report = OpenChildFrame(26201, nullptr, 1);
+    CKtChildFrame* report = OpenChildFrame(kViewReport, nullptr, 1);
     CViewCutPage* page = report ? report->GetActivePage() : nullptr;
     if (!page) return 0;
     if (page->IsInMultiPageFrame()) {
         CKtChildFrame* current = GetCurrentChildFrame();
-        if (page->IsSinglePaneShown()) report->send(plat::WM_COMMAND, 29987, 0);
+        if (page->IsSinglePaneShown()) report->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         CViewCutPage* first = current ? CViewCutPage::FindFramePage(1) : nullptr;
         if (!first) return 0;
         report->RebuildPageView(first, 0);
@@ -270,7 +270,7 @@ int CKtChildFrame::ShowMarketInQuoteReportEx(const std::string& text, std::uint1
         if (!page) return 0;
     }
     const int shown = ShowMarketInQuoteReport(text, market);
-    report->send(plat::WM_COMMAND, 29987, 0);
+    report->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     return shown;
 }
 
