@@ -17,7 +17,7 @@
 #include "view/OstCoolTab.h"
 #include "view/PageFrame.h"
 #include "view/core/PageOpenServices.h"
-#include "view/TabManagerLock.h"
+#include "host/TabManagerLock.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageInfo.h"
 #include "view/pagefile/KtPageInfoSetting.h"

@@ -25,7 +25,7 @@
 #include "view/pagefile/OstDlgNewPage.h"
 #include "view/pagefile/WorkMan.h"
 #include "view/TabManagerGroups.h"
-#include "view/TabManagerLock.h"
+#include "host/TabManagerLock.h"
 #include "view/TabManagerWnd.h"
 #include "view/ViewCutPage.h"
 

@@ -94,8 +94,6 @@ int CKtChildFrame::PostInfoRequest(void* buffer, int length)
     return PostRequest(buffer, length, kInfoRequestFlags, 0);
 }
 
-std::string GetInfoServerPrefix(const std::string&, int) { return {}; }
-
 bool PassPageAnswer(const CommEventRecord& record, const std::uint8_t* packet)
 {
     if (!packet || record.received < 2) return false;

@@ -1,5 +1,5 @@
 // Starting outside programs once and opening page files by name.
-#include "frame/ExternalLaunch.h"
+#include "common/bindings/ExternalLaunch.h"
 #include "frame/PageOpen.h"
 
 #include "common/RunLog.h"
