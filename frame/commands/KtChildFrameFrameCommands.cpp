@@ -63,16 +63,16 @@ namespace {
 constexpr const char* kFeedbackFile = "Brannock.ini";
 constexpr const char* kFeedbackSection = "用户反馈";
 constexpr const char* kFeedbackKey = "用户反馈";
-constexpr const char* kHomePageFile = "FilterMenu.cfg";
-constexpr const char* kHomePageSection = "选项";
-constexpr const char* kHomePageKey = "主页_URL";
+constexpr const char* kHomeUrlFile = "FilterMenu.cfg";
+constexpr const char* kHomeUrlSection = "选项";
+constexpr const char* kHomeUrlKey = "主页_URL";
 constexpr const char* kOrderProgramSection = "外部委托设置";
 constexpr int kExternalSettingsPage = 10020;
 constexpr int kCommonIndicatorPage = int(CCommonTechSetDlg::kTemplateId);
 constexpr int kPageViewCommandNew = 18;
 constexpr int kForexCategory = 0x8000;
 constexpr const char* kNoTickerCode = "000001";
-constexpr const char* kArbitrageFormula = "TLFX";
+constexpr const char* kArbitrageFormulaName = "TLFX";
 constexpr const char* kArbitrageNoEditText = "套利分析不需要修改！";
 constexpr int kFormulaKindPlain = 1;
 constexpr int kFormulaKindColour = 8;
@@ -177,8 +177,8 @@ void ToggleInfoTreeTab()
 
 std::string GetHomePageAddress()
 {
-    const std::string file = GetUserDataPath(kFolderSetting) + kHomePageFile;
-    const std::string configured = IniGetStringDef(kHomePageSection, kHomePageKey, "", file);
+    const std::string file = GetUserDataPath(kFolderSetting) + kHomeUrlFile;
+    const std::string configured = IniGetStringDef(kHomeUrlSection, kHomeUrlKey, "", file);
     if (!configured.empty()) return configured;
     RegisterFrameCommandResources();
     return plat::resources::string(IDS_HOME_PAGE).value_or("");
@@ -592,7 +592,7 @@ int CKtChildFrame::EditFormula(void* argument, int id)
     case kEditUsageNotes: sendExpressRequest(nullptr, formula, kExpressUsageNotes); return 1;
     case kEditAdjustParams: sendExpressRequest(nullptr, formula, kExpressAdjustParams); return 1;
     case kMenuItemEditFormula:
-        if (reference->m_strName == kArbitrageFormula) {
+        if (reference->m_strName == kArbitrageFormulaName) {
             plat::messageBox(this, kArbitrageNoEditText, {}, plat::MB_OK);
             return 1;
         }
