@@ -72,7 +72,7 @@ constexpr int kCommonIndicatorPage = int(CCommonTechSetDlg::kTemplateId);
 constexpr int kPageViewCommandNew = 18;
 constexpr int kForexCategory = 0x8000;
 constexpr const char* kNoTickerCode = "000001";
-constexpr const char* kArbitrageFormulaName = "TLFX";
+constexpr const char* kArbitrageFormulaCode = "TLFX";
 constexpr const char* kArbitrageNoEditText = "套利分析不需要修改！";
 constexpr int kFormulaKindPlain = 1;
 constexpr int kFormulaKindColour = 8;
@@ -592,7 +592,7 @@ int CKtChildFrame::EditFormula(void* argument, int id)
     case kEditUsageNotes: sendExpressRequest(nullptr, formula, kExpressUsageNotes); return 1;
     case kEditAdjustParams: sendExpressRequest(nullptr, formula, kExpressAdjustParams); return 1;
     case kMenuItemEditFormula:
-        if (reference->m_strName == kArbitrageFormulaName) {
+        if (reference->m_strName == kArbitrageFormulaCode) {
             plat::messageBox(this, kArbitrageNoEditText, {}, plat::MB_OK);
             return 1;
         }
