@@ -5,7 +5,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/PageOpen.h"
+#include "host/PageOpen.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

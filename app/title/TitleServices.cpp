@@ -17,8 +17,8 @@ struct TitleServiceSlots {
 
 TitleServiceSlots& TitleSlots()
 {
-    static TitleServiceSlots slots;
-    return slots;
+    static TitleServiceSlots installed;
+    return installed;
 }
 
 } // namespace

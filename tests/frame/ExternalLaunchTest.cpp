@@ -1,6 +1,6 @@
 // Starting outside programs once and opening page files by name.
 #include "common/bindings/ExternalLaunch.h"
-#include "frame/PageOpen.h"
+#include "host/PageOpen.h"
 
 #include "common/RunLog.h"
 #include "common/TempProgramDir.h"
