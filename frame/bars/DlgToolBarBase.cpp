@@ -9,6 +9,7 @@
 #include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/FrameWindow.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/ImageList.h"

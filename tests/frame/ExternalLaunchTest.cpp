@@ -4,6 +4,7 @@
 
 #include "common/RunLog.h"
 #include "common/TempProgramDir.h"
+#include "frame/KtChildFrame.h"
 #include "platform/system/Process.h"
 
 #include <gtest/gtest.h>
