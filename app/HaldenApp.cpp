@@ -58,7 +58,7 @@
 #include "platform/system/SingleInstance.h"
 #include "platform/web/Browser.h"
 #include "view/pagefile/KtDocManager.h"
-#include "view/TabManagerLock.h"
+#include "host/TabManagerLock.h"
 #include "view/views/PageViewClasses.h"
 #include "view/views/ViewReport.h"
 #include "info/dialogs/DlgQVZiXunInfo.h"

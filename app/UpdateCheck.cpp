@@ -9,7 +9,6 @@
 #include "platform/base/Sync.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Resources.h"
-#include "platform/system/ExitProcess.h"
 #include "platform/system/Http.h"
 #include "platform/ui/Desktop.h"
 
@@ -23,15 +22,7 @@ constexpr const char* kVerUrlKey = "VerURL";
 constexpr const char* kUpdateLocalListFile = "LocalTable.ini";
 constexpr const char* kUpdateServerListFile = "UpdateConfig.ini";
 constexpr int kUpdaterArgument = 1;
-// How long another copy may take to end before it is killed.
-constexpr int kOtherCopyGraceMs = 1000;
 constexpr const char* kUpdateCacheFolders[] = {"data", "FenshiDat", "InitDat"};
-
-std::function<std::vector<plat::ProcessId>()>& programCopiesFinder()
-{
-    static std::function<std::vector<plat::ProcessId>()> finder;
-    return finder;
-}
 
 } // namespace
 
@@ -47,25 +38,6 @@ std::string BuildUpdateListUrl(const std::string& verUrl, const std::string& ver
         url.replace(at, placeholder.size(), version);
     if (!plat::isWebUrl(url)) return {};
     return url;
-}
-
-std::vector<plat::ProcessId> FindProgramCopies()
-{
-    if (programCopiesFinder()) return programCopiesFinder()();
-    return plat::findProcessesByPath(plat::currentExecutablePath());
-}
-
-void SetProgramCopiesFinderForTests(std::function<std::vector<plat::ProcessId>()> finder)
-{
-    programCopiesFinder() = std::move(finder);
-}
-
-void EndAllProgramCopies()
-{
-    const auto own = static_cast<plat::ProcessId>(plat::currentProcessId());
-    for (plat::ProcessId pid : FindProgramCopies())
-        if (pid != own) plat::endProcess(pid, kOtherCopyGraceMs);
-    plat::exitProcess(0);
 }
 
 void CHaldenApp::CheckForUpdate()

@@ -2,6 +2,7 @@
 // downloaded at start-up), how they are read and when they call for the updater.
 #pragma once
 
+#include "common/ProgramCopies.h"
 #include "common/ProgramFiles.h"
 #include "common/UpdateLists.h"
 #include "platform/system/Process.h"
@@ -28,9 +29,3 @@ std::string GetServerUpdateListPath();
 // The address of the published list: VerURL with the installed version in place of the
 // placeholder; empty when there is none or it is not an http(s) address.
 std::string BuildUpdateListUrl(const std::string& verUrl, const std::string& version);
-
-// The running copies of this program file (this process among them); tests put their own list.
-std::vector<plat::ProcessId> FindProgramCopies();
-void SetProgramCopiesFinderForTests(std::function<std::vector<plat::ProcessId>()> finder);
-// Ends every other copy, then this process (the last step does not return outside tests).
-void EndAllProgramCopies();

@@ -21,7 +21,3 @@ bool CreateStatusBar(plat::MdiFrame* frame);
 // Shows (1), hides (0) or flips (-1) the main frame's info-tree bar; a hidden bar selects no
 // tab, a shown one the tab and is asked to refresh. 1 when there is a bar, else 0.
 int ToggleInfoTreeBar(int tab, int show);
-
-// Whether the price-alarm list window (host/TopWindows.h) exists and answers 1 to "Compile
-// Data" (5, 0).
-bool IsAlarmListAlive();

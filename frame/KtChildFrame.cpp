@@ -4,7 +4,7 @@
 #include "frame/MainFrameHost.h"
 #include "frame/StatusWindow.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/FloatWatchCodes.h"
+#include "view/FloatWatchCodes.h"
 #include "frame/TrayDataFlow.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

@@ -40,7 +40,6 @@ constexpr int kNoLayoutGroup = 2;
 constexpr int kKLineKind = 4;
 constexpr int kKLineKind2 = 5;
 constexpr int kPeriodMinute1 = 11;
-constexpr plat::WParam kAlarmListQuery = 5;
 constexpr int kCodeSelectedAgainAfterDownload = 41;
 
 // The other frames go: page frames through their documents (they refuse a plain close while
@@ -197,11 +196,4 @@ int ToggleInfoTreeBar(int tab, int show)
     const plat::MsgId refresh = plat::registerMessage(kMsgCommData);
     plat::postMessage(bar->id(), refresh, refresh, 0);
     return 1;
-}
-
-bool IsAlarmListAlive()
-{
-    const auto list = plat::WindowId(GetAlarmListWindow());
-    if (!list || !plat::isWindow(list)) return false;
-    return plat::sendMessage(list, plat::registerMessage(kMsgCompileData), kAlarmListQuery, 0) == 1;
 }

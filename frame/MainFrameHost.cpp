@@ -1,6 +1,7 @@
 #include "frame/MainFrameHost.h"
 
 #include "common/instruments/CodeInfo.h"
+#include "host/IndexStripCodes.h"
 
 namespace {
 
@@ -9,7 +10,12 @@ MainFrameHost* g_host = nullptr;
 } // namespace
 
 MainFrameHost* GetMainFrameHost() { return g_host; }
-void SetMainFrameHost(MainFrameHost* host) { g_host = host; }
+void SetMainFrameHost(MainFrameHost* host)
+{
+    g_host = host;
+    // The pages' requests carry the strip's instruments along.
+    SetIndexStripCodesSource(host ? IndexStripCodesSource(&MainIndexStripCodes) : IndexStripCodesSource());
+}
 
 plat::MdiFrame* ProgramMainFrame() { return g_host ? g_host->MainFrame() : nullptr; }
 plat::MdiFrame* AsProgramMainFrame(plat::Window* window) { return g_host ? g_host->AsMainFrame(window) : nullptr; }

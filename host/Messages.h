@@ -16,7 +16,37 @@ inline constexpr const char* kMsgCompileUpdateData = "Compile Update Data";
 inline constexpr const char* kMsgCompileDragData = "Compile Drag Data";
 inline constexpr const char* kMsgDownloadData = "OST_DOWNLOADDATA_MSG";
 inline constexpr const char* kMsgDownload = "DOWNLOAD_KT_MESSAGE";
+// Its wParams: what changed, or what the frame is asked to do.
+inline constexpr plat::WParam kReloadFinance = 0;
+inline constexpr plat::WParam kReloadExRights = 1;
+inline constexpr plat::WParam kBlocksChanged = 2;
+inline constexpr plat::WParam kImportFormulaFile = 3;
+inline constexpr plat::WParam kFormerNamesChanged = 4;
+inline constexpr plat::WParam kAskDataManager = 5;
+inline constexpr plat::WParam kAskHisFinanceTask = 6;
+inline constexpr plat::WParam kExpandPacked = 1000;
+inline constexpr plat::WParam kImportDownloadedFormula = 10000;
+inline constexpr plat::WParam kImportExpressFormula = 10001;
+
 inline constexpr const char* kMsgGetMain = "OST_GET_OSTMAIN";
+// Its request numbers (wParam = the message's id + n).
+inline constexpr int kMainRequestRefresh = 2;
+inline constexpr int kMainRequestTableMarket = 4;
+inline constexpr int kMainRequestNotice = 5;
+inline constexpr int kMainRequestCloseProgress = 6;
+inline constexpr int kMainRequestIntradayFile = 8;
+inline constexpr int kMainRequestAlarmCheck = 100;
+inline constexpr int kMainRequestMenus = 101;
+inline constexpr int kMainRequestAfterConnect = 102;
+inline constexpr int kMainRequestCodeLists = 104;
+inline constexpr int kMainRequestServerAddress = 105;
+inline constexpr int kMainRequestMessageBox = 107;
+inline constexpr int kMainRequestUserGrade = 108;
+inline constexpr int kMainRequestGradePrompt = 109;
+inline constexpr int kMainRequestGradeApply = 110;
+inline constexpr int kMainRequestStockReports = 111;
+inline constexpr int kMainRequestListFile = 113;
+
 inline constexpr const char* kMsgMenuSelect = "KT_MENU_SELECT_MSG";
 inline constexpr const char* kMsgChangeActiveTab = "BCGM_ONCHANGE_ACTIVE_TAB";
 inline constexpr const char* kMsgTabRButtonUp = "BCGM_ONRBUP_ACTIVE_TAB";

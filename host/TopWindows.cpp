@@ -2,6 +2,7 @@
 
 #include "common/comm/CommLibraryAbi.h"
 #include "host/AnswerBus.h"
+#include "host/Messages.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ std::vector<plat::WindowId>& TopWindowIds()
 
 plat::MdiFrame* g_mainFrame = nullptr;
 unsigned long long g_alarmListWindow = 0;
+// The "Compile Data" query the alarm list answers 1 to.
+constexpr plat::WParam kAlarmListQuery = 5;
 
 } // namespace
 
@@ -24,6 +27,13 @@ plat::MdiFrame* GetMainFrameWindow() { return g_mainFrame; }
 
 void SetAlarmListWindow(unsigned long long window) { g_alarmListWindow = window; }
 unsigned long long GetAlarmListWindow() { return g_alarmListWindow; }
+
+bool IsAlarmListAlive()
+{
+    const auto list = plat::WindowId(g_alarmListWindow);
+    if (!list || !plat::isWindow(list)) return false;
+    return plat::sendMessage(list, plat::registerMessage(kMsgCompileData), kAlarmListQuery, 0) == 1;
+}
 
 void AddTopWindow(plat::Window* window)
 {

@@ -28,3 +28,5 @@ void SendToTopWindows(plat::WParam w, const struct CommEventRecord* record);
 // charts hand their alerts to it.
 void SetAlarmListWindow(unsigned long long window);
 unsigned long long GetAlarmListWindow();
+// Whether that window exists and answers 1 to "Compile Data" (5, 0).
+bool IsAlarmListAlive();

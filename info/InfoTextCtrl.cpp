@@ -34,7 +34,6 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
 #include "view/KtSplitViewBase.h"
-#include "view/OstCoolTab.h"
 #include "view/core/MarketPageName.h"
 
 #include <algorithm>

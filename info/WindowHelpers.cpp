@@ -9,9 +9,8 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/FrameServices.h"
 #include "frame/bars/DlgFavorite.h"
-#include "frame/download/DownloadMessages.h"
+#include "data/files/DownloadProgress.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
 #include "host/Workspace.h"
@@ -71,7 +70,7 @@ bool ShowErrorPrompt(const std::string& text)
     if (plat::Window* frame = WorkspaceFrame()) {
         DataTaskNotice notice;
         notice.strText = "错误提示...\r\n\r\n" + text;
-        frame->send(plat::registerMessage(kMsgDownloadData), kDataTaskNotice, reinterpret_cast<plat::LParam>(&notice));
+        frame->send(plat::registerMessage(kMsgDownloadData), kDownloadNoticeParam, reinterpret_cast<plat::LParam>(&notice));
         return true;
     }
     plat::messageBox(static_cast<plat::Window*>(nullptr), text);

@@ -3,7 +3,7 @@
 #include "common/RunLog.h"
 #include "common/bindings/ExternalProgram.h"
 #include "common/settings/PublicData.h"
-#include "frame/ExternalLaunch.h"
+#include "common/bindings/ExternalLaunch.h"
 #include "info/web/InfoLinks.h"
 #include "host/Workspace.h"
 #include "host/CommandIds.h"

@@ -9,7 +9,6 @@
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/blocks/NalTabManageSet.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/LayoutCommands.h"
 #include "host/FrameAppHost.h"
 #include "host/CommandIds.h"

@@ -10,7 +10,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/trading/WndAlarmList.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/WndPieChart.h"
+#include "chart/right/WndPieChart.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "info/WindowHelpers.h"

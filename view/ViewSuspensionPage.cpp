@@ -7,7 +7,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "frame/FloatWatchCodes.h"
+#include "view/FloatWatchCodes.h"
 #include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

@@ -18,7 +18,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/MarketTypes.h"
 #include "dialogs/DialogFloat.h"
-#include "frame/FloatWatchCodes.h"
+#include "view/FloatWatchCodes.h"
 #include "view/PageFrame.h"
 #include "host/AnswerBus.h"
 #include "host/Workspace.h"

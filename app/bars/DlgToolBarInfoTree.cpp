@@ -12,6 +12,7 @@
 #include "controls/grid/GridPaintSupport.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
+#include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "host/Messages.h"
 #include "host/TopWindows.h"

@@ -2,7 +2,7 @@
 // strip, with hover tips over the information items and the information server's reloads.
 #pragma once
 
-#include "app/bars/ExtControlBarOst.h"
+#include "controls/ExtControlBarOst.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "frame/info/InfoTreeBar.h"
 #include "host/CommandIds.h"

@@ -1,7 +1,7 @@
 // The left strip holding the main tool bar of eleven chart commands.
 #pragma once
 
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // A bottom strip holding a page's skinned tab strip.
 #pragma once
 
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 #include "frame/bars/DialogBarRegistry.h"
 
 #include <memory>

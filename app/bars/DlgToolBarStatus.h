@@ -2,7 +2,7 @@
 // asks for them, the top and bottom hypertext status strips.
 #pragma once
 
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 
 #include <memory>
 

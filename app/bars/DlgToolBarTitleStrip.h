@@ -2,7 +2,7 @@
 // by themselves, with the dialog bar's own mouse handling and no drag of the edge.
 #pragma once
 
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 #include "app/bars/TitlePanelMaker.h"
 
 #include <vector>

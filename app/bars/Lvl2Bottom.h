@@ -1,7 +1,7 @@
 // The bottom level-2 bar (bar type 4112): an empty bar of the level-2 default size.
 #pragma once
 
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 #include "app/bars/Lvl2PanelBase.h"
 
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/bars/BarSizeTable.h"
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 
 #include <cstdint>
 #include <map>

@@ -13,7 +13,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockLookup.h"
-#include "frame/FloatWatchCodes.h"
+#include "view/FloatWatchCodes.h"
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "platform/base/Archive.h"

@@ -50,12 +50,6 @@ plat::HandleTable& StatusHandles()
     return table;
 }
 
-IndexStripDialogRunner& DialogRunner()
-{
-    static IndexStripDialogRunner runner;
-    return runner;
-}
-
 enum StatusTimer { kTimerClock = 1, kTimerBlink = 2, kTimerStrip = 3, kTimerRefresh = 4 };
 
 constexpr plat::Color kRiseColour = plat::rgb(221, 64, 55);
@@ -117,7 +111,6 @@ std::string WholeCharactersThatFit(plat::Dc& dc, const std::string& text, int wi
 
 } // namespace
 
-void SetIndexStripDialogRunner(IndexStripDialogRunner runner) { DialogRunner() = std::move(runner); }
 void SetPromptListRunner(PromptListRunner runner) { PromptRunner() = std::move(runner); }
 
 CKtStatusWnd::CKtStatusWnd(std::uint8_t style) : m_byStyle(style)
@@ -562,7 +555,7 @@ void CKtStatusWnd::onLButtonDblClk(std::uint32_t flags, plat::Point p)
     if (!found) return;
     formula::DragDataInfo drag;
     found->info.key.toBytes(drag.code);
-    CKtChildFrame* frame = OpenChildFrame(0xFFFF);
+    CKtChildFrame* frame = OpenChildFrame(kDefaultChartViewType);
     if (!frame) return;
     static const plat::MsgId dragMessage = plat::registerMessage(kMsgCompileDragData);
     frame->send(dragMessage, kDragOpenInDefaultView, reinterpret_cast<plat::LParam>(&drag));
@@ -581,9 +574,9 @@ void CKtStatusWnd::onRButtonDown(std::uint32_t flags, plat::Point p)
 void CKtStatusWnd::EditIndexStrip()
 {
     CIndexStrip* strip = GetIndexStrip();
-    if (!strip || !DialogRunner()) return;
+    if (!strip || !HasIndexStripDialog()) return;
     int seconds = strip->m_nPeriod / 1000;
-    if (DialogRunner()(seconds) != 1) return;
+    if (RunIndexStripDialog(seconds) != 1) return;
     killTimer(TimerId(kTimerStrip));
     strip->m_nPeriod = seconds * 1000;
     strip->m_nPage = 0;

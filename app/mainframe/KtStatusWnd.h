@@ -4,6 +4,7 @@
 
 #include "frame/StatusWindow.h"
 #include "host/CommandIds.h"
+#include "host/SettingsDialogs.h"
 #include "platform/base/HandleTable.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/ui/Window.h"
@@ -36,10 +37,7 @@ inline constexpr const char* kOfflineText = "离线状态";
 // gives none: the connection menu's word for it.
 inline constexpr const char* kConnectedText = "已连接";
 
-// The index-strip settings dialog: shown with the period in seconds, which it may change;
-// 1 for OK. Tests and the settings dialogs put theirs in; without one the dialog is cancelled.
-using IndexStripDialogRunner = std::function<int(int& seconds)>;
-void SetIndexStripDialogRunner(IndexStripDialogRunner runner);
+// The index-strip settings dialog is host/SettingsDialogs.h's.
 // The pushed-prompt list (modal), opened by the third icon.
 using PromptListRunner = std::function<void()>;
 void SetPromptListRunner(PromptListRunner runner);

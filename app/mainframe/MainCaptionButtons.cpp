@@ -16,7 +16,7 @@
 #include "controls/ExtBarMdiRightButton.h"
 #include "controls/SkinBitmaps.h"
 #include "dialogs/DlgMini.h"
-#include "frame/ExternalLaunch.h"
+#include "common/bindings/ExternalLaunch.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"
 #include "platform/controls/Resources.h"

@@ -9,7 +9,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
-#include "frame/PageOpen.h"
+#include "host/PageOpen.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "platform/controls/MessageBox.h"
@@ -25,7 +25,7 @@
 #include "view/pagefile/OstDlgNewPage.h"
 #include "view/pagefile/WorkMan.h"
 #include "view/TabManagerGroups.h"
-#include "view/TabManagerLock.h"
+#include "host/TabManagerLock.h"
 #include "view/TabManagerWnd.h"
 #include "view/ViewCutPage.h"
 

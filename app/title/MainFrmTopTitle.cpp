@@ -19,7 +19,7 @@
 #include "dialogs/TradingLoginRecord.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
-#include "frame/LoginCredentials.h"
+#include "info/web/LoginCredentials.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"

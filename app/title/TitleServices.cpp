@@ -10,15 +10,14 @@ struct TitleServiceSlots {
     NoticePopupFactory notice;
     InfoTreePageSelect infoTreeSelect;
     InfoTreeBarCreate infoTreeCreate;
-    TitleCustomizeDialog customize;
     HypertextWindowFactory hypertext;
     TitleViewOpener viewOpener;
 };
 
 TitleServiceSlots& TitleSlots()
 {
-    static TitleServiceSlots slots;
-    return slots;
+    static TitleServiceSlots installed;
+    return installed;
 }
 
 } // namespace
@@ -45,10 +44,6 @@ plat::ControlBar* CreateInfoTreeBar(CMainFrame& frame)
 {
     return TitleSlots().infoTreeCreate ? TitleSlots().infoTreeCreate(frame) : nullptr;
 }
-
-void SetTitleCustomizeDialog(TitleCustomizeDialog dialog) { TitleSlots().customize = std::move(dialog); }
-
-int RunTitleCustomizeDialog() { return TitleSlots().customize ? TitleSlots().customize() : 0; }
 
 void SetHypertextWindowFactory(HypertextWindowFactory factory) { TitleSlots().hypertext = std::move(factory); }
 

@@ -1,7 +1,9 @@
 // What the title strips and panels use of windows built elsewhere, reached through one slot
-// each until those windows stand: the notice pop-up, the left info-tree bar, the button
-// customisation dialog and the hypertext page window. Empty slots do nothing.
+// each until those windows stand: the notice pop-up, the left info-tree bar and the hypertext
+// page window (the button customisation dialog is host/SettingsDialogs.h's). Empty slots do nothing.
 #pragma once
+
+#include "host/SettingsDialogs.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,10 +30,7 @@ void SetInfoTreeBarHandlers(InfoTreePageSelect select, InfoTreeBarCreate create)
 void SelectInfoTreeBarPage(plat::ControlBar& bar, int page);
 plat::ControlBar* CreateInfoTreeBar(CMainFrame& frame);
 
-// The title-button customisation dialog (10343 "行情自定义"), run modally; 1 for OK.
-using TitleCustomizeDialog = std::function<int()>;
-void SetTitleCustomizeDialog(TitleCustomizeDialog dialog);
-int RunTitleCustomizeDialog();
+// The title-button customisation dialog is host/SettingsDialogs.h's.
 
 // The hypertext page window laid over a title panel.
 using HypertextWindowFactory = std::function<std::unique_ptr<plat::Window>(

@@ -68,7 +68,7 @@ bool IsMainTab(int tab)
            tab == 40049;
 }
 
-bool IsTickTab(int tab) { return tab == 40001 || tab == 40010 || tab == 40025; }
+bool IsTickTab(int tab) { return tab == kRightTabTicks || tab == 40010 || tab == 40025; }
 
 // An index for the right-hand tables.
 bool IsIndex(const StockUserInfo* stock) { return stock && IsStockMarketWord(stock->key.market); }
@@ -357,7 +357,7 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
 int CCutRBottom::MaximiseBit(int tab)
 {
     switch (tab) {
-    case 40001: return 0;
+    case kRightTabTicks: return 0;
     case 40002: return 1;
     case 40003: return 2;
     case 40004: return 3;
@@ -471,7 +471,7 @@ int CCutRBottom::SetPaneType(int type)
         ChooseMainTable();
         m_nTab = -1;
         if (type == 3 || type == 15)
-            m_nTab = 40001;
+            m_nTab = kRightTabTicks;
         else if (type == 4)
             m_nTab = 40003;
         else if (type == 18)
@@ -482,15 +482,15 @@ int CCutRBottom::SetPaneType(int type)
     if (HasStyle(kHistoryStyle))
         return 0;
     if (plat::Window* window = view ? view->GetViewWnd() : nullptr)
-        window->send(plat::WM_COMMAND, 40001, 0);
-    if (m_nTab == 40001) {
+        window->send(plat::WM_COMMAND, kRightTabTicks, 0);
+    if (m_nTab == kRightTabTicks) {
         // The first tab is already current: lay out for it and ask for the form's data, as
         // opening it on its own tab does.
         SetPageRect(&m_rect, view, 0);
         RequestMainTableNow();
         return 0;
     }
-    return SelectTab(40001);
+    return SelectTab(kRightTabTicks);
 }
 
 void CCutRBottom::TellView(int tab, std::uintptr_t action, const plat::Rect* area, bool withStock)
@@ -517,7 +517,7 @@ int CCutRBottom::SelectTab(int tab)
     m_nTab = tab;
     PaneHost* view = m_pView;
     switch (tab) {
-    case 40001:
+    case kRightTabTicks:
     case 40010:
         GetOrCreate(kTickA);
         RequestMainTableNow();
@@ -630,7 +630,7 @@ CKtDrawObj* CCutRBottom::TabTable(bool create)
 {
     auto slot = [&](Slot s) { return create ? GetOrCreate(s) : m_slots[s]; };
     switch (m_nTab) {
-    case 40001:
+    case kRightTabTicks:
     case 40010:
     case 40025:
         return m_pTickTable;
@@ -739,7 +739,7 @@ void CCutRBottom::ShowObjects(CKtDrawObj* main, CKtDrawObj* object, int tab, con
     }
     if (!view)
         return;
-    view->DispatchPageMessage(kCmdNothing, tab == 40001 ? const_cast<plat::Rect*>(&area) : nullptr);
+    view->DispatchPageMessage(kCmdNothing, tab == kRightTabTicks ? const_cast<plat::Rect*>(&area) : nullptr);
     TellView(kTab40007, tab == kTab40007 ? RightPaneViewRecord::kShow : RightPaneViewRecord::kHide, nullptr, false);
     for (int id = 40029; id <= 40048; ++id) {
         if (id == tab)
@@ -825,7 +825,7 @@ bool CCutRBottom::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
     bool moveUp = IsTabMaximised(tab) || state2;
     CKtDrawObj* object = nullptr;
     switch (tab) {
-    case 40001:
+    case kRightTabTicks:
     case 40052:
     case 40053:
     case 40054:
@@ -1295,7 +1295,7 @@ bool CCutRBottom::OnMouseWheel(std::uint32_t flags, short delta, int x, int y)
 {
     CKtDrawObj* object = nullptr;
     switch (m_nTab) {
-    case 40001:
+    case kRightTabTicks:
     case 40010:
     case 40025: object = m_pTickTable; break;
     case 40002: object = m_slots[kPriceLadder]; break;
@@ -1315,7 +1315,7 @@ bool CCutRBottom::OnMouseWheel(std::uint32_t flags, short delta, int x, int y)
 
 bool CCutRBottom::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (m_nTab != 40001 && m_nTab != 40010 && m_nTab != 40025 && m_nTab != 40002 && m_nTab != 40003 &&
+    if (m_nTab != kRightTabTicks && m_nTab != 40010 && m_nTab != 40025 && m_nTab != 40002 && m_nTab != 40003 &&
         m_nTab != 40004)
         return false;
     CKtDrawObj* object = TabTable(true);
@@ -1385,7 +1385,7 @@ std::string CCutRBottom::GetHelpID(plat::Point point) const
     }
     const CKtDrawObj* object = nullptr;
     switch (m_nTab) {
-    case 40001:
+    case kRightTabTicks:
     case 40025: object = m_pTickTable; break;
     case 40002: object = m_slots[kPriceLadder]; break;
     case 40003: object = m_slots[kTrend]; break;

@@ -1,6 +1,6 @@
 #include "dialogs/accounts/DlgLogin.h"
 
-#include "app/UpdateCheck.h"
+#include "common/ProgramCopies.h"
 #include "common/DibFile.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"

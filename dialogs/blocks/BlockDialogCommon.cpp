@@ -8,7 +8,6 @@
 #include "common/settings/PublicData.h"
 #include "controls/OstListCtrlBase.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/download/DownloadMessages.h"
 #include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"

@@ -1,6 +1,6 @@
 #include "dialogs/operator/DataDownloadTempl.h"
 
-#include "app/HaldenApp.h"
+#include "host/AppMessages.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/FolderBuilder.h"

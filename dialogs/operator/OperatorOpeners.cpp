@@ -4,7 +4,7 @@
 #include "dialogs/operator/DataDownloadTempl.h"
 #include "dialogs/operator/OperatorShells.h"
 #include "host/DialogOpeners.h"
-#include "frame/info/InfoTreePage.h"
+#include "host/InfoSendTransport.h"
 #include "platform/controls/ControlConstants.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "dialogs/settings/SystemSetProSheet.h"
 
-#include "app/mainframe/KtStatusWnd.h"
-#include "app/title/TitleServices.h"
+#include "host/SettingsDialogs.h"
 #include "dialogs/settings/CommonTechSetDlg.h"
 #include "dialogs/settings/DialogCustom.h"
 #include "dialogs/settings/DlgRightTabSetting.h"

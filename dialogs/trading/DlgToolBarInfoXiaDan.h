@@ -3,7 +3,7 @@
 // of Exchange/Setting/Config.ini, and keeps the bar's height there.
 #pragma once
 
-#include "app/bars/ExtControlBarOst.h"
+#include "controls/ExtControlBarOst.h"
 #include "platform/ui/Ipc.h"
 
 #include <array>

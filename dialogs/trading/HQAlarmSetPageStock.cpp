@@ -14,7 +14,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/FrameServices.h"
+#include "host/TopWindows.h"
 #include "host/Workspace.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/MessageBox.h"

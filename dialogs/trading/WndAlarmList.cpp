@@ -8,7 +8,7 @@
 #include "controls/OstFileDialogBase.h"
 #include "controls/PopupMenu.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/bars/RadarEvent.h"
+#include "dialogs/trading/RadarEvent.h"
 #include "host/PageAccess.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"

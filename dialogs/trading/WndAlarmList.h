@@ -3,7 +3,7 @@
 // by direction, with export, clearing and, for short-term events, the event-type filter.
 #pragma once
 
-#include "frame/session/IndicateResultSend.h"
+#include "dialogs/trading/IndicateResultSend.h"
 #include "platform/controls/ListView.h"
 #include "quote/right/DefRightBase.h"
 

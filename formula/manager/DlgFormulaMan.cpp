@@ -764,7 +764,7 @@ bool CDlgFormulaMan::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
     switch (id) {
     case kIdDelete:
         if (CTreeCtrlFormula* tree = GetCurrentTree())
-            tree->send(plat::WM_COMMAND, 32780, 0);
+            tree->send(plat::WM_COMMAND, kCmdDeleteFormula, 0);
         return true;
     case kIdNew: {
         CDlgFormulaEdit* editor = GetFormulaEditor();

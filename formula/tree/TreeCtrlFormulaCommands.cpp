@@ -128,7 +128,7 @@ bool CTreeCtrlFormula::RunCommand(uint32_t command)
     case kCmdCollapseAll: ExpandAll(item, command == kCmdExpandAll); return true;
     case kCmdNewFormula:
         if (m_owner && m_owner->exists())
-            m_owner->send(plat::WM_COMMAND, 1069, 0);
+            m_owner->send(plat::WM_COMMAND, kIdNew, 0);
         return true;
     case kCmdModifyFormula:
         if (item && IsInKindRoot(item) && m_mode != kTreeViewTab && m_owner && m_owner->exists())

@@ -2,7 +2,7 @@
 // information page about the frame's stock.
 #pragma once
 
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "host/CommandIds.h"
 

@@ -2,7 +2,7 @@
 // a frame's map by bar type.
 #pragma once
 
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 
 #include <cstdint>
 #include <memory>

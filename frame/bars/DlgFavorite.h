@@ -2,7 +2,7 @@
 // the market categories and blocks, each item a command for the current child frame.
 #pragma once
 
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 #include "host/CommandIds.h"
 #include "platform/controls/TreeView.h"
 #include "platform/paint/Image.h"

@@ -1,6 +1,6 @@
 #include "frame/bars/OstSplitViewInfo.h"
 
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 #include "host/Messages.h"
 #include "info/ViewInfo.h"
 #include "platform/controls/Menu.h"

@@ -63,16 +63,16 @@ namespace {
 constexpr const char* kFeedbackFile = "Brannock.ini";
 constexpr const char* kFeedbackSection = "用户反馈";
 constexpr const char* kFeedbackKey = "用户反馈";
-constexpr const char* kHomePageFile = "FilterMenu.cfg";
-constexpr const char* kHomePageSection = "选项";
-constexpr const char* kHomePageKey = "主页_URL";
+constexpr const char* kHomeUrlFile = "FilterMenu.cfg";
+constexpr const char* kHomeUrlSection = "选项";
+constexpr const char* kHomeUrlKey = "主页_URL";
 constexpr const char* kOrderProgramSection = "外部委托设置";
 constexpr int kExternalSettingsPage = 10020;
 constexpr int kCommonIndicatorPage = int(CCommonTechSetDlg::kTemplateId);
 constexpr int kPageViewCommandNew = 18;
 constexpr int kForexCategory = 0x8000;
 constexpr const char* kNoTickerCode = "000001";
-constexpr const char* kArbitrageFormula = "TLFX";
+constexpr const char* kArbitrageFormulaCode = "TLFX";
 constexpr const char* kArbitrageNoEditText = "套利分析不需要修改！";
 constexpr int kFormulaKindPlain = 1;
 constexpr int kFormulaKindColour = 8;
@@ -177,8 +177,8 @@ void ToggleInfoTreeTab()
 
 std::string GetHomePageAddress()
 {
-    const std::string file = GetUserDataPath(kFolderSetting) + kHomePageFile;
-    const std::string configured = IniGetStringDef(kHomePageSection, kHomePageKey, "", file);
+    const std::string file = GetUserDataPath(kFolderSetting) + kHomeUrlFile;
+    const std::string configured = IniGetStringDef(kHomeUrlSection, kHomeUrlKey, "", file);
     if (!configured.empty()) return configured;
     RegisterFrameCommandResources();
     return plat::resources::string(IDS_HOME_PAGE).value_or("");
@@ -225,7 +225,7 @@ int ShowOrderProgramMenu(CKtChildFrame* frame, int x, int y)
 
 int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
 {
-    CKtChildFrame* report = OpenChildFrame(26201, nullptr, 1);
+    CKtChildFrame* report = OpenChildFrame(kViewReport, nullptr, 1);
     CViewCutPage* page = report ? report->GetActivePage() : nullptr;
     if (!page) return 0;
     formula::FormulaParamInfo record;
@@ -257,12 +257,12 @@ int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
 
 int CKtChildFrame::ShowMarketInQuoteReportEx(const std::string& text, std::uint16_t market)
 {
-    CKtChildFrame* report = OpenChildFrame(26201, nullptr, 1);
+    CKtChildFrame* report = OpenChildFrame(kViewReport, nullptr, 1);
     CViewCutPage* page = report ? report->GetActivePage() : nullptr;
     if (!page) return 0;
     if (page->IsInMultiPageFrame()) {
         CKtChildFrame* current = GetCurrentChildFrame();
-        if (page->IsSinglePaneShown()) report->send(plat::WM_COMMAND, 29987, 0);
+        if (page->IsSinglePaneShown()) report->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         CViewCutPage* first = current ? CViewCutPage::FindFramePage(1) : nullptr;
         if (!first) return 0;
         report->RebuildPageView(first, 0);
@@ -270,7 +270,7 @@ int CKtChildFrame::ShowMarketInQuoteReportEx(const std::string& text, std::uint1
         if (!page) return 0;
     }
     const int shown = ShowMarketInQuoteReport(text, market);
-    report->send(plat::WM_COMMAND, 29987, 0);
+    report->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     return shown;
 }
 
@@ -592,7 +592,7 @@ int CKtChildFrame::EditFormula(void* argument, int id)
     case kEditUsageNotes: sendExpressRequest(nullptr, formula, kExpressUsageNotes); return 1;
     case kEditAdjustParams: sendExpressRequest(nullptr, formula, kExpressAdjustParams); return 1;
     case kMenuItemEditFormula:
-        if (reference->m_strName == kArbitrageFormula) {
+        if (reference->m_strName == kArbitrageFormulaCode) {
             plat::messageBox(this, kArbitrageNoEditText, {}, plat::MB_OK);
             return 1;
         }

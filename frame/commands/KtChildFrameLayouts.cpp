@@ -30,7 +30,7 @@
 #include "platform/controls/Resources.h"
 #include "view/KtSplitViewBase.h"
 #include "view/OstCoolTab.h"
-#include "view/TabManagerLock.h"
+#include "host/TabManagerLock.h"
 #include "view/TabManagerWnd.h"
 #include "view/ViewCutPage.h"
 #include "view/core/ContentItem.h"

@@ -30,8 +30,10 @@
 namespace {
 
 // Enabled without a page; every other item keeps its state then.
-constexpr std::uint32_t kEnabledWithoutPage[] = {29894, 29925, 29926, 29928, 29797, 29998,
-                                                 30009, 30012, 30013, 30014, 30017};
+constexpr std::uint32_t kEnabledWithoutPage[] = {
+    kCmdReinitialise, kCmdExRightsForward, kCmdExRightsBackward, kCmdExRightsNone, kCmdDrawToolBar,
+    kCmdAddToBlock,   kCmdBack,            kCmdTechAnalysis,     kCmdIntraday,     kCmdStockInfo,
+    kCmdNextFrame};
 constexpr std::int32_t kBlockListKind = 144;
 constexpr std::uint32_t kIntradayRangeStyle = 0x400000;
 constexpr std::uint32_t kIntradayMultiStyle = 0x200000;

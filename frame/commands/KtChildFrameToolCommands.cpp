@@ -19,7 +19,7 @@
 #include "info/web/InfoLinks.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/DataRequest.h"
-#include "frame/session/UserRights.h"
+#include "common/UserRights.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "platform/base/File.h"

@@ -34,17 +34,7 @@ inline constexpr std::int32_t kNoticeProgress = 4;
 inline constexpr std::int32_t kNoticeProgressToo = 5;
 inline constexpr std::int32_t kNoticeInstaller = 9;
 
-// "DOWNLOAD_KT_MESSAGE" wParams.
-inline constexpr plat::WParam kReloadFinance = 0;
-inline constexpr plat::WParam kReloadExRights = 1;
-inline constexpr plat::WParam kBlocksChanged = 2;
-inline constexpr plat::WParam kImportFormulaFile = 3;
-inline constexpr plat::WParam kFormerNamesChanged = 4;
-inline constexpr plat::WParam kAskDataManager = 5;
-inline constexpr plat::WParam kAskHisFinanceTask = 6;
-inline constexpr plat::WParam kExpandPacked = 1000;
-inline constexpr plat::WParam kImportDownloadedFormula = 10000;
-inline constexpr plat::WParam kImportExpressFormula = 10001;
+// The "DOWNLOAD_KT_MESSAGE" wParams are in host/Messages.h.
 
 // "Compile Drag Data" codes after an express download: imported, then the import's result.
 inline constexpr plat::WParam kDragFormulaImported = 0x100D;

@@ -4,7 +4,7 @@
 #include "common/settings/IniFile.h"
 #include "frame/download/DownloadMessages.h"
 #include "frame/download/HttpDownload.h"
-#include "frame/LoginCredentials.h"
+#include "info/web/LoginCredentials.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"

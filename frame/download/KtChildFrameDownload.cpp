@@ -15,7 +15,7 @@
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "dialogs/ProgressDlg.h"
-#include "frame/bars/RadarEvent.h"
+#include "dialogs/trading/RadarEvent.h"
 #include "frame/download/DataTask.h"
 #include "frame/download/DownloadMessages.h"
 #include "frame/download/HttpDownload.h"

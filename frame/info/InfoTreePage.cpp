@@ -7,7 +7,7 @@
 #include "common/TextUtils.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
-#include "frame/session/UserRights.h"
+#include "common/UserRights.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -26,8 +26,6 @@ constexpr std::size_t kInfoSendUserWidth = 64;
 constexpr std::size_t kInfoSendTextLengthAt = 92;
 constexpr std::size_t kInfoSendDataLengthAt = 96;
 constexpr std::size_t kInfoSendTextAt = 100;
-
-InfoSendTransport g_infoSendTransport;
 
 std::vector<std::string> SplitInfoFields(const std::string& text, char separator)
 {
@@ -185,8 +183,6 @@ int SendInfoToUsers(void* /*ignored*/, const InfoSendMessage* message)
     }
     std::vector<std::uint8_t> packet = BuildInfoSendPacket(message->value, users, record.data(), record.size());
     if (packet.empty()) return 0;
-    if (g_infoSendTransport) g_infoSendTransport(std::move(packet));
+    SendInfoPacket(std::move(packet));
     return 0;
 }
-
-void SetInfoSendTransport(InfoSendTransport transport) { g_infoSendTransport = std::move(transport); }

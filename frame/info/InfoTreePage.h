@@ -2,6 +2,8 @@
 // template files, the service request, and the information-send packet.
 #pragma once
 
+#include "host/InfoSendTransport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -66,6 +68,4 @@ std::vector<std::uint8_t> BuildInfoSendPacket(std::int32_t value, const std::str
 std::vector<std::uint8_t> BuildInfoSendRecord(const InfoSendInstrument& part);
 // The callback the formula library gets; 0 always.
 int SendInfoToUsers(void* ignored, const InfoSendMessage* message);
-// Where a built packet goes (the user-check server's transfer); without one it is dropped.
-using InfoSendTransport = std::function<void(std::vector<std::uint8_t> packet)>;
-void SetInfoSendTransport(InfoSendTransport transport);
+// A built packet goes to the info send transport (host/InfoSendTransport.h).

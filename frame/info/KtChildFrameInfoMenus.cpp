@@ -21,7 +21,7 @@
 #include "frame/bars/DialogBarRegistry.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/info/ChatLauncher.h"
-#include "frame/LoginCredentials.h"
+#include "info/web/LoginCredentials.h"
 #include "info/web/InfoLinks.h"
 #include "frame/requests/FormulaRequests.h"
 #include "host/CommandIds.h"

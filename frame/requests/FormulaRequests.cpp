@@ -20,7 +20,7 @@
 #include "formula/data/CompileDataRequests.h"
 #include "formula/engine/DoubleValue.h"
 #include "frame/KtChildFrame.h"
-#include "frame/bars/RadarEvent.h"
+#include "dialogs/trading/RadarEvent.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/frame/Sound.h"
 #include "platform/ui/Messages.h"

@@ -5,6 +5,7 @@
 
 #include "common/instruments/CodeInfo.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,23 +24,7 @@ class Window;
 class DocTemplate;
 }
 
-// Request numbers of "OST_GET_OSTMAIN" (wParam = the message's id + n).
-inline constexpr int kMainRequestRefresh = 2;
-inline constexpr int kMainRequestTableMarket = 4;
-inline constexpr int kMainRequestNotice = 5;
-inline constexpr int kMainRequestCloseProgress = 6;
-inline constexpr int kMainRequestIntradayFile = 8;
-inline constexpr int kMainRequestAlarmCheck = 100;
-inline constexpr int kMainRequestMenus = 101;
-inline constexpr int kMainRequestAfterConnect = 102;
-inline constexpr int kMainRequestCodeLists = 104;
-inline constexpr int kMainRequestServerAddress = 105;
-inline constexpr int kMainRequestMessageBox = 107;
-inline constexpr int kMainRequestUserGrade = 108;
-inline constexpr int kMainRequestGradePrompt = 109;
-inline constexpr int kMainRequestGradeApply = 110;
-inline constexpr int kMainRequestStockReports = 111;
-inline constexpr int kMainRequestListFile = 113;
+// The request numbers of "OST_GET_OSTMAIN" are in host/Messages.h.
 
 // The record of n = 5: its only word points to the notice text (posted as the payload).
 struct MainRequestNotice {
@@ -103,9 +88,6 @@ int FindInstrumentInAnswer(const std::string& code, std::uint8_t* out, std::size
 // Reloads the style templates when the current colour (font) template is not `previous`; 1
 // then, else 0.
 int ReapplyStyleTemplates(const std::string& previous, bool refresh, bool font);
-// The information server's address prefix of a page-list address; there is no configured
-// address in this system, so it is empty and the address stays relative to the page shown.
-std::string GetInfoServerPrefix(const std::string& path, int extra);
 // An answer of the information server's page requests (type 8 or 9) goes to the open
 // add-account dialog as "OST_DOWNLOADDATA_Other_MSG" (event 1024 with the packet); true when the
 // packet was one, whether or not a dialog was there to take it.

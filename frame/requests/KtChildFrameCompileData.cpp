@@ -17,6 +17,7 @@
 #include "host/CommandIds.h"
 #include "quote/reports/BlockAnalysisCalculator.h"
 #include "quote/reports/GridBlockReport.h"
+#include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridTechSortResult.h"
 #include "view/ViewCutPage.h"
 
@@ -235,12 +236,17 @@ int ReportPageKindOfCommand(std::uint32_t id)
 {
     // Adding an indicator stays on the ranking page, the user's own period sort on the period page.
     if (id == kCmdTechSortAdd) return GetReportKindOfCommand(kCmdTechSortReplace);
-    if (id == 29917) return GetReportKindOfCommand(29913);
-    if (id >= 29864 && id <= 29868) return -1;  // the screening windows of the formula library
+    if (id == kPhaseKindUser) return GetReportKindOfCommand(kPhaseKindChange);
+    // The screening windows of the formula library.
+    if (id >= kCmdSelStockFirst && id <= kCmdSelStockLast) return -1;
     return GetReportKindOfCommand(id);
 }
 
-bool IsReportResultCommand(std::uint32_t id) { return (id >= 29919 && id <= 29921) || id == 29935 || id == 29936; }
+bool IsReportResultCommand(std::uint32_t id)
+{
+    return (id >= kCmdReportAddIndicator && id <= kCmdStrengthPeriods) || id == kCmdOpenLeader ||
+           id == kCmdOpenLaggard;
+}
 
 bool RouteReportCommand(CKtChildFrame& frame, std::uint32_t id)
 {

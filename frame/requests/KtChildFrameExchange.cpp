@@ -49,7 +49,7 @@ constexpr std::size_t kStaticsCountAt = 16;
 constexpr std::size_t kStaticsEntriesAt = 36;
 constexpr std::size_t kStaticsEntrySize = 32;
 // Quote answer: count at 16, 36-byte entries from 20.
-constexpr std::size_t kQuoteCountAt = 16;
+constexpr std::size_t kExchangeQuoteCountAt = 16;
 constexpr std::size_t kQuoteEntriesAt = 20;
 constexpr std::size_t kQuoteEntrySize = 36;
 
@@ -93,8 +93,6 @@ int CKtChildFrame::PostInfoRequest(void* buffer, int length)
 {
     return PostRequest(buffer, length, kInfoRequestFlags, 0);
 }
-
-std::string GetInfoServerPrefix(const std::string&, int) { return {}; }
 
 bool PassPageAnswer(const CommEventRecord& record, const std::uint8_t* packet)
 {
@@ -145,7 +143,7 @@ int FindInstrumentInAnswer(const std::string& code, std::uint8_t* out, std::size
                            std::size_t length)
 {
     if (!out || outSize < kFoundQuoteSize || !answer || length < kQuoteEntriesAt) return 0;
-    const std::size_t count = ExchangeHalf(answer + kQuoteCountAt);
+    const std::size_t count = ExchangeHalf(answer + kExchangeQuoteCountAt);
     if (kQuoteEntriesAt + count * kQuoteEntrySize > length) return 0;
     const std::string wanted(plat::trimBlanks(code));
     struct Field {

@@ -21,7 +21,7 @@
 #include "data/store/DataManagerBase.h"
 #include "dialogs/accounts/DlgByebye.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
-#include "frame/FloatWatchCodes.h"
+#include "view/FloatWatchCodes.h"
 #include "frame/FrameServices.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/download/DownloadMessages.h"

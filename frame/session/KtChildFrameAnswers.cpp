@@ -26,7 +26,7 @@
 #include "frame/commands/ToolCommands.h"
 #include "frame/requests/FrameRequests.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
-#include "frame/bars/RadarEvent.h"
+#include "dialogs/trading/RadarEvent.h"
 #include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginDeal.h"

@@ -6,8 +6,8 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "dialogs/trading/WndAlarmList.h"
-#include "frame/bars/RadarEvent.h"
-#include "frame/session/IndicateResultSend.h"
+#include "dialogs/trading/RadarEvent.h"
+#include "dialogs/trading/IndicateResultSend.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Text.h"
 

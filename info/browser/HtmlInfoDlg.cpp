@@ -14,7 +14,7 @@
 #include "common/settings/IniFile.h"
 #include "controls/SkinBitmaps.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
-#include "frame/LoginCredentials.h"
+#include "info/web/LoginCredentials.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/dialogs/DlgDownloadAttachFile.h"
 #include "platform/base/Path.h"

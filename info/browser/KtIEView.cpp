@@ -18,8 +18,6 @@
 #include "platform/ui/Input.h"
 #include "platform/web/Browser.h"
 #include "platform/web/VisitedPages.h"
-#include "view/containers/KtTabManagerView.h"
-#include "view/core/KtBaseView.h"
 
 #include <algorithm>
 

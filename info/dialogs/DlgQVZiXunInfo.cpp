@@ -8,7 +8,7 @@
 #include "host/TopWindows.h"
 #include "host/DialogOpeners.h"
 #include "info/service/InfoServiceUser.h"
-#include "frame/session/DataRequest.h"
+#include "data/comm/LoginAccount.h"
 #include "info/service/InfoServiceRequests.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"

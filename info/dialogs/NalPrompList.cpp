@@ -6,7 +6,6 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "info/service/InfoServiceUser.h"
-#include "frame/requests/FrameRequests.h"
 #include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/InfoStore.h"

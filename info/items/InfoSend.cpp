@@ -13,7 +13,7 @@
 #include "host/TopWindows.h"
 #include "host/DialogOpeners.h"
 #include "info/service/InfoServiceUser.h"
-#include "frame/session/DataRequest.h"
+#include "data/comm/LoginAccount.h"
 #include "host/RequestChannel.h"
 #include "info/dialogs/Label.h"
 #include "info/dialogs/Text.h"

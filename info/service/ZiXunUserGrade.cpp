@@ -1,7 +1,7 @@
 #include "info/service/ZiXunUserGrade.h"
 
 #include "common/InfoPaths.h"
-#include "app/bars/ApiXiaDan.h"
+#include "common/bindings/ApiXiaDan.h"
 #include "common/TableRequest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/IniFile.h"

@@ -7,7 +7,6 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/KtConfigBase.h"
 #include "dialogs/common/FileNames.h"
-#include "frame/requests/FrameRequests.h"
 #include "host/Workspace.h"
 #include "info/resources/InfoDialogResources.h"
 #include "platform/base/Path.h"
@@ -23,6 +22,10 @@
 namespace {
 
 bool g_failHtmlDlgCreation = false;
+
+// The information server's address prefix of a page-list address; there is no configured
+// address in this system, so it is empty and the address stays relative to the page shown.
+std::string GetInfoServerPrefix(const std::string&, int) { return {}; }
 
 constexpr int kFolderSelfTemp = 7;
 constexpr std::size_t kSequenceAt = 2;

@@ -32,7 +32,6 @@
 #include "platform/ui/Ipc.h"
 #include "platform/web/Browser.h"
 #include "view/KtSplitViewBase.h"
-#include "view/OstCoolTab.h"
 #include "view/resources/ViewMenuResources.h"
 
 #include <algorithm>

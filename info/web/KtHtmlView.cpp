@@ -26,7 +26,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/web/Browser.h"
-#include "view/TabManagerLock.h"
+#include "host/TabManagerLock.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -15,7 +15,7 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/PageOpen.h"
+#include "host/PageOpen.h"
 #include "info/web/InfoLinks.h"
 #include "info/web/SelfMenuManager.h"
 #include "platform/base/Path.h"

@@ -8,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
+#include "host/CommandIds.h"
 #include "host/DialogOpeners.h"
 #include "common/DateHelpers.h"
 #include "common/RunLog.h"
@@ -375,10 +376,13 @@ void CGridReportAnalysisBase::ChoosePeriodOfBase(std::uint32_t, std::intptr_t)
 
 void CGridReportAnalysisBase::AddIndicatorColumn(std::uint32_t command, std::intptr_t)
 {
-    OpenExpressForCommand(command == 10224 ? 29871 : 29870);
+    OpenExpressForCommand(command == 10224 ? kCmdTechSortAdd : kCmdTechSortReplace);
 }
 
-void CGridReportAnalysisBase::ChooseIndicator(std::uint32_t, std::intptr_t) { OpenExpressForCommand(29864); }
+void CGridReportAnalysisBase::ChooseIndicator(std::uint32_t, std::intptr_t)
+{
+    OpenExpressForCommand(kCmdSelStockFirst);
+}
 
 int CGridReportAnalysisBase::OnReportCommand(std::uint32_t command, std::intptr_t l)
 {

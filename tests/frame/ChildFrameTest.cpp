@@ -345,7 +345,7 @@ TEST_F(ChildFrameTest, OnlyTheSplitFramesAnswerTheSplitFrameTest)
         EXPECT_TRUE(plat::ClassRegistry::contains<plat::MdiChild>(name)) << name;
 }
 
-#include "frame/WndPieChart.h"
+#include "chart/right/WndPieChart.h"
 
 TEST_F(ChildFrameTest, ThePieChartPanelIsEmpty)
 {

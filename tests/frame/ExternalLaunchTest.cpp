@@ -1,9 +1,10 @@
 // Starting outside programs once and opening page files by name.
-#include "frame/ExternalLaunch.h"
-#include "frame/PageOpen.h"
+#include "common/bindings/ExternalLaunch.h"
+#include "host/PageOpen.h"
 
 #include "common/RunLog.h"
 #include "common/TempProgramDir.h"
+#include "frame/KtChildFrame.h"
 #include "platform/system/Process.h"
 
 #include <gtest/gtest.h>

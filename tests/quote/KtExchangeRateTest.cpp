@@ -6,7 +6,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/FolderBuilder.h"
 #include "controls/SkinBitmaps.h"
-#include "frame/FloatWatchCodes.h"
+#include "view/FloatWatchCodes.h"
 #include "platform/base/Path.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"

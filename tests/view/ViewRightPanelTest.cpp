@@ -5,7 +5,7 @@
 
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "frame/WndPieChart.h"
+#include "chart/right/WndPieChart.h"
 #include "chart/right/RightDispBase.h"
 #include "chart/right/RightPaneRecord.h"
 #include "dialogs/trading/WndAlarmList.h"

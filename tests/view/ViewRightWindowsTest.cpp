@@ -1,7 +1,7 @@
 // The right-hand view's windows as the chart objects ask for them, and its page notices.
 #include "view/ViewRight.h"
 
-#include "frame/WndPieChart.h"
+#include "chart/right/WndPieChart.h"
 #include "view/core/PageWorkTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -742,21 +742,21 @@ bool CKtBaseView::OnDrawToolCommand(std::uint32_t id)
         return true;
     }
     switch (id) {
-    case 30159: ShowDrawingList(); break;
-    case 30161: RefreshCurrentDrawing(); break;
-    case 30162:
+    case kDispatchDrawingList: ShowDrawingList(); break;
+    case kDrawToolRefresh: RefreshCurrentDrawing(); break;
+    case kDrawToolCopy:
         CopyCurrentDrawing();
-        SetCurrentTool(30162);
+        SetCurrentTool(kDrawToolCopy);
         SetToolMode(2);
         break;
-    case 30160:
+    case kCmdDrawToolDeleteAll:
         if (plat::messageBox(this, kAskDeleteAllDrawings, {}, plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDYES)
         {
             DeleteAllDrawings();
             SaveDrawings(false);
         }
         break;
-    case 30163:
+    case kDrawToolDelete:
         DeleteCurrentDrawing();
         SaveDrawings(false);
         break;

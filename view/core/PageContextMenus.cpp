@@ -69,15 +69,21 @@ void CtxTrimBlockReportMenu(plat::Menu& menu)
 CtxItems CtxReportGridItems(CKtGridTable* grid, bool tabPage)
 {
     if (dynamic_cast<CGridIntensityReport*>(grid))
-        return tabPage ? CtxItems{{29920, "时间股票设置"}, {29921, "设定强度参数"}}
-                       : CtxItems{{29921, "设定强度参数"}, {29920, "时间股票设置"}};
-    if (dynamic_cast<CGridPhaseReport*>(grid)) return {{29918, "更改参数设置"}};
+        return tabPage ? CtxItems{{kCmdStrengthTimeRange, "时间股票设置"},
+                                  {kCmdStrengthPeriods, "设定强度参数"}}
+                       : CtxItems{{kCmdStrengthPeriods, "设定强度参数"},
+                                  {kCmdStrengthTimeRange, "时间股票设置"}};
+    if (dynamic_cast<CGridPhaseReport*>(grid)) return {{kCmdIntervalReport, "更改参数设置"}};
     if (dynamic_cast<CGridBlockReport*>(grid))
-        return tabPage ? CtxItems{{29872, "重新计算"}, {29921, "选择股票分类"}}
-                       : CtxItems{{29921, "选择股票分类"}, {29872, "重新计算"}, {29936, "打开领跌股票"},
-                                  {29935, "打开领涨股票"}};
+        return tabPage ? CtxItems{{kCmdBlockRecalc, "重新计算"}, {kCmdStrengthPeriods, "选择股票分类"}}
+                       : CtxItems{{kCmdStrengthPeriods, "选择股票分类"},
+                                  {kCmdBlockRecalc, "重新计算"},
+                                  {kCmdOpenLaggard, "打开领跌股票"},
+                                  {kCmdOpenLeader, "打开领涨股票"}};
     if (dynamic_cast<CGridTechSortResult*>(grid))
-        return {{29919, "添加分析指标"}, {29921, "更改分析指标"}, {29920, "时间股票设置"}};
+        return {{kCmdReportAddIndicator, "添加分析指标"},
+                {kCmdStrengthPeriods, "更改分析指标"},
+                {kCmdStrengthTimeRange, "时间股票设置"}};
     return {};
 }
 
@@ -179,12 +185,12 @@ void CViewCutPage::BuildContextMenu(std::uint32_t mode, int x, int y)
     CKtGridTable* grid = GetGridTable();
     CTableBaseWnd* table = GetHostedTable();
     if (table && grid && grid->GetRowCount() - grid->GetFixedRowCount() > 0) {
-        menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, 29887, "选择板块");
+        menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, kCmdTextMenuUserBlocks, "选择板块");
         const formula::FormulaParamInfo* request = table->GetGridRequestInfo();
         if (request && (std::uint32_t(request->second) & kCtxBlockFileMask) == kCtxBlockFileWord) {
-            menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, 30044, "从板块中删除");
-            menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, 30072, "合约管理");
-            menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, 30066, "从文件导入...");
+            menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, kCmdRemoveFromBlock, "从板块中删除");
+            menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, kCmdContractManager, "合约管理");
+            menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, kCmdImportFromFile, "从文件导入...");
         }
     }
     if (menuId == kIdrMenuTable || menuId == kIdrMenuGeneral) {
@@ -203,12 +209,12 @@ void CViewCutPage::BuildContextMenu(std::uint32_t mode, int x, int y)
         }
         if (auto* orders = dynamic_cast<CGridHisBuySellOrder*>(grid)) {
             menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_SEPARATOR);
-            menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_STRING, 26217, "选择日期");
+            menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_STRING, kChooseDate, "选择日期");
             const StockUserInfo* focus = orders->GetFocusRowData();
             const CKtBourseInfo* bourse = focus ? FindBourseOfMarket(focus->key.market) : nullptr;
             if (bourse && bourse->record().date > orders->GetShownDate())
-                menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_STRING, 26235, "后一日");
-            menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_STRING, 26234, "前一日");
+                menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_STRING, kNextDay, "后一日");
+            menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_STRING, kPreviousDay, "前一日");
         }
     }
     if (menuId == kIdrMenuTabPage) {

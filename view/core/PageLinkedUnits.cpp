@@ -6,7 +6,7 @@
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgGannParams.h"
-#include "frame/FloatWatchCodes.h"
+#include "view/FloatWatchCodes.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "view/KtSplitViewBase.h"

@@ -39,10 +39,10 @@ std::string CTableBaseWndReportAnalysis::ReportTitleOf(const formula::FormulaPar
         std::int32_t command = 0;
         std::memcpy(&command, record.code, sizeof command);
         switch (command) {
-        case 29913: return "区间分析-涨跌幅度";
-        case 29914: return "区间分析-换手率排名";
-        case 29915: return "区间分析-量比幅度";
-        case 29916: return "区间分析-震荡幅度";
+        case kPhaseKindChange: return "区间分析-涨跌幅度";
+        case kPhaseKindTurnover: return "区间分析-换手率排名";
+        case kPhaseKindVolumeRatio: return "区间分析-量比幅度";
+        case kPhaseKindSwing: return "区间分析-震荡幅度";
         default: return "阶段排序";
         }
     }

@@ -397,7 +397,7 @@ int RunMenuCommand(const std::string& command)
     case 132:
         record.second = hasParam ? (param | 0x100) : 0x84;
         record.market = 0x1101;
-        target = InnerPageOf(OpenFrame(29856));
+        target = InnerPageOf(OpenFrame(kCmdMultiStock));
         if (!target) return 0;
         success = true;
         break;
@@ -406,7 +406,7 @@ int RunMenuCommand(const std::string& command)
         record.market = 0x1101;
         if (!PickInstrument(&record, CDlgSelStock::kBlockMode, frame)) break;
         std::memset(record.code, 0, sizeof record.code);
-        target = InnerPageOf(OpenFrame(29856));
+        target = InnerPageOf(OpenFrame(kCmdMultiStock));
         if (!target) return 0;
         success = true;
         break;
@@ -414,14 +414,15 @@ int RunMenuCommand(const std::string& command)
         record.second = hasParam ? (param | 0x100) : 0x140;
         record.market = 0x1101;
         if (!PickInstrument(&record, CDlgSelStock::kBlockMode, frame)) break;
-        target = (record.second & 0xFF) == 0x4A ? InnerPageOf(OpenFrame(29856)) : ActivePageOf(OpenFrame(26201));
+        target = (record.second & 0xFF) == 0x4A ? InnerPageOf(OpenFrame(kCmdMultiStock))
+                                                : ActivePageOf(OpenFrame(kViewReport));
         if (!target) return 0;
         success = true;
         break;
     case 80:
         if (!hasParam) break;
         record.second = param;
-        target = ActivePageOf(OpenFrame(28491));
+        target = ActivePageOf(OpenFrame(kViewInfo));
         if (!target) return 0;
         success = true;
         break;

@@ -1,4 +1,4 @@
-#include "app/bars/ApiXiaDan.h"
+#include "common/bindings/ApiXiaDan.h"
 
 #include "../AppTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The XP push button: its look when flat, hot, pressed and disabled, hover moving between
 // buttons, and the indicator and market-type menus of its four kinds.
-#include "app/bars/ButtonXP.h"
+#include "frame/bars/ButtonXP.h"
 
 #include "host/CommandIds.h"
 #include "tests/controls/ControlTestHost.h"

@@ -1,6 +1,6 @@
 // The dialog bar base: the bar commands' sizes, collapsing and expanding, the drag of the inner
 // edge, the page-type reaction and keys passed on to the active page.
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 
 #include "app/AppTestSupport.h"
 #include "frame/ChildFrames.h"

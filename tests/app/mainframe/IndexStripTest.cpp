@@ -9,7 +9,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/StockLookup.h"
-#include "frame/FloatWatchCodes.h"
+#include "view/FloatWatchCodes.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"

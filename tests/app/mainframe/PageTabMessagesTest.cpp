@@ -7,7 +7,7 @@
 #include "app/resources/AppResources.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/ChildFrame.h"
-#include "frame/PageOpen.h"
+#include "host/PageOpen.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"

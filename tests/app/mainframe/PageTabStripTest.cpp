@@ -14,7 +14,7 @@
 #include "platform/controls/CmdTarget.h"
 #include "platform/frame/MdiClient.h"
 #include "platform/ui/TestSupport.h"
-#include "frame/PageOpen.h"
+#include "host/PageOpen.h"
 #include "common/instruments/StockUserInfo.h"
 #include "view/TabManagerGroups.h"
 #include "view/OstCoolTab.h"

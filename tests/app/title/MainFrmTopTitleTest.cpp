@@ -12,7 +12,7 @@
 #include "app/title/TitleServices.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/TradingLoginRecord.h"
-#include "frame/LoginCredentials.h"
+#include "info/web/LoginCredentials.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"

@@ -37,7 +37,7 @@
 #include "platform/ui/App.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "chart/right/DrawDragon.h"
-#include "frame/WndPieChart.h"
+#include "chart/right/WndPieChart.h"
 #include "view/ViewCutPage.h"
 
 #if defined(ORVEX_TESSEL_LIB)

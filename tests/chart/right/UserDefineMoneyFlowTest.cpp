@@ -18,7 +18,7 @@
 #include "common/FileUtils.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/WndPieChart.h"
+#include "chart/right/WndPieChart.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/ui/Window.h"
 #include "frame/session/MarketInitQueue.h"

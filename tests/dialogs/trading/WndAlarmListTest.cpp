@@ -5,7 +5,7 @@
 #include "chart/right/RightDispBase.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/OstFileDialogBase.h"
-#include "frame/bars/RadarEvent.h"
+#include "dialogs/trading/RadarEvent.h"
 #include "frame/session/StartupAnswers.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"

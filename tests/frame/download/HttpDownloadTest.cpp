@@ -4,7 +4,7 @@
 
 #include "frame/download/DownloadTestSupport.h"
 #include "frame/download/ExpressDownload.h"
-#include "frame/LoginCredentials.h"
+#include "info/web/LoginCredentials.h"
 #include "platform/system/GzipBody.h"
 #include "platform/system/LoopbackHttpServer.h"
 #include "platform/ui/App.h"

@@ -11,7 +11,7 @@
 #include "info/service/InfoServiceUser.h"
 #include "common/comm/DataAnswer.h"
 #include "frame/session/StartupAnswers.h"
-#include "frame/session/UserRights.h"
+#include "common/UserRights.h"
 #include "info/InfoServiceWindows.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"

@@ -24,7 +24,7 @@
 #include "frame/FrameServices.h"
 #include "common/instruments/ReportInfoCodes.h"
 #include "host/TopWindows.h"
-#include "frame/bars/RadarEvent.h"
+#include "dialogs/trading/RadarEvent.h"
 #include "info/InfoTreePage.h"
 #include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"

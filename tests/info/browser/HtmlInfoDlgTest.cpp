@@ -12,7 +12,7 @@
 #include "platform/frame/FrameWindow.h"
 #include "view/views/ViewQuote.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/LoginCredentials.h"
+#include "info/web/LoginCredentials.h"
 #include "info/browser/HtmlInfoLinks.h"
 #include "info/web/SelfMenuManager.h"
 #include "platform/base/Path.h"

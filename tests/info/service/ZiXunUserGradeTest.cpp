@@ -3,7 +3,7 @@
 // confirmation text, the agreement, the application and the service's refusals.
 #include "info/service/ZiXunUserGrade.h"
 
-#include "app/bars/ApiXiaDan.h"
+#include "common/bindings/ApiXiaDan.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/FrameTestSupport.h"
 #include "info/service/InfoServiceUser.h"

@@ -1,4 +1,4 @@
-#include "app/bars/ApiXiaDan.h"
+#include "common/bindings/ApiXiaDan.h"
 
 #include "common/RunLog.h"
 #include "common/bindings/NamedLibrary.h"

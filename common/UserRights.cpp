@@ -1,4 +1,4 @@
-#include "frame/session/UserRights.h"
+#include "common/UserRights.h"
 
 #include "common/settings/PublicData.h"
 

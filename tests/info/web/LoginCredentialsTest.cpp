@@ -1,5 +1,5 @@
 // The user name and password of the current login.
-#include "frame/LoginCredentials.h"
+#include "info/web/LoginCredentials.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frame/PageOpen.h"
+#include "host/PageOpen.h"
 
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"

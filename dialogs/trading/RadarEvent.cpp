@@ -1,4 +1,4 @@
-#include "frame/bars/RadarEvent.h"
+#include "dialogs/trading/RadarEvent.h"
 
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/NumberText.h"

@@ -1,4 +1,4 @@
-#include "frame/ExternalLaunch.h"
+#include "common/bindings/ExternalLaunch.h"
 
 #include "common/RunLog.h"
 #include "common/bindings/ExternalProgram.h"

@@ -1,4 +1,4 @@
-#include "view/TabManagerLock.h"
+#include "host/TabManagerLock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "frame/LoginCredentials.h"
+#include "info/web/LoginCredentials.h"
 
 #include "info/web/InfoLinks.h"
-#include "frame/session/DataRequest.h"
+#include "data/comm/LoginAccount.h"
 
 #include "common/settings/FilterMenuPath.h"
 #include "common/UrlText.h"

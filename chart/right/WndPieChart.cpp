@@ -1,4 +1,4 @@
-#include "frame/WndPieChart.h"
+#include "chart/right/WndPieChart.h"
 
 #include "host/Messages.h"
 #include "platform/paint/Brush.h"

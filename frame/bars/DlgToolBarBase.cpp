@@ -1,15 +1,15 @@
-#include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DlgToolBarBase.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/FrameHelpers.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
-#include "app/bars/ButtonXP.h"
+#include "frame/bars/ButtonXP.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/FrameWindow.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/ImageList.h"
@@ -71,7 +71,7 @@ plat::Cursor CDlgToolBarBase::CalcSideResizeRect(plat::Rect& rect, int size, int
 
 BarMap* GetBarMapOf(plat::Window* frame)
 {
-    if (auto* main = dynamic_cast<CMainFrame*>(frame)) return &main->GetBarMap();
+    if (BarMap* map = MainFrameBarMap(frame)) return map;
     if (auto* child = dynamic_cast<CKtChildFrame*>(frame)) return &child->GetBarMap();
     return nullptr;
 }

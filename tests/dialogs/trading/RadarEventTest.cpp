@@ -1,5 +1,5 @@
 // Radar event texts, the packed month-day-hour-minute text and the plug-in file header.
-#include "frame/bars/RadarEvent.h"
+#include "dialogs/trading/RadarEvent.h"
 
 #include <gtest/gtest.h>
 

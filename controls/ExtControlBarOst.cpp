@@ -1,4 +1,4 @@
-#include "app/bars/ExtControlBarOst.h"
+#include "controls/ExtControlBarOst.h"
 
 #include "platform/frame/FrameWindow.h"
 

@@ -1,7 +1,7 @@
-#include "frame/session/IndicateResultSend.h"
+#include "dialogs/trading/IndicateResultSend.h"
 
 #include "common/instruments/StockUserInfo.h"
-#include "frame/bars/RadarEvent.h"
+#include "dialogs/trading/RadarEvent.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Text.h"
 

@@ -1,4 +1,4 @@
-#include "app/bars/ButtonXP.h"
+#include "frame/bars/ButtonXP.h"
 
 #include "frame/ChildFrames.h"
 #include "common/TextUtils.h"

@@ -1,6 +1,6 @@
-#include "frame/FloatWatchCodes.h"
+#include "view/FloatWatchCodes.h"
 
-#include "frame/MainFrameHost.h"
+#include "host/IndexStripCodes.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/comm/RequestHeader.h"
 #include "common/instruments/StockUserInfo.h"
@@ -21,7 +21,7 @@ int LoadFloatWatchCodes(std::vector<std::vector<std::uint8_t>>& requests)
     auto add = [&codes](const CodeInfo& c) {
         if (!c.isEmpty() && std::find(codes.begin(), codes.end(), c) == codes.end()) codes.push_back(c);
     };
-    for (const CodeInfo& c : MainIndexStripCodes()) add(c);
+    for (const CodeInfo& c : IndexStripCodes()) add(c);
     std::vector<StockUserInfo*> block;
     if (IsUsableBlockName(kForexRateBlock)) ReadBlockFile(&block, kForexRateBlock, 0, nullptr, nullptr);
     for (const StockUserInfo* s : block) add(s->key);

@@ -1,0 +1,17 @@
+#include "host/IndexStripCodes.h"
+
+#include <utility>
+
+namespace {
+
+IndexStripCodesSource& source()
+{
+    static IndexStripCodesSource installed;
+    return installed;
+}
+
+} // namespace
+
+void SetIndexStripCodesSource(IndexStripCodesSource from) { source() = std::move(from); }
+
+std::vector<CodeInfo> IndexStripCodes() { return source() ? source()() : std::vector<CodeInfo>(); }
