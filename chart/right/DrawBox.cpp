@@ -235,7 +235,7 @@ void CDrawBox::UpdateValues(const std::vector<std::string>& values, PaneHost* vi
     }
 }
 
-int CDrawBox::NaturalHeight(PaneHost* view) const
+int CDrawBox::NaturalHeight(PaneCanvas* view) const
 {
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     auto client = window ? window->getDc() : nullptr;

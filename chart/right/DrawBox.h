@@ -41,7 +41,7 @@ public:
 
     // The panel's own height in the view: its rows at the table font's line height (0 without a
     // view window); a docked window that was never placed takes it.
-    int NaturalHeight(PaneHost* view) const;
+    int NaturalHeight(PaneCanvas* view) const;
 
     std::uint32_t GetFlags() const { return m_nMode; }
     const std::vector<std::string>& GetLabels() const { return m_labels; }

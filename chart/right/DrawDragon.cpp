@@ -174,7 +174,7 @@ void CDrawDragon::OnReceiveData(const CommEventRecord* record, PaneHost* view)
     TellPieChart(type, view ? view : m_pView);
 }
 
-void CDrawDragon::TellPieChart(std::uintptr_t kind, PaneHost* view)
+void CDrawDragon::TellPieChart(std::uintptr_t kind, PaneLayout* view)
 {
     plat::Window* pie = view ? view->GetRightWindow(kPieWindowId, nullptr) : nullptr;
     if (!pie || !pie->exists())

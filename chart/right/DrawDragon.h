@@ -10,6 +10,8 @@
 #include "chart/right/PieChartUpdate.h"
 #include "platform/paint/Color.h"
 
+class PaneLayout;
+
 class CDrawDragon : public CKtDrawObj {
 public:
     static constexpr std::uint16_t kSnapshotType = 0x0B07;
@@ -55,7 +57,7 @@ public:
 
 private:
     // Sends the pie-chart window the amounts and colours with the kind as wParam.
-    void TellPieChart(std::uintptr_t kind, PaneHost* view);
+    void TellPieChart(std::uintptr_t kind, PaneLayout* view);
     // Takes the amounts of a money-flow record at p (kSmallSellAt + 16 bytes readable).
     void ReadRecord(const std::uint8_t* p);
 

@@ -281,7 +281,7 @@ void CDrawRFuturesForm::ApplyDepth(const DepthBookRecord& book, plat::Dc* dc)
     }
 }
 
-void CDrawRFuturesForm::Repaint(PaneHost* view)
+void CDrawRFuturesForm::Repaint(PaneCanvas* view)
 {
     if (!view)
         return;

@@ -40,7 +40,7 @@ public:
     int RowOf(const std::string& title) const;
 
 private:
-    void Repaint(PaneHost* view);
+    void Repaint(PaneCanvas* view);
 
     std::uint16_t m_wBuiltMarket = 0;
     // The row of each value the layout holds, -1 where it has none.

@@ -184,7 +184,7 @@ void CDrawRIndexForm::ApplyIndex(const IndexRealTimeRecord& rec, plat::Dc* dc, s
     right(10, CountText(rec.falling));
 }
 
-void CDrawRIndexForm::Repaint(PaneHost* view)
+void CDrawRIndexForm::Repaint(PaneCanvas* view)
 {
     if (!view)
         return;

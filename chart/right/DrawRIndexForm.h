@@ -23,5 +23,5 @@ public:
     void ApplyIndex(const IndexRealTimeRecord& record, plat::Dc* dc, std::int32_t reference);
 
 private:
-    void Repaint(PaneHost* view);
+    void Repaint(PaneCanvas* view);
 };

@@ -144,7 +144,7 @@ std::uint8_t* CDrawRStockBSTen::GetRequestData(StockUserInfo** stock, std::uint8
     return packet;
 }
 
-void CDrawRStockBSTen::Repaint(PaneHost* view)
+void CDrawRStockBSTen::Repaint(PaneCanvas* view)
 {
     if (!view)
         return;

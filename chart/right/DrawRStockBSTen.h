@@ -34,7 +34,7 @@ public:
                                      std::int32_t reference);
 
 private:
-    void Repaint(PaneHost* view);
+    void Repaint(PaneCanvas* view);
 
     int m_nKind = 0;
     // The ten-level request that goes on the caller's list, kept until it is copied.

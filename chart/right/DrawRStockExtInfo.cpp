@@ -211,7 +211,7 @@ void CDrawRStockExtInfo::Draw(plat::Dc* dc, const plat::Rect* clip)
     bar(kAskBarEntry, askPercent, 1, 4, plat::rgb(37, 110, 60), plat::rgb(54, 161, 88));
 }
 
-void CDrawRStockExtInfo::Repaint(PaneHost* view)
+void CDrawRStockExtInfo::Repaint(PaneCanvas* view)
 {
     if (!view)
         return;

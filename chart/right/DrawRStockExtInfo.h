@@ -35,7 +35,7 @@ public:
     std::int32_t GetTradeCount() const { return m_nTradeCount; }
 
 private:
-    void Repaint(PaneHost* view);
+    void Repaint(PaneCanvas* view);
     std::string PerTradeText() const;
 
     int m_nKind = 0;

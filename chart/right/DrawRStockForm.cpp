@@ -439,7 +439,7 @@ void CDrawRStockForm::Draw(plat::Dc* dc, const plat::Rect* clip)
     }
 }
 
-void CDrawRStockForm::Repaint(PaneHost* view)
+void CDrawRStockForm::Repaint(PaneCanvas* view)
 {
     if (!view || !IsVisible())
         return;

@@ -67,7 +67,7 @@ protected:
     int m_nKind = kKindStock;
 
 private:
-    void Repaint(PaneHost* view);
+    void Repaint(PaneCanvas* view);
     // The instrument's real-time record and its other block as the program holds them.
     bool ReadHeldQuote(StockRealTimeRecord* record, QuoteOtherData* other);
 

@@ -222,7 +222,7 @@ void CDrawRStockTick::ScrollToNewest(int extra)
     m_nFirstRow = std::clamp(m_nDataRows - m_nRowsPerBlock + extra, 0, std::max(0, m_nDataRows));
 }
 
-void CDrawRStockTick::Repaint(PaneHost* view)
+void CDrawRStockTick::Repaint(PaneCanvas* view)
 {
     if (!view || !IsVisible())
         return;

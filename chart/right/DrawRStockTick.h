@@ -57,7 +57,7 @@ public:
 private:
     void ResetTicks();
     void ScrollToNewest(int extra);
-    void Repaint(PaneHost* view);
+    void Repaint(PaneCanvas* view);
     void TakeTickList(const std::uint8_t* p, int length, std::uint16_t type);
     void TakeHistoryTicks(const std::uint8_t* p, int length);
     void TakePushedTicks(const std::uint8_t* p, int length);

@@ -159,7 +159,7 @@ bool CDrawRStockTitle::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* 
     return CDrawRTable::OnMouseMove(flags, x, y, view);
 }
 
-void CDrawRStockTitle::Repaint(PaneHost* view)
+void CDrawRStockTitle::Repaint(PaneCanvas* view)
 {
     if (!view)
         return;

@@ -28,5 +28,5 @@ public:
     int ButtonAt(int x, int y) const;
 
 private:
-    void Repaint(PaneHost* view);
+    void Repaint(PaneCanvas* view);
 };

@@ -384,7 +384,7 @@ bool CDrawRTable::SetRect(const plat::Rect* rect, PaneHost* view)
     return CKtDrawObj::SetRect(&placed, view);
 }
 
-int CDrawRTable::TextHeightOfFont(PaneHost* view) const
+int CDrawRTable::TextHeightOfFont(PaneCanvas* view) const
 {
     if (!view)
         return 20;
@@ -540,7 +540,7 @@ void CDrawRTable::UpdateData(const StockUserInfo* records, int count, PaneHost* 
         view->InvalidateObject(this);
 }
 
-void CDrawRTable::RepaintWhole(PaneHost* view)
+void CDrawRTable::RepaintWhole(PaneCanvas* view)
 {
     if (!view)
         return;

@@ -11,6 +11,7 @@
 #include "platform/paint/Pen.h"
 
 struct ColorProperty;
+class PaneCanvas;
 struct FontProperty;
 
 // Table style bits of the style word.
@@ -196,7 +197,7 @@ public:
 
 protected:
     // The whole table is repainted: its rectangle saved, the view asked.
-    void RepaintWhole(PaneHost* view);
+    void RepaintWhole(PaneCanvas* view);
     // The wheel as arrow keys for OnToolKey: one Up or Down a notch of 120, only over the table.
     bool WheelToKeys(short delta, int x, int y);
     // Copies the records in, making a new array when there is none or the count differs.
@@ -206,7 +207,7 @@ protected:
     // Whether the instrument draws "昨收" as " 昨结算".
     bool UsesSettlementTitle();
     void ResizeCells();
-    int TextHeightOfFont(PaneHost* view) const;
+    int TextHeightOfFont(PaneCanvas* view) const;
     // The one-instrument quote request (kRequestType) of the stock, kept until the next request.
     std::uint8_t* BuildQuoteRequest(const StockUserInfo& stock, std::uint8_t serial, int* outLength);
 

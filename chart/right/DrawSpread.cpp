@@ -808,7 +808,7 @@ bool CDrawSpread::OnMouseWheel(std::uint32_t, short delta, int x, int y)
     return true;
 }
 
-void CDrawSpread::SelectLevel(int index, PaneHost* view)
+void CDrawSpread::SelectLevel(int index, PaneCanvas* view)
 {
     m_nSelected = index;
     if (view)

@@ -9,6 +9,8 @@
 #include "chart/objects/KtDrawObj.h"
 #include "chart/right/QuoteRecords.h"
 
+class PaneCanvas;
+
 // One price level.
 struct PriceVolumeEntry {
     std::int32_t price = 0;
@@ -53,7 +55,7 @@ public:
     void ClearLevels();
     // Adds the block's trades; reference 0 centres on the previous close.
     void ApplyTicks(const SpreadTickBlock& block, PaneHost* view, std::int32_t reference);
-    void SelectLevel(int index, PaneHost* view);
+    void SelectLevel(int index, PaneCanvas* view);
 
     // Index of the level of the price in the descending levels; else -1 with *insertAt where it goes.
     int FindLevel(std::int32_t price, int* insertAt) const;
