@@ -38,15 +38,23 @@ bool File::open(std::string_view path, Mode mode, bool create, Access access)
     close();
     if (path.empty())
         return false;
-    const std::string p = resolvePath(path);
     int flags = O_CLOEXEC | (mode == Mode::readWrite ? O_RDWR : O_RDONLY);
-    if (create && mode == Mode::readWrite)
-        flags |= O_CREAT;
     const bool ownerOnly = access == Access::ownerOnly;
-    int fd;
-    do {
-        fd = ::open(p.c_str(), flags, ownerOnly ? 0600 : 0666);
-    } while (fd < 0 && errno == EINTR);
+    const auto openAs = [&](const std::string& name, int how) {
+        int got;
+        do {
+            got = ::open(name.c_str(), how, ownerOnly ? 0600 : 0666);
+        } while (got < 0 && errno == EINTR);
+        return got;
+    };
+    // A file there as named opens at once, which is what resolving it would have given; only a
+    // failure looks the name up case-insensitively, and only the name resolved is ever made.
+    std::string p = nativePath(path);
+    int fd = openAs(p, flags);
+    if (fd < 0) {
+        p = resolvePath(path);
+        fd = openAs(p, create && mode == Mode::readWrite ? flags | O_CREAT : flags);
+    }
     if (fd < 0)
         return false;
     struct stat st;
@@ -133,6 +141,7 @@ bool File::write(const void* data, std::size_t size)
 
 std::int64_t File::length() const
 {
+    // Asked each time: another program (or another object on the file) may have changed it.
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return -1;

@@ -4,12 +4,15 @@
 #include "tools/common/StandInClock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <tuple>
 
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
@@ -512,9 +515,12 @@ double DayActivity(std::uint16_t market, const std::string& code, std::uint32_t 
 
 // One trading day of the instrument from its previous close. With a target close (a past day)
 // the walk is bent so that its last minute closes there, so that the next day opens from it.
+std::atomic<std::uint64_t> g_daysBuilt{0};
+
 SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date,
                   std::int32_t prevClose, std::int32_t target)
 {
+    g_daysBuilt.fetch_add(1, std::memory_order_relaxed);
     SeededDay day;
     day.date = date;
     day.prevClose = prevClose;
@@ -529,9 +535,11 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     // A walk of at most 0.2% a minute around the previous close (a currency pair or a bond
     // 0.02%, as their prices move); every minute trades.
     std::vector<std::int64_t> walk;
+    walk.reserve(kDayMinutes);
     std::int64_t price = prevClose + std::int64_t(next() % 21) - 10;
     const std::int64_t step = std::max<std::int64_t>(prevClose / (MovesCalmly(market) ? 5000 : 500), 1);
     std::vector<std::int32_t> volumes;
+    volumes.reserve(kDayMinutes);
     const bool forex = (market & 0xF000) == 0x8000;
     const std::uint32_t lot = std::max<std::uint32_t>(100, SharesPerLot(market));
     for (int i = 0; i < kDayMinutes; ++i) {
@@ -547,6 +555,7 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     // The day's activity scales every minute's lots: days differ as a market's do.
     const double activity = DayActivity(market, code, seed, date, prevClose, target > 0 ? target : walk.back());
     std::uint32_t total = 0;
+    day.minutes.reserve(kDayMinutes);
     for (int i = 0; i < kDayMinutes; ++i) {
         DayMinute m;
         m.price = std::int32_t(RoundToTick(walk[std::size_t(i)] + bend * (i + 1) / kDayMinutes, tick));
@@ -736,7 +745,11 @@ void CutDayAt(SeededDay& day, int lastMinute, int lastSecond)
     day.volume = m.total;
 }
 
-SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date)
+std::uint64_t SeededDaysBuilt() { return g_daysBuilt.load(std::memory_order_relaxed); }
+
+namespace {
+
+SeededDay BuildIntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date)
 {
     std::uint16_t found = 0;
     const std::int32_t close = TablePrevClose(market, code, seed, &found);
@@ -760,6 +773,39 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
     }
     if (!day.minutes.empty()) day.market = market;
     return day;
+}
+
+}  // namespace
+
+SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date)
+{
+    // Every answer and push asks for days (an index's breadth for each of its shares): they are
+    // built once and kept for the trading date, which every day and the tables they start from
+    // follow, so any connection at the same moment gets the same bytes.
+    using Key = std::tuple<std::uint16_t, std::string, std::uint32_t, std::int32_t>;
+    static std::mutex lock;
+    static std::int32_t keptDate = 0;
+    static std::map<Key, std::shared_ptr<const SeededDay>> kept;
+    constexpr std::size_t kMostKept = 4096;
+    const std::int32_t today = TradingDate();
+    const Key key{market, code, seed, date == today ? 0 : date};
+    {
+        std::lock_guard hold(lock);
+        if (today != keptDate) {
+            kept.clear();
+            keptDate = today;
+        }
+        if (const auto at = kept.find(key); at != kept.end())
+            return *at->second;
+    }
+    auto day = std::make_shared<const SeededDay>(BuildIntradayDay(market, code, seed, date));
+    std::lock_guard hold(lock);
+    if (today == keptDate && TradingDate() == today) {
+        if (kept.size() >= kMostKept)
+            kept.clear();
+        kept.emplace(key, day);
+    }
+    return *day;
 }
 
 

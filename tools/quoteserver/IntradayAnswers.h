@@ -68,7 +68,11 @@ inline constexpr int kSeededHistoryDays = 1000;
 // The seeded day of the instrument (240 minutes from its previous close); day 0 is today in
 // UTC+8, a past trading day of the history that day as SeededHistory makes it, another date a day
 // from the tables' previous close.
+// Each asked day is built once and kept for the trading date.
 SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date = 0);
+// How many seeded days have been walked so far in this process (the tests: what is kept is not
+// built again).
+std::uint64_t SeededDaysBuilt();
 // Today's day as far as the market clock has run (lastMinute >= 0): its trades up to that minute's
 // second, its minutes up to that one (the last made of its trades so far: before its first trade
 // it stands at the minute before's close with no volume), the range, latest price, volume and

@@ -139,3 +139,37 @@ TEST(File, OwnerOnlyFilesAreMadeAndKeptPrivate)
     EXPECT_EQ(plat::filePermissions(dir / "old.dat"), 0644);
     EXPECT_EQ(plat::filePermissions(dir / "missing.dat"), -1);
 }
+
+// A name there as given opens as given; another case, a backslash or a folder in another case
+// finds the file that is there (never a second one made beside it); only a name found nowhere is
+// made, as given.
+TEST(File, TheNameIsLookedUpCaseInsensitivelyOnlyWhereItIsMissing)
+{
+    TempDir dir;
+    ASSERT_TRUE(plat::makeDirs(dir / "Sub"));
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "Sub/Day.dat", "kept"));
+    const struct {
+        std::string asked;
+        bool create;
+        bool opens;
+        std::string opened;  // the path the object holds, from the folder
+        std::int64_t length;
+    } cases[] = {
+        {"Sub/Day.dat", false, true, "Sub/Day.dat", 4},
+        {"sub/DAY.DAT", false, true, "Sub/Day.dat", 4},
+        {"SUB\\day.dat", true, true, "Sub/Day.dat", 4},
+        {"Sub/day.dat", true, true, "Sub/Day.dat", 4},
+        {"Sub/New.dat", false, false, "", -1},
+        {"sub/New.dat", true, true, "Sub/New.dat", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        File f;
+        EXPECT_EQ(f.open(dir / c.asked, File::Mode::readWrite, c.create), c.opens);
+        EXPECT_EQ(f.length(), c.length);
+        if (c.opens) {
+            EXPECT_EQ(f.path(), dir / c.opened);
+        }
+    }
+    EXPECT_EQ(plat::listDir(dir / "Sub").size(), std::size_t(2)) << "a second file was made beside one in another case";
+}
