@@ -207,6 +207,8 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     AddStateLine(out, "top", std::to_string(grid->GetTopleftNonFixedCell().row - fixed));
     AddStateLine(out, "sort", std::to_string(grid->m_nSortCol));
     AddStateLine(out, "price1", DescribePriceCell(*grid));
+    // When a paint first drew the first row's price as it stands (ms since 1970 UTC).
+    AddStateLine(out, "price1at", grid->paintedPrice.empty() ? std::string() : std::to_string(grid->paintedPriceAtMs));
     AddStateLine(out, "flashes", std::to_string(grid->GetPushFlashCount()));
     const StockUserInfo* focused = grid->GetFocusRowData();
     AddStateLine(out, "focuscode", focused ? focused->key.codeText() : std::string());

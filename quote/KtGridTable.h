@@ -457,6 +457,10 @@ public:
     // The market shown lists no instrument: its opening found none, or its ranking ranked none.
     bool marketListsNone = false;
     void OnDraw(plat::Dc& dc) override;
+    // The first row's price as the last paint drew it, and when a paint first drew that text
+    // (ms since 1970 UTC): a measurement times a push to the screen by it.
+    std::string paintedPrice;
+    std::int64_t paintedPriceAtMs = 0;
 
 protected:
     RequestOwner requestOwner;
