@@ -121,10 +121,14 @@ std::string DescribePriceCell(CKtGridTable& grid)
 template <class Describe>
 void SlowPart(ProgramStateParts* parts, ProgramStateParts::Part part, std::string& out, Describe&& describe)
 {
-    if (!parts || parts->whole) {
+    // A part the last whole picture did not reach (a grid come since) is described now.
+    if (!parts || parts->whole || !parts->described[part]) {
         const std::size_t from = out.size();
         describe();
-        if (parts) parts->texts[part].assign(out, from);
+        if (parts) {
+            parts->texts[part].assign(out, from);
+            parts->described[part] = true;
+        }
     } else {
         out += parts->texts[part];
     }
@@ -404,6 +408,7 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
         // Another page: nothing of the last whole picture holds.
         parts->whole = whole || parts->texts.empty() || parts->frame != frame || parts->page != shown;
         parts->texts.resize(ProgramStateParts::kParts);
+        if (parts->whole) parts->described.assign(ProgramStateParts::kParts, false);
         parts->frame = frame;
         parts->page = shown;
     }

@@ -16,6 +16,7 @@ std::string DescribeProgramState();
 struct ProgramStateParts {
     enum Part { kSettings, kGridCells, kRest, kParts };
     std::vector<std::string> texts;
+    std::vector<bool> described;
     bool whole = true;
     // The page the last whole picture showed.
     const void* frame = nullptr;
