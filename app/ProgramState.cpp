@@ -57,7 +57,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -78,13 +80,18 @@ std::uint32_t StateTimerMs()
 // The table's first rows in the picture: enough to see a sort and a paging step.
 constexpr int kStateRows = 3;
 
+// Demangled once for each class.
 template <class T>
 std::string ProgramStateClassName(const T& object)
 {
+    static std::unordered_map<std::type_index, std::string> names;
+    const std::type_index type(typeid(object));
+    if (const auto found = names.find(type); found != names.end()) return found->second;
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(typeid(object).name());
+    return names.emplace(type, status == 0 && name ? std::string(name.get()) : std::string(typeid(object).name()))
+        .first->second;
 }
 
 
@@ -110,7 +117,24 @@ std::string DescribePriceCell(CKtGridTable& grid)
            (grid.GetPushFlash(row, col) ? "flash" : "");
 }
 
-void DescribeGrid(std::string& out, CKtGridTable* grid)
+// A part of the picture a measurement's short period takes from the last whole picture.
+template <class Describe>
+void SlowPart(ProgramStateParts* parts, ProgramStateParts::Part part, std::string& out, Describe&& describe)
+{
+    // A part the last whole picture did not reach (a grid come since) is described now.
+    if (!parts || parts->whole || !parts->described[part]) {
+        const std::size_t from = out.size();
+        describe();
+        if (parts) {
+            parts->texts[part].assign(out, from);
+            parts->described[part] = true;
+        }
+    } else {
+        out += parts->texts[part];
+    }
+}
+
+void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts)
 {
     if (!grid) {
         AddStateLine(out, "rows", "");
@@ -119,6 +143,8 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
     const int fixed = grid->GetFixedRowCount();
     AddStateLine(out, "rows", std::to_string(grid->GetRowCount() - fixed));
     AddStateLine(out, "header", fixed > 0 ? GridRowText(*grid, 0) : std::string());
+    const GridCellRange shown = grid->GetVisibleNonFixedCellRange();
+    SlowPart(parts, ProgramStateParts::kGridCells, out, [&] {
     // "headtitles": the titles the header draws, its cells' or else its columns' own;
     // "headcut": those wider than their columns, which show cut.
     std::string titles, cut;
@@ -126,19 +152,16 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
         std::string title = grid->GetItemText(0, col);
         if (title.empty()) title = GetColumnDisplayTitle(grid->GetColumn(col));
         titles += (col ? "|" : "") + title;
-        if (grid->GetStringExtent(0, col, title, nullptr).cx > grid->GetColumnWidth(col))
+        if (StateStringWidth(*grid, 0, col, title) > grid->GetColumnWidth(col))
             cut += (cut.empty() ? "" : "|") + title;
     }
     AddStateLine(out, "headtitles", titles);
     AddStateLine(out, "headcut", cut);
     // "cellcut": the body texts of the shown rows wider than their columns, as "title:text".
     std::string cells;
-    plat::Dc dc;
-    const GridCellRange shown = grid->GetVisibleNonFixedCellRange();
     for (int row = std::max(fixed, shown.minRow); fixed > 0 && row <= shown.maxRow && row < grid->GetRowCount(); ++row)
         for (int col = 0; col < grid->GetColumnCount(); ++col)
-            if (!grid->GetItemText(row, col).empty() &&
-                grid->GetTextExtent(row, col, &dc).cx > grid->GetColumnWidth(col))
+            if (!grid->GetItemText(row, col).empty() && StateCellTextWidth(*grid, row, col) > grid->GetColumnWidth(col))
                 cells += (cells.empty() ? "" : "|") + grid->GetItemText(0, col) + ":" + grid->GetItemText(row, col);
     AddStateLine(out, "cellcut", cells);
     // "shownprices": the shown rows as "first cell:price", a row's price empty until its quote came.
@@ -147,6 +170,7 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
     for (int row = std::max(fixed, shown.minRow); priceCol >= 0 && row <= shown.maxRow && row < grid->GetRowCount(); ++row)
         prices += (prices.empty() ? "" : "|") + grid->GetItemText(row, 0) + ":" + grid->GetItemText(row, priceCol);
     AddStateLine(out, "shownprices", prices);
+    });
     for (int i = 0; i < kStateRows; ++i) {
         const std::string key = "row" + std::to_string(i + 1);
         const int row = fixed + i;
@@ -187,6 +211,8 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
     AddStateLine(out, "top", std::to_string(grid->GetTopleftNonFixedCell().row - fixed));
     AddStateLine(out, "sort", std::to_string(grid->m_nSortCol));
     AddStateLine(out, "price1", DescribePriceCell(*grid));
+    // When a paint first drew the first row's price as it stands (ms since 1970 UTC).
+    AddStateLine(out, "price1at", grid->paintedPrice.empty() ? std::string() : std::to_string(grid->paintedPriceAtMs));
     AddStateLine(out, "flashes", std::to_string(grid->GetPushFlashCount()));
     const StockUserInfo* focused = grid->GetFocusRowData();
     AddStateLine(out, "focuscode", focused ? focused->key.codeText() : std::string());
@@ -256,7 +282,7 @@ void DescribeCompositeSides(std::string& out, CViewCutPage* page)
     AddStateLine(out, "sidesrow", row);
 }
 
-void DescribePage(std::string& out, CViewCutPage* page)
+void DescribePage(std::string& out, CViewCutPage* page, ProgramStateParts* parts)
 {
     AddStateLine(out, "page", page ? ProgramStateClassName(*page) : std::string());
     // What an analysis unit without a page shows while it is on screen.
@@ -352,7 +378,7 @@ void DescribePage(std::string& out, CViewCutPage* page)
                                                  : std::string());
     }
     CTableBaseWnd* table = page->GetHostedTable();
-    DescribeGrid(out, table ? table->GetGrid() : nullptr);
+    DescribeGrid(out, table ? table->GetGrid() : nullptr, parts);
 }
 
 // The keyboard lookup "键盘精灵" while its edit field has the focus: the typed text, the number
@@ -372,9 +398,20 @@ std::string DescribeLookup(plat::Window* focused)
 
 } // namespace
 
-std::string DescribeProgramState()
+std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
 {
     std::string out;
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* shown = active && active->GetCenterView() ? active->GetCenterView() : active;
+    if (parts) {
+        // Another page: nothing of the last whole picture holds.
+        parts->whole = whole || parts->texts.empty() || parts->frame != frame || parts->page != shown;
+        parts->texts.resize(ProgramStateParts::kParts);
+        if (parts->whole) parts->described.assign(ProgramStateParts::kParts, false);
+        parts->frame = frame;
+        parts->page = shown;
+    }
     plat::MdiFrame* main = GetMainFrameWindow();
     AddStateLine(out, "caption", main && main->exists() ? main->text() : std::string());
     AddStateLine(out, "connected", GetCommDataManager().CountConnections() > 0 ? "1" : "0");
@@ -394,38 +431,39 @@ std::string DescribeProgramState()
     plat::Window* capture = plat::Window::fromId(plat::Window::capture());
     AddStateLine(out, "capture", capture ? ProgramStateClassName(*capture) : std::string());
     AddStateLine(out, "lookup", DescribeLookup(focused));
-    DescribeSettingsState(out, focused);
+    SlowPart(parts, ProgramStateParts::kSettings, out, [&] { DescribeSettingsState(out, focused); });
     AddStateLine(out, "frames", std::to_string(GetChildFrames().size()));
-    CKtChildFrame* frame = GetCurrentChildFrame();
     AddStateLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
     AddStateLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
     // The width of what the active page shows (a composite's: its chart in the middle) and of
     // its frame's client area, in pixels.
-    CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
-    CViewCutPage* shown = active && active->GetCenterView() ? active->GetCenterView() : active;
     AddStateLine(out, "pagewidth", shown ? std::to_string(shown->clientRect().width()) + '|' +
                                                std::to_string(frame->clientRect().width())
                                          : std::string());
     DescribeCompositeSides(out, active);
     // A composite's facts are those of the chart it shows in the middle.
-    DescribePage(out, shown);
-    DescribeCharts(out, shown);
-    DescribeQuoteTable(out);
-    DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
-    for (const auto& [key, value] : DescribeWindowsState()) AddStateLine(out, key.c_str(), value);
-    DescribePagesState(out);
-    DescribeFormulaTools(out);
-    DescribeDialogLists(out);
-    DescribeWiringState(out);
-    DescribeKLineAim(out, frame ? frame->GetActivePage() : nullptr);
-    DescribeInfoState(out);
-    DescribeDaysState(out);
-    DescribeDataMaintState(out);
-    DescribeUpgradeState(out);
-    AddStateLine(out, "damagednotice", DamagedFileNoticeState());
-    AddStateLine(out, "failedsavenotice", FailedSaveNoticeState());
+    DescribePage(out, shown, parts);
+    SlowPart(parts, ProgramStateParts::kRest, out, [&] {
+        DescribeCharts(out, shown);
+        DescribeQuoteTable(out);
+        DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
+        for (const auto& [key, value] : DescribeWindowsState()) AddStateLine(out, key.c_str(), value);
+        DescribePagesState(out);
+        DescribeFormulaTools(out);
+        DescribeDialogLists(out);
+        DescribeWiringState(out);
+        DescribeKLineAim(out, frame ? frame->GetActivePage() : nullptr);
+        DescribeInfoState(out);
+        DescribeDaysState(out);
+        DescribeDataMaintState(out);
+        DescribeUpgradeState(out);
+        AddStateLine(out, "damagednotice", DamagedFileNoticeState());
+        AddStateLine(out, "failedsavenotice", FailedSaveNoticeState());
+    });
     return out;
 }
+
+std::string DescribeProgramState() { return DescribeProgramState(nullptr, true); }
 
 CProgramStateWriter::CProgramStateWriter(std::string path) : m_strPath(std::move(path)) {}
 
@@ -444,7 +482,9 @@ bool CProgramStateWriter::Start()
             m_nKeyAtMs = plat::nowUtcMs();
         }
     });
-    setTimer(kStateTimerId, StateTimerMs());
+    const std::uint32_t ms = StateTimerMs();
+    m_nWholeEvery = int(std::max<std::uint32_t>(1, kStateTimerMs / ms));
+    setTimer(kStateTimerId, ms);
     return true;
 }
 
@@ -452,11 +492,21 @@ bool CProgramStateWriter::WriteNow()
 {
     plat::App::paintWaiting();
     const std::int64_t takenAt = plat::nowUtcMs();
-    std::string state = DescribeProgramState();
+    // At a shorter period than the usual one (a measurement) the parts it never times are
+    // described at the usual period, or at once after a key or a press.
+    const bool whole = m_parts.texts.empty() || ++m_nSinceWhole >= m_nWholeEvery || m_nKeys != m_nWholeKeys || m_nPresses != m_nWholePresses;
+    if (whole) {
+        m_nSinceWhole = 0;
+        m_nWholeKeys = m_nKeys;
+        m_nWholePresses = m_nPresses;
+    }
+    std::string state = DescribeProgramState(&m_parts, whole);
     AddStateLine(state, "presses", std::to_string(m_nPresses));
     AddStateLine(state, "keys", std::to_string(m_nKeys));
     AddStateLine(state, "keyat", std::to_string(m_nKeyAtMs));
     if (state == m_strLast) return true;
+    // A reader that removed the file stops the writer before it is written again.
+    if (ReaderRemovedFile()) return false;
     m_strLast = state;
     AddStateLine(state, "pictureat", std::to_string(takenAt));
     // Put in place whole by a rename, but never synced: the picture is for the tests' eyes, and a
@@ -474,12 +524,19 @@ bool CProgramStateWriter::WriteNow()
     return true;
 }
 
+bool CProgramStateWriter::ReaderRemovedFile()
+{
+    if (m_bStopped) return true;
+    if (!m_bWritten || plat::fileExists(m_strPath)) return false;
+    m_bStopped = true;
+    killTimer(kStateTimerId);
+    return true;
+}
+
 void CProgramStateWriter::onTimer(std::uint32_t timerId)
 {
     if (timerId != kStateTimerId) return;
-    if (m_bWritten && !plat::fileExists(m_strPath)) {
-        killTimer(kStateTimerId);
-        return;
-    }
+    // Looked for at the usual period too, so that a writer whose picture stands still stops.
+    if (m_nSinceWhole + 1 >= m_nWholeEvery && ReaderRemovedFile()) return;
     WriteNow();
 }

@@ -7,9 +7,23 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One "key=value" line per item, in a fixed order; empty values where the page has none.
 std::string DescribeProgramState();
+
+// The texts of the parts a picture may take from the last whole one.
+struct ProgramStateParts {
+    enum Part { kSettings, kGridCells, kRest, kParts };
+    std::vector<std::string> texts;
+    std::vector<bool> described;
+    bool whole = true;
+    // The page the last whole picture showed.
+    const void* frame = nullptr;
+    const void* page = nullptr;
+};
+// The picture with the slow parts described anew when whole, else as \p parts holds them.
+std::string DescribeProgramState(ProgramStateParts* parts, bool whole);
 
 // Writes DescribeProgramState() to a file whenever it changed, checked on a short timer; the
 // file is replaced atomically, so a reader never sees half of it. A reader that removes the file
@@ -44,4 +58,14 @@ private:
     std::int64_t m_nKeyAtMs = 0;
     int m_nObserver = 0;
     bool m_bWritten = false;
+    bool m_bStopped = false;
+    // The pictures between two whole ones, and what the last whole one had taken.
+    int m_nWholeEvery = 1;
+    int m_nSinceWhole = 0;
+    long m_nWholeKeys = 0;
+    long m_nWholePresses = 0;
+    ProgramStateParts m_parts;
+
+    // True (and the timer stopped) once the file written went: its reader removed it.
+    bool ReaderRemovedFile();
 };

@@ -1,7 +1,44 @@
 #include "app/ProgramStateLine.h"
 
 #include "common/settings/PublicData.h"
+#include "controls/grid/KtGridCtrl.h"
 #include "platform/base/NumberText.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/Font.h"
+
+#include <unordered_map>
+
+namespace {
+
+// The widths measured in one font, by the kind of measure and the text; a font whose
+// description changed starts again.
+struct FontWidths {
+    plat::LogFont font;
+    std::unordered_map<std::string, int> widths;
+};
+
+template <class Measure>
+int RememberedWidth(const plat::Font* font, char kind, const std::string& text, Measure measure)
+{
+    static std::unordered_map<const plat::Font*, FontWidths> fonts;
+    FontWidths& known = fonts[font];
+    if (font && !(known.font == font->logFont())) {
+        known.widths.clear();
+        known.font = font->logFont();
+    }
+    // The texts of a day's pushes are many: a full memory starts again.
+    if (known.widths.size() > 20000) known.widths.clear();
+    std::string key;
+    key.reserve(text.size() + 1);
+    key += kind;
+    key += text;
+    if (const auto found = known.widths.find(key); found != known.widths.end()) return found->second;
+    const int width = measure();
+    known.widths.emplace(std::move(key), width);
+    return width;
+}
+
+} // namespace
 
 void AddStateLine(std::string& out, std::string_view key, std::string_view value)
 {
@@ -25,4 +62,18 @@ std::string StateRectText(const plat::Rect& r)
 {
     return std::to_string(r.left) + ',' + std::to_string(r.top) + ',' + std::to_string(r.width()) + ',' +
            std::to_string(r.height());
+}
+
+int StateCellTextWidth(CKtGridCtrl& grid, int row, int col)
+{
+    return RememberedWidth(grid.GetCellFont(row, col), 'c', grid.GetDisplayText(row, col), [&] {
+        plat::Dc dc;
+        return grid.GetTextExtent(row, col, &dc).cx;
+    });
+}
+
+int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& text)
+{
+    return RememberedWidth(grid.GetCellFont(row, col), 's', text,
+                           [&] { return grid.GetStringExtent(row, col, text, nullptr).cx; });
 }

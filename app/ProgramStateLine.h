@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class CKtGridCtrl;
+
 // One "key=value" line; a line break inside the value becomes a space, so it starts no new item.
 void AddStateLine(std::string& out, std::string_view key, std::string_view value);
 
@@ -15,3 +17,9 @@ std::string StateColourName(plat::Color colour);
 
 // "left,top,width,height".
 std::string StateRectText(const plat::Rect& r);
+
+// A grid cell's shown text as wide as the grid measures it (GetTextExtent), and a text in the
+// cell's font (GetStringExtent): measured once for each font and text, for a picture every 10 ms
+// would otherwise measure every shown cell again.
+int StateCellTextWidth(CKtGridCtrl& grid, int row, int col);
+int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& text);

@@ -77,7 +77,7 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     for (int col = 0; col < grid.GetFixedColumnCount() && col < grid.GetColumnCount(); ++col)
         for (int row = fixed; row < grid.GetRowCount() && row < fixed + kShownRows; ++row) {
             const std::string text = grid.GetItemText(row, col);
-            if (text.empty() || grid.GetStringExtent(row, col, text, nullptr).cx <= grid.GetColumnWidth(col)) continue;
+            if (text.empty() || StateStringWidth(grid, row, col, text) <= grid.GetColumnWidth(col)) continue;
             clipped += (clipped.empty() ? "" : "|") + ColumnTitle(grid, col);
             break;
         }

@@ -35,8 +35,9 @@ inline constexpr std::uint32_t kRowCountTimer = 4096;
 inline constexpr std::uint32_t kAutoPageTimer = 30030;
 inline constexpr std::uint32_t kRowCountDelayMs = 1000;
 inline constexpr std::uint32_t kPushRedrawDelayMs = 2000;
-// The tick within which a row pushed again waits to be filled once (a tenth of a second).
-inline constexpr std::uint32_t kPushFillTickMs = 100;
+// The tick within which a row pushed again waits to be filled once: a frame of the screen, so
+// that a flood fills a row at most once a frame and a push is shown within two.
+inline constexpr std::uint32_t kPushFillTickMs = 16;
 inline constexpr std::uint32_t kSortRefreshDelayMs = 5000;
 // Rows that wait for a ranking ask for it when none was asked for in the first time, and again
 // when no answer came in the second.
@@ -467,6 +468,10 @@ public:
     // The market shown lists no instrument: its opening found none, or its ranking ranked none.
     bool marketListsNone = false;
     void OnDraw(plat::Dc& dc) override;
+    // The first row's price as the last paint drew it, and when a paint first drew that text
+    // (ms since 1970 UTC): a measurement times a push to the screen by it.
+    std::string paintedPrice;
+    std::int64_t paintedPriceAtMs = 0;
 
 protected:
     RequestOwner requestOwner;

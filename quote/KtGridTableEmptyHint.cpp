@@ -1,7 +1,9 @@
 // The quote grid's word over an empty block or market: a list or market without instruments
-// tells the user so instead of showing bare striped rows.
+// tells the user so instead of showing bare striped rows. And when its first row's price was
+// first painted.
 #include "quote/KtGridTable.h"
 
+#include "platform/base/Time.h"
 #include "platform/paint/Dc.h"
 
 #include <algorithm>
@@ -27,6 +29,13 @@ std::string CKtGridTable::EmptyHintText() const
 void CKtGridTable::OnDraw(plat::Dc& dc)
 {
     CKtGridCtrl::OnDraw(dc);
+    if (const int col = LookupColumnIndex(quotecol::kPrice); col >= 0 && GetFixedRowCount() < GetRowCount()) {
+        std::string price = GetItemText(GetFixedRowCount(), col);
+        if (price != paintedPrice) {
+            paintedPrice = std::move(price);
+            paintedPriceAtMs = plat::nowUtcMs();
+        }
+    }
     const std::string hint = EmptyHintText();
     if (hint.empty()) return;
     plat::Rect grid;

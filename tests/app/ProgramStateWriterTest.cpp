@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 // The formula editor lives in the formula library, which this program does not link: a window
@@ -132,6 +133,40 @@ TEST_F(ProgramStateWriterTest, AClosedFormulaEditorsGridIsNotDrawnForEveryPictur
     const std::string closed = DescribeProgramState();
     EXPECT_EQ(PictureValue(closed, "editor").substr(0, 1), "0");
     EXPECT_EQ(PictureValue(closed, "gridcell"), "absent") << "a closed editor's cells are not drawn";
+}
+
+// At a measurement's short period the parts no measurement times (here the formula editor's)
+// are described at the usual period, or at once after a key; a picture between keeps them.
+TEST_F(ProgramStateWriterTest, AShortPeriodDescribesTheUntimedPartsAtTheUsualPeriodOrAfterAKey)
+{
+    const std::filesystem::path file = dir / "state";
+    formula::CDlgFormulaEdit editor;
+    ASSERT_TRUE(editor.create(plat::CreateParams {"", "技术指标-MA", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 400, 300}}));
+    plat::App::processEvents(20);
+    setenv("ORVEX_STATE_MS", "10", 1);
+    CProgramStateWriter writer(file.string());
+    const bool started = writer.Start();
+    unsetenv("ORVEX_STATE_MS");
+    ASSERT_TRUE(started);
+    const auto editorTitle = [&] {
+        const std::string value = PictureValue(apptest::ReadFile(file), "editor");
+        return value.substr(0, value.find('|', 2));
+    };
+    plat::test::advanceSimulatedTime(10);
+    EXPECT_EQ(editorTitle(), "1|技术指标-MA") << "the first picture is whole";
+
+    editor.setText("技术指标-KDJ");
+    plat::test::advanceSimulatedTime(10);
+    EXPECT_EQ(editorTitle(), "1|技术指标-MA") << "a picture between keeps the last whole one's";
+    plat::test::advanceSimulatedTime(80);
+    EXPECT_EQ(editorTitle(), "1|技术指标-MA");
+    plat::test::advanceSimulatedTime(10);
+    EXPECT_EQ(editorTitle(), "1|技术指标-KDJ") << "described again 100 ms after the last whole picture";
+
+    editor.setText("技术指标-RSI");
+    ASSERT_TRUE(plat::test::injectKey(editor, plat::WM_KEYDOWN, 'A'));
+    plat::test::advanceSimulatedTime(10);
+    EXPECT_EQ(editorTitle(), "1|技术指标-RSI") << "and at once after a key";
 }
 
 } // namespace ProgramStateWriterTest_local

@@ -80,6 +80,29 @@ std::string ProbePriceText(const std::uint8_t* code, std::int32_t price)
     return std::to_string(shown / scale) + (decimals ? "." + fraction : std::string());
 }
 
+bool PushedPrice(const Bytes& answer, const std::string& code, std::int32_t* price)
+{
+    if (answer.size() < kRecordsAt || code.size() != 6)
+        return false;
+    const std::uint16_t type = U16(answer.data());
+    if (type != 0x0A01 && type != 0x0A03)
+        return false;
+    const std::int64_t count = I32(answer.data() + 16);
+    std::size_t at = kRecordsAt;
+    bool found = false;
+    for (std::int64_t i = 0; i < count && at + kRecordHead <= answer.size(); ++i) {
+        const std::size_t size = RecordSize(answer.data() + at);
+        if (size == 0 || at + size > answer.size())
+            return found;
+        if (std::memcmp(answer.data() + at + 2, code.data(), 6) == 0) {
+            *price = I32(answer.data() + at + kRecordHead + kLastAt);
+            found = true;
+        }
+        at += size;
+    }
+    return found;
+}
+
 void KeepProbePrices(Bytes& answer, const ProbePrices& prices)
 {
     if (prices.empty() || answer.size() < kRecordsAt)

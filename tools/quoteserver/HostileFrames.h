@@ -30,6 +30,10 @@ std::string ProbePriceText(const std::uint8_t* code, std::int32_t price);
 // answers and records are left as they are.
 void KeepProbePrices(std::vector<std::uint8_t>& answer, const ProbePrices& prices);
 
+// The latest price of the code (its six characters) in a quote or watch push (0x0A01, 0x0A03),
+// of its last record there (a flood holds several); false when the push has none.
+bool PushedPrice(const std::vector<std::uint8_t>& answer, const std::string& code, std::int32_t* price);
+
 // A plain frame: the marker, the payload's length and the payload.
 std::vector<std::uint8_t> PlainFrame(const std::string& marker, const std::vector<std::uint8_t>& payload);
 

@@ -2293,6 +2293,8 @@ void Server::SendHostileFrame(Client& client, Bytes floating)
 void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)
 {
     KeepProbePrices(answer, m_probePrices);
+    std::int32_t stamped = 0;
+    const bool stamp = !m_options.stampPushes.empty() && PushedPrice(answer, m_options.stampPushes, &stamped);
     if (m_options.compress && answer.size() > kCompressAbove) {
         uLongf packedLen = compressBound(uLong(answer.size()));
         Bytes packed(packedLen);
@@ -2316,6 +2318,13 @@ void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)
         frame.insert(frame.begin(), head.begin(), head.end());
     }
     SendAll(client.fd, frame);
+    if (stamp) {
+        const long long sentMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+        std::fprintf(stderr, "quoteserver: pushed %s at %d sent %lld\n", m_options.stampPushes.c_str(), stamped, sentMs);
+        std::fflush(stderr);
+    }
 }
 
 // --- star-field column values (0x0202) ---

@@ -68,6 +68,9 @@ struct Options {
     // listed shares in turn, new prices each round (0: none). For timing the terminal under a
     // market's full stream.
     int pushFlood = 0;
+    // The code (six characters) whose every push is told on standard error with its price and
+    // the wall clock's moment it was sent, for timing a push to the screen. Empty: none.
+    std::string stampPushes;
 };
 
 // One packet the server took from a client.

@@ -75,6 +75,8 @@ int main(int argc, char** argv)
             options.hostileFrame = argv[++i];
         else if (arg == "--push-flood" && hasValue)
             options.pushFlood = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--stamp-pushes" && hasValue)
+            options.stampPushes = argv[++i];
         else if (arg == "--no-compress")
             options.compress = false;
         else if (arg == "--print-day" && hasValue) {
