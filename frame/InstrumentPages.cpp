@@ -20,7 +20,6 @@
 namespace instrumentpages {
 
 constexpr std::uint32_t kFormulaDragCode = 0x1007;
-constexpr std::uint16_t kDefaultChartView = 0xFFFF;  // the instrument's default page
 constexpr int kSelectKey = 13;
 constexpr std::int32_t kClickActivatesState = 0x1000000;
 constexpr std::uint32_t kSplitOffersToPanes = 0x8000000;
@@ -126,7 +125,7 @@ CKtChildFrame* OpenDefaultChartFrame(bool quiet)
 {
     // The chart page asks for its data once it has the instrument, not while it opens.
     if (quiet) SetRequestTarget(0);
-    CKtChildFrame* frame = OpenChildFrame(kDefaultChartView, nullptr, 1);
+    CKtChildFrame* frame = OpenChildFrame(kDefaultChartViewType, nullptr, 1);
     if (quiet) SetRequestTarget(1);
     return frame;
 }
