@@ -75,6 +75,7 @@
 namespace {
 
 constexpr const char* kUpdateCommandLine = "Update";
+constexpr int kHandedOverLockWaitMs = 15000;
 constexpr const char* kSwitchSupper = "SUPPER";
 constexpr const char* kSwitchAutoConnect = "StartAutoConnect";
 constexpr const char* kSkinSection = "当前皮肤";
@@ -286,7 +287,11 @@ bool CHaldenApp::InitInstance()
 {
     // The palette controls' colours and metrics, read once the palette exists.
     GetFOSysColorCache();
-    m_instanceLock = std::make_unique<plat::SingleInstance>(kInstanceMutexName);
+    // Started again by the updater, the copy that handed over may still be ending (it ends the
+    // program's other copies first, each given a second): its lock is waited for, not taken as
+    // a second copy, which would leave the user with no program after the update.
+    m_instanceLock = std::make_unique<plat::SingleInstance>(
+        kInstanceMutexName, IsUpdateCommandLine(m_args) ? kHandedOverLockWaitMs : 0);
     if (m_instanceLock->heldElsewhere()) return false;
     // An install cut short is finished or undone before anything it moves is read: the program
     // may start on a folder the updater left half done, and the updater may not run again.

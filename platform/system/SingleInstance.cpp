@@ -2,9 +2,12 @@
 
 #include "platform/base/Path.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,6 +19,8 @@ namespace plat {
 namespace {
 
 constexpr std::string_view kLockSuffix = ".lock";
+// How often a lock held elsewhere is asked again while waiting for it.
+constexpr auto kRetryPause = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -40,7 +45,7 @@ std::string userRuntimeDir()
     return dir;
 }
 
-SingleInstance::SingleInstance(std::string_view name)
+SingleInstance::SingleInstance(std::string_view name, int waitMs)
 {
     // The name becomes one file name in the runtime folder.
     if (!isSafeFileName(name) || !isSafeFileName(std::string(name) + std::string(kLockSuffix))) {
@@ -59,13 +64,17 @@ SingleInstance::SingleInstance(std::string_view name)
         return;
     }
     // flock belongs to the open file, so a second open in this same process is refused too.
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        m_heldElsewhere = errno == EWOULDBLOCK;
-        m_error = m_heldElsewhere ? "held by another instance" : std::string("cannot lock: ") + std::strerror(errno);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+    int err = 0;
+    for (;;) {
+        err = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (err == EINTR) continue;
+        if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    if (err != 0) {
+        m_heldElsewhere = err == EWOULDBLOCK;
+        m_error = m_heldElsewhere ? "held by another instance" : std::string("cannot lock: ") + std::strerror(err);
         ::close(fd);
         return;
     }

@@ -12,10 +12,11 @@ namespace plat {
 std::string userRuntimeDir();
 
 // Holds the lock named `name` (e.g. "Mutex_Orvex") for its lifetime. A second holder, in this
-// or another process, is refused at once; the lock goes with the object (or the process).
+// or another process, is refused at once, or after waitMs when the holder may be on its way
+// out; the lock goes with the object (or the process).
 class SingleInstance {
 public:
-    explicit SingleInstance(std::string_view name);
+    explicit SingleInstance(std::string_view name, int waitMs = 0);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;

@@ -4,7 +4,9 @@
 #include "platform/system/TempDir.h"
 #include "fixtures/RuntimeFolder.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -69,6 +71,47 @@ TEST(SingleInstance, LockOfAnEndedProcessIsFree)
     ASSERT_EQ(lockFromChild("Mutex_Gone"), kChildGranted);
     SingleInstance lock("Mutex_Gone");
     EXPECT_TRUE(lock.acquired());
+}
+
+// A holder on its way out (the copy that handed over to the updater): a waiting lock is taken
+// once it has gone, a lock that does not wait, or waits too briefly, is refused.
+TEST(SingleInstance, AWaitingLockIsTakenOnceTheHolderHasEnded)
+{
+    TempDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().c_str());
+    const std::string name = "Mutex_Orvex";
+    auto holdFor = [&](int ms) { return startProcess(kHelper, {"hold", name, std::to_string(ms)}); };
+    // Until the child holds it: each look lets go at once, and the child waits for its lock.
+    auto untilHeld = [&] {
+        for (int i = 0; i < 1000; ++i) {
+            if (SingleInstance(name).heldElsewhere())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+
+    auto brief = holdFor(300);
+    ASSERT_TRUE(brief);
+    ASSERT_TRUE(untilHeld());
+    SingleInstance waiting(name, 20000);
+    EXPECT_TRUE(waiting.acquired()) << waiting.error();
+    // Taken after the holder let go, not beside it.
+    const WaitResult briefEnd = waitProcess(*brief, 10000);
+    EXPECT_TRUE(briefEnd.exited);
+    EXPECT_EQ(briefEnd.exitCode, kChildGranted);
+    waiting.release();
+
+    auto longHolder = holdFor(60000);
+    ASSERT_TRUE(longHolder);
+    ASSERT_TRUE(untilHeld());
+    SingleInstance notWaiting(name);
+    EXPECT_TRUE(notWaiting.heldElsewhere());
+    SingleInstance shortWait(name, 50);
+    EXPECT_FALSE(shortWait.acquired());
+    EXPECT_TRUE(shortWait.heldElsewhere());
+    EXPECT_EQ(shortWait.error(), "held by another instance");
+    endProcess(*longHolder, 1000);
 }
 
 TEST(SingleInstance, NamesThatAreNoFileNameAreRefused)
