@@ -263,7 +263,7 @@ public:
     // views, the hosted table's result, else -2.
     virtual int OnAcceptData(int code, const CommEventRecord* record);
     // One answer of the page's frame from the answer bus: the page's own reading, once. The
-    // views a page hands records to hear the bus themselves, so nothing is handed on here.
+    // views beside the page that hear the bus themselves are handed nothing.
     virtual int TakeAnswer(const CommEventRecord& record);
     // The answer types the page reads; empty: every type.
     virtual std::vector<std::uint16_t> AnswerTypes() const { return {}; }

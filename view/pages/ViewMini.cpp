@@ -121,7 +121,7 @@ int CViewMini::OnAcceptData(const CommEventRecord* record) { return CViewMini::O
 
 int CViewMini::OnAcceptData(int code, const CommEventRecord* record)
 {
-    if (m_pQuote && m_pQuote->exists() && !HearsItself(m_pQuote.get())) m_pQuote->OnAcceptData(code, record);
+    if (m_pQuote && m_pQuote->exists()) m_pQuote->OnAcceptData(code, record);
     return 0;
 }
 
