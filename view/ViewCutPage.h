@@ -260,14 +260,16 @@ public:
     // "Compile Drag Data" at the page.
     virtual int RouteInnerCommand(int code, void* data);
     // Offers one record to this page; 0 taken as an info record or passed to the composite's
-    // views, the hosted table's result, else -2. A page that hears its frame's answers itself
-    // takes one of them only from the answer bus, not again through a page handing it on.
+    // views, the hosted table's result, else -2.
     virtual int OnAcceptData(int code, const CommEventRecord* record);
     // One answer of the page's frame from the answer bus: the page's own reading, once. The
-    // views a page hands records to hear the bus themselves, so nothing is handed on here.
+    // views beside the page that hear the bus themselves are handed nothing.
     virtual int TakeAnswer(const CommEventRecord& record);
     // The answer types the page reads; empty: every type.
     virtual std::vector<std::uint16_t> AnswerTypes() const { return {}; }
+    // Whether a view this page hands records to takes the bus answer the page reads now by its
+    // own subscription (it hears the same frame): the page then hands it nothing.
+    bool HearsItself(const CViewCutPage* view) const;
     // Whether the page hears the answers of a frame, and which frame's.
     bool HearsAnswers() const { return m_answers.Active(); }
     plat::WindowId AnswersFrom() const { return m_answersFrom; }
@@ -406,7 +408,7 @@ private:
     std::vector<CViewCutPage*> m_arSubPages;
     CViewCutPage* m_pCenterView = nullptr;
     CViewCutPage* m_pRightView = nullptr;
-    plat::Window* m_pLeftView = nullptr;
+    CViewCutPage* m_pLeftView = nullptr;
     CViewCutPage* m_pOwnerCenter = nullptr;
     CViewCutPage* m_pOwnerRight = nullptr;
     // The composite's views (children of the splitter window, owned here).

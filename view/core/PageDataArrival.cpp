@@ -25,20 +25,9 @@ constexpr int kPageInfoConnectionKind = 3;
 constexpr int kPageReplyComplete = 4;
 constexpr int kPageNotTaken = -2;
 
-// The answer the bus hands the pages now (null between answers) and the frame it is of: a page
-// that hears that frame takes it only from the bus, however many pages hand it on.
-const CommEventRecord* g_busAnswer = nullptr;
-plat::WindowId g_busSource = 0;
-
 plat::MsgId PageDragDataMsg()
 {
     static const plat::MsgId id = plat::registerMessage(kMsgCompileDragData);
-    return id;
-}
-
-plat::MsgId PageCommDataMsg()
-{
-    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
     return id;
 }
 
@@ -67,16 +56,12 @@ void CViewCutPage::HearAnswersOf(plat::WindowId frame)
         if (!answer.record) return;
         // The page may close (and delete) itself while it reads: it is found again by its window.
         const plat::WindowId self = id();
-        const CommEventRecord* outer = std::exchange(g_busAnswer, answer.record);
-        const plat::WindowId outerSource = std::exchange(g_busSource, answer.source);
         const bool wasTaking = std::exchange(m_takingAnswer, true);
         try {
             TakeAnswer(*answer.record);
         } catch (...) {
             // A failing page ends its own reading; the other pages still take the answer.
         }
-        g_busAnswer = outer;
-        g_busSource = outerSource;
         if (plat::Window::fromId(self) == this) m_takingAnswer = wasTaking;
     });
     // The table's grid hears them right after the page, by its own subscription.
@@ -84,6 +69,11 @@ void CViewCutPage::HearAnswersOf(plat::WindowId frame)
 }
 
 int CViewCutPage::TakeAnswer(const CommEventRecord& record) { return OnAcceptData(0, &record); }
+
+bool CViewCutPage::HearsItself(const CViewCutPage* view) const
+{
+    return m_takingAnswer && view && view->HearsAnswers() && view->m_answersFrom == m_answersFrom;
+}
 
 plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
 {
@@ -109,8 +99,6 @@ plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
 
 int CViewCutPage::OnAcceptData(int code, const CommEventRecord* record)
 {
-    if (record && record == g_busAnswer && m_answersFrom == g_busSource && !m_takingAnswer && HearsAnswers())
-        return kPageNotTaken;
     try {
         return AcceptData(code, record);
     } catch (...) {
@@ -124,16 +112,14 @@ int CViewCutPage::OnAcceptData(int code, const CommEventRecord* record)
 
 int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
 {
-    // From the bus the composite's views and the list beside a chart take the answer themselves.
+    // The composite's views and the list beside a chart that hear the bus take its answer there.
     if (m_pCenterView || m_pRightView) {
-        if (!m_takingAnswer) {
-            if (m_pCenterView) m_pCenterView->OnAcceptData(code, record);
-            if (m_pRightView) m_pRightView->OnAcceptData(code, record);
-        }
+        for (CViewCutPage* view : {m_pCenterView, m_pRightView})
+            if (view && !HearsItself(view)) view->OnAcceptData(code, record);
         return 0;
     }
-    if (plat::Window* left = m_pLeftView; !m_takingAnswer && left && plat::Window::fromId(left->id()) == left)
-        left->send(PageCommDataMsg(), plat::WParam(code), reinterpret_cast<plat::LParam>(record));
+    if (CViewCutPage* left = m_pLeftView; left && plat::Window::fromId(left->id()) == left && !HearsItself(left))
+        left->OnAcceptData(code, record);
 
     CommConnection* info = GetCommDataManager().GetConnection(kPageInfoConnectionKind);
     // A closed info connection keeps handle 0, which names no connection.

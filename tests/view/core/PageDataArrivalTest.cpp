@@ -22,6 +22,7 @@
 #include "view/KtSplitViewBase.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewRight.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "view/core/PageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,81 @@ TEST_F(DataArrival, EveryShapeOfPageTakesItsFramesAnswerOnceAndNoneOfAnotherFram
     EXPECT_EQ(outside->probe.received, 3);
 }
 
+namespace pagedataarrivaltest_local {
+// A composite's left list that counts what it takes, of every type.
+class CountingTree : public CGridTableTreeDisplay {
+public:
+    std::vector<std::uint16_t> AnswerTypes() const override { return {}; }
+    int OnAcceptData(int, const CommEventRecord*) override { return ++taken, 0; }
+    int taken = 0;
+};
+
+class CompositeProbe : public pagetest::ProbePage {
+public:
+    std::unique_ptr<CGridTableTreeDisplay> MakeCompositeList() override
+    {
+        auto tree = std::make_unique<CountingTree>();
+        list = tree.get();
+        return tree;
+    }
+    CountingTree* list = nullptr;
+};
+} // namespace pagedataarrivaltest_local
+
+// A page hands the answer it takes from the bus only to the views and pages that do not hear
+// that frame's answers themselves: each takes it once, whether it hears it or is handed it.
+TEST_F(DataArrival, EveryViewTakesAnAnswerOnceWhetherItHearsTheFrameOrIsHandedTheAnswer)
+{
+    formula::FormulaParamInfo code;
+    code.first = 96;
+    code.market = 0x1101;
+    std::memcpy(code.code, "600000", 6);
+    const auto composite = [&](plat::Window& parent, std::uint32_t id) {
+        auto page = MakePage<CompositeProbe>(parent, id, plat::Rect{0, 0, 1000, 600});
+        page->SetCurrentCode(&code);
+        page->SetViewKind(kViewKindStockTrend);
+        page->onInitialUpdate();
+        return page;
+    };
+    // A composite in a split unit of the frame: its views hear the frame themselves.
+    auto unit = MakePage<CKtSplitViewBase>(*frame, plat::AFX_IDW_PANE_FIRST, plat::Rect{0, 0, 1000, 600});
+    auto inside = composite(*unit, 1);
+    // A composite outside every frame that follows a page of the frame: it hears the frame by
+    // the link, its views hear nothing themselves.
+    auto leader = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
+    auto outsideUnit = MakePage<CKtSplitViewBase>(main, 0x7001, plat::Rect{0, 0, 1000, 600});
+    auto outside = composite(*outsideUnit, 1);
+    leader->SetLinkedPage(outside.get());
+    ProbeObject views[4];
+    for (CompositeProbe* page : {inside.get(), outside.get()}) {
+        ASSERT_NE(page->GetCenterView(), nullptr);
+        ASSERT_NE(page->GetRightView(), nullptr);
+        ASSERT_NE(page->list, nullptr);
+    }
+    ASSERT_TRUE(outside->HearsAnswers());
+    ASSERT_FALSE(outside->GetCenterView()->HearsAnswers());
+    pagetest::ArmView(*inside->GetCenterView(), views[0]);
+    pagetest::ArmView(*inside->GetRightView(), views[1]);
+    pagetest::ArmView(*outside->GetCenterView(), views[2]);
+    pagetest::ArmView(*outside->GetRightView(), views[3]);
+    leader->Arm();
+
+    CommEventRecord record;
+    record.handle = 1;
+    frame->DeliverDataEvent(record);
+    struct Case {
+        const char* view;
+        int taken;
+    } cases[] = {{"centre of the composite in the frame", views[0].received},
+                 {"right of the composite in the frame", views[1].received},
+                 {"left list of the composite in the frame", inside->list->taken},
+                 {"centre of the composite outside every frame", views[2].received},
+                 {"right of the composite outside every frame", views[3].received},
+                 {"left list of the composite outside every frame", outside->list->taken},
+                 {"the page the outside composite follows", leader->probe.received}};
+    for (const Case& c : cases) EXPECT_EQ(c.taken, 1) << c.view;
+}
+
 TEST_F(DataArrival, APageClosedByAnEarlierPagesReadingIsNotCalledAndItsSubscriptionEndsWithIt)
 {
     const std::size_t before = host::Answers().SubscriberCount();
@@ -292,9 +368,8 @@ TEST_F(DataArrival, APageClosedByAnEarlierPagesReadingIsNotCalledAndItsSubscript
 
 TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReachesItsLinks)
 {
-    // A page that hands the bus's answer on to pages as it reads: the page that hears the bus
-    // takes it from the bus only; one outside every frame or of another frame takes what it is
-    // handed.
+    // A page that hands the bus's answer on to pages as it reads hands nothing to a page that
+    // hears the bus itself; one outside every frame or of another frame takes what it is handed.
     auto relay = MakePage<StepPage>(*frame, plat::AFX_IDW_PANE_FIRST);
     auto hearing = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
     auto outside = MakePage(main, 0x7001);
@@ -302,9 +377,8 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     ASSERT_NE(second, nullptr);
     auto stranger = MakePage(*second, plat::AFX_IDW_PANE_FIRST);
     relay->step = [&](const CommEventRecord& record) {
-        hearing->OnAcceptData(0, &record);
-        outside->OnAcceptData(0, &record);
-        stranger->OnAcceptData(0, &record);
+        for (CViewCutPage* page : {hearing.get(), outside.get(), stranger.get()})
+            if (!relay->HearsItself(page)) page->OnAcceptData(0, &record);
     };
     for (pagetest::ProbePage* page :
          {static_cast<pagetest::ProbePage*>(relay.get()), hearing.get(), outside.get(), stranger.get()})
@@ -318,6 +392,7 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     EXPECT_EQ(stranger->probe.received, 1);
 
     // Outside a publish a page takes each offer.
+    EXPECT_FALSE(relay->HearsItself(hearing.get()));
     EXPECT_EQ(hearing->OnAcceptData(0, &record), -2);
     EXPECT_EQ(hearing->probe.received, 2);
 
