@@ -1,5 +1,7 @@
 #include "host/KeyBindings.h"
 
+#include "host/GridKeyReader.h"
+
 #include "platform/ui/Messages.h"
 
 #include <array>
@@ -127,6 +129,21 @@ std::uint8_t KeyRoutesFor(KeyContext context, std::uint32_t key)
     const auto c = std::size_t(context);
     if (c >= kTables.size() || key >= kKeyRange) return kKeyRouteNone;
     return kTables[c].routes[key];
+}
+
+GridKeyMeaning GridKeyMeaningOfTable(std::uint32_t key)
+{
+    switch (KeyCommandFor(KeyContext::Table, key)) {
+    case C::Back: return GridKeyMeaning::Back;
+    case C::PagePrev: return GridKeyMeaning::PagePrev;
+    case C::PageNext: return GridKeyMeaning::PageNext;
+    case C::First: return GridKeyMeaning::First;
+    case C::Last: return GridKeyMeaning::Last;
+    case C::TradeDetail:
+    case C::PriceTable:
+    case C::StockInfo: return GridKeyMeaning::Detail;
+    default: return GridKeyMeaning::None;
+    }
 }
 
 std::uint32_t FunctionKeyOfNumber(int number)

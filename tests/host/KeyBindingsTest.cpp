@@ -2,6 +2,8 @@
 // from what the page, grid, text viewer and editor handlers did with it.
 #include "host/KeyBindings.h"
 
+#include "host/GridKeyReader.h"
+
 #include "platform/ui/Messages.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,27 @@ TEST(KeyBindings, ATypedNumberFromOneToTwelveStandsForItsFunctionKey)
     EXPECT_EQ(FunctionKeyOfNumber(5), plat::VK_F5);
     EXPECT_EQ(FunctionKeyOfNumber(12), plat::VK_F12);
     for (int number : {0, -1, 13, 60, 8101}) EXPECT_EQ(FunctionKeyOfNumber(number), 0u) << number;
+}
+
+// The grid controls read the table context: they page, go back and open the details; the
+// table grid runs the rest itself.
+TEST(KeyBindings, TheGridControlsReadTheTableContext)
+{
+    struct Case {
+        std::uint32_t key;
+        GridKeyMeaning meaning;
+    };
+    const Case cases[] = {
+        {plat::VK_ESCAPE, GridKeyMeaning::Back}, {plat::VK_PRIOR, GridKeyMeaning::PagePrev},
+        {plat::VK_NEXT, GridKeyMeaning::PageNext}, {plat::VK_HOME, GridKeyMeaning::First},
+        {plat::VK_END, GridKeyMeaning::Last}, {plat::VK_F1, GridKeyMeaning::Detail},
+        {plat::VK_F2, GridKeyMeaning::Detail}, {plat::VK_F10, GridKeyMeaning::Detail},
+        {plat::VK_RETURN, GridKeyMeaning::None}, {plat::VK_F5, GridKeyMeaning::None},
+        {plat::VK_DELETE, GridKeyMeaning::None}, {plat::VK_SUBTRACT, GridKeyMeaning::None},
+        {plat::VK_UP, GridKeyMeaning::None}, {plat::VK_TAB, GridKeyMeaning::None},
+        {plat::VK_F12, GridKeyMeaning::None}, {0x1000, GridKeyMeaning::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GridKeyMeaningOfTable(c.key), c.meaning) << "key " << c.key;
 }
 
 TEST(KeyBindings, AKeyOutsideTheTableOrAContextOutsideTheListMeansNothing)
