@@ -7,6 +7,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
+#include "host/KeyBindings.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "platform/ui/Messages.h"
@@ -20,7 +21,6 @@
 namespace instrumentpages {
 
 constexpr std::uint32_t kFormulaDragCode = 0x1007;
-constexpr int kSelectKey = 13;
 constexpr std::int32_t kClickActivatesState = 0x1000000;
 constexpr std::uint32_t kSplitOffersToPanes = 0x8000000;
 constexpr int kFramePageKind = 3;
@@ -88,12 +88,12 @@ bool OpenInLinkedPanes(CKtChildFrame* current, StockUserInfo* instrument, CViewC
         current->RecreatePageView(framePage, 0);
         SendCommand(current, kCmdZoomUnit);
         framePage->ShowRightSmallChart(smallChart ? 1 : 0);
-        CodeLink::SelectCode(owner, kSelectKey, instrument);
+        CodeLink::SelectCode(owner, kSelectCodeByList, instrument);
         return true;
     }
     const bool taken = (owner->GetSplitViewStyle() & kSplitOffersToPanes) != 0
-                           ? inner->OfferCodeToPanes(kSelectKey, instrument, 1, 0)
-                           : CodeLink::SelectCode(owner, kSelectKey, instrument) != 0;
+                           ? inner->OfferCodeToPanes(kSelectCodeByList, instrument, 1, 0)
+                           : CodeLink::SelectCode(owner, kSelectCodeByList, instrument) != 0;
     if (!taken) return false;
     if (list.window) list.window->setFocus();
     return true;
@@ -110,7 +110,7 @@ bool TakenByPage(CKtChildFrame* current, StockUserInfo* instrument, PageKind kin
         return true;
     }
     if (list.linked && kind != PageKind::Chart) return OpenInLinkedPanes(current, instrument, owner, list);
-    if (kind == PageKind::Selection) return CodeLink::SelectCode(owner, kSelectKey, instrument) != 0;
+    if (kind == PageKind::Selection) return CodeLink::SelectCode(owner, kSelectCodeByList, instrument) != 0;
     if (kind == PageKind::SubFigure) {
         if (CKtDrawObj* figure = owner->GetSubFigure()) {
             figure->SetStockInfo(instrument);

@@ -11,6 +11,7 @@
 #include "frame/commands/OrderBarTicket.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/PageCodes.h"
+#include "host/KeyBindings.h"
 #include "host/CommandIds.h"
 #include "host/QuickNumbers.h"
 #include "platform/base/Text.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kSplitPaneAll = -2;
-constexpr int kCodeSelectedAgain = 41;
 
 // One view's request and codes: the packet goes to the caller's arrays when it passes both.
 void collectFromView(CKtView* view, int kind, int paneSelector, PagePacketList* packets,
@@ -146,7 +146,7 @@ void CKtChildFrame::RefreshCodeLists()
         if (page->IsMultiView())
             page->RedrawContent();
         else
-            page->OnCodeSelected(kCodeSelectedAgain, page->GetCurrentStock(), 1, 1);
+            page->OnCodeSelected(kSelectCodeAgain, page->GetCurrentStock(), 1, 1);
         return;
     }
     const std::uint8_t serial = NextRequestSerial(1);

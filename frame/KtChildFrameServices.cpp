@@ -4,6 +4,7 @@
 
 #include "frame/ChildFrames.h"
 #include "frame/info/InfoTreeBar.h"
+#include "host/KeyBindings.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "frame/MainFrameHost.h"
@@ -40,7 +41,6 @@ constexpr int kNoLayoutGroup = 2;
 constexpr int kKLineKind = 4;
 constexpr int kKLineKind2 = 5;
 constexpr int kPeriodMinute1 = 11;
-constexpr int kCodeSelectedAgainAfterDownload = 41;
 
 // The other frames go: page frames through their documents (they refuse a plain close while
 // the program runs), other frame windows by WM_CLOSE.
@@ -108,7 +108,7 @@ void CKtChildFrame::ReloadAfterDownload()
 {
     CViewCutPage* page = GetActivePage();
     if (!page) return;
-    if (StockUserInfo* stock = page->GetCurrentStock()) page->OnCodeSelected(kCodeSelectedAgainAfterDownload, stock, 1, 1);
+    if (StockUserInfo* stock = page->GetCurrentStock()) page->OnCodeSelected(kSelectCodeAgain, stock, 1, 1);
 }
 
 int CKtChildFrame::PeriodOfCommand(std::uint32_t id)

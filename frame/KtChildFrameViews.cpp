@@ -6,6 +6,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/bars/DialogBarBaseEx.h"
 #include "frame/KtSplitterWnd.h"
+#include "host/KeyBindings.h"
 #include "host/CommandIds.h"
 #include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
@@ -27,7 +28,6 @@ constexpr int kSplitFirstColumnMin = 300;
 // The refresh code the active pages are given by RefreshActivePage.
 constexpr int kRefreshActivePageCode = 28704;
 constexpr int kPageCommands[] = {30024, 30012, 30013};
-constexpr int kCodeSelectedByRequest = 34;
 // Instruments a code request falls back on, in order.
 constexpr const char* kFallbackCodes[] = {"000001", "0001", "1A0001"};
 
@@ -295,7 +295,7 @@ bool CKtChildFrame::DoCodeRequest(const int* command, const FormulaParamInfo* co
         page->send(plat::WM_COMMAND, plat::WParam(*command), 0);
         return true;
     }
-    page->OnCodeSelected(kCodeSelectedByRequest, stock, 1, 0);
+    page->OnCodeSelected(kSelectCodeByKey, stock, 1, 0);
     return true;
 }
 

@@ -15,8 +15,9 @@ enum class KeyContext : std::uint8_t {
     Report,    // the market report page: a grid page, its keys are the table's
     Info,      // an information text viewer
     Dialog,    // the formula editor of the editing dialog
+    Finance,   // the finance chart page: scrolls its items, hands the chart keys to the chart page
 };
-inline constexpr int kKeyContextCount = 7;
+inline constexpr int kKeyContextCount = 8;
 
 enum class KeyCommand : std::uint8_t {
     None,                 // the key means nothing here (a control may still use it as its own)
@@ -43,10 +44,35 @@ enum class KeyCommand : std::uint8_t {
     AutoScroll,           // turns the automatic paging on or off
     Compile,              // compiles the formula
     Swallow,              // the key is taken and does nothing here
+    LeaveToFrame,         // the page leaves the key to its frame's typed lookup
+    ToChartPage,          // the chart page takes the key, with this page's instrument
+    LinePrev,             // one line back
+    LineNext,             // one line on
+};
+
+// Where a chart page sends a key besides running its command.
+enum KeyRoute : std::uint8_t {
+    kKeyRouteNone = 0,
+    kKeyRouteUp = 1,       // a page nested inside another page passes it up to that page
+    kKeyRouteHandOn = 2,   // in a multi-view frame the code it moved to reaches the other units
 };
 
 // The command bound to the key (a virtual key code) in the context; None when none.
 KeyCommand KeyCommandFor(KeyContext context, std::uint32_t key);
+
+// The routes of the key in the context, kKeyRoute* bits; 0 when none.
+std::uint8_t KeyRoutesFor(KeyContext context, std::uint32_t key);
+
+// The function key a typed two-digit number stands for ("05" is F5), 0 outside 1-12: the typed
+// number means what its key means.
+std::uint32_t FunctionKeyOfNumber(int number);
+
+// The key a code is selected with, handed to a page's code selection: it says what the page
+// refreshes. Enter hands the code to the linked units only; Page Down also asks the page itself
+// again; a repeat asks them all without showing the code anew.
+inline constexpr int kSelectCodeByList = 13;
+inline constexpr int kSelectCodeByKey = 34;
+inline constexpr int kSelectCodeAgain = 41;
 
 // The names the tests print ("ToggleDailyIntraday", "kline").
 std::string_view KeyCommandName(KeyCommand command);

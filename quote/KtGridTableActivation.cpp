@@ -28,7 +28,6 @@ constexpr const char* kPreferChartSection = "选项";
 constexpr const char* kPreferChartKey = "是否优先打开技术分析图";
 constexpr int kAutoPageDownCode = 3;
 constexpr std::size_t kLinkedBlockNameBytes = 8;
-constexpr int kSelectKey = 13;
 constexpr int kEmptyGridPageMenu = int(kPageTabMenu);
 constexpr std::uint32_t kSplitFollowsFocusRow = 0x20000000;
 constexpr int kDirectSelectKey = 2;  // the double-click command that selects in the page
@@ -150,7 +149,7 @@ void CKtGridTable::OnLButtonDown(std::uint32_t flags, int x, int y)
     if (host->IsSinglePaneShown(owner)) {
         StockUserInfo* instrument = host->PageStock(owner);
         if (!instrument) instrument = GetFocusRowData();
-        if (instrument) host->SelectPageCode(owner, kSelectKey, instrument, 1);
+        if (instrument) host->SelectPageCode(owner, kSelectCodeByList, instrument, 1);
         return;
     }
     OpenRowStock(static_cast<int>(flags));

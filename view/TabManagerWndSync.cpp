@@ -5,6 +5,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
+#include "host/KeyBindings.h"
 #include "host/PageOpen.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
@@ -33,7 +34,6 @@ plat::HandleTable& TabSyncTimers()
 }
 
 constexpr int kTabStripRoomExtra = 12;
-constexpr int kSelectedCodeKey = 13;
 constexpr int kTabStripSideWidth = 24;
 constexpr std::uint32_t kTabEdgeTop = 0x20000;
 constexpr std::uint32_t kTabEdgeBottom = 0x80000;
@@ -214,7 +214,7 @@ void CTabManagerWnd::OpenGroupPage(const std::string& pageName)
     for (plat::MdiChild* child : m_pMDIFrame->windowList())
         if (child && child != opened->AsWindow() && child->exists()) plat::sendMessage(child->id(), plat::WM_CLOSE, 0, 0);
     opened->RecalcFrameLayout();
-    if (CViewCutPage* page = opened->GetActivePage(); page && stock) page->OnCodeSelected(kSelectedCodeKey, stock, 1, 0);
+    if (CViewCutPage* page = opened->GetActivePage(); page && stock) page->OnCodeSelected(kSelectCodeByList, stock, 1, 0);
     opened->RefreshCodeLists();
     StartSyncTimer();
 }

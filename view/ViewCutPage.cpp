@@ -10,6 +10,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "host/KeyBindings.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "view/PageFrame.h"
@@ -298,7 +299,7 @@ void CViewCutPage::OnTimer(std::uint32_t id)
         SetAutoPaging(true);
     } else if (PendingSelection* pending = FindPendingSelection(id)) {
         StopPendingSelection(pending);
-        OnCodeSelected(34, pending->stock, 1, 0);
+        OnCodeSelected(kSelectCodeByKey, pending->stock, 1, 0);
     } else {
         CKtBaseView::onTimer(id);
     }

@@ -5,6 +5,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "controls/ControlHost.h"
 #include "controls/grid/GridFlags.h"
+#include "host/GridKeyReader.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/SettingValueWriter.h"
 #include "frame/KtChildFrame.h"
@@ -113,4 +114,5 @@ void InstallControlHost()
 {
     static ControlHostImpl host;
     if (!GetControlHost()) SetControlHost(&host);
+    SetGridKeyReader(&GridKeyMeaningOfTable);
 }

@@ -6,6 +6,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtSplitterWnd.h"
+#include "host/KeyBindings.h"
 #include "host/PageKinds.h"
 #include "host/Workspace.h"
 #include "quote/GridHost.h"
@@ -166,7 +167,7 @@ public:
         center->SetCodeList(center->GetCurrentCode(), &codes, -1);
         if (center->IsViewKind(kViewKindStockTrend))
             if (CCutStockTrend* trend = center->GetStockTrend()) trend->SetReloadAllDays(true);
-        center->OnCodeSelected(fenshilist::kTypedCodeSource, stock, 1, 0);
+        center->OnCodeSelected(kSelectCodeAgain, stock, 1, 0);
         return true;
     }
     plat::Window* HideCompositeColumns(plat::Window* window) override

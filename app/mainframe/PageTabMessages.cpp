@@ -9,6 +9,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "host/KeyBindings.h"
 #include "host/PageOpen.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -45,7 +46,6 @@ constexpr plat::WParam kGroupMenuTab = plat::WParam(-7);
 constexpr std::uint32_t kManageWorkspace = 1000;
 constexpr const char* kManageWorkspaceText = "管理工作区...";
 constexpr std::uint32_t kTabMenuFlags = 3713;
-constexpr int kSelectedCodeKey = 13;
 constexpr const char* kPageAttributesTitle = "版面属性";
 
 CKtChildFrame* tabFrame(const COstCoolTab::OstTCItem* item)
@@ -131,7 +131,7 @@ plat::LParam CMainFrame::OnChangeActiveTab(plat::WParam w, plat::LParam l)
         return 0;
     }
     if (stock)
-        if (CViewCutPage* page = opened->GetActivePage()) page->OnCodeSelected(kSelectedCodeKey, stock, 1, 0);
+        if (CViewCutPage* page = opened->GetActivePage()) page->OnCodeSelected(kSelectCodeByList, stock, 1, 0);
     opened->RefreshCodeLists();
     if (COstCoolTab::OstTCItem* again = strip->GetItemPtr(index)) again->window = opened->id();
     return 0;

@@ -6,6 +6,7 @@
 #include "platform/ui/Input.h"
 #include "controls/ControlCommandIds.h"
 #include "controls/ControlHost.h"
+#include "controls/grid/GridKeyMeaning.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,7 +32,16 @@ bool SameLayoutName(const std::string& a, const std::string& b)
 
 bool Held(std::uint32_t vk) { return plat::getKeyState(vk) < 0; }
 
+GridKeyReader g_gridKeyReader = nullptr;
+
 } // namespace
+
+void SetGridKeyReader(GridKeyReader reader) { g_gridKeyReader = reader; }
+
+GridKeyMeaning GridKeyMeaningOf(std::uint32_t key)
+{
+    return g_gridKeyReader ? g_gridKeyReader(key) : GridKeyMeaning::None;
+}
 
 std::uint32_t CKtGridCtrl::OnGetDlgCode()
 {
@@ -101,22 +111,13 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
         next.row = lastRow;
     };
 
-    switch (key) {
-    case plat::VK_TAB: {
-        if (!IsTabNavigationEnabled()) return;
-        const StockUserInfo* record = GetFocusRowData();
-        if (!record || (record->key.market & kMarketClassMask) == kStockClass)
-            ApplyColumnLayout(SameLayoutName(GetLayoutName(), kStockLayout) ? kFinanceLayout : kStockLayout);
-        SetFocusCell(m_cellFocus.row, m_nFixedColCount);
-        InvalidateGrid();
-        return;
-    }
-    case plat::VK_ESCAPE:
+    switch (GridKeyMeaningOf(key)) {
+    case GridKeyMeaning::Back:
         if (ClearSortColumn()) break;
         if (plat::Window* frame = GetParentChildFrame())
             frame->send(plat::WM_COMMAND, plat::makeWParam(kCmdBack, 0), 0);
         return;
-    case plat::VK_PRIOR:
+    case GridKeyMeaning::PagePrev:
         if (paged) {
             if (D < P - 1 || !page) return;
             if (page->first > 1) {
@@ -139,7 +140,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
             if (d == 0) toBottom();  // at the top: wrap round to the last row
         }
         break;
-    case plat::VK_NEXT:
+    case GridKeyMeaning::PageNext:
         if (paged) {
             if (D < P - 1 || !page) return;
             if (page->last < D - 1) {
@@ -168,7 +169,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
             if (d == 0) toTop();
         }
         break;
-    case plat::VK_END:
+    case GridKeyMeaning::Last:
         if (paged) {
             if (!page) return;
             page->last = D - 1;
@@ -178,7 +179,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
         }
         toBottom();
         break;
-    case plat::VK_HOME:
+    case GridKeyMeaning::First:
         if (paged) {
             if (!page) return;
             page->first = 1;
@@ -188,67 +189,79 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
         }
         toTop();
         break;
-    case plat::VK_LEFT:
-        if (P != 0 && next.row > P) next.row = next.row % P;
-        next.col = GetTopleftNonFixedCell().col;
-        if (next.col < lastCol && next.col > m_nFixedColCount)
-            --next.col;
-        else if (next.col == lastCol)
-            force = kForceLeft;
-        break;
-    case plat::VK_RIGHT: {
-        const GridCellRange visible = GetVisibleNonFixedCellRange();
-        next.col = m_cellFocus.col == visible.maxCol + 1 ? m_cellFocus.col : visible.maxCol;
-        if (next.col > lastCol)
-            --next.col;
-        else if (next.col < lastCol)
-            ++next.col;
-        if (visible.maxCol != GetTopleftNonFixedCell().col && next.col >= lastCol) force = kForceRight;
-        break;
-    }
-    case plat::VK_UP:
-        if (next.row < m_nFixedRowCount) return;  // no focus and the body at its top
-        if (next.row == m_nFixedRowCount) {
-            if (!paged || !page || page->first < 2) return;
-            --page->first;
-            page->last = std::min(D - 1, page->first + S * P - 1);
-            int from = page->first;
-            if (S > 1 && page->last - page->first + 1 < S * P) from = page->last - S * P;
-            ShowCurrentPageAt(from, true);
-            return;
-        }
-        --next.row;
-        if (paged && page) ShowCurrentPageAt(page->first, true);
-        break;
-    case plat::VK_DOWN:
-        if (next.row == S * P) {
-            if (!paged || !page || page->last >= D - 1) return;
-            ++page->last;
-            page->first = page->last - S * P + 1;
-            ShowCurrentPageAt(page->first, true);
-            return;
-        }
-        if (next.row >= lastRow) return;
-        ++next.row;
-        if (paged && page) ShowCurrentPageAt(page->first, true);
-        break;
-    case plat::VK_DELETE:
-        if (CanEditCell(m_cellFocus.row, m_cellFocus.col)) {
-            SetItemText(m_cellFocus.row, m_cellFocus.col, {}, kGridRedrawNow);
-            RedrawCell(m_cellFocus.row, m_cellFocus.col);
-            SetFlags(kGridModified, false);
-        }
-        return;
-    case plat::VK_F1:
-    case plat::VK_F2:
-    case plat::VK_F10: {
+    case GridKeyMeaning::Detail: {
         const StockUserInfo* record = GetFocusRowData();
         ControlHost* host = GetControlHost();
         if (record && host) host->OpenActivePageDetail(key, *record);
         return;
     }
-    default:
-        return;
+    case GridKeyMeaning::None:
+        // The grid's own moves.
+        switch (key) {
+        case plat::VK_TAB: {
+            if (!IsTabNavigationEnabled()) return;
+            const StockUserInfo* record = GetFocusRowData();
+            if (!record || (record->key.market & kMarketClassMask) == kStockClass)
+                ApplyColumnLayout(SameLayoutName(GetLayoutName(), kStockLayout) ? kFinanceLayout : kStockLayout);
+            SetFocusCell(m_cellFocus.row, m_nFixedColCount);
+            InvalidateGrid();
+            return;
+        }
+        case plat::VK_LEFT:
+            if (P != 0 && next.row > P) next.row = next.row % P;
+            next.col = GetTopleftNonFixedCell().col;
+            if (next.col < lastCol && next.col > m_nFixedColCount)
+                --next.col;
+            else if (next.col == lastCol)
+                force = kForceLeft;
+            break;
+        case plat::VK_RIGHT: {
+            const GridCellRange visible = GetVisibleNonFixedCellRange();
+            next.col = m_cellFocus.col == visible.maxCol + 1 ? m_cellFocus.col : visible.maxCol;
+            if (next.col > lastCol)
+                --next.col;
+            else if (next.col < lastCol)
+                ++next.col;
+            if (visible.maxCol != GetTopleftNonFixedCell().col && next.col >= lastCol) force = kForceRight;
+            break;
+        }
+        case plat::VK_UP:
+            if (next.row < m_nFixedRowCount) return;  // no focus and the body at its top
+            if (next.row == m_nFixedRowCount) {
+                if (!paged || !page || page->first < 2) return;
+                --page->first;
+                page->last = std::min(D - 1, page->first + S * P - 1);
+                int from = page->first;
+                if (S > 1 && page->last - page->first + 1 < S * P) from = page->last - S * P;
+                ShowCurrentPageAt(from, true);
+                return;
+            }
+            --next.row;
+            if (paged && page) ShowCurrentPageAt(page->first, true);
+            break;
+        case plat::VK_DOWN:
+            if (next.row == S * P) {
+                if (!paged || !page || page->last >= D - 1) return;
+                ++page->last;
+                page->first = page->last - S * P + 1;
+                ShowCurrentPageAt(page->first, true);
+                return;
+            }
+            if (next.row >= lastRow) return;
+            ++next.row;
+            if (paged && page) ShowCurrentPageAt(page->first, true);
+            break;
+        case plat::VK_DELETE:
+            if (CanEditCell(m_cellFocus.row, m_cellFocus.col)) {
+                SetItemText(m_cellFocus.row, m_cellFocus.col, {}, kGridRedrawNow);
+                RedrawCell(m_cellFocus.row, m_cellFocus.col);
+                SetFlags(kGridModified, false);
+            }
+            return;
+        default:
+            return;
+        }
+        break;
     }
     MoveFocusTo(key, next, force);
 }
@@ -261,7 +274,8 @@ void CKtGridCtrl::MoveFocusTo(std::uint32_t key, CCellID next, int force)
     }
     if (m_nMouseState == kMouseColumnDrag) next.row = m_cellFocus.row;
     const CCellID old = SetFocusCell(next);
-    const bool pageKey = key == plat::VK_PRIOR || key == plat::VK_NEXT;
+    const GridKeyMeaning meaning = GridKeyMeaningOf(key);
+    const bool pageKey = meaning == GridKeyMeaning::PagePrev || meaning == GridKeyMeaning::PageNext;
     const bool vertical = key == plat::VK_UP || key == plat::VK_DOWN;
     if (!IsCellShown(next.row, next.col) || force != 0) {
         ScrollCellIntoView(next.row, next.col, force == kForceLeft ? 1 : -1, force == kForceRight ? 1 : -1);

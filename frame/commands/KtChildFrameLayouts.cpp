@@ -3,6 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
+#include "host/KeyBindings.h"
 #include "host/FrameAppHost.h"
 #include "frame/PageFileTemplate.h"
 #include "platform/frame/DocTemplate.h"
@@ -63,7 +64,6 @@ constexpr const char* kWindowMenuText = "窗口操作";
 constexpr const char* kContentMenuText = "插入内容";
 constexpr const char* kBadNameFormat = "版面名称\"%s\"不能用作文件名!";
 constexpr const char* kDynamicBoardPage = "动态显示牌";
-constexpr int kSelectedCodeKey = 34;
 constexpr std::uint32_t kPageStateNoMenu = 0x1000000;
 constexpr int kAddedViewStyle = 2;
 constexpr int kModeNew = 0;
@@ -328,7 +328,7 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
             // The selection shows the instrument in the linked units only; the page itself
             // would keep the instrument the layout was saved with.
             target->ShowStock(stock, 0, 0, 0);
-            target->OnCodeSelected(kSelectedCodeKey, stock, 1, 0);
+            target->OnCodeSelected(kSelectCodeByKey, stock, 1, 0);
         }
     } else {
         frame->RefreshCodeLists();

@@ -5,6 +5,7 @@
 #include "frame/ChildFrames.h"
 #include "frame/InstrumentPages.h"
 #include "common/AppServices.h"
+#include "host/KeyBindings.h"
 #include "host/FrameAppHost.h"
 #include "frame/PageFileTemplate.h"
 #include "platform/frame/DocTemplate.h"
@@ -61,7 +62,6 @@ constexpr std::uint32_t kDragTemplateKind = 0x1018;
 constexpr std::uint32_t kDragMarketPage = 0x101A;
 constexpr int kDragMarketClassBlocks = 0x1400;
 constexpr int kDragMultiModeMask = 0xE00;
-constexpr int kDragCodeSelectedByDrag = 34;
 constexpr std::int32_t kDragLinkShell = 2;
 constexpr std::int32_t kDragLinkNoLoad = 3;
 constexpr std::int32_t kDragLinkPlainFive = 5;
@@ -218,7 +218,7 @@ int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
     CKtChildFrame* opened = OpenInstrumentPage(GetCurrentChildFrame(), stock, PageKind::Default, {});
     if (!opened) return 0;
     if (CViewCutPage* page = dynamic_cast<CViewCutPage*>(opened->GetActiveViewEx()))
-        page->OnCodeSelected(kDragCodeSelectedByDrag, stock, 1, 0);
+        page->OnCodeSelected(kSelectCodeByKey, stock, 1, 0);
     else
         opened->RefreshCodeLists();
     return 1;

@@ -3,6 +3,7 @@
 // or goes on to the page and its panes.
 #include "frame/KtChildFrame.h"
 #include "common/InfoPaths.h"
+#include "host/KeyBindings.h"
 #include "host/KeyInput.h"
 
 #include "frame/ChildFrames.h"
@@ -142,13 +143,11 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
                 view->send(plat::WM_KEYDOWN, plat::VK_RETURN, kInfoKeyLParam);
                 return 1;
             }
-            const std::uint32_t keys[] = {plat::VK_F3, plat::VK_F4, plat::VK_F5};
-            const char* texts[] = {"03", "04", "05"};
-            for (int i = 0; i < 3; ++i)
-                if (text == texts[i]) {
-                    view->send(plat::WM_KEYDOWN, keys[i], 0);
-                    return 1;
-                }
+            // A typed 03-05 is its function key's press.
+            if (text.size() == 2 && text[0] == '0' && text[1] >= '3' && text[1] <= '5') {
+                view->send(plat::WM_KEYDOWN, FunctionKeyOfNumber(text[1] - '0'), 0);
+                return 1;
+            }
         }
         const FormulaParamInfo* current = GetActiveViewCode();
         if (!current || !page) return plat::LParam(id());

@@ -3,6 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
+#include "host/KeyBindings.h"
 #include "host/FrameAppHost.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
@@ -55,7 +56,6 @@ constexpr std::size_t kMainReqInfoPathClearAt = 20;
 constexpr std::size_t kMainReqInfoPathClearSize = 16;
 constexpr std::uint32_t kMainReqRefreshSendFlags = 2;
 constexpr std::uint32_t kMainReqAlarmSendFlags = 1;
-constexpr int kMainReqCodeSelectedAgain = 41;
 constexpr int kMainReqByebyeCount = 1000000;
 constexpr int kMainReqStockReportMode = 3;
 constexpr std::uint16_t kMainReqDefaultMarket = 0x1100;
@@ -311,7 +311,7 @@ void CKtChildFrame::SendRefreshRequest(bool full)
             if (CKtDrawObj* figure = page->GetMainFigure()) figure->AskData();
             return;
         }
-        page->OnCodeSelected(kMainReqCodeSelectedAgain, page->GetCurrentStock(), 1, 1);
+        page->OnCodeSelected(kSelectCodeAgain, page->GetCurrentStock(), 1, 1);
         return;
     }
     if (CViewCutPage* page = (full && !current) ? nullptr : GetActivePage()) {

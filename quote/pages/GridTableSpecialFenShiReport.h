@@ -5,8 +5,6 @@
 #include "quote/pages/GridTableReport.h"
 
 namespace fenshilist {
-// What the list passes the centre page's code selection: a typed code.
-inline constexpr int kTypedCodeSource = 41;
 inline constexpr const char* kCompositeSection = "综合界面";
 inline constexpr const char* kLeftListKey = "左侧报价";
 inline constexpr const char* kRightChartKey = "右小图";

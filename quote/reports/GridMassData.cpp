@@ -3,6 +3,7 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/AppServices.h"
+#include "host/KeyBindings.h"
 #include "host/CommandIds.h"
 #include "common/ValueFormat.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -389,7 +390,7 @@ void CGridMassData::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     }
     GridHost* host = GetGridHost();
     if (!host) return;
-    if (LocateHostPage() && host->SelectPageCode(GetGridOwnerView(), gridcmd::kEnterKey, stock, 1) > 0) return;
+    if (LocateHostPage() && host->SelectPageCode(GetGridOwnerView(), kSelectCodeByList, stock, 1) > 0) return;
     plat::Window* page = WorkspaceActivePage();
     if (!page) return;
     // Blocks (market class 0x1400) open by their instrument record as well.

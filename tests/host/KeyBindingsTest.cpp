@@ -2,6 +2,8 @@
 // from what the page, grid, text viewer and editor handlers did with it.
 #include "host/KeyBindings.h"
 
+#include "host/GridKeyReader.h"
+
 #include "platform/ui/Messages.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ struct Row {
 };
 
 constexpr std::array<KeyCommand, 18> kChart = {
-    C::TradeDetail, C::PriceTable, C::None, C::None, C::ToggleDailyIntraday, C::MyBlock,
+    C::TradeDetail, C::PriceTable, C::LeaveToFrame, C::LeaveToFrame, C::ToggleDailyIntraday, C::MyBlock,
     C::PrevPeriod, C::NextPeriod, C::TypedCommand, C::StockInfo, C::None, C::Trade,
     C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last,
 };
@@ -58,6 +60,10 @@ const std::vector<Row>& Rows()
          {C::None, C::Swallow, C::Swallow, C::None, C::Swallow, C::None,
           C::Compile, C::None, C::None, C::None, C::None, C::None,
           C::None, C::None, C::None, C::None, C::None, C::None}},
+        {KeyContext::Finance,
+         {C::TradeDetail, C::ToChartPage, C::ToChartPage, C::ToChartPage, C::ToChartPage, C::MyBlock,
+          C::PrevPeriod, C::NextPeriod, C::TypedCommand, C::StockInfo, C::None, C::Trade,
+          C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last}},
     };
     return rows;
 }
@@ -104,6 +110,75 @@ TEST(KeyBindings, TheGridsTakeARowOutOfTheBlockAndTurnThePagingOnWithTheirOwnKey
         EXPECT_EQ(KeyCommandFor(context, plat::VK_INSERT), C::None);
         EXPECT_EQ(KeyCommandFor(context, plat::VK_UP), C::None);
     }
+}
+
+TEST(KeyBindings, TheFinancePageScrollsWithTheArrowsAndKeepsTheChartPagesOtherKeys)
+{
+    EXPECT_EQ(KeyCommandFor(KeyContext::Finance, plat::VK_UP), C::LinePrev);
+    EXPECT_EQ(KeyCommandFor(KeyContext::Finance, plat::VK_DOWN), C::LineNext);
+    for (std::uint32_t key : {std::uint32_t(plat::VK_INSERT), std::uint32_t(plat::VK_ADD),
+                              std::uint32_t(plat::VK_DELETE), std::uint32_t(plat::VK_DIVIDE)})
+        EXPECT_EQ(KeyCommandFor(KeyContext::Finance, key), KeyCommandFor(KeyContext::KLine, key)) << key;
+}
+
+// Which chart keys a nested page passes up and which hand the code on in a multi-view frame.
+TEST(KeyBindings, TheChartPagesRouteThePagingPeriodAndCompositeKeysOn)
+{
+    struct Case {
+        std::uint32_t key;
+        bool up;
+        bool handOn;
+    };
+    const Case cases[] = {
+        {plat::VK_RETURN, true, true}, {plat::VK_PRIOR, true, true}, {plat::VK_NEXT, true, true},
+        {plat::VK_HOME, true, false}, {plat::VK_END, true, false},
+        {plat::VK_MULTIPLY, true, true}, {plat::VK_DIVIDE, true, true},
+        {plat::VK_F3, true, true}, {plat::VK_F4, true, true}, {plat::VK_F5, true, true},
+        {plat::VK_F7, true, true}, {plat::VK_F8, true, true}, {plat::VK_F9, true, true},
+        {plat::VK_F1, false, false}, {plat::VK_F2, false, false}, {plat::VK_F6, false, false},
+        {plat::VK_F10, false, false}, {plat::VK_F12, false, false}, {plat::VK_ESCAPE, false, false},
+        {plat::VK_DELETE, false, false}, {plat::VK_OEM_PERIOD, false, false}, {plat::VK_OEM_2, false, false},
+        {plat::VK_UP, false, false}, {plat::VK_INSERT, false, false}, {'A', false, false},
+    };
+    for (KeyContext context : {KeyContext::Intraday, KeyContext::KLine, KeyContext::Ranking})
+        for (const Case& c : cases) {
+            const std::uint8_t routes = KeyRoutesFor(context, c.key);
+            EXPECT_EQ((routes & kKeyRouteUp) != 0, c.up) << KeyContextName(context) << " key " << c.key;
+            EXPECT_EQ((routes & kKeyRouteHandOn) != 0, c.handOn) << KeyContextName(context) << " key " << c.key;
+        }
+    for (KeyContext context : {KeyContext::Table, KeyContext::Report, KeyContext::Info, KeyContext::Dialog})
+        EXPECT_EQ(KeyRoutesFor(context, plat::VK_PRIOR), kKeyRouteNone) << KeyContextName(context);
+    EXPECT_EQ(KeyRoutesFor(KeyContext::KLine, 0x1000), kKeyRouteNone);
+    EXPECT_EQ(KeyRoutesFor(static_cast<KeyContext>(kKeyContextCount), plat::VK_F5), kKeyRouteNone);
+}
+
+TEST(KeyBindings, ATypedNumberFromOneToTwelveStandsForItsFunctionKey)
+{
+    EXPECT_EQ(FunctionKeyOfNumber(1), plat::VK_F1);
+    EXPECT_EQ(FunctionKeyOfNumber(5), plat::VK_F5);
+    EXPECT_EQ(FunctionKeyOfNumber(12), plat::VK_F12);
+    for (int number : {0, -1, 13, 60, 8101}) EXPECT_EQ(FunctionKeyOfNumber(number), 0u) << number;
+}
+
+// The grid controls read the table context: they page, go back and open the details; the
+// table grid runs the rest itself.
+TEST(KeyBindings, TheGridControlsReadTheTableContext)
+{
+    struct Case {
+        std::uint32_t key;
+        GridKeyMeaning meaning;
+    };
+    const Case cases[] = {
+        {plat::VK_ESCAPE, GridKeyMeaning::Back}, {plat::VK_PRIOR, GridKeyMeaning::PagePrev},
+        {plat::VK_NEXT, GridKeyMeaning::PageNext}, {plat::VK_HOME, GridKeyMeaning::First},
+        {plat::VK_END, GridKeyMeaning::Last}, {plat::VK_F1, GridKeyMeaning::Detail},
+        {plat::VK_F2, GridKeyMeaning::Detail}, {plat::VK_F10, GridKeyMeaning::Detail},
+        {plat::VK_RETURN, GridKeyMeaning::None}, {plat::VK_F5, GridKeyMeaning::None},
+        {plat::VK_DELETE, GridKeyMeaning::None}, {plat::VK_SUBTRACT, GridKeyMeaning::None},
+        {plat::VK_UP, GridKeyMeaning::None}, {plat::VK_TAB, GridKeyMeaning::None},
+        {plat::VK_F12, GridKeyMeaning::None}, {0x1000, GridKeyMeaning::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GridKeyMeaningOfTable(c.key), c.meaning) << "key " << c.key;
 }
 
 TEST(KeyBindings, AKeyOutsideTheTableOrAContextOutsideTheListMeansNothing)

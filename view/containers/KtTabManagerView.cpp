@@ -1,6 +1,7 @@
 #include "host/Messages.h"
 #include "view/containers/KtTabManagerView.h"
 
+#include "host/KeyBindings.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockLookup.h"
@@ -39,8 +40,6 @@ constexpr std::uint32_t kVkAdd = 107;
 constexpr std::uint32_t kVkSubtract = 109;
 constexpr std::uint16_t kTabCloseItem = 8192;
 constexpr std::uint16_t kTabListItem = 4096;
-constexpr int kCodeSelectRight = 41;
-constexpr int kCodeSelectPlain = 34;
 constexpr const char* kStockPairFile = "StockToStock.ini";
 constexpr const char* kStockPairSection = "code";
 
@@ -411,7 +410,7 @@ bool CKtTabManagerView::OnTabSelect(COstCoolTab::OstTCItem* item, int index, int
     if (!page) return true;
     if (StockUserInfo* stock = page->GetCurrentStock(0)) {
         const bool right = dynamic_cast<CViewRight*>(page) != nullptr;
-        page->OnCodeSelected(right || IsIndexMarket(stock->key.market) ? kCodeSelectRight : kCodeSelectPlain, stock, 0, 0);
+        page->OnCodeSelected(right || IsIndexMarket(stock->key.market) ? kSelectCodeAgain : kSelectCodeByKey, stock, 0, 0);
     }
     return true;
 }

@@ -120,18 +120,11 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     plat::Window* p2 = parent() ? parent()->parent() : nullptr;
     plat::Window* p5 = p2;
     for (int i = 0; i < 3 && p5; ++i) p5 = p5->parent();
-    if (p5 && KbIsPage(p2) && KbIsPage(p5)) {
-        switch (key) {
-        case plat::VK_RETURN: case plat::VK_PRIOR: case plat::VK_NEXT: case plat::VK_END:
-        case plat::VK_HOME: case plat::VK_MULTIPLY: case plat::VK_DIVIDE: case plat::VK_F3:
-        case plat::VK_F4: case plat::VK_F5: case plat::VK_F7: case plat::VK_F8: case plat::VK_F9:
-            p2->send(plat::WM_KEYDOWN, key, lParam);
-            return true;
-        default:
-            break;
-        }
+    if (p5 && KbIsPage(p2) && KbIsPage(p5) && (KeyRoutesFor(context, key) & kKeyRouteUp)) {
+        p2->send(plat::WM_KEYDOWN, key, lParam);
+        return true;
     }
-    if (key == plat::VK_F3 || key == plat::VK_F4) return false;
+    if (KeyCommandFor(context, key) == KeyCommand::LeaveToFrame) return false;
     if (TestFigureStyle(kFigureStyleKeysOff) && key != plat::VK_RETURN &&
         !(key >= plat::VK_PRIOR && key <= plat::VK_DOWN)) {
         if (key == plat::VK_ESCAPE) WorkspaceHideReplay();
@@ -338,23 +331,15 @@ int CViewCutPage::KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         }
     }
     // The code the keys moved to reaches the other units of a multi-view frame.
-    if (!IsInMultiViewFrame()) return r;
-    switch (key) {
-    case plat::VK_RETURN: case plat::VK_PRIOR: case plat::VK_NEXT: case plat::VK_MULTIPLY:
-    case plat::VK_DIVIDE: case plat::VK_F3: case plat::VK_F4: case plat::VK_F5: case plat::VK_F7:
-    case plat::VK_F8: case plat::VK_F9:
-        break;
-    default:
-        return r;
-    }
+    if (!IsInMultiViewFrame() || !(KeyRoutesFor(PageKeyContext(), key) & kKeyRouteHandOn)) return r;
     StockUserInfo* stock = KbCentreOrActive(active)->GetCurrentStock(0);
     ShowStock(stock, 1, 0, 0);
     if (!stock) return r;
     auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView());
     if (TestStateEx(kStateClickActivates) || (owner && owner->GetRightView())) {
-        OnCodeSelected(34, stock, 1, 0);
+        OnCodeSelected(kSelectCodeByKey, stock, 1, 0);
     } else {
-        CodeLink::SelectCode(this, 34, stock);
+        CodeLink::SelectCode(this, kSelectCodeByKey, stock);
     }
     return r;
 }
@@ -739,7 +724,7 @@ plat::LParam CViewCutPage::OnOpenTreeTab(plat::WParam, plat::LParam l)
     if (!tree)
         if (auto* left = dynamic_cast<CViewCutPage*>(m_pLeftView)) tree = left->AsTreeQuotePage();
     if (tree) tree->OpenTab(name);
-    OnCodeSelected(34, GetCurrentStock(0), 1, 0);
+    OnCodeSelected(kSelectCodeByKey, GetCurrentStock(0), 1, 0);
     return 0;
 }
 

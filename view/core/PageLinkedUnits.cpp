@@ -7,6 +7,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgGannParams.h"
 #include "view/FloatWatchCodes.h"
+#include "host/KeyBindings.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "view/KtSplitViewBase.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-constexpr int kSelectByList = 13;
-constexpr int kSelectByKey = 34;
-constexpr int kSelectAgain = 41;
 constexpr int kUnitLocked = 2048;
 constexpr std::uint32_t kLinkedRequestFlags = 0x1201;
 
@@ -175,7 +173,7 @@ int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int sen
     static const StockUserInfo emptyStock;
     const StockUserInfo* shown = stock ? stock : &emptyStock;
     std::vector<std::string> units;
-    int count = GetLinkedUnits(&units, kind == kSelectByList);
+    int count = GetLinkedUnits(&units, kind == kSelectCodeByList);
     if (stock) g_lastLinkedCode = stock->key;
     std::vector<std::vector<std::uint8_t>> requests;
     std::vector<std::uint16_t> lengths;
@@ -186,7 +184,7 @@ int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int sen
     if (std::vector<StockUserInfo*>* own = GetCodeList(); own && !own->empty()) list = *own;
     std::vector<CViewCutPage*>* framePages = scope == 1 ? GetFramePages() : nullptr;
     if (framePages) count = int(framePages->size());
-    if (kind == kSelectByList || kind == kSelectByKey || kind == kSelectAgain) {
+    if (kind == kSelectCodeByList || kind == kSelectCodeByKey || kind == kSelectCodeAgain) {
         for (int i = 0; i < count; ++i) {
             CViewCutPage* unit = nullptr;
             if (scope == 1)
@@ -194,12 +192,12 @@ int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int sen
             else if (std::size_t(i) < units.size() && !units[std::size_t(i)].empty())
                 unit = FindUnitByText(units[std::size_t(i)]);
             if (!unit) continue;
-            if (kind != kSelectAgain)
+            if (kind != kSelectCodeAgain)
                 unit->ShowStock(shown, 0, std::intptr_t(&record), list.empty() ? 0 : std::intptr_t(&list));
             if (unit != this && unit->GetInnerView() != this) LinkedCollectRequest(unit, serial, requests, lengths);
         }
     }
-    if (kind == kSelectByKey || kind == kSelectAgain) {
+    if (kind == kSelectCodeByKey || kind == kSelectCodeAgain) {
         LinkedCollectRequest(this, serial, requests, lengths);
         LinkedCollectPanel(this, serial, requests, lengths);
         LinkedCollectRequest(m_pOwnerRight, serial, requests, lengths);
@@ -241,16 +239,16 @@ int CViewCutPage::OnListCodeSelected(int kind, const StockUserInfo* stock, int s
     if (std::vector<StockUserInfo*>* own = GetCodeList(); own && !own->empty()) list = *own;
     std::vector<std::vector<std::uint8_t>> requests;
     std::vector<std::uint16_t> lengths;
-    if (kind == kSelectByList || kind == kSelectByKey || kind == kSelectAgain) {
+    if (kind == kSelectCodeByList || kind == kSelectCodeByKey || kind == kSelectCodeAgain) {
         for (const std::string& text : units) {
             CViewCutPage* unit = text.empty() ? nullptr : FindUnitByText(text);
             if (!unit) continue;
-            if (kind != kSelectAgain)
+            if (kind != kSelectCodeAgain)
                 unit->ShowStock(stock, 0, std::intptr_t(&record), list.empty() ? 0 : std::intptr_t(&list));
             LinkedCollectRequest(unit, serial, requests, lengths);
         }
     }
-    if (kind == kSelectByKey || kind == kSelectAgain) LinkedCollectRequest(this, serial, requests, lengths);
+    if (kind == kSelectCodeByKey || kind == kSelectCodeAgain) LinkedCollectRequest(this, serial, requests, lengths);
     if (!requests.empty() && send) LinkedSendCombined(frame, serial, requests, lengths, false);
     UpdatePageTitle(0);
     return 1;

@@ -8,6 +8,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
+#include "host/KeyBindings.h"
 #include "host/CommandIds.h"
 #include "view/KtSplitViewBase.h"
 #include "view/PageFrame.h"
@@ -38,7 +39,6 @@ constexpr const char* kSideRightKey = "右小图";
 constexpr const char* kSideSettingsFile = "UserSeting/UserSeting.ini";
 constexpr int kSideTrendKind = 3;
 constexpr int kSideTechKind = 4;
-constexpr int kSideCodeLinkKind = 13;
 constexpr int kSideStateActive = 2;
 constexpr std::int32_t kSideTechRecord = 105;
 constexpr std::int32_t kSideTrendRecord = 96;
@@ -265,7 +265,7 @@ int SideSwitchEnlarged(CViewCutPage* self, PageFrame* frame, CViewCutPage* targe
     CViewCutPage::SetRightPaneShown(target, shown);
     if (self->IsEmbeddedView() && (self->IsViewKind(1) || self->IsViewKind(2)) &&
         dynamic_cast<CKtSplitViewBase*>(self->parent()))
-        return CodeLink::SelectCode(self, kSideCodeLinkKind, stock);
+        return CodeLink::SelectCode(self, kSelectCodeByList, stock);
     return result;
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "frame/KtSplitterWnd.h"
 #include "common/instruments/MarketCode.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "host/KeyInput.h"
 #include "host/QuickNumbers.h"
 #include "platform/ui/Input.h"
@@ -152,8 +153,8 @@ int CViewCutPage::RunTypedCommand()
         case 3: case 4:
             return kTypedNothing;
         case 5:
-            if (TypedSplitterTakes(this, plat::VK_F5)) return kTypedSplitterTook;
-            post(plat::WM_KEYDOWN, plat::VK_F5, kTypedPostedKeyFlags);
+            if (TypedSplitterTakes(this, FunctionKeyOfNumber(c))) return kTypedSplitterTook;
+            post(plat::WM_KEYDOWN, FunctionKeyOfNumber(c), kTypedPostedKeyFlags);
             return kTypedPostedF5;
         case 6:
             result = OnKeyMyBlock(nullptr);
@@ -162,7 +163,7 @@ int CViewCutPage::RunTypedCommand()
             result = OnKeyPrevPeriod(nullptr, 0, 0);
             break;
         case 8:
-            if (TypedSplitterTakes(this, plat::VK_F8)) return kTypedSplitterTook;
+            if (TypedSplitterTakes(this, FunctionKeyOfNumber(c))) return kTypedSplitterTook;
             result = OnKeyNextPeriod(nullptr, 0, 0);
             break;
         case 10:
@@ -240,7 +241,7 @@ int CViewCutPage::RunTypedCommand()
         PutStockCode(record, stock);
         record.second = kTypedInfoPeriod;
         OpenInfoPage(&record);
-        CodeLink::SelectCode(this, 34, stock);
+        CodeLink::SelectCode(this, kSelectCodeByKey, stock);
         ClearKeyInput();
         return kTypedInfoPage;
     }

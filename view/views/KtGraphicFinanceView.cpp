@@ -14,6 +14,7 @@
 #include "dialogs/datamaint/DataOutput.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
+#include "host/KeyBindings.h"
 #include "host/KeyInput.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
@@ -563,22 +564,20 @@ int CKtGraphicFinanceView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, st
             return 0;
         }
         const int t = std::atoi(typed.c_str());
-        if (t == 3 && typed.size() != 1) key = plat::VK_F3;
-        else if (t == 4 && typed.size() == 2) key = plat::VK_F4;
-        else if (t == 5 && typed.size() != 1) key = plat::VK_F5;
-        else return CViewCutPage::OnKeyDown(key, repeat, flags);
+        // The typed 03, 04 and 05 are their function keys' presses.
+        if ((t == 3 && typed.size() != 1) || (t == 4 && typed.size() == 2) || (t == 5 && typed.size() != 1))
+            key = FunctionKeyOfNumber(t);
+        else
+            return CViewCutPage::OnKeyDown(key, repeat, flags);
     }
-    switch (key) {
-    case plat::VK_PRIOR: ScrollItems(plat::SB_PAGEUP, 0); return 1;
-    case plat::VK_NEXT: ScrollItems(plat::SB_PAGEDOWN, 0); return 1;
-    case plat::VK_END: ScrollItems(plat::SB_BOTTOM, 0); return 1;
-    case plat::VK_HOME: ScrollItems(plat::SB_TOP, 0); return 1;
-    case plat::VK_UP: ScrollItems(plat::SB_LINEUP, 0); return 1;
-    case plat::VK_DOWN: ScrollItems(plat::SB_LINEDOWN, 0); return 1;
-    case plat::VK_F2:
-    case plat::VK_F3:
-    case plat::VK_F4:
-    case plat::VK_F5: {
+    switch (KeyCommandFor(KeyContext::Finance, key)) {
+    case KeyCommand::PagePrev: ScrollItems(plat::SB_PAGEUP, 0); return 1;
+    case KeyCommand::PageNext: ScrollItems(plat::SB_PAGEDOWN, 0); return 1;
+    case KeyCommand::Last: ScrollItems(plat::SB_BOTTOM, 0); return 1;
+    case KeyCommand::First: ScrollItems(plat::SB_TOP, 0); return 1;
+    case KeyCommand::LinePrev: ScrollItems(plat::SB_LINEUP, 0); return 1;
+    case KeyCommand::LineNext: ScrollItems(plat::SB_LINEDOWN, 0); return 1;
+    case KeyCommand::ToChartPage: {
         PageFrame* frame = PageFrameOf(WorkspaceOpenViewKind(-1, true));
         CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
         if (page && m_pStock) {

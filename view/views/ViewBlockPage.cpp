@@ -3,6 +3,7 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
+#include "host/KeyBindings.h"
 #include "host/Workspace.h"
 #include "view/PageFrame.h"
 #include "view/views/ViewReport.h"
@@ -10,10 +11,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kBlockPageSelectKey = 13;
 constexpr int kBlockPageRequestSource = 2;
-constexpr int kBlockPageNextKey = 34;
-constexpr int kBlockPageOwnKey = 41;
 constexpr std::uint32_t kBlockPageSendFlags = 0x201;
 
 // The page's request onto the two lists, when it gives one.
@@ -53,7 +51,7 @@ void CViewBlockPage::BroadcastCode(const StockUserInfo* stock, int noRequest)
 {
     for (CViewCutPage* page : m_linkedPages)
         if (page && page != this) page->ShowStock(stock, noRequest, 0, 0);
-    if (noRequest == 0) OnCodeSelected(kBlockPageSelectKey, stock, kBlockPageRequestSource, 0);
+    if (noRequest == 0) OnCodeSelected(kSelectCodeByList, stock, kBlockPageRequestSource, 0);
 }
 
 int CViewBlockPage::OnCodeSelected(int key, const StockUserInfo*, int source, int)
@@ -65,9 +63,9 @@ int CViewBlockPage::OnCodeSelected(int key, const StockUserInfo*, int source, in
     const std::uint8_t serial = NextRequestSerial(1);
     std::vector<KtRequestBuffer> buffers;
     std::vector<std::uint16_t> lengths;
-    if (key == kBlockPageSelectKey || key == kBlockPageNextKey)
+    if (key == kSelectCodeByList || key == kSelectCodeByKey)
         for (CViewCutPage* page : *list) CollectPageRequest(page, serial, &buffers, &lengths);
-    if (key == kBlockPageNextKey || key == kBlockPageOwnKey) CollectPageRequest(this, serial, &buffers, &lengths);
+    if (key == kSelectCodeByKey || key == kSelectCodeAgain) CollectPageRequest(this, serial, &buffers, &lengths);
     if (!buffers.empty() && source != 0) {
         std::vector<StockUserInfo*> stocks;
         frame->BuildPageCodes(&stocks, -1, nullptr, nullptr);

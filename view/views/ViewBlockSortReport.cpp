@@ -5,6 +5,7 @@
 #include "view/CodeLink.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
+#include "host/KeyBindings.h"
 #include "host/RequestBytes.h"
 #include "quote/AnswerWalk.h"
 #include "data/comm/QuoteListRequest.h"
@@ -19,7 +20,6 @@ constexpr std::uint8_t kBsRequestFlagBit = 0x04;
 constexpr std::uint16_t kBsBlockBodyUnits = 6;
 constexpr std::size_t kBsBlockCodeAt = 20;
 constexpr std::uint8_t kBsBlockIndexType = 14;
-constexpr int kBsSelectKey = 13;
 
 } // namespace
 
@@ -87,7 +87,7 @@ int CViewBlockSortReport::OnRankAnswer(const CommEventRecord* record)
         if (!stock) stock = m_pGrid->GetRowStock(1);
         if (stock) {
             const plat::WindowId focus = plat::Window::focus();
-            CodeLink::SelectCode(this, kBsSelectKey, stock);
+            CodeLink::SelectCode(this, kSelectCodeByList, stock);
             if (plat::Window* back = plat::Window::fromId(focus)) back->setFocus();
         }
     }

@@ -10,6 +10,7 @@
 #include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
+#include "host/KeyBindings.h"
 #include "host/KeyInput.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Messages.h"
@@ -146,7 +147,7 @@ int CViewReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_
     const int number = TypedFunctionNumber(key, repeat, flags);
     if (number == 7 || number == 8) return 0;
     if (number >= 1 && number <= 6) {
-        const std::uint32_t fkey = plat::VK_F1 + std::uint32_t(number - 1);
+        const std::uint32_t fkey = FunctionKeyOfNumber(number);
         if (CKtGridTable* grid = HostGrid(this)) {
             grid->send(plat::WM_KEYDOWN, fkey, KeyLParam(repeat, flags));
             return 1;
@@ -259,7 +260,7 @@ int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_
     if (text.size() == 1 || text.size() == 2 || key == plat::VK_F10) {
         const int number = TypedFunctionNumber(key, repeat, flags);
         if (number >= 3 && number <= 5 && active->HasHostedTable()) {
-            const std::uint32_t fkey = plat::VK_F3 + std::uint32_t(number - 3);
+            const std::uint32_t fkey = FunctionKeyOfNumber(number);
             if (CKtGridTable* grid = active->GetGridTable()) {
                 grid->send(plat::WM_KEYDOWN, fkey, KeyLParam(repeat, flags));
                 return 1;
@@ -270,7 +271,7 @@ int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_
     }
     StockUserInfo* stock = LookupTypedCode(text);
     if (!stock || !ShowInHost(stock)) return 0;
-    CodeLink::SelectCode(this, 34, stock);
+    CodeLink::SelectCode(this, kSelectCodeByKey, stock);
     return 1;
 }
 

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "tests/common/TestAppServices.h"
+#include "controls/grid/GridKeyMeaning.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Messages.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "tests/platform/ui/UiTestUtil.h"
@@ -33,6 +35,23 @@ public:
 // Registered once in every test program that includes this header.
 [[maybe_unused]] inline ::testing::Environment* const g_ownAppEnvironment =
     ::testing::AddGlobalTestEnvironment(new OwnAppEnvironment);
+
+// What the program's key table gives a table grid for its keys, as the program registers it.
+inline GridKeyMeaning ProgramGridKeys(std::uint32_t key)
+{
+    switch (key) {
+    case plat::VK_ESCAPE: return GridKeyMeaning::Back;
+    case plat::VK_PRIOR: return GridKeyMeaning::PagePrev;
+    case plat::VK_NEXT: return GridKeyMeaning::PageNext;
+    case plat::VK_HOME: return GridKeyMeaning::First;
+    case plat::VK_END: return GridKeyMeaning::Last;
+    case plat::VK_F1: case plat::VK_F2: case plat::VK_F10: return GridKeyMeaning::Detail;
+    default: return GridKeyMeaning::None;
+    }
+}
+
+// Registered once in every test program that includes this header, before the first test.
+[[maybe_unused]] inline const bool g_programGridKeys = (SetGridKeyReader(&ProgramGridKeys), true);
 
 inline plat::App& TheApp()
 {

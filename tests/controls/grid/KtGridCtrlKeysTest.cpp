@@ -37,6 +37,31 @@ TEST_F(GridKeys, PagingWrapsRoundAtBothEnds)
     EXPECT_EQ(grid.GetFocusCell().row, 1);
 }
 
+// The grid pages with whatever key the registered reader says pages, and without a reader it
+// keeps only its own moves.
+TEST_F(GridKeys, TheGridPagesWithTheKeysItsReaderNames)
+{
+    SetGridKeyReader([](std::uint32_t key) {
+        if (key == 'J') return GridKeyMeaning::PageNext;
+        if (key == 'K') return GridKeyMeaning::Last;
+        return GridKeyMeaning::None;
+    });
+    Key(plat::VK_NEXT);
+    EXPECT_EQ(grid.GetFocusCell().row, 1);
+    Key('K');
+    EXPECT_EQ(grid.GetFocusCell().row, 20);
+    Key('J');  // on the last row: to the first scrollable row
+    EXPECT_EQ(grid.GetFocusCell().row, 1);
+    SetGridKeyReader(nullptr);
+    Key(plat::VK_END);
+    EXPECT_EQ(grid.GetFocusCell().row, 1);
+    Key(plat::VK_DOWN);
+    EXPECT_EQ(grid.GetFocusCell().row, 2);
+    SetGridKeyReader(&ProgramGridKeys);
+    Key(plat::VK_END);
+    EXPECT_EQ(grid.GetFocusCell().row, 20);
+}
+
 TEST_F(GridKeys, DownWithoutFocusAtTheTopDoesNothing)
 {
     grid.SetFocusCell(-1, -1);

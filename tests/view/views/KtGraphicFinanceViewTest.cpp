@@ -210,6 +210,35 @@ TEST_F(FinanceViewTest, TypingZeroFourOpensTheDefaultPageAndSendsItF4)
     target.destroy();
 }
 
+// The paging and arrow keys scroll the items; F2-F5 go to the chart page with the instrument.
+TEST_F(FinanceViewTest, ThePagingKeysScrollAndTheChartKeysGoToTheChartPage)
+{
+    CKtChildFrame* quote = Open("quote", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(quote, nullptr);
+    KeyPage chart;
+    ASSERT_TRUE(chart.createView(*quote, plat::Rect{0, 0, 200, 200}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    quote->setActiveView(&chart);
+    services.quoteFrame = quote;
+    struct Case {
+        std::uint32_t key;
+        int firstItem;
+    };
+    const Case scrolls[] = {
+        {plat::VK_NEXT, 3}, {plat::VK_DOWN, 4}, {plat::VK_UP, 3}, {plat::VK_PRIOR, 0},
+        {plat::VK_END, 18}, {plat::VK_HOME, 0},
+    };
+    for (const Case& c : scrolls) {
+        EXPECT_EQ(view.OnKeyDown(c.key, 1, 0), 1) << c.key;
+        EXPECT_EQ(view.GetFirstItem(), c.firstItem) << c.key;
+    }
+    EXPECT_TRUE(chart.keys.empty());
+    for (std::uint32_t key : {plat::VK_F2, plat::VK_F3, plat::VK_F4, plat::VK_F5}) EXPECT_EQ(view.OnKeyDown(key, 1, 0), 1);
+    EXPECT_EQ(chart.keys, (std::vector<std::uint32_t>{plat::VK_F2, plat::VK_F3, plat::VK_F4, plat::VK_F5}));
+    ASSERT_NE(chart.shown, nullptr);
+    EXPECT_EQ(chart.shown->key.codeText(), "600000");
+    chart.destroy();
+}
+
 TEST_F(FinanceViewTest, ExportAsksForTheFileConfirmsAndWritesThePicture)
 {
     const std::string path = dir.string() + "/finance.bmp";
