@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -548,6 +549,64 @@ bool JoinedKindOf(const ElementRule* rule, JoinedKind& kind)
     return true;
 }
 
+// Functions marked by the function table, in the order they were marked.
+using MarkedFunctions = std::array<std::atomic<FunctionImpl>, 32>;
+MarkedFunctions repeatables{}, opensWhole{};
+
+void Mark(MarkedFunctions& marks, FunctionImpl impl)
+{
+    for (std::atomic<FunctionImpl>& marked : marks) {
+        FunctionImpl held = nullptr;
+        if (marked.compare_exchange_strong(held, impl, std::memory_order_acq_rel) || held == impl)
+            return;
+    }
+}
+
+bool Marked(const MarkedFunctions& marks, const CFunExpresion* function)
+{
+    const FunctionImpl impl = function ? function->GetImpl() : nullptr;
+    for (const std::atomic<FunctionImpl>& marked : marks) {
+        const FunctionImpl held = marked.load(std::memory_order_acquire);
+        if (!held)
+            return false;
+        if (held == impl)
+            return impl != nullptr;
+    }
+    return false;
+}
+
+bool IsRepeatable(const CFunExpresion* function) { return Marked(repeatables, function); }
+
+// Whether two argument trees give the same values wherever they stand in one calculation:
+// numbers of the same bits, the same name, element-wise nodes of such operands, and calls of a
+// repeatable function with such arguments.
+bool SameValues(const nodElement* a, const nodElement* b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b || a->code != b->code || a->flags != b->flags)
+        return false;
+    switch (a->code) {
+    case kNodeConst:
+        return std::memcmp(&a->number, &b->number, sizeof a->number) == 0 && !a->HasName() && !b->HasName();
+    case kNodeName:
+        return a->HasName() && b->HasName() && *a->name == *b->name;
+    case kNodeCall: {
+        const FunctionParam* x = a->Param();
+        const FunctionParam* y = b->Param();
+        if (!x || !y || !x->function || x->function != y->function || !IsRepeatable(x->function) ||
+            x->arguments.Count() != y->arguments.Count())
+            return false;
+        for (int k = 0; k < x->arguments.Count(); ++k)
+            if (!SameValues(x->arguments.GetAt(k), y->arguments.GetAt(k)))
+                return false;
+        return true;
+    }
+    default:
+        return ElementRuleOf(a) && SameValues(a->left, b->left) && SameValues(a->right, b->right);
+    }
+}
+
 // A tree of element-wise nodes computed as one chain. The operands that are not element-wise
 // are evaluated first, left to right as the tree reads, each in a child frame as its own node
 // would give it; a node of numbers alone is computed as it is met, with its errors. Then every
@@ -710,7 +769,21 @@ private:
         // A call is computed by its function while only one bar or the definitions are.
         if (rule && node->code == kNodeCall && (root_->flags & (kFrameDefinePass | kFrameOneBar)))
             rule = nullptr;
-        return rule ? Combine(node, rule) : Streamed(node);
+        if (rule)
+            return Combine(node, rule);
+        // A repeatable call met again in the chain reads the series its first copy gave.
+        const bool repeatable = node && node->code == kNodeCall && node->Param() && node->Param()->function &&
+                                IsRepeatable(node->Param()->function);
+        if (repeatable)
+            for (const auto& [met, planned] : calls_)
+                if (SameValues(met, node))
+                    return planned;
+        const int errors = repeatable ? GetErrorCount() : 0;
+        const Planned planned = Streamed(node);
+        // Only a series given without an error report stands for the copies.
+        if (repeatable && planned.slot >= 0 && GetErrorCount() == errors)
+            calls_.emplace_back(node, planned);
+        return planned;
     }
 
     Planned Combine(nodElement* node, const ElementRule* rule)
@@ -901,6 +974,7 @@ private:
     std::vector<Leaf> leaves_;
     std::vector<Constant> constants_;
     std::vector<Step> steps_;
+    std::vector<std::pair<const nodElement*, Planned>> calls_; // the repeatable calls planned so far
     int slots_ = 0;
     // The block loop's state.
     std::vector<double> buffers_;
@@ -1006,7 +1080,8 @@ bool ReadsEarlierLines(const nodElement* node, CExpression* e, const std::vector
     if (node->code == kNodeName)
         return NamesEarlierLine(node, e, earlier, reads);
     FunctionParam* param = node->Param();
-    if (!param || !param->function || !param->function->GetStream() || param->arguments.Count() < 1 ||
+    if (!param || !param->function || !param->function->GetStream() || Marked(opensWhole, param->function) ||
+        param->arguments.Count() < 1 ||
         !NamesEarlierLine(param->arguments.GetAt(0), e, earlier, reads))
         return false;
     for (int k = 1; k < param->arguments.Count(); ++k)
@@ -1423,6 +1498,10 @@ std::unique_ptr<SeriesStream> OpenArgumentStream(nodElement* node, ExpCalcContex
         count = 0;
     return stream;
 }
+
+void MarkRepeatable(FunctionImpl impl) { Mark(repeatables, impl); }
+
+void MarkOpensWhole(FunctionImpl impl) { Mark(opensWhole, impl); }
 
 EvalRoutine DispatchRoutine(int code)
 {

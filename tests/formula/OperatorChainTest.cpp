@@ -249,5 +249,44 @@ TEST_F(OperatorChainTest, ShortWindowExtremesAreTheQueuesBitForBit)
     }
 }
 
+TEST_F(OperatorChainTest, RepeatedCallsAndExtremesReadInsideAChainGiveTheLinesBits)
+{
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, EdgeCloses());
+    // Each against the calls computed whole as lines of their own, which the chain then reads.
+    const char* const cases[][2] = {
+        {"Z:100*(HHV(C,10)-C)/(HHV(C,10)-LLV(O,10));", "XA:=HHV(C,10);XB:=LLV(O,10);Z:100*(XA-C)/(XA-XB);"},
+        {"Z:(C-LLV(O,9))/(HHV(C,9)-LLV(O,9))*100;", "XA:=LLV(O,9);XB:=HHV(C,9);Z:(C-XA)/(XB-XA)*100;"},
+        // Periods of the direct windows' edges, of the queue, of none, per bar and without value.
+        {"Z:HHV(C,1)-LLV(C,2)+HHV(O,31)*0;", "XA:=HHV(C,1);XB:=LLV(C,2);XD:=HHV(O,31);Z:XA-XB+XD*0;"},
+        {"Z:HHV(C,32)-LLV(C,33);", "XA:=HHV(C,32);XB:=LLV(C,33);Z:XA-XB;"},
+        {"Z:HHV(C,1200)-LLV(O,1200)+C;", "XA:=HHV(C,1200);XB:=LLV(O,1200);Z:XA-XB+C;"},
+        {"Z:HHV(C,0)+LLV(C,-3)*2;", "XA:=HHV(C,0);XB:=LLV(C,-3);Z:XA+XB*2;"},
+        {"Z:HHV(C,2.9)-LLV(O,9.5);", "XA:=HHV(C,2.9);XB:=LLV(O,9.5);Z:XA-XB;"},
+        {"N:=IF(C>10,3,5);Z:HHV(C,N)-LLV(O,N);", "N:=IF(C>10,3,5);XA:=HHV(C,N);XB:=LLV(O,N);Z:XA-XB;"},
+        {"Z:HHV(C,1/0)-C;", "XA:=HHV(C,1/0);Z:XA-C;"},
+        // Arguments that are chains themselves; +0 and -0 by turns.
+        {"Z:HHV(C-O,5)+LLV(C-O,5)*0+HHV(C-O,5);", "XA:=HHV(C-O,5);XB:=LLV(C-O,5);Z:XA+XB*0+XA;"},
+        {"Z:HHV((C-10)*0,3)-LLV((C-10)*0,3);", "XA:=HHV((C-10)*0,3);XB:=LLV((C-10)*0,3);Z:XA-XB;"},
+        // Calls alike but for one argument are each their own.
+        {"Z:HHV(C,5)-HHV(C,6)+LLV(C,5)-LLV(O,5);", "XA:=HHV(C,5);XB:=HHV(C,6);XD:=LLV(C,5);XF:=LLV(O,5);Z:XA-XB+XD-XF;"},
+        {"Z:HHV(C-O,5)-HHV(O-C,5);", "XA:=HHV(C-O,5);XB:=HHV(O-C,5);Z:XA-XB;"},
+        // An extreme read by an average, and other repeated calls.
+        {"Z:EMA(HHV(C,5),3);", "XA:=HHV(C,5);Z:EMA(XA,3);"},
+        {"Z:MA(C,20)+2*STD(C,20)-2*STD(C,20);", "XS:=STD(C,20);XM:=MA(C,20);Z:XM+2*XS-2*XS;"},
+        {"Z:(C-MA(C,14))/(0.015*AVEDEV(C,14))+AVEDEV(C,14);", "XM:=MA(C,14);XA:=AVEDEV(C,14);Z:(C-XM)/(0.015*XA)+XA;"},
+        {"Z:C-REF(C,1)+REF(C,1);", "XR:=REF(C,1);Z:C-XR+XR;"},
+    };
+    for (const auto& k : cases)
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1]))) << k[0];
+    // Series shorter than the windows, and a flat one (every range 0).
+    for (const std::vector<double>& bars : {std::vector<double>{10.5, kGap, 11, 9.25}, std::vector<double>(600, 12.5)}) {
+        Load(bars, bars);
+        for (const auto& k : cases)
+            EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1])))
+                << k[0] << " over " << bars.size() << " bars";
+    }
+}
+
 } // namespace
 } // namespace formula::test
