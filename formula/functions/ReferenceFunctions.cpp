@@ -334,9 +334,10 @@ int DirectSpan(Extreme kind, const WindowArgs& w)
 // ms: each window's extreme found anew from its oldest bar on with the strict comparison the
 // queue keeps (the first of equal values wins, so the same value and the same zero's sign), two
 // bars at a time; a value the extreme passes over stands as an infinity that never wins, and a
-// window of such values alone gives that infinity. The block's values are copied out of their
+// window of such values alone has no value. The block's values are copied out of their
 // records once. A window's extreme depends on nothing but its bars, so blocks may fall anywhere.
-void ExtremeBlock(bool highest, const DoubleValue* x, int n, int i, int len, double* ms)
+template <bool highest>
+void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
 {
     const Extreme kind = highest ? Extreme::Hhv : Extreme::Llv;
     const double never = highest ? -HUGE_VAL : HUGE_VAL;
@@ -358,40 +359,72 @@ void ExtremeBlock(bool highest, const DoubleValue* x, int n, int i, int len, dou
     }
     int j = 0;
     // Windows that reach back before bar 0 start at it.
+    auto put = [never](double m) { return m != never ? m : kNoValue; };
     for (; j < len && i + j < n - 1; ++j)
-        ms[j] = scan(0 - oldest, lead + j);
+        ms[j] = put(scan(0 - oldest, lead + j));
 #if defined(__SSE2__)
-    const __m128d none = _mm_set1_pd(never);
+    const __m128d none = _mm_set1_pd(never), noValue = _mm_set1_pd(kNoValue);
+    auto store = [&](double* to, __m128d m) {
+        const __m128d unset = _mm_cmpeq_pd(m, none);
+        _mm_storeu_pd(to, _mm_or_pd(_mm_and_pd(unset, noValue), _mm_andnot_pd(unset, m)));
+    };
+    // maxpd and minpd are v > m ? v : m and v < m ? v : m, lane by lane. Eight windows at a time
+    // in four registers, so the scans do not wait on one another.
+    auto step = [](__m128d m, const double* at) {
+        if constexpr (highest)
+            return _mm_max_pd(_mm_loadu_pd(at), m);
+        else
+            return _mm_min_pd(_mm_loadu_pd(at), m);
+    };
+    for (; j + 7 < len; j += 8) {
+        const double* window = in + (lead + j - n + 1);
+        __m128d m0 = none, m1 = none, m2 = none, m3 = none;
+        for (int k = 0; k < n; ++k) {
+            m0 = step(m0, window + k);
+            m1 = step(m1, window + k + 2);
+            m2 = step(m2, window + k + 4);
+            m3 = step(m3, window + k + 6);
+        }
+        store(ms + j, m0);
+        store(ms + j + 2, m1);
+        store(ms + j + 4, m2);
+        store(ms + j + 6, m3);
+    }
     for (; j + 1 < len; j += 2) {
         const double* window = in + (lead + j - n + 1);
         __m128d m = none;
-        // maxpd and minpd are v > m ? v : m and v < m ? v : m, lane by lane.
         for (int k = 0; k < n; ++k)
-            m = highest ? _mm_max_pd(_mm_loadu_pd(window + k), m) : _mm_min_pd(_mm_loadu_pd(window + k), m);
-        _mm_storeu_pd(ms + j, m);
+            m = step(m, window + k);
+        store(ms + j, m);
     }
 #endif
     for (; j < len; ++j)
-        ms[j] = scan(lead + j - n + 1, lead + j);
+        ms[j] = put(scan(lead + j - n + 1, lead + j));
 }
 
-// HHV and LLV of a short period from the first bar with a value on, a block at a time; a window
-// without an extreme writes nothing. False where the call takes the queue.
+void ExtremeBlock(bool highest, const DoubleValue* x, int n, int i, int len, double* ms)
+{
+    if (highest)
+        ExtremeBlockOf<true>(x, n, i, len, ms);
+    else
+        ExtremeBlockOf<false>(x, n, i, len, ms);
+}
+
+// HHV and LLV of a short period from the first bar with a value on, a block at a time. False
+// where the call takes the queue.
 bool DirectExtremes(Extreme kind, const WindowArgs& w, DoubleValue* out)
 {
     const int n = DirectSpan(kind, w);
     if (n == 0)
         return false;
     const bool highest = kind == Extreme::Hhv;
-    const double never = highest ? -HUGE_VAL : HUGE_VAL;
     constexpr int kBars = 256;
     alignas(16) double ms[kBars];
     for (int i = CSystemFun::FirstValidIndex(w.data, w.count); i < w.count; i += kBars) {
         const int len = std::min(kBars, w.count - i);
         ExtremeBlock(highest, w.data, n, i, len, ms);
         for (int j = 0; j < len; ++j)
-            if (ms[j] != never)
-                out[i + j].value = ms[j];
+            out[i + j].value = ms[j];
     }
     return true;
 }
@@ -625,10 +658,6 @@ private:
         if (from == len)
             return;
         ExtremeBlock(kind_ == Extreme::Hhv, w.data, span_, done_ + from, len - from, out + from);
-        const double never = kind_ == Extreme::Hhv ? -HUGE_VAL : HUGE_VAL;
-        for (int k = from; k < len; ++k)
-            if (out[k] == never)
-                out[k] = kNoValue;
     }
 
     Extreme kind_;
