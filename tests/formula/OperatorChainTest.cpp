@@ -276,6 +276,11 @@ TEST_F(OperatorChainTest, RepeatedCallsAndExtremesReadInsideAChainGiveTheLinesBi
         {"Z:MA(C,20)+2*STD(C,20)-2*STD(C,20);", "XS:=STD(C,20);XM:=MA(C,20);Z:XM+2*XS-2*XS;"},
         {"Z:(C-MA(C,14))/(0.015*AVEDEV(C,14))+AVEDEV(C,14);", "XM:=MA(C,14);XA:=AVEDEV(C,14);Z:(C-XM)/(0.015*XA)+XA;"},
         {"Z:C-REF(C,1)+REF(C,1);", "XR:=REF(C,1);Z:C-XR+XR;"},
+        // A line computed beside the one before it reads the calls that line computed whole.
+        {"XM:MA(C,20);U:XM+2*STD(C,20);Z:XM-2*STD(C,20);", "XM:MA(C,20);XS:=STD(C,20);U:XM+2*XS;Z:XM-2*XS;"},
+        {"XM:MA(C,20);U:XM+2*STD(C,20);Z:XM-2*STD(C,21);", "XM:MA(C,20);XS:=STD(C,21);U:XM+2*STD(C,20);Z:XM-2*XS;"},
+        {"U:C+STD(C-O,5)+HHV(C,5);Z:C-STD(C-O,5)-HHV(C,5);", "XS:=STD(C-O,5);XH:=HHV(C,5);U:C+XS+XH;Z:C-XS-XH;"},
+        {"U:C*AVEDEV(C,14);Z:C/AVEDEV(C,14);", "XA:=AVEDEV(C,14);U:C*XA;Z:C/XA;"},
     };
     for (const auto& k : cases)
         EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1]))) << k[0];
