@@ -149,15 +149,41 @@ DoubleValue* FunIf(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
     if (!c.IsSeries() && !a.IsSeries() && !b.IsSeries())
         return Number(r, chooses(c.value) ? a.value : b.value);
     const int L = std::max({c.Count(), a.Count(), b.Count()});
-    DoubleValue* out = ResultSeries(frame, L);
-    if (!out)
-        return r;
-    for (const FunctionArg* arg : {&c, &a, &b})
-        if (!arg->IsSeries() && arg->value == kSeriesMarker)
-            return Number(r, kSeriesMarker); // a series marker without its series: nothing to choose
+    // A series marker without its series: nothing to choose, every element stays without value.
+    const FunctionArg* const all[] = {&c, &a, &b};
+    const bool bare = std::any_of(std::begin(all), std::end(all), [](const FunctionArg* arg) {
+        return !arg->IsSeries() && arg->value == kSeriesMarker;
+    });
+    DoubleValue* out = bare ? ResultSeries(frame, L) : ResultSeriesToOverwrite(frame, L);
+    if (!out || bare)
+        return bare && out ? Number(r, kSeriesMarker) : r;
     const Values vc = ValuesOf(c), va = ValuesOf(a), vb = ValuesOf(b);
+    // Series as long as the result and numbers are read without a test per element, and both
+    // choices are read so the choice is a select, not a jump.
+    const auto whole = [L](const Values& v) { return !v.series || v.count >= L; };
+    if (whole(vc) && whole(va) && whole(vb)) {
+        struct Reader {
+            const DoubleValue* at;
+            int step;
+            DoubleValue single;
+        };
+        const auto reader = [](const Values& v) {
+            return v.series ? Reader{v.series, 1, {}} : Reader{nullptr, 0, DoubleValue(v.single)};
+        };
+        Reader rc = reader(vc), ra = reader(va), rb = reader(vb);
+        for (Reader* k : {&rc, &ra, &rb})
+            if (!k->at)
+                k->at = &k->single;
+        for (int i = 0; i < L; ++i) {
+            const double x = rc.at[size_t(i) * size_t(rc.step)].value;
+            const double y = ra.at[size_t(i) * size_t(ra.step)].value;
+            const double z = rb.at[size_t(i) * size_t(rb.step)].value;
+            PutRecord(out[i], chooses(x) ? y : z);
+        }
+        return Number(r, kSeriesMarker);
+    }
     for (int i = 0; i < L; ++i)
-        out[i].value = chooses(vc.At(i)) ? va.At(i) : vb.At(i);
+        PutRecord(out[i], chooses(vc.At(i)) ? va.At(i) : vb.At(i));
     return Number(r, kSeriesMarker);
 }
 

@@ -87,6 +87,25 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
     const bool running = !(n >= 1.0);
     const double m = running ? 0.0 : n - 1.0;
     const int first = FirstComputed(CSystemFun::FirstValidIndex(x, L), m, L);
+    if (running) {
+        // The window only grows: each valid value that is not 0 goes into the sum, as the
+        // sliding window takes it, with nothing to let go of.
+        CompensatedSum sum;
+        int valid = 0, nonZero = 0;
+        for (int i = 0; i < L; ++i) {
+            const double v = x[i].value;
+            if (IsValidNumber(v)) {
+                ++valid;
+                if (v != 0.0) {
+                    ++nonZero;
+                    sum.Add(v);
+                }
+            }
+            if (i >= first)
+                write(out[i], valid, nonZero, sum.Value());
+        }
+        return;
+    }
     SlidingWindow window(x);
     for (int i = 0; i < L; ++i) {
         window.Push(i);

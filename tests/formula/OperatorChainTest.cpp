@@ -2,6 +2,8 @@
 // against the no-value rules applied one operator at a time.
 #include "SeriesFixture.h"
 
+#include "formula/functions/FunctionArgs.h"
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -290,6 +292,99 @@ TEST_F(OperatorChainTest, RepeatedCallsAndExtremesReadInsideAChainGiveTheLinesBi
         for (const auto& k : cases)
             EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1])))
                 << k[0] << " over " << bars.size() << " bars";
+    }
+}
+
+// A walk without gaps after 20 leading bars without value, with a flat run and zeros: blocks
+// whose windows have no gap, as well as the edges.
+std::vector<double> GaplessCloses(uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> cents(-40, 40);
+    std::vector<double> closes(1100);
+    int price = 1000;
+    for (size_t i = 0; i < closes.size(); ++i) {
+        price = std::max(1, price + cents(random));
+        if (i < 20)
+            closes[i] = kGap;
+        else if (i >= 600 && i < 800)
+            closes[i] = i < 700 ? 12.5 : 0.0;
+        else
+            closes[i] = price / 100.0;
+    }
+    return closes;
+}
+
+TEST_F(OperatorChainTest, ChoicesRunningTotalsAndDeviationsKeepTheFunctionsRules)
+{
+    for (const auto& [closes, opens] : {std::pair{GaplessCloses(7), GaplessCloses(8)}, std::pair{EdgeCloses(), GaplessCloses(9)}}) {
+        Load(closes, opens);
+        auto cents = [](const std::vector<double>& v) {
+            std::vector<double> out;
+            for (double x : v)
+                out.push_back(std::isnan(x) ? NV : std::llround(x * 100) / 100.0);
+            return out;
+        };
+        const std::vector<double> c = cents(closes), o = cents(opens);
+        const size_t L = c.size();
+        auto chooses = [](double v) { return v != NV && v != 0.0; };
+        // IF picks its second argument where the first holds, else its third.
+        std::vector<double> pick(L), pickNumber(L), pickNone(L), nested(L);
+        for (size_t i = 0; i < L; ++i) {
+            const double up = c[i] == NV || o[i] == NV ? NV : c[i] > o[i] ? 1.0 : 0.0;
+            const double down = c[i] == NV || o[i] == NV ? NV : c[i] < o[i] ? 1.0 : 0.0;
+            pick[i] = chooses(up) ? c[i] : o[i];
+            pickNumber[i] = chooses(up) ? c[i] : 5.0;
+            pickNone[i] = chooses(up) ? NV : o[i];
+            nested[i] = chooses(up) ? c[i] : chooses(down) ? (o[i] == NV ? NV : -o[i]) : 0.0;
+        }
+        EXPECT_TRUE(SameBits(Eval("IF(C>O,C,O)"), pick));
+        EXPECT_TRUE(SameBits(Eval("IF(C>O,C,5)"), pickNumber));
+        EXPECT_TRUE(SameBits(Eval("IF(C>O,1/0,O)"), pickNone));
+        EXPECT_TRUE(SameBits(Eval("IF(C>O,C,IF(C<O,-O,0))"), nested));
+        EXPECT_TRUE(SameBits(Eval("IF(1,C,O)"), c));
+        // The running total takes the valid values as the sliding window does.
+        std::vector<DoubleValue> records(c.begin(), c.end());
+        SlidingWindow window(records.data());
+        std::vector<double> total(L, NV);
+        size_t first = 0;
+        while (first < L && c[first] == NV)
+            ++first;
+        for (size_t i = 0; i < L; ++i) {
+            window.Push(int(i));
+            if (i >= first && window.Valid() > 0)
+                total[i] = window.Sum();
+        }
+        EXPECT_TRUE(SameBits(Eval("SUM(C,0)"), total));
+        // Each window's mean, then the deviations from it, each summed from its oldest bar on.
+        for (int n : {1, 2, 7, 14, 33}) {
+            std::vector<double> avedev(L, NV), devsq(L, NV);
+            for (size_t i = 0; i < L; ++i) {
+                if (i + 1 < size_t(n))
+                    continue;
+                double sum = 0;
+                int valid = 0;
+                for (size_t k = i + 1 - size_t(n); k <= i; ++k)
+                    if (c[k] != NV) {
+                        sum += c[k];
+                        ++valid;
+                    }
+                if (valid == 0)
+                    continue;
+                const double mean = sum / n;
+                double absolute = 0, squares = 0;
+                for (size_t k = i + 1 - size_t(n); k <= i; ++k)
+                    if (c[k] != NV) {
+                        absolute += std::fabs(c[k] - mean);
+                        squares += (c[k] - mean) * (c[k] - mean);
+                    }
+                devsq[i] = squares;
+                if (i >= first + size_t(n) - 1 && c[i] != NV)
+                    avedev[i] = absolute / n;
+            }
+            EXPECT_TRUE(SameBits(Eval("AVEDEV(C," + std::to_string(n) + ")"), avedev)) << n;
+            EXPECT_TRUE(SameBits(Eval("DEVSQ(C," + std::to_string(n) + ")"), devsq)) << n;
+        }
     }
 }
 
