@@ -47,32 +47,109 @@ enum class Deviation { AveDev, DevSq, Std, StdP, Var, VarP };
 
 // AVEDEV and DEVSQ run over each window twice: its mean first, then the deviations from it.
 // Equal values deviate by 0, and a mean of 0 is a mean like any other.
+// One window [i - n + 1, i] as the loops below take it.
+inline void MeanDeviation(Deviation kind, const DoubleValue* x, int n, long long i, DoubleValue& out)
+{
+    const int s = int(i - n + 1);
+    double sum = 0.0;
+    int valid = 0;
+    for (int k = s; k <= i; ++k)
+        if (const double v = x[k].value; IsValidNumber(v)) {
+            sum += v;
+            ++valid;
+        }
+    if (valid == 0)
+        return;
+    const double mean = sum / n;
+    double deviations = 0.0;
+    for (int k = s; k <= i; ++k) {
+        const double v = x[k].value;
+        if (IsValidNumber(v))
+            deviations += kind == Deviation::AveDev ? std::fabs(v - mean) : (v - mean) * (v - mean);
+    }
+    out.value = kind == Deviation::DevSq ? deviations : deviations / n;
+}
+
+#if defined(__SSE2__)
+// The windows of 2·Groups bars from in[j] on, each in a lane of its own, in the order of one
+// window alone (so the same sums), in values without gaps: Groups pairs side by side so the
+// additions of one do not wait on another's.
+template <Deviation kind, int Groups>
+inline void LaneDeviations(const double* in, int n, double* outs)
+{
+    const __m128d by = _mm_set1_pd(double(n)), sign = _mm_set1_pd(-0.0);
+    __m128d sum[Groups], mean[Groups], deviations[Groups];
+    for (int g = 0; g < Groups; ++g)
+        sum[g] = deviations[g] = _mm_setzero_pd();
+    for (int k = 0; k < n; ++k)
+        for (int g = 0; g < Groups; ++g)
+            sum[g] = _mm_add_pd(sum[g], _mm_loadu_pd(in + 2 * g + k));
+    for (int g = 0; g < Groups; ++g)
+        mean[g] = _mm_div_pd(sum[g], by);
+    for (int k = 0; k < n; ++k)
+        for (int g = 0; g < Groups; ++g) {
+            const __m128d d = _mm_sub_pd(_mm_loadu_pd(in + 2 * g + k), mean[g]);
+            deviations[g] = _mm_add_pd(deviations[g], kind == Deviation::AveDev ? _mm_andnot_pd(sign, d) : _mm_mul_pd(d, d));
+        }
+    for (int g = 0; g < Groups; ++g)
+        _mm_storeu_pd(outs + 2 * g, kind == Deviation::DevSq ? deviations[g] : _mm_div_pd(deviations[g], by));
+}
+
+// A block of len bars from bar i whose windows hold no gap, from their values in (in[0] is bar
+// i - n + 1).
+template <Deviation kind>
+void BlockDeviations(const DoubleValue* x, const double* in, int n, long long i, int len, DoubleValue* out)
+{
+    alignas(16) double outs[8];
+    int j = 0;
+    for (; j + 7 < len; j += 8) {
+        LaneDeviations<kind, 4>(in + j, n, outs);
+        for (int k = 0; k < 8; ++k)
+            out[i + j + k].value = outs[k];
+    }
+    for (; j + 1 < len; j += 2) {
+        LaneDeviations<kind, 1>(in + j, n, outs);
+        out[i + j].value = outs[0];
+        out[i + j + 1].value = outs[1];
+    }
+    for (; j < len; ++j)
+        MeanDeviation(kind, x, n, i + j, out[i + j]);
+}
+#endif
+
 void MeanDeviations(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* out)
 {
     // AVEDEV starts where STD does, at the first valid bar's window; DEVSQ at bar n - 1.
     const long long first = (kind == Deviation::AveDev ? CSystemFun::FirstValidIndex(x, L) : 0) + (long long)n - 1;
-    for (long long i = first; i < L; ++i) {
-        if (kind == Deviation::AveDev && !IsValidNumber(x[i].value))
-            continue;
-        const int s = int(i - n + 1);
-        double sum = 0.0;
-        int valid = 0;
-        for (int k = s; k <= i; ++k)
-            if (const double v = x[k].value; IsValidNumber(v)) {
-                sum += v;
-                ++valid;
-            }
-        if (valid == 0)
-            continue;
-        const double mean = sum / n;
-        double deviations = 0.0;
-        for (int k = s; k <= i; ++k) {
-            const double v = x[k].value;
-            if (IsValidNumber(v))
-                deviations += kind == Deviation::AveDev ? std::fabs(v - mean) : (v - mean) * (v - mean);
+#if defined(__SSE2__)
+    // Blocks whose windows have no gap run in lanes; the others bar by bar.
+    constexpr int kBars = 256;
+    std::vector<double> in;
+    for (long long i = first; i < L; i += kBars) {
+        const int len = int(std::min<long long>(kBars, L - i));
+        const long long from = i - n + 1;
+        in.resize(size_t(len) + size_t(n) - 1);
+        bool gap = false;
+        for (size_t k = 0; k < in.size(); ++k) {
+            in[k] = x[from + (long long)k].value;
+            gap |= !IsValidNumber(in[k]);
         }
-        out[i].value = kind == Deviation::DevSq ? deviations : deviations / n;
+        if (!gap) {
+            if (kind == Deviation::AveDev)
+                BlockDeviations<Deviation::AveDev>(x, in.data(), n, i, len, out);
+            else
+                BlockDeviations<Deviation::DevSq>(x, in.data(), n, i, len, out);
+            continue;
+        }
+        for (long long b = i; b < i + len; ++b)
+            if (kind != Deviation::AveDev || IsValidNumber(x[b].value))
+                MeanDeviation(kind, x, n, b, out[b]);
     }
+#else
+    for (long long i = first; i < L; ++i)
+        if (kind != Deviation::AveDev || IsValidNumber(x[i].value))
+            MeanDeviation(kind, x, n, i, out[i]);
+#endif
 }
 
 // What turns a window's sums into its spread: the period, the shift the values are taken less,
