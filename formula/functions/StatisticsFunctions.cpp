@@ -95,13 +95,48 @@ inline void LaneDeviations(const double* in, int n, double* outs)
         _mm_storeu_pd(outs + 2 * g, kind == Deviation::DevSq ? deviations[g] : _mm_div_pd(deviations[g], by));
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same sixteen windows at a time in four-lane registers, where the processor has them (no
+// fused multiply-add: each product is rounded as above).
+template <Deviation kind>
+__attribute__((target("avx2"))) void WideDeviations(const double* in, int n, double* outs)
+{
+    constexpr int Groups = 4;
+    const __m256d by = _mm256_set1_pd(double(n)), sign = _mm256_set1_pd(-0.0);
+    __m256d sum[Groups], mean[Groups], deviations[Groups];
+    for (int g = 0; g < Groups; ++g)
+        sum[g] = deviations[g] = _mm256_setzero_pd();
+    for (int k = 0; k < n; ++k)
+        for (int g = 0; g < Groups; ++g)
+            sum[g] = _mm256_add_pd(sum[g], _mm256_loadu_pd(in + 4 * g + k));
+    for (int g = 0; g < Groups; ++g)
+        mean[g] = _mm256_div_pd(sum[g], by);
+    for (int k = 0; k < n; ++k)
+        for (int g = 0; g < Groups; ++g) {
+            const __m256d d = _mm256_sub_pd(_mm256_loadu_pd(in + 4 * g + k), mean[g]);
+            deviations[g] = _mm256_add_pd(deviations[g],
+                                          kind == Deviation::AveDev ? _mm256_andnot_pd(sign, d) : _mm256_mul_pd(d, d));
+        }
+    for (int g = 0; g < Groups; ++g)
+        _mm256_storeu_pd(outs + 4 * g, kind == Deviation::DevSq ? deviations[g] : _mm256_div_pd(deviations[g], by));
+}
+#endif
+
 // A block of len bars from bar i whose windows hold no gap, from their values in (in[0] is bar
 // i - n + 1).
 template <Deviation kind>
 void BlockDeviations(const DoubleValue* x, const double* in, int n, long long i, int len, DoubleValue* out)
 {
-    alignas(16) double outs[8];
+    alignas(32) double outs[16];
     int j = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideLanes())
+        for (; j + 15 < len; j += 16) {
+            WideDeviations<kind>(in + j, n, outs);
+            for (int k = 0; k < 16; ++k)
+                out[i + j + k].value = outs[k];
+        }
+#endif
     for (; j + 7 < len; j += 8) {
         LaneDeviations<kind, 4>(in + j, n, outs);
         for (int k = 0; k < 8; ++k)
