@@ -58,8 +58,10 @@ inline void MeanDeviation(Deviation kind, const DoubleValue* x, int n, long long
             sum += v;
             ++valid;
         }
-    if (valid == 0)
+    if (valid == 0) {
+        PutRecord(out, kNoValue);
         return;
+    }
     const double mean = sum / n;
     double deviations = 0.0;
     for (int k = s; k <= i; ++k) {
@@ -67,7 +69,7 @@ inline void MeanDeviation(Deviation kind, const DoubleValue* x, int n, long long
         if (IsValidNumber(v))
             deviations += kind == Deviation::AveDev ? std::fabs(v - mean) : (v - mean) * (v - mean);
     }
-    out.value = kind == Deviation::DevSq ? deviations : deviations / n;
+    PutRecord(out, kind == Deviation::DevSq ? deviations : deviations / n);
 }
 
 #if defined(__SSE2__)
@@ -134,18 +136,18 @@ void BlockDeviations(const DoubleValue* x, const double* in, int n, long long i,
         for (; j + 15 < len; j += 16) {
             WideDeviations<kind>(in + j, n, outs);
             for (int k = 0; k < 16; ++k)
-                out[i + j + k].value = outs[k];
+                PutRecord(out[i + j + k], outs[k]);
         }
 #endif
     for (; j + 7 < len; j += 8) {
         LaneDeviations<kind, 4>(in + j, n, outs);
         for (int k = 0; k < 8; ++k)
-            out[i + j + k].value = outs[k];
+            PutRecord(out[i + j + k], outs[k]);
     }
     for (; j + 1 < len; j += 2) {
         LaneDeviations<kind, 1>(in + j, n, outs);
-        out[i + j].value = outs[0];
-        out[i + j + 1].value = outs[1];
+        PutRecord(out[i + j], outs[0]);
+        PutRecord(out[i + j + 1], outs[1]);
     }
     for (; j < len; ++j)
         MeanDeviation(kind, x, n, i + j, out[i + j]);
@@ -156,6 +158,15 @@ void MeanDeviations(Deviation kind, const DoubleValue* x, int L, int n, DoubleVa
 {
     // AVEDEV starts where STD does, at the first valid bar's window; DEVSQ at bar n - 1.
     const long long first = (kind == Deviation::AveDev ? CSystemFun::FirstValidIndex(x, L) : 0) + (long long)n - 1;
+    // Every record is written: the bars before the first window and those skipped have no value.
+    for (long long i = 0; i < std::min<long long>(first, L); ++i)
+        PutRecord(out[i], kNoValue);
+    auto bar = [&](long long i) {
+        if (kind != Deviation::AveDev || IsValidNumber(x[i].value))
+            MeanDeviation(kind, x, n, i, out[i]);
+        else
+            PutRecord(out[i], kNoValue);
+    };
 #if defined(__SSE2__)
     // Blocks whose windows have no gap run in lanes; the others bar by bar.
     constexpr int kBars = 256;
@@ -177,13 +188,11 @@ void MeanDeviations(Deviation kind, const DoubleValue* x, int L, int n, DoubleVa
             continue;
         }
         for (long long b = i; b < i + len; ++b)
-            if (kind != Deviation::AveDev || IsValidNumber(x[b].value))
-                MeanDeviation(kind, x, n, b, out[b]);
+            bar(b);
     }
 #else
     for (long long i = first; i < L; ++i)
-        if (kind != Deviation::AveDev || IsValidNumber(x[i].value))
-            MeanDeviation(kind, x, n, i, out[i]);
+        bar(i);
 #endif
 }
 
@@ -584,7 +593,7 @@ DoubleValue* DeviationFunction(Deviation kind, DoubleValue* r, CExpression* e, F
         return r;
     const int L = x.Count();
     const bool twoPasses = kind == Deviation::AveDev || kind == Deviation::DevSq;
-    DoubleValue* out = twoPasses ? ResultSeries(frame, L) : ResultSeriesToOverwrite(frame, L);
+    DoubleValue* out = ResultSeriesToOverwrite(frame, L);
     if (!out)
         return r;
     if (twoPasses)
