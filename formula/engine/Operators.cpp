@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -548,6 +549,79 @@ bool JoinedKindOf(const ElementRule* rule, JoinedKind& kind)
     return true;
 }
 
+// Functions marked by the function table, in the order they were marked.
+using MarkedFunctions = std::array<std::atomic<FunctionImpl>, 32>;
+MarkedFunctions repeatables{}, opensWhole{};
+
+void Mark(MarkedFunctions& marks, FunctionImpl impl)
+{
+    for (std::atomic<FunctionImpl>& marked : marks) {
+        FunctionImpl held = nullptr;
+        if (marked.compare_exchange_strong(held, impl, std::memory_order_acq_rel) || held == impl)
+            return;
+    }
+}
+
+bool Marked(const MarkedFunctions& marks, const CFunExpresion* function)
+{
+    const FunctionImpl impl = function ? function->GetImpl() : nullptr;
+    for (const std::atomic<FunctionImpl>& marked : marks) {
+        const FunctionImpl held = marked.load(std::memory_order_acquire);
+        if (!held)
+            return false;
+        if (held == impl)
+            return impl != nullptr;
+    }
+    return false;
+}
+
+bool IsRepeatable(const CFunExpresion* function) { return Marked(repeatables, function); }
+
+// Whether two argument trees give the same values wherever they stand in one calculation:
+// numbers of the same bits, the same name (in two formulas: the same parameter), element-wise
+// nodes of such operands, and calls of a repeatable function with such arguments. ea and eb are
+// the formulas a and b are in.
+bool SameValues(const nodElement* a, CExpression* ea, const nodElement* b, CExpression* eb)
+{
+    if (a == b && ea == eb)
+        return true;
+    if (!a || !b || a->code != b->code || a->flags != b->flags)
+        return false;
+    switch (a->code) {
+    case kNodeConst:
+        return std::memcmp(&a->number, &b->number, sizeof a->number) == 0 && !a->HasName() && !b->HasName();
+    case kNodeName: {
+        if (!a->HasName() || !b->HasName() || *a->name != *b->name)
+            return false;
+        if (ea == eb)
+            return true;
+        int ka = kNameNowhere, kb = kNameNowhere;
+        const CValue* va = ea->ResolveName(*a->name, ka, -1);
+        const CValue* vb = eb->ResolveName(*b->name, kb, -1);
+        return va && va == vb && ka == kNameParam && kb == kNameParam;
+    }
+    case kNodeCall: {
+        const FunctionParam* x = a->Param();
+        const FunctionParam* y = b->Param();
+        if (!x || !y || !x->function || x->function != y->function || !IsRepeatable(x->function) ||
+            x->arguments.Count() != y->arguments.Count())
+            return false;
+        for (int k = 0; k < x->arguments.Count(); ++k)
+            if (!SameValues(x->arguments.GetAt(k), ea, y->arguments.GetAt(k), eb))
+                return false;
+        return true;
+    }
+    default:
+        return ElementRuleOf(a) && SameValues(a->left, ea, b->left, eb) && SameValues(a->right, ea, b->right, eb);
+    }
+}
+
+bool IsRepeatableCall(const nodElement* node)
+{
+    const FunctionParam* param = node && node->code == kNodeCall ? node->Param() : nullptr;
+    return param && IsRepeatable(param->function);
+}
+
 // A tree of element-wise nodes computed as one chain. The operands that are not element-wise
 // are evaluated first, left to right as the tree reads, each in a child frame as its own node
 // would give it; a node of numbers alone is computed as it is met, with its errors. Then every
@@ -635,6 +709,24 @@ public:
         return alone_;
     }
 
+    // Before Plan: the repeatable calls that head has computed whole are read from it, not
+    // computed again; head outlives this chain.
+    void ReadCallsOf(const ElementChain* head) { donor_ = head; }
+    // After Plan: the series of a repeatable call that gives what node (in formula e) gives,
+    // computed whole, with its count and carry; or null.
+    const DoubleValue* WholeCall(const nodElement* node, CExpression* e, int32_t& count, uint32_t& carry) const
+    {
+        for (const auto& [met, planned] : calls_) {
+            const Leaf* leaf = LeafIn(planned.slot);
+            if (leaf && leaf->series && !leaf->stream && SameValues(met, e_, node, e)) {
+                count = leaf->count;
+                carry = planned.carry;
+                return leaf->series;
+            }
+        }
+        return nullptr;
+    }
+
     // The len records from base into the result's.
     void Block(int32_t base, int len) { BlockTo(base, len, out_ + base); }
     // The same into the len records at to.
@@ -710,7 +802,30 @@ private:
         // A call is computed by its function while only one bar or the definitions are.
         if (rule && node->code == kNodeCall && (root_->flags & (kFrameDefinePass | kFrameOneBar)))
             rule = nullptr;
-        return rule ? Combine(node, rule) : Streamed(node);
+        if (rule)
+            return Combine(node, rule);
+        // A repeatable call met again in the chain reads the series its first copy gave, and one
+        // the chain of the line this one is computed beside has whole reads that line's.
+        const bool repeatable = IsRepeatableCall(node);
+        if (repeatable) {
+            for (const auto& [met, planned] : calls_)
+                if (SameValues(met, e_, node, e_))
+                    return planned;
+            int32_t count = 0;
+            uint32_t carry = 0;
+            if (const DoubleValue* series = donor_ ? donor_->WholeCall(node, e_, count, carry) : nullptr) {
+                const Planned planned{kSeriesMarker, slots_++, count, carry};
+                leaves_.push_back({series, count, planned.slot, false, nullptr});
+                calls_.emplace_back(node, planned);
+                return planned;
+            }
+        }
+        const int errors = repeatable ? GetErrorCount() : 0;
+        const Planned planned = Streamed(node);
+        // Only a series given without an error report stands for the copies.
+        if (repeatable && planned.slot >= 0 && GetErrorCount() == errors)
+            calls_.emplace_back(node, planned);
+        return planned;
     }
 
     Planned Combine(nodElement* node, const ElementRule* rule)
@@ -901,6 +1016,8 @@ private:
     std::vector<Leaf> leaves_;
     std::vector<Constant> constants_;
     std::vector<Step> steps_;
+    std::vector<std::pair<const nodElement*, Planned>> calls_; // the repeatable calls planned so far
+    const ElementChain* donor_ = nullptr;                       // whose whole calls are read
     int slots_ = 0;
     // The block loop's state.
     std::vector<double> buffers_;
@@ -987,11 +1104,12 @@ bool IsNumber(const nodElement* node, CExpression* e)
     return kind == kNameParam;
 }
 
-// Whether a node reads nothing but numbers and the lines in earlier, each bar only at its own
-// bar: element-wise nodes over them, and recursive averages of one of them by numbers. Such a
+// Whether a node reads nothing but numbers, the lines in earlier and the calls the head line's
+// chain computed whole, each bar only at its own bar: element-wise nodes over them, and
+// recursive averages of one of them by numbers. Such a
 // node computed a block at a time reads only what the earlier lines have written by then.
 bool ReadsEarlierLines(const nodElement* node, CExpression* e, const std::vector<const CValue*>& earlier,
-                       std::vector<SeriesAhead::Read>& reads)
+                       const ElementChain& head, std::vector<SeriesAhead::Read>& reads)
 {
     if (!node)
         return false;
@@ -999,14 +1117,21 @@ bool ReadsEarlierLines(const nodElement* node, CExpression* e, const std::vector
         nodElement* a = nullptr;
         nodElement* b = nullptr;
         OperandsOf(node, rule, a, b);
-        return ReadsEarlierLines(a, e, earlier, reads) && (rule->unary || ReadsEarlierLines(b, e, earlier, reads));
+        return ReadsEarlierLines(a, e, earlier, head, reads) &&
+               (rule->unary || ReadsEarlierLines(b, e, earlier, head, reads));
     }
     if (IsNumber(node, e))
+        return true;
+    // A call the head line's chain has computed whole, which it then reads.
+    int32_t count = 0;
+    uint32_t carry = 0;
+    if (IsRepeatableCall(node) && head.WholeCall(node, e, count, carry))
         return true;
     if (node->code == kNodeName)
         return NamesEarlierLine(node, e, earlier, reads);
     FunctionParam* param = node->Param();
-    if (!param || !param->function || !param->function->GetStream() || param->arguments.Count() < 1 ||
+    if (!param || !param->function || !param->function->GetStream() || Marked(opensWhole, param->function) ||
+        param->arguments.Count() < 1 ||
         !NamesEarlierLine(param->arguments.GetAt(0), e, earlier, reads))
         return false;
     for (int k = 1; k < param->arguments.Count(); ++k)
@@ -1022,7 +1147,7 @@ bool ReadsEarlierLines(const nodElement* node, CExpression* e, const std::vector
 // ahead, for the host's call of that line to take.
 class LinesAhead {
 public:
-    LinesAhead(CExpression* e, Frame* head, int32_t count, uint64_t content)
+    LinesAhead(CExpression* e, Frame* head, const ElementChain& headChain, int32_t count, uint64_t content)
     {
         CExpression* parent = e->GetParent();
         CMapVariabile* map = parent ? parent->GetVariables() : nullptr;
@@ -1050,12 +1175,13 @@ public:
             std::vector<SeriesAhead::Read> reads;
             // A line that is a bare name or number is no computation of its own.
             if (!root || root->code == kNodeName || root->code == kNodeConst ||
-                !ReadsEarlierLines(root, formula, earlier, reads))
+                !ReadsEarlierLines(root, formula, earlier, headChain, reads))
                 break;
             auto frame = std::make_unique<Frame>(0u);
             frame->dataSource = head->dataSource;
             frame->owner = head->owner;
             auto chain = std::make_unique<ElementChain>(frame.get(), formula);
+            chain->ReadCallsOf(&headChain);
             int32_t n = 0;
             uint32_t carry = 0;
             if (chain->Plan(root, n, carry) != kSeriesMarker || carry || n != count ||
@@ -1352,7 +1478,7 @@ double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* e,
         if (!frame->AllocSeriesToOverwrite(count))
             return kNoValue;
         const uint64_t own = NewSeriesContent();
-        LinesAhead ahead(e, frame, count, own);
+        LinesAhead ahead(e, frame, chain, count, own);
         if (ahead.Empty()) {
             chain.Execute(frame->series, count);
             return kSeriesMarker;
@@ -1423,6 +1549,10 @@ std::unique_ptr<SeriesStream> OpenArgumentStream(nodElement* node, ExpCalcContex
         count = 0;
     return stream;
 }
+
+void MarkRepeatable(FunctionImpl impl) { Mark(repeatables, impl); }
+
+void MarkOpensWhole(FunctionImpl impl) { Mark(opensWhole, impl); }
 
 EvalRoutine DispatchRoutine(int code)
 {

@@ -1,6 +1,8 @@
 // The dispatch table from node codes to their evaluation routines.
 #pragma once
 
+#include "formula/engine/FunExpresion.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +38,12 @@ double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* fo
 // the number the argument gave.
 std::unique_ptr<SeriesStream> OpenArgumentStream(nodElement* node, ExpCalcContext* frame, CExpression* e, bool& taken,
                                                  double& value, int32_t& count);
+// Marks a function as repeatable: its calls with the same arguments give the same series within
+// one calculation and leave nothing behind, so a chain computes such a call once for its copies.
+void MarkRepeatable(FunctionImpl impl);
+// Marks a function whose stream form reads its argument's bars when it opens, not only those up
+// to each block it hands out: it never reads a line that is written beside it.
+void MarkOpensWhole(FunctionImpl impl);
 // The line calculations this thread has begun so far.
 uint64_t LineCalculations();
 // Records an error when the frame asks for reports (or there is none).

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace formula {
@@ -130,6 +132,45 @@ double Remainder(double a, double b)
 
 } // namespace
 
+namespace {
+
+// IF over series as long as the result and numbers: a loop for each mix of the two, both
+// choices read.
+template <bool C, bool A, bool B>
+void ChooseLoop(const Values& c, const Values& a, const Values& b, int L, DoubleValue* out)
+{
+    for (int i = 0; i < L; ++i) {
+        const double x = C ? double(c.series[i].value) : c.single;
+        const double y = A ? double(a.series[i].value) : a.single;
+        const double z = B ? double(b.series[i].value) : b.single;
+        // The choice by masks: a jump per bar would miss half the time on prices that move.
+        const uint64_t take = uint64_t(0) - uint64_t((x != kNoValue) & (x != 0.0));
+        uint64_t yb, zb;
+        std::memcpy(&yb, &y, sizeof yb);
+        std::memcpy(&zb, &z, sizeof zb);
+        const uint64_t chosen = (yb & take) | (zb & ~take);
+        double v;
+        std::memcpy(&v, &chosen, sizeof v);
+        PutRecord(out[i], v);
+    }
+}
+
+template <bool C, bool A>
+void ChooseLoopOf(const Values& c, const Values& a, const Values& b, int L, DoubleValue* out)
+{
+    b.series ? ChooseLoop<C, A, true>(c, a, b, L, out) : ChooseLoop<C, A, false>(c, a, b, L, out);
+}
+
+void ChooseAll(const Values& c, const Values& a, const Values& b, int L, DoubleValue* out)
+{
+    if (c.series)
+        a.series ? ChooseLoopOf<true, true>(c, a, b, L, out) : ChooseLoopOf<true, false>(c, a, b, L, out);
+    else
+        a.series ? ChooseLoopOf<false, true>(c, a, b, L, out) : ChooseLoopOf<false, false>(c, a, b, L, out);
+}
+
+} // namespace
+
 DoubleValue* FunIf(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
     NoValue(r);
@@ -149,15 +190,23 @@ DoubleValue* FunIf(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
     if (!c.IsSeries() && !a.IsSeries() && !b.IsSeries())
         return Number(r, chooses(c.value) ? a.value : b.value);
     const int L = std::max({c.Count(), a.Count(), b.Count()});
-    DoubleValue* out = ResultSeries(frame, L);
-    if (!out)
-        return r;
-    for (const FunctionArg* arg : {&c, &a, &b})
-        if (!arg->IsSeries() && arg->value == kSeriesMarker)
-            return Number(r, kSeriesMarker); // a series marker without its series: nothing to choose
+    // A series marker without its series: nothing to choose, every element stays without value.
+    const FunctionArg* const all[] = {&c, &a, &b};
+    const bool bare = std::any_of(std::begin(all), std::end(all), [](const FunctionArg* arg) {
+        return !arg->IsSeries() && arg->value == kSeriesMarker;
+    });
+    DoubleValue* out = bare ? ResultSeries(frame, L) : ResultSeriesToOverwrite(frame, L);
+    if (!out || bare)
+        return bare && out ? Number(r, kSeriesMarker) : r;
     const Values vc = ValuesOf(c), va = ValuesOf(a), vb = ValuesOf(b);
+    // Series as long as the result and numbers are read without a test per element.
+    const auto whole = [L](const Values& v) { return !v.series || v.count >= L; };
+    if (whole(vc) && whole(va) && whole(vb)) {
+        ChooseAll(vc, va, vb, L, out);
+        return Number(r, kSeriesMarker);
+    }
     for (int i = 0; i < L; ++i)
-        out[i].value = chooses(vc.At(i)) ? va.At(i) : vb.At(i);
+        PutRecord(out[i], chooses(vc.At(i)) ? va.At(i) : vb.At(i));
     return Number(r, kSeriesMarker);
 }
 

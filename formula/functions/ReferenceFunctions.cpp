@@ -87,6 +87,25 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
     const bool running = !(n >= 1.0);
     const double m = running ? 0.0 : n - 1.0;
     const int first = FirstComputed(CSystemFun::FirstValidIndex(x, L), m, L);
+    if (running) {
+        // The window only grows: each valid value that is not 0 goes into the sum, as the
+        // sliding window takes it, with nothing to let go of.
+        CompensatedSum sum;
+        int valid = 0, nonZero = 0;
+        for (int i = 0; i < L; ++i) {
+            const double v = x[i].value;
+            if (IsValidNumber(v)) {
+                ++valid;
+                if (v != 0.0) {
+                    ++nonZero;
+                    sum.Add(v);
+                }
+            }
+            if (i >= first)
+                write(out[i], valid, nonZero, sum.Value());
+        }
+        return;
+    }
     SlidingWindow window(x);
     for (int i = 0; i < L; ++i) {
         window.Push(i);
@@ -320,23 +339,27 @@ void WriteExtreme(Extreme kind, const DoubleValue* x, int i, int at, DoubleValue
 // Periods up to this many bars take the windows' extremes anew at each bar.
 inline constexpr int kDirectSpan = 32;
 
-// HHV and LLV of one period of up to kDirectSpan bars: each window's extreme found anew from its
-// oldest bar on with the strict comparison the queue keeps (the first of equal values wins, so
-// the same value and the same zero's sign), two bars at a time; a value the extreme passes over
-// stands as an infinity that never wins, and a window of such values alone writes nothing. A
-// block's values are copied out of their records once. False where the call takes the queue.
-bool DirectExtremes(Extreme kind, const WindowArgs& w, DoubleValue* out)
+// The period of HHV and LLV that takes the windows anew at each bar, or 0 where the call takes
+// the queue.
+int DirectSpan(Extreme kind, const WindowArgs& w)
 {
     if (w.periods || (kind != Extreme::Hhv && kind != Extreme::Llv))
-        return false;
+        return 0;
     const double period = std::trunc(w.period);
-    if (!(period >= 1.0 && period <= kDirectSpan))
-        return false;
-    const int n = int(period);
-    const bool highest = kind == Extreme::Hhv;
+    return period >= 1.0 && period <= kDirectSpan ? int(period) : 0;
+}
+
+// HHV and LLV of one period of n <= kDirectSpan bars, bars [i, i + len) of x (len <= 256) into
+// ms: each window's extreme found anew from its oldest bar on with the strict comparison the
+// queue keeps (the first of equal values wins, so the same value and the same zero's sign), two
+// bars at a time; a value the extreme passes over stands as an infinity that never wins, and a
+// window of such values alone has no value. The block's values are copied out of their
+// records once. A window's extreme depends on nothing but its bars, so blocks may fall anywhere.
+template <bool highest>
+void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
+{
+    const Extreme kind = highest ? Extreme::Hhv : Extreme::Llv;
     const double never = highest ? -HUGE_VAL : HUGE_VAL;
-    const DoubleValue* x = w.data;
-    const int L = w.count;
     constexpr int kBars = 256;
     alignas(16) double in[kBars + kDirectSpan + 1];
     auto scan = [&](int from, int to) {
@@ -347,37 +370,80 @@ bool DirectExtremes(Extreme kind, const WindowArgs& w, DoubleValue* out)
         }
         return m;
     };
-    for (int i = CSystemFun::FirstValidIndex(x, L); i < L; i += kBars) {
-        const int len = std::min(kBars, L - i);
-        const int oldest = std::max(0, i - n + 1); // the oldest bar a window of the block reads
-        const int lead = i - oldest;
-        for (int k = 0; k < lead + len; ++k) {
-            const double v = x[oldest + k].value;
-            in[k] = Takes(kind, v) ? v : never;
-        }
-        int j = 0;
-        // Windows that reach back before bar 0 start at it.
-        for (; j < len && i + j < n - 1; ++j)
-            if (const double m = scan(0 - oldest, lead + j); m != never)
-                out[i + j].value = m;
+    const int oldest = std::max(0, i - n + 1); // the oldest bar a window of the block reads
+    const int lead = i - oldest;
+    for (int k = 0; k < lead + len; ++k) {
+        const double v = x[oldest + k].value;
+        in[k] = Takes(kind, v) ? v : never;
+    }
+    int j = 0;
+    // Windows that reach back before bar 0 start at it.
+    auto put = [never](double m) { return m != never ? m : kNoValue; };
+    for (; j < len && i + j < n - 1; ++j)
+        ms[j] = put(scan(0 - oldest, lead + j));
 #if defined(__SSE2__)
-        const __m128d none = _mm_set1_pd(never);
-        for (; j + 1 < len; j += 2) {
-            const double* window = in + (lead + j - n + 1);
-            __m128d m = none;
-            // maxpd and minpd are v > m ? v : m and v < m ? v : m, lane by lane.
-            for (int k = 0; k < n; ++k)
-                m = highest ? _mm_max_pd(_mm_loadu_pd(window + k), m) : _mm_min_pd(_mm_loadu_pd(window + k), m);
-            const double m0 = _mm_cvtsd_f64(m), m1 = _mm_cvtsd_f64(_mm_unpackhi_pd(m, m));
-            if (m0 != never)
-                out[i + j].value = m0;
-            if (m1 != never)
-                out[i + j + 1].value = m1;
+    const __m128d none = _mm_set1_pd(never), noValue = _mm_set1_pd(kNoValue);
+    auto store = [&](double* to, __m128d m) {
+        const __m128d unset = _mm_cmpeq_pd(m, none);
+        _mm_storeu_pd(to, _mm_or_pd(_mm_and_pd(unset, noValue), _mm_andnot_pd(unset, m)));
+    };
+    // maxpd and minpd are v > m ? v : m and v < m ? v : m, lane by lane. Eight windows at a time
+    // in four registers, so the scans do not wait on one another.
+    auto step = [](__m128d m, const double* at) {
+        if constexpr (highest)
+            return _mm_max_pd(_mm_loadu_pd(at), m);
+        else
+            return _mm_min_pd(_mm_loadu_pd(at), m);
+    };
+    for (; j + 7 < len; j += 8) {
+        const double* window = in + (lead + j - n + 1);
+        __m128d m0 = none, m1 = none, m2 = none, m3 = none;
+        for (int k = 0; k < n; ++k) {
+            m0 = step(m0, window + k);
+            m1 = step(m1, window + k + 2);
+            m2 = step(m2, window + k + 4);
+            m3 = step(m3, window + k + 6);
         }
+        store(ms + j, m0);
+        store(ms + j + 2, m1);
+        store(ms + j + 4, m2);
+        store(ms + j + 6, m3);
+    }
+    for (; j + 1 < len; j += 2) {
+        const double* window = in + (lead + j - n + 1);
+        __m128d m = none;
+        for (int k = 0; k < n; ++k)
+            m = step(m, window + k);
+        store(ms + j, m);
+    }
 #endif
-        for (; j < len; ++j)
-            if (const double m = scan(lead + j - n + 1, lead + j); m != never)
-                out[i + j].value = m;
+    for (; j < len; ++j)
+        ms[j] = put(scan(lead + j - n + 1, lead + j));
+}
+
+void ExtremeBlock(bool highest, const DoubleValue* x, int n, int i, int len, double* ms)
+{
+    if (highest)
+        ExtremeBlockOf<true>(x, n, i, len, ms);
+    else
+        ExtremeBlockOf<false>(x, n, i, len, ms);
+}
+
+// HHV and LLV of a short period from the first bar with a value on, a block at a time. False
+// where the call takes the queue.
+bool DirectExtremes(Extreme kind, const WindowArgs& w, DoubleValue* out)
+{
+    const int n = DirectSpan(kind, w);
+    if (n == 0)
+        return false;
+    const bool highest = kind == Extreme::Hhv;
+    constexpr int kBars = 256;
+    alignas(16) double ms[kBars];
+    for (int i = CSystemFun::FirstValidIndex(w.data, w.count); i < w.count; i += kBars) {
+        const int len = std::min(kBars, w.count - i);
+        ExtremeBlock(highest, w.data, n, i, len, ms);
+        for (int j = 0; j < len; ++j)
+            out[i + j].value = ms[j];
     }
     return true;
 }
@@ -550,6 +616,105 @@ std::unique_ptr<SeriesStream> StreamRef(DoubleValue* r, CExpression* e, Function
     count = stream->w.count;
     r->value = kSeriesMarker;
     return stream;
+}
+
+namespace {
+
+// HHV and LLV read by an operator chain a block at a time: a short single period computes each
+// block's windows as it is read; any other call is computed whole first and read in place.
+class ExtremeStream final : public SeriesStream {
+public:
+    ExtremeStream(const Frame* frame, Extreme kind) : w(frame), kind_(kind), whole_(frame) {}
+    // After w is evaluated: false when no series could be had.
+    bool Start()
+    {
+        span_ = w.nothing ? 0 : DirectSpan(kind_, w);
+        if (span_ > 0) {
+            first_ = CSystemFun::FirstValidIndex(w.data, w.count);
+            return true;
+        }
+        DoubleValue* out = ResultSeries(&whole_, w.count);
+        if (!out)
+            return false;
+        if (!w.nothing)
+            ExtremeWindows(kind_, w, out);
+        data_ = out;
+        return true;
+    }
+    void Next(double* out, int len) override
+    {
+        if (!data_) {
+            Block(out, len);
+        } else {
+            for (int k = 0; k < len; ++k)
+                out[k] = data_[done_ + k].value;
+        }
+        done_ += len;
+    }
+    bool NextRecords(DoubleValue* out, int len) override
+    {
+        alignas(16) double values[kStreamBlock];
+        Next(values, len);
+        PutRecords(out, values, len);
+        return true;
+    }
+    const DoubleValue* NextInPlace(int len) override
+    {
+        if (!data_)
+            return nullptr;
+        const DoubleValue* at = data_ + done_;
+        done_ += len;
+        return at;
+    }
+    WindowArgs w;
+
+private:
+    // The bars the whole form leaves without value have none here either.
+    void Block(double* out, int len)
+    {
+        const int from = std::clamp(first_ - done_, 0, len);
+        std::fill(out, out + from, kNoValue);
+        if (from == len)
+            return;
+        ExtremeBlock(kind_ == Extreme::Hhv, w.data, span_, done_ + from, len - from, out + from);
+    }
+
+    Extreme kind_;
+    Frame whole_;
+    const DoubleValue* data_ = nullptr; // the series computed whole, or null
+    int span_ = 0;
+    int first_ = 0;
+    int done_ = 0;
+};
+
+std::unique_ptr<SeriesStream> StreamExtreme(Extreme kind, DoubleValue* r, CExpression* e, FunctionParam* args,
+                                            Frame* frame, int* resultKind, int32_t& count)
+{
+    // The steps of RunWindowFunction up to the result series.
+    r->value = kNoValue;
+    r->handle = 0;
+    if (!CheckCall(args, 2, e, frame, resultKind))
+        return nullptr;
+    auto stream = std::make_unique<ExtremeStream>(frame, kind);
+    if (!stream->w.Evaluate(e, args) || !stream->Start())
+        return nullptr;
+    count = stream->w.count;
+    r->value = kSeriesMarker;
+    return stream;
+}
+
+} // namespace
+
+std::unique_ptr<SeriesStream> StreamHhv(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind,
+                                        int32_t& count)
+{
+    return StreamExtreme(Extreme::Hhv, r, e, args, frame, kind, count);
+}
+
+std::unique_ptr<SeriesStream> StreamLlv(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind,
+                                        int32_t& count)
+{
+    return StreamExtreme(Extreme::Llv, r, e, args, frame, kind, count);
 }
 
 DoubleValue* FunBackSet(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)

@@ -26,5 +26,7 @@ DoubleValue* FunSumBars(DoubleValue*, CExpression*, FunctionParam*, ExpCalcConte
 std::unique_ptr<SeriesStream> StreamEma(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*, int32_t&);
 std::unique_ptr<SeriesStream> StreamSma(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*, int32_t&);
 std::unique_ptr<SeriesStream> StreamRef(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*, int32_t&);
+std::unique_ptr<SeriesStream> StreamHhv(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*, int32_t&);
+std::unique_ptr<SeriesStream> StreamLlv(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*, int32_t&);
 
 } // namespace formula

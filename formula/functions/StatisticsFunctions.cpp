@@ -47,32 +47,153 @@ enum class Deviation { AveDev, DevSq, Std, StdP, Var, VarP };
 
 // AVEDEV and DEVSQ run over each window twice: its mean first, then the deviations from it.
 // Equal values deviate by 0, and a mean of 0 is a mean like any other.
+// One window [i - n + 1, i] as the loops below take it.
+inline void MeanDeviation(Deviation kind, const DoubleValue* x, int n, long long i, DoubleValue& out)
+{
+    const int s = int(i - n + 1);
+    double sum = 0.0;
+    int valid = 0;
+    for (int k = s; k <= i; ++k)
+        if (const double v = x[k].value; IsValidNumber(v)) {
+            sum += v;
+            ++valid;
+        }
+    if (valid == 0) {
+        PutRecord(out, kNoValue);
+        return;
+    }
+    const double mean = sum / n;
+    double deviations = 0.0;
+    for (int k = s; k <= i; ++k) {
+        const double v = x[k].value;
+        if (IsValidNumber(v))
+            deviations += kind == Deviation::AveDev ? std::fabs(v - mean) : (v - mean) * (v - mean);
+    }
+    PutRecord(out, kind == Deviation::DevSq ? deviations : deviations / n);
+}
+
+#if defined(__SSE2__)
+// The windows of 2·Groups bars from in[j] on, each in a lane of its own, in the order of one
+// window alone (so the same sums), in values without gaps: Groups pairs side by side so the
+// additions of one do not wait on another's.
+template <Deviation kind, int Groups>
+inline void LaneDeviations(const double* in, int n, double* outs)
+{
+    const __m128d by = _mm_set1_pd(double(n)), sign = _mm_set1_pd(-0.0);
+    __m128d sum[Groups], mean[Groups], deviations[Groups];
+    for (int g = 0; g < Groups; ++g)
+        sum[g] = deviations[g] = _mm_setzero_pd();
+    for (int k = 0; k < n; ++k)
+        for (int g = 0; g < Groups; ++g)
+            sum[g] = _mm_add_pd(sum[g], _mm_loadu_pd(in + 2 * g + k));
+    for (int g = 0; g < Groups; ++g)
+        mean[g] = _mm_div_pd(sum[g], by);
+    for (int k = 0; k < n; ++k)
+        for (int g = 0; g < Groups; ++g) {
+            const __m128d d = _mm_sub_pd(_mm_loadu_pd(in + 2 * g + k), mean[g]);
+            deviations[g] = _mm_add_pd(deviations[g], kind == Deviation::AveDev ? _mm_andnot_pd(sign, d) : _mm_mul_pd(d, d));
+        }
+    for (int g = 0; g < Groups; ++g)
+        _mm_storeu_pd(outs + 2 * g, kind == Deviation::DevSq ? deviations[g] : _mm_div_pd(deviations[g], by));
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same sixteen windows at a time in four-lane registers, where the processor has them (no
+// fused multiply-add: each product is rounded as above).
+template <Deviation kind>
+__attribute__((target("avx2"))) void WideDeviations(const double* in, int n, double* outs)
+{
+    constexpr int Groups = 4;
+    const __m256d by = _mm256_set1_pd(double(n)), sign = _mm256_set1_pd(-0.0);
+    __m256d sum[Groups], mean[Groups], deviations[Groups];
+    for (int g = 0; g < Groups; ++g)
+        sum[g] = deviations[g] = _mm256_setzero_pd();
+    for (int k = 0; k < n; ++k)
+        for (int g = 0; g < Groups; ++g)
+            sum[g] = _mm256_add_pd(sum[g], _mm256_loadu_pd(in + 4 * g + k));
+    for (int g = 0; g < Groups; ++g)
+        mean[g] = _mm256_div_pd(sum[g], by);
+    for (int k = 0; k < n; ++k)
+        for (int g = 0; g < Groups; ++g) {
+            const __m256d d = _mm256_sub_pd(_mm256_loadu_pd(in + 4 * g + k), mean[g]);
+            deviations[g] = _mm256_add_pd(deviations[g],
+                                          kind == Deviation::AveDev ? _mm256_andnot_pd(sign, d) : _mm256_mul_pd(d, d));
+        }
+    for (int g = 0; g < Groups; ++g)
+        _mm256_storeu_pd(outs + 4 * g, kind == Deviation::DevSq ? deviations[g] : _mm256_div_pd(deviations[g], by));
+}
+#endif
+
+// A block of len bars from bar i whose windows hold no gap, from their values in (in[0] is bar
+// i - n + 1).
+template <Deviation kind>
+void BlockDeviations(const DoubleValue* x, const double* in, int n, long long i, int len, DoubleValue* out)
+{
+    alignas(32) double outs[16];
+    int j = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideLanes())
+        for (; j + 15 < len; j += 16) {
+            WideDeviations<kind>(in + j, n, outs);
+            for (int k = 0; k < 16; ++k)
+                PutRecord(out[i + j + k], outs[k]);
+        }
+#endif
+    for (; j + 7 < len; j += 8) {
+        LaneDeviations<kind, 4>(in + j, n, outs);
+        for (int k = 0; k < 8; ++k)
+            PutRecord(out[i + j + k], outs[k]);
+    }
+    for (; j + 1 < len; j += 2) {
+        LaneDeviations<kind, 1>(in + j, n, outs);
+        PutRecord(out[i + j], outs[0]);
+        PutRecord(out[i + j + 1], outs[1]);
+    }
+    for (; j < len; ++j)
+        MeanDeviation(kind, x, n, i + j, out[i + j]);
+}
+#endif
+
 void MeanDeviations(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* out)
 {
     // AVEDEV starts where STD does, at the first valid bar's window; DEVSQ at bar n - 1.
     const long long first = (kind == Deviation::AveDev ? CSystemFun::FirstValidIndex(x, L) : 0) + (long long)n - 1;
-    for (long long i = first; i < L; ++i) {
-        if (kind == Deviation::AveDev && !IsValidNumber(x[i].value))
-            continue;
-        const int s = int(i - n + 1);
-        double sum = 0.0;
-        int valid = 0;
-        for (int k = s; k <= i; ++k)
-            if (const double v = x[k].value; IsValidNumber(v)) {
-                sum += v;
-                ++valid;
-            }
-        if (valid == 0)
-            continue;
-        const double mean = sum / n;
-        double deviations = 0.0;
-        for (int k = s; k <= i; ++k) {
-            const double v = x[k].value;
-            if (IsValidNumber(v))
-                deviations += kind == Deviation::AveDev ? std::fabs(v - mean) : (v - mean) * (v - mean);
+    // Every record is written: the bars before the first window and those skipped have no value.
+    for (long long i = 0; i < std::min<long long>(first, L); ++i)
+        PutRecord(out[i], kNoValue);
+    auto bar = [&](long long i) {
+        if (kind != Deviation::AveDev || IsValidNumber(x[i].value))
+            MeanDeviation(kind, x, n, i, out[i]);
+        else
+            PutRecord(out[i], kNoValue);
+    };
+#if defined(__SSE2__)
+    // Blocks whose windows have no gap run in lanes; the others bar by bar.
+    constexpr int kBars = 256;
+    std::vector<double> in;
+    for (long long i = first; i < L; i += kBars) {
+        const int len = int(std::min<long long>(kBars, L - i));
+        const long long from = i - n + 1;
+        in.resize(size_t(len) + size_t(n) - 1);
+        bool gap = false;
+        for (size_t k = 0; k < in.size(); ++k) {
+            in[k] = x[from + (long long)k].value;
+            gap |= !IsValidNumber(in[k]);
         }
-        out[i].value = kind == Deviation::DevSq ? deviations : deviations / n;
+        if (!gap) {
+            if (kind == Deviation::AveDev)
+                BlockDeviations<Deviation::AveDev>(x, in.data(), n, i, len, out);
+            else
+                BlockDeviations<Deviation::DevSq>(x, in.data(), n, i, len, out);
+            continue;
+        }
+        for (long long b = i; b < i + len; ++b)
+            bar(b);
     }
+#else
+    for (long long i = first; i < L; ++i)
+        bar(i);
+#endif
 }
 
 // What turns a window's sums into its spread: the period, the shift the values are taken less,
@@ -472,7 +593,7 @@ DoubleValue* DeviationFunction(Deviation kind, DoubleValue* r, CExpression* e, F
         return r;
     const int L = x.Count();
     const bool twoPasses = kind == Deviation::AveDev || kind == Deviation::DevSq;
-    DoubleValue* out = twoPasses ? ResultSeries(frame, L) : ResultSeriesToOverwrite(frame, L);
+    DoubleValue* out = ResultSeriesToOverwrite(frame, L);
     if (!out)
         return r;
     if (twoPasses)

@@ -5,6 +5,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/NodeElement.h"
 #include "formula/engine/FunExpresion.h"
+#include "formula/engine/Operators.h"
 #include "formula/functions/ControlFunctions.h"
 #include "formula/functions/DrawFunctions.h"
 #include "formula/functions/FunctionHelp.h"
@@ -262,16 +263,28 @@ void BuildSystemFunctions(CMapVariabile*& functions)
     if (!functions)
         return;
     SetHelpTextReader(ReadFunctionHelp);
+    // The prices and the window functions over them give one series for the same arguments, so
+    // a chain computes each such call once.
+    for (FunctionImpl repeatable : {FunOpen, FunHigh, FunLow, FunClose, FunVolume, FunAmount, FunHhv, FunLlv, FunMa,
+                                    FunStd, FunAveDev, FunEma, FunSma, FunRef})
+        MarkRepeatable(repeatable);
+    // HHV's and LLV's streams find the first bar with a value when they open.
+    MarkOpensWhole(FunHhv);
+    MarkOpensWhole(FunLlv);
     for (const FunctionRow& row : kRows) {
         auto* function = new CFunExpresion(row.id, row.name, row.params, row.impl, -1);
-        // The recursive averages and REF also hand their series to operator chains a block at a
-        // time.
+        // The recursive averages, REF, HHV and LLV also hand their series to operator chains a
+        // block at a time.
         if (row.impl == FunEma)
             function->SetStream(StreamEma);
         else if (row.impl == FunSma)
             function->SetStream(StreamSma);
         else if (row.impl == FunRef)
             function->SetStream(StreamRef);
+        else if (row.impl == FunHhv)
+            function->SetStream(StreamHhv);
+        else if (row.impl == FunLlv)
+            function->SetStream(StreamLlv);
         // MAX, MIN and ABS are nodes of the chains they stand in.
         if (row.impl == FunMax)
             function->SetElementFunction(ElementFunction::Max);

@@ -2,6 +2,8 @@
 // against the no-value rules applied one operator at a time.
 #include "SeriesFixture.h"
 
+#include "formula/functions/FunctionArgs.h"
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -246,6 +248,143 @@ TEST_F(OperatorChainTest, ShortWindowExtremesAreTheQueuesBitForBit)
         EXPECT_TRUE(SameBits(Eval("LLV(C," + p + ")"), rule(c, n, false))) << n;
         EXPECT_TRUE(SameBits(Eval("HHV((C-10)*0," + p + ")"), rule(zeros, n, true))) << n;
         EXPECT_TRUE(SameBits(Eval("LLV((C-10)*0," + p + ")"), rule(zeros, n, false))) << n;
+    }
+}
+
+TEST_F(OperatorChainTest, RepeatedCallsAndExtremesReadInsideAChainGiveTheLinesBits)
+{
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, EdgeCloses());
+    // Each against the calls computed whole as lines of their own, which the chain then reads.
+    const char* const cases[][2] = {
+        {"Z:100*(HHV(C,10)-C)/(HHV(C,10)-LLV(O,10));", "XA:=HHV(C,10);XB:=LLV(O,10);Z:100*(XA-C)/(XA-XB);"},
+        {"Z:(C-LLV(O,9))/(HHV(C,9)-LLV(O,9))*100;", "XA:=LLV(O,9);XB:=HHV(C,9);Z:(C-XA)/(XB-XA)*100;"},
+        // Periods of the direct windows' edges, of the queue, of none, per bar and without value.
+        {"Z:HHV(C,1)-LLV(C,2)+HHV(O,31)*0;", "XA:=HHV(C,1);XB:=LLV(C,2);XD:=HHV(O,31);Z:XA-XB+XD*0;"},
+        {"Z:HHV(C,32)-LLV(C,33);", "XA:=HHV(C,32);XB:=LLV(C,33);Z:XA-XB;"},
+        {"Z:HHV(C,1200)-LLV(O,1200)+C;", "XA:=HHV(C,1200);XB:=LLV(O,1200);Z:XA-XB+C;"},
+        {"Z:HHV(C,0)+LLV(C,-3)*2;", "XA:=HHV(C,0);XB:=LLV(C,-3);Z:XA+XB*2;"},
+        {"Z:HHV(C,2.9)-LLV(O,9.5);", "XA:=HHV(C,2.9);XB:=LLV(O,9.5);Z:XA-XB;"},
+        {"N:=IF(C>10,3,5);Z:HHV(C,N)-LLV(O,N);", "N:=IF(C>10,3,5);XA:=HHV(C,N);XB:=LLV(O,N);Z:XA-XB;"},
+        {"Z:HHV(C,1/0)-C;", "XA:=HHV(C,1/0);Z:XA-C;"},
+        // Arguments that are chains themselves; +0 and -0 by turns.
+        {"Z:HHV(C-O,5)+LLV(C-O,5)*0+HHV(C-O,5);", "XA:=HHV(C-O,5);XB:=LLV(C-O,5);Z:XA+XB*0+XA;"},
+        {"Z:HHV((C-10)*0,3)-LLV((C-10)*0,3);", "XA:=HHV((C-10)*0,3);XB:=LLV((C-10)*0,3);Z:XA-XB;"},
+        // Calls alike but for one argument are each their own.
+        {"Z:HHV(C,5)-HHV(C,6)+LLV(C,5)-LLV(O,5);", "XA:=HHV(C,5);XB:=HHV(C,6);XD:=LLV(C,5);XF:=LLV(O,5);Z:XA-XB+XD-XF;"},
+        {"Z:HHV(C-O,5)-HHV(O-C,5);", "XA:=HHV(C-O,5);XB:=HHV(O-C,5);Z:XA-XB;"},
+        // An extreme read by an average, and other repeated calls.
+        {"Z:EMA(HHV(C,5),3);", "XA:=HHV(C,5);Z:EMA(XA,3);"},
+        {"Z:MA(C,20)+2*STD(C,20)-2*STD(C,20);", "XS:=STD(C,20);XM:=MA(C,20);Z:XM+2*XS-2*XS;"},
+        {"Z:(C-MA(C,14))/(0.015*AVEDEV(C,14))+AVEDEV(C,14);", "XM:=MA(C,14);XA:=AVEDEV(C,14);Z:(C-XM)/(0.015*XA)+XA;"},
+        {"Z:C-REF(C,1)+REF(C,1);", "XR:=REF(C,1);Z:C-XR+XR;"},
+        // A line computed beside the one before it reads the calls that line computed whole.
+        {"XM:MA(C,20);U:XM+2*STD(C,20);Z:XM-2*STD(C,20);", "XM:MA(C,20);XS:=STD(C,20);U:XM+2*XS;Z:XM-2*XS;"},
+        {"XM:MA(C,20);U:XM+2*STD(C,20);Z:XM-2*STD(C,21);", "XM:MA(C,20);XS:=STD(C,21);U:XM+2*STD(C,20);Z:XM-2*XS;"},
+        {"U:C+STD(C-O,5)+HHV(C,5);Z:C-STD(C-O,5)-HHV(C,5);", "XS:=STD(C-O,5);XH:=HHV(C,5);U:C+XS+XH;Z:C-XS-XH;"},
+        {"U:C*AVEDEV(C,14);Z:C/AVEDEV(C,14);", "XA:=AVEDEV(C,14);U:C*XA;Z:C/XA;"},
+    };
+    for (const auto& k : cases)
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1]))) << k[0];
+    // Series shorter than the windows, and a flat one (every range 0).
+    for (const std::vector<double>& bars : {std::vector<double>{10.5, kGap, 11, 9.25}, std::vector<double>(600, 12.5)}) {
+        Load(bars, bars);
+        for (const auto& k : cases)
+            EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1])))
+                << k[0] << " over " << bars.size() << " bars";
+    }
+}
+
+// A walk without gaps after 20 leading bars without value, with a flat run and zeros: blocks
+// whose windows have no gap, as well as the edges.
+std::vector<double> GaplessCloses(uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> cents(-40, 40);
+    std::vector<double> closes(1100);
+    int price = 1000;
+    for (size_t i = 0; i < closes.size(); ++i) {
+        price = std::max(1, price + cents(random));
+        if (i < 20)
+            closes[i] = kGap;
+        else if (i >= 600 && i < 800)
+            closes[i] = i < 700 ? 12.5 : 0.0;
+        else
+            closes[i] = price / 100.0;
+    }
+    return closes;
+}
+
+TEST_F(OperatorChainTest, ChoicesRunningTotalsAndDeviationsKeepTheFunctionsRules)
+{
+    for (const auto& [closes, opens] : {std::pair{GaplessCloses(7), GaplessCloses(8)}, std::pair{EdgeCloses(), GaplessCloses(9)}}) {
+        Load(closes, opens);
+        auto cents = [](const std::vector<double>& v) {
+            std::vector<double> out;
+            for (double x : v)
+                out.push_back(std::isnan(x) ? NV : std::llround(x * 100) / 100.0);
+            return out;
+        };
+        const std::vector<double> c = cents(closes), o = cents(opens);
+        const size_t L = c.size();
+        auto chooses = [](double v) { return v != NV && v != 0.0; };
+        // IF picks its second argument where the first holds, else its third.
+        std::vector<double> pick(L), pickNumber(L), pickNone(L), nested(L);
+        for (size_t i = 0; i < L; ++i) {
+            const double up = c[i] == NV || o[i] == NV ? NV : c[i] > o[i] ? 1.0 : 0.0;
+            const double down = c[i] == NV || o[i] == NV ? NV : c[i] < o[i] ? 1.0 : 0.0;
+            pick[i] = chooses(up) ? c[i] : o[i];
+            pickNumber[i] = chooses(up) ? c[i] : 5.0;
+            pickNone[i] = chooses(up) ? NV : o[i];
+            nested[i] = chooses(up) ? c[i] : chooses(down) ? (o[i] == NV ? NV : -o[i]) : 0.0;
+        }
+        EXPECT_TRUE(SameBits(Eval("IF(C>O,C,O)"), pick));
+        EXPECT_TRUE(SameBits(Eval("IF(C>O,C,5)"), pickNumber));
+        EXPECT_TRUE(SameBits(Eval("IF(C>O,1/0,O)"), pickNone));
+        EXPECT_TRUE(SameBits(Eval("IF(C>O,C,IF(C<O,-O,0))"), nested));
+        EXPECT_TRUE(SameBits(Eval("IF(1,C,O)"), c));
+        // The running total takes the valid values as the sliding window does.
+        std::vector<DoubleValue> records(c.begin(), c.end());
+        SlidingWindow window(records.data());
+        std::vector<double> total(L, NV);
+        size_t first = 0;
+        while (first < L && c[first] == NV)
+            ++first;
+        for (size_t i = 0; i < L; ++i) {
+            window.Push(int(i));
+            if (i >= first && window.Valid() > 0)
+                total[i] = window.Sum();
+        }
+        EXPECT_TRUE(SameBits(Eval("SUM(C,0)"), total));
+        // Each window's mean, then the deviations from it, each summed from its oldest bar on.
+        for (int n : {1, 2, 7, 14, 33}) {
+            std::vector<double> avedev(L, NV), devsq(L, NV);
+            for (size_t i = 0; i < L; ++i) {
+                if (i + 1 < size_t(n))
+                    continue;
+                double sum = 0;
+                int valid = 0;
+                for (size_t k = i + 1 - size_t(n); k <= i; ++k)
+                    if (c[k] != NV) {
+                        sum += c[k];
+                        ++valid;
+                    }
+                if (valid == 0)
+                    continue;
+                const double mean = sum / n;
+                double absolute = 0, squares = 0;
+                for (size_t k = i + 1 - size_t(n); k <= i; ++k)
+                    if (c[k] != NV) {
+                        absolute += std::fabs(c[k] - mean);
+                        squares += (c[k] - mean) * (c[k] - mean);
+                    }
+                devsq[i] = squares;
+                if (i >= first + size_t(n) - 1 && c[i] != NV)
+                    avedev[i] = absolute / n;
+            }
+            EXPECT_TRUE(SameBits(Eval("AVEDEV(C," + std::to_string(n) + ")"), avedev)) << n;
+            EXPECT_TRUE(SameBits(Eval("DEVSQ(C," + std::to_string(n) + ")"), devsq)) << n;
+        }
     }
 }
 
