@@ -17,7 +17,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/TechUnionItem.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/replay/HisMainWnd.h"
+#include "host/Workspace.h"
 
 #include <cstring>
 
@@ -78,7 +78,7 @@ int CKtView::CreateViewObjects(
     BeforeCreateViewObjects(&record, create, notifyFrame, extra);
     if (!IsViewMode(2)) {
         MoveCrossCursor(0);
-        HideReplayWindow();
+        WorkspaceHideReplay();
     }
     if (!m_pStockManager) return 0;
 
