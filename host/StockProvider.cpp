@@ -34,6 +34,12 @@ StockUserInfo* ProviderEnumerateCodes(CKtBaseMainFrame* provider, const formula:
     return p ? p->EnumerateCodes(provider, request, count, out, position) : nullptr;
 }
 
+StockUserInfo* ProviderStepStock(CKtBaseMainFrame* provider, const char* code, int market, int flags, bool forward)
+{
+    StockProviders* p = servingProvider(provider);
+    return p ? p->StepStock(provider, code, market, flags, forward) : nullptr;
+}
+
 int ProviderPageCodes(CKtBaseMainFrame* provider, std::vector<StockUserInfo*>* codes)
 {
     StockProviders* p = servingProvider(provider);
