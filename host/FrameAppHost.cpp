@@ -43,3 +43,8 @@ void ShowFrameNotice(const std::string& text, int mode)
 }
 
 int FrameAutoConnectFlag() { return g_host ? g_host->AutoConnectFlag() : 0; }
+
+void ApplyMainFrameSystemOptions()
+{
+    if (g_host) g_host->ApplySystemOptions();
+}

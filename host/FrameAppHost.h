@@ -35,6 +35,8 @@ public:
     virtual void ShowNotice(const std::string& text, int mode) = 0;
     // The start-up's auto-connect switch (0 until start-up sets it).
     virtual int AutoConnectFlag() = 0;
+    // The main frame takes the system options in again (the boss key, the tips, the page change).
+    virtual void ApplySystemOptions() {}
 };
 
 // The program's host, or null before it registers one.
@@ -59,3 +61,5 @@ void ShowOrderProgramsMenu(plat::Window* owner, int x, int y);
 void ShowFrameNotice(const std::string& text, int mode);
 // The host's auto-connect switch; 0 without a host.
 int FrameAutoConnectFlag();
+// The main frame applies the system options again; nothing without a host.
+void ApplyMainFrameSystemOptions();

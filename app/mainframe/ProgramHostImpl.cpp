@@ -25,6 +25,7 @@
 #include "app/bars/Lvl2Right.h"
 #include "app/bars/Lvl2Simple.h"
 #include "frame/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "host/FrameAppHost.h"
 #include "frame/FrameRequestChannel.h"
 #include "frame/FrameStockProviders.h"
@@ -38,6 +39,7 @@
 #include "host/RequestChannel.h"
 #include "host/FormulaHost.h"
 #include "host/StockProvider.h"
+#include "host/TopWindows.h"
 #include "host/Workspace.h"
 #include "info/InfoTreeHost.h"
 #include "quote/GridHost.h"
@@ -100,6 +102,10 @@ public:
 
     void ShowNotice(const std::string& text, int mode) override { ShowNoticePrompt(0, text, mode); }
     int AutoConnectFlag() override { return GetAutoConnectFlag(); }
+    void ApplySystemOptions() override
+    {
+        if (auto* main = dynamic_cast<CMainFrame*>(HostMainFrame())) main->ApplySystemOptions();
+    }
 
 private:
     static CKtDocManager* docManager()
@@ -317,4 +323,5 @@ void InstallProgramHost()
         return std::make_unique<CSuperTitle>(page, layout, kTitleTextAtLeft);
     });
     if (!GetFormulaHost()) SetFormulaHost(&FrameFormulaHost());
+    SetStatusWindowSource([]() -> plat::Window* { return g_pStatusWnd; });
 }
