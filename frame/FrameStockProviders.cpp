@@ -21,6 +21,11 @@ StockUserInfo* FrameStockProviders::StepStock(CKtBaseMainFrame* provider, const 
     return forward ? provider->GetNextStock(code, market, flags) : provider->GetPrevStock(code, market, flags);
 }
 
+int FrameStockProviders::UpdatePaneView(CKtBaseMainFrame* provider, plat::Window* view, int notRead)
+{
+    return provider->UpdatePaneView(view, notRead);
+}
+
 int FrameStockProviders::PageCodes(CKtBaseMainFrame* provider, std::vector<StockUserInfo*>* codes)
 {
     return provider->BuildPageCodes(codes, -1, nullptr, nullptr);

@@ -13,6 +13,7 @@ public:
                                   std::vector<StockUserInfo*>* out, int* position) override;
     StockUserInfo* StepStock(CKtBaseMainFrame* provider, const char* code, int market, int flags,
                              bool forward) override;
+    int UpdatePaneView(CKtBaseMainFrame* provider, plat::Window* view, int notRead) override;
     int PageCodes(CKtBaseMainFrame* provider, std::vector<StockUserInfo*>* codes) override;
     int EditFormula(CKtBaseMainFrame* provider, void* item, int kind) override;
     bool IsLocalData(CKtBaseMainFrame* provider, void* record) override;

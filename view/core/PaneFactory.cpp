@@ -16,7 +16,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/TechUnionItem.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/Workspace.h"
 
 #include <cstring>
@@ -229,7 +229,7 @@ int CKtView::CreateViewObjects(
         }
     }
 
-    if (create && notifyFrame) m_pStockManager->UpdatePaneView(nullptr, 0);
+    if (create && notifyFrame) ProviderUpdatePaneView(m_pStockManager, nullptr, 0);
     OnInitialUpdateHook();
     UpdateTabStrip();
     SetPaneDisplayMode(1);
