@@ -14,6 +14,7 @@
 #include "platform/paint/PaintConstants.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -291,4 +292,21 @@ std::string FloatPercentText(const UserItemData& item)
     char text[64];
     plat::formatC(text, sizeof text, "%.2f", item.changePercent);
     return std::string(text) + "%";
+}
+
+namespace {
+
+FloatItemsRebuilder& floatItemsRebuilder()
+{
+    static FloatItemsRebuilder rebuilder;
+    return rebuilder;
+}
+
+} // namespace
+
+void SetFloatItemsRebuilder(FloatItemsRebuilder rebuilder) { floatItemsRebuilder() = std::move(rebuilder); }
+
+void RebuildFloatItemsOf(plat::Window* page)
+{
+    if (floatItemsRebuilder()) floatItemsRebuilder()(page);
 }

@@ -8,12 +8,16 @@
 #include "platform/paint/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CDialogFloat;
 struct StockUserInfo;
+namespace plat {
+class Window;
+}
 
 // A colour an item or card names; painting reads the named colour's current value.
 enum class FloatColour : std::uint8_t { Background, Rise, Fall, Flat, White, Frame, Highlight };
@@ -63,3 +67,10 @@ std::vector<UserItemObj>& FloatSlotList();
 std::string FloatPriceText(std::int32_t value, const UserItemData& item);
 std::string FloatChangeText(const UserItemData& item);
 std::string FloatPercentText(const UserItemData& item);
+
+// Rebuilds the items a page shows after the floating-quote block changed (the floating quote
+// view itself, or the floating quote page that holds one); the pages register it at start-up,
+// without one nothing is rebuilt.
+using FloatItemsRebuilder = std::function<void(plat::Window* page)>;
+void SetFloatItemsRebuilder(FloatItemsRebuilder rebuilder);
+void RebuildFloatItemsOf(plat::Window* page);

@@ -48,3 +48,17 @@ void ApplyMainFrameSystemOptions()
 {
     if (g_host) g_host->ApplySystemOptions();
 }
+
+int ShowMainInfoTreePage(int page) { return g_host ? g_host->ShowInfoTreePage(page) : 0; }
+
+void ShowStatusServerMenu(plat::Point screenPt)
+{
+    if (g_host) g_host->ShowServerMenu(screenPt);
+}
+
+void EditStatusIndexStrip()
+{
+    if (g_host) g_host->EditIndexStrip();
+}
+
+plat::TreeView* MainFavouritesTree(int pageKind) { return g_host ? g_host->FavouritesTree(pageKind) : nullptr; }

@@ -11,15 +11,19 @@
 #include "app/bars/DlgToolBarRight.h"
 #include "app/bars/DlgToolBarStatus.h"
 #include "frame/bars/DialogBarRegistry.h"
+#include "frame/bars/DlgFavorite.h"
 #include "platform/frame/FrameWindow.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewRight.h"
+#include "view/ViewSuspensionPage.h"
+#include "dialogs/FloatItems.h"
 #include "app/mainframe/ExternalOrderMenu.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainVersionName.h"
 #include "app/OpenPromptThread.h"
 #include "app/title/SuperTitle.h"
+#include "app/title/TitleButtonActions.h"
 #include "app/title/TitleServices.h"
 #include "app/bars/Lvl2Bottom.h"
 #include "app/bars/Lvl2Right.h"
@@ -106,6 +110,16 @@ public:
     {
         if (auto* main = dynamic_cast<CMainFrame*>(HostMainFrame())) main->ApplySystemOptions();
     }
+    int ShowInfoTreePage(int page) override { return ::ShowInfoTreePage(page); }
+    void ShowServerMenu(plat::Point screenPt) override
+    {
+        if (g_pStatusWnd && g_pStatusWnd->exists()) g_pStatusWnd->ShowServerMenu(screenPt, g_pStatusWnd);
+    }
+    void EditIndexStrip() override
+    {
+        if (g_pStatusWnd && g_pStatusWnd->exists()) g_pStatusWnd->EditIndexStrip();
+    }
+    plat::TreeView* FavouritesTree(int pageKind) override { return GetToolBarTree(pageKind); }
 
 private:
     static CKtDocManager* docManager()
@@ -324,4 +338,5 @@ void InstallProgramHost()
     });
     if (!GetFormulaHost()) SetFormulaHost(&FrameFormulaHost());
     SetStatusWindowSource([]() -> plat::Window* { return g_pStatusWnd; });
+    SetFloatItemsRebuilder(&RebuildFloatItemsOfPage);
 }
