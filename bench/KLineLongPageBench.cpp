@@ -30,7 +30,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/base/Path.h"
 #include "platform/paint/Dc.h"
 #include "tools/quoteserver/QuoteServer.h"

@@ -21,7 +21,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "view/core/KtView.h"
 

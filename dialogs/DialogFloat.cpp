@@ -3,15 +3,18 @@
 #include "controls/ControlHost.h"
 #include "common/UiHelpers.h"
 #include "common/settings/PublicData.h"
+#include "common/ValueFormat.h"
 #include "controls/CustomsMemDC.h"
 #include "controls/SkinBitmaps.h"
 #include "dialogs/DlgMini.h"
+#include "dialogs/FloatItems.h"
+#include "platform/base/NumberText.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/ViewUserDefIndex.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -223,4 +226,87 @@ void ShowKeptFloatingWindows()
     }
     CDlgMini* mini = CDlgMini::GetInstance();
     if (mini && mini->exists() && mini->m_bStayShown) mini->show(plat::SW_SHOW);
+}
+
+// --- the floating quote items ---
+UserItemData::UserItemData() = default;
+UserItemData::~UserItemData() = default;
+UserItemData::UserItemData(UserItemData&&) noexcept = default;
+UserItemData& UserItemData::operator=(UserItemData&&) noexcept = default;
+
+plat::Color FloatColourValue(FloatColour colour)
+{
+    const char* name = nullptr;
+    plat::Color fallback = 0;
+    switch (colour) {
+    case FloatColour::Background: name = "背景"; fallback = 0x000000; break;
+    case FloatColour::Rise: name = "上涨"; fallback = 0x3C3CFF; break;
+    case FloatColour::Fall: name = "下跌"; fallback = 0x00E600; break;
+    case FloatColour::Flat: name = "平盘"; fallback = 0xFFFFFF; break;
+    case FloatColour::White: return 0xFFFFFF;
+    case FloatColour::Frame: name = "图形边框线"; fallback = 0x000080; break;
+    case FloatColour::Highlight: name = "多窗高亮"; fallback = 0x444444; break;
+    }
+    CPublicData* data = GetPublicData();
+    const ColorProperty* entry = data && name ? data->FindColorEntry(name) : nullptr;
+    return entry ? entry->crColor : fallback;
+}
+
+FloatColour FloatColourOf(std::int32_t value, std::int32_t reference)
+{
+    if (value > reference) return FloatColour::Rise;
+    if (value < reference) return FloatColour::Fall;
+    return FloatColour::Flat;
+}
+
+std::vector<UserItemData>& FloatItemList()
+{
+    static std::vector<UserItemData> items;
+    return items;
+}
+
+std::vector<UserItemObj>& FloatSlotList()
+{
+    static std::vector<UserItemObj> cards;
+    return cards;
+}
+
+std::string FloatPriceText(std::int32_t value, const UserItemData& item)
+{
+    std::string text;
+    FormatDoubleValue(double(value), 0, item.priceUnit, item.decimals, text, 0);
+    return text.empty() ? text : text.substr(1);
+}
+
+std::string FloatChangeText(const UserItemData& item)
+{
+    if (item.change == 0) return "-";
+    std::string text;
+    FormatDoubleValue(double(item.change), 0, item.priceUnit, item.decimals, text, 0);
+    return item.change > 0 && !text.empty() ? text.substr(1) : text;
+}
+
+std::string FloatPercentText(const UserItemData& item)
+{
+    if (item.changePercent == 0.0) return "-";
+    char text[64];
+    plat::formatC(text, sizeof text, "%.2f", item.changePercent);
+    return std::string(text) + "%";
+}
+
+namespace {
+
+FloatItemsRebuilder& floatItemsRebuilder()
+{
+    static FloatItemsRebuilder rebuilder;
+    return rebuilder;
+}
+
+} // namespace
+
+void SetFloatItemsRebuilder(FloatItemsRebuilder rebuilder) { floatItemsRebuilder() = std::move(rebuilder); }
+
+void RebuildFloatItemsOf(plat::Window* page)
+{
+    if (floatItemsRebuilder()) floatItemsRebuilder()(page);
 }

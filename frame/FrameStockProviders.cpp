@@ -15,6 +15,17 @@ StockUserInfo* FrameStockProviders::EnumerateCodes(CKtBaseMainFrame* provider, c
     return provider->EnumerateCodes(request, count, out, position);
 }
 
+StockUserInfo* FrameStockProviders::StepStock(CKtBaseMainFrame* provider, const char* code, int market, int flags,
+                                              bool forward)
+{
+    return forward ? provider->GetNextStock(code, market, flags) : provider->GetPrevStock(code, market, flags);
+}
+
+int FrameStockProviders::UpdatePaneView(CKtBaseMainFrame* provider, plat::Window* view, int notRead)
+{
+    return provider->UpdatePaneView(view, notRead);
+}
+
 int FrameStockProviders::PageCodes(CKtBaseMainFrame* provider, std::vector<StockUserInfo*>* codes)
 {
     return provider->BuildPageCodes(codes, -1, nullptr, nullptr);

@@ -11,6 +11,9 @@ public:
     bool IsLive(const CKtBaseMainFrame* provider) override;
     StockUserInfo* EnumerateCodes(CKtBaseMainFrame* provider, const formula::FormulaParamInfo* request, int* count,
                                   std::vector<StockUserInfo*>* out, int* position) override;
+    StockUserInfo* StepStock(CKtBaseMainFrame* provider, const char* code, int market, int flags,
+                             bool forward) override;
+    int UpdatePaneView(CKtBaseMainFrame* provider, plat::Window* view, int notRead) override;
     int PageCodes(CKtBaseMainFrame* provider, std::vector<StockUserInfo*>* codes) override;
     int EditFormula(CKtBaseMainFrame* provider, void* item, int kind) override;
     bool IsLocalData(CKtBaseMainFrame* provider, void* record) override;

@@ -2,7 +2,9 @@
 
 #include "frame/InstrumentPages.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/LayoutCommands.h"
 #include "frame/commands/MenuCommandServices.h"
+#include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/ui/Messages.h"
@@ -112,6 +114,10 @@ void FrameWorkspace::Focus(plat::Window* view)
 }
 
 // The replay window is the program's one, not a frame's: it goes with or without a frame.
+void FrameWorkspace::ShowReplay(const ReplayRecord& record)
+{
+    if (CHisFrameWnd* frame = GetReplayFrame(true)) frame->ShowReplay(&record);
+}
 void FrameWorkspace::HideReplay() { HideReplayWindow(); }
 
 plat::Window* FrameWorkspace::FrameOfPage(const std::string& name) { return FindChildFrameByName(name); }
@@ -140,6 +146,8 @@ void FrameWorkspace::OpenLayout(const std::string& name)
 {
     if (CKtChildFrame* frame = current()) frame->OpenLayout(name, 0);
 }
+
+void FrameWorkspace::NewLayout(plat::Window* owner) { SaveNewLayout(owner, nullptr, std::string()); }
 
 void FrameWorkspace::LoadLayout(const std::string& name, const CodeInfo* code)
 {

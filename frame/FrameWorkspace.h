@@ -30,6 +30,7 @@ public:
     plat::Window* FocusView() override;
     plat::Window* FrameOfPage(const std::string& name) override;
     void Focus(plat::Window* view) override;
+    void ShowReplay(const ReplayRecord& record) override;
     void HideReplay() override;
     void ActivateView(plat::Window* view, bool notify) override;
     int ActivatePage(plat::Window* page, int flag) override;
@@ -38,6 +39,7 @@ public:
     int RunCommSettings() override;
     void OpenLayout(const std::string& name) override;
     void LoadLayout(const std::string& name, const CodeInfo* code) override;
+    void NewLayout(plat::Window* owner) override;
     bool FrameIsViewType(int viewType) override;
     bool FrameOfWindowIsViewType(const plat::Window* window, int viewType) override;
     bool FrameIsSplitPage() override;

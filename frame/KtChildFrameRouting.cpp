@@ -26,7 +26,7 @@
 #include "platform/base/Text.h"
 #include "view/ViewCutPage.h"
 #include "frame/session/LoginSession.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 
 #include <string>
 

@@ -22,7 +22,7 @@
 #include "frame/StatusStrip.h"
 #include "frame/NewsTicker.h"
 #include "frame/replay/HisMainWnd.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "info/news/QuickInfoLibApp.h"
 #include "view/pages/ViewQuickInfoRt.h"
 #include "quote/KtExchangeRate.h"

@@ -85,6 +85,11 @@ int OpenDialog(const std::string& request, plat::Window* owner, bool modal, std:
     return code;
 }
 
+int OpenSystemSettingsSheet(plat::Window* owner, int page)
+{
+    return OpenDialog(std::string(kSystemSettingsDialog) + " " + std::to_string(page), owner, true);
+}
+
 std::string ColumnFormatRequestText(const ColumnFormatRequest& request)
 {
     std::string text = std::string(kColumnFormatDialog) + ' ' + request.group + kFieldSeparator + request.title;

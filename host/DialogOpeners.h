@@ -49,6 +49,11 @@ std::vector<std::string> DialogOpenerNames();
 // answer (may be null) receives what the dialog hands back.
 int OpenDialog(const std::string& request, plat::Window* owner, bool modal, std::string* answer = nullptr);
 
+// The system settings sheet run modally on a page: an index below the page count or a page's
+// template id (the first page for another number); its end code.
+inline constexpr const char* kSystemSettingsDialog = "OpenSystemSettings";
+int OpenSystemSettingsSheet(plat::Window* owner, int page);
+
 // The column format dialog's request: the column's group in the column dictionary, its title and
 // the opening table's columns (id, title) in table order; without columns the dialog lists the
 // group's columns.

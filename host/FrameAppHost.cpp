@@ -43,3 +43,22 @@ void ShowFrameNotice(const std::string& text, int mode)
 }
 
 int FrameAutoConnectFlag() { return g_host ? g_host->AutoConnectFlag() : 0; }
+
+void ApplyMainFrameSystemOptions()
+{
+    if (g_host) g_host->ApplySystemOptions();
+}
+
+int ShowMainInfoTreePage(int page) { return g_host ? g_host->ShowInfoTreePage(page) : 0; }
+
+void ShowStatusServerMenu(plat::Point screenPt)
+{
+    if (g_host) g_host->ShowServerMenu(screenPt);
+}
+
+void EditStatusIndexStrip()
+{
+    if (g_host) g_host->EditIndexStrip();
+}
+
+plat::TreeView* MainFavouritesTree(int pageKind) { return g_host ? g_host->FavouritesTree(pageKind) : nullptr; }

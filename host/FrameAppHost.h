@@ -5,12 +5,14 @@
 #pragma once
 
 #include "host/AppMessages.h"
+#include "platform/paint/Geometry.h"
 
 #include <cstdint>
 #include <string>
 
 namespace plat {
 class DocTemplate;
+class TreeView;
 class Window;
 }
 
@@ -35,6 +37,16 @@ public:
     virtual void ShowNotice(const std::string& text, int mode) = 0;
     // The start-up's auto-connect switch (0 until start-up sets it).
     virtual int AutoConnectFlag() = 0;
+    // The main frame takes the system options in again (the boss key, the tips, the page change).
+    virtual void ApplySystemOptions() {}
+    // The main frame's info tree bar shown on the page (made when missing); 1 when it was there.
+    virtual int ShowInfoTreePage(int page) { return 0; }
+    // The status window's server menu at the screen point, and its index strip editor.
+    virtual void ShowServerMenu(plat::Point screenPt) {}
+    virtual void EditIndexStrip() {}
+    // The tree of the favourites bar's folder of the page kind; null while the bar or the folder
+    // is missing.
+    virtual plat::TreeView* FavouritesTree(int pageKind) { return nullptr; }
 };
 
 // The program's host, or null before it registers one.
@@ -59,3 +71,10 @@ void ShowOrderProgramsMenu(plat::Window* owner, int x, int y);
 void ShowFrameNotice(const std::string& text, int mode);
 // The host's auto-connect switch; 0 without a host.
 int FrameAutoConnectFlag();
+// The main frame applies the system options again; nothing without a host.
+void ApplyMainFrameSystemOptions();
+// The calls above on the registered host; 0 or nothing without one.
+int ShowMainInfoTreePage(int page);
+void ShowStatusServerMenu(plat::Point screenPt);
+void EditStatusIndexStrip();
+plat::TreeView* MainFavouritesTree(int pageKind);

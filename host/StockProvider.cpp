@@ -34,6 +34,18 @@ StockUserInfo* ProviderEnumerateCodes(CKtBaseMainFrame* provider, const formula:
     return p ? p->EnumerateCodes(provider, request, count, out, position) : nullptr;
 }
 
+int ProviderUpdatePaneView(CKtBaseMainFrame* provider, plat::Window* view, int notRead)
+{
+    StockProviders* p = servingProvider(provider);
+    return p ? p->UpdatePaneView(provider, view, notRead) : 0;
+}
+
+StockUserInfo* ProviderStepStock(CKtBaseMainFrame* provider, const char* code, int market, int flags, bool forward)
+{
+    StockProviders* p = servingProvider(provider);
+    return p ? p->StepStock(provider, code, market, flags, forward) : nullptr;
+}
+
 int ProviderPageCodes(CKtBaseMainFrame* provider, std::vector<StockUserInfo*>* codes)
 {
     StockProviders* p = servingProvider(provider);

@@ -51,6 +51,11 @@ public:
     // entry, receives the 1-based place of the request's own code.
     virtual StockUserInfo* EnumerateCodes(CKtBaseMainFrame* provider, const formula::FormulaParamInfo* request,
                                           int* count, std::vector<StockUserInfo*>* out, int* position) = 0;
+    // The instrument after (forward) or before the code in the provider's lists; null at none.
+    virtual StockUserInfo* StepStock(CKtBaseMainFrame* provider, const char* code, int market, int flags,
+                                     bool forward) = 0;
+    // The provider's frame shows the pane view of the view (its active view when null).
+    virtual int UpdatePaneView(CKtBaseMainFrame* provider, plat::Window* view, int notRead) = 0;
     // The instruments the provider's pages show, appended to *codes; their count.
     virtual int PageCodes(CKtBaseMainFrame* provider, std::vector<StockUserInfo*>* codes) = 0;
     // Opens the editor the kind names for the item (a formula, a list, a command's page).
@@ -81,6 +86,8 @@ CKtBaseMainFrame* CurrentProvider();
 bool ProviderIsLive(const CKtBaseMainFrame* provider);
 StockUserInfo* ProviderEnumerateCodes(CKtBaseMainFrame* provider, const formula::FormulaParamInfo* request,
                                       int* count, std::vector<StockUserInfo*>* out, int* position);
+StockUserInfo* ProviderStepStock(CKtBaseMainFrame* provider, const char* code, int market, int flags, bool forward);
+int ProviderUpdatePaneView(CKtBaseMainFrame* provider, plat::Window* view, int notRead);
 int ProviderPageCodes(CKtBaseMainFrame* provider, std::vector<StockUserInfo*>* codes);
 int ProviderEditFormula(CKtBaseMainFrame* provider, void* item, int kind);
 // The item the charts pass to EditFormula with an indicator command: the formula's name and kind.

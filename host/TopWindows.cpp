@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -16,6 +17,11 @@ std::vector<plat::WindowId>& TopWindowIds()
 }
 
 plat::MdiFrame* g_mainFrame = nullptr;
+StatusWindowSource& statusWindowSource()
+{
+    static StatusWindowSource source;
+    return source;
+}
 unsigned long long g_alarmListWindow = 0;
 // The "Compile Data" query the alarm list answers 1 to.
 constexpr plat::WParam kAlarmListQuery = 5;
@@ -24,6 +30,9 @@ constexpr plat::WParam kAlarmListQuery = 5;
 
 void SetMainFrameWindow(plat::MdiFrame* frame) { g_mainFrame = frame; }
 plat::MdiFrame* GetMainFrameWindow() { return g_mainFrame; }
+
+void SetStatusWindowSource(StatusWindowSource source) { statusWindowSource() = std::move(source); }
+plat::Window* GetStatusWindow() { return statusWindowSource() ? statusWindowSource()() : nullptr; }
 
 void SetAlarmListWindow(unsigned long long window) { g_alarmListWindow = window; }
 unsigned long long GetAlarmListWindow() { return g_alarmListWindow; }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Messages.h"
 
+#include <functional>
 #include <vector>
 
 namespace plat {
@@ -14,6 +15,11 @@ class Window;
 // The main frame of the program (null until it exists).
 void SetMainFrameWindow(plat::MdiFrame* frame);
 plat::MdiFrame* GetMainFrameWindow();
+// The main frame's status window, as the application gives it (registered at start-up); null
+// without a source or a window.
+using StatusWindowSource = std::function<plat::Window*()>;
+void SetStatusWindowSource(StatusWindowSource source);
+plat::Window* GetStatusWindow();
 
 void AddTopWindow(plat::Window* window);
 void RemoveTopWindow(plat::Window* window);

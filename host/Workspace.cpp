@@ -49,6 +49,10 @@ void WorkspaceFocus(plat::Window* view)
 {
     if (g_workspace) g_workspace->Focus(view);
 }
+void WorkspaceShowReplay(const ReplayRecord& record)
+{
+    if (g_workspace) g_workspace->ShowReplay(record);
+}
 void WorkspaceHideReplay()
 {
     if (g_workspace) g_workspace->HideReplay();
@@ -77,6 +81,10 @@ int WorkspaceRunCommSettings() { return g_workspace ? g_workspace->RunCommSettin
 void WorkspaceOpenLayout(const std::string& name)
 {
     if (g_workspace) g_workspace->OpenLayout(name);
+}
+void WorkspaceNewLayout(plat::Window* owner)
+{
+    if (g_workspace) g_workspace->NewLayout(owner);
 }
 void WorkspaceLoadLayout(const std::string& name, const CodeInfo* code)
 {

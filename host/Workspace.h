@@ -13,6 +13,7 @@ class Menu;
 class Window;
 }
 struct CodeInfo;
+struct ReplayRecord;
 struct StockUserInfo;
 
 // Which page shows an instrument the user opens.
@@ -81,6 +82,8 @@ public:
     virtual plat::Window* FocusView() = 0;
     // Makes the view the current frame's focus view; nothing without a frame.
     virtual void Focus(plat::Window* view) = 0;
+    // Shows the replay of the record's day in the replay window (made on first use).
+    virtual void ShowReplay(const ReplayRecord& record) = 0;
     // Hides the replay window of a past day; nothing when none is shown.
     virtual void HideReplay() = 0;
     // Repaints the technical chart of the current frame's active page; nothing without one.
@@ -108,6 +111,9 @@ public:
     // The current frame shows the named layout for the instrument when a code is given (a
     // layout of the system pages opens its own frame); nothing without a frame or a name.
     virtual void LoadLayout(const std::string& name, const CodeInfo* code) = 0;
+    // A new layout through the new-page dialog (over owner), opened in a new frame; with or
+    // without a current frame.
+    virtual void NewLayout(plat::Window* owner) = 0;
 
     // Whether the current frame was opened as the view type; false without a frame.
     virtual bool FrameIsViewType(int viewType) = 0;
@@ -145,6 +151,7 @@ void WorkspaceRefreshCodeLists();
 void WorkspaceRefreshAllFrames();
 plat::Window* WorkspaceFocusView();
 void WorkspaceFocus(plat::Window* view);
+void WorkspaceShowReplay(const ReplayRecord& record);
 void WorkspaceHideReplay();
 void WorkspaceRefreshTechChart();
 // -1 without a workspace.
@@ -156,6 +163,7 @@ int WorkspaceActivatePage(plat::Window* page, int flag);
 int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force = 0);
 void WorkspaceOpenLayout(const std::string& name);
 void WorkspaceLoadLayout(const std::string& name, const CodeInfo* code = nullptr);
+void WorkspaceNewLayout(plat::Window* owner);
 bool WorkspaceFrameIsViewType(int viewType);
 bool WorkspaceFrameOfWindowIsViewType(const plat::Window* window, int viewType);
 bool WorkspaceFrameIsSplitPage();

@@ -93,6 +93,12 @@ plat::Window* OpenInfoBrowser(plat::Window* parent, const std::string& keyPatter
     return popup.get();
 }
 
+plat::Window* OpenInfoRecordsBrowser(plat::Window* owner, const std::string& title,
+                                     const std::vector<InfoIndexRecord>& records, int listMode)
+{
+    return OpenInfoBrowser(owner, {}, nullptr, nullptr, nullptr, nullptr, title, {}, {}, {}, &records, listMode, 0);
+}
+
 void AnnounceInfoTreeFile(plat::WindowId from, const std::string& group, const std::string& path, int requestFlag)
 {
     std::string title = plat::fileName(path);

@@ -33,6 +33,10 @@ plat::Window* OpenInfoBrowser(plat::Window* parent, const std::string& keyPatter
                               std::vector<InfoIndex*>* items, const std::string& caption, const std::string& section,
                               const std::string& key, const std::string& iniFile,
                               const std::vector<InfoIndexRecord>* favourites, int listMode, int placement);
+// The pop-up browser listing the records of an index file under the title (list mode: 45 a
+// favourites list), as the menu commands and the info tree open it.
+plat::Window* OpenInfoRecordsBrowser(plat::Window* owner, const std::string& title,
+                                     const std::vector<InfoIndexRecord>& records, int listMode);
 
 // Lists an index file (a favourites or search result file) in a group of the info-tree bar once
 // and tells the current child frame (its three trees), the item's flag given.

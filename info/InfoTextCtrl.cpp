@@ -34,7 +34,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
 #include "view/KtSplitViewBase.h"
-#include "view/core/MarketPageName.h"
+#include "host/MarketPageName.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,3 +14,5 @@ plat::LParam OperateOnInfoTree(const InfoTreeItem& item)
 {
     return g_infoTreeHost ? g_infoTreeHost->Operate(item) : 0;
 }
+
+bool IsInfoTreeBarWindow(const plat::Window* window) { return g_infoTreeHost && g_infoTreeHost->IsInfoTreeBar(window); }

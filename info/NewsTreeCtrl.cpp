@@ -1,29 +1,29 @@
 #include "info/NewsTreeCtrl.h"
 #include "info/WindowHelpers.h"
 
-#include "app/bars/DlgToolBarInfoTree.h"
-#include "app/bars/InfoTreeFile.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/InfoIndexFile.h"
+#include "common/InfoPaths.h"
 #include "common/TextUtils.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/commands/MenuCommandServices.h"
-#include "frame/info/ScreeningRequest.h"
+#include "info/ScreeningRequest.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
+#include "info/InfoBrowser.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoTreePage.h"
+#include "info/InfoTreeHost.h"
 #include "platform/base/File.h"
 #include "platform/base/HandleTable.h"
 #include "platform/base/Path.h"
@@ -262,7 +262,7 @@ bool CNewsTreeCtrl::RepairTreeValue(const InfoTreeItemData& data, const std::str
 
 int CNewsTreeCtrl::OpenInfoTreeItem(plat::TreeItem item)
 {
-    if (!item || !dynamic_cast<CDlgToolBarInfoTree*>(parent())) return 0;
+    if (!item || !IsInfoTreeBarWindow(parent())) return 0;
     InfoTreeItemData* data = GetItemRecord(item);
     plat::Window* frame = WorkspaceFrame();
     if (!data || !frame) return 0;
@@ -281,7 +281,7 @@ int CNewsTreeCtrl::OpenInfoTreeItem(plat::TreeItem item)
     case kInfoItemInformation:
     case kInfoItemInstrumentInfo: RequestInformation(*data); break;
     case kInfoItemNoKind:
-        GetMenuCommandServices().OpenInfoBrowser(frame, data->m_strPath + " - " + data->m_strCaption, {}, kNoKindMode);
+        OpenInfoRecordsBrowser(frame, data->m_strPath + " - " + data->m_strCaption, {}, kNoKindMode);
         break;
     default: break;
     }
@@ -307,7 +307,7 @@ void CNewsTreeCtrl::OpenUserList(plat::TreeItem item, const InfoTreeItemData& da
     const std::string label = getItemText(item);
     const std::vector<InfoIndexRecord> records = ReadInfoIndexFile(data.m_strPath);
     if (!records.empty()) {
-        GetMenuCommandServices().OpenInfoBrowser(frame, label, records, kUserListMode);
+        OpenInfoRecordsBrowser(frame, label, records, kUserListMode);
         return;
     }
     plat::messageBox(this, kEmptyUserListText, kInfoPromptCaption, plat::MB_ICONWARNING);

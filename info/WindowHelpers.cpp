@@ -1,7 +1,6 @@
 #include "info/WindowHelpers.h"
 
 #include "host/TopWindows.h"
-#include "app/mainframe/IndexStrip.h"
 #include "host/Messages.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
@@ -10,6 +9,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/bars/DlgFavorite.h"
+#include "host/IndexStripCodes.h"
 #include "data/files/DownloadProgress.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
@@ -121,12 +121,8 @@ int CollectPushQuoteRequests(std::vector<std::vector<std::uint8_t>>* packets, st
             if (StockUserInfo* known = stock ? FindStockByCodeInfo(&stock->key, true) : nullptr) listed.push_back(known);
     }
     // The index strip's instruments, page by page.
-    if (CIndexStrip* strip = GetIndexStrip()) {
-        std::vector<const StockUserInfo*> entries;
-        strip->CollectEntries(entries);
-        for (const StockUserInfo* entry : entries)
-            if (StockUserInfo* known = entry ? FindStockByCodeInfo(&entry->key, true) : nullptr) listed.push_back(known);
-    }
+    for (const CodeInfo& code : IndexStripCodes())
+        if (StockUserInfo* known = FindStockByCodeInfo(&code, true)) listed.push_back(known);
     plat::MdiFrame* main = GetMainFrameWindow();
     if (plat::ControlBar* bar = main ? main->controlBar(kOrderEntryBarId) : nullptr; bar && bar->isVisible()) {
         std::vector<StockUserInfo*> entered;

@@ -9,7 +9,7 @@
 #include "data/store/DownloadedKinds.h"
 #include "view/OstCoolTab.h"
 #include "view/PageFrame.h"
-#include "frame/commands/ToolCommands.h"
+#include "host/DialogOpeners.h"
 #include "host/CommandIds.h"
 #include "info/InfoTreePage.h"
 #include "platform/base/Path.h"
@@ -447,7 +447,7 @@ void CKtFloatWnd::onLButtonDown(std::uint32_t flags, plat::Point p)
         return;
     }
     if (button == 1) {
-        OpenSystemSettings(frame ? frame->AsWindow() : nullptr, kSettingsPage);
+        OpenSystemSettingsSheet(frame ? frame->AsWindow() : nullptr, kSettingsPage);
         return;
     }
     if (button == 0 && frame) {

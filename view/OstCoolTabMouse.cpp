@@ -9,7 +9,6 @@
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/blocks/NalTabManageSet.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/commands/LayoutCommands.h"
 #include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
@@ -545,5 +544,5 @@ void COstCoolTab::ShowLayoutMenu(std::uint32_t id)
     menu.appendMenu(plat::MF_STRING, kCmdOpenLayout, "打开");
     const std::uint32_t chosen =
         menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, this);
-    if (chosen == kCmdNewLayout) SaveNewLayout(topLevel(), nullptr, std::string());
+    if (chosen == kCmdNewLayout) WorkspaceNewLayout(topLevel());
 }

@@ -1,6 +1,8 @@
 #include "view/ViewCutPage.h"
 
-#include "app/mainframe/MainFrame.h"
+#include "common/ShutdownFlags.h"
+#include "host/TopWindows.h"
+#include "platform/frame/MdiFrame.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
 #include "chart/objects/KtDrawObj.h"
@@ -474,7 +476,7 @@ std::string CViewCutPage::GetStockToBlockPath() const
 plat::Window* CViewCutPage::GetMainFrame()
 {
     for (plat::Window* w = PageFrameWindow(GetPageFrame()); w; w = w->parent())
-        if (dynamic_cast<CMainFrame*>(w)) return w;
+        if (w == GetMainFrameWindow()) return w;
     return nullptr;
 }
 

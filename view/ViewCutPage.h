@@ -31,6 +31,8 @@ class CExpression;
 
 // A page takes its own split down (WM_USER+103).
 inline constexpr plat::MsgId kMsgCollapseSplit = plat::WM_USER + 103;
+// The auto-paging period option (seconds) the pages and the main frame's timer read.
+inline constexpr std::int32_t kOptionAutoPaging = 0x6635;
 
 // The tab set a page keeps for its quote table: key=value tab lines and the tab shown last.
 struct PageTabSettings {

@@ -317,6 +317,12 @@ void RebuildPageFloatItems(plat::Window* page)
     floating->LayoutSlots();
 }
 
+void RebuildFloatItemsOfPage(plat::Window* page)
+{
+    if (auto* floating = dynamic_cast<CViewUserDefIndex*>(page)) floating->RebuildItems();
+    else RebuildPageFloatItems(page);
+}
+
 void ReloadMultiChartTechPanes()
 {
     for (CViewMulti* pane : CViewMulti::GetPaneList()) {

@@ -76,5 +76,8 @@ private:
 void RegisterFloatingViewClasses();
 // The floating quote view in a floating quote page's left panel rebuilds its items and cards.
 void RebuildPageFloatItems(plat::Window* page);
+// The floating quote view rebuilds its items, or the floating quote page its view's items and
+// cards (what the block dialog asks after the floating-quote block changed).
+void RebuildFloatItemsOfPage(plat::Window* page);
 // Every technical-analysis pane of the multi-chart panes reloads its instrument.
 void ReloadMultiChartTechPanes();

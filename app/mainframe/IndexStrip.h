@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/instruments/StockUserInfo.h"
+#include "host/IndexStripCodes.h"
 
 #include <array>
 #include <cstdint>
@@ -49,15 +50,6 @@ struct IndexStripEntry {
     StockUserInfo info;
     QuoteSnapshot quote{};
     bool HasInstrument() const { return !info.key.codeText().empty(); }
-};
-
-// One cell of the strip.
-struct DrawIndexInfo {
-    StockUserInfo info;
-    std::string text;
-    std::uint8_t flag = 0;
-    ColorProperty* colour = nullptr;
-    FontProperty* font = nullptr;
 };
 
 class CIndexStrip {

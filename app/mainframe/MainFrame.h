@@ -320,7 +320,6 @@ inline constexpr int kHotKeyBoss = 99998;
 inline constexpr int kHotKeyReservedF10 = 99997;
 inline constexpr int kHotKeyReservedHome = 99996;
 // The options these read.
-inline constexpr std::int32_t kOptionAutoPaging = 0x6635;
 inline constexpr std::int32_t kOptionTipMaxLines = 0x663F;
 inline constexpr std::int32_t kOptionTipPeriod = 0x6640;
 inline constexpr std::int32_t kOptionAskOnClose = 0x6663;

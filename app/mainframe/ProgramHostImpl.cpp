@@ -11,20 +11,25 @@
 #include "app/bars/DlgToolBarRight.h"
 #include "app/bars/DlgToolBarStatus.h"
 #include "frame/bars/DialogBarRegistry.h"
+#include "frame/bars/DlgFavorite.h"
 #include "platform/frame/FrameWindow.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewRight.h"
+#include "view/ViewSuspensionPage.h"
+#include "dialogs/FloatItems.h"
 #include "app/mainframe/ExternalOrderMenu.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainVersionName.h"
 #include "app/OpenPromptThread.h"
 #include "app/title/SuperTitle.h"
+#include "app/title/TitleButtonActions.h"
 #include "app/title/TitleServices.h"
 #include "app/bars/Lvl2Bottom.h"
 #include "app/bars/Lvl2Right.h"
 #include "app/bars/Lvl2Simple.h"
 #include "frame/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "host/FrameAppHost.h"
 #include "frame/FrameRequestChannel.h"
 #include "frame/FrameStockProviders.h"
@@ -38,6 +43,7 @@
 #include "host/RequestChannel.h"
 #include "host/FormulaHost.h"
 #include "host/StockProvider.h"
+#include "host/TopWindows.h"
 #include "host/Workspace.h"
 #include "info/InfoTreeHost.h"
 #include "quote/GridHost.h"
@@ -100,6 +106,20 @@ public:
 
     void ShowNotice(const std::string& text, int mode) override { ShowNoticePrompt(0, text, mode); }
     int AutoConnectFlag() override { return GetAutoConnectFlag(); }
+    void ApplySystemOptions() override
+    {
+        if (auto* main = dynamic_cast<CMainFrame*>(HostMainFrame())) main->ApplySystemOptions();
+    }
+    int ShowInfoTreePage(int page) override { return ::ShowInfoTreePage(page); }
+    void ShowServerMenu(plat::Point screenPt) override
+    {
+        if (g_pStatusWnd && g_pStatusWnd->exists()) g_pStatusWnd->ShowServerMenu(screenPt, g_pStatusWnd);
+    }
+    void EditIndexStrip() override
+    {
+        if (g_pStatusWnd && g_pStatusWnd->exists()) g_pStatusWnd->EditIndexStrip();
+    }
+    plat::TreeView* FavouritesTree(int pageKind) override { return GetToolBarTree(pageKind); }
 
 private:
     static CKtDocManager* docManager()
@@ -317,4 +337,6 @@ void InstallProgramHost()
         return std::make_unique<CSuperTitle>(page, layout, kTitleTextAtLeft);
     });
     if (!GetFormulaHost()) SetFormulaHost(&FrameFormulaHost());
+    SetStatusWindowSource([]() -> plat::Window* { return g_pStatusWnd; });
+    SetFloatItemsRebuilder(&RebuildFloatItemsOfPage);
 }

@@ -44,8 +44,8 @@ public:
     // Places the title (pane rectangle in screen coordinates, or null), its buttons and tool bar.
     void Reposition(const plat::Rect* paneRect, bool force);
     std::uint16_t TestStyle(std::uint16_t bits) const { return m_wStyle & bits; }
-    void SetStyle(std::uint16_t bits) { m_wStyle |= bits; }
-    void ClearStyle(std::uint16_t bits) { m_wStyle &= static_cast<std::uint16_t>(~bits); }
+    void SetStyle(std::uint16_t bits) override { m_wStyle |= bits; }
+    void ClearStyle(std::uint16_t bits) override { m_wStyle &= static_cast<std::uint16_t>(~bits); }
 
     virtual void OnLButtonDown(std::uint32_t flags, plat::Point p);
     virtual void OnLButtonDblClk(std::uint32_t flags, plat::Point p);

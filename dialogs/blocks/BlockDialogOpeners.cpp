@@ -8,14 +8,13 @@
 #include "dialogs/blocks/DlgAddBlock.h"
 #include "dialogs/blocks/DlgIncluedStock.h"
 #include "dialogs/blocks/NALBlockWIZDlg.h"
+#include "dialogs/FloatItems.h"
 #include "host/DialogOpeners.h"
 #include "host/PageAccess.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/tree/TreeQuotePage.h"
 #include "view/TableBaseWnd.h"
-#include "view/ViewSuspensionPage.h"
-#include "view/ViewUserDefIndex.h"
 #include "quote/tree/MiniQuoteWindow.h"
 
 void RegisterBlockDialogOpeners()
@@ -26,10 +25,7 @@ void RegisterBlockDialogOpeners()
         const int answer = dialog.DoModal();
         if (answer != plat::IDOK) return answer;
         request.answer = dialog.GetChosenBlock();
-        if (plat::equalsNoCase(request.answer, kFloatingBlock)) {
-            if (auto* floating = dynamic_cast<CViewUserDefIndex*>(request.page)) floating->RebuildItems();
-            else RebuildPageFloatItems(request.page);
-        }
+        if (plat::equalsNoCase(request.answer, kFloatingBlock)) RebuildFloatItemsOf(request.page);
         return answer;
     });
     RegisterDialogOpener("CBlockCalDlg", [](DialogRequest& request) {

@@ -1,6 +1,8 @@
 #include "dialogs/operator/DataDownload.h"
 
-#include "app/mainframe/MainFrame.h"
+#include "common/ShutdownFlags.h"
+#include "host/TopWindows.h"
+#include "platform/frame/MdiFrame.h"
 #include "dialogs/operator/DownloadLaunchers.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -776,7 +778,7 @@ bool CDataDownload::onCommand(std::uint32_t ctl, std::uint32_t code, plat::Windo
         return true;
     }
     case kHideMainId: {
-        plat::Window* main = GetMainFrame();
+        plat::Window* main = GetMainFrameWindow();
         if (!main) return true;
         const bool visible = main->isVisible();
         main->show(visible ? plat::SW_HIDE : plat::SW_SHOW);
@@ -826,7 +828,7 @@ void CDataDownload::OnCancel()
         m_bCounted = false;
         if (--shared.openWindows == 0 && shared.closeMainWhenDone) {
             g_bAskOnClose = false;
-            if (plat::Window* main = GetMainFrame()) main->post(plat::WM_CLOSE, 0, 0);
+            if (plat::Window* main = GetMainFrameWindow()) main->post(plat::WM_CLOSE, 0, 0);
         }
     }
     m_items.clear();

@@ -15,7 +15,7 @@
 #include "common/settings/ConnectBlockCopy.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/comm/DataAnswer.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "host/RequestSwitch.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"

@@ -1,13 +1,13 @@
 #include "dialogs/settings/SysParamSetting.h"
 
 #include "controls/ControlHost.h"
-#include "app/mainframe/MainFrame.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/TextFormat.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtPropertySheetBase.h"
+#include "host/FrameAppHost.h"
 #include "host/Workspace.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -267,7 +267,7 @@ void CSysParamSetting::OnOK()
     });
     WorkspaceRefreshAllFrames();
     // A changed boss key and the tip and page-change options take effect at once.
-    if (auto* main = dynamic_cast<CMainFrame*>(HostMainFrame())) main->ApplySystemOptions();
+    ApplyMainFrameSystemOptions();
 }
 
 void CSysParamSetting::OnCancel()

@@ -7,11 +7,15 @@
 #include "platform/base/Text.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Resources.h"
-#include "view/resources/PageMenuResources.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <mutex>
 
 namespace {
+
+// "我的收藏夹": the profile section of the view combinations.
+constexpr std::uint32_t kIdsViewComboSection = 30555;
 
 bool HasDefaultName(const std::vector<std::string>& names)
 {
@@ -36,7 +40,8 @@ std::vector<std::string> SplitTechUnionPieces(const std::string& text, char sepa
 
 std::string TechUnionSection()
 {
-    RegisterPageMenuResources();
+    static std::once_flag once;
+    std::call_once(once, [] { plat::resources::addString(kIdsViewComboSection, "我的收藏夹"); });
     return plat::resources::string(kIdsViewComboSection).value_or(std::string());
 }
 

@@ -7,7 +7,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "dialogs/settings/TechUnion.h"
 #include "formula/engine/Expression.h"
-#include "frame/bars/DlgFavorite.h"
+#include "host/FrameAppHost.h"
 #include "host/Workspace.h"
 #include "info/AskInputText.h"
 #include "platform/base/Text.h"
@@ -284,7 +284,7 @@ void CTechUnionDlg::SaveCombination()
 
 void CTechUnionDlg::ShowInFavourites(const std::string& name)
 {
-    plat::TreeView* tree = GetToolBarTree(kUnionFavouritesPageKind);
+    plat::TreeView* tree = MainFavouritesTree(kUnionFavouritesPageKind);
     if (!tree) return;
     plat::TreeItem root = tree->getRootItem();
     while (root && !plat::equalsNoCase(tree->getItemText(root), kUnionFavouritesRoot)) root = tree->getNextSiblingItem(root);

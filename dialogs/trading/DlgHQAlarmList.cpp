@@ -2,7 +2,7 @@
 
 #include "host/CommandIds.h"
 #include "host/Messages.h"
-#include "app/mainframe/KtStatusWnd.h"
+#include "host/TopWindows.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -379,7 +379,7 @@ void CDlgHQAlarmList::onShowWindow(bool show)
     COstBaseDialog::onShowWindow(show);
     if (!show) return;
     FillList(true);
-    if (g_pStatusWnd) alarmlist_detail::SendCompileData(g_pStatusWnd, 1, 1);
+    if (plat::Window* status = GetStatusWindow()) alarmlist_detail::SendCompileData(status, 1, 1);
 }
 
 void CDlgHQAlarmList::onSize(std::uint32_t type, int cx, int cy)

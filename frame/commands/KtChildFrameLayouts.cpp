@@ -81,12 +81,6 @@ constexpr UnitCheck kUnitChecks[] = {{40510, 2048},   {40511, 8192},      {40512
 // The code-linking items that leave the unit menu of a page without code linking.
 constexpr std::uint32_t kCodeLinkItems[] = {40516, 40514, 40513};
 
-const plat::Menu*& splitContentMenu()
-{
-    static const plat::Menu* menu = nullptr;
-    return menu;
-}
-
 std::string layoutMessage(const char* format, const std::string& name)
 {
     std::string text = format;
@@ -208,9 +202,6 @@ std::string currentStyleName()
 }
 
 } // namespace
-
-void SetSplitContentMenu(const plat::Menu* menu) { splitContentMenu() = menu; }
-const plat::Menu* GetSplitContentMenu() { return splitContentMenu(); }
 
 bool IsDesignMode()
 {

@@ -1,5 +1,4 @@
-// Layouts: pages the user composed and named, opened by name, and the content pop-up that the
-// design-mode window menu offers.
+// Layouts: pages the user composed and named, opened by name, and the design mode.
 #pragma once
 
 #include "host/CommandIds.h"
@@ -8,7 +7,6 @@
 
 class CKtChildFrame;
 namespace plat {
-class Menu;
 class Window;
 }
 
@@ -19,10 +17,6 @@ CKtChildFrame* OpenPageByName(const std::string& name, int refresh);
 // A new layout through the new-page dialog (owner: the dialogs' parent, may be null while no
 // frame is open); the new frame, or null.
 CKtChildFrame* SaveNewLayout(plat::Window* owner, std::string* nameOut, const std::string& initialName);
-
-// The content pop-up ("插入内容") that the split pages offer; null while there is none.
-void SetSplitContentMenu(const plat::Menu* menu);
-const plat::Menu* GetSplitContentMenu();
 
 // Design mode: bit 0 of the settings object's upper option word, common to all frames.
 bool IsDesignMode();

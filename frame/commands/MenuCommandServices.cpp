@@ -171,7 +171,7 @@ void MenuCommandServices::RefreshCurrentTechChart()
 void MenuCommandServices::OpenInfoBrowser(plat::Window* owner, const std::string& title,
                                           const std::vector<InfoIndexRecord>& records, int kind)
 {
-    ::OpenInfoBrowser(owner, {}, nullptr, nullptr, nullptr, nullptr, title, {}, {}, {}, &records, kind, 0);
+    OpenInfoRecordsBrowser(owner, title, records, kind);
 }
 
 void MenuCommandServices::RunMenuAction(const std::string& action) { WriteRunLog("menu action: " + action); }

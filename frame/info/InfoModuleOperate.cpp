@@ -33,6 +33,10 @@ FrameInfoTreeBar* InfoTreeBar()
 class MainInfoTree final : public InfoTreeHost {
 public:
     plat::LParam Operate(const InfoTreeItem& item) override;
+    bool IsInfoTreeBar(const plat::Window* window) override
+    {
+        return dynamic_cast<const FrameInfoTreeBar*>(window) != nullptr;
+    }
 };
 
 plat::LParam MainInfoTree::Operate(const InfoTreeItem& item)

@@ -10,7 +10,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "formula/data/CompileDataRequests.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/KeyboardSpirit.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/provider/KtBaseMainFrame.h"

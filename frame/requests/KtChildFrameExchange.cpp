@@ -19,7 +19,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/ReceivedFileRecord.h"
 #include "dialogs/settings/StyleTemplate.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/KeyboardSpirit.h"
 #include "frame/requests/FrameRequests.h"
 #include "info/web/KtHtmlDlg.h"
 #include "platform/base/Path.h"

@@ -30,7 +30,7 @@
 #include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginDeal.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "common/instruments/HKBrokers.h"
 #include "frame/session/StartupAnswers.h"
 #include "platform/base/NumberText.h"

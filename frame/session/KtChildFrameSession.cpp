@@ -27,7 +27,7 @@
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/LoginDeal.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/base/Text.h"
 #include "platform/ui/App.h"
 #include "view/ViewCutPage.h"

@@ -5,7 +5,7 @@
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "host/TopWindows.h"
-#include "app/mainframe/KtStatusWnd.h"
+#include "host/FrameAppHost.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/TextUtils.h"
@@ -302,10 +302,10 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         setTimer(kCloseTimerId, kCloseTimerMs, true);
         return 1;
     case kToolConnectMenu:
-        if (g_pStatusWnd && g_pStatusWnd->exists()) g_pStatusWnd->ShowServerMenu(plat::getCursorPos(), g_pStatusWnd);
+        ShowStatusServerMenu(plat::getCursorPos());
         return 1;
     case kToolScrollSettings:
-        if (g_pStatusWnd && g_pStatusWnd->exists()) g_pStatusWnd->EditIndexStrip();
+        EditStatusIndexStrip();
         return 1;
     case kToolRefreshCodes:
         WorkspaceRefreshCodeLists();

@@ -31,8 +31,6 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
 #include "platform/web/Browser.h"
-#include "view/KtSplitViewBase.h"
-#include "view/resources/ViewMenuResources.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,8 +53,7 @@ constexpr std::uint32_t kSizeMaxShow = 3;  // WM_SIZE: another window was restor
 // The caption of the split view's tab that shows the window; nothing without one.
 void SetSplitTabCaption(plat::Window* page, plat::Window* window, const std::string& caption)
 {
-    CKtSplitViewBase* split = FindParentSplitView(page);
-    COstCoolTab* strip = split ? split->GetTabCtrl() : nullptr;
+    COstCoolTab* strip = CKtTabManagerView::SplitViewTabs(page);
     if (!strip) return;
     const int index = strip->FindItemByWnd(reinterpret_cast<std::uintptr_t>(window));
     COstCoolTab::OstTCItem* item = index >= 0 ? strip->GetItemPtr(index) : nullptr;
@@ -666,8 +663,7 @@ void CKtHtmlManView::ShowPageContextMenu(plat::Point at)
         ShowTabMenu(at);
         return;
     }
-    RegisterViewMenuResources();
-    std::optional<plat::Menu> resource = plat::resources::menu(kIdrMenuTabManager);
+    std::optional<plat::Menu> resource = TabManagerMenu();
     plat::Menu* popup = resource ? resource->getSubMenu(0) : nullptr;
     if (!popup) return;
     while (popup->getMenuItemCount() > 1) popup->deleteMenu(std::uint32_t(popup->getMenuItemCount() - 1), plat::MF_BYPOSITION);
@@ -678,8 +674,7 @@ void CKtHtmlManView::ShowPageContextMenu(plat::Point at)
 void CKtHtmlManView::RunFrameMenu(plat::Point at)
 {
     if (!WorkspaceFrame()) return;
-    RegisterViewMenuResources();
-    std::optional<plat::Menu> resource = plat::resources::menu(kIdrMenuTabManager);
+    std::optional<plat::Menu> resource = TabManagerMenu();
     plat::Menu* popup = resource ? resource->getSubMenu(0) : nullptr;
     if (!popup) return;
     if (!WorkspaceFrameIsViewType(kSplitAnalysisViewType)) {
@@ -701,7 +696,7 @@ void CKtHtmlManView::RunFrameMenu(plat::Point at)
         SetSplitTabCaption(this, parent(), m_pair.caption);
         return;
     }
-    if (CKtSplitViewBase* split = FindParentSplitView(this)) WorkspaceActivateView(split, true);
+    if (plat::Window* split = SplitViewOf(this)) WorkspaceActivateView(split, true);
     WorkspaceRunCommand(chosen);
 }
 

@@ -2,7 +2,7 @@
 
 #include "host/TopWindows.h"
 #include "common/settings/FilterMenuPath.h"
-#include "app/mainframe/IndexStrip.h"
+#include "host/IndexStripCodes.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"

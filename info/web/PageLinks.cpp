@@ -7,7 +7,7 @@
 #include "host/PaneHost.h"
 #include "host/TopWindows.h"
 #include "host/Workspace.h"
-#include "app/title/TitleButtonActions.h"
+#include "host/FrameAppHost.h"
 #include "common/RunLog.h"
 #include "common/TextUtils.h"
 #include "common/UrlText.h"
@@ -207,7 +207,7 @@ int ToolBarCommand(CSelfMenuManager* menuManager, const std::vector<std::string>
     default: break;
     }
     if (n == kSideBarCommand && parts.size() >= 4) {
-        ShowInfoTreePage(std::atoi(parts[3].c_str()));
+        ShowMainInfoTreePage(std::atoi(parts[3].c_str()));
         return 1;
     }
     if (n > 0) {

@@ -2,7 +2,7 @@
 // pushes after the login become the stock table.
 #pragma once
 
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/QuoteServer.h"
 

@@ -1,7 +1,7 @@
 // Keys handed to the keyboard spirit: characters and key-downs without modifiers, never control
 // keys, other messages or a missing frame or spirit.
 #include "frame/FrameTestSupport.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/KeyboardSpirit.h"
 
 #include <gtest/gtest.h>
 

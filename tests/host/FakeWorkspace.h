@@ -28,6 +28,7 @@ public:
     int codeListRefreshes = 0;
     int allFrameRefreshes = 0;
     int replayHides = 0;
+    int replayShows = 0;
     int techChartRefreshes = 0;
     int commSettingsRuns = 0;
     int commSettingsAnswer = 0;  // what RunCommSettings gives
@@ -77,6 +78,7 @@ public:
     void RefreshAllFrames() override { ++allFrameRefreshes; }
     plat::Window* FocusView() override { return focus; }
     void Focus(plat::Window* view) override { focus = view; }
+    void ShowReplay(const ReplayRecord&) override { ++replayShows; }
     void HideReplay() override { ++replayHides; }
     void RefreshTechChart() override { ++techChartRefreshes; }
     int RunCommSettings() override
@@ -100,6 +102,7 @@ public:
         return 1;
     }
     void OpenLayout(const std::string& name) override { layouts.push_back("open " + name); }
+    void NewLayout(plat::Window*) override { layouts.push_back("new"); }
     void LoadLayout(const std::string& name, const CodeInfo* code) override
     {
         layouts.push_back((code ? "load with code " : "load ") + name);

@@ -43,6 +43,16 @@ public:
         if (count) *count = out ? int(out->size()) : 0;
         return out ? nullptr : listed;
     }
+    StockUserInfo* StepStock(CKtBaseMainFrame* provider, const char*, int market, int, bool forward) override
+    {
+        calls.push_back({"step", provider, nullptr, forward ? market : -market});
+        return listed;
+    }
+    int UpdatePaneView(CKtBaseMainFrame* provider, plat::Window* view, int notRead) override
+    {
+        calls.push_back({"pane", provider, view, notRead});
+        return 5;
+    }
     int PageCodes(CKtBaseMainFrame* provider, std::vector<StockUserInfo*>* codes) override
     {
         calls.push_back({"codes", provider});
@@ -96,6 +106,8 @@ std::vector<std::string> AskEverything(CKtBaseMainFrame* provider)
     given.push_back(std::to_string(ProviderChildFrame(provider) != nullptr));
     given.push_back(std::to_string(ProviderIsLive(provider)));
     given.push_back(std::to_string(ProviderUserFigure(provider, 0) != nullptr));
+    given.push_back(std::to_string(ProviderStepStock(provider, "600000", 1, 0, false) != nullptr));
+    given.push_back(std::to_string(ProviderUpdatePaneView(provider, nullptr, 1)));
     return given;
 }
 
@@ -116,7 +128,7 @@ TEST(StockProviderUnregistered, EveryCallGivesNothing)
     CKtBase figure;
     EXPECT_EQ(ProviderOf(&view), nullptr);
     EXPECT_EQ(CurrentProvider(), nullptr);
-    EXPECT_EQ(AskEverything(&provider), (std::vector<std::string>{"0", "-1", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(AskEverything(&provider), (std::vector<std::string>{"0", "-1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
     ProviderSetUserFigure(&provider, 1, &figure);
     EXPECT_EQ(ProviderUserFigure(&provider, 1), nullptr);
 }
@@ -131,20 +143,22 @@ TEST_F(StockProviderTest, TheCallsReachTheRegisteredObjectWithTheirProvider)
     fake.frame = &frame;
     plat::Window view;
     EXPECT_EQ(ProviderOf(&view), &provider);
-    EXPECT_EQ(AskEverything(&provider), (std::vector<std::string>{"0", "1", "2", "7", "1", "42", "1", "1", "0"}));
+    EXPECT_EQ(AskEverything(&provider), (std::vector<std::string>{"0", "1", "2", "7", "1", "42", "1", "1", "0", "1", "5"}));
     std::vector<std::string> asked;
     for (const auto& call : fake.calls) {
         EXPECT_EQ(call.provider, &provider) << call.what;
         asked.push_back(call.what);
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"enumerate", "codes", "edit", "local", "refresh", "count", "window",
-                                               "child"}));
+                                               "child", "step", "pane"}));
     EXPECT_EQ(fake.calls[2].value, 3);
+    EXPECT_EQ(fake.calls[fake.calls.size() - 2].value, -1);  // backward, market 1
+    EXPECT_EQ(fake.calls.back().value, 1);
 }
 
 TEST_F(StockProviderTest, ANullProviderIsNeverHandedOn)
 {
-    EXPECT_EQ(AskEverything(nullptr), (std::vector<std::string>{"0", "-1", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(AskEverything(nullptr), (std::vector<std::string>{"0", "-1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
     ProviderSetUserFigure(nullptr, 0, nullptr);
     EXPECT_TRUE(fake.calls.empty());
 }

@@ -8,6 +8,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/FormulaLinks.h"
 #include "controls/KtDataTip.h"
+#include "view/KtSplitViewBase.h"
 #include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "host/pagefile/PageFile.h"
@@ -447,12 +448,25 @@ int CKtTabManagerView::OnChangeActiveTab(plat::WParam w, const TabStripNotificat
     return OnTabSelect(strip->GetItemPtr(index), index, code) ? 1 : 0;
 }
 
+std::optional<plat::Menu> CKtTabManagerView::TabManagerMenu()
+{
+    RegisterViewMenuResources();
+    return plat::resources::menu(kIdrMenuTabManager);
+}
+
+plat::Window* CKtTabManagerView::SplitViewOf(plat::Window* window) { return FindParentSplitView(window); }
+
+COstCoolTab* CKtTabManagerView::SplitViewTabs(plat::Window* window)
+{
+    CKtSplitViewBase* split = FindParentSplitView(window);
+    return split ? split->GetTabCtrl() : nullptr;
+}
+
 int CKtTabManagerView::OnTabRButtonUp(plat::WParam w, const TabStripNotification* note)
 {
     PageFrame* frame = CurrentPageFrame();
     if (!frame || frame->GetViewTypeId() != kSplitAnalysisViewType) return 0;
-    RegisterViewMenuResources();
-    std::optional<plat::Menu> menu = plat::resources::menu(kIdrMenuTabManager);
+    std::optional<plat::Menu> menu = TabManagerMenu();
     if (!menu) return 0;
     plat::Menu* popup = menu->getSubMenu(0);
     if (!popup) return 0;

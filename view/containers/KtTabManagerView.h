@@ -5,9 +5,11 @@
 #include "host/CommandIds.h"
 #include "view/OstCoolTab.h"
 #include "view/ViewCutPage.h"
+#include "platform/controls/Menu.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,12 @@ public:
     virtual plat::Rect GetInnerRect();
     // Places the shown page in the inner rectangle.
     virtual void LayoutInnerView();
+
+    // The containers' tab menu (its first pop-up is what shows); none when it is not registered.
+    static std::optional<plat::Menu> TabManagerMenu();
+    // The split view the window stands in and that view's tab strip; null without one.
+    static plat::Window* SplitViewOf(plat::Window* window);
+    static COstCoolTab* SplitViewTabs(plat::Window* window);
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;

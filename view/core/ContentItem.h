@@ -43,6 +43,10 @@ const plat::Menu* GetContentMenu();
 const plat::Menu* GetContentPaneMenu();
 // A copy of the insertion menu (built first when needed); the copy handed out before is dropped.
 plat::Menu* CopyContentMenu();
+// The content pop-up the split pages offer (the design-mode window menu shows it); null while
+// there is none.
+void SetSplitContentMenu(const plat::Menu* menu);
+const plat::Menu* GetSplitContentMenu();
 // Drops the menus and every content item.
 void DestroyContentMenus();
 // What the main frame runs once while it closes: the insertion menus and their items go.

@@ -6,7 +6,6 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "controls/OstMenu.h"
-#include "frame/commands/LayoutCommands.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Resources.h"
 #include "view/resources/ViewMenuResources.h"
@@ -245,6 +244,19 @@ void BuildContentMenu()
     state.insertion = std::move(top);
     SetSplitContentMenu(state.insertion.get());
 }
+
+namespace {
+
+const plat::Menu*& splitContentMenu()
+{
+    static const plat::Menu* menu = nullptr;
+    return menu;
+}
+
+} // namespace
+
+void SetSplitContentMenu(const plat::Menu* menu) { splitContentMenu() = menu; }
+const plat::Menu* GetSplitContentMenu() { return splitContentMenu(); }
 
 const plat::Menu* GetContentMenu() { return InsertState().insertion.get(); }
 const plat::Menu* GetContentPaneMenu() { return InsertState().pane.get(); }

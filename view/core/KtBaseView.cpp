@@ -19,7 +19,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/frame/SplitterWindow.h"
 #include "platform/ui/Window.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/KeyboardSpirit.h"
 #include "view/KtSplitViewBase.h"
 #include "view/OstCoolTab.h"
 #include "view/PageFrame.h"
@@ -649,7 +649,7 @@ int CKtBaseView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t
         msg.message = plat::WM_CHAR;
         msg.wParam = ch;
         PageFrame* current = CurrentPageFrame();
-        ForwardKeyToKeyboardSpirit(current ? current->AsChildFrame() : nullptr, msg);
+        ForwardKeyToKeyboardSpirit(current ? current->AsWindow() : nullptr, msg);
     }
     return 0;
 }

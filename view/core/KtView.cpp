@@ -7,7 +7,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Text.h"
@@ -282,7 +282,7 @@ int CKtView::SetCodeList(
     formula::FormulaParamInfo request = *record;
     request.second = std::int32_t(kKtViewCodeListPeriodWord);
     int count = 0;
-    m_pStockManager->EnumerateCodes(&request, &count, m_pCodeList.get(), nullptr);
+    ProviderEnumerateCodes(m_pStockManager, &request, &count, m_pCodeList.get(), nullptr);
     if (count > 0 || !m_pCodeList->empty()) {
         const int found = KtViewFindInList(*m_pCodeList, *record);
         if (found >= 0) m_nCurrentIndex = std::int16_t(found);
@@ -302,9 +302,7 @@ StockUserInfo* CKtView::StepCode(StockUserInfo* current, int next)
     }
     if (!current || !m_pStockManager) return nullptr;
     const std::string code = current->key.codeText();
-    return (next & 0xFF)
-        ? m_pStockManager->GetNextStock(code.c_str(), current->key.market, kFindByCode)
-        : m_pStockManager->GetPrevStock(code.c_str(), current->key.market, kFindByCode);
+    return ProviderStepStock(m_pStockManager, code.c_str(), current->key.market, kFindByCode, (next & 0xFF) != 0);
 }
 
 // --- painting ---

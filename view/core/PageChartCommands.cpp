@@ -14,8 +14,7 @@
 #include "dialogs/settings/CommonTechSetDlg.h"
 #include "dialogs/settings/ExpressStylePage.h"
 #include "dialogs/settings/TechUnion.h"
-#include "frame/commands/MenuCommandServices.h"
-#include "frame/commands/ToolCommands.h"
+#include "host/DialogOpeners.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "platform/controls/CmdTarget.h"
@@ -192,11 +191,11 @@ void CViewCutPage::OnMarketAnalysisCommand(std::uint32_t id)
 
 void CViewCutPage::OnCommonIndicatorCommand(std::uint32_t id)
 {
-    if (PageFrame* current = CurrentPageFrame()) {
+    if (CurrentPageFrame()) {
         PageFrame* frame = GetPageFrame();
         CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
         if (!active || !active->IsViewKind(kViewKindStockTech)) {
-            CViewCutPage* page = OpenStockInNewFrame(*current->AsChildFrame(), this);
+            auto* page = dynamic_cast<CViewCutPage*>(WorkspaceOpenInstrumentInNewFrame(this));
             if (page && page != this) {
                 page->OnCommonIndicatorCommand(id);
                 return;
@@ -204,7 +203,7 @@ void CViewCutPage::OnCommonIndicatorCommand(std::uint32_t id)
         }
     }
     if (id == kCmdCommonIndicators) {
-        OpenSystemSettings(this, kChartSettingsCommonPage);
+        OpenSystemSettingsSheet(this, kChartSettingsCommonPage);
         return;
     }
     if (CKtDrawObj* chart = GetCurrentPane()) chart->OnCommand(id, 0);

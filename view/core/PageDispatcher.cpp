@@ -24,8 +24,6 @@
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
 #include "info/web/InfoLinks.h"
-#include "frame/replay/HisFrameWnd.h"
-#include "frame/replay/HisMainWnd.h"
 #include "host/ReplayRecord.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
@@ -232,7 +230,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
     case kDispatchHistoryReplay: {
         auto* replay = static_cast<ReplayRecord*>(record);
         if (!replay || replay->command != kDispatchHistoryReplay) return 0;
-        if (CHisFrameWnd* frame = GetReplayFrame(true)) frame->ShowReplay(replay);
+        WorkspaceShowReplay(*replay);
         return 0;
     }
     case kCmdIntervalStat:
@@ -289,7 +287,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", GetStockToBlockPath());
         if (block.empty()) break;
         static const plat::MsgId dragData = plat::registerMessage(kMsgCompileDragData);
-        DragDataInfo drag;
+        formula::DragDataInfo drag;
         drag.SetText(block);
         current->send(dragData, kDragBlockOfCode, reinterpret_cast<plat::LParam>(&drag));
         break;

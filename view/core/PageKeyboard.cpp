@@ -529,7 +529,7 @@ int CViewCutPage::OnKeyMyBlock(plat::Window* target)
     if (m_currentCode.first == kPageKindNoStock) return kKeyHandled;
     plat::Window* frame = WorkspaceFrame();
     if (!frame) return kKeyHandled;
-    DragDataInfo record;
+    formula::DragDataInfo record;
     record.request = -1;
     CodeInfo code;
     code.market = kDragMarketGroup;

@@ -16,8 +16,8 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/TechUnionItem.h"
-#include "frame/provider/KtBaseMainFrame.h"
-#include "frame/replay/HisMainWnd.h"
+#include "host/StockProvider.h"
+#include "host/Workspace.h"
 
 #include <cstring>
 
@@ -78,7 +78,7 @@ int CKtView::CreateViewObjects(
     BeforeCreateViewObjects(&record, create, notifyFrame, extra);
     if (!IsViewMode(2)) {
         MoveCrossCursor(0);
-        HideReplayWindow();
+        WorkspaceHideReplay();
     }
     if (!m_pStockManager) return 0;
 
@@ -229,7 +229,7 @@ int CKtView::CreateViewObjects(
         }
     }
 
-    if (create && notifyFrame) m_pStockManager->UpdatePaneView(nullptr, 0);
+    if (create && notifyFrame) ProviderUpdatePaneView(m_pStockManager, nullptr, 0);
     OnInitialUpdateHook();
     UpdateTabStrip();
     SetPaneDisplayMode(1);

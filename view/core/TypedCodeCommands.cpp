@@ -8,7 +8,6 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtSplitterWnd.h"
 #include "common/instruments/MarketCode.h"
 #include "host/CommandIds.h"
 #include "host/KeyBindings.h"
@@ -19,6 +18,7 @@
 #include "common/instruments/MarketClass.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
+#include "platform/frame/SplitterWindow.h"
 #include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "host/PageKinds.h"
@@ -91,7 +91,7 @@ void TypedFreshKind(formula::FormulaParamInfo& record, const StockUserInfo* stoc
 bool TypedSplitterTakes(CViewCutPage* page, std::uint32_t key)
 {
     if (!page->IsSpecialState()) return false;
-    auto* splitter = dynamic_cast<CKtSplitterWnd*>(page->parent());
+    auto* splitter = dynamic_cast<plat::SplitterWindow*>(page->parent());
     if (!splitter) return false;
     plat::Msg msg;
     msg.message = plat::WM_KEYDOWN;

@@ -8,8 +8,8 @@
 #include "common/instruments/StockUserInfo.h"
 #include "controls/OstListCtrlBase.h"
 #include "controls/grid/GridPaintSupport.h"
-#include "frame/session/DataRequest.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoListing.h"
@@ -334,7 +334,7 @@ void CViewInfoIndex::SendPageRequest()
     std::uint32_t flags = 1;
     if (plat::equalsNoCase(ini, "secrettree.ini") || plat::equalsNoCase(ini, "baseinfotree.ini")) flags |= 4;
     if (m_cListMode == 'Y' || m_cListMode == 'y') flags |= 8;
-    SendDataRequest(request->data(), int(request->size()), flags, 0);
+    RequestSendPacket(request->data(), int(request->size()), flags, 0);
 }
 
 plat::LParam CViewInfoIndex::OnListNotify(plat::WParam w, plat::LParam l)

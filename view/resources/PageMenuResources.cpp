@@ -164,6 +164,5 @@ void RegisterPageMenuResources()
         plat::resources::addMenu(kIdrMenuMarketAnalysis, MarketAnalysisMenu());
         plat::resources::addMenu(kIdrMenuTabPage, TabPageMenu());
         plat::resources::addMenu(kIdrMenuTabLayout, TabLayoutMenu());
-        plat::resources::addString(kIdsViewComboSection, "我的收藏夹");
     });
 }

@@ -1,5 +1,5 @@
-// The context menus of the pages (table, chart and market-analysis menus) and the profile
-// section name of the view combinations, registered in the platform resource registry.
+// The context menus of the pages (table, chart and market-analysis menus), registered in the
+// platform resource registry.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,5 @@ inline constexpr std::uint32_t kIdrMenuTabPage = 31911;
 // The layout menu of a tab strip's 版面 button (its first pop-up).
 inline constexpr std::uint32_t kIdrMenuTabLayout = 10192;
 
-// "我的收藏夹": the profile section of the view combinations.
-inline constexpr std::uint32_t kIdsViewComboSection = 30555;
-
-// Registers the menus and the string once.
+// Registers the menus once.
 void RegisterPageMenuResources();

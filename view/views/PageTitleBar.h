@@ -2,6 +2,7 @@
 // maker the program registers at start-up (the bar's class lives with the program's windows).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ public:
     virtual void SetStockTitle(const std::string& text, const std::string& code) = 0;
     // The text of one of the bar's items (its control id).
     virtual void SetItemText(int id, const std::string& text) = 0;
+    // Sets or clears style bits of the bar (an analysis unit's bar shows its zoom state so).
+    virtual void SetStyle(std::uint16_t bits) = 0;
+    virtual void ClearStyle(std::uint16_t bits) = 0;
 };
 
 // The page kinds that carry a title bar, each with its own bar layout.

@@ -13,7 +13,7 @@
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 namespace starfieldstandintest_local {

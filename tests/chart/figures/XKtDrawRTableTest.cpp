@@ -15,7 +15,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/paint/Dc.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "tools/quoteserver/QuoteServer.h"

@@ -29,7 +29,7 @@
 #include "data/store/DataFolders.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "common/comm/DataAnswer.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"

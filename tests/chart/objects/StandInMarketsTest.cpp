@@ -16,7 +16,7 @@
 #include "common/instruments/MarketCode.h"
 #include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/IntradayAnswers.h"

@@ -15,7 +15,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"

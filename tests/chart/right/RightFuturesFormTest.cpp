@@ -21,7 +21,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/BinaryRecord.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketTypes.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"

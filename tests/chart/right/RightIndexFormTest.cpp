@@ -13,7 +13,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/base/BinaryRecord.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tools/quoteserver/QuoteServer.h"

@@ -28,7 +28,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/Input.h"
 #include "tools/quoteserver/IntradayAnswers.h"

@@ -20,7 +20,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "chart/right/DrawRFuturesValue.h"
 #include "tools/quoteserver/BookAnswers.h"

@@ -23,7 +23,7 @@
 #include "data/store/DataManagerBase.h"
 #include "data/store/StoreSources.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/paint/Dc.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"

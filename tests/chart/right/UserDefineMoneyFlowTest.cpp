@@ -21,7 +21,7 @@
 #include "chart/right/WndPieChart.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/ui/Window.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/RightPaneAnswers.h"

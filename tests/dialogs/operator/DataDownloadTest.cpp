@@ -8,7 +8,7 @@
 #include "data/store/DataFileName.h"
 #include "dialogs/operator/DataToSrv.h"
 #include "dialogs/tools/UpdatePanHouData.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/base/Text.h"
 #include "tests/dialogs/operator/OperatorTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/KeyboardSpirit.h"
 #include "platform/base/Profile.h"
 #include "platform/base/RenamesInto.h"
 #include "platform/system/Library.h"

@@ -10,7 +10,7 @@
 #include "frame/requests/RequestTestSupport.h"
 #include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/ui/App.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "host/CommandIds.h"
 #include "host/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "data/comm/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecord.h"
 

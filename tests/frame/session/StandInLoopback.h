@@ -16,7 +16,7 @@
 #include "data/comm/ApiCommunication.h"
 #include "data/comm/CommDataManager.h"
 #include "common/comm/DataAnswer.h"
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/ui/App.h"

@@ -2,7 +2,7 @@
 // the keyboard spirit of the current child frame.
 #include "chart/objects/KtDrawObj.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/KeyboardSpirit.h"
 #include "view/core/KtBaseView.h"
 
 #include <gtest/gtest.h>

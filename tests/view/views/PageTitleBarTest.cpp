@@ -24,6 +24,8 @@ public:
     std::vector<std::string> titles;
     void SetStockTitle(const std::string& text, const std::string& code) override { titles.push_back(text + "|" + code); }
     void SetItemText(int, const std::string&) override {}
+    void SetStyle(std::uint16_t) override {}
+    void ClearStyle(std::uint16_t) override {}
 };
 
 class PageTitleBarTest : public gridtabletest::ChildFrameFixture {

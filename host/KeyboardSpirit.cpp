@@ -1,4 +1,4 @@
-#include "frame/KeyboardSpirit.h"
+#include "host/KeyboardSpirit.h"
 
 #include "platform/ui/Messages.h"
 
@@ -16,7 +16,7 @@ void SetKeyboardSpiritWindow(plat::WindowId spirit) { KeyboardSpiritId() = spiri
 
 plat::WindowId GetKeyboardSpiritWindow() { return KeyboardSpiritId(); }
 
-plat::Window* ForwardKeyToKeyboardSpirit(CKtChildFrame* frame, const plat::Msg& msg)
+plat::Window* ForwardKeyToKeyboardSpirit(plat::Window* frame, const plat::Msg& msg)
 {
     if (!frame) return nullptr;
     if (msg.message != plat::WM_CHAR && msg.message != plat::WM_KEYDOWN) return nullptr;

@@ -1,4 +1,4 @@
-#include "frame/session/MarketInitQueue.h"
+#include "data/comm/MarketInitQueue.h"
 
 #include "data/store/DataManagerBase.h"
 

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-class CKtChildFrame;
-
 // The program's keyboard spirit; 0 (or a window that has gone) leaves keys with the frames.
 void SetKeyboardSpiritWindow(plat::WindowId spirit);
 plat::WindowId GetKeyboardSpiritWindow();
@@ -15,4 +13,4 @@ plat::WindowId GetKeyboardSpiritWindow();
 // Hands a WM_CHAR or WM_KEYDOWN key to the frame's keyboard spirit; the spirit when it took it,
 // null for other messages, while Alt, Shift or Ctrl is held, and for control keys (Enter,
 // Backspace, Esc, Tab and the rest below the space).
-plat::Window* ForwardKeyToKeyboardSpirit(CKtChildFrame* frame, const plat::Msg& msg);
+plat::Window* ForwardKeyToKeyboardSpirit(plat::Window* frame, const plat::Msg& msg);

@@ -1,4 +1,4 @@
-#include "frame/info/ScreeningRequest.h"
+#include "info/ScreeningRequest.h"
 
 #include "common/comm/RequestHeader.h"
 #include "platform/base/Text.h"
