@@ -1167,10 +1167,31 @@ std::uint8_t* CCutRBottom::GetRequestData(StockUserInfo** stock, std::uint8_t se
     }
 }
 
+bool CCutRBottom::LagsBehindPage()
+{
+    const StockUserInfo* shown = CKtDrawObj::GetStock();
+    if (!shown)
+        return false;
+    const StockUserInfo* held = m_pMainTable ? m_pMainTable->GetStock() : nullptr;
+    if (held && !(held->key == shown->key))
+        return true;
+    // A panel view follows the page it is linked with; a page without its pane yet shows nothing.
+    PaneHost* page = m_pView ? m_pView->GetLinkedView() : nullptr;
+    CKtDrawObj* pane = page ? page->GetCurrentPane() : nullptr;
+    const StockUserInfo* followed = pane ? pane->GetStock() : nullptr;
+    return followed && !(followed->key == shown->key);
+}
+
 void CCutRBottom::RequestMainTableNow()
 {
     PaneHost* view = m_pView;
     if (!view || view->IsSpecialState())
+        return;
+    // Mid-switch (a page made and turned to its share in one go) the page has moved on while the
+    // panel still shows the old share: the page's own request asks for the new one with its
+    // pushes, and a refresh now would ask for a share no longer shown and take that request's
+    // place. The switch that follows brings the panel along.
+    if (LagsBehindPage())
         return;
     const std::uint8_t serial = NextRequestSerial(1);
     std::vector<std::uint8_t*> buffers;

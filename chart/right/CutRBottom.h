@@ -80,8 +80,12 @@ public:
     int SetPaneType(int type);
     int SelectTab(int tab);
     CKtDrawObj* GetTabFigure(std::uint32_t id);
-    // Requests the current main table's data now, with the page's codes, in one combined send.
+    // Requests the current main table's data now, with the page's codes, in one combined send;
+    // nothing while the pane lags behind its page's instrument.
     void RequestMainTableNow();
+    // The pane shows another instrument than its form holds or than the page it is linked with
+    // shows (between a page's switch and the panel's).
+    bool LagsBehindPage();
 
     // --- overrides ---
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;

@@ -534,7 +534,17 @@ void CDataManagerBase::InstallTrendAnswer(const uint8_t* p, int n)
         }
     }
     const bool withQuote = from == kTrendItemsAt;
-    WriteMinuteData(code, withQuote ? p + 44 : nullptr, withQuote ? p + 20 : nullptr, nullptr, 0, minutes.data(), m);
+    // The answer's other block begins with the day's date where a list answer's holds the minute:
+    // the record keeps the minute there (the last the answer counts), or a page opening on the
+    // held quote would take the date for a minute.
+    uint8_t other[kOtherDataSize] = {};
+    if (withQuote) {
+        std::memcpy(other, p + 20, kOtherDataSize);
+        pkt::Put<uint16_t>(other, 0, uint16_t(m > 1 ? m - 1 : 0));
+        other[2] = 0;
+        other[3] = 0;
+    }
+    WriteMinuteData(code, withQuote ? p + 44 : nullptr, withQuote ? other : nullptr, nullptr, 0, minutes.data(), m);
 }
 
 bool CDataManagerBase::SaveAfterCloseData(const uint8_t* body, const StockDay* bars, int count)

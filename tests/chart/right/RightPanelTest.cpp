@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/intraday/IntradayTestSupport.h"
+#include "chart/objects/CutBase.h"
 #include "chart/right/CutRBottom.h"
 #include "chart/right/DrawSpread.h"
 #include "chart/right/CutRMajorIndexTech.h"
@@ -567,6 +568,52 @@ TEST_F(RightPanel, MainTableRequestNowSendsOneCombinedRequest)
         EXPECT_EQ(sub.at(2), next);
     EXPECT_EQ(U16At(subs[0], 0), 0x0201); // the form's quote
     EXPECT_EQ(U16At(subs[1], 0), 0x0603); // the tick list of the current tab
+}
+
+TEST_F(RightPanel, MainTableRequestNowAsksOnlyForTheShareThePaneShows)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    charttest::RecordingSender sender;
+    intradaytest::TrendBatchTimers timers;
+    // The quote requests of what was sent, by the codes they ask for.
+    auto askedCodes = [&sender]() {
+        std::vector<CodeInfo> codes;
+        for (const auto& packet : sender.sent) {
+            auto subs = intradaytest::SubRequests(packet.bytes);
+            if (subs.empty())
+                subs.push_back(packet.bytes);
+            for (const auto& sub : subs)
+                if (sub.size() >= 16 && U16At(sub, 0) == 0x0201)
+                    codes.push_back(CodeInfo::fromBytes(&sub[8]));
+        }
+        return codes;
+    };
+    // A panel view linked with a page made and turned to its share in one go: the page has moved
+    // on while the panel still shows the old share, and nothing is asked, the old share least of
+    // all (the page's own request asks for the new one).
+    PanelView page;
+    CCutBase pageFigure;
+    pageFigure.SetStockInfo(shenzhen);
+    page.SetCurrentPane(&pageFigure);
+    view.linked = &page;
+    pane->RequestMainTableNow();
+    timers.Fire();
+    EXPECT_TRUE(askedCodes().empty());
+    // The switch that follows brings the panel along; its refresh asks for the share shown.
+    m->SwitchStock(shenzhen);
+    pane->RequestMainTableNow();
+    timers.Fire();
+    EXPECT_EQ(askedCodes(), std::vector<CodeInfo>{shenzhen->key});
+    view.linked = nullptr;
+    page.SetCurrentPane(nullptr);
+    // The pane shown ahead of its form (between its own switch and the form's update) asks
+    // nothing either.
+    sender.sent.clear();
+    pane->SetStockInfo(shanghai);
+    pane->RequestMainTableNow();
+    timers.Fire();
+    EXPECT_TRUE(askedCodes().empty());
 }
 
 // --- the tick list ---

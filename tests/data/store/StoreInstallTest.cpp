@@ -178,6 +178,36 @@ TEST_F(StoreInstallTest, TrendAnswerFillsTheMinuteBlockOfTheMarketsSize)
     EXPECT_EQ(pkt::I32(block.data(), kTickHeadSize + 16), 12);
 }
 
+TEST_F(StoreInstallTest, TrendAnswerStoresItsLastMinuteWhereItsOtherBlockHoldsTheDate)
+{
+    instrtest::WireType type{"A股", 0x1100, 1, 0};
+    type.minutes = 242;
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("测试", 0x1100, 20240315, 0, {type},
+                                                   {{"", 0x1100, "600000", 1000, 0}})),
+              nullptr);
+    ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
+    const CodeInfo code(0x1100, "600000");
+    uint8_t record[kStoredRecordSize];
+    // The held record's minute is the last the answer counts, never the date's low word; the
+    // rest of the block (outside and inside volumes) is kept. A lone minute is minute 0.
+    for (const auto& [count, minute] : std::vector<std::pair<int, int>>{{30, 29}, {1, 0}, {241, 240}}) {
+        std::vector<uint8_t> a = Answer(0x0301, code, 156 + std::size_t(count) * 8);
+        pkt::Put<int16_t>(a.data(), 16, int16_t(count));
+        pkt::Put<int32_t>(a.data(), 20, 20240315);
+        pkt::Put<uint32_t>(a.data(), 20 + 8, 1234);
+        pkt::Put<uint32_t>(a.data(), 20 + 12, 567);
+        pkt::Put<int32_t>(a.data(), 44 + 12, 777);
+        Install(a);
+        ASSERT_TRUE(ReadStoredRecord(code, record)) << count;
+        EXPECT_EQ(pkt::U16(record, kOtherDataAt), minute) << count;
+        EXPECT_EQ(record[kOtherDataAt + 2], 0) << count;
+        EXPECT_EQ(record[kOtherDataAt + 3], 0) << count;
+        EXPECT_EQ(pkt::Get<uint32_t>(record, kOtherDataAt + 8), 1234u) << count;
+        EXPECT_EQ(pkt::Get<uint32_t>(record, kOtherDataAt + 12), 567u) << count;
+        EXPECT_EQ(pkt::I32(record, kRealTimeAt + 12), 777) << count;
+    }
+}
+
 TEST_F(StoreInstallTest, TicksOnlyFillTheHeadAndWriteMinuteDataReportsFailures)
 {
     CKtTrendFile* file = ReadyTable({"600000"});
