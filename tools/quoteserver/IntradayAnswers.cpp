@@ -168,8 +168,9 @@ std::string UnpaddedCode(std::string code)
     return code;
 }
 
-// The previous close the market tables give the code; 0 when they don't list it.
-std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::uint32_t seed, std::uint16_t* found)
+// The market tables' record of the code (name, word, code, previous close, volume-ratio
+// divisor); null when they don't list it.
+const std::uint8_t* TableRecordOf(std::uint16_t market, const std::string& code, std::uint32_t seed, std::uint16_t* found)
 {
     const std::string wanted = UnpaddedCode(code);
     // Every answer looks its instruments up here: the tables are built once per seed and day.
@@ -185,16 +186,16 @@ std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::
     }
     const DayBytes& init = *table;
     if (init.size() < kInitHead)
-        return 0;
+        return nullptr;
     const int markets = DayU16(init.data() + 16);
     std::size_t at = kInitHead;
     for (int m = 0; m < markets; ++m) {
         if (at + kInitMarketHead > init.size())
-            return 0;
+            return nullptr;
         const int types = DayU16(init.data() + at + 22);
         at += kInitMarketHead + std::size_t(types) * kInitTypeSize;
         if (at + 4 > init.size())
-            return 0;
+            return nullptr;
         const std::uint32_t stocks = DayU32(init.data() + at);
         at += 4;
         for (std::uint32_t s = 0; s < stocks && at + kInitStockSize <= init.size(); ++s, at += kInitStockSize) {
@@ -206,11 +207,18 @@ std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::
             if (UnpaddedCode(text) == wanted && ofMarket) {
                 if (found)
                     *found = word;
-                return std::int32_t(DayU32(r + 24));
+                return r;
             }
         }
     }
-    return 0;
+    return nullptr;
+}
+
+// The previous close the market tables give the code; 0 when they don't list it.
+std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::uint32_t seed, std::uint16_t* found)
+{
+    const std::uint8_t* r = TableRecordOf(market, code, seed, found);
+    return r ? std::int32_t(DayU32(r + 24)) : 0;
 }
 
 // The answer head: the request's first 16 bytes.
@@ -1003,6 +1011,13 @@ std::string SessionStartLine(const SessionStart& start)
                       "after 15:00 the next session starts",
                       start.marketTime / 100, start.marketTime % 100, start.second);
     return line;
+}
+
+std::int32_t TableVolumeBase(const std::uint8_t* code, std::uint32_t seed)
+{
+    const std::string text(reinterpret_cast<const char*>(code + 2), 6);
+    const std::uint8_t* r = TableRecordOf(DayU16(code), text, seed, nullptr);
+    return r ? std::int32_t(DayU32(r + 28)) : 0;
 }
 
 SeededDay DayOfCodeImage(const std::uint8_t* code, std::uint32_t seed, std::int32_t date)

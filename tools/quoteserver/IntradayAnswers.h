@@ -81,6 +81,9 @@ void CutDayAt(SeededDay& day, int lastMinute, int lastSecond = 59);
 // The seeded day of an 8-byte code image (market word and a code padded or cut in its 6 bytes);
 // empty for a code the seeded markets don't list.
 SeededDay DayOfCodeImage(const std::uint8_t* code, std::uint32_t seed, std::int32_t date = 0);
+// The volume-ratio divisor the market tables give an 8-byte code image (the five-day average of
+// a day's volume); 0 for a code they don't list.
+std::int32_t TableVolumeBase(const std::uint8_t* code, std::uint32_t seed);
 // Whether the exchanges trade on a date (yyyymmdd): Monday to Friday except New Year's Day.
 bool IsTradingDate(std::int32_t date);
 // The market's trading date (the market tables' date): today in UTC+8 when it is a trading day,

@@ -1263,7 +1263,7 @@ namespace {
 
 // The value a ranking orders a real-time record by: the column's field of the record (the code's
 // text for the code column and any column the record does not hold, so that the order is whole).
-double RankingKey(const Bytes& record, std::int32_t column, bool* byCode)
+double RankingKey(const Bytes& record, std::int32_t column, std::uint32_t seed, bool* byCode)
 {
     const std::uint16_t market = U16(record.data());
     const std::size_t body = 32;
@@ -1279,7 +1279,11 @@ double RankingKey(const Bytes& record, std::int32_t column, bool* byCode)
     case 10053: return at(4);
     case 10054: return at(8);
     case 10059: return close;
+    case 10051:
     case 10171: return double(std::uint32_t(I32(record.data() + body + 16)));
+    case 10060: return RecordVolumeRatio(record, seed);
+    case 10067: return RecordAmount(record);
+    case 10071: return RecordOrderRatio(record);
     case 10052: return I32(record.data() + 12);
     case 10070: return close > 0 ? (at(4) - at(8)) / close : 0.0;
     case 10055: return stock ? at(24) : 0.0;
@@ -1352,7 +1356,7 @@ Bytes RankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick
         const Bytes record = LiveQuoteRecord(code.data(), seed, tick, clockMinute);
         if (record.empty())
             continue;
-        const double key = RankingKey(record, column, &byCode);
+        const double key = RankingKey(record, column, seed, &byCode);
         ranked.push_back({key, std::string(record.begin() + 2, record.begin() + 8), record});
     }
     // Equal values keep the order of their codes, so that every page of the ranking holds together.

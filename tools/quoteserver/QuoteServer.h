@@ -142,6 +142,13 @@ std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request
 // strip and push of the code is made from. Empty for a code of no known class.
 std::vector<std::uint8_t> LiveQuoteRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
                                           int clockMinute = -1);
+// Figures of a live record the terminal computes from the same quote, for the rankings to order
+// by what is shown: 委比 in hundredths of a per cent from the five levels of each side (0 for a
+// record without levels or with both sides equal), 量比 in hundredths (0 without the market
+// tables' five-day volume), the day's money in yuan.
+std::int32_t RecordOrderRatio(const std::vector<std::uint8_t>& record);
+std::int32_t RecordVolumeRatio(const std::vector<std::uint8_t>& record, std::uint32_t seed);
+double RecordAmount(const std::vector<std::uint8_t>& record);
 // Leaves out the second code of an index (1A0001, 2A01) from a list holding its exchange's own
 // code (000001, 399001): one index, one row.
 void DropSecondIndexCodes(std::vector<std::vector<std::uint8_t>>& codes);

@@ -2,8 +2,10 @@
 // of a market (0x020D) and of listed codes (0x020E), and one instrument's quote (0x0E06), all
 // from the seeded instruments.
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace quoteserver {
@@ -24,6 +26,10 @@ constexpr std::size_t kRaPagedHead = 28;
 constexpr std::size_t kRaQuoteSize = 160;
 constexpr std::size_t kRaQuoteAt = 44;
 constexpr int kRaKinds = 9;
+// A seeded market trades 240 minutes a day; the fast rankings span five minutes unless the
+// request names its own span.
+constexpr int kRaDayMinutes = 240;
+constexpr int kRaFastMinutes = 5;
 
 std::uint16_t RaU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::int32_t RaI32(const std::uint8_t* p)
@@ -55,39 +61,43 @@ struct RaRanked {
 };
 
 // The ranking values of a record by kind bit order: rise and fall in thousandths of a per cent,
-// the others in hundredths.
-RaRanked RaRank(const Bytes& code, const Bytes& record)
+// the others in hundredths; each the figure the terminal shows for the same quote. The fast
+// rankings measure the last `span` minutes of the day, 量比 the day's pace against the five-day
+// average day (the market tables' divisor), the amount the day's money in hundreds of yuan.
+RaRanked RaRank(const Bytes& code, const Bytes& record, std::uint32_t seed, int span)
 {
     RaRanked r;
     r.code = code;
     const std::int32_t close = RaI32(record.data() + 24);
+    const int minute = RaU16(record.data() + 8);
     const std::int32_t last = RaI32(record.data() + 32 + 12);
     const std::int32_t high = RaI32(record.data() + 32 + 4);
     const std::int32_t low = RaI32(record.data() + 32 + 8);
-    const std::int32_t volume = RaI32(record.data() + 32 + 16);
-    // The best volumes: a stock body keeps its asks behind its five bid levels, a Hong Kong body
-    // its five queue volumes a side after the dividend yield.
-    const std::uint16_t market = RaU16(code.data());
-    const bool hongKong = (market & 0xF000) == 0x2000;
-    const std::int32_t bidVolume = RaI32(record.data() + 32 + (hongKong ? 36 : 28));
-    const std::int32_t askVolume = RaI32(record.data() + 32 + (hongKong ? 56 : HasStockBody(market) ? 68 : 36));
     r.price = std::uint32_t(last);
     const double pct = close ? (last - close) * 100.0 / close : 0.0;
     r.values[0] = r.values[1] = std::int32_t(pct * 1000);
-    r.values[2] = r.values[3] = std::int32_t(pct * 100 / 3);
-    const int sum = bidVolume + askVolume;
-    r.values[4] = r.values[5] = sum ? std::int32_t((bidVolume - askVolume) * 10000.0 / sum) : 0;
+    // The price `span` minutes ago: that minute's close, the previous close before the day had run
+    // so long.
+    const SeededDay day = DayOfCodeImage(code.data(), seed);
+    std::int32_t before = close;
+    if (minute >= span && std::size_t(minute - span) < day.minutes.size())
+        before = day.minutes[std::size_t(minute - span)].price;
+    const std::int32_t fast = before > 0 ? std::int32_t(std::llround((last - before) * 10000.0 / before)) : 0;
+    r.values[2] = r.values[3] = fast;
+    r.values[4] = r.values[5] = RecordOrderRatio(record);
     r.values[6] = close ? std::int32_t((high - low) * 10000.0 / close) : 0;
-    r.values[7] = std::int32_t(50 + (volume % 400));
-    r.values[8] = std::int32_t(std::int64_t(volume) * last / 100000);
+    r.values[7] = RecordVolumeRatio(record, seed);
+    r.values[8] = std::int32_t(std::llround(RecordAmount(record) / 100.0));
     return r;
 }
 
 // Kinds ranked descending except the fall (2), fast fall (8) and lower order-ratio (32) ones.
 bool RaDescending(int bitIndex) { return bitIndex != 1 && bitIndex != 3 && bitIndex != 5; }
 
-std::vector<RaRanked> RaMarket(std::uint16_t market, std::uint32_t seed, std::uint32_t tick, int clockMinute)
+std::vector<RaRanked> RaMarket(std::uint16_t market, std::uint32_t seed, std::uint32_t tick, int clockMinute,
+                               std::uint16_t period)
 {
+    const int span = period > 0 ? int(period) : kRaFastMinutes;
     std::vector<RaRanked> out;
     // The codes the market tables list under the word, so that every ranked code is one the
     // terminal knows; a word they list nothing under ranks none.
@@ -98,7 +108,7 @@ std::vector<RaRanked> RaMarket(std::uint16_t market, std::uint32_t seed, std::ui
     DropSecondIndexCodes(codes);
     for (const Bytes& code : codes) {
         const Bytes record = RaRecord(code.data(), seed, tick, clockMinute);
-        if (record.size() >= 32 + 60) out.push_back(RaRank(code, record));
+        if (record.size() >= 32 + 60) out.push_back(RaRank(code, record, seed, span));
     }
     return out;
 }
@@ -129,6 +139,45 @@ int RaBitIndex(std::uint16_t kind)
 
 } // namespace
 
+std::int32_t RecordOrderRatio(const Bytes& record)
+{
+    if (record.size() < 32 + 104) return 0;
+    const std::uint16_t market = RaU16(record.data());
+    const bool hongKong = (market & 0xF000) == 0x2000;
+    if (!hongKong && !HasStockBody(market)) return 0;
+    // A stock body keeps each side's five levels as price and volume, a Hong Kong body five queue
+    // volumes a side after the dividend yield.
+    double bids = 0, asks = 0;
+    for (std::size_t level = 0; level < 5; ++level) {
+        bids += RaI32(record.data() + 32 + (hongKong ? 36 + 4 * level : 28 + 8 * level));
+        asks += RaI32(record.data() + 32 + (hongKong ? 56 + 4 * level : 68 + 8 * level));
+    }
+    if (bids + asks <= 0 || bids == asks) return 0;
+    return std::int32_t(std::llround((bids - asks) * 10000.0 / (bids + asks)));
+}
+
+std::int32_t RecordVolumeRatio(const Bytes& record, std::uint32_t seed)
+{
+    if (record.size() < 32 + 20) return 0;
+    const std::int32_t base = TableVolumeBase(record.data(), seed);
+    if (base <= 0) return 0;
+    const double volume = double(std::uint32_t(RaI32(record.data() + 32 + 16)));
+    const int minute = RaU16(record.data() + 8);
+    return std::int32_t(std::llround(volume * 100.0 * kRaDayMinutes / (double(base) * (minute + 1))));
+}
+
+double RecordAmount(const Bytes& record)
+{
+    if (record.size() < 32 + 24) return 0.0;
+    const std::uint16_t market = RaU16(record.data());
+    if ((market & 0xF000) == 0x8000) return 0.0;  // a currency pair trades no money
+    float money = 0.0f;
+    std::memcpy(&money, record.data() + 32 + 20, 4);
+    // An index's body counts its money in hundreds.
+    const bool hongKong = (market & 0xF000) == 0x2000;
+    return HasStockBody(market) || hongKong ? double(money) : double(money) * 100.0;
+}
+
 Bytes CompositeRankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (request.size() < 28 || RaU16(request.data()) != kRaComposite) return {};
@@ -136,7 +185,7 @@ Bytes CompositeRankingAnswer(const Bytes& request, std::uint32_t seed, std::uint
     const int rows = std::clamp(int(std::int16_t(RaU16(request.data() + 22))), 0, 100);
     const std::uint16_t kinds = RaU16(request.data() + 24) & 0x01FF;
     const std::uint16_t period = RaU16(request.data() + 26);
-    std::vector<RaRanked> list = RaMarket(market, seed, tick, clockMinute);
+    std::vector<RaRanked> list = RaMarket(market, seed, tick, clockMinute, period);
     const int count = std::min<int>(rows, int(list.size()));
     Bytes answer(request.begin(), request.begin() + 16);
     answer.resize(kRaCompositeHead, 0);
@@ -168,7 +217,7 @@ Bytes PagedRankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t
     const int rows = std::clamp(int(std::int16_t(RaU16(request.data() + at + 6))), 0, 100);
     const int bit = RaBitIndex(kind);
     // The stand-in keeps no block members: a block ranks the seeded A shares.
-    std::vector<RaRanked> list = RaMarket(market, seed, tick, clockMinute);
+    std::vector<RaRanked> list = RaMarket(market, seed, tick, clockMinute, period);
     if (bit >= 0) RaSort(list, bit);
     Bytes answer(request.begin(), request.begin() + 16);
     answer.resize(kRaPagedHead, 0);

@@ -245,6 +245,7 @@ TEST_F(StandInMarketData, OneIndexUnderTwoCodesQuotesOneValueAtEveryTick)
 struct Listed {
     std::string name, code;
     std::uint16_t word = 0;
+    std::int32_t volumeBase = 0;  // the five-day average day's volume, 量比's divisor
 };
 
 std::vector<Listed> ListedRecords()
@@ -265,6 +266,7 @@ std::vector<Listed> ListedRecords()
             r.word = U16(init, at + 16);
             r.code.assign(reinterpret_cast<const char*>(init.data() + at + 18), 6);
             r.code.erase(r.code.find_last_not_of(std::string(" \0", 2)) + 1);
+            r.volumeBase = I32(init, at + 28);
             out.push_back(r);
         }
     }
@@ -362,6 +364,81 @@ TEST_F(StandInMarketData, TheCombinedAShareWordRanksTheListedAShares)
             const std::string code(items.begin() + std::ptrdiff_t(at) + 2, items.begin() + std::ptrdiff_t(at) + 8);
             EXPECT_EQ(aShares.count(market), 1u) << word << ' ' << code;
             EXPECT_EQ(listed.count(code), 1u) << word << ' ' << code;
+        }
+    }
+}
+
+// The composite ranking's 量比 and fast rises are the figures the terminal shows for the same
+// quotes: the day's volume against the tables' five-day day over the minutes run, and the change
+// over the request's span of minutes (five when it names none). They were the volume's remainder
+// by 400 (every ratio 0.50, 1.50, 2.50 or 3.50) and a third of the day's rise.
+TEST_F(StandInMarketData, TheCompositeRankingsVolumeRatiosAndFastRisesAreTheQuotesOwn)
+{
+    std::map<std::string, std::int32_t> bases;
+    for (const Listed& r : ListedRecords())
+        if (r.word == 0x1101) bases[r.code] = r.volumeBase;
+    constexpr int kMinute = 42;
+    constexpr std::uint32_t kTick = 3;
+    for (const std::uint16_t span : {0, 3}) {
+        SCOPED_TRACE(span);
+        Bytes composite(28, 0);
+        Put16(composite, 0, 0x0205);
+        Put16(composite, 8, 0x1101);
+        Put16(composite, 20, 0x1101);
+        Put16(composite, 22, 9);
+        Put16(composite, 24, 0x0004 | 0x0080);  // the fast rise and 量比
+        Put16(composite, 26, span);
+        const Bytes items = quoteserver::CompositeRankingAnswer(composite, kSeed, kTick, kMinute);
+        ASSERT_EQ(items.size(), 24u + 2 * 9 * 16);
+        std::set<std::int32_t> ratios;
+        for (int i = 0; i < 18; ++i) {
+            const std::size_t at = 24 + std::size_t(i) * 16;
+            const Bytes code(items.begin() + std::ptrdiff_t(at), items.begin() + std::ptrdiff_t(at) + 8);
+            SCOPED_TRACE(Text(code));
+            const Bytes record = quoteserver::LiveQuoteRecord(code.data(), kSeed, kTick, kMinute);
+            ASSERT_GE(record.size(), 32u + 20);
+            const int minute = U16(record, 8);
+            ASSERT_EQ(minute, kMinute);
+            const std::int32_t last = I32(record, 32 + 12);
+            const std::int32_t value = I32(items, at + 12);
+            if (i < 9) {
+                const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, Text(code), kSeed);
+                const std::int32_t before = day.minutes.at(std::size_t(minute - (span ? span : 5))).price;
+                EXPECT_EQ(value, std::int32_t(std::llround((last - before) * 10000.0 / before)));
+            } else {
+                const double volume = double(std::uint32_t(I32(record, 32 + 16)));
+                ASSERT_GT(bases[Text(code)], 0);
+                EXPECT_EQ(value, std::int32_t(std::llround(volume * 100.0 * 240 / (bases[Text(code)] * (minute + 1.0)))));
+                ratios.insert(value);
+            }
+        }
+        EXPECT_GT(ratios.size(), 4u) << "the ratios differ from share to share";
+    }
+    // A table sorted by 总手 or 量比 gets its rows in that order (both ranked by code before).
+    for (const std::int32_t column : {10051, 10060}) {
+        SCOPED_TRACE(column);
+        Bytes request(36, 0);
+        Put16(request, 0, 0x0203);
+        Put16(request, 20, 0x1101);
+        Put16(request, 24, 100);  // rows
+        request[26] = 1;          // descending
+        request[28] = std::uint8_t(column & 0xFF);
+        request[29] = std::uint8_t(column >> 8);
+        const Bytes answer = quoteserver::RankingAnswer(request, kSeed, kTick, kMinute);
+        const std::size_t rows = U16(answer, 16);
+        ASSERT_GT(rows, 10u);
+        const std::size_t size = (answer.size() - 20) / rows;
+        double previous = 1e300;
+        for (std::size_t i = 0; i < rows; ++i) {
+            const Bytes record(answer.begin() + std::ptrdiff_t(20 + i * size),
+                               answer.begin() + std::ptrdiff_t(20 + (i + 1) * size));
+            const double volume = double(std::uint32_t(I32(record, 32 + 16)));
+            // 量比 as it is shown: in hundredths.
+            const double key = column == 10051 ? volume
+                                               : double(std::llround(volume * 100.0 * 240 /
+                                                                     (bases[Text(record)] * (U16(record, 8) + 1.0))));
+            EXPECT_LE(key, previous) << Text(record);
+            previous = key;
         }
     }
 }
