@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/RightPaneAnswers.h"
 
@@ -126,14 +127,15 @@ BookBytes BookAnswer(const BookBytes& request, std::uint32_t seed)
             PutDepthBook(out, 28, day);
             return out;
         }
-        // The day's average, then 10-, 20- and 50-day averages and the highs and lows around it.
+        // The reference price, then the 10-, 20- and 50-day averages and the month's and year's
+        // highs and lows of the instrument's own day bars.
         out.resize(80, 0);
-        const std::int32_t base = day.prevClose;
-        BookPut32(out, 28, std::uint32_t(base));
-        const std::int32_t values[7] = {base + base / 200, base - base / 300, base - base / 100, day.high + base / 50,
-                                        day.low - base / 50, day.high + base / 5,  day.low - base / 5};
-        for (int i = 0; i < 7; ++i)
-            BookPut32(out, 52 + 4 * std::size_t(i), std::uint32_t(std::max<std::int32_t>(values[i], 1)));
+        BookPut32(out, 28, std::uint32_t(day.prevClose));
+        std::string text(reinterpret_cast<const char*>(code + 2), 6);
+        text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
+        const LongerRun run = LongerRunOf(day, BookU16(code), text, seed);
+        for (std::size_t i = 0; i < run.figures.size(); ++i)
+            BookPut32(out, 52 + 4 * i, std::uint32_t(std::max<std::int32_t>(run.figures[i], 1)));
         return out;
     }
     std::uint32_t count = 0;

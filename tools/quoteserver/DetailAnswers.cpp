@@ -132,9 +132,21 @@ Bytes ValueAnswer(const Bytes& request, const SeededDay& day, std::uint16_t mark
     Put<float>(out, 24, float(double(last.total) * last.average / 1000.0));
     Put<std::int32_t>(out, 28, last.price);
     Put<std::int32_t>(out, 32, std::int32_t(day.trades.size()));
+    const LongerRun run = LongerRunOf(day, market, code, seed);
+    if (run.figures[0] == 0) return out;  // a code of no history
+    const std::array<std::int32_t, 7>& figures = run.figures;
+    for (std::size_t i = 0; i < 7; ++i) Put<std::int32_t>(out, 36 + 4 * i, figures[i]);
+    return out;
+}
+
+}  // namespace
+
+LongerRun LongerRunOf(const SeededDay& today, std::uint16_t market, const std::string& code, std::uint32_t seed)
+{
+    LongerRun run;
     std::vector<SeededDay> history = SeededHistory(market, code, seed, kValueHistoryDays);
-    if (history.empty()) return out;
-    history.front() = day;
+    if (history.empty() || today.minutes.empty()) return run;
+    history.front() = today;
     const auto average = [&](std::size_t n) {
         n = std::min(n, history.size());
         double sum = 0;
@@ -143,19 +155,31 @@ Bytes ValueAnswer(const Bytes& request, const SeededDay& day, std::uint16_t mark
     };
     // Highs and lows of the days after the date a span of months back.
     const auto range = [&](int months, bool high) {
-        const std::int32_t after = MonthsBefore(day.date, months);
-        std::int32_t best = high ? day.high : day.low;
+        const std::int32_t after = MonthsBefore(today.date, months);
+        std::int32_t best = high ? today.high : today.low;
         for (const SeededDay& d : history)
             if (d.date > after) best = high ? std::max(best, d.high) : std::min(best, d.low);
         return best;
     };
-    const std::int32_t figures[] = {average(10),      average(20),       average(50),     range(1, true),
-                                    range(1, false), range(12, true), range(12, false)};
-    for (std::size_t i = 0; i < 7; ++i) Put<std::int32_t>(out, 36 + 4 * i, figures[i]);
-    return out;
+    run.figures = {average(10),     average(20),      average(50),     range(1, true),
+                   range(1, false), range(12, true), range(12, false)};
+    // The spread of the last 20 days' changes of close, over a year of 250 trading days.
+    constexpr std::size_t kVolatilityDays = 20;
+    std::vector<double> changes;
+    for (std::size_t k = 0; k + 1 < history.size() && changes.size() < kVolatilityDays; ++k)
+        if (history[k].latest > 0 && history[k + 1].latest > 0)
+            changes.push_back(std::log(double(history[k].latest) / double(history[k + 1].latest)));
+    if (changes.size() > 1) {
+        double mean = 0;
+        for (const double c : changes) mean += c;
+        mean /= double(changes.size());
+        double squares = 0;
+        for (const double c : changes) squares += (c - mean) * (c - mean);
+        const double deviation = std::sqrt(squares / double(changes.size() - 1));
+        run.volatility = std::int32_t(std::llround(deviation * std::sqrt(250.0) * 100.0 * 1000.0));
+    }
+    return run;
 }
-
-}  // namespace
 
 Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute, std::uint32_t tick)
 {

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 
 namespace quoteserver {
@@ -292,15 +293,15 @@ PaneBytes HKStaticAnswer(const PaneBytes& request, std::uint32_t seed)
     PanePut32(out, 20, day.volume);
     PanePutFloat(out, 24, float(day.amount));
     PanePut32(out, 28, std::uint32_t(base));
-    PanePut32(out, 32, std::uint32_t(day.minutes.size() * 4));
+    PanePut32(out, 32, std::uint32_t(day.trades.size()));
     PanePut32(out, 36, 12500);  // expected price-earnings ratio 12.5
     PanePut32(out, 40, 3200);   // yield 3.2 (a warrant's holding ratio)
     PanePut32(out, 44, 1000);
-    const std::int32_t values[7] = {base + base / 200, base - base / 300, base - base / 100, day.high + base / 50,
-                                    day.low - base / 50, day.high + base / 5,  day.low - base / 5};
-    for (int i = 0; i < 7; ++i)
-        PanePut32(out, 48 + 4 * std::size_t(i), std::uint32_t(std::max<std::int32_t>(values[i], 1)));
-    PanePut32(out, 76, 23456);  // volatility 23.456
+    // The averages, highs and lows and the volatility of the instrument's own day bars.
+    const LongerRun run = LongerRunOf(day, PaneU16(code), PaneCodeText(code), seed);
+    for (std::size_t i = 0; i < run.figures.size(); ++i)
+        PanePut32(out, 48 + 4 * i, std::uint32_t(std::max<std::int32_t>(run.figures[i], 1)));
+    PanePut32(out, 76, std::uint32_t(run.volatility));
     return out;
 }
 

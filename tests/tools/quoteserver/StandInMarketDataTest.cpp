@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/common/StandInClock.h"
+#include "tools/quoteserver/BookAnswers.h"
 #include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
@@ -769,17 +770,25 @@ TEST_F(StandInMarketData, TheExRightsDaysAreTradingDaysOfTheHistoryAtEveryMoment
 // around the day, beside a year of bars from 36 to 66.
 TEST_F(StandInMarketData, TheValuePanelsAveragesHighsAndLowsAreTheDayBars)
 {
+    // The value panel (0x0606, figures from 36), a Hong Kong share's static figures (0x0609, from
+    // 48) and a future's price statistics (0x060A, from 52): the last two were the previous close
+    // moved by fixed fractions.
     struct Case {
         const char* moment;
         std::uint16_t market;
         const char* code;
         int clockMinute;
         std::uint32_t tick;
+        std::uint16_t type = 0x0606;
+        std::size_t at = 36;
     };
     const Case cases[] = {
         {"2026-12-29 02:00:00", 0x1101, "600000", -1, 0},   {"2026-12-29 02:00:00", 0x1201, "000002", 95, 37},
         {"2027-01-04 07:30:00", 0x1101, "600003", 239, 12}, {"2027-01-04 07:30:00", 0x110E, "000001", -1, 0},
         {"2027-03-31 03:00:00", 0x1201, "000004", 40, 3},
+        {"2026-12-29 02:00:00", 0x2101, "00001", -1, 0, 0x0609, 48},
+        {"2027-03-31 03:00:00", 0x2101, "00011", -1, 0, 0x0609, 48},
+        {"2026-12-29 02:00:00", 0x4201, "CU0701", -1, 0, 0x060A, 52},
     };
     const auto monthsBefore = [](std::int32_t date, int months) {
         int year = date / 10000, month = date / 100 % 100 - months;
@@ -791,11 +800,14 @@ TEST_F(StandInMarketData, TheValuePanelsAveragesHighsAndLowsAreTheDayBars)
         ASSERT_TRUE(standin::SetClock(c.moment));
         const Bytes code = Code(c.market, c.code);
         Bytes request(28, 0);
-        Put16(request, 0, 0x0606);
+        Put16(request, 0, c.type);
+        Put16(request, 16, 1);
         std::copy(code.begin(), code.end(), request.begin() + 8);
         std::copy(code.begin(), code.end(), request.begin() + 20);
-        const Bytes value = quoteserver::DetailAnswer(request, kSeed, c.clockMinute, c.tick);
-        ASSERT_GE(value.size(), 64u);
+        const Bytes value = c.type == 0x0606 ? quoteserver::DetailAnswer(request, kSeed, c.clockMinute, c.tick)
+                            : c.type == 0x0609 ? quoteserver::HKStaticAnswer(request, kSeed)
+                                               : quoteserver::BookAnswer(request, kSeed);
+        ASSERT_GE(value.size(), c.at + 28);
         const Bytes answer = quoteserver::KLineAnswer(DayBarsRequest(code, 300), kSeed, c.clockMinute, c.tick);
         ASSERT_GE(answer.size(), 32u + 32u * 300u);
         struct Bar {
@@ -806,13 +818,17 @@ TEST_F(StandInMarketData, TheValuePanelsAveragesHighsAndLowsAreTheDayBars)
             const std::size_t at = 32 + 32 * i;
             bars.push_back({I32(answer, at), I32(answer, at + 8), I32(answer, at + 12), I32(answer, at + 16)});
         }
-        EXPECT_EQ(I32(value, 28), bars.front().close) << "today's close is the latest price";
-        for (const auto& [n, at] : {std::pair{10, 36}, std::pair{20, 40}, std::pair{50, 44}}) {
+        if (c.type == 0x0606) {
+            EXPECT_EQ(I32(value, 28), bars.front().close) << "today's close is the latest price";
+        }
+        for (const auto& [n, offset] : {std::pair{10, 0}, std::pair{20, 4}, std::pair{50, 8}}) {
+            const std::size_t at = c.at + std::size_t(offset);
             double sum = 0;
             for (int k = 0; k < n; ++k) sum += bars[std::size_t(k)].close;
             EXPECT_EQ(I32(value, std::size_t(at)), std::int32_t(std::llround(sum / n))) << n << " days";
         }
-        for (const auto& [months, at] : {std::pair{1, 48}, std::pair{12, 56}}) {
+        for (const auto& [months, offset] : {std::pair{1, 12}, std::pair{12, 20}}) {
+            const std::size_t at = c.at + std::size_t(offset);
             const std::int32_t after = monthsBefore(bars.front().date, months);
             std::int32_t high = bars.front().high, low = bars.front().low;
             std::size_t days = 0;
@@ -826,6 +842,13 @@ TEST_F(StandInMarketData, TheValuePanelsAveragesHighsAndLowsAreTheDayBars)
             EXPECT_LT(days, months == 1 ? 24u : 263u);
             EXPECT_EQ(I32(value, std::size_t(at)), high) << months << " months' high";
             EXPECT_EQ(I32(value, std::size_t(at) + 4), low) << months << " months' low";
+        }
+        if (c.type == 0x0609) {
+            // The day's trades and a volatility the day bars' moves give (fixed at 23.456 before).
+            EXPECT_GT(I32(value, 32), 240) << "trades";
+            EXPECT_GT(I32(value, 76), 1000);
+            EXPECT_LT(I32(value, 76), 150000);
+            EXPECT_NE(I32(value, 76), 23456);
         }
     }
 }
