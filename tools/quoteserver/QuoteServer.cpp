@@ -1635,8 +1635,10 @@ void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t se
             h = h * 1103515245u + 12345u;
             Put32(out, r + 24, SeededPrevClose(market.word, type, i, h));  // in the market's price unit
             // The volume-ratio divisor: the five-day average of a day's volume in shares, about
-            // the seeded day's (240 minutes of 100 to 50000 shares), so that 量比 reads near 1.
-            Put32(out, r + 28, std::int32_t(kSeededDayVolume / 100 * (80 + h % 41)));
+            // the seeded day's (240 minutes of 1 to 500 lots), so that 量比 reads near 1: a Hong
+            // Kong lot is 1,000 shares, ten times a seeded day's volume elsewhere.
+            const std::uint32_t lots = std::max<std::uint32_t>(100, SharesPerLot(type.word)) / 100;
+            Put32(out, r + 28, std::int32_t(kSeededDayVolume / 100 * (80 + h % 41) * lots));
         }
 }
 

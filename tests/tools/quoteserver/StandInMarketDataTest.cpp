@@ -444,6 +444,31 @@ TEST_F(StandInMarketData, TheCompositeRankingsVolumeRatiosAndFastRisesAreTheQuot
     }
 }
 
+// 量比 reads near 1 in every market: the tables' five-day day of a Hong Kong share counts its
+// lots of 1,000 shares (its ratios stood near 10).
+TEST_F(StandInMarketData, AVolumeRatioReadsNearOneInEveryMarket)
+{
+    for (const std::uint16_t type : {0x1101, 0x1201, 0x2101}) {
+        SCOPED_TRACE(type);
+        std::map<std::string, std::int32_t> bases;
+        for (const Listed& r : ListedRecords())
+            if (r.word == type) bases[r.code] = r.volumeBase;
+        std::vector<double> ratios;
+        for (const Bytes& code : TypeCodes(type)) {
+            const Bytes record = quoteserver::LiveQuoteRecord(code.data(), kSeed, 5, 120);
+            ASSERT_GE(record.size(), 32u + 20);
+            ASSERT_GT(bases[Text(code)], 0) << Text(code);
+            const double volume = double(std::uint32_t(I32(record, 32 + 16)));
+            ratios.push_back(volume * 240 / (bases[Text(code)] * (U16(record, 8) + 1.0)));
+        }
+        ASSERT_FALSE(ratios.empty());
+        std::sort(ratios.begin(), ratios.end());
+        const double median = ratios[ratios.size() / 2];
+        EXPECT_GT(median, 0.4);
+        EXPECT_LT(median, 2.5);
+    }
+}
+
 // The K-line bars of a request, oldest first.
 std::size_t BarCount(std::uint16_t unit, std::uint16_t multiple, std::uint16_t wanted)
 {
