@@ -367,6 +367,14 @@ TEST_F(OperatorChainTest, ChoicesRunningTotalsAndDeviationsKeepTheFunctionsRules
                 total[i] = window.Sum();
         }
         EXPECT_TRUE(SameBits(Eval("SUM(C,0)"), total));
+        // Periods below 1 are the running total too; COUNT counts the values that are not 0.
+        EXPECT_TRUE(SameBits(Eval("SUM(C,0.5)"), total));
+        EXPECT_TRUE(SameBits(Eval("SUM(C,-3)"), total));
+        std::vector<double> counted(L, NV);
+        for (size_t i = first, held = 0; i < L; ++i)
+            counted[i] = double(held += c[i] != NV && c[i] != 0.0);
+        EXPECT_TRUE(SameBits(Eval("COUNT(C,0)"), counted));
+        EXPECT_TRUE(SameBits(Eval("COUNT(C<>0,0)"), Eval("COUNT(C,0)")));
         // Each window's mean, then the deviations from it, each summed from its oldest bar on.
         for (int n : {1, 2, 7, 14, 33}) {
             std::vector<double> avedev(L, NV), devsq(L, NV);
