@@ -73,8 +73,8 @@ using StreamImpl = std::unique_ptr<SeriesStream> (*)(DoubleValue* result, CExpre
                                                      int32_t& count);
 
 // Functions that an operator chain computes element by element as one of its own nodes, with
-// the function's no-value rules: MAX and MIN of two arguments, ABS of one.
-enum class ElementFunction : uint8_t { None, Max, Min, Abs };
+// the function's no-value rules: MAX and MIN of two arguments, ABS of one, IF of three.
+enum class ElementFunction : uint8_t { None, Max, Min, Abs, Choose };
 
 // Reads one help text (section = function name, key = name, name+"0" or name+"1"); the function
 // table installs the reader of its help file. Without one every text is empty.

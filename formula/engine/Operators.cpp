@@ -291,14 +291,75 @@ struct Relation {
     static double Element(double x, double y) { return Op::Holds(x, y) ? 1.0 : 0.0; }
 };
 
-struct LessOp { static bool Holds(double x, double y) { return x < y; } };
-struct GreaterOp { static bool Holds(double x, double y) { return x > y; } };
-struct EqualOp { static bool Holds(double x, double y) { return x == y; } };
-struct GreaterEqualOp { static bool Holds(double x, double y) { return x >= y; } };
-struct LessEqualOp { static bool Holds(double x, double y) { return x <= y; } };
-struct NotEqualOp { static bool Holds(double x, double y) { return x != y; } };
-struct AndOp { static bool Holds(double x, double y) { return x != 0.0 && y != 0.0; } };
-struct OrOp { static bool Holds(double x, double y) { return x != 0.0 || y != 0.0; } };
+#if defined(__SSE2__)
+// Two at a time: the packed comparisons are the scalar ones lane by lane (the ordered ones false
+// where a lane is not a number, the inequality true), and the mask keeps 1 or gives 0.
+template <typename Op>
+struct LaneRelation : Relation<Op> {
+    static Lanes InLanes(Lanes x, Lanes y)
+    {
+        return Lanes(_mm_and_pd(Op::Mask(__m128d(x), __m128d(y)), _mm_set1_pd(1.0)));
+    }
+};
+#else
+template <typename Op>
+using LaneRelation = Relation<Op>;
+#endif
+
+struct LessOp {
+    static bool Holds(double x, double y) { return x < y; }
+#if defined(__SSE2__)
+    static __m128d Mask(__m128d x, __m128d y) { return _mm_cmplt_pd(x, y); }
+#endif
+};
+struct GreaterOp {
+    static bool Holds(double x, double y) { return x > y; }
+#if defined(__SSE2__)
+    static __m128d Mask(__m128d x, __m128d y) { return _mm_cmpgt_pd(x, y); }
+#endif
+};
+struct EqualOp {
+    static bool Holds(double x, double y) { return x == y; }
+#if defined(__SSE2__)
+    static __m128d Mask(__m128d x, __m128d y) { return _mm_cmpeq_pd(x, y); }
+#endif
+};
+struct GreaterEqualOp {
+    static bool Holds(double x, double y) { return x >= y; }
+#if defined(__SSE2__)
+    static __m128d Mask(__m128d x, __m128d y) { return _mm_cmpge_pd(x, y); }
+#endif
+};
+struct LessEqualOp {
+    static bool Holds(double x, double y) { return x <= y; }
+#if defined(__SSE2__)
+    static __m128d Mask(__m128d x, __m128d y) { return _mm_cmple_pd(x, y); }
+#endif
+};
+struct NotEqualOp {
+    static bool Holds(double x, double y) { return x != y; }
+#if defined(__SSE2__)
+    static __m128d Mask(__m128d x, __m128d y) { return _mm_cmpneq_pd(x, y); }
+#endif
+};
+struct AndOp {
+    static bool Holds(double x, double y) { return x != 0.0 && y != 0.0; }
+#if defined(__SSE2__)
+    static __m128d Mask(__m128d x, __m128d y)
+    {
+        return _mm_and_pd(_mm_cmpneq_pd(x, _mm_setzero_pd()), _mm_cmpneq_pd(y, _mm_setzero_pd()));
+    }
+#endif
+};
+struct OrOp {
+    static bool Holds(double x, double y) { return x != 0.0 || y != 0.0; }
+#if defined(__SSE2__)
+    static __m128d Mask(__m128d x, __m128d y)
+    {
+        return _mm_or_pd(_mm_cmpneq_pd(x, _mm_setzero_pd()), _mm_cmpneq_pd(y, _mm_setzero_pd()));
+    }
+#endif
+};
 
 struct Not {
     static double Numbers(double x, double, Frame*) { return Valid(x) && x == 0.0 ? 1.0 : 0.0; }
@@ -468,6 +529,61 @@ template <typename Op>
 constexpr ElementRule kExtremumRule{false, Extremum<Op>::Numbers, Extremum<Op>::Block, Extremum<Op>::Direct,
                                     Extremum<Op>::BlockRecords};
 
+// IF as a chain node: its own step (Step::z), never a two-operand block; the rule only names it.
+double NoNumbers(double, double, Frame*) { return kNoValue; }
+void NoBlock(BlockOperand, BlockOperand, double*) {}
+void NoDirect(const DoubleValue*, double, const DoubleValue*, double, DoubleValue*, int32_t) {}
+void NoBlockRecords(BlockOperand, BlockOperand, DoubleValue*, int32_t) {}
+constexpr ElementRule kChooseRule{false, NoNumbers, NoBlock, NoDirect, NoBlockRecords};
+
+// IF's rule on one bar: a condition with a value other than 0 takes the first choice.
+inline bool Chooses(double c) { return Valid(c) && c != 0.0; }
+
+template <typename Run>
+void WithOperand(BlockOperand x, Run run)
+{
+    if (x.constant)
+        run(Single{x.values[0]});
+    else if (x.records)
+        run(Records{x.records});
+    else
+        run(Values{x.values});
+}
+
+// A block of IF: the chosen bits by masks (a jump per bar would miss half the time on prices that
+// move); the bars from held on lie past the longest argument and have no value.
+void ChooseBlock(BlockOperand c, BlockOperand a, BlockOperand b, int32_t held, double* out)
+{
+    WithOperand(c, [&](auto x) {
+        WithOperand(a, [&](auto y) {
+            WithOperand(b, [&](auto z) {
+#if defined(__SSE2__)
+                const __m128d none = _mm_set1_pd(kNoValue), zero = _mm_setzero_pd();
+                for (int i = 0; i < kBlock; i += 2) {
+                    const __m128d u = _mm_set_pd(x[i + 1], x[i]);
+                    const __m128d take = _mm_and_pd(_mm_cmpneq_pd(u, none), _mm_cmpneq_pd(u, zero));
+                    const __m128d chosen = _mm_or_pd(_mm_and_pd(take, _mm_set_pd(y[i + 1], y[i])),
+                                                     _mm_andnot_pd(take, _mm_set_pd(z[i + 1], z[i])));
+                    _mm_storeu_pd(out + i, chosen);
+                }
+#else
+                for (int i = 0; i < kBlock; ++i) {
+                    const double u = x[i], v = y[i], w = z[i];
+                    const uint64_t take = uint64_t(0) - uint64_t((u != kNoValue) & (u != 0.0));
+                    uint64_t vb, wb;
+                    std::memcpy(&vb, &v, sizeof vb);
+                    std::memcpy(&wb, &w, sizeof wb);
+                    const uint64_t chosen = (vb & take) | (wb & ~take);
+                    std::memcpy(out + i, &chosen, sizeof chosen);
+                }
+#endif
+            });
+        });
+    });
+    for (int i = int(std::clamp<int32_t>(held, 0, kBlock)); i < kBlock; ++i)
+        out[i] = kNoValue;
+}
+
 // The function an element-wise call node stands for, or none; such a call has its arguments.
 ElementFunction ElementFunctionOf(const nodElement* node)
 {
@@ -477,7 +593,7 @@ ElementFunction ElementFunctionOf(const nodElement* node)
     if (!param || !param->function)
         return ElementFunction::None;
     const ElementFunction kind = param->function->GetElementFunction();
-    const int wanted = kind == ElementFunction::Abs ? 1 : 2;
+    const int wanted = kind == ElementFunction::Abs ? 1 : kind == ElementFunction::Choose ? 3 : 2;
     for (int k = 0; k < wanted; ++k)
         if (param->arguments.Count() <= k || !param->arguments.GetAt(k))
             return ElementFunction::None;
@@ -492,6 +608,7 @@ const ElementRule* ElementRuleOf(const nodElement* node)
     case ElementFunction::Max: return &kExtremumRule<MaxOp>;
     case ElementFunction::Min: return &kExtremumRule<MinOp>;
     case ElementFunction::Abs: return &kUnaryRule<AbsoluteValue>;
+    case ElementFunction::Choose: return &kChooseRule;
     case ElementFunction::None: break;
     }
     switch (node->code) {
@@ -500,14 +617,14 @@ const ElementRule* ElementRuleOf(const nodElement* node)
     case kNodeMul: return &kBinaryRule<LaneArithmetic<MulOp>>;
     case kNodeDiv: return &kBinaryRule<Divide>;
     case kNodePow: return &kBinaryRule<Arithmetic<PowOp>>;
-    case kNodeLess: return &kBinaryRule<Relation<LessOp>>;
-    case kNodeGreater: return &kBinaryRule<Relation<GreaterOp>>;
-    case kNodeEqual: return &kBinaryRule<Relation<EqualOp>>;
-    case kNodeGreaterEqual: return &kBinaryRule<Relation<GreaterEqualOp>>;
-    case kNodeLessEqual: return &kBinaryRule<Relation<LessEqualOp>>;
-    case kNodeNotEqual: return &kBinaryRule<Relation<NotEqualOp>>;
-    case kNodeOr: return &kBinaryRule<Relation<OrOp>>;
-    case kNodeAnd: return &kBinaryRule<Relation<AndOp>>;
+    case kNodeLess: return &kBinaryRule<LaneRelation<LessOp>>;
+    case kNodeGreater: return &kBinaryRule<LaneRelation<GreaterOp>>;
+    case kNodeEqual: return &kBinaryRule<LaneRelation<EqualOp>>;
+    case kNodeGreaterEqual: return &kBinaryRule<LaneRelation<GreaterEqualOp>>;
+    case kNodeLessEqual: return &kBinaryRule<LaneRelation<LessEqualOp>>;
+    case kNodeNotEqual: return &kBinaryRule<LaneRelation<NotEqualOp>>;
+    case kNodeOr: return &kBinaryRule<LaneRelation<OrOp>>;
+    case kNodeAnd: return &kBinaryRule<LaneRelation<AndOp>>;
     case kNodeNot: return &kUnaryRule<Not>;
     case kNodeAbs: return &kUnaryRule<AbsoluteValue>;
     case kNodeSin: return &kUnaryRule<Function<kSin>>;
@@ -716,11 +833,11 @@ public:
     // computed whole, with its count and carry; or null.
     const DoubleValue* WholeCall(const nodElement* node, CExpression* e, int32_t& count, uint32_t& carry) const
     {
-        for (const auto& [met, planned] : calls_) {
-            const Leaf* leaf = LeafIn(planned.slot);
-            if (leaf && leaf->series && !leaf->stream && SameValues(met, e_, node, e)) {
+        for (const Call& call : calls_) {
+            const Leaf* leaf = LeafIn(call.planned.slot);
+            if (!call.quiet && leaf && leaf->series && !leaf->stream && SameValues(call.node, e_, node, e)) {
                 count = leaf->count;
-                carry = planned.carry;
+                carry = call.planned.carry;
                 return leaf->series;
             }
         }
@@ -763,8 +880,13 @@ public:
             std::fill(values + held, values + kBlock, kNoValue);
         }
         // The last node writes the result's records itself, without a pass over its buffer.
-        for (size_t k = 0; k < inBuffers_; ++k)
-            steps_[k].rule->block(Operand(steps_[k].x), Operand(steps_[k].y), Buffer(steps_[k].out));
+        for (size_t k = 0; k < inBuffers_; ++k) {
+            const Step& step = steps_[k];
+            if (step.z >= 0)
+                ChooseBlock(Operand(step.x), Operand(step.y), Operand(step.z), step.count - base, Buffer(step.out));
+            else
+                step.rule->block(Operand(step.x), Operand(step.y), Buffer(step.out));
+        }
         if (last_)
             last_->rule->blockRecords(Operand(last_->x), Operand(last_->y), to, len);
         else
@@ -794,6 +916,14 @@ private:
     struct Step {
         const ElementRule* rule;
         int x, y, out;
+        int z = -1;        // IF's second choice; x is then its condition
+        int32_t count = 0; // IF's bars
+    };
+    // A repeatable call planned so far; quiet when planned inside IF, where no error is reported.
+    struct Call {
+        const nodElement* node;
+        Planned planned;
+        bool quiet;
     };
 
     Planned PlannedOf(nodElement* node)
@@ -802,29 +932,32 @@ private:
         // A call is computed by its function while only one bar or the definitions are.
         if (rule && node->code == kNodeCall && (root_->flags & (kFrameDefinePass | kFrameOneBar)))
             rule = nullptr;
+        if (rule == &kChooseRule)
+            return Choose(node);
         if (rule)
             return Combine(node, rule);
         // A repeatable call met again in the chain reads the series its first copy gave, and one
-        // the chain of the line this one is computed beside has whole reads that line's.
+        // the chain of the line this one is computed beside has whole reads that line's. A copy
+        // inside IF, where errors go unreported, stands only for other copies inside IF.
         const bool repeatable = IsRepeatableCall(node);
         if (repeatable) {
-            for (const auto& [met, planned] : calls_)
-                if (SameValues(met, e_, node, e_))
-                    return planned;
+            for (const Call& call : calls_)
+                if ((quiet_ || !call.quiet) && SameValues(call.node, e_, node, e_))
+                    return call.planned;
             int32_t count = 0;
             uint32_t carry = 0;
             if (const DoubleValue* series = donor_ ? donor_->WholeCall(node, e_, count, carry) : nullptr) {
                 const Planned planned{kSeriesMarker, slots_++, count, carry};
                 leaves_.push_back({series, count, planned.slot, false, nullptr});
-                calls_.emplace_back(node, planned);
+                calls_.push_back({node, planned, quiet_});
                 return planned;
             }
         }
         const int errors = repeatable ? GetErrorCount() : 0;
         const Planned planned = Streamed(node);
         // Only a series given without an error report stands for the copies.
-        if (repeatable && planned.slot >= 0 && GetErrorCount() == errors)
-            calls_.emplace_back(node, planned);
+        if (repeatable && planned.slot >= 0 && (quiet_ || GetErrorCount() == errors))
+            calls_.push_back({node, planned, quiet_});
         return planned;
     }
 
@@ -842,7 +975,7 @@ private:
                     *operand = {kSeriesMarker, -1, 0, operand->carry};
         }
         if (a.slot < 0 && b.slot < 0)
-            return {rule->numbers(a.number, b.number, root_), -1, 0, 0};
+            return {rule->numbers(a.number, b.number, quiet_ ? &silent_ : root_), -1, 0, 0};
         const uint32_t carry = a.carry | b.carry;
         const int32_t n = a.slot >= 0 && b.slot >= 0 ? std::max(a.count, b.count) : a.slot >= 0 ? a.count : b.count;
         if (n < 1)
@@ -853,13 +986,48 @@ private:
         return {kSeriesMarker, out, n, carry};
     }
 
+    // IF as the function computes it: each argument evaluated as in a frame of its own that reports
+    // no error and passes no flag on (the first an element-wise tree of numbers alone, too), then
+    // the choice bar by bar over the longest argument; a series marker without its series among
+    // them leaves every bar without value.
+    Planned Choose(nodElement* node)
+    {
+        FunctionParam* param = node->Param();
+        const bool quiet = quiet_;
+        quiet_ = true;
+        const Planned c = PlannedOf(param->arguments.GetAt(0));
+        const Planned a = PlannedOf(param->arguments.GetAt(1));
+        const Planned b = PlannedOf(param->arguments.GetAt(2));
+        quiet_ = quiet;
+        const auto isSeries = [](const Planned& p) { return p.slot >= 0 && p.count > 0; };
+        const auto number = [](const Planned& p) { return p.slot >= 0 ? kSeriesMarker : p.number; };
+        if (!isSeries(c) && !isSeries(a) && !isSeries(b)) {
+            const double chosen = Chooses(number(c)) ? number(a) : number(b);
+            if (chosen != kSeriesMarker)
+                return {chosen, -1, 0, 0};
+            // The marker alone, as an argument without its series gives it.
+            const int slot = slots_++;
+            leaves_.push_back({nullptr, 0, slot, false, nullptr});
+            return {kSeriesMarker, slot, 0, 0};
+        }
+        const int32_t n = std::max({c.count, a.count, b.count});
+        const auto bare = [&](const Planned& p) { return p.slot < 0 ? p.number == kSeriesMarker : p.count == 0; };
+        if (bare(c) || bare(a) || bare(b))
+            return {kSeriesMarker, SlotOf({kNoValue, -1, 0, 0}), n, 0};
+        const int x = SlotOf(c), y = SlotOf(a), z = SlotOf(b);
+        const int out = slots_++;
+        steps_.push_back({&kChooseRule, x, y, out, z, n});
+        return {kSeriesMarker, out, n, 0};
+    }
+
     // An operand that is not element-wise, in a child frame of the root as the node's own
-    // evaluation would make; a series it produced is kept until the chain is done.
+    // evaluation would make (inside IF: as IF's arguments are); a series it produced is kept
+    // until the chain is done.
     Planned Evaluated(nodElement* node)
     {
         Frame frame(root_);
-        frame.flags = root_->flags & (kFrameReportErrors | kFrameDefinePass | kFrameOneBar);
-        frame.barIndex = root_->barIndex;
+        frame.flags = quiet_ ? 0 : root_->flags & (kFrameReportErrors | kFrameDefinePass | kFrameOneBar);
+        frame.barIndex = quiet_ ? 0 : root_->barIndex;
         const double value = e_->Evaluate(node, &frame);
         Planned result{value, -1, 0, frame.flags & kFrameCarry};
         if (value != kSeriesMarker)
@@ -883,8 +1051,8 @@ private:
         if (!open || (root_->flags & (kFrameDefinePass | kFrameOneBar)))
             return Evaluated(node);
         Frame frame(root_);
-        frame.flags = root_->flags & kFrameReportErrors;
-        frame.barIndex = root_->barIndex;
+        frame.flags = quiet_ ? 0 : root_->flags & kFrameReportErrors;
+        frame.barIndex = quiet_ ? 0 : root_->barIndex;
         DoubleValue result;
         int kind = -1;
         int32_t count = 0;
@@ -965,7 +1133,7 @@ private:
     {
         const bool streams =
             std::any_of(leaves_.begin(), leaves_.end(), [](const Leaf& leaf) { return leaf.stream != nullptr; });
-        if (steps_.size() == 1 && !streams) {
+        if (steps_.size() == 1 && !streams && steps_.front().z < 0 && steps_.front().out == resultSlot) {
             ExecuteOne(steps_.front(), out, count);
             return;
         }
@@ -1001,7 +1169,7 @@ private:
             constant_[size_t(c.slot)] = 1;
         }
         result_ = Buffer(resultSlot);
-        last_ = !steps_.empty() && steps_.back().out == resultSlot ? &steps_.back() : nullptr;
+        last_ = !steps_.empty() && steps_.back().out == resultSlot && steps_.back().z < 0 ? &steps_.back() : nullptr;
         inBuffers_ = last_ ? steps_.size() - 1 : steps_.size();
     }
 
@@ -1016,9 +1184,11 @@ private:
     std::vector<Leaf> leaves_;
     std::vector<Constant> constants_;
     std::vector<Step> steps_;
-    std::vector<std::pair<const nodElement*, Planned>> calls_; // the repeatable calls planned so far
+    std::vector<Call> calls_;                                   // the repeatable calls planned so far
     const ElementChain* donor_ = nullptr;                       // whose whole calls are read
     int slots_ = 0;
+    bool quiet_ = false; // planning IF's arguments
+    Frame silent_{0u};   // where the numbers inside IF report (nothing)
     // The block loop's state.
     std::vector<double> buffers_;
     std::vector<const DoubleValue*> inPlace_;
@@ -1114,6 +1284,8 @@ bool ReadsEarlierLines(const nodElement* node, CExpression* e, const std::vector
     if (!node)
         return false;
     if (const ElementRule* rule = ElementRuleOf(node)) {
+        if (rule == &kChooseRule)
+            return false;
         nodElement* a = nullptr;
         nodElement* b = nullptr;
         OperandsOf(node, rule, a, b);

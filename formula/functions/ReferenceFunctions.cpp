@@ -64,6 +64,10 @@ WindowTotals Totals(const DoubleValue* x, int s, int i)
 // The first bar whose period is valid, count when none is.
 int FirstValidPeriod(const WindowArgs& w) { return CSystemFun::FirstValidIndex(w.periods, w.count); }
 
+// Whether SumWindows writes every record itself (the running total), so the result series is
+// not filled first.
+bool RunningTotal(const WindowArgs& w) { return !w.periods && !(std::trunc(w.period) >= 1.0); }
+
 // SUM and COUNT share their windows; `write` turns the window into the bar's value.
 template <typename Write>
 void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
@@ -90,9 +94,12 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
     if (running) {
         // The window only grows: each valid value that is not 0 goes into the sum, as the
         // sliding window takes it, with nothing to let go of.
+        // Every record is written, the bars before the first value without one.
         CompensatedSum sum;
         int valid = 0, nonZero = 0;
-        for (int i = 0; i < L; ++i) {
+        for (int i = 0; i < first; ++i)
+            PutRecord(out[i], kNoValue);
+        for (int i = first; i < L; ++i) {
             const double v = x[i].value;
             if (IsValidNumber(v)) {
                 ++valid;
@@ -101,8 +108,8 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
                     sum.Add(v);
                 }
             }
-            if (i >= first)
-                write(out[i], valid, nonZero, sum.Value());
+            PutRecord(out[i], kNoValue);
+            write(out[i], valid, nonZero, sum.Value());
         }
         return;
     }
@@ -795,7 +802,7 @@ DoubleValue* FunSum(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* 
             if (valid > 0)
                 o.value = sum;
         });
-    });
+    }, RunningTotal);
 }
 
 DoubleValue* FunCount(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
@@ -803,7 +810,7 @@ DoubleValue* FunCount(DoubleValue* r, CExpression* e, FunctionParam* args, Frame
     return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
         // A window where nothing holds counts 0, so COUNT(...)=0 can be tested.
         SumWindows(w, out, [](DoubleValue& o, int, int nonZero, double) { o.value = nonZero; });
-    });
+    }, RunningTotal);
 }
 
 DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)

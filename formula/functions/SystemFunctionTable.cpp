@@ -285,13 +285,15 @@ void BuildSystemFunctions(CMapVariabile*& functions)
             function->SetStream(StreamHhv);
         else if (row.impl == FunLlv)
             function->SetStream(StreamLlv);
-        // MAX, MIN and ABS are nodes of the chains they stand in.
+        // MAX, MIN, ABS and IF are nodes of the chains they stand in.
         if (row.impl == FunMax)
             function->SetElementFunction(ElementFunction::Max);
         else if (row.impl == FunMin)
             function->SetElementFunction(ElementFunction::Min);
         else if (row.impl == FunAbs)
             function->SetElementFunction(ElementFunction::Abs);
+        else if (row.impl == FunIf)
+            function->SetElementFunction(ElementFunction::Choose);
         functions->Add(row.name, function);
     }
 }

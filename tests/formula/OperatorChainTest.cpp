@@ -66,6 +66,15 @@ TEST_F(OperatorChainTest, EveryElementFollowsTheRulesOfEachOperator)
         {"10-(C-O)", [](double x, double y) { return Sum(10, Product(-1, Sum(x, Product(-1, y)))); }},
         {"0.5>(C-O)", [](double x, double y) { return Greater(0.5, Sum(x, Product(-1, y))); }},
         {"(1-C)*O", [](double x, double y) { return Product(Sum(1, Product(-1, x)), y); }},
+        // Every comparison and both logic operators, with zeros on both sides.
+        {"C<O", [](double x, double y) { return x == NV || y == NV ? NV : x < y ? 1.0 : 0.0; }},
+        {"C<=O", [](double x, double y) { return x == NV || y == NV ? NV : x <= y ? 1.0 : 0.0; }},
+        {"C>=O", [](double x, double y) { return x == NV || y == NV ? NV : x >= y ? 1.0 : 0.0; }},
+        {"C=O", [](double x, double y) { return x == NV || y == NV ? NV : x == y ? 1.0 : 0.0; }},
+        {"C<>O", [](double x, double y) { return x == NV || y == NV ? NV : x != y ? 1.0 : 0.0; }},
+        {"C OR O", [](double x, double y) { return x == NV || y == NV ? NV : x != 0 || y != 0 ? 1.0 : 0.0; }},
+        {"(C-O) AND 0", [](double x, double y) { return Both(Sum(x, Product(-1, y)), 0); }},
+        {"O>=0", [](double, double y) { return y == NV ? NV : y >= 0 ? 1.0 : 0.0; }},
     };
     for (const Case& k : cases) {
         std::vector<double> want;
@@ -98,6 +107,8 @@ public:
             out.push_back(double(lines_.back()->series[i].value));
         return out;
     }
+    // The flags the last line's calculation passed to it.
+    uint32_t LastFlags() const { return lines_.empty() ? 0 : lines_.back()->lineFlags; }
 
 private:
     CKtDataSource& source_;
@@ -356,6 +367,14 @@ TEST_F(OperatorChainTest, ChoicesRunningTotalsAndDeviationsKeepTheFunctionsRules
                 total[i] = window.Sum();
         }
         EXPECT_TRUE(SameBits(Eval("SUM(C,0)"), total));
+        // Periods below 1 are the running total too; COUNT counts the values that are not 0.
+        EXPECT_TRUE(SameBits(Eval("SUM(C,0.5)"), total));
+        EXPECT_TRUE(SameBits(Eval("SUM(C,-3)"), total));
+        std::vector<double> counted(L, NV);
+        for (size_t i = first, held = 0; i < L; ++i)
+            counted[i] = double(held += c[i] != NV && c[i] != 0.0);
+        EXPECT_TRUE(SameBits(Eval("COUNT(C,0)"), counted));
+        EXPECT_TRUE(SameBits(Eval("COUNT(C<>0,0)"), Eval("COUNT(C,0)")));
         // Each window's mean, then the deviations from it, each summed from its oldest bar on.
         for (int n : {1, 2, 7, 14, 33}) {
             std::vector<double> avedev(L, NV), devsq(L, NV);
@@ -385,6 +404,93 @@ TEST_F(OperatorChainTest, ChoicesRunningTotalsAndDeviationsKeepTheFunctionsRules
             EXPECT_TRUE(SameBits(Eval("AVEDEV(C," + std::to_string(n) + ")"), avedev)) << n;
             EXPECT_TRUE(SameBits(Eval("DEVSQ(C," + std::to_string(n) + ")"), devsq)) << n;
         }
+    }
+}
+
+// The formula with each IF outside another computed whole by the function, as the argument of a
+// shift by no bars.
+std::string ChoicesWhole(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 3, "IF(") != 0) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i + 3;
+        for (int depth = 1; end < text.size() && depth > 0; ++end)
+            depth += text[end] == '(' ? 1 : text[end] == ')' ? -1 : 0;
+        out += "REF(" + text.substr(i, end - i) + ",0)";
+        i = end;
+    }
+    return out;
+}
+
+TEST_F(OperatorChainTest, ChoicesInsideAChainKeepTheFunctionsBitsErrorsAndFlags)
+{
+    // IF's arguments report no error and pass no flag to the line, whatever they hold.
+    const char* const choices[] = {
+        "IF(C>REF(C,1),V,IF(C<REF(C,1),-V,0))", // OBV's
+        "IF(C>O,C,O)",
+        "IF(C,C,O)",
+        "IF(C>O,C,5)",
+        "IF(C>O,5,C)*2",
+        "IF(C>O,1/0,O)",
+        "IF(C>O,SQRT(-1),C)+1/0",
+        "IF(C>O,SQRT(C-10),LOG(O-10))",
+        "IF(1,C,O)",
+        "IF(0,C,5)",
+        "IF(1/0,C,O)",
+        "IF(C>O,REF(C,5),REF(O,2000))",
+        "IF(C>O,HHV(C,5),LLV(O,40))",
+        "IF(C>O,MA(C,5),C)+MA(C,5)",
+        "MA(C,5)+IF(C>O,MA(C,5),0)",
+        "IF(C>O,REF(C,1),0)+IF(C<O,REF(C,1),1)-REF(C,1)",
+        "IF(C>O,DRAWTEXT(C>O,C,'A'),0)",
+        "IF(C>O,(C-C)*-1,C-C)",
+        "IF(C>O,C,IF(C<O,IF(O>12,-O,O),0))",
+        "EMA(IF(C>O,C,O),5)",
+        "IF(C>O,C,O)-IF(C<O,C,O)",
+        "IF(C>O,C,O)*IF(C<O,1/0,2)",
+    };
+    std::vector<double> volumes(1100);
+    for (size_t i = 0; i < volumes.size(); ++i)
+        volumes[i] = i % 37 == 5 ? kGap : double(i % 1000);
+    const std::vector<double> edge = EdgeCloses(), gapless = GaplessCloses(5);
+    const std::vector<std::vector<double>> series[] = {
+        {edge, GaplessCloses(6), volumes},
+        {gapless, edge, volumes},
+        {{10.5, kGap, 11, 9.25}, {10, 10, kGap, 12}, {3, 4, kGap, 6}}, // shorter than the windows
+        {std::vector<double>(600, 12.5), std::vector<double>(600, 12.5), std::vector<double>(600, 7)}, // flat
+    };
+    for (const auto& bars : series) {
+        Load(bars[0], bars[1], bars[2]);
+        for (const char* choice : choices) {
+            const std::string now = choice, whole = ChoicesWhole(now);
+            const std::string where = now + " over " + std::to_string(bars[0].size()) + " bars";
+            // As a line, which is computed whole in one chain.
+            LineOfFormula line(source), lineWhole(source);
+            EXPECT_TRUE(SameBits(line.Last("Z:" + now + ";"), lineWhole.Last("Z:" + whole + ";"))) << where;
+            EXPECT_EQ(line.LastFlags(), lineWhole.LastFlags()) << where;
+            // In a frame that reports errors.
+            std::vector<double> got, want;
+            int errors[2] = {};
+            uint32_t flags[2] = {};
+            for (int k = 0; k < 2; ++k) {
+                ClearErrors();
+                ExpCalcContext frame(kFrameReportErrors);
+                (k ? want : got) = Eval((k ? whole : now) + "*1", &frame);
+                errors[k] = GetErrorCount();
+                flags[k] = frame.flags & kFrameCarry;
+            }
+            EXPECT_TRUE(SameBits(got, want)) << where;
+            EXPECT_EQ(errors[0], errors[1]) << where;
+            EXPECT_EQ(flags[0], flags[1]) << where;
+            ClearErrors();
+        }
+        // Numbers alone choose a number (a shift of a number has no value, so not against one).
+        EXPECT_TRUE(SameBits(Eval("IF(1,2,3)+C*0"), Eval("2+C*0")));
+        EXPECT_TRUE(SameBits(Eval("IF(1/0,2,3)-C"), Eval("3-C")));
     }
 }
 
