@@ -215,12 +215,12 @@ void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::v
     const std::string path = MakeDataFileName(&code, type, 0, std::string(), &period);
     if (path.empty())
         return;
-    // Opened for reading only, its length from the open file: a missing file is not made, and a
-    // screening's thousands of reads make no further lookups of the path.
-    auto file = std::make_unique<plat::File>();
-    if (!file->open(path, plat::File::Mode::readOnly))
+    // Opened for reading only, its length from the open: a missing file is not made, and a
+    // screening's thousands of reads cost one open, one status and one read each.
+    plat::File file;
+    if (!file.open(path, plat::File::Mode::readOnly))
         return;
-    const int64_t length = file->length();
+    const int64_t length = file.openedLength();
     const int32_t size = length > INT32_MAX ? INT32_MAX : int32_t(std::max<int64_t>(length, 0));
     if (size < 1 || size % StockDay::kImageSize != 0)
         return;
@@ -237,16 +237,16 @@ void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::v
             read = std::max(count, 0);
         }
     }
-    if (read <= 0 || !file->seek(from))
+    if (read <= 0 || !file.seek(from))
         return;
-    std::vector<uint8_t> image(std::size_t(read) * StockDay::kImageSize);
-    const int64_t got = file->read(image.data(), image.size());
-    if (got <= 0)
-        return;
-    const int whole = int(got / StockDay::kImageSize);
+    // The images are read into the bars' own room and turned into bars there.
+    bars.resize(std::size_t(read));
+    const int64_t got = file.read(bars.data(), std::size_t(read) * StockDay::kImageSize);
+    const int whole = got > 0 ? int(got / StockDay::kImageSize) : 0;
     bars.resize(std::size_t(whole));
-    for (int i = 0; i < whole; ++i)
-        ReadStockDayBytes(image.data() + std::size_t(i) * StockDay::kImageSize, bars[std::size_t(i)]);
+    if (whole == 0)
+        return;
+    StockDaysFromImagesInPlace(bars.data(), std::size_t(whole));
     BarPeriod bp;
     bp.multiple = (mode == 0 || mode == 2) ? 1 : period;
     bp.kind = uint16_t(type);

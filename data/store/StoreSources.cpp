@@ -103,6 +103,18 @@ void ReadStockDayBytes(const uint8_t* in, StockDay& bar)
     bar.marks = nullptr;
 }
 
+void StockDaysFromImagesInPlace(StockDay* bars, std::size_t count)
+{
+    static_assert(sizeof(StockDay) >= StockDay::kImageSize, "a bar holds its image");
+    const auto* images = reinterpret_cast<const uint8_t*>(bars);
+    // Backwards: bar i starts at or after image i, and every image after it is read already.
+    for (std::size_t i = count; i-- > 0;) {
+        uint8_t image[StockDay::kImageSize];
+        std::memcpy(image, images + i * StockDay::kImageSize, sizeof image);
+        ReadStockDayBytes(image, bars[i]);
+    }
+}
+
 const std::vector<StockDay>* ExtractDataForThread(StockDay* bars, int count, const BarPeriod* period, int mode,
                                                   int flags, bool copy)
 {
