@@ -170,6 +170,32 @@ TEST(DataFileName, AReadersScopeLooksEachSubFolderUpOnceOnItsOwnThreadOnly)
     }
 }
 
+TEST(DataFileName, ARunLooksEachSubFolderUpOnceOverAllItsSlicesAndTheNextRunAgain)
+{
+    StoreSandbox box;
+    InitDataFolders();
+    const CodeInfo stock(0x1101, "600000");
+    const std::string day = plat::folderOf(MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr));
+    const auto slice = [&stock](MadeFolders& run) {
+        MadeFoldersScope scope(run);
+        return !MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr).empty();
+    };
+    MadeFolders first;
+    ASSERT_TRUE(slice(first));
+    ASSERT_TRUE(plat::removeTree(day));
+    // A later slice of the same run: looked up already.
+    ASSERT_TRUE(slice(first));
+    EXPECT_FALSE(plat::dirExists(day));
+    // Between two slices, outside any scope, the folder is made as ever.
+    MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr);
+    EXPECT_TRUE(plat::dirExists(day));
+    // The next run sees a folder removed after the last one.
+    ASSERT_TRUE(plat::removeTree(day));
+    MadeFolders second;
+    ASSERT_TRUE(slice(second));
+    EXPECT_TRUE(plat::dirExists(day));
+}
+
 namespace {
 
 // Bar i of a day file: every field its own number, so a field read from the wrong place shows.
