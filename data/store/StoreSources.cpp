@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <span>
 
@@ -107,11 +109,24 @@ void StockDaysFromImagesInPlace(StockDay* bars, std::size_t count)
 {
     static_assert(sizeof(StockDay) >= StockDay::kImageSize, "a bar holds its image");
     const auto* images = reinterpret_cast<const uint8_t*>(bars);
+    // The image's nine numbers lie as the bar's first nine fields do on a little-endian host:
+    // one copy of each image's 36 bytes makes its bar.
+    constexpr bool kSameLayout = std::endian::native == std::endian::little && offsetof(StockDay, date) == 0 &&
+                                 offsetof(StockDay, open) == 4 && offsetof(StockDay, high) == 8 &&
+                                 offsetof(StockDay, low) == 12 && offsetof(StockDay, close) == 16 &&
+                                 offsetof(StockDay, amount) == 20 && offsetof(StockDay, volume) == 24 &&
+                                 offsetof(StockDay, further) == 28 && offsetof(StockDay, flags) == 32;
+    constexpr std::size_t kFields = 36;
     // Backwards: bar i starts at or after image i, and every image after it is read already.
     for (std::size_t i = count; i-- > 0;) {
         uint8_t image[StockDay::kImageSize];
         std::memcpy(image, images + i * StockDay::kImageSize, sizeof image);
-        ReadStockDayBytes(image, bars[i]);
+        if constexpr (kSameLayout) {
+            std::memcpy(static_cast<void*>(&bars[i]), image, kFields);
+            bars[i].marks = nullptr;
+        } else {
+            ReadStockDayBytes(image, bars[i]);
+        }
     }
 }
 
