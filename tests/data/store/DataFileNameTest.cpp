@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -263,6 +264,15 @@ TEST(DataFileName, ABarFileIsReadWholeAsStoredAndAgainAfterItGrew)
                 << step << " bar " << i;
         }
     };
+    // The image: the nine numbers in their places, the last four bytes zero.
+    std::uint8_t image[StockDay::kImageSize];
+    std::memset(image, 0xAB, sizeof image);
+    StockDayToBytes(NumberedBar(3), image);
+    EXPECT_EQ(pkt::Get<std::uint32_t>(image, 0), 20240104u);
+    EXPECT_EQ(pkt::I32(image, 12), -3003);
+    EXPECT_EQ(pkt::Get<std::uint32_t>(image, 24), 0xF0000003u);
+    EXPECT_EQ(pkt::I32(image, 32), 8003);
+    EXPECT_EQ(pkt::I32(image, 36), 0);
     EXPECT_TRUE(ReadDays(stock, 1).empty()) << "no file";
     EXPECT_FALSE(plat::fileExists(path)) << "a read makes no file";
     ASSERT_TRUE(plat::writeFileAtomic(path, DayImages(0, 7)));
