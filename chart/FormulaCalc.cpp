@@ -147,6 +147,19 @@ void LoadSource(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit,
                        std::int16_t(GetBourseDecimalsOfCode(&code)), formula::kFieldAll, 0, int(sizeof(StockDay)));
 }
 
+// The variable's values over the first count bars into its line: the series the calculation
+// made becomes the line's. A number (no series), or a series of another length, is computed
+// again into count values laid out first, each bar without a value left at no value.
+void CalcWholeLine(CFormulaCalc::CalcRetData::LineEntry& entry, int count)
+{
+    entry.line.AllocSeries(0);
+    entry.variable->CalcSeries(&entry.line, 0, 0, nullptr, nullptr);
+    if (entry.line.series && entry.line.count == count)
+        return;
+    entry.line.AllocSeries(count);
+    entry.variable->CalcSeries(&entry.line, 0, count, nullptr, nullptr);
+}
+
 } // namespace formulacalc_local
 
 using namespace formulacalc_local;
@@ -337,7 +350,10 @@ int CFormulaCalc::CalcLines(const std::string& name, int kind, const std::string
     }
     if (!data->lineValue1 || count < 1)
         return -1;
-    data->PrepareLines(count - first);
+    // From the first bar each line takes the series its calculation made (no copy); only from
+    // a later bar are the lines laid out first.
+    if (first != 0)
+        data->PrepareLines(count - first);
     formula::CKtDataSource* source = State().source.get();
     formula::SetDefaultDataSource(source, 0);
     for (auto& entry : data->entries) {
@@ -350,7 +366,10 @@ int CFormulaCalc::CalcLines(const std::string& name, int kind, const std::string
         else if (entry->variable == data->lineValue3)
             data->lineEntry3 = entry.get();
         entry->line.dataSource = source;
-        entry->variable->CalcSeries(&entry->line, 0, count, nullptr, nullptr);
+        if (first == 0)
+            CalcWholeLine(*entry, count);
+        else
+            entry->variable->CalcSeries(&entry->line, 0, count, nullptr, nullptr);
     }
     formula::SetDefaultDataSource(nullptr, 0);
     return count - 1;

@@ -294,6 +294,8 @@ bool SelStockCalculator::StepOne()
         explicit AheadScope(StoredBarsAhead* ahead) { CFormulaCalc::SetBarsAhead(ahead); }
         ~AheadScope() { CFormulaCalc::SetBarsAhead(nullptr); }
     } scope(m_ahead.get());
+    // A file the run reads itself has its folder looked up once per run, not at every file.
+    MadeFoldersScope folders(m_folders);
     StockUserInfo* stock = m_stocks[m_next++];
     switch (m_kind) {
     case Kind::Report: ComputeOne(stock); break;

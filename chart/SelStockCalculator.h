@@ -8,6 +8,7 @@
 
 #include "chart/FormulaCalcCondition.h"
 #include "chart/ReportSliceRun.h"
+#include "data/store/DataFileName.h"
 
 #include <cstdint>
 #include <functional>
@@ -106,6 +107,8 @@ private:
     std::vector<std::string> m_formulas;
     std::uint32_t m_date = 0;
     std::unique_ptr<StoredBarsAhead> m_ahead;
+    // The store's folders this run's reads on its own thread have looked up.
+    MadeFolders m_folders;
 
     plat::WindowId m_target = 0;
     std::vector<StockUserInfo*> m_stocks;

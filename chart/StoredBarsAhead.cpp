@@ -70,7 +70,7 @@ std::vector<StockDay> StoredBarsAhead::Spare()
 void StoredBarsAhead::Keep(std::vector<StockDay>&& bars)
 {
     if (bars.capacity() == 0) return;
-    bars.clear();
+    // Kept with its bars: the next read overwrites them without laying the room out again.
     m_spares.push_back(std::move(bars));
     bars = {};
 }

@@ -24,8 +24,9 @@ public:
         std::uint16_t unit = 0;
         int uses = 1;
     };
-    // How far the workers read ahead of the instrument the run is at.
-    static constexpr std::size_t kWindow = 64;
+    // How far the workers read ahead of the instrument the run is at: a few files, so that the
+    // buffers going round between the run and the workers stay in the cores' caches.
+    static constexpr std::size_t kWindow = 16;
 
     // codes: the run's instruments in order (null entries read nothing). No worker starts
     // without instruments or files.

@@ -119,7 +119,9 @@ void MakeFolder(const std::string& folder)
 
 } // namespace
 
-MadeFoldersScope::MadeFoldersScope() : m_outer(t_madeFolders) { t_madeFolders = &m_made; }
+MadeFoldersScope::MadeFoldersScope() : m_outer(t_madeFolders) { t_madeFolders = &m_own.m_made; }
+
+MadeFoldersScope::MadeFoldersScope(MadeFolders& run) : m_outer(t_madeFolders) { t_madeFolders = &run.m_made; }
 
 MadeFoldersScope::~MadeFoldersScope() { t_madeFolders = m_outer; }
 

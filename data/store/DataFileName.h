@@ -43,15 +43,24 @@ std::string MakeDataFileName(const CodeInfo* code, int16_t type, int mode, const
 // While one lives on a thread, each sub-folder MakeDataFileName makes on that thread is looked
 // up once: a worker reading thousands of files of one folder checks it once, not at every
 // file. For threads that only read: a folder removed meanwhile is not made again.
+// A run whose reads on one thread come in many slices keeps its record of the folders looked
+// up (MadeFolders) and holds a scope on it in each slice: each folder is looked up once per run.
+class MadeFolders {
+    std::vector<std::string> m_made;
+    friend class MadeFoldersScope;
+};
+
 class MadeFoldersScope {
 public:
     MadeFoldersScope();
+    // The folders looked up go to the run's record, and those it holds count as made.
+    explicit MadeFoldersScope(MadeFolders& run);
     ~MadeFoldersScope();
     MadeFoldersScope(const MadeFoldersScope&) = delete;
     MadeFoldersScope& operator=(const MadeFoldersScope&) = delete;
 
 private:
-    std::vector<std::string> m_made;
+    MadeFolders m_own;
     std::vector<std::string>* m_outer;
 };
 

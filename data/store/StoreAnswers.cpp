@@ -199,11 +199,13 @@ std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n,
     return bars;
 }
 
-void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)
+namespace {
+
+// The request's bars into bars; false (bars as they were) when there are none.
+bool ReadBarFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)
 {
-    bars.clear();
     if (!CheckRequestBody(p, n, 20, 0))
-        return;
+        return false;
     const uint8_t* body = p + kRequestHeadSize;
     int16_t period = pkt::I16(body, 0);
     const int skip = pkt::I16(body, 2);
@@ -211,21 +213,21 @@ void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::v
     const int16_t type = pkt::I16(body, 10);
     const CodeInfo code = CodeAt(body, 12);
     if ((mode == 2 && skip != 0) || skip < 0)
-        return;
+        return false;
     const std::string path = MakeDataFileName(&code, type, 0, std::string(), &period);
     if (path.empty())
-        return;
-    // Opened for reading only, its length from the open file: a missing file is not made, and a
-    // screening's thousands of reads make no further lookups of the path.
-    auto file = std::make_unique<plat::File>();
-    if (!file->open(path, plat::File::Mode::readOnly))
-        return;
-    const int64_t length = file->length();
+        return false;
+    // Opened for reading only, its length from the open: a missing file is not made, and a
+    // screening's thousands of reads cost one open, one status and one read each.
+    plat::File file;
+    if (!file.open(path, plat::File::Mode::readOnly))
+        return false;
+    const int64_t length = file.openedLength();
     const int32_t size = length > INT32_MAX ? INT32_MAX : int32_t(std::max<int64_t>(length, 0));
     if (size < 1 || size % StockDay::kImageSize != 0)
-        return;
+        return false;
     if (mode != 1 && int64_t(skip) * StockDay::kImageSize >= size)
-        return;
+        return false;
     int64_t from = 0;
     int64_t read = size / StockDay::kImageSize;
     if (mode != 1 && mode != 2) {
@@ -237,16 +239,16 @@ void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::v
             read = std::max(count, 0);
         }
     }
-    if (read <= 0 || !file->seek(from))
-        return;
-    std::vector<uint8_t> image(std::size_t(read) * StockDay::kImageSize);
-    const int64_t got = file->read(image.data(), image.size());
-    if (got <= 0)
-        return;
-    const int whole = int(got / StockDay::kImageSize);
+    if (read <= 0 || !file.seek(from))
+        return false;
+    // The images are read into the bars' own room and turned into bars there.
+    bars.resize(std::size_t(read));
+    const int64_t got = file.read(bars.data(), std::size_t(read) * StockDay::kImageSize);
+    const int whole = got > 0 ? int(got / StockDay::kImageSize) : 0;
     bars.resize(std::size_t(whole));
-    for (int i = 0; i < whole; ++i)
-        ReadStockDayBytes(image.data() + std::size_t(i) * StockDay::kImageSize, bars[std::size_t(i)]);
+    if (whole == 0)
+        return false;
+    StockDaysFromImagesInPlace(bars.data(), std::size_t(whole));
     BarPeriod bp;
     bp.multiple = (mode == 0 || mode == 2) ? 1 : period;
     bp.kind = uint16_t(type);
@@ -254,13 +256,23 @@ void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::v
     // Bars of the stored period are the file's as they are: a screening reads thousands of
     // files, and the extraction's two copies of each cost more than reading it.
     if (bp.multiple == 1)
-        return;
+        return true;
     const std::vector<StockDay>* out = ExtractDataForThread(bars.data(), whole, &bp, 0, 0, true);
-    if (out)
-        bars = *out;
-    else
+    if (!out)
+        return false;
+    bars = *out;
+    return true;
+}
+
+} // namespace
+
+void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)
+{
+    // A buffer of bars read before is overwritten, not emptied and laid out again first.
+    if (!ReadBarFile(p, n, mode, bars))
         bars.clear();
 }
+
 
 void CDataManagerBase::AnswerHistoryBars(const uint8_t* p, int n)
 {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <span>
 
@@ -68,8 +70,25 @@ bool ReadMinuteBlock(const CodeInfo& code, std::vector<uint8_t>& block, uint8_t*
     return true;
 }
 
+namespace {
+
+// The image's nine numbers lie as the bar's first nine fields do on a little-endian host.
+constexpr bool kBarLaidOutAsItsImage =
+    std::endian::native == std::endian::little && offsetof(StockDay, date) == 0 && offsetof(StockDay, open) == 4 &&
+    offsetof(StockDay, high) == 8 && offsetof(StockDay, low) == 12 && offsetof(StockDay, close) == 16 &&
+    offsetof(StockDay, amount) == 20 && offsetof(StockDay, volume) == 24 && offsetof(StockDay, further) == 28 &&
+    offsetof(StockDay, flags) == 32;
+constexpr std::size_t kImageFields = 36;
+
+} // namespace
+
 void StockDayToBytes(const StockDay& bar, uint8_t* out)
 {
+    if constexpr (kBarLaidOutAsItsImage) {
+        std::memcpy(out, &bar, kImageFields);
+        std::memset(out + kImageFields, 0, StockDay::kImageSize - kImageFields);
+        return;
+    }
     std::memset(out, 0, StockDay::kImageSize);
     pkt::Put<uint32_t>(out, 0, bar.date);
     pkt::Put<int32_t>(out, 4, bar.open);
@@ -101,6 +120,24 @@ void ReadStockDayBytes(const uint8_t* in, StockDay& bar)
     bar.further = pkt::I32(in, 28);
     bar.flags = pkt::I32(in, 32);
     bar.marks = nullptr;
+}
+
+void StockDaysFromImagesInPlace(StockDay* bars, std::size_t count)
+{
+    static_assert(sizeof(StockDay) >= StockDay::kImageSize, "a bar holds its image");
+    const auto* images = reinterpret_cast<const uint8_t*>(bars);
+    // Backwards: bar i starts at or after image i, and every image after it is read already.
+    for (std::size_t i = count; i-- > 0;) {
+        uint8_t image[StockDay::kImageSize];
+        std::memcpy(image, images + i * StockDay::kImageSize, sizeof image);
+        // One copy of the image's numbers makes the bar where it lays them out the same.
+        if constexpr (kBarLaidOutAsItsImage) {
+            std::memcpy(static_cast<void*>(&bars[i]), image, kImageFields);
+            bars[i].marks = nullptr;
+        } else {
+            ReadStockDayBytes(image, bars[i]);
+        }
+    }
 }
 
 const std::vector<StockDay>* ExtractDataForThread(StockDay* bars, int count, const BarPeriod* period, int mode,

@@ -45,6 +45,9 @@ void StockDayToBytes(const StockDay& bar, uint8_t* out);
 StockDay StockDayFromBytes(const uint8_t* in);
 // The same into a bar in place (a whole file's bars are read without a copy of each).
 void ReadStockDayBytes(const uint8_t* in, StockDay& bar);
+// The first count * 40 bytes of the bars' room hold count file images (read there straight
+// from the file): each becomes its bar, in place, without a second buffer.
+void StockDaysFromImagesInPlace(StockDay* bars, std::size_t count);
 
 // The formula library's snapshot of a code (208 bytes): the instrument image, other-data and
 // real-time record, two finance figures and the market's trading minutes.

@@ -18,7 +18,7 @@ File::~File()
 
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), position_(std::exchange(other.position_, 0)),
-      path_(std::move(other.path_))
+      openedLength_(std::exchange(other.openedLength_, 0)), path_(std::move(other.path_))
 {
 }
 
@@ -28,6 +28,7 @@ File& File::operator=(File&& other) noexcept
         close();
         fd_ = std::exchange(other.fd_, -1);
         position_ = std::exchange(other.position_, 0);
+        openedLength_ = std::exchange(other.openedLength_, 0);
         path_ = std::move(other.path_);
     }
     return *this;
@@ -69,6 +70,7 @@ bool File::open(std::string_view path, Mode mode, bool create, Access access)
     }
     fd_ = fd;
     position_ = 0;
+    openedLength_ = st.st_size;
     path_ = p;
     return true;
 }
@@ -79,6 +81,7 @@ void File::close()
         ::close(fd_);
     fd_ = -1;
     position_ = 0;
+    openedLength_ = 0;
     path_.clear();
 }
 

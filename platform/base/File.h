@@ -47,6 +47,9 @@ public:
 
     // Current length, or -1 when the file is not open.
     std::int64_t length() const;
+    // The length the file had when it was opened, without asking again (-1 when not open): for
+    // a reader that takes the file whole right after opening it.
+    std::int64_t openedLength() const { return fd_ >= 0 ? openedLength_ : -1; }
     // Grows (with zero bytes) or cuts the file; the position is kept.
     bool setLength(std::int64_t length);
     // Pushes what was written to the disk.
@@ -55,6 +58,7 @@ public:
 private:
     int fd_ = -1;
     std::int64_t position_ = 0;
+    std::int64_t openedLength_ = 0;
     std::string path_;
 };
 

@@ -219,6 +219,31 @@ TEST_F(FormulaCalcTest, LinesAreFoundByNameOrTakeTheLastVariable)
     EXPECT_DOUBLE_EQ(values1[0].value, 2 * Close(0));
 }
 
+TEST_F(FormulaCalcTest, EveryLineHasItsValueAtEachBarBeItANumberASeriesOrOnlyItsLaterBars)
+{
+    Add("MIX", 1, "K:5;S:CLOSE*2;R:REF(CLOSE,3);D:K+R;E:=K;");
+    request.formula = expressions.back();
+    const struct {
+        const char* line;
+        std::function<double(int)> value;
+    } cases[] = {
+        {"K", [](int) { return 5.0; }},
+        {"S", [this](int i) { return 2 * Close(i); }},
+        {"R", [this](int i) { return i < 3 ? formula::kNoValue : Close(i - 3); }},
+        {"D", [this](int i) { return i < 3 ? formula::kNoValue : 5 + Close(i - 3); }},
+        // A variable that is no output line is still a line of the request.
+        {"E", [](int) { return 5.0; }},
+    };
+    for (const auto& c : cases) {
+        names[0] = c.line;
+        names[1] = names[2] = "";
+        for (auto& v : values1) v = formula::DoubleValue(-1.0);
+        ASSERT_EQ(Send(), kExchCalcDone) << c.line;
+        ASSERT_EQ(buffers.count1, 8) << c.line;
+        for (int i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(values1[std::size_t(i)].value, c.value(i)) << c.line << " bar " << i;
+    }
+}
+
 TEST_F(FormulaCalcTest, AFormulaKeptAsItsSourceIsCompiledOnFirstUse)
 {
     // The shipped formulas come as sources: one that no chart has shown yet is compiled by the

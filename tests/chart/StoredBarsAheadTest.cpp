@@ -301,6 +301,36 @@ TEST_F(AheadTest, AStopMidwayEndsAfterThatInstrumentAsBefore)
     }
 }
 
+TEST_F(AheadTest, AScreeningAfterTheDayFolderWentFindsNoBarsAndTheNextFindsThemAgain)
+{
+    const auto above = Condition("MA5", kKindTech, "MA5", kCompareAbove, "12");
+    SelStockRequest request;
+    request.options = kSelSingleCondition;
+    request.single = above.get();
+    request.endDate = std::int32_t(DateOf(29));
+    const std::vector<ProbeDialog::Step> expected = Expected(request);
+    const CodeInfo first(0x1101, kCodes[0]);
+    const std::string folder = plat::folderOf(MakeDataFileName(&first, kNameDayBars, 0, "", nullptr));
+    const auto run = [this, &request] {
+        dialog.steps.clear();
+        ASSERT_TRUE(SelStockCalculator::StartScreening(dialog.id(), request, list));
+        plat::test::advanceSimulatedTime(1);
+        EXPECT_FALSE(SelStockCalculator::IsRunning());
+    };
+    run();
+    EXPECT_TRUE(dialog.steps == expected);
+    // The store's day folder removed between two runs: the next run reads nothing and makes the
+    // folder again.
+    ASSERT_TRUE(plat::removeTree(folder));
+    run();
+    ASSERT_EQ(dialog.steps.size(), list.size());
+    EXPECT_TRUE(std::none_of(dialog.steps.begin(), dialog.steps.end(), [](const auto& s) { return !s.passed.empty(); }));
+    EXPECT_TRUE(plat::dirExists(folder));
+    for (int i = 0; i < 6; ++i) WriteDays(kCodes[std::size_t(i)], Closes(30 - 2 * i, 4.0 + 3.0 * i, 0.1 * (i % 3) - 0.1));
+    run();
+    EXPECT_TRUE(dialog.steps == expected);
+}
+
 TEST_F(AheadTest, BlockValuesAreEachInstrumentsFirstLines)
 {
     const std::vector<std::string> formulas = {"MA5", "PRICE", "NONE"};

@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <thread>
 
 #include "data/StoreTestSupport.h"
 #include "common/settings/IniFile.h"
 #include "data/store/DataFolders.h"
+#include "data/store/DataManagerBase.h"
 #include "data/store/HisDataIndex.h"
 #include "data/store/KtDisk.h"
 #include "common/instruments/MarketName.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
+
+#include "common/instruments/StockDay.h"
+#include "data/store/PacketBytes.h"
+#include "data/store/StoreSources.h"
 
 using storetest::StoreSandbox;
 
@@ -163,6 +169,136 @@ TEST(DataFileName, AReadersScopeLooksEachSubFolderUpOnceOnItsOwnThreadOnly)
         MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr);
         EXPECT_TRUE(plat::dirExists(day)) << c.step;
     }
+}
+
+TEST(DataFileName, ARunLooksEachSubFolderUpOnceOverAllItsSlicesAndTheNextRunAgain)
+{
+    StoreSandbox box;
+    InitDataFolders();
+    const CodeInfo stock(0x1101, "600000");
+    const std::string day = plat::folderOf(MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr));
+    const auto slice = [&stock](MadeFolders& run) {
+        MadeFoldersScope scope(run);
+        return !MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr).empty();
+    };
+    MadeFolders first;
+    ASSERT_TRUE(slice(first));
+    ASSERT_TRUE(plat::removeTree(day));
+    // A later slice of the same run: looked up already.
+    ASSERT_TRUE(slice(first));
+    EXPECT_FALSE(plat::dirExists(day));
+    // Between two slices, outside any scope, the folder is made as ever.
+    MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr);
+    EXPECT_TRUE(plat::dirExists(day));
+    // The next run sees a folder removed after the last one.
+    ASSERT_TRUE(plat::removeTree(day));
+    MadeFolders second;
+    ASSERT_TRUE(slice(second));
+    EXPECT_TRUE(plat::dirExists(day));
+}
+
+namespace {
+
+// Bar i of a day file: every field its own number, so a field read from the wrong place shows.
+StockDay NumberedBar(int i)
+{
+    StockDay bar;
+    bar.date = std::uint32_t(20240101 + i);
+    bar.open = 1000 + i;
+    bar.high = 2000 + i;
+    bar.low = -3000 - i;
+    bar.close = 4000 + i;
+    bar.amount = 5000 + i;
+    bar.volume = 0xF0000000u + std::uint32_t(i);
+    bar.further = 7000 + i;
+    bar.flags = 8000 + i;
+    return bar;
+}
+
+std::string DayImages(int from, int to)
+{
+    std::string bytes;
+    for (int i = from; i < to; ++i) {
+        std::uint8_t image[StockDay::kImageSize];
+        StockDayToBytes(NumberedBar(i), image);
+        bytes.append(reinterpret_cast<const char*>(image), sizeof image);
+    }
+    return bytes;
+}
+
+// The store's read of the code's day file: mode 1 the whole file, else count bars skip back
+// from its end.
+std::vector<StockDay> ReadDays(const CodeInfo& code, int mode, int skip = 0, int count = 0)
+{
+    std::vector<std::uint8_t> request(kRequestHeadSize + 20, 0);
+    std::uint8_t* body = request.data() + kRequestHeadSize;
+    pkt::Put<std::int16_t>(request.data(), 16, 3);
+    pkt::Put<std::int16_t>(body, 0, 1);
+    pkt::Put<std::int16_t>(body, 2, std::int16_t(skip));
+    pkt::Put<std::int16_t>(body, 8, std::int16_t(count));
+    pkt::Put<std::int16_t>(body, 10, kNameDayBars);
+    code.toBytes(body + 12);
+    // A buffer with bars of an earlier file, as a run's kept one.
+    std::vector<StockDay> bars(3, NumberedBar(99));
+    CDataManagerBase::ReadRequestFile(request.data(), int(request.size()), mode, bars);
+    return bars;
+}
+
+} // namespace
+
+TEST(DataFileName, ABarFileIsReadWholeAsStoredAndAgainAfterItGrew)
+{
+    StoreSandbox box;
+    InitDataFolders();
+    const CodeInfo stock(0x1101, "600000");
+    const std::string path = MakeDataFileName(&stock, kNameDayBars, 0, "", nullptr);
+    const auto expect = [](const std::vector<StockDay>& bars, int from, int to, const char* step) {
+        ASSERT_EQ(int(bars.size()), to - from) << step;
+        for (int i = from; i < to; ++i) {
+            const StockDay want = NumberedBar(i);
+            const StockDay& got = bars[std::size_t(i - from)];
+            EXPECT_TRUE(got.date == want.date && got.open == want.open && got.high == want.high &&
+                        got.low == want.low && got.close == want.close && got.amount == want.amount &&
+                        got.volume == want.volume && got.further == want.further && got.flags == want.flags &&
+                        got.marks == nullptr)
+                << step << " bar " << i;
+        }
+    };
+    // The image: the nine numbers in their places, the last four bytes zero.
+    std::uint8_t image[StockDay::kImageSize];
+    std::memset(image, 0xAB, sizeof image);
+    StockDayToBytes(NumberedBar(3), image);
+    EXPECT_EQ(pkt::Get<std::uint32_t>(image, 0), 20240104u);
+    EXPECT_EQ(pkt::I32(image, 12), -3003);
+    EXPECT_EQ(pkt::Get<std::uint32_t>(image, 24), 0xF0000003u);
+    EXPECT_EQ(pkt::I32(image, 32), 8003);
+    EXPECT_EQ(pkt::I32(image, 36), 0);
+    EXPECT_TRUE(ReadDays(stock, 1).empty()) << "no file";
+    EXPECT_FALSE(plat::fileExists(path)) << "a read makes no file";
+    ASSERT_TRUE(plat::writeFileAtomic(path, DayImages(0, 7)));
+    expect(ReadDays(stock, 1), 0, 7, "whole");
+    expect(ReadDays(stock, 0, 1, 3), 3, 6, "three before the last");
+    expect(ReadDays(stock, 0, 5, 4), 0, 2, "more asked than there are before the skipped");
+    // The file grows between two reads: the next read has the new bars too.
+    {
+        plat::File file;
+        ASSERT_TRUE(file.open(path, plat::File::Mode::readWrite));
+        ASSERT_TRUE(file.seekToEnd());
+        const std::string more = DayImages(7, 60);
+        ASSERT_TRUE(file.write(more.data(), more.size()));
+    }
+    expect(ReadDays(stock, 1), 0, 60, "grown");
+    expect(ReadDays(stock, 0, 0, 2), 58, 60, "the last two of the grown file");
+    // A torn last record: not a bar file of ours.
+    {
+        plat::File file;
+        ASSERT_TRUE(file.open(path, plat::File::Mode::readWrite));
+        ASSERT_TRUE(file.seekToEnd());
+        ASSERT_TRUE(file.write("torn", 4));
+    }
+    EXPECT_TRUE(ReadDays(stock, 1).empty()) << "torn";
+    ASSERT_TRUE(plat::writeFileAtomic(path, ""));
+    EXPECT_TRUE(ReadDays(stock, 1).empty()) << "empty";
 }
 
 TEST(DataFileName, PaddedAndUnsafeCodes)

@@ -76,6 +76,32 @@ TEST(File, SeekReadWriteAtPositions)
     EXPECT_EQ(f.position(), 13);
 }
 
+TEST(File, TheOpenedLengthIsTheLengthAtTheOpenUntilTheNextOpen)
+{
+    TempDir dir;
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "g.dat", "12345"));
+    File reader;
+    EXPECT_EQ(reader.openedLength(), -1);
+    ASSERT_TRUE(reader.open(dir / "g.dat", File::Mode::readOnly));
+    EXPECT_EQ(reader.openedLength(), 5);
+    {
+        File writer;
+        ASSERT_TRUE(writer.open(dir / "g.dat", File::Mode::readWrite));
+        ASSERT_TRUE(writer.seekToEnd());
+        ASSERT_TRUE(writer.write("678", 3));
+    }
+    // Grown since: length() asks again, the opened length stays what the open saw.
+    EXPECT_EQ(reader.length(), 8);
+    EXPECT_EQ(reader.openedLength(), 5);
+    File moved(std::move(reader));
+    EXPECT_EQ(moved.openedLength(), 5);
+    EXPECT_EQ(reader.openedLength(), -1);
+    ASSERT_TRUE(moved.open(dir / "g.dat", File::Mode::readOnly));
+    EXPECT_EQ(moved.openedLength(), 8);
+    moved.close();
+    EXPECT_EQ(moved.openedLength(), -1);
+}
+
 TEST(File, SetLengthCutsAndGrows)
 {
     TempDir dir;
