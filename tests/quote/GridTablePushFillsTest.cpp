@@ -7,6 +7,7 @@
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
 #include "quote/GridTablePushFills.h"
+#include "tests/controls/grid/GridTestSupport.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ GridTablePushFills::Pending PendingOf(int size)
 
 class GridTablePushFillsTest : public ::testing::Test {
 protected:
+    GridTablePushFillsTest() { gridtest::TheApp(); }
     void SetUp() override { plat::test::useSimulatedTimers(true); }
     void TearDown() override { plat::test::useSimulatedTimers(false); }
 };
