@@ -265,8 +265,6 @@ int CKtGridTable::SetupTable(GridTableInfo* info)
         const int size = static_cast<int>(rowStocks.size());
         if (m_bPaged) {
             LayoutPages(size, -1, 0);
-        } else if (m_bPlainRows) {
-            SetRowCountChecked(size);
         } else if (flags & kTableAllRowsAtOnce) {
             SetDataRowCount(size, 1);
         } else {
