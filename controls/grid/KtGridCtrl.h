@@ -16,6 +16,7 @@
 #include "controls/InPlaceEdit.h"
 #include "controls/KtHelpID.h"
 #include "controls/grid/CellID.h"
+#include "controls/grid/GridClipboard.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridFlags.h"
 #include "controls/grid/GridItemInfo.h"
@@ -101,6 +102,8 @@ struct GridDrawRequest {
 };
 
 class CKtGridCtrl : public plat::Window, public CKtHelpID, public InPlaceEditHost {
+    friend class GridClipboard;
+
 public:
     CKtGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
     ~CKtGridCtrl() override;
@@ -420,18 +423,8 @@ public:
     // --- editing, clipboard and sorting ---
     bool CanEditCell(int row, int col);
     void OnEndInPlaceEdit(plat::NotifyHeader* header, plat::LParam* result);
-    // The focus row's instrument record (market word, then the 6 code bytes); empty when
-    // there is no focus row record.
-    virtual std::vector<std::uint8_t> CopyTextFromGrid();
-    virtual void CutSelectedText();
-    virtual bool PasteTextToGrid(int row, int col, const std::string& text);
-    void OnEditCopy();
-    void OnEditCut();
-    void OnEditPaste();
-    void OnEditSelectAll();
-    bool CanEditCopy();
-    bool CanEditCut();
-    bool CanEditPaste();
+    // Cut, copy and paste, and whether each can be done.
+    GridClipboard clipboard{*this};
     bool SortByColumn(int col, bool order, bool keepFocus);
     virtual bool SortTextItems(int col, bool order, int low, int high);
     virtual void OnEditCell(int row, int col, std::uint32_t key) {}
