@@ -42,18 +42,23 @@ GridTableDragCursors& gridTableDragCursors()
     return cursors;
 }
 
+// The instrument is the request record's current code.
+bool IsRequestCode(const RequestInfo& request, const StockUserInfo* stock)
+{
+    return stock && stock->key.market == request.market &&
+           std::equal(stock->key.code, stock->key.code + CodeInfo::kCodeLength, request.code);
+}
+
 } // namespace
 
 // ---- construction ----------------------------------------------------------------------
 
-CKtGridTable::CKtGridTable() : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr)
+CKtGridTable::CKtGridTable()
+    : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr), pushRedraw(*this, AddTimerHandle()),
+      // The handle between keeps the two apart as the grid's address and address + 2.
+      sortRefresh(*this, (AddTimerHandle(), AddTimerHandle())), rankingWait(*this, AddTimerHandle()),
+      pushFills(*this, AddTimerHandle()), rowQuotes(*this, AddTimerHandle())
 {
-    m_nPushRedrawId = AddTimerHandle();
-    AddTimerHandle();  // the handle between: the two stay apart as the grid's address and address + 2
-    m_nSortRefreshId = AddTimerHandle();
-    m_nRankingRetryId = AddTimerHandle();
-    m_nPushFillId = AddTimerHandle();
-    m_nRowQuoteId = AddTimerHandle();
     GridTableDragCursors& cursors = gridTableDragCursors();
     if (!cursors.over) {
         RegisterQuoteResources();
@@ -81,20 +86,12 @@ int CKtGridTable::OnCreate() { return CKtGridCtrl::onCreate() < 0 ? -1 : 0; }
 void CKtGridTable::onDestroy()
 {
     CKtGridCtrl::onDestroy();
-    if (redrawTimer) {
-        killTimer(redrawTimer);
-        redrawTimer = 0;
-    }
+    pushRedraw.Stop();
     if (rowCountTimer) {
         killTimer(rowCountTimer);
         rowCountTimer = 0;
     }
-    if (pushFillTimer) {
-        killTimer(pushFillTimer);
-        pushFillTimer = 0;
-    }
-    pushFilledRows.clear();
-    pendingPushFills.clear();
+    pushFills.Stop();
     SetAutoScroll(-1);
 }
 
@@ -124,38 +121,33 @@ int CKtGridTable::OnRefreshRequest(plat::WParam wParam, plat::LParam)
 
 void CKtGridTable::OnTimer(std::uint32_t id)
 {
-    if (id == sortRefreshTimer && id != 0) {
-        killTimer(id);
+    if (sortRefresh.Fired(id)) {
+        sortRefresh.Stop();
         SendSortRefreshRequest();
         return;
     }
-    if (id == rowQuoteTimer && id != 0) {
-        killTimer(id);
-        rowQuoteTimer = 0;
+    if (rowQuotes.Fired(id)) {
+        rowQuotes.Stop();
         if (!rowsAsked && m_nRowCount > m_nFixedRowCount) RequestRowData();
         return;
     }
-    if (id == rankingRetryTimer && id != 0) {
-        killTimer(id);
-        rankingRetryTimer = 0;
+    if (rankingWait.Fired(id)) {
+        rankingWait.EndWait();
         // An answer lost on the way, or a ranking never asked for, would leave the rows empty.
         if (RowsAwaitRanking()) {
-            rankingRetrying = true;
-            SendRequest(m_nSortCol, -1, 0);
-            rankingRetrying = false;
+            rankingWait.AskAgain([this] { SendRequest(m_nSortCol, -1, 0); });
             AwaitRanking();
         }
         return;
     }
-    if (id == pushFillTimer && id != 0) {
+    if (pushFills.Fired(id)) {
         FlushPushFills();
         return;
     }
-    if (id == redrawTimer && id != 0) {
+    if (pushRedraw.Fired(id)) {
         // A background page repaints once its frame becomes the current one.
         if (GetParentChildFrame() == WorkspaceFrame()) {
-            killTimer(id);
-            redrawTimer = 0;
+            pushRedraw.Stop();
             EndPushFlashes();
         }
         return;
@@ -178,41 +170,23 @@ void CKtGridTable::OnTimer(std::uint32_t id)
     CKtGridCtrl::onTimer(id);
 }
 
-void CKtGridTable::ArmPushRedraw()
-{
-    if (redrawTimer) return;
-    if (setTimer(m_nPushRedrawId, kPushRedrawDelayMs)) redrawTimer = m_nPushRedrawId;
-}
+void CKtGridTable::ArmPushRedraw() { pushRedraw.Start(kPushRedrawDelayMs); }
 
-void CKtGridTable::ArmSortRefresh()
-{
-    if (setTimer(m_nSortRefreshId, kSortRefreshDelayMs)) sortRefreshTimer = m_nSortRefreshId;
-}
-
-void CKtGridTable::NoteRankingRequest(std::uint8_t serial)
-{
-    if (rankingRetrying) rankingSerials.AskedToo(serial);
-    else rankingSerials.Asked(serial);
-    if (rankingRetryTimer) killTimer(rankingRetryTimer);
-    rankingRetryTimer = 0;
-    AwaitRanking();
-}
+void CKtGridTable::ArmSortRefresh() { sortRefresh.Restart(kSortRefreshDelayMs); }
 
 void CKtGridTable::AwaitRanking()
 {
-    if (rankingRetryTimer || !exists() || !RowsAwaitRanking()) return;
-    const std::uint32_t wait = rankingSerials.Empty() ? kRankingFirstWaitMs : kRankingRetryDelayMs;
-    if (setTimer(m_nRankingRetryId, wait)) rankingRetryTimer = m_nRankingRetryId;
+    if (rankingWait.Waiting() || !exists() || !RowsAwaitRanking()) return;
+    rankingWait.Await();
 }
 
 void CKtGridTable::AwaitRowQuotes()
 {
     rowsAsked = false;
-    if (rowQuoteTimer) killTimer(rowQuoteTimer);
-    rowQuoteTimer = 0;
+    rowQuotes.Stop();
     // Rows waiting for a ranking have their own ask again.
     if (!exists() || m_nRowCount <= m_nFixedRowCount || RowsAwaitRanking()) return;
-    if (setTimer(m_nRowQuoteId, kRankingFirstWaitMs)) rowQuoteTimer = m_nRowQuoteId;
+    rowQuotes.Start(kRankingFirstWaitMs);
 }
 
 bool CKtGridTable::RowsAwaitRanking()
@@ -291,8 +265,6 @@ int CKtGridTable::SetupTable(GridTableInfo* info)
         const int size = static_cast<int>(rowStocks.size());
         if (m_bPaged) {
             LayoutPages(size, -1, 0);
-        } else if (m_bPlainRows) {
-            SetRowCountChecked(size);
         } else if (flags & kTableAllRowsAtOnce) {
             SetDataRowCount(size, 1);
         } else {
@@ -339,12 +311,6 @@ void CKtGridTable::ResetRows()
     m_nLocateRow = -1;
 }
 
-bool CKtGridTable::IsRequestCode(const StockUserInfo* stock) const
-{
-    return stock && stock->key.market == requestInfo.market &&
-           std::equal(stock->key.code, stock->key.code + CodeInfo::kCodeLength, requestInfo.code);
-}
-
 void CKtGridTable::SetStocks(StockUserInfo* records, int count)
 {
     if (!records || count <= 0) return;
@@ -353,7 +319,7 @@ void CKtGridTable::SetStocks(StockUserInfo* records, int count)
     for (int i = 0; i < count; ++i) {
         StockUserInfo* stock = &records[i];
         rowStocks.push_back(stock);
-        if (!found && IsRequestCode(stock)) {
+        if (!found && IsRequestCode(requestInfo, stock)) {
             m_nLocateRow = i + 1;
             found = true;
         }
@@ -368,7 +334,7 @@ void CKtGridTable::SetStocksFromArray(const std::vector<StockUserInfo*>& list, i
     for (std::size_t i = 0; i < list.size(); ++i) {
         StockUserInfo* stock = list[i];
         rowStocks.push_back(stock);
-        if (!found && IsRequestCode(stock)) {
+        if (!found && IsRequestCode(requestInfo, stock)) {
             m_nLocateRow = static_cast<int>(i) + 1;
             found = true;
         }
@@ -379,16 +345,6 @@ StockUserInfo* CKtGridTable::GetRowStock(int position) const
 {
     if (position < 0 || position >= static_cast<int>(rowStocks.size())) return nullptr;
     return rowStocks[static_cast<std::size_t>(position)];
-}
-
-bool CKtGridTable::RewriteBlock(const std::string& name, const std::vector<StockUserInfo*>& list)
-{
-    std::vector<StockUserInfo*> stocks;
-    for (StockUserInfo* stock : list)
-        if (stock) stocks.push_back(stock);
-    if (ReplaceBlockStocks(name, stocks)) return true;
-    WriteRunLog("the block \"" + name + "\" could not be rewritten");
-    return false;
 }
 
 int CKtGridTable::MoveRowData(int from, int to, int)
@@ -417,9 +373,9 @@ int CKtGridTable::MoveRowData(int from, int to, int)
     }
     const std::uint32_t source_class = RequestSourceClass(requestInfo);
     // The user's list (F6) names no block: it is 自选板块, as when a row is taken out of it.
-    const std::string block = source_class == kSourceCodeList ? EditedBlockName() : RequestBlockName();
+    const std::string block = source_class == kSourceCodeList ? blockEdit.EditedName() : requestInfo.GetName();
     // One whole-file rewrite: a failed write leaves the old block as it was.
-    if ((source_class == kSourceBlock || source_class == kSourceCodeList) && !block.empty()) RewriteBlock(block, rowStocks);
+    if ((source_class == kSourceBlock || source_class == kSourceCodeList) && !block.empty()) blockEdit.Rewrite(block, rowStocks);
     if (exists() && page) {
         int position = (page->first - 1) * m_nStdRowHeight;
         SetScrollInfoEx(plat::SB_VERT, position);
@@ -450,13 +406,6 @@ int CKtGridTable::SortByField(int fieldId)
     InvalidateGrid();
     SendRequest(m_nSortCol, -1, 1);
     return 1;
-}
-
-void CKtGridTable::SetSortField(int fieldId, bool ascending)
-{
-    m_bSortUp = ascending;
-    m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
-    sortFieldId = fieldId;
 }
 
 

@@ -17,6 +17,12 @@
 #include "host/RequestSerials.h"
 #include "quote/resources/QuoteResources.h"
 #include "quote/FinancialCalc.h"
+#include "quote/GridTableBlockEdit.h"
+#include "quote/GridTableColumnWidths.h"
+#include "quote/GridTableMoneyFlow.h"
+#include "quote/GridTablePushFills.h"
+#include "quote/GridTableRankingWait.h"
+#include "quote/GridTableTimer.h"
 #include "quote/GridTableInfo.h"
 #include "quote/QuoteRecordMerge.h"
 #include "quote/RequestInfo.h"
@@ -89,47 +95,36 @@ inline constexpr std::uint16_t kLastFinance = 11199;
 // The length of a cell or title text in width units: a Chinese character counts twice.
 int ColumnTextLength(const std::string& text);
 
+// The decimals (four past the leading zeros) and multiplier that show a value between -1 and 1;
+// any other value leaves both as they are.
+void AdjustDecimals(double value, int* decimals, int* multiplier);
+
+// The default column layout name of the request record.
+std::string DefaultLayoutNameFor(const RequestInfo& record);
+
 // The state word of a background rebuild (never started: tables rebuild on the calling thread).
 extern int g_GridRebuildState;
 
 class CKtGridTable : public CKtGridCtrl, public CFinancialCalc {
+    friend class GridTableBlockEdit;
+    friend class GridTableColumnWidths;
+    friend class GridTableMoneyFlow;
+
 public:
     CKtGridTable();
     ~CKtGridTable() override;
 
     // ===== virtual operations, in their slot order =====
     virtual int OnCreate();
-    // Key releases get the default processing.
-    virtual void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
-    {
-        CKtGridCtrl::onKeyUp(key, repeat, flags);
-    }
     virtual void OnTimer(std::uint32_t id);
-    virtual void OnSysKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
-    {
-        CKtGridCtrl::onSysKeyUp(key, repeat, flags);
-    }
-    virtual void OnSysChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
     virtual StockUserInfo* GetRowCodeItem(int row);
-    // The columns whose cells name a row's instrument (the name's, else the code's); -1 for none.
-    struct RowCodeColumns {
-        int name;
-        int code;
-    };
-    RowCodeColumns GetRowCodeColumns();
-    StockUserInfo* RowCodeItemIn(int row, const RowCodeColumns& columns);
     virtual bool StartBackgroundRebuild() { return false; }
     virtual bool ResetCallState();
     virtual void RebuildTable() {}
     virtual int OnRefreshRequest(plat::WParam wParam, plat::LParam lParam);
     virtual void SaveRowCells(StockUserInfo* stock, int row);
-    virtual bool IsRequestId(int id) { return id == requestId; }
     virtual bool IsSameRequest(const RequestInfo* key);
-    virtual void PlaceInRect(plat::Window* page, int left, int top, int right, int bottom);
     virtual int CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t kind);
-    // What other parts ask of the table: kind 2 the rows in view, 5 the selected rows (kept
-    // selected); the list's size.
-    int RequestStocks(std::vector<StockUserInfo*>* out, int kind) { return CollectStocks(out, std::uint8_t(kind)); }
     virtual void SetStocksFromArray(const std::vector<StockUserInfo*>& list, int count);
     virtual void SetStocks(StockUserInfo* records, int count);
     virtual void AddStock(StockUserInfo* stock) { rowStocks.push_back(stock); }
@@ -137,8 +132,6 @@ public:
     virtual void LoadColumns(const std::string& layoutName);
     virtual void FreeColumns(int first, int end);
     virtual int FindColumnByData(std::uintptr_t data);
-    virtual void OnTableNotify(std::intptr_t a, std::intptr_t b, std::intptr_t c) {}
-    virtual void CopyStocksFrom(CKtGridTable* grid, int flag) {}
     virtual void AddColumn(std::uint16_t id);
     virtual int SetupTable(GridTableInfo* info);
     virtual int InsertColumn(qzTableColume* record, int position, bool deleteNext, int unused,
@@ -153,31 +146,25 @@ public:
                                   const PushHighlight* record);
     virtual int SetCellNumber(int row, int col, const float* value, std::int32_t reference, std::int32_t divisor,
                               std::int16_t decimals, std::uint16_t flags, const PushHighlight* record);
-    virtual void ApplyDefaultColumnWidths() {}
     virtual int OpenRequest(const RequestInfo* record, int extra, bool forceReload = false);
     // Drags the focused row's instrument out of a fixed-column cell; after a horizontal move
     // the live host page is sent kGridRowDroppedMessage with {1, the grid, the instrument}.
     // TRUE when it was sent.
     virtual bool TrackStockDrag(plat::Point point);
     virtual void SetRequestInfo(const RequestInfo* record);
-    virtual int RemoveSelectedFromBlock(const std::string& name);
     virtual std::string GetLayoutSummary(const std::string& name);
     virtual void SetFixedLayoutName(const std::string& name) { layoutName = name; }
     virtual void SetTabTitle(const std::string& title) { tabKey = title; }
-    virtual std::string GetTabTitle() { return tabKey; }
     // The tab's layout name: the fixed name when set; the default otherwise.
     virtual bool GetTabLayoutName(std::string& name, const std::string& defaultName);
     virtual void SaveTabLayoutName(const std::string& name);
-    // What the table hosts call: the tab key, the tab's column layout (def when it names none)
-    // and the content refresh (3: the same content is shown already).
-    void SetLayoutName(const std::string& name) { SetTabTitle(name); }
+    // The tab's column layout (def when it names none).
     std::string LoadTabTitles(const std::string& def)
     {
         std::string name;
         GetTabLayoutName(name, def);
         return name.empty() ? def : name;
     }
-    int RefreshAll(const RequestInfo* record) { return OpenRequest(record, 0); }
     // Builds with mode -1 and sends; with nothing built and fallback set, RequestRowData.
     virtual void SendRequest(int sortColumn, int unused, int fallback);
     // The request of the shown rows (the caller owns it; *length 0 when none). Mode -1 and -2
@@ -188,13 +175,8 @@ public:
                                                          std::vector<std::vector<std::uint8_t>>* packets = nullptr,
                                                          std::vector<std::uint16_t>* lengths = nullptr);
     virtual bool GetSortRequest(RequestInfo* record, std::int16_t columnId, std::int32_t* count, std::int16_t* market);
-    virtual void OnRankMenuCommand(std::uint32_t id) {}
     virtual int GetSortField() { return sortFieldId; }
     virtual int SortByField(int fieldId);
-    virtual void SetSortField(int fieldId, bool ascending);
-    virtual int HandleGridCommand(int command, int unused, std::intptr_t argument) { return 0; }
-    virtual void* ReservedPointerHook(void*) { return nullptr; }
-    virtual void ReservedHook(void*, void*) {}
     virtual int UpdateColumnRange(qzTableColume* record, int position);
     virtual int UpdateColumnRanges();
     // The cell of one column from the instrument, its saved cell or nothing (fill modes above).
@@ -210,8 +192,6 @@ public:
         StockUserInfo* stock;
     };
     std::vector<ShownRow> GetShownRows();
-    // The first shown row of the code (its market word must match when it has one), as FindRowByCode.
-    static StockUserInfo* FindShownRow(const std::vector<ShownRow>& shown, const CodeInfo* code, int* row);
 
     // ===== hooks of the grid control =====
     qzTableColume* FindColumnById(std::uint16_t id, int* index) override;
@@ -244,37 +224,23 @@ public:
     int ApplyColumnLayout(const std::string& name) override;
     bool IsColumnSortable(int row, int col) override;
     bool ClearSortColumn() override;
-    void OnMouseMove(std::uint32_t flags, int x, int y) override { CKtGridCtrl::OnMouseMove(flags, x, y); }
-    void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override { OnSysChar(ch, repeat, flags); }
+    // Characters go on to the frame.
+    void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
 
     // ===== non-virtual operations =====
     void ResetRows();
     StockUserInfo* GetRowStock(int position) const;
     void RebuildColumnIdMap();
     int CollectColumnIndexes(std::uint16_t id, std::vector<int>& out);
-    void UpdateColumnWidth(int position, int length);
-    // The column of the id made as wide as that many digits of the body font; its index, -1
-    // when the grid has no such column.
-    int SetColumnWidthChars(std::uint16_t id, int chars);
-    void FitColumnWidths();
-    // Widens every column whose shown body texts are wider than it, so no number is cut, and
-    // gives the bars the new width; true when a column widened.
-    bool WidenColumnsToTheirTexts();
-    int SetColumnWidthForText(int idOrPosition, const std::string& text, int extra, std::uint16_t byPosition);
+    // The columns' widths, measured and fitted.
+    GridTableColumnWidths columnWidths{*this};
     void SetAutoScroll(int code);
     void SendSortRefreshRequest();
-    static void FormatMinuteTime(std::string& out, int index, int firstMinutes, int secondStart, int firstStart);
-    static bool GetTradingSegments(const StockUserInfo* stock, std::int16_t* minutes, std::int16_t* start,
-                                   std::int16_t* end, std::int64_t* openTime, std::int64_t* secondTime);
     void RefreshInfoMarks(PAGEINFO* range);
     // Arms the push repaint (the first push of a series).
     void ArmPushRedraw();
     // Arms the sort refresh after a ranking answer with a stale sort field.
     void ArmSortRefresh();
-    std::uint32_t GetPushRedrawId() const { return m_nPushRedrawId; }
-    std::uint32_t GetSortRefreshId() const { return m_nSortRefreshId; }
-    std::uint32_t GetRankingRetryId() const { return m_nRankingRetryId; }
-    std::uint32_t GetPushFillId() const { return m_nPushFillId; }
     // The rows of the current page are empty, waiting for a server ranking of the sort column.
     bool RowsAwaitRanking();
     // While the rows wait for a ranking, one is asked again in a while unless an answer comes.
@@ -282,40 +248,21 @@ public:
     // Rows listed for a new content ask their quotes in a while when nothing asked for them
     // meanwhile (a market table opened from a menu was left with its closes only).
     void AwaitRowQuotes();
-    std::uint32_t GetRowQuoteId() const { return m_nRowQuoteId; }
-    // The cursors of TrackStockDrag: over the grid, elsewhere.
-    static constexpr std::uint32_t kDragCursorOver = kQuoteDragCursorOver;
-    static constexpr std::uint32_t kDragCursorOut = kQuoteDragCursorOut;
 
 protected:
     int onCreate() override;
     void onDestroy() override;
     void onTimer(std::uint32_t timerId) override { OnTimer(timerId); }
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
-    void onSysKeyUp(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { OnSysKeyUp(vk, repeat, flags); }
-    void onKeyUp(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { OnKeyUp(vk, repeat, flags); }
 
     // Sets the row count, reporting a failed allocation to the user; false then.
     bool SetRowCountChecked(int count);
-    // The block's list rewritten once with the instruments (empty entries skipped); false when
-    // the write failed, which is logged.
-    bool RewriteBlock(const std::string& name, const std::vector<StockUserInfo*>& list);
-    std::string RequestBlockName() const { return requestInfo.GetName(); }
-    // The block a row taken out or moved is written to: the request's, else 自选板块.
-    std::string EditedBlockName() const
-    {
-        const std::string name = RequestBlockName();
-        return name.empty() ? "自选板块" : name;
-    }
-    // The instrument is the request record's current code.
-    bool IsRequestCode(const StockUserInfo* stock) const;
     // The column index the setters' column argument names (by id with kCellById alone).
     int ResolveColumn(int col, std::uint16_t flags);
 
 public:
     // Members, in the order of the data model.
     std::uint8_t serverOrderApplied = 0;
-    std::int16_t requestId = -1;
     int windowRowCount = 0;
     std::vector<StockUserInfo*> rowStocks;  // not owned; one empty entry per fixed row first
     int windowFirstRow = 0;
@@ -323,32 +270,19 @@ public:
     std::vector<StockUserInfo*> requestStocks;  // not owned
     std::vector<qzTableColume*> columns;        // owned: FreeColumns deletes them
     std::unordered_map<std::uint16_t, int> columnIndexById;
-    std::uint32_t redrawTimer = 0;
     std::uint32_t rowCountTimer = 0;
     int pendingRowCount = 0;
-    std::uint32_t sortRefreshTimer = 0;
-    std::uint32_t rankingRetryTimer = 0;
-    // A row is filled at its first push of a tick; its later pushes in the tick wait for the
-    // tick's end, each merged into the body kept, so a flood pushing a row hundreds of times a
-    // second fills it a few times. The rows filled this tick and those waiting, by row.
-    struct PendingPushFill {
-        CodeInfo code;
-        std::vector<std::uint8_t> head;  // the record up to its body
-        std::vector<std::uint8_t> body;  // merged with every push of the tick
-        int size = 0;
-        bool alternate = false;
-    };
-    std::uint32_t pushFillTimer = 0;
-    std::unordered_set<int> pushFilledRows;
-    std::map<int, PendingPushFill> pendingPushFills;
-    // Fills the waiting rows and ends the tick.
+    // The table's timers, in the order of their handles: the push repaint is the grid's
+    // "address", the sort refresh "address + 2".
+    GridTableTimer pushRedraw;
+    GridTableTimer sortRefresh;
+    GridTableRankingWait rankingWait;
+    GridTablePushFills pushFills;
+    GridTableTimer rowQuotes;
+    // Fills the rows whose pushes waited and ends the tick.
     void FlushPushFills();
-    std::uint32_t rowQuoteTimer = 0;
     // Set whenever this grid's request is built: its rows were asked for.
     bool rowsAsked = false;
-    // The serials of the last ranking this grid asked for and of its asks again while the rows
-    // wait: their answers are taken even when other windows have drawn serials since.
-    host::RequestSerials rankingSerials;
     host::AnswerSubscription frameAnswers;
     plat::WindowId answersFrom = 0;
     RequestInfo requestInfo;
@@ -368,9 +302,6 @@ public:
     static constexpr std::uint32_t kRowsAlsoFromStore = 1;
     // The send flags of the row request: sorted rows, or rows the store answers too.
     virtual std::uint32_t RowRequestFlags();
-    // The serial of the grid's next request: the current one while a frame refresh's follow-up
-    // asks, else a new one.
-    std::uint8_t TakeRequestSerial();
     bool IsLocalSortColumn();
     int CollectRequestStocks(std::vector<StockUserInfo*>* out);
     // The owner word the grid's requests carry.
@@ -416,35 +347,8 @@ public:
     // The price row of a value (a ladder table fills it); 0 when the table has none.
     virtual int FillPriceRow(double value) { return 0; }
     virtual bool HitTestCell(void* unused, int x, int y, struct StockPriceAtPoint* result);
-    static void AdjustDecimals(double value, int* decimals, int* multiplier);
-    virtual void OnMoneyFlowAnswer(const CommEventRecord* event);
-    virtual void FillMoneyFlowRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
-                                  std::int32_t preClose, const std::uint8_t* answer, const std::uint8_t* record,
-                                  const PushHighlight* highlight, std::uint16_t flags);
-    void ApplyStockOrder(const std::uint8_t* answer, std::size_t length);
-    // Row fills of older record forms that nothing calls: kept as slots, they fill nothing.
-    virtual void FillStockRowA(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
-                               std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
-                               const PushHighlight* record, std::uint16_t flags) {}
-    virtual void FillStockRowB(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
-                               std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
-                               const PushHighlight* record, std::uint16_t flags) {}
-    virtual void FillFuturesRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
-                                std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
-                                const PushHighlight* record, std::uint16_t flags) {}
-    virtual void FillStockRowC(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
-                               std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
-                               const PushHighlight* record, std::uint16_t flags) {}
-    virtual void FillStockRowD(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
-                               std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
-                               const PushHighlight* record, std::uint16_t flags) {}
-    virtual void FillFuturesSettleRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
-                                      std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
-                                      const PushHighlight* record, std::uint16_t flags) {}
-    virtual void FillFuturesDepthRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
-                                     std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
-                                     const PushHighlight* record, std::uint16_t flags) {}
-
+    // The money-flow answers into the rows.
+    GridTableMoneyFlow moneyFlow{*this};
     // The price divisor and decimals of an instrument through the current child frame; false
     // without one (then no row is filled).
     virtual bool GetQuotePriceFormat(const CodeInfo* code, std::int32_t* unit, std::int16_t* decimals);
@@ -482,7 +386,6 @@ protected:
                                                            std::vector<StockUserInfo*>* outStocks,
                                                            std::vector<std::vector<std::uint8_t>>* packets,
                                                            std::vector<std::uint16_t>* lengths);
-    std::uint16_t GetRequestColumnFlags();
     // The record's row, prices and fill; false when skipped.
     bool FillRecordRow(const std::uint8_t* record, int size, int row, StockUserInfo* stock,
                        const PushHighlight* highlight, std::uint16_t flags);
@@ -492,18 +395,6 @@ protected:
     // A pushed record: filled now, or merged to wait for the tick's end when its row was filled this tick.
     void TakePushedRecord(const std::uint8_t* record, int size, int row, StockUserInfo* stock,
                           PushHighlight* highlight, bool alternate);
-
-private:
-    std::uint32_t m_nPushRedrawId = 0;   // the grid's "address": push repaint
-    std::uint32_t m_nSortRefreshId = 0;  // "address + 2": sort refresh
-    std::uint32_t m_nRankingRetryId = 0;
-    std::uint32_t m_nPushFillId = 0;
-    std::uint32_t m_nRowQuoteId = 0;
-    bool rankingRetrying = false;
-    // Notes a ranking request of the serial; the rows waiting for it get a retry timer.
-    void NoteRankingRequest(std::uint8_t serial);
-    // Whether the answer is this grid's last ranking, whatever serial is current now.
-    bool IsPendingRankingAnswer(const std::uint8_t* answer, std::size_t length) const;
 
     // ===== row activation, keys and page linking =====
 public:
@@ -517,12 +408,7 @@ public:
     // The selection, then the owner page's code linking: the row published or opened.
     void OnLButtonDown(std::uint32_t flags, int x, int y) override;
     // After the arrow keys moved the focus row: a page that follows it opens the row.
-    void OnFocusRowMoved(int key);
-    void* OnPageLinkChanged(int flag) override
-    {
-        OnFocusRowMoved(flag);
-        return nullptr;
-    }
+    void* OnPageLinkChanged(int key) override;
     // The grid remembered a host page.
     bool HasHostPage() const { return m_pHostWnd != nullptr; }
     // The view that created the grid and hosts it (not owned).
@@ -541,18 +427,9 @@ public:
     virtual bool ExportText();
     virtual std::string GetTabSettingKey();
     virtual void Serialize(plat::Archive& ar);
-    // The default layout name of the request record.
-    static std::string DefaultLayoutNameFor(const RequestInfo& record);
-    // The listed instruments as lines "<market> <code> <name>" to the file; the count, -1 when
-    // the file could not be written ("导出板块失败, 请重试!" shown).
-    int WriteBlockText(const std::string& path);
     int menuColumn = -1;  // the column under the header menu
-    // The listed instruments to a text file the user picks; the count, -1 when cancelled or failed.
-    int ExportBlockToText();
-    // Removes the instrument (the focus row's when null) from the shown block; 1 done, 0 not.
-    int RemoveStockFromBlock(int save, StockUserInfo* instrument);
-    // Delete on a user block's table: the focused row leaves the block once the user says yes.
-    bool AskToRemoveFocusedFromBlock();
+    // The shown block's rows taken out, its file rewritten and exported.
+    GridTableBlockEdit blockEdit{*this};
     // Whether the header menu offers the column layouts.
     virtual bool UsesColumnLayouts() { return true; }
     // A report grid's header menu with the layouts; the chosen command carried out.
@@ -596,3 +473,6 @@ inline constexpr std::uint32_t kF5Key = 116;
 
 // The linked table's block name: the instrument name's first 8 GBK bytes cut at a character.
 std::string LinkedBlockName(const std::string& instrumentName);
+
+// The first shown row of the code (its market word must match when it has one), as FindRowByCode.
+StockUserInfo* FindShownRow(const std::vector<CKtGridTable::ShownRow>& shown, const CodeInfo* code, int* row);

@@ -109,22 +109,11 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
         ActivationSendToFrame(kCmdTrade, false);
         break;
     case KeyCommand::RemoveFromBlock:
-        AskToRemoveFocusedFromBlock();
+        blockEdit.AskToRemoveFocused();
         break;
     default:
         break;
     }
-}
-
-bool CKtGridTable::AskToRemoveFocusedFromBlock()
-{
-    // Only a user's block (自选 and the others of the user's list) gives its rows up.
-    if (RequestSourceClass(requestInfo) != kSourceCodeList) return false;
-    StockUserInfo* stock = GetFocusRowData();
-    if (!stock) return false;
-    const std::string question = "确定要将 " + stock->key.codeText() + " " + std::string(plat::trimWhite(stock->name)) + " 从板块中删除吗？";
-    if (plat::messageBox(this, question, "提示：", plat::MB_ICONQUESTION | plat::MB_YESNO) != plat::IDYES) return false;
-    return RemoveStockFromBlock(1, stock) == 1;
 }
 
 void CKtGridTable::OnSysKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
@@ -155,14 +144,15 @@ void CKtGridTable::OnLButtonDown(std::uint32_t flags, int x, int y)
     OpenRowStock(static_cast<int>(flags));
 }
 
-void CKtGridTable::OnFocusRowMoved(int key)
+void* CKtGridTable::OnPageLinkChanged(int key)
 {
     GridHost* host = GetGridHost();
     plat::Window* owner = GetOwnerView();
-    if (!LocateHostPage() || !host || !HostIsPage(owner)) return;
-    if (host->LinkedPageNameCount(owner) < 1) return;
-    if ((host->SplitViewStyle(owner) & kSplitFollowsFocusRow) == 0) return;
+    if (!LocateHostPage() || !host || !HostIsPage(owner)) return nullptr;
+    if (host->LinkedPageNameCount(owner) < 1) return nullptr;
+    if ((host->SplitViewStyle(owner) & kSplitFollowsFocusRow) == 0) return nullptr;
     OpenRowStock(key);
+    return nullptr;
 }
 
 void CKtGridTable::OnContextMenu(plat::Window*, plat::Point point)

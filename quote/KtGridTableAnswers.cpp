@@ -83,13 +83,6 @@ bool CKtGridTable::IsOwnPacket(const std::uint8_t* answer, std::size_t length) c
     return answer && requestOwner.IsOwnAnswer(answer, length);
 }
 
-bool CKtGridTable::IsPendingRankingAnswer(const std::uint8_t* answer, std::size_t length) const
-{
-    return length >= kRequestHeaderSize && GetAnswerU16(answer) == kRequestRanking &&
-           rankingSerials.Answers(answer, length) &&
-           IsOwnPacket(answer, length);
-}
-
 void CKtGridTable::HearAnswersOf(plat::WindowId frame)
 {
     if (frame == AnswersFrom()) return;
@@ -115,7 +108,9 @@ bool CKtGridTable::TakesAnswer(const CommEventRecord* event)
     const std::uint8_t* answer = AnswerBytes(event, &length);
     if (!answer || length < kRequestHeaderSize) return false;
     const int len = static_cast<int>(std::min<std::size_t>(length, 0x7FFFFFFF));
-    return IsCurrentReply(answer, len) || IsPendingRankingAnswer(answer, length);
+    if (IsCurrentReply(answer, len)) return true;
+    // This grid's last ranking, whatever serial is current now.
+    return GetAnswerU16(answer) == kRequestRanking && rankingWait.Answers(answer, length) && IsOwnPacket(answer, length);
 }
 
 void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
@@ -140,9 +135,7 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
     switch (type) {
     case kRequestRanking: {
         // Answered: no need to ask again, and an older answer of this grid is no longer taken.
-        rankingSerials.Clear();
-        if (rankingRetryTimer) killTimer(rankingRetryTimer);
-        rankingRetryTimer = 0;
+        rankingWait.Answered();
         PAGEINFO* page = GetCurrentPage();
         if (!page) return;
         if (count <= 0) {
@@ -184,7 +177,7 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
         OnQuoteTableAnswer(answer, nullptr, 0, event);
         return;
     case kAnswerMoneyFlow:
-        OnMoneyFlowAnswer(event);
+        moneyFlow.Take(event);
         UpdateColumnRanges();
         return;
     default:
@@ -201,7 +194,7 @@ bool CKtGridTable::FillRecordRow(const std::uint8_t* record, int size, int row, 
     std::vector<std::uint8_t> body;
     if (!shownBodies.Merge(stock->key, record + kRealTimeHeadSize, size, &body)) return false;
     // What fills the row now replaces a push waiting for it.
-    pendingPushFills.erase(row);
+    pushFills.Forget(row);
     return FillMergedRow(record + kRealTimeHeaderAt, body.data(), size, row, stock, highlight, flags);
 }
 
@@ -242,30 +235,23 @@ private:
 void CKtGridTable::TakePushedRecord(const std::uint8_t* record, int size, int row, StockUserInfo* stock,
                                     PushHighlight* highlight, bool alternate)
 {
-    if (!pushFillTimer && setTimer(m_nPushFillId, kPushFillTickMs)) pushFillTimer = m_nPushFillId;
-    // Without the tick's timer nothing would fill a waiting row: every push fills then.
-    if (!pushFillTimer || pushFilledRows.insert(row).second) {
+    if (pushFills.FillsNow(row)) {
         const AlternatePushScope scope(highlight, alternate);
         FillRecordRow(record, size, row, stock, highlight, kPushFlags);
         return;
     }
-    std::vector<std::uint8_t> body;
-    if (!shownBodies.Merge(stock->key, record + kRealTimeHeadSize, size, &body)) return;
-    PendingPushFill& pending = pendingPushFills[row];
+    GridTablePushFills::Pending pending;
+    if (!shownBodies.Merge(stock->key, record + kRealTimeHeadSize, size, &pending.body)) return;
     pending.code = stock->key;
     pending.head.assign(record, record + kRealTimeHeadSize);
-    pending.body = std::move(body);
     pending.size = size;
     pending.alternate = alternate;
+    pushFills.Wait(row, std::move(pending));
 }
 
 void CKtGridTable::FlushPushFills()
 {
-    if (pushFillTimer) killTimer(pushFillTimer);
-    pushFillTimer = 0;
-    pushFilledRows.clear();
-    std::map<int, PendingPushFill> waiting;
-    waiting.swap(pendingPushFills);
+    const std::map<int, GridTablePushFills::Pending> waiting = pushFills.EndTick();
     PushHighlight* highlight = GetPublicData() ? GetPublicData()->GetPushHighlight() : nullptr;
     const std::vector<ShownRow> shown = waiting.empty() ? std::vector<ShownRow>() : GetShownRows();
     for (const auto& [row, pending] : waiting) {
@@ -279,7 +265,7 @@ void CKtGridTable::FlushPushFills()
     }
     if (waiting.empty()) return;
     // A pushed price may be a digit longer (9.99 to 10.01).
-    if (WidenColumnsToTheirTexts()) InvalidateGrid();
+    if (columnWidths.WidenToTexts()) InvalidateGrid();
     ArmPushRedraw();
 }
 
@@ -304,7 +290,7 @@ void CKtGridTable::OnQuoteTableAnswer(const std::uint8_t* answer, const std::uin
         record += kRealTimeHeadSize + size;
     }
     // A price of more places or a longer name than the column was sized for widens it.
-    WidenColumnsToTheirTexts();
+    columnWidths.WidenToTexts();
     InvalidateGrid();
 }
 
@@ -348,10 +334,9 @@ void CKtGridTable::OnRankTableAnswer(const CommEventRecord* event, const std::ui
         ++row;
         record = next;
     }
-    WidenColumnsToTheirTexts();
+    columnWidths.WidenToTexts();
     InvalidateGrid();
     if (IsSortColumnStale()) {
-        if (sortRefreshTimer) killTimer(sortRefreshTimer);
         ArmSortRefresh();
     }
 }
@@ -381,7 +366,7 @@ void CKtGridTable::OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* 
             TakePushedRecord(record, size, row, stock, highlight, alternate);
         record += kRealTimeHeadSize + size;
     }
-    if (WidenColumnsToTheirTexts()) InvalidateGrid();
+    if (columnWidths.WidenToTexts()) InvalidateGrid();
     ArmPushRedraw();
 }
 

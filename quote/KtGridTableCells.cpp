@@ -124,7 +124,7 @@ int CKtGridTable::SetCellText(int row, int col, std::int32_t value, std::int32_t
         }
     }
     if (!CKtGridCtrl::SetItemText(row, col, text, flags, copy ? &*copy : nullptr)) return -1;
-    UpdateColumnWidth(col, (flags & kCellWiden) ? ColumnTextLength(text) : 0);
+    columnWidths.Update(col, (flags & kCellWiden) ? ColumnTextLength(text) : 0);
     return 1;
 }
 
@@ -141,7 +141,7 @@ int CKtGridTable::SetCellNumber(int row, int col, const float* value, std::int32
     if (text == GetItemText(row, col)) return 1;
     const std::optional<PushHighlight> copy = OwnTextColour(record);
     if (!CKtGridCtrl::SetItemText(row, col, text, flags, copy ? &*copy : nullptr)) return -1;
-    UpdateColumnWidth(col, (flags & kCellWiden) ? ColumnTextLength(text) : 0);
+    columnWidths.Update(col, (flags & kCellWiden) ? ColumnTextLength(text) : 0);
     return 1;
 }
 
@@ -156,7 +156,7 @@ int CKtGridTable::SetCellMarkupText(int row, int col, std::string text, std::uin
     if (!CKtGridCtrl::SetItemText(row, col, text, flags, copy ? &*copy : nullptr)) return -1;
     if (row < m_nFixedRowCount)
         if (qzTableColume* column = GetColumn(col)) column->text = text;
-    UpdateColumnWidth(col, (flags & kCellWiden) ? ColumnTextLength(RemoveSubMarkup(text)) : 0);
+    columnWidths.Update(col, (flags & kCellWiden) ? ColumnTextLength(RemoveSubMarkup(text)) : 0);
     return row;
 }
 
@@ -171,27 +171,49 @@ int CKtGridTable::GetColumnValueText(std::uint16_t id, const std::string& code, 
     return index;
 }
 
-CKtGridTable::RowCodeColumns CKtGridTable::GetRowCodeColumns()
+namespace {
+
+// The columns whose cells name a row's instrument (the name's, else the code's); -1 for none.
+struct RowCodeColumns {
+    int name;
+    int code;
+};
+
+RowCodeColumns RowCodeColumnsOf(CKtGridTable& table)
 {
-    auto indexOf = [this](std::uint16_t id) {
-        const int col = LookupColumnIndex(id);
-        return col >= 0 ? col : GetColumnIndexById(id);
+    auto indexOf = [&table](std::uint16_t id) {
+        const int col = table.LookupColumnIndex(id);
+        return col >= 0 ? col : table.GetColumnIndexById(id);
     };
     return {indexOf(quotecol::kName), indexOf(quotecol::kCode)};
 }
 
-StockUserInfo* CKtGridTable::RowCodeItemIn(int row, const RowCodeColumns& columns)
+StockUserInfo* RowCodeItemIn(const CKtGridTable& table, int row, const RowCodeColumns& columns)
 {
     if (row < 1) return nullptr;
-    auto dataOf = [this, row](int col) -> StockUserInfo* {
-        const CGridCell* cell = col >= 0 ? GetCell(row, col) : nullptr;
+    auto dataOf = [&table, row](int col) -> StockUserInfo* {
+        const CGridCell* cell = col >= 0 ? table.GetCell(row, col) : nullptr;
         return cell ? reinterpret_cast<StockUserInfo*>(cell->data) : nullptr;
     };
     if (StockUserInfo* stock = dataOf(columns.name)) return stock;
     return dataOf(columns.code);
 }
 
-StockUserInfo* CKtGridTable::GetRowCodeItem(int row) { return RowCodeItemIn(row, GetRowCodeColumns()); }
+} // namespace
+
+StockUserInfo* CKtGridTable::GetRowCodeItem(int row) { return RowCodeItemIn(*this, row, RowCodeColumnsOf(*this)); }
+
+std::vector<CKtGridTable::ShownRow> CKtGridTable::GetShownRows()
+{
+    std::vector<ShownRow> shown;
+    const int first = GetTopleftNonFixedCell().row;
+    int last = GetVisibleNonFixedCellRange().maxRow;
+    if (HasColumnSets()) last *= m_nColSets;
+    const RowCodeColumns columns = RowCodeColumnsOf(*this);
+    for (int r = std::max(first, 0); r <= last; ++r)
+        if (StockUserInfo* stock = RowCodeItemIn(*this, r, columns)) shown.push_back({r, stock});
+    return shown;
+}
 
 std::uintptr_t CKtGridTable::GetItemData(int row, int col)
 {
@@ -288,7 +310,7 @@ void CKtGridTable::FillCell(int row, int col, CGridCell* cell, StockUserInfo* st
             cell->Reset();
         mode = kFillMeasure;
     }
-    if (mode != kFillQuiet) UpdateColumnWidth(col, ColumnTextLength(RemoveSubMarkup(cell->text)));
+    if (mode != kFillQuiet) columnWidths.Update(col, ColumnTextLength(RemoveSubMarkup(cell->text)));
     if (mode != kFillMeasure && mode != kFillQuiet) RedrawCell(row, col, dc);
 }
 

@@ -1,5 +1,4 @@
-// The quote grid's table commands, its text export, the layout kept per report tab and the
-// block export.
+// The quote grid's table commands, its text export and the layout kept per report tab.
 #include "host/Messages.h"
 #include "quote/KtGridTable.h"
 
@@ -35,7 +34,6 @@ namespace {
 constexpr const char* kTabLayoutSection = "报表TAB对应的抬头";
 constexpr const char* kTabSettingSuffix = "-报表标签设置";
 constexpr const char* kNoLayoutName = "缺省";
-constexpr const char* kBlockExportFailed = "导出板块失败, 请重试!";
 constexpr std::uint32_t kDisplayModeBits = 0x400F;
 constexpr std::uint32_t kFirstLayoutCommand = 27448;
 constexpr std::uint32_t kLastLayoutCommand = 27467;
@@ -74,7 +72,7 @@ void CommandWriteProfile(const std::string& section, const std::string& key, con
 
 } // namespace
 
-std::string CKtGridTable::DefaultLayoutNameFor(const RequestInfo& record)
+std::string DefaultLayoutNameFor(const RequestInfo& record)
 {
     const std::uint32_t source = RequestSourceClass(record);
     if (source == kSourceBlock || source == kSourceCodeList) return "自选";
@@ -143,28 +141,6 @@ void CKtGridTable::Serialize(plat::Archive& ar)
 std::string CKtGridTable::GetGridInfoDir() { return GetUserDataPath(kFolderSaveGridInfo, 0); }
 
 bool CKtGridTable::ExportText() { return SaveAsCsv(GetGridInfoDir() + GetGridName() + ".TXT"); }
-
-int CKtGridTable::WriteBlockText(const std::string& path)
-{
-    std::string text;
-    int count = 0;
-    for (StockUserInfo* stock : rowStocks) {
-        if (!stock) continue;
-        std::string name = stock->name;
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-        char head[32];
-        std::snprintf(head, sizeof head, "%i %.6s ", static_cast<int>(static_cast<std::int16_t>(stock->key.market)),
-                      stock->key.code);
-        text += head + name + "\r\n";
-        ++count;
-    }
-    if (!plat::writeFileAtomic(path, text)) {
-        plat::messageBox(this, kBlockExportFailed, {}, plat::MB_OK);
-        return -1;
-    }
-    return count;
-}
 
 bool CKtGridTable::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
@@ -315,44 +291,4 @@ void CKtGridTable::EditColumnProperties()
         record->textColor = GetColorValuePtr(entry->colorId);
     }
     InvalidateGrid();
-}
-
-int CKtGridTable::RemoveStockFromBlock(int save, StockUserInfo* instrument)
-{
-    if (!instrument) instrument = GetFocusRowData();
-    if (!instrument) return 0;
-    const std::string listName = requestInfo.GetName();
-    if (std::string(instrument->key.code, strnlen(instrument->key.code, sizeof instrument->key.code)) == "USD" &&
-        (listName == "综合板块" || listName == "悬浮看盘板块")) {
-        plat::messageBox(this, "系统板块主力商品不能删除!", {}, plat::MB_OK);
-        return 0;
-    }
-    auto at = std::find(rowStocks.begin(), rowStocks.end(), instrument);
-    if (at != rowStocks.end()) rowStocks.erase(at);
-    if (save) RewriteBlock(EditedBlockName(), rowStocks);
-    GridTableInfo info;
-    info.flags = kTableQuoteRows;
-    info.rows = m_nRowCount;
-    info.fixedRows = m_nFixedRowCount;
-    SetupTable(&info);
-    RequestRowData();
-    if (rowStocks.size() == 1) {
-        static const plat::MsgId activeTab = plat::registerMessage(kMsgChangeActiveTab);
-        if (plat::Window* p = parent()) p->send(activeTab, 1, 0);
-    }
-    return 1;
-}
-
-int CKtGridTable::ExportBlockToText()
-{
-    std::string defaultName;
-    if (GridHost* host = GetGridHost()) defaultName = host->PageTitle(WorkspaceActivePage());
-    // The page title is only offered as a name when it is a plain file name.
-    if (!plat::isSafeFileName(defaultName)) defaultName.clear();
-    COstFileDialogBase dialog(false, "txt", defaultName, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
-                              "文本文件(*.txt)|*.txt||", nullptr);
-    if (dialog.doModal() != plat::IDOK) return -1;
-    const std::string path = dialog.getPathName();
-    if (path.empty()) return -1;
-    return WriteBlockText(path);
 }

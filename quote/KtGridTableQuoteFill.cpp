@@ -12,6 +12,7 @@
 #include "common/instruments/ForeignFutures.h"
 #include "host/Workspace.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/Text.h"
 #include "quote/KtExchangeRate.h"
 #include "data/comm/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecord.h"
@@ -115,7 +116,7 @@ bool IsHitTestPriceColumn(std::uint16_t id)
 
 } // namespace
 
-void CKtGridTable::AdjustDecimals(double value, int* decimals, int* multiplier)
+void AdjustDecimals(double value, int* decimals, int* multiplier)
 {
     if (value >= 1.0 || value <= -1.0 || value == 0.0) return;
     int dec = 0;

@@ -52,9 +52,8 @@ void PutRequestCode(std::uint8_t* at, const StockUserInfo* stock)
     if (stock) stock->key.toBytes(at);
 }
 
-} // namespace
-
-std::uint16_t CKtGridTable::GetRequestColumnFlags()
+// The money-flow groups the columns show, as flags of the quote request.
+std::uint16_t RequestColumnFlags(const std::vector<qzTableColume*>& columns)
 {
     std::uint16_t flags = 0;
     for (const qzTableColume* column : columns) {
@@ -66,6 +65,8 @@ std::uint16_t CKtGridTable::GetRequestColumnFlags()
     }
     return flags;
 }
+
+} // namespace
 
 bool CKtGridTable::IsLocalSortColumn()
 {
@@ -189,11 +190,12 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRankRequest(std::uint16_t* le
             PutRequestU32(r + valuesAt + 4 * i, bits);
         }
     }
-    PutRequestU16(r + kRequestFlagsAt, static_cast<std::uint16_t>(kRowRequestFlags | GetRequestColumnFlags()));
+    PutRequestU16(r + kRequestFlagsAt, static_cast<std::uint16_t>(kRowRequestFlags | RequestColumnFlags(columns)));
     PutRequestU32(r + kRequestOwnerAt, GetOwnerWord());
     if (outStocks) CollectStocks(outStocks, 2);
     if (length) *length = static_cast<std::uint16_t>(size);
-    NoteRankingRequest(serial);
+    rankingWait.Asked(serial);
+    AwaitRanking();
     return request;
 }
 
@@ -213,7 +215,7 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildQuoteListFromRows(
     std::vector<StockUserInfo*> window;
     window.reserve(static_cast<std::size_t>(count) + 1);
     for (int row = first; row <= first + count; ++row) window.push_back(GetRowCodeItem(row));
-    const std::uint16_t columnFlags = GetRequestColumnFlags();
+    const std::uint16_t columnFlags = RequestColumnFlags(columns);
     const std::uint16_t mainFlags = static_cast<std::uint16_t>(kRowRequestFlags | columnFlags | kRowRequestListFlag);
 
     if (RequestSourceClass(requestInfo) == kSourceCodeList) {
@@ -291,11 +293,10 @@ bool CKtGridTable::SendGridRequests(std::uint8_t serial, std::vector<std::vector
     return true;
 }
 
-std::uint8_t CKtGridTable::TakeRequestSerial() { return NextRequestSerial(inRefreshSerial ? 0 : 1); }
-
 void CKtGridTable::RequestRowData()
 {
-    const std::uint8_t serial = TakeRequestSerial();
+    // The current serial while a frame refresh's follow-up asks, else a new one.
+    const std::uint8_t serial = NextRequestSerial(inRefreshSerial ? 0 : 1);
     std::vector<std::vector<std::uint8_t>> packets;
     std::vector<std::uint16_t> lengths;
     std::uint16_t length = 0;
@@ -313,7 +314,8 @@ std::uint32_t CKtGridTable::RowRequestFlags()
 
 void CKtGridTable::SendRequest(int, int, int fallback)
 {
-    const std::uint8_t serial = TakeRequestSerial();
+    // The current serial while a frame refresh's follow-up asks, else a new one.
+    const std::uint8_t serial = NextRequestSerial(inRefreshSerial ? 0 : 1);
     std::vector<std::vector<std::uint8_t>> packets;
     std::vector<std::uint16_t> lengths;
     std::uint16_t length = 0;

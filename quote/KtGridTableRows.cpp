@@ -101,22 +101,10 @@ void CKtGridTable::RefreshInfoMarks(PAGEINFO* range)
 
 // ---- finding rows ----------------------------------------------------------------------
 
-std::vector<CKtGridTable::ShownRow> CKtGridTable::GetShownRows()
-{
-    std::vector<ShownRow> shown;
-    const int first = GetTopleftNonFixedCell().row;
-    int last = GetVisibleNonFixedCellRange().maxRow;
-    if (HasColumnSets()) last *= m_nColSets;
-    const RowCodeColumns columns = GetRowCodeColumns();
-    for (int r = std::max(first, 0); r <= last; ++r)
-        if (StockUserInfo* stock = RowCodeItemIn(r, columns)) shown.push_back({r, stock});
-    return shown;
-}
-
-StockUserInfo* CKtGridTable::FindShownRow(const std::vector<ShownRow>& shown, const CodeInfo* code, int* row)
+StockUserInfo* FindShownRow(const std::vector<CKtGridTable::ShownRow>& shown, const CodeInfo* code, int* row)
 {
     if (!code) return nullptr;
-    for (const ShownRow& r : shown) {
+    for (const CKtGridTable::ShownRow& r : shown) {
         // An index and a share may share a code: a market given must match too.
         if (code->market != 0 && code->market != r.stock->key.market) continue;
         if (!IsSameCodeText(&r.stock->key, code)) continue;
@@ -183,47 +171,6 @@ int CKtGridTable::CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t k
     return static_cast<int>(out->size());
 }
 
-int CKtGridTable::RemoveSelectedFromBlock(const std::string& name)
-{
-    if (name.empty() || m_mapSelected.empty()) return 0;
-    const GridCellRange range = GetSelectionBounds();
-    if (!IsValidRange(range)) return 0;
-    const int col = m_nFixedColCount;
-    for (int row = range.minRow; row <= range.maxRow; ++row)
-        if (CGridCell* cell = GetCell(row, col); cell && (cell->state & kCellSelected)) cell->state = kCellMarked;
-    const int firstData = std::max(range.minRow, m_nFixedRowCount);
-    for (int row = range.maxRow; row >= firstData;) {
-        const CGridCell* cell = GetCell(row, col);
-        if (cell && cell->state == kCellMarked) {
-            DeleteRow(row);
-            // The row list follows the rows, so the block keeps what is shown.
-            if (row < static_cast<int>(rowStocks.size())) rowStocks.erase(rowStocks.begin() + row);
-            if (row >= m_nRowCount) --row;
-        } else {
-            --row;
-        }
-    }
-    const int top = GetTopleftNonFixedCell().row;
-    const int last = GetVisibleNonFixedCellRange().maxRow;
-    std::vector<StockUserInfo*> kept;
-    for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {
-        if (row >= top && row <= last)
-            for (int c = m_nFixedColCount; c < m_nColCount; ++c)
-                if (CGridCell* cell = GetCell(row, c)) cell->state &= ~kCellSelected;
-        if (StockUserInfo* stock = GetRowCodeItem(row)) kept.push_back(stock);
-    }
-    m_cellFocus = CCellID(0, 0);
-    m_cellAnchor = CCellID(0, 0);
-    m_cellPressed = CCellID(0, 0);
-    m_mapSelected.clear();
-    m_mapSelectedBefore.clear();
-    InvalidateGrid();
-    // One whole-file rewrite in place of the empty-then-append pair, so a failed write keeps
-    // the old block; codes the instrument table doesn't know stay in it.
-    RewriteBlock(name, kept);
-    return 0;
-}
-
 // ---- automatic paging ------------------------------------------------------------------
 
 void CKtGridTable::SetAutoScroll(int code)
@@ -285,25 +232,13 @@ int CKtGridTable::LocateHostPage()
     return 0;
 }
 
-void CKtGridTable::PlaceInRect(plat::Window* page, int left, int top, int right, int bottom)
-{
-    if (!HostIsPage(page)) return;
-    plat::Rect rc;
-    HostPageViewRect(page, &rc);
-    rc.left += left + 1;
-    rc.top += top + 1;
-    rc.right -= right;
-    rc.bottom -= bottom;
-    moveWindow(rc, false);
-}
-
 bool CKtGridTable::IsSameRequest(const RequestInfo* key)
 {
     return key && key->first == requestInfo.first && key->second == requestInfo.second &&
            key->market == requestInfo.market;
 }
 
-void CKtGridTable::OnSysChar(std::uint32_t ch, std::uint32_t, std::uint32_t)
+void CKtGridTable::OnChar(std::uint32_t ch, std::uint32_t, std::uint32_t)
 {
     if (plat::Window* frame = WorkspaceFrame()) frame->send(plat::WM_CHAR, ch, kForwardedCharFlags);
 }

@@ -389,7 +389,7 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
 
     grid = GetGrid();
     if (!grid) return 0;
-    const int refreshed = grid->RefreshAll(record);
+    const int refreshed = grid->OpenRequest(record, 0);
     if (refreshed != 0 && refreshed != 3) grid->ResetScrollBars();
     if (UseHtmlReport())
         EnsureHtmlView(plat::profile::readString(kOptionSection, kHtmlPageKey, kDefaultHtmlPage, GetFilterMenuCfgPath()));
@@ -402,7 +402,7 @@ void CTableBaseWnd::ApplyToGrid(CKtGridTable* grid, const formula::FormulaParamI
 {
     GridTableInfo definition;
     grid->SetRequestInfo(&record);
-    grid->SetLayoutName(layoutName);
+    grid->SetTabTitle(layoutName);
     definition.name = grid->LoadTabTitles(kDefaultLayout);
     if (node) {
         node->layoutName = CutName(definition.name);
@@ -606,10 +606,10 @@ int CTableBaseWnd::OnTabChanged(plat::WParam, plat::LParam l)
     GridTableInfo definition;
     grid->SetRequestInfo(&node->request);
     ExpandMarketGroup(&node->request);
-    grid->SetLayoutName(node->name);
+    grid->SetTabTitle(node->name);
     definition.name = grid->LoadTabTitles(kDefaultLayout);
     grid->SetupTable(&definition);
-    const int refreshed = grid->RefreshAll(&node->request);
+    const int refreshed = grid->OpenRequest(&node->request, 0);
     if (refreshed != 0 && refreshed != 3) grid->ResetScrollBars();
     grid->RequestRowData();
     return 0;

@@ -16,6 +16,7 @@
 #include "controls/InPlaceEdit.h"
 #include "controls/KtHelpID.h"
 #include "controls/grid/CellID.h"
+#include "controls/grid/GridClipboard.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridFlags.h"
 #include "controls/grid/GridItemInfo.h"
@@ -101,6 +102,8 @@ struct GridDrawRequest {
 };
 
 class CKtGridCtrl : public plat::Window, public CKtHelpID, public InPlaceEditHost {
+    friend class GridClipboard;
+
 public:
     CKtGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
     ~CKtGridCtrl() override;
@@ -196,7 +199,6 @@ public:
     int GetHeaderRowHeightNeeded(int row, plat::Dc* dc);
     bool FitColumnToCells(int col, bool reset = true);
     bool FitRowToCells(int row, bool reset = true);
-    void FitAllColumns(bool reset = true);
     void StretchColumns();
 
     // --- geometry (grid-window client pixels) ---
@@ -211,7 +213,6 @@ public:
     bool IsCellShown(int row, int col);
     void InvalidateCell(const CCellID& cell);
     bool GetVertScrollInfo(GridScrollState* info);
-    bool GetGridTextMetrics(plat::Dc* dc, plat::TextMetrics* metrics) const;
 
     // --- scrolling: the window's bars, or the quote-table window's when it holds the grid ---
     int GetBarPosition(int bar, bool track = false);
@@ -245,8 +246,6 @@ public:
     void KeepHorzPositionInRange();
     int GetPagedHeight() const;
     void LocateCode(const StockUserInfo* code);
-    int GetFirstVisibleDataIndex();
-    int GetVisibleRowCount();
     bool IsHostWindowValid() const;
 
     // --- the grid rectangle and invalidation ---
@@ -294,10 +293,8 @@ public:
     virtual void SetDataRange(PAGEINFO* page) {}
     virtual void SetDataRowCount(int count) {}
     virtual int RemoveColumn(int index) { return 0; }
-    virtual void OnDrawOverlay(plat::Dc& dc) {}
     virtual bool DrawCellHook(plat::Dc& dc, int left, int top, int right, int bottom, int row) { return false; }
     virtual bool IsFixedLayout() { return false; }
-    virtual void OnCellDrawn(plat::Dc& dc, int row, int col, const plat::Rect& rect) {}
     virtual std::unique_ptr<CGridCell> CreateCellForColumn(int row, int col, const GridItemInfo* item);
     virtual std::unique_ptr<CGridCell> CreateCell(int row, int col);
     virtual void ResetCell(CGridCell* cell, int row, int col);
@@ -319,7 +316,6 @@ public:
     virtual std::string GetColumnValueText(int row, int col, int* value);
     virtual int LookupColumnIndex(std::uint16_t id) { return -1; }
     virtual int MoveRowData(int from, int to, int extra) { return 0; }
-    virtual void LoadColumnLayouts() {}
     virtual int LocateHostPage() { return 0; }
     virtual plat::Window* GetParentChildFrame();
     virtual plat::Window* GetParentPage();
@@ -334,7 +330,6 @@ public:
     virtual void* QueryDrawState(plat::Dc* dc) { return nullptr; }
     virtual bool ForwardToParentPage(plat::Window* wnd);
     virtual bool CanSelectCell(int row, int col) { return true; }
-    virtual bool OnClickLinkCell(std::uint32_t flags, int x, int y) { return false; }
 
     // --- painting ---
     virtual void OnDraw(plat::Dc& dc);
@@ -351,7 +346,6 @@ public:
 
     // --- cell drawing ---
     virtual plat::Size GetStringExtent(int row, int col, const std::string& text, plat::Dc* dc);
-    virtual plat::Size GetCellExtent(int row, int col, plat::Dc* dc, int chars);
     virtual plat::Size GetTextExtent(int row, int col, plat::Dc* dc);
     virtual bool IsLinkCell(plat::Dc& dc, int row, int col, const plat::Rect& rect, const GridItemInfo& item,
                             qzTableColume* column);
@@ -375,14 +369,12 @@ public:
     virtual std::string GetTitleTipText() { return {}; }
     virtual void DrawRowRange(plat::Dc* dc, int first, int last, bool select, std::uint32_t flags);
     virtual bool HitTestLinkCell(plat::Point point, CCellID* cell);
-    virtual void SetCellHighlight(int row, int col, bool clear);
     virtual CCellID FindFirstEmptyRow(int col);
     virtual void RedrawVisibleCells();
     void RedrawFixedRows();
     plat::Color GetGridBackColour() const;
     bool IsTextBoxColumn(const GridFrameColours* frame, qzTableColume* column) const;
     bool HasCellData(int row, int col);
-    bool SetCellFromItem(int row, int col, const GridItemInfo* item);
     static void DrawMarkupText(plat::Dc& dc, const std::string& text, const plat::Rect& rect, unsigned format);
     // A value in the sign and column colours of a column id; the rectangle's right edge, 0
     // when the id has no dictionary entry.
@@ -431,19 +423,8 @@ public:
     // --- editing, clipboard and sorting ---
     bool CanEditCell(int row, int col);
     void OnEndInPlaceEdit(plat::NotifyHeader* header, plat::LParam* result);
-    // The focus row's instrument record (market word, then the 6 code bytes); empty when
-    // there is no focus row record.
-    virtual std::vector<std::uint8_t> CopyTextFromGrid();
-    virtual void CutSelectedText();
-    virtual bool PasteTextToGrid(int row, int col, const std::string& text);
-    void OnEditCopy();
-    void OnEditCut();
-    void OnEditPaste();
-    void OnEditSelectAll();
-    bool CanEditCopy();
-    bool CanEditCut();
-    bool CanEditPaste();
-    bool CanEditSelectAll() { return TestFlags(kGridSelection) != 0; }
+    // Cut, copy and paste, and whether each can be done.
+    GridClipboard clipboard{*this};
     bool SortByColumn(int col, bool order, bool keepFocus);
     virtual bool SortTextItems(int col, bool order, int low, int high);
     virtual void OnEditCell(int row, int col, std::uint32_t key) {}
@@ -453,7 +434,6 @@ public:
 
     // --- sorting support ---
     virtual void OnFixedRowClick(const CCellID& cell, int direction);
-    virtual void OnFixedColumnClick(const CCellID& cell);
     virtual int CompareCellText(const std::string& a, const std::string& b);
     virtual bool IsColumnSortable(int row, int col);
     virtual bool ClearSortColumn();
@@ -588,10 +568,6 @@ public:
     plat::Bitmap m_drawSurface;
     float m_fZoom = 0.0f;
     bool m_bZoomOn = false;
-    // Kept inside the base for the derived grids (a word, a pointer, a flag).
-    std::uint16_t m_wDerivedWord = 0;
-    void* m_pDerivedData = nullptr;
-    bool m_bDerivedFlag = false;
 
 private:
     std::uint32_t m_nSelfTimerId = 0;
@@ -683,8 +659,6 @@ public:
     std::string GetShownText(int row, int col);
     // As RedrawCell, the cell's text in the record's flash colour.
     bool RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight* hint);
-    // Rows set by count without the row-count timer.
-    bool m_bPlainRows = false;
     // The last cells of every instrument shown; null until first used.
     std::unique_ptr<COstGridSaveData> m_pSaveData;
     // The record of the pushed cell being redrawn, else null.

@@ -526,12 +526,6 @@ bool CKtGridCtrl::FitRowToCells(int row, bool reset)
     return true;
 }
 
-void CKtGridCtrl::FitAllColumns(bool reset)
-{
-    for (int col = 0; col < m_nColCount; ++col) FitColumnToCells(col, false);
-    if (reset) ResetScrollBars();
-}
-
 void CKtGridCtrl::StretchColumns()
 {
     if (m_nColCount <= 0) return;

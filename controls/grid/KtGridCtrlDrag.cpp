@@ -228,7 +228,6 @@ bool CKtGridCtrl::MoveColumn(int from, int to, int extra)
     DeleteColumn(inserted <= from ? from + 1 : from);
     ResetScrollBars();
     InvalidateGrid();
-    LoadColumnLayouts();
     return true;
 }
 

@@ -235,19 +235,6 @@ CCellID CKtGridCtrl::FindFirstEmptyRow(int col)
     return CCellID(m_nRowCount, col);
 }
 
-bool CKtGridCtrl::SetCellFromItem(int row, int col, const GridItemInfo* item)
-{
-    GRID_ROW* r = GetRow(row);
-    if (!item || !r) return false;
-    CGridCell* cell = GetCell(row, col);
-    if (!cell) return false;
-    const std::int32_t mask = item->GetMask();
-    if (mask & kGridMaskText) cell->text = item->text;
-    if (mask & kGridMaskParam) cell->data = item->param;
-    if (mask & kGridMaskState) cell->state = item->state;
-    return true;
-}
-
 // ---- extents ----------------------------------------------------------------------------
 
 plat::Size CKtGridCtrl::GetStringExtent(int row, int col, const std::string& text, plat::Dc* dc)
@@ -260,15 +247,6 @@ plat::Size CKtGridCtrl::GetStringExtent(int row, int col, const std::string& tex
     size.cx += 2 * kMargin;
     size.cy += 2 * kMargin;
     return size;
-}
-
-plat::Size CKtGridCtrl::GetCellExtent(int row, int col, plat::Dc* dc, int chars)
-{
-    plat::Dc own;
-    plat::Dc& d = dc ? *dc : own;
-    plat::FontSelect font(d, GetCellFont(row, col));
-    const plat::Size a = d.getTextExtent("A");
-    return {a.cx * (chars + 1) + 4 * kMargin, a.cy + 2 * kMargin};
 }
 
 plat::Size CKtGridCtrl::GetTextExtent(int row, int col, plat::Dc* dc)
@@ -920,20 +898,6 @@ void CKtGridCtrl::DrawRowRange(plat::Dc* dc, int first, int last, bool select, s
             DrawCell(dc, row, col, rc, 0, 0, false, mode);
         }
     }
-}
-
-void CKtGridCtrl::SetCellHighlight(int row, int col, bool clear)
-{
-    CGridCell* cell = GetCell(row, col);
-    if (!cell) return;
-    if (clear)
-        cell->state &= ~kCellFramed;
-    else
-        cell->state |= kCellFramed;
-    plat::Rect rc;
-    if (!CanDraw() || !GetCellClientRect(row, col, &rc)) return;
-    auto dc = GetGridDC();
-    if (dc) DrawCell(&dc->dc(), row, col, rc);
 }
 
 bool CKtGridCtrl::HitTestLinkCell(plat::Point point, CCellID* out)

@@ -198,14 +198,6 @@ void CKtGridCtrl::InvalidateCell(const CCellID& cell)
     InvalidateGridRect(rc, true);
 }
 
-bool CKtGridCtrl::GetGridTextMetrics(plat::Dc* dc, plat::TextMetrics* metrics) const
-{
-    if (!dc || !metrics) return false;
-    *metrics = dc->getTextMetrics();
-    metrics->aveCharWidth = dc->getTextExtent("0").cx;
-    return true;
-}
-
 // ---- the grid rectangle and invalidation ---------------------------------------------------
 
 void CKtGridCtrl::GetGridRect(plat::Rect* rect)

@@ -84,10 +84,10 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
     int force = 0;
     if (Held(plat::VK_CONTROL)) {
         switch (key) {
-        case 'A': OnEditSelectAll(); break;
-        case 'C': OnEditCopy(); break;
-        case 'V': OnEditPaste(); break;
-        case 'X': OnEditCut(); break;
+        case 'A': SelectWholeGrid(); break;
+        case 'C': clipboard.Copy(); break;
+        case 'V': clipboard.PasteAtFocus(); break;
+        case 'X': clipboard.Cut(); break;
         default: break;
         }
     }

@@ -367,7 +367,6 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
     }
     if (!plat::isWindow(self)) return;
     m_ptMouse = {x, y};
-    OnClickLinkCell(flags, x, y);
 }
 
 void CKtGridCtrl::OnLButtonUp(std::uint32_t flags, int x, int y)

@@ -320,11 +320,4 @@ void CKtGridCtrl::LocateCode(const StockUserInfo* code)
     DrawRowRange(target, row, row, true, 0);
 }
 
-int CKtGridCtrl::GetFirstVisibleDataIndex() { return GetTopleftNonFixedCell().row - 1; }
-
-int CKtGridCtrl::GetVisibleRowCount()
-{
-    return GetVisibleNonFixedCellRange().maxRow - (GetTopleftNonFixedCell().row - 1);
-}
-
 bool CKtGridCtrl::IsHostWindowValid() const { return m_pHostWnd && m_pHostWnd->exists(); }

@@ -82,13 +82,6 @@ void CKtGridCtrl::OnFixedRowClick(const CCellID& cell, int direction)
     plat::setCursor(before);
 }
 
-void CKtGridCtrl::OnFixedColumnClick(const CCellID& cell)
-{
-    if (!IsValid(cell)) return;
-    m_nMouseState = cell.row < m_nFixedRowCount ? 1 : 3;
-    ExtendSelection(cell);
-}
-
 int CKtGridCtrl::CompareCellText(const std::string& a, const std::string& b)
 {
     if (!(m_dwSortColFlags & (kSortNumeric | kSortNumericAlt))) {

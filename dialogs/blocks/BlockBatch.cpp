@@ -20,7 +20,7 @@ constexpr plat::DluRect kBatchTickAllRect{62, 166, 36, 14};
 constexpr plat::DluRect kBatchUntickAllRect{101, 166, 36, 14};
 constexpr plat::DluRect kBatchCloseRect{140, 166, 38, 14};
 constexpr plat::DluRect kBatchRemoveRect{7, 148, 60, 14};
-constexpr int kBatchRowsInView = 2;
+constexpr std::uint8_t kBatchRowsInView = 2;
 constexpr int kBatchTicked = 1;
 
 plat::DialogTemplate BatchBatchTemplate()
@@ -51,7 +51,7 @@ std::vector<StockUserInfo*> StocksInViewOf(PageAccess* page)
         const plat::TreeItem group = selected ? tree->Tree().getParentItem(selected) : 0;
         if (group) tree->CollectBlockStocks(stocks, group);
     } else if (CKtGridTable* grid = page->GetGridTable()) {
-        grid->RequestStocks(&stocks, kBatchRowsInView);
+        grid->CollectStocks(&stocks, kBatchRowsInView);
     }
     std::erase(stocks, nullptr);
     return stocks;

@@ -203,7 +203,7 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     }
     if (id == kCmdRemoveFromBlock) {
         // The focused row leaves the block shown, and the block file is written again.
-        if (CKtGridTable* grid = page ? page->GetGridTable() : nullptr) grid->RemoveStockFromBlock(1, nullptr);
+        if (CKtGridTable* grid = page ? page->GetGridTable() : nullptr) grid->blockEdit.RemoveStock(1, nullptr);
         return true;
     }
     if (id == kCmdShowFields) {

@@ -108,7 +108,7 @@ void CGridTableDetailBase::SetDataRange(PAGEINFO* page)
     }
     // A date or an amount wider than its column widens it; sets side by side that no longer fit
     // the window whole are laid out again, fewer of them.
-    if (WidenColumnsToTheirTexts() && FitColumnSets(CountPages(m_nDataRowCount, nullptr))) {
+    if (columnWidths.WidenToTexts() && FitColumnSets(CountPages(m_nDataRowCount, nullptr))) {
         LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
         if (PAGEINFO* current = GetCurrentPage()) SetDataRange(current);
         return;

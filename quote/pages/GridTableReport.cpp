@@ -21,6 +21,7 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "host/RequestSwitch.h"
+#include "quote/GridHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -267,11 +268,6 @@ void CGridTableReport::RebuildTable()
     info.fixedRows = m_nFixedRowCount;
     info.name = layoutName;
     SetupTable(&info);
-}
-
-void CGridTableReport::CopyStocksFrom(CKtGridTable* grid, int)
-{
-    if (grid) rowStocks = grid->rowStocks;
 }
 
 int CGridTableReport::EnumerateRequestCodes(const RequestInfo& record, std::vector<StockUserInfo*>* out,

@@ -64,11 +64,10 @@ public:
     void LoadColumns(const std::string& layoutName) override;
     int SetupTable(GridTableInfo* info) override;
     void SetRequestInfo(const RequestInfo* record) override;
-    void CopyStocksFrom(CKtGridTable* grid, int flag) override;
     int OpenRequest(const RequestInfo* record, int extra, bool forceReload = false) override;
     // Whether the exchange of the market word lists that type (board).
     virtual bool HasMarketType(std::uint16_t market);
-    void OnRankMenuCommand(std::uint32_t id) override;
+    void OnRankMenuCommand(std::uint32_t id);
     bool IsReportGrid() const override { return true; }
     // Rewrites the tab layout's section of TableColGroup.cfg with the columns in their order.
     virtual void SaveColumnOrder();

@@ -172,7 +172,7 @@ void COstGridTableSpe::ResetRows()
     CKtGridTable::ResetRows();
     RebuildTable();
     ResetScrollBars();
-    FitColumnWidths();
+    columnWidths.Fit();
     StretchColumns();
     invalidate();
 }
@@ -297,7 +297,7 @@ void FillRankingPanel(COstGridTableSpe* grid, const std::uint8_t* section, std::
         grid->SetFocusCell(fixed, grid->GetFixedColumnCount());
     for (std::size_t j = 0; j < items.size(); ++j)
         FillRankRow(grid, fixed + int(j), grid->rowStocks[std::size_t(fixed) + j], items[j], index, 0);
-    grid->FitColumnWidths();
+    grid->columnWidths.Fit();
     grid->StretchColumns();
 }
 
@@ -336,7 +336,7 @@ void FillRankingPage(COstGridTableSpe* grid, const std::uint8_t* answer, std::si
     const std::uint16_t extra = index == 0 || index == 3 ? kFmtZeroPercent : 0;
     for (const auto& [r, item] : filled)
         FillRankRow(grid, r, grid->rowStocks[std::size_t(r)], item, index, extra);
-    grid->FitColumnWidths();
+    grid->columnWidths.Fit();
     grid->StretchColumns();
 }
 

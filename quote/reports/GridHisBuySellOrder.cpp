@@ -23,6 +23,7 @@
 #include "platform/paint/Dc.h"
 #include "quote/AnswerWalk.h"
 #include "quote/GridHost.h"
+#include "quote/TradingMinutes.h"
 #include "quote/right/MultiLineCell.h"
 
 #include <algorithm>

@@ -24,6 +24,7 @@
 #include "quote/AnswerWalk.h"
 #include "quote/GridHost.h"
 #include "data/comm/QuoteListRequest.h"
+#include "quote/TradingMinutes.h"
 #include "quote/resources/QuoteResources.h"
 
 #include <algorithm>

@@ -428,7 +428,7 @@ void CGridReportAnalysisBase::SetDataRange(PAGEINFO* page)
     for (int row = GetFixedRowCount(), k = page->first; row < GetRowCount(); ++row, ++k)
         if (StockUserInfo* stock = GetRowStock(k)) GetRowData(stock, row);
     // The columns are sized to their titles; an amount like "275.74万" is wider than "成交额".
-    WidenColumnsToTheirTexts();
+    columnWidths.WidenToTexts();
     InvalidateGrid();
 }
 

@@ -9,7 +9,7 @@ CKtGridCtrl* CDefRightChartValue::CreateGrid()
     CGridFinance* raw = grid.get();
     if (!raw) return nullptr;
     AdoptGrid(std::move(grid));
-    raw->SetColumnWidthChars(financecol::kField, kFieldChars);
+    raw->columnWidths.SetChars(financecol::kField, kFieldChars);
     return raw;
 }
 

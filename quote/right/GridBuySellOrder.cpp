@@ -13,6 +13,7 @@
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "quote/AnswerWalk.h"
+#include "quote/TradingMinutes.h"
 #include "quote/right/DefRightBase.h"
 #include "quote/right/MultiLineCell.h"
 #include "platform/ui/Messages.h"

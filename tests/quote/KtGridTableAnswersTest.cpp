@@ -136,7 +136,7 @@ TEST_F(KtGridTableAnswersTest, StaleSerialsAndOtherOwnersAreIgnoredButPushesOfAn
     push.Record(Code(0), 1100, 112);
     Deliver(push);
     EXPECT_EQ(Price(1), "+11.00");
-    EXPECT_NE(grid.redrawTimer, 0u);
+    EXPECT_TRUE(grid.pushRedraw.Running());
 }
 
 // A flood pushes a row many times a tick: its first push fills it at once, the later ones wait
@@ -156,7 +156,7 @@ TEST_F(KtGridTableAnswersTest, ARowPushedAgainWithinATickIsFilledOnceAtItsEnd)
         a.Record(Code(share), last, 112);
         Deliver(a);
     };
-    auto tick = [&] { grid.OnTimer(grid.GetPushFillId()); };
+    auto tick = [&] { grid.OnTimer(grid.pushFills.TimerHandle()); };
     const struct {
         const char* step;
         std::function<void()> act;
@@ -179,7 +179,7 @@ TEST_F(KtGridTableAnswersTest, ARowPushedAgainWithinATickIsFilledOnceAtItsEnd)
         EXPECT_EQ(Price(1), s.row1);
         EXPECT_EQ(Price(2), s.row2);
     }
-    EXPECT_EQ(grid.pushFillTimer, 0u);
+    EXPECT_FALSE(grid.pushFills.Ticking());
 }
 
 TEST_F(KtGridTableAnswersTest, APushIsWalkedWithTheBodySizeOfThePacketLength)
@@ -222,7 +222,7 @@ TEST_F(KtGridTableAnswersTest, OnePushPacketFillsTheShownRowsOfItsCodes)
         {last, "+16.00", "+16.00"}, {last + 2, "", ""},
     };
     for (const auto& r : rows) EXPECT_EQ(Price(r.row), r.filled) << "row " << r.row;
-    grid.OnTimer(grid.GetPushFillId());
+    grid.OnTimer(grid.pushFills.TimerHandle());
     for (const auto& r : rows) EXPECT_EQ(Price(r.row), r.afterTick) << "row " << r.row << " after the tick";
 }
 
@@ -282,7 +282,7 @@ TEST_F(KtGridTableAnswersTest, ARankingFillsThePageAndResizesTheListToItsTotal)
     EXPECT_EQ(grid.GetRowCodeItem(1), Share(7));
     EXPECT_EQ(Price(1), "+11.00");
     EXPECT_EQ(Price(2), "+12.00");
-    EXPECT_NE(grid.sortRefreshTimer, 0u);
+    EXPECT_TRUE(grid.sortRefresh.Running());
 }
 
 TEST_F(KtGridTableAnswersTest, ARankingWithoutALiveHostPageFillsNothing)
@@ -365,22 +365,22 @@ TEST_F(RankingWaitTest, TheLastRankingAskedForIsTakenAfterOtherWindowsDrewSerial
 TEST_F(RankingWaitTest, ARankingWhoseAnswerIsLateIsAskedAgainUntilOneComesAndTheLateOneCounts)
 {
     const std::uint8_t first = AskRanking();
-    ASSERT_NE(grid.rankingRetryTimer, 0u);
+    ASSERT_TRUE(grid.rankingWait.Waiting());
     for (int lost = 0; lost < 2; ++lost) {
         const std::size_t sent = grid.sentPackets.size();
-        grid.OnTimer(grid.GetRankingRetryId());
+        grid.OnTimer(grid.rankingWait.TimerHandle());
         ASSERT_EQ(grid.sentPackets.size(), sent + 1) << lost;
         const std::vector<std::uint8_t>& packet = grid.sentPackets.back().back();
         EXPECT_EQ(packet[0] | packet[1] << 8, 0x0203);
-        EXPECT_NE(grid.rankingRetryTimer, 0u) << lost;
+        EXPECT_TRUE(grid.rankingWait.Waiting()) << lost;
     }
     NextRequestSerial(1);
     Deliver(Ranking(first, 1));
     EXPECT_EQ(grid.rowStocks[1], Share(1));
-    EXPECT_EQ(grid.rankingRetryTimer, 0u);
+    EXPECT_FALSE(grid.rankingWait.Waiting());
     // With rows shown, the refresh of the ranking sets no retry.
     AskRanking();
-    EXPECT_EQ(grid.rankingRetryTimer, 0u);
+    EXPECT_FALSE(grid.rankingWait.Waiting());
 }
 
 TEST_F(RankingWaitTest, ARankingOfTheFormerRequestFillsNothingAfterTheTableOpenedAnother)

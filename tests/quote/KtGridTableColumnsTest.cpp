@@ -148,12 +148,12 @@ TEST_F(KtGridTableColumnsTest, TheSortColumnLeavesRoomForItsMark)
     ShowShares(1);
     grid.Setup();
     grid.m_nSortCol = 1;
-    grid.UpdateColumnWidth(1, 2);
+    grid.columnWidths.Update(1, 2);
     const int title = ColumnTextLength("涨幅%");
     EXPECT_GE(grid.columns[1]->measuredWidth, title + 2);
     grid.m_nSortCol = -1;
     grid.columns[0]->measuredWidth = 0;
-    grid.UpdateColumnWidth(0, 8);
+    grid.columnWidths.Update(0, 8);
     EXPECT_EQ(grid.columns[0]->measuredWidth, 9);
 }
 
@@ -176,7 +176,7 @@ TEST_F(KtGridTableColumnsTest, FewSpareCharactersWidenOnlyTheFirstColumns)
     const int spare = available - 26;
     ASSERT_GT(spare, 0);
     ASSERT_LT(spare, 4);
-    grid.FitColumnWidths();
+    grid.columnWidths.Fit();
     std::vector<int> widths;
     for (qzTableColume* c : grid.columns) widths.push_back(c->GetCharCount());
     std::vector<int> expected{8, 8, 5, 5};

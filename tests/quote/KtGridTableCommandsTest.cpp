@@ -39,7 +39,7 @@ TEST(KtGridTableLayoutNames, DefaultsByMarket)
         RequestInfo r;
         SetRequestClassBits(r, c.classBits);
         r.market = c.market;
-        EXPECT_EQ(CKtGridTable::DefaultLayoutNameFor(r), c.name) << std::hex << c.market;
+        EXPECT_EQ(DefaultLayoutNameFor(r), c.name) << std::hex << c.market;
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(KtGridTableCommandsTest, SerializeRoundTripsTheLayoutAndTabKey)
     plat::Archive in{std::span<const std::uint8_t>(bytes)};
     other.Serialize(in);
     EXPECT_EQ(other.layoutName, "缺省");
-    EXPECT_EQ(other.GetTabTitle(), "A股");
+    EXPECT_EQ(other.tabKey, "A股");
 }
 
 TEST_F(KtGridTableCommandsTest, GridLineCommandsSetTheDisplayBits)
@@ -132,10 +132,10 @@ TEST_F(KtGridTableCommandsTest, TheBlockExportWritesOneLinePerInstrument)
 {
     ShowShares(2);
     const std::string path = box.dir() + "block.txt";
-    EXPECT_EQ(grid.WriteBlockText(path), 2);
+    EXPECT_EQ(grid.blockEdit.WriteText(path), 2);
     EXPECT_EQ(ReadAll(path), "4353 600000 股票0\r\n4353 600001 股票1\r\n");
     boxes.clear();
-    EXPECT_EQ(grid.WriteBlockText(box.dir() + "missing/dir/block.txt"), -1);
+    EXPECT_EQ(grid.blockEdit.WriteText(box.dir() + "missing/dir/block.txt"), -1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "导出板块失败, 请重试!");
 }
@@ -183,20 +183,20 @@ TEST_F(RemoveFromBlockTest, TheSystemBlocksMainContractStays)
     table.requestInfo.SetName("综合板块");
     table.rowStocks.push_back(&usd);
     boxes.clear();
-    EXPECT_EQ(table.RemoveStockFromBlock(0, &usd), 0);
+    EXPECT_EQ(table.blockEdit.RemoveStock(0, &usd), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "系统板块主力商品不能删除!");
     EXPECT_EQ(table.rowStocks.back(), &usd);
-    EXPECT_EQ(table.RemoveStockFromBlock(0, nullptr), 0);  // no focus row
+    EXPECT_EQ(table.blockEdit.RemoveStock(0, nullptr), 0);  // no focus row
 }
 
 TEST_F(RemoveFromBlockTest, RemovingTheLastInstrumentAsksForTheTabAgain)
 {
     table.requestInfo.SetName("测试");
     table.SetStocksFromArray({Share(0), Share(1)}, 2);
-    EXPECT_EQ(table.RemoveStockFromBlock(0, Share(0)), 1);
+    EXPECT_EQ(table.blockEdit.RemoveStock(0, Share(0)), 1);
     EXPECT_TRUE(parentWindow.tabs.empty());
-    EXPECT_EQ(table.RemoveStockFromBlock(0, Share(1)), 1);
+    EXPECT_EQ(table.blockEdit.RemoveStock(0, Share(1)), 1);
     ASSERT_EQ(parentWindow.tabs.size(), 1u);
     EXPECT_EQ(parentWindow.tabs[0], (std::pair<plat::WParam, plat::LParam>{1, 0}));
 }
@@ -212,7 +212,7 @@ TEST_F(KtGridTableCommandsTest, ACancelledBlockExportWritesNothing)
     ShowShares(2);
     plat::setModalHook({});
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
-    EXPECT_EQ(grid.ExportBlockToText(), -1);
+    EXPECT_EQ(grid.blockEdit.ExportToText(), -1);
     plat::clearModalAnswers();
 }
 

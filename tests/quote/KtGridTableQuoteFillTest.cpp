@@ -403,7 +403,7 @@ TEST(AdjustDecimalsTest, SmallValuesGetMoreDecimals)
                          Case{0.005, 6, 100}, Case{1e-12, 14, 1000000000}}) {
         int decimals = 2;
         int multiplier = 7;
-        CKtGridTable::AdjustDecimals(c.value, &decimals, &multiplier);
+        AdjustDecimals(c.value, &decimals, &multiplier);
         EXPECT_EQ(decimals, c.decimals) << c.value;
         EXPECT_EQ(multiplier, c.multiplier) << c.value;
     }

@@ -149,10 +149,10 @@ TEST_F(KtGridTableRowsTest, RemovingTheSelectedRowRewritesTheBlock)
     ASSERT_TRUE(plat::writeFileAtomic(BlockFilePath("自选股"), BlockImageOf(entries)));
     ShowShares(3);
     grid.Setup();
-    EXPECT_EQ(grid.RemoveSelectedFromBlock("自选股"), 0);
+    EXPECT_EQ(grid.blockEdit.RemoveSelected("自选股"), 0);
     EXPECT_EQ(grid.GetRowCount(), 4);
     Select(2);
-    EXPECT_EQ(grid.RemoveSelectedFromBlock("自选股"), 0);
+    EXPECT_EQ(grid.blockEdit.RemoveSelected("自选股"), 0);
     EXPECT_EQ(grid.GetRowCount(), 3);
     EXPECT_EQ(grid.GetRowCodeItem(1), Share(0));
     EXPECT_EQ(grid.GetRowCodeItem(2), Share(2));
@@ -208,7 +208,7 @@ TEST_F(KtGridTableRowsTest, ABlockThatCannotBeWrittenKeepsItsFile)
     grid.Setup();
     Select(1);
     // A name that is no single file name is refused by the writer; the rows still go.
-    EXPECT_EQ(grid.RemoveSelectedFromBlock("../自选股"), 0);
+    EXPECT_EQ(grid.blockEdit.RemoveSelected("../自选股"), 0);
     EXPECT_EQ(grid.GetRowCount(), 2);
     std::string after;
     ASSERT_TRUE(plat::readFile(BlockFilePath("自选股"), after));

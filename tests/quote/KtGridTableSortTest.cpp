@@ -2,6 +2,7 @@
 #include "tests/quote/GridTableTestSupport.h"
 
 #include "common/DateHelpers.h"
+#include "quote/TradingMinutes.h"
 
 #include <cstring>
 
@@ -106,7 +107,7 @@ TEST_F(KtGridTableSortTest, MinuteIndexesMapToTradingTimes)
 {
     std::int16_t minutes = 0, start = 0, end = 0;
     std::int64_t open = 0, second = 0;
-    ASSERT_TRUE(CKtGridTable::GetTradingSegments(Share(0), &minutes, &start, &end, &open, &second));
+    ASSERT_TRUE(GetTradingSegments(Share(0), &minutes, &start, &end, &open, &second));
     EXPECT_EQ(minutes, 121);
     EXPECT_EQ(start, 570);
     EXPECT_EQ(end, 781);
@@ -118,13 +119,13 @@ TEST_F(KtGridTableSortTest, MinuteIndexesMapToTradingTimes)
     } cases[] = {{0, "09:30"}, {120, "11:30"}, {121, "13:01"}, {122, "13:02"}};
     for (const auto& c : cases) {
         std::string text;
-        CKtGridTable::FormatMinuteTime(text, c.index, minutes, end, start);
+        FormatMinuteTime(text, c.index, minutes, end, start);
         EXPECT_EQ(text, c.text) << c.index;
     }
-    EXPECT_FALSE(CKtGridTable::GetTradingSegments(nullptr, &minutes, &start, &end, &open, &second));
+    EXPECT_FALSE(GetTradingSegments(nullptr, &minutes, &start, &end, &open, &second));
     StockUserInfo stray;
     stray.key = CodeInfo(0x7100, "123456");
-    EXPECT_FALSE(CKtGridTable::GetTradingSegments(&stray, &minutes, &start, &end, &open, &second));
+    EXPECT_FALSE(GetTradingSegments(&stray, &minutes, &start, &end, &open, &second));
 }
 
 TEST_F(KtGridTableSortTest, InfoMarksRefreshOnlyTheMarkColumn)

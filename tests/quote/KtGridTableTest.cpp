@@ -101,18 +101,18 @@ TEST_F(KtGridTableTest, ReportRowsShowThePlaceholderInEveryFixedCell)
 
 TEST_F(KtGridTableTest, PushAndSortTimersAreHandlesApartFromTheGridsOwn)
 {
-    EXPECT_GE(grid.GetPushRedrawId(), kGridSelfTimerBase);
-    EXPECT_EQ(grid.GetSortRefreshId(), grid.GetPushRedrawId() + 2);
-    EXPECT_NE(grid.GetPushRedrawId(), grid.GetSelfTimerId());
-    EXPECT_NE(grid.GetSortRefreshId(), grid.GetSelfTimerId());
+    EXPECT_GE(grid.pushRedraw.Handle(), kGridSelfTimerBase);
+    EXPECT_EQ(grid.sortRefresh.Handle(), grid.pushRedraw.Handle() + 2);
+    EXPECT_NE(grid.pushRedraw.Handle(), grid.GetSelfTimerId());
+    EXPECT_NE(grid.sortRefresh.Handle(), grid.GetSelfTimerId());
     TestGridTable other;
-    EXPECT_NE(other.GetPushRedrawId(), grid.GetPushRedrawId());
+    EXPECT_NE(other.pushRedraw.Handle(), grid.pushRedraw.Handle());
 
     // A page refresh after a push is not taken for the repaint.
     grid.ArmPushRedraw();
-    EXPECT_EQ(grid.redrawTimer, grid.GetPushRedrawId());
-    grid.OnTimer(grid.GetPushRedrawId());
-    EXPECT_EQ(grid.redrawTimer, 0u);
+    EXPECT_TRUE(grid.pushRedraw.Running());
+    grid.OnTimer(grid.pushRedraw.Handle());
+    EXPECT_FALSE(grid.pushRedraw.Running());
 }
 
 TEST_F(KtGridTableTest, SetupWithoutColumnsStops)

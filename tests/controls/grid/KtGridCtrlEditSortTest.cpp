@@ -32,7 +32,7 @@ protected:
 
 TEST_F(GridEditSort, PasteFillsCellsLineByLine)
 {
-    EXPECT_TRUE(grid.PasteTextToGrid(2, 3, "a,b\n\nc"));
+    EXPECT_TRUE(grid.clipboard.Paste(2, 3, "a,b\n\nc"));
     EXPECT_EQ(grid.GetItemText(2, 3), "a");
     EXPECT_EQ(grid.GetItemText(2, 4), "b");
     EXPECT_EQ(grid.GetItemText(3, 3), "");  // a blank line is one empty field
@@ -44,12 +44,12 @@ TEST_F(GridEditSort, PasteFillsCellsLineByLine)
 TEST_F(GridEditSort, PasteLeavesReadOnlyCellsAndNeedsAnEditableStart)
 {
     grid.SetItemState(2, 4, kCellReadOnly);
-    EXPECT_TRUE(grid.PasteTextToGrid(2, 3, " x \t y\tz"));
+    EXPECT_TRUE(grid.clipboard.Paste(2, 3, " x \t y\tz"));
     EXPECT_EQ(grid.GetItemText(2, 3), "x");
     EXPECT_EQ(grid.GetItemText(2, 4), "2,4");
-    EXPECT_FALSE(grid.PasteTextToGrid(2, 4, "q"));
+    EXPECT_FALSE(grid.clipboard.Paste(2, 4, "q"));
     grid.ClearFlags(kGridEditable);
-    EXPECT_FALSE(grid.PasteTextToGrid(2, 3, "q"));
+    EXPECT_FALSE(grid.clipboard.Paste(2, 3, "q"));
     EXPECT_EQ(grid.GetItemText(2, 3), "x");
 }
 
@@ -57,10 +57,10 @@ TEST_F(GridEditSort, PasteReadsTheClipboardAtTheFocus)
 {
     plat::setClipboardText("p1\tp2");
     grid.SetFocusCell(5, 1);
-    grid.OnEditPaste();
+    grid.clipboard.PasteAtFocus();
     EXPECT_EQ(grid.GetItemText(5, 1), "p1");
     EXPECT_EQ(grid.GetItemText(5, 2), "p2");
-    EXPECT_TRUE(grid.CanEditPaste());
+    EXPECT_TRUE(grid.clipboard.CanPaste());
 }
 
 TEST_F(GridEditSort, CopyPutsOnlyTheInstrumentRecordOnTheClipboard)
@@ -69,12 +69,12 @@ TEST_F(GridEditSort, CopyPutsOnlyTheInstrumentRecordOnTheClipboard)
     grid.noRecords = true;
     grid.SetFocusCell(2, 2);
     grid.send(plat::WM_KEYDOWN, 'C', 0);  // no Ctrl: nothing
-    grid.OnEditCopy();
+    grid.clipboard.Copy();
     EXPECT_EQ(plat::getClipboardText(), "before");
     EXPECT_FALSE(plat::isClipboardFormatAvailable(kInstrumentClipboardFormat));
 
     grid.noRecords = false;
-    grid.OnEditCopy();
+    grid.clipboard.Copy();
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(plat::getClipboardData(kInstrumentClipboardFormat, bytes));
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x01, 0x11, '6', '0', '0', '0', '0', '2'}));
@@ -111,10 +111,10 @@ TEST_F(GridEditSort, CutEmptiesTheSelectedEditableCells)
     grid.SelectRange(3, 1, 3, 2, false);
     grid.SetItemState(3, 2, kCellReadOnly | kCellSelected);
     grid.SetFocusCell(3, 1);
-    grid.OnEditCut();
+    grid.clipboard.Cut();
     EXPECT_EQ(grid.GetItemText(3, 1), "");
     EXPECT_EQ(grid.GetItemText(3, 2), "3,2");
-    EXPECT_TRUE(grid.CanEditCut());
+    EXPECT_TRUE(grid.clipboard.CanCut());
 }
 
 TEST_F(GridEditSort, CompareCellTextByTheColumnFlags)

@@ -166,10 +166,10 @@ TEST_F(GridMouse, SelectionCoversTheRangeAndBounds)
     EXPECT_TRUE(grid.GetCellStateWord(3, 2) & kCellSelected);
     EXPECT_FALSE(grid.GetCellStateWord(4, 2) & kCellSelected);
     EXPECT_EQ(grid.GetSelectionBounds(), GridCellRange(2, 1, 3, 2));
-    EXPECT_TRUE(grid.CanEditCopy());
+    EXPECT_TRUE(grid.clipboard.CanCopy());
     grid.SelectRange(-1, -1, -1, -1, false);
     EXPECT_FALSE(grid.GetCellStateWord(2, 1) & kCellSelected);
-    EXPECT_FALSE(grid.CanEditCopy());
+    EXPECT_FALSE(grid.clipboard.CanCopy());
 }
 
 TEST_F(GridMouse, NoticesGoOutOnlyWithTheFlag)

@@ -450,16 +450,16 @@ TEST_F(GridTableReportTest, RowsLeftEmptyForARankingAskForItWhenNoneCame)
     report.SetupTable(&info);
     const RequestInfo ranking = Market(0x1101, kRequestKindBlock);
     report.OpenRequest(&ranking, 0);
-    ASSERT_EQ(report.rankingRetryTimer, 0u) << "the first opening lists the rows";
+    ASSERT_FALSE(report.rankingWait.Waiting()) << "the first opening lists the rows";
     // Opened again ranked by 涨幅%: the rows wait for the ranking, which nothing has asked for.
     report.OpenRequest(&ranking, 0, true);
     ASSERT_TRUE(report.RowsAwaitRanking());
-    ASSERT_NE(report.rankingRetryTimer, 0u);
+    ASSERT_TRUE(report.rankingWait.Waiting());
     const int before = report.sends;
-    report.OnTimer(report.GetRankingRetryId());
+    report.OnTimer(report.rankingWait.TimerHandle());
     EXPECT_EQ(report.sends, before + 1);
     EXPECT_EQ(report.lastSortColumn, report.m_nSortCol);
-    EXPECT_NE(report.rankingRetryTimer, 0u) << "still waiting";
+    EXPECT_TRUE(report.rankingWait.Waiting()) << "still waiting";
 }
 
 // A table opened from a menu rebuilds its page without a request: its rows would keep their
@@ -490,22 +490,22 @@ TEST_F(GridTableReportTest, ListedRowsNobodyAskedForAskTheirQuotes)
         const RequestInfo market = Market(c.market);
         report.OpenRequest(&market, 0, true);
         ASSERT_GT(report.m_nRowCount, report.m_nFixedRowCount);
-        ASSERT_NE(report.rowQuoteTimer, 0u);
+        ASSERT_TRUE(report.rowQuotes.Running());
         if (c.askedMeanwhile) {
             std::uint16_t length = 0;
             report.BuildRequest(&length, 1, 0);
         }
         const int before = report.rowRequests;
-        report.OnTimer(report.GetRowQuoteId());
+        report.OnTimer(report.rowQuotes.Handle());
         EXPECT_EQ(report.rowRequests - before, c.rowRequests);
-        EXPECT_EQ(report.rowQuoteTimer, 0u) << "asked once";
+        EXPECT_FALSE(report.rowQuotes.Running()) << "asked once";
     }
     // Rows waiting for a ranking are left to the ranking's own ask again.
     const RequestInfo ranking = Market(0x1101, kRequestKindBlock);
     report.OpenRequest(&ranking, 0);
     report.OpenRequest(&ranking, 0, true);
     ASSERT_TRUE(report.RowsAwaitRanking());
-    EXPECT_EQ(report.rowQuoteTimer, 0u);
+    EXPECT_FALSE(report.rowQuotes.Running());
 }
 
 } // namespace grid_table_report_local

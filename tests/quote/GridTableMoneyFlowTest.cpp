@@ -52,7 +52,7 @@ struct FlowAnswer {
     }
 };
 
-class KtGridTableMoneyFlowTest : public GridTableFixture {
+class GridTableMoneyFlowTest : public GridTableFixture {
 protected:
     void Show(const std::vector<std::uint16_t>& flowColumns, int n = 3)
     {
@@ -80,7 +80,7 @@ protected:
     CodeInfo Code(int i) const { return CodeInfo(0x1101, std::to_string(600000 + i)); }
 };
 
-TEST_F(KtGridTableMoneyFlowTest, DdxValuesShowWithThreeDecimalsUnlessTheyRoundToNothing)
+TEST_F(GridTableMoneyFlowTest, DdxValuesShowWithThreeDecimalsUnlessTheyRoundToNothing)
 {
     Show({10204, 10205, 10206});
     grid.SetItemText(1, grid.LookupColumnIndex(10204), "old");
@@ -97,7 +97,7 @@ TEST_F(KtGridTableMoneyFlowTest, DdxValuesShowWithThreeDecimalsUnlessTheyRoundTo
     EXPECT_EQ(Cell(2, 10206), "");
 }
 
-TEST_F(KtGridTableMoneyFlowTest, AGridWithOneColumnTakesItsValueOnly)
+TEST_F(GridTableMoneyFlowTest, AGridWithOneColumnTakesItsValueOnly)
 {
     Show({10205});
     FlowAnswer a(106, 56, grid.GetOwnerWord());
@@ -107,7 +107,7 @@ TEST_F(KtGridTableMoneyFlowTest, AGridWithOneColumnTakesItsValueOnly)
     EXPECT_EQ(Cell(3, 10205), "2.000");
 }
 
-TEST_F(KtGridTableMoneyFlowTest, IntegerGroupsAndSignedSignals)
+TEST_F(GridTableMoneyFlowTest, IntegerGroupsAndSignedSignals)
 {
     Show({10138, 10141, 10144, 10128, 10130, 10129, 10131});
     FlowAnswer inc(100, 20, grid.GetOwnerWord());
@@ -130,7 +130,7 @@ TEST_F(KtGridTableMoneyFlowTest, IntegerGroupsAndSignedSignals)
     EXPECT_EQ(Cell(1, 10131), "");
 }
 
-TEST_F(KtGridTableMoneyFlowTest, EmptyOrUnknownAnswersChangeNothing)
+TEST_F(GridTableMoneyFlowTest, EmptyOrUnknownAnswersChangeNothing)
 {
     Show({10204});
     for (std::int16_t kind : {103, 104, 105, 109, 99}) {
@@ -150,7 +150,7 @@ TEST_F(KtGridTableMoneyFlowTest, EmptyOrUnknownAnswersChangeNothing)
     EXPECT_EQ(Cell(1, 10204), "5.000");
 }
 
-TEST_F(KtGridTableMoneyFlowTest, AServerOrderReordersTheDataEntriesAndWidensTheNextRequest)
+TEST_F(GridTableMoneyFlowTest, AServerOrderReordersTheDataEntriesAndWidensTheNextRequest)
 {
     Show({}, 3);
     FlowAnswer a(102, 8, grid.GetOwnerWord());
@@ -176,7 +176,7 @@ TEST_F(KtGridTableMoneyFlowTest, AServerOrderReordersTheDataEntriesAndWidensTheN
 
 namespace kt_grid_table_money_flow_local {
 
-TEST_F(KtGridTableMoneyFlowTest, TheStandInServersGroupsFollowTheRequestFlags)
+TEST_F(GridTableMoneyFlowTest, TheStandInServersGroupsFollowTheRequestFlags)
 {
     Show({10205, 10217});
     std::uint16_t length = 0;
@@ -202,7 +202,7 @@ namespace kt_grid_table_money_flow_local {
 
 // On the test's option the stand-in also sends sub-kinds 100-102: counts and signals fill their
 // columns, and 102's server order (last first) reorders the data entries.
-TEST_F(KtGridTableMoneyFlowTest, TheStandInServersOptionalSubKindsFillAndReorder)
+TEST_F(GridTableMoneyFlowTest, TheStandInServersOptionalSubKindsFillAndReorder)
 {
     Show({10138, 10141, 10144});
     std::uint16_t length = 0;

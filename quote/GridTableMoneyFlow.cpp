@@ -1,5 +1,5 @@
-// The quote grid's money-flow answers (0x0509): values per instrument into the money-flow
-// columns of the rows on screen, and the server order of sub-kind 102.
+#include "quote/GridTableMoneyFlow.h"
+
 #include "quote/KtGridTable.h"
 
 #include "common/comm/CommLibraryAbi.h"
@@ -67,7 +67,7 @@ std::int64_t WholeFlowRecords(std::size_t length, std::int32_t count, int size)
 
 } // namespace
 
-void CKtGridTable::OnMoneyFlowAnswer(const CommEventRecord* event)
+void GridTableMoneyFlow::Take(const CommEventRecord* event)
 {
     if (!event || event->word4 != kMoneyFlowEventKind || !event->data || event->received < 0) return;
     const std::uint8_t* answer = event->data;
@@ -80,7 +80,7 @@ void CKtGridTable::OnMoneyFlowAnswer(const CommEventRecord* event)
     const int size = MoneyFlowRecordSize(kind);
     if (size == 0) return;
     if (kind == kFlowOrder) {
-        ApplyStockOrder(answer, length);
+        ApplyOrder(answer, length);
         return;
     }
     const std::int64_t records = WholeFlowRecords(length, count, size);
@@ -88,29 +88,24 @@ void CKtGridTable::OnMoneyFlowAnswer(const CommEventRecord* event)
         const std::uint8_t* record = answer + kMoneyFlowRecordsAt + static_cast<std::size_t>(i) * size;
         const CodeInfo code = CodeInfo::fromBytes(record);
         int row = -1;
-        StockUserInfo* stock = FindRowByCode(&code, &row);
+        StockUserInfo* stock = m_table.FindRowByCode(&code, &row);
         if (!stock) continue;
-        if (row >= m_nRowCount) break;
-        std::int32_t unit = 1;
-        std::int16_t decimals = 0;
-        // The money-flow fill reads neither: without a frame the defaults go.
-        GetQuotePriceFormat(&stock->key, &unit, &decimals);
-        FillMoneyFlowRow(row, stock, unit, decimals, stock->preClose, answer, record, nullptr, kMoneyFlowFlags);
+        if (row >= m_table.m_nRowCount) break;
+        FillRow(row, answer, record, nullptr, kMoneyFlowFlags);
     }
-    InvalidateGrid();
+    m_table.InvalidateGrid();
 }
 
-void CKtGridTable::FillMoneyFlowRow(int row, StockUserInfo*, std::int32_t, std::int16_t, std::int32_t,
-                                    const std::uint8_t* answer, const std::uint8_t* record,
-                                    const PushHighlight* highlight, std::uint16_t flags)
+void GridTableMoneyFlow::FillRow(int row, const std::uint8_t* answer, const std::uint8_t* record,
+                                 const PushHighlight* highlight, std::uint16_t flags)
 {
     if (!answer || !record) return;
     const std::int16_t kind = FlowI16(answer + kMoneyFlowSubKindAt);
     const std::uint8_t* values = record + kMoneyFlowValuesAt;
     char buffer[64];
     auto put = [&](std::uint16_t id, const char* text) {
-        const int col = LookupColumnIndex(id);
-        if (col >= 0) SetCellMarkupText(row, col, text, flags, highlight);
+        const int col = m_table.LookupColumnIndex(id);
+        if (col >= 0) m_table.SetCellMarkupText(row, col, text, flags, highlight);
     };
     switch (kind) {
     case kFlowDdx:
@@ -119,12 +114,12 @@ void CKtGridTable::FillMoneyFlowRow(int row, StockUserInfo*, std::int32_t, std::
         const int n = kind == kFlowOrders ? 9 : 12;
         const std::uint16_t base = kind == kFlowDdx ? 10204 : kind == kFlowInvestors ? 10216 : 10228;
         for (int i = 0; i < n; ++i) {
-            const int col = LookupColumnIndex(static_cast<std::uint16_t>(base + i));
+            const int col = m_table.LookupColumnIndex(static_cast<std::uint16_t>(base + i));
             if (col < 0) continue;
             plat::formatC(buffer, sizeof buffer, "%.3f", FlowF32(values + 4 * i));
             // A value that rounds to nothing leaves the cell as it was.
             if (plat::atofC(buffer) == 0.0) continue;
-            SetCellMarkupText(row, col, buffer, flags, highlight);
+            m_table.SetCellMarkupText(row, col, buffer, flags, highlight);
         }
         return;
     }
@@ -152,17 +147,17 @@ void CKtGridTable::FillMoneyFlowRow(int row, StockUserInfo*, std::int32_t, std::
     }
 }
 
-void CKtGridTable::ApplyStockOrder(const std::uint8_t* answer, std::size_t length)
+void GridTableMoneyFlow::ApplyOrder(const std::uint8_t* answer, std::size_t length)
 {
     if (!answer || length < kMoneyFlowRecordsAt) return;
     const std::int64_t whole = WholeFlowRecords(length, FlowI32(answer + kMoneyFlowCountAt), 8);
     // Code i goes to the entry of data row i: the fixed rows' placeholders stay.
-    const std::int64_t fixed = std::max(0, m_nFixedRowCount);
-    const std::int64_t n = std::min<std::int64_t>(whole, static_cast<std::int64_t>(rowStocks.size()) - fixed);
+    const std::int64_t fixed = std::max(0, m_table.m_nFixedRowCount);
+    const std::int64_t n = std::min<std::int64_t>(whole, static_cast<std::int64_t>(m_table.rowStocks.size()) - fixed);
     for (std::int64_t i = 0; i < n; ++i) {
         const CodeInfo code = CodeInfo::fromBytes(answer + kMoneyFlowRecordsAt + 8 * static_cast<std::size_t>(i));
         if (StockUserInfo* stock = FindStockByCodeInfo(&code, false))
-            rowStocks[static_cast<std::size_t>(fixed + i)] = stock;
+            m_table.rowStocks[static_cast<std::size_t>(fixed + i)] = stock;
     }
-    serverOrderApplied = 1;
+    m_table.serverOrderApplied = 1;
 }
