@@ -157,6 +157,7 @@ void TakePartKeys(ProgramStateParts& parts, CViewCutPage* active, CViewCutPage* 
     const std::uint64_t grids = grid + (activeGrid && activeGrid != shownGrid ? plat::shownChanges(*activeGrid) : 0);
     parts.now.assign(ProgramStateParts::kParts, all - grids);
     parts.now[ProgramStateParts::kGridCells] = grid;
+    parts.now[ProgramStateParts::kSortMark] = grid;
     parts.now[ProgramStateParts::kQuoteTable] = all;
 }
 
@@ -187,7 +188,7 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     std::string cells;
     for (int row = std::max(fixed, shown.minRow); fixed > 0 && row <= shown.maxRow && row < grid->GetRowCount(); ++row)
         for (int col = 0; col < grid->GetColumnCount(); ++col)
-            if (!grid->GetItemText(row, col).empty() && StateCellTextWidth(*grid, row, col) > grid->GetColumnWidth(col))
+            if (!grid->GetItemText(row, col).empty() && StateCellTextCut(*grid, row, col))
                 cells += (cells.empty() ? "" : "|") + grid->GetItemText(0, col) + ":" + grid->GetItemText(row, col);
     AddStateLine(out, "cellcut", cells);
     // "shownprices": the shown rows as "first cell:price", a row's price empty until its quote came.
@@ -208,8 +209,10 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
         AddStateLine(out, ("drawn" + std::to_string(i + 1)).c_str(), drawn);
     }
     // "sortmark": 1 when the sort column's header is wide enough to show its mark.
-    const int markWidth = grid->SortColumnWidthForMark();
-    AddStateLine(out, "sortmark", markWidth == 0 ? std::string() : grid->GetColumnWidth(grid->m_nSortCol) >= markWidth ? "1" : "0");
+    SlowPart(parts, ProgramStateParts::kSortMark, out, [&] {
+        const int markWidth = grid->SortColumnWidthForMark();
+        AddStateLine(out, "sortmark", markWidth == 0 ? std::string() : grid->GetColumnWidth(grid->m_nSortCol) >= markWidth ? "1" : "0");
+    });
     // "ticktimes": the detail's shown rows as "minute:second:time text", the tick's minute
     // word and second beside the time the row shows.
     if (auto* ticks = dynamic_cast<CGridTrendDetail*>(grid)) {

@@ -1,6 +1,8 @@
 #include "app/ProgramState.h"
 
 #include "app/AppTestSupport.h"
+#include "app/ProgramStateLine.h"
+#include "tests/controls/grid/GridTestSupport.h"
 #include "common/FolderBuilder.h"
 #include "frame/download/UpgradeCheck.h"
 #include "platform/controls/ControlConstants.h"
@@ -204,6 +206,31 @@ TEST_F(ProgramStateWriterTest, AFactNoWindowShowsReachesThePicture)
         plat::test::advanceSimulatedTime(c.withinMs);
         EXPECT_EQ(PictureValue(apptest::ReadFile(file), "upgradelist"), "1");
     }
+}
+
+class StateCellCutTest : public gridtest::GridFixture {};
+
+// "cellcut" names the cells whose measured text is wider than the column; the texts known to fit
+// without measuring must be exactly those the measure lets fit.
+TEST_F(StateCellCutTest, ACellIsCutExactlyWhenItsMeasuredTextIsWiderThanItsColumn)
+{
+    gridtest::HostWindow host;
+    CKtGridCtrl grid;
+    ASSERT_NE(grid.Create({0, 0, 380, 200}, &host, 0), 0u);
+    ASSERT_TRUE(grid.SetColumnCount(1));
+    ASSERT_TRUE(grid.SetRowCount(2));
+    int cut = 0, fit = 0;
+    for (const char* text : {"10.23", "-0.05%", "1234567.89", "WWWWMMMM", "iiiiiiii", "浦发银行", "ST中安", "12.5万"})
+        for (const int width : {8, 20, 34, 48, 64, 90, 200}) {
+            SCOPED_TRACE(std::string(text) + " in " + std::to_string(width));
+            ASSERT_TRUE(grid.SetItemText(1, 0, text));
+            ASSERT_TRUE(grid.SetColWidth(0, width));
+            const bool measured = StateCellTextWidth(grid, 1, 0) > width;
+            EXPECT_EQ(StateCellTextCut(grid, 1, 0), measured);
+            ++(measured ? cut : fit);
+        }
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(fit, 0);
 }
 
 } // namespace ProgramStateWriterTest_local
