@@ -42,6 +42,7 @@
 #include "platform/base/Time.h"
 #include "platform/controls/ListBox.h"
 #include "platform/ui/App.h"
+#include "platform/ui/ShownChanges.h"
 #include "platform/frame/MdiFrame.h"
 #include "quote/KtGridTable.h"
 #include "view/pages/GridTableTreeDisplay.h"
@@ -77,6 +78,8 @@ std::uint32_t StateTimerMs()
     const long ms = std::strtol(value, &end, 10);
     return (*end == 0 && ms >= 10 && ms <= 1000) ? std::uint32_t(ms) : kStateTimerMs;
 }
+// Whole pictures a measurement's short period skips at most while nothing shown changes.
+constexpr int kQuietWholeEvery = 10;
 // The table's first rows in the picture: enough to see a sort and a paging step.
 constexpr int kStateRows = 3;
 
@@ -117,21 +120,45 @@ std::string DescribePriceCell(CKtGridTable& grid)
            (grid.GetPushFlash(row, col) ? "flash" : "");
 }
 
-// A part of the picture a measurement's short period takes from the last whole picture.
+// A part of the picture a measurement's short period takes from the last picture that
+// described it.
 template <class Describe>
 void SlowPart(ProgramStateParts* parts, ProgramStateParts::Part part, std::string& out, Describe&& describe)
 {
-    // A part the last whole picture did not reach (a grid come since) is described now.
-    if (!parts || parts->whole || !parts->described[part]) {
+    // A part no picture reached since the page came (a grid come since) is described now.
+    if (!parts || parts->whole || !parts->described[part] || (parts->due && parts->keys[part] != parts->now[part])) {
         const std::size_t from = out.size();
         describe();
         if (parts) {
             parts->texts[part].assign(out, from);
             parts->described[part] = true;
+            parts->keys[part] = parts->now[part];
         }
     } else {
         out += parts->texts[part];
     }
+}
+
+CKtGridTable* HostedGrid(CViewCutPage* page)
+{
+    CTableBaseWnd* table = page ? page->GetHostedTable() : nullptr;
+    return table ? table->GetGrid() : nullptr;
+}
+
+// What the slow parts show changes with now: the grid's own parts with the grid's window, the
+// quote table's with any window (its tab strip and bars are windows of their own), the rest
+// with every window but the grids (a flood of pushes repaints only those).
+void TakePartKeys(ProgramStateParts& parts, CViewCutPage* active, CViewCutPage* shown)
+{
+    const std::uint64_t all = plat::shownChanges();
+    CKtGridTable* shownGrid = HostedGrid(shown);
+    CKtGridTable* activeGrid = HostedGrid(active);
+    const std::uint64_t grid = shownGrid ? plat::shownChanges(*shownGrid) : 0;
+    const std::uint64_t grids = grid + (activeGrid && activeGrid != shownGrid ? plat::shownChanges(*activeGrid) : 0);
+    parts.now.assign(ProgramStateParts::kParts, all - grids);
+    parts.now[ProgramStateParts::kGridCells] = grid;
+    parts.now[ProgramStateParts::kSortMark] = grid;
+    parts.now[ProgramStateParts::kQuoteTable] = all;
 }
 
 void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts)
@@ -161,7 +188,7 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     std::string cells;
     for (int row = std::max(fixed, shown.minRow); fixed > 0 && row <= shown.maxRow && row < grid->GetRowCount(); ++row)
         for (int col = 0; col < grid->GetColumnCount(); ++col)
-            if (!grid->GetItemText(row, col).empty() && StateCellTextWidth(*grid, row, col) > grid->GetColumnWidth(col))
+            if (!grid->GetItemText(row, col).empty() && StateCellTextCut(*grid, row, col))
                 cells += (cells.empty() ? "" : "|") + grid->GetItemText(0, col) + ":" + grid->GetItemText(row, col);
     AddStateLine(out, "cellcut", cells);
     // "shownprices": the shown rows as "first cell:price", a row's price empty until its quote came.
@@ -182,8 +209,10 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
         AddStateLine(out, ("drawn" + std::to_string(i + 1)).c_str(), drawn);
     }
     // "sortmark": 1 when the sort column's header is wide enough to show its mark.
-    const int markWidth = grid->SortColumnWidthForMark();
-    AddStateLine(out, "sortmark", markWidth == 0 ? std::string() : grid->GetColumnWidth(grid->m_nSortCol) >= markWidth ? "1" : "0");
+    SlowPart(parts, ProgramStateParts::kSortMark, out, [&] {
+        const int markWidth = grid->SortColumnWidthForMark();
+        AddStateLine(out, "sortmark", markWidth == 0 ? std::string() : grid->GetColumnWidth(grid->m_nSortCol) >= markWidth ? "1" : "0");
+    });
     // "ticktimes": the detail's shown rows as "minute:second:time text", the tick's minute
     // word and second beside the time the row shows.
     if (auto* ticks = dynamic_cast<CGridTrendDetail*>(grid)) {
@@ -408,9 +437,11 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
         // Another page: nothing of the last whole picture holds.
         parts->whole = whole || parts->texts.empty() || parts->frame != frame || parts->page != shown;
         parts->texts.resize(ProgramStateParts::kParts);
+        parts->keys.resize(ProgramStateParts::kParts);
         if (parts->whole) parts->described.assign(ProgramStateParts::kParts, false);
         parts->frame = frame;
         parts->page = shown;
+        TakePartKeys(*parts, active, shown);
     }
     plat::MdiFrame* main = GetMainFrameWindow();
     AddStateLine(out, "caption", main && main->exists() ? main->text() : std::string());
@@ -443,9 +474,9 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
     DescribeCompositeSides(out, active);
     // A composite's facts are those of the chart it shows in the middle.
     DescribePage(out, shown, parts);
+    SlowPart(parts, ProgramStateParts::kCharts, out, [&] { DescribeCharts(out, shown); });
+    SlowPart(parts, ProgramStateParts::kQuoteTable, out, [&] { DescribeQuoteTable(out); });
     SlowPart(parts, ProgramStateParts::kRest, out, [&] {
-        DescribeCharts(out, shown);
-        DescribeQuoteTable(out);
         DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
         for (const auto& [key, value] : DescribeWindowsState()) AddStateLine(out, key.c_str(), value);
         DescribePagesState(out);
@@ -492,14 +523,27 @@ bool CProgramStateWriter::WriteNow()
 {
     plat::App::paintWaiting();
     const std::int64_t takenAt = plat::nowUtcMs();
+    const std::uint64_t shownNow = plat::shownChanges();
     // At a shorter period than the usual one (a measurement) the parts it never times are
-    // described at the usual period, or at once after a key or a press.
-    const bool whole = m_parts.texts.empty() || ++m_nSinceWhole >= m_nWholeEvery || m_nKeys != m_nWholeKeys || m_nPresses != m_nWholePresses;
+    // described at the usual period when their windows showed a change since, all at once
+    // after a key or a press, and all every second in any case (a fact no window shows).
+    const bool input = m_nKeys != m_nWholeKeys || m_nPresses != m_nWholePresses;
+    const bool due = ++m_nSinceWhole >= m_nWholeEvery;
+    const bool whole = m_nWholeEvery == 1 || m_parts.texts.empty() || input ||
+                       ++m_nSinceForced >= kQuietWholeEvery * m_nWholeEvery;
+    if (whole || due) m_nSinceWhole = 0;
     if (whole) {
-        m_nSinceWhole = 0;
+        m_nSinceForced = 0;
         m_nWholeKeys = m_nKeys;
         m_nWholePresses = m_nPresses;
+    } else if (shownNow == m_nPictureShown && (!due || shownNow == m_nPartsShown)) {
+        // Nothing shown changed, no key, no press since the last picture (and since the slow
+        // parts were last looked at, when they are due): it stands.
+        return true;
     }
+    m_nPictureShown = shownNow;
+    if (whole || due) m_nPartsShown = shownNow;
+    m_parts.due = due;
     std::string state = DescribeProgramState(&m_parts, whole);
     AddStateLine(state, "presses", std::to_string(m_nPresses));
     AddStateLine(state, "keys", std::to_string(m_nKeys));

@@ -12,12 +12,17 @@
 // One "key=value" line per item, in a fixed order; empty values where the page has none.
 std::string DescribeProgramState();
 
-// The texts of the parts a picture may take from the last whole one.
+// The texts of the parts a picture may take from the last one that described them.
 struct ProgramStateParts {
-    enum Part { kSettings, kGridCells, kRest, kParts };
+    enum Part { kSettings, kGridCells, kSortMark, kCharts, kQuoteTable, kRest, kParts };
     std::vector<std::string> texts;
     std::vector<bool> described;
     bool whole = true;
+    // Set by the caller: each part whose windows showed a change since it was described is
+    // described again. What each part shows changes with: now, and when it was described.
+    bool due = false;
+    std::vector<std::uint64_t> now;
+    std::vector<std::uint64_t> keys;
     // The page the last whole picture showed.
     const void* frame = nullptr;
     const void* page = nullptr;
@@ -62,8 +67,14 @@ private:
     // The pictures between two whole ones, and what the last whole one had taken.
     int m_nWholeEvery = 1;
     int m_nSinceWhole = 0;
+    // The pictures since the last whole one, which a short period takes every second anyway.
+    int m_nSinceForced = 0;
     long m_nWholeKeys = 0;
     long m_nWholePresses = 0;
+    // The shown changes when the last picture was taken and when the slow parts were last
+    // looked at (plat::shownChanges).
+    std::uint64_t m_nPictureShown = 0;
+    std::uint64_t m_nPartsShown = 0;
     ProgramStateParts m_parts;
 
     // True (and the timer stopped) once the file written went: its reader removed it.

@@ -4,28 +4,43 @@
 #include "controls/grid/KtGridCtrl.h"
 #include "platform/base/NumberText.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/DcSelect.h"
 #include "platform/paint/Font.h"
 
+#include <array>
 #include <unordered_map>
 
 namespace {
+
+// More than the grid's margins around a cell's text.
+constexpr int kCellMarginsRoom = 8;
 
 // The widths measured in one font, by the kind of measure and the text; a font whose
 // description changed starts again.
 struct FontWidths {
     plat::LogFont font;
     std::unordered_map<std::string, int> widths;
+    // Each printable ASCII character's advance, once asked.
+    std::array<int, 95> ascii {};
+    bool asciiKnown = false;
 };
 
-template <class Measure>
-int RememberedWidth(const plat::Font* font, char kind, const std::string& text, Measure measure)
+FontWidths& WidthsOf(const plat::Font* font)
 {
     static std::unordered_map<const plat::Font*, FontWidths> fonts;
     FontWidths& known = fonts[font];
     if (font && !(known.font == font->logFont())) {
         known.widths.clear();
+        known.asciiKnown = false;
         known.font = font->logFont();
     }
+    return known;
+}
+
+template <class Measure>
+int RememberedWidth(const plat::Font* font, char kind, const std::string& text, Measure measure)
+{
+    FontWidths& known = WidthsOf(font);
     // The texts of a day's pushes are many: a full memory starts again.
     if (known.widths.size() > 20000) known.widths.clear();
     std::string key;
@@ -70,6 +85,33 @@ int StateCellTextWidth(CKtGridCtrl& grid, int row, int col)
         plat::Dc dc;
         return grid.GetTextExtent(row, col, &dc).cx;
     });
+}
+
+bool StateCellTextCut(CKtGridCtrl& grid, int row, int col)
+{
+    const plat::Font* font = grid.GetCellFont(row, col);
+    const int room = grid.GetColumnWidth(col);
+    if (font) {
+        // A text of printable ASCII characters whose advances, each a pixel wider, and room for
+        // the cell's margins fit is not cut: no need to measure it (prices change with each push).
+        FontWidths& known = WidthsOf(font);
+        if (!known.asciiKnown) {
+            plat::Dc dc;
+            plat::FontSelect selected(dc, font);
+            known.asciiKnown = dc.getCharWidth(U' ', U'~', known.ascii.data());
+        }
+        const std::string text = grid.GetDisplayText(row, col);
+        int bound = kCellMarginsRoom;
+        for (const char c : text) {
+            if (!known.asciiKnown || c < ' ' || c > '~') {
+                bound = -1;
+                break;
+            }
+            bound += known.ascii[std::size_t(c - ' ')] + 1;
+        }
+        if (bound >= 0 && bound <= room) return false;
+    }
+    return StateCellTextWidth(grid, row, col) > room;
 }
 
 int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& text)

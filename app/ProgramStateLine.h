@@ -23,3 +23,6 @@ std::string StateRectText(const plat::Rect& r);
 // would otherwise measure every shown cell again.
 int StateCellTextWidth(CKtGridCtrl& grid, int row, int col);
 int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& text);
+// Whether a cell's shown text is wider than its column (as StateCellTextWidth measures it); a
+// short text of plain characters is known to fit without measuring it.
+bool StateCellTextCut(CKtGridCtrl& grid, int row, int col);

@@ -31,12 +31,16 @@
 #include "platform/ui/ClientStrip.h"
 #include "platform/ui/WindowList.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/ShownChanges.h"
 #include "platform/ui/WindowInternal.h"
 #include "platform/ui/X11Property.h"
 
 namespace plat {
 
 namespace {
+
+// Paints, captions set and windows shown or hidden (shownChanges()).
+std::uint64_t g_shownChanges = 0;
 
 const char* const kIdProperty = "plat.windowId";
 // The modality a window takes once it hides (see Window::restoreModality).
@@ -683,6 +687,10 @@ void WindowPrivate::applyTopLevelFlags() {
 }
 
 void Window::setText(const std::string& text) {
+  if (d_->text != text) {
+    ++g_shownChanges;
+    ++d_->shownChanges;
+  }
   d_->text = text;
   if (!exists()) return;
   if (!isChild()) d_->widget->setWindowTitle(QString::fromStdString(text));
@@ -968,6 +976,8 @@ bool Window::show(int cmd) {
   bool makeVisible = cmd != SW_HIDE;
   auto alive = d_->alive;
   if (wasVisible != makeVisible) {
+    ++g_shownChanges;
+    ++d_->shownChanges;
     windowProc(WM_SHOWWINDOW, makeVisible ? 1 : 0, 0);
     if (!*alive || !exists()) return wasVisible;
   }
@@ -1235,10 +1245,16 @@ void WindowPrivate::runPaint() {
   if (*keep && id) {
     Dc dc(buffer);
     dc.setSystemClip(&clip);
+    ++g_shownChanges;
+    ++shownChanges;
     q->onPaint(dc);
   }
   if (*keep) --activeDcs;
 }
+
+std::uint64_t shownChanges() { return g_shownChanges; }
+
+std::uint64_t shownChanges(const Window& window) { return WindowPrivate::of(window)->shownChanges; }
 
 void WindowPrivate::paint(const QRegion& exposed) {
   if (!widget || !id) return;

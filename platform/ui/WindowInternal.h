@@ -2,6 +2,8 @@
 // App, Ipc and the test support use. Not for code outside platform/ui.
 #pragma once
 
+#include <cstdint>
+
 #include <QImage>
 #include <QMargins>
 #include <QPointer>
@@ -59,6 +61,8 @@ struct WindowPrivate {
   // Shown but under another frame (releasePixels): drawings on the way find no pixels.
   bool outOfSight = false;
   int activeDcs = 0;
+  // This window's paints, captions and shows or hides (plat::shownChanges).
+  std::uint64_t shownChanges = 0;
   Color background = 0xFFFFFF;
 
   std::map<std::uint32_t, QTimer*> timers;

@@ -1,6 +1,10 @@
 #include "app/ProgramState.h"
 
 #include "app/AppTestSupport.h"
+#include "app/ProgramStateLine.h"
+#include "tests/controls/grid/GridTestSupport.h"
+#include "common/FolderBuilder.h"
+#include "frame/download/UpgradeCheck.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ListView.h"
 #include "platform/ui/TestSupport.h"
@@ -167,6 +171,66 @@ TEST_F(ProgramStateWriterTest, AShortPeriodDescribesTheUntimedPartsAtTheUsualPer
     ASSERT_TRUE(plat::test::injectKey(editor, plat::WM_KEYDOWN, 'A'));
     plat::test::advanceSimulatedTime(10);
     EXPECT_EQ(editorTitle(), "1|技术指标-RSI") << "and at once after a key";
+}
+
+// A fact no window shows (here whether the upgrade list is there) reaches the picture: with the
+// next picture at the usual period, at a measurement's short period within a second while no
+// window changes, and at once after a key.
+TEST_F(ProgramStateWriterTest, AFactNoWindowShowsReachesThePicture)
+{
+    const struct {
+        const char* period;
+        bool key;
+        int withinMs;
+    } cases[] = {{"100", false, 100}, {"10", false, 1000}, {"10", true, 10}};
+    plat::Window target;
+    ASSERT_TRUE(target.create(plat::CreateParams {"", "target", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 100, 100}}));
+    plat::App::processEvents(20);
+    const std::filesystem::path list = std::filesystem::path(GetUserDataPath(4)) / kClientVersionFile;
+    std::filesystem::create_directories(list.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("period ") + c.period + (c.key ? ", a key" : ""));
+        std::filesystem::remove(list);
+        const std::filesystem::path file = dir / (std::string("state") + c.period + (c.key ? "k" : ""));
+        setenv("ORVEX_STATE_MS", c.period, 1);
+        CProgramStateWriter writer(file.string());
+        const bool started = writer.Start();
+        unsetenv("ORVEX_STATE_MS");
+        ASSERT_TRUE(started);
+        plat::test::advanceSimulatedTime(100);
+        ASSERT_EQ(PictureValue(apptest::ReadFile(file), "upgradelist"), "0");
+        apptest::WriteFile(list, "[Version]\n");
+        if (c.key) {
+            ASSERT_TRUE(plat::test::injectKey(target, plat::WM_KEYDOWN, 'A'));
+        }
+        plat::test::advanceSimulatedTime(c.withinMs);
+        EXPECT_EQ(PictureValue(apptest::ReadFile(file), "upgradelist"), "1");
+    }
+}
+
+class StateCellCutTest : public gridtest::GridFixture {};
+
+// "cellcut" names the cells whose measured text is wider than the column; the texts known to fit
+// without measuring must be exactly those the measure lets fit.
+TEST_F(StateCellCutTest, ACellIsCutExactlyWhenItsMeasuredTextIsWiderThanItsColumn)
+{
+    gridtest::HostWindow host;
+    CKtGridCtrl grid;
+    ASSERT_NE(grid.Create({0, 0, 380, 200}, &host, 0), 0u);
+    ASSERT_TRUE(grid.SetColumnCount(1));
+    ASSERT_TRUE(grid.SetRowCount(2));
+    int cut = 0, fit = 0;
+    for (const char* text : {"10.23", "-0.05%", "1234567.89", "WWWWMMMM", "iiiiiiii", "浦发银行", "ST中安", "12.5万"})
+        for (const int width : {8, 20, 34, 48, 64, 90, 200}) {
+            SCOPED_TRACE(std::string(text) + " in " + std::to_string(width));
+            ASSERT_TRUE(grid.SetItemText(1, 0, text));
+            ASSERT_TRUE(grid.SetColWidth(0, width));
+            const bool measured = StateCellTextWidth(grid, 1, 0) > width;
+            EXPECT_EQ(StateCellTextCut(grid, 1, 0), measured);
+            ++(measured ? cut : fit);
+        }
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(fit, 0);
 }
 
 } // namespace ProgramStateWriterTest_local

@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
+#include "platform/ui/ShownChanges.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
 #include "UiTestUtil.h"
@@ -215,6 +217,41 @@ TEST(Paint, ANewSizeMakesTheBufferOnTheNextPaint) {
   const QImage img = test::renderWindow(w);
   EXPECT_EQ(img.pixel(15, 15), qcolor(kRed));
   EXPECT_EQ(test::backBufferBytes(w), std::size_t(80 * 60 * 4));
+}
+
+// What a window shows may change with a paint, a new caption and a show or hide: each counts
+// for the window and for all; another window's count stands, and a caption set again unchanged
+// is no change.
+TEST(Paint, ShownChangesCountAPaintACaptionAndAShowOrHide) {
+  Painted w, other;
+  CreateParams p;
+  p.style = WS_POPUP | WS_VISIBLE;
+  p.rect = {0, 0, 50, 50};
+  p.text = "one";
+  ASSERT_TRUE(w.create(p));
+  ASSERT_TRUE(other.create(p));
+  w.updateWindow();
+  other.updateWindow();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool counts;
+  } cases[] = {
+      {"a paint", [&] { w.invalidateRect({0, 0, 10, 10}, false); w.updateWindow(); }, true},
+      {"another caption", [&] { w.setText("two"); }, true},
+      {"the same caption", [&] { w.setText("two"); }, false},
+      {"a hide", [&] { w.show(SW_HIDE); }, true},
+      {"a hide again", [&] { w.show(SW_HIDE); }, false},
+      {"a show", [&] { w.show(SW_SHOWNA); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t all = shownChanges(), own = shownChanges(w), others = shownChanges(other);
+    c.change();
+    EXPECT_EQ(shownChanges(w) > own, c.counts);
+    EXPECT_EQ(shownChanges() > all, c.counts);
+    EXPECT_EQ(shownChanges(other), others);
+  }
 }
 
 }  // namespace
