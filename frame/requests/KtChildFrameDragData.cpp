@@ -191,17 +191,9 @@ int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
     plat::View* active = activeView();
     auto* view = dynamic_cast<CKtBaseView*>(active);
     if (!view) return 0;
-    int r = view->OnDragRequest(int(kind), record);
-    if (r == 0) {
-        for (plat::Window* w = view->parent(); w; w = w->parent())
-            if (auto* split = dynamic_cast<CKtSplitViewBase*>(w)) {
-                const int answer = split->OnDragRequest(int(kind), record);
-                if (answer != int(kDragShow)) return answer;
-                break;
-            }
-    } else if (r != int(kDragShow)) {
-        return 0;
-    }
+    // A view inside a split view leaves the drop to the views.
+    for (plat::Window* w = view->parent(); w; w = w->parent())
+        if (dynamic_cast<CKtSplitViewBase*>(w)) return 0;
     if (kind != kDragShow || !record) return 0;
     CPublicData* data = GetPublicData();
     const CodeInfo code = CodeInfo::fromBytes(record->code);
@@ -365,10 +357,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         const int v = ViewTypeOfParam(&record->params);
         CViewCutPage* page = GetActivePage();
         if (v == -1 || !page) return 0;
-        if (v == kCmdMultiStock)
-            page->ShowMultiChart(&record->params);
-        else
-            page->OpenCodeInPage(&record->params, v, 1);
+        page->OpenCodeInPage(&record->params, v, 1);
         return 0;
     }
     case kDragPageFile: {
