@@ -88,9 +88,6 @@ public:
     const std::string& GetFrameTitle() const { return m_strFrameTitle; }
     void SetFrameTitle(const std::string& title) override { m_strFrameTitle = title; }
     void SetSubTitle(const std::string& text) { m_strSubTitle = text; }
-    // Flips page design on or off.
-    virtual void TogglePageDesign() { m_bPageDesign = !m_bPageDesign; }
-    bool IsPageDesign() const { return m_bPageDesign; }
 
 
 protected:
@@ -101,7 +98,6 @@ private:
     std::string m_lastLayout;
     std::string m_strFrameTitle;
     std::string m_strSubTitle;
-    bool m_bPageDesign = false;
     plat::WindowId m_focusView = 0;
     std::vector<std::uint32_t> m_receivedCommands;
 
@@ -196,16 +192,13 @@ public:
     }
     // The step after the frame's document opened (once per process it starts the session).
     virtual void OnPageOpened();
-    // Ends the web-account login when a login id is held (nothing without one).
+    // Logs the web account out.
     virtual void EndWebLogin();
-    void SetWebLoginId(const std::string& loginId) { m_strWebLoginId = loginId; }
-    const std::string& GetWebLoginId() const { return m_strWebLoginId; }
 
 private:
     std::uint16_t m_wViewType = 0;
     std::uint32_t m_dwFrameState = 0;
     int m_nPageOpened = 0;
-    std::string m_strWebLoginId;
 
     // Downloads, data tasks and the upgrade check (bodies in frame/download/).
 public:
@@ -244,24 +237,20 @@ public:
     virtual plat::LParam OnMainRequest(plat::WParam w, plat::LParam l);
     virtual void OnFilePrintPreview();
     virtual void OnFilePrint();
-    virtual plat::View* GetFrameActiveView() const { return activeView(); }
     // Rows h / r (minimum 100); column 0 the width less 200 (minimum 300), further columns 200.
     virtual void RecalcSplitLayout();
     virtual int InvalidateAllPages();
     virtual int RefreshActivePage();
-    virtual void ReservedFrameSlot() {}
     virtual void PrepareDestroy() {}
     // Opens a code or a page in the frame's multi-chart page (command 0: the web page).
     virtual bool DoCodeRequest(const int* command, const FormulaParamInfo* code, const std::string& layout,
                                DragDataInfo* drag);
-    virtual int BuildPageRequest(int first, int second, std::uint16_t* length, int a, int b, int c, int d);
     virtual int LoginAgain() { return Login(0); }
     virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l);
     virtual int PostInfoRequest(void* buffer, int length);
     virtual void ApplyFrameMenus(int flag) {}
     // The active page's current stock (remembered), the last known one without a page.
     const StockUserInfo* GetCurrentCode() override;
-    virtual int ReservedFrameSlot4(int a, int b, int c, int d) { return 0; }
     virtual int IsSplitPageFrame() { return 0; }
 
     // Handlers of the message map's command ranges and messages (their bodies come with the
@@ -305,12 +294,11 @@ public:
     const FormulaParamInfo* GetActiveViewCode() override;
     plat::WindowId GetFrameWnd() override { return id(); }
     CKtChildFrame* GetChildFrame() override { return this; }
-    void AddPageCounter(int n) override;
+    // Nothing reads a count of page changes.
+    void AddPageCounter(int n) override {}
 
     // Page attributes: the record copied in, registered under its page name with the flag.
     void SetPageAttributes(const PageRecord* record, bool registerName);
-    bool IsResizable() const;
-    bool IsAutoScale() const;
 
     // Views, pages and focus.
     plat::Window* GetActiveViewEx() const override;
@@ -376,7 +364,6 @@ private:
     int m_nSplitSide = -1;
     int m_nViewType = -1;
     std::vector<plat::WindowId> m_arFocusHistory;
-    int m_nPageCounter = 0;
     const StockUserInfo* m_pCurrentCode = nullptr;
     FormulaParamInfo m_activeViewCode;
     bool m_bPromptFetching = false;
@@ -440,15 +427,13 @@ public:
     // A page that goes leaves the array (and the main page slot).
     void RemovePage(const CViewCutPage* page) override;
     std::vector<CViewCutPage*>* GetSplitViews() override { return &m_arPages; }
-    // Stores the value and forgets the active page (the focus view).
+    // Forgets the active page (the focus view).
     void ClearActivePage(int value) override;
     bool IsActivePage(const CViewCutPage* page) const override;
-    int GetActivePageState() const { return m_nActivePageState; }
 
 private:
     std::vector<CViewCutPage*> m_arPages;
     CViewCutPage* m_pMainPage = nullptr;
-    int m_nActivePageState = 0;
 
     // The main menu's commands 29794-30294, their states and the style templates (bodies in
     // frame/commands/).
@@ -551,8 +536,6 @@ public:
     int ZoomFonts(int step);
     // The market in the quote report for a request of another window; 1 when shown.
     int ShowMarketInQuoteReportEx(const std::string& text, std::uint16_t market);
-    // Tells the views of the current page that the instrument changed; 0 without a page.
-    int NotifyStockChanged(StockUserInfo* stock);
     // The formula-editing entry of the charts, title buttons and day-data tools.
     int EditFormula(void* argument, int id) override;
 

@@ -538,12 +538,6 @@ void CKtView::SetViewRect(plat::Rect rect)
     InvalidateObject(nullptr);
 }
 
-bool CKtView::NotifyObjects(int value)
-{
-    for (CKtDrawObj* object : m_drawObjects) object->ForwardOption(value);
-    return true;
-}
-
 // --- the view record of a page file ---
 
 void CKtView::SerializeView(plat::Archive& ar)

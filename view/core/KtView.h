@@ -271,8 +271,6 @@ public:
     virtual COstCoolTab* ShowTabStrip(int flags, COstCoolTab* strip) { return nullptr; }
     virtual void LayoutTopBar() {}
     virtual void CreateTitleBar() {}
-    // Passes the value to every drawing object; 1.
-    virtual bool NotifyObjects(int value);
     bool IsInMultiViewFrame() override { return false; }
     virtual bool IsMultiView() { return false; }
     virtual void AddTradingHours(std::uint16_t market) {}
