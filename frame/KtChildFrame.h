@@ -129,8 +129,6 @@ private:
 public:
     // Repaints every child frame with its views; called on one frame for all of them.
     int RefreshAllFrames();
-    // How many refreshes ran in the process (what the settings tests see).
-    static int GetRefreshCount();
     // The page, program or information command a title button names: the command runner's.
 public:
     virtual int RunCommandText(const std::string& text, const std::string& text2, const std::string& text3)
@@ -222,7 +220,6 @@ public:
     // The download commands of the frame (the upgrade check, the version file, the server
     // manager); true when handled.
     bool RouteDownloadCommand(std::uint32_t id);
-    static bool IsDownloadCommand(std::uint32_t id);
     // --- the frame's spine: creation, timers, close, the message map, the slots of its own
     // table and of the provider's, and the view, focus and split queries ---
 public:
@@ -387,8 +384,6 @@ public:
     void FinishLogin(struct LoginBlock& block);
     // The staged markets of one initialisation packet back on the UI thread.
     plat::LParam OnMarketInitStaged(plat::WParam w, plat::LParam l);
-    // The Hong Kong delay the login answer gives (0: real time).
-    static void SetHongKongDelay(int minutes);
     // The first call of the process reads the site record and connects (auto-connect) or
     // posts the login command; later calls do nothing. True when this call started it.
     bool StartSession();
@@ -438,10 +433,6 @@ private:
     // The main menu's commands 29794-30294, their states and the style templates (bodies in
     // frame/commands/).
 public:
-    // Applies the named section of ColorTempl.cfg to the settings object; 0.
-    int ApplyColorTemplate(const std::string& name);
-    // One field list per key of the template's section; the count, 0 for an empty or missing file.
-    int ReadColorTemplate(const std::string& name, std::vector<std::vector<std::string>>& list);
     plat::View* GetHtmlView() const;
 
 private:
@@ -469,8 +460,6 @@ public:
     int RebuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
                          std::vector<std::uint16_t>* lengths) override;
     int BuildPageCodeParams(int unused, PagePacketList* packets, std::vector<std::uint16_t>* lengths) override;
-    // The quick number's record (see host/QuickNumbers.h).
-    static bool MapQuickNumber(FormulaParamInfo* record, int number);
     // The split views of a split-view page, in order (those still alive).
     std::vector<CKtView*> GetSplitPageViews() const override;
 
@@ -489,9 +478,6 @@ public:
     virtual void ReloadAfterDownload();
     // The K-line period commands; the period passed on, 0 when nothing happened.
     int SwitchPeriod(std::uint32_t id);
-    // The period of a period command (29844-29853 1-10, 29907-29910 11-14, 29906, 29911 and
-    // 29912 themselves); 0 for any other id.
-    static int PeriodOfCommand(std::uint32_t id);
     void TakeFocus() { setFocus(); }
 
 private:
@@ -530,8 +516,6 @@ public:
     CKtChildFrame* LoadLayout(const std::string& name, const CodeInfo* code) override;
     // Inverts the two layout settings flags and says which way they went.
     void ToggleLayoutSettings();
-    // Fills the menu with the design-mode window menu; 0 when nothing may be offered.
-    static int BuildFrameMenu(plat::Menu* menu, CKtView* page, int force);
     // Steps the font zoom by one tenth (-1 or +1) and rebuilds the fonts; 0 when it stayed.
     int ZoomFonts(int step);
     // The market in the quote report for a request of another window; 1 when shown.
@@ -589,9 +573,6 @@ public:
     plat::Window* GetRecentView(int) const override { return GetFocusView(); }
     // The service-tree twin.
     virtual int OpenServiceItem(const std::string& link, const std::string& section, const std::string& title);
-    // The special-info request (0x0502) of a section and title, posted through the target frame.
-    static void PostInfoSpecialRequest(CKtChildFrame* target, const std::string& section, const std::string& title,
-                                       const std::string& file);
     // A link of a URL, text or order-program kind (fields of the link value).
     int OpenInfoLink(CKtChildFrame* current, const std::vector<std::string>& fields, const std::string& section);
     // The commentary favourites of an info data sub-folder in the info browser; false when no
@@ -609,6 +590,19 @@ public:
     bool IsInfoBarShown() const override;
     void SetInfoBarStock(const StockUserInfo* stock, const CodeInfo* code) override;
 };
+
+// How many refreshes of all frames ran in the process (what the settings tests see).
+int GetFrameRefreshCount();
+// The download commands a child frame runs (the upgrade check, the version file, the server manager).
+bool IsDownloadCommand(std::uint32_t id);
+// The period of a period command (29844-29853 1-10, 29907-29910 11-14, 29906, 29911 and
+// 29912 themselves); 0 for any other id.
+int PeriodOfCommand(std::uint32_t id);
+// Fills the menu with the design-mode window menu; 0 when nothing may be offered.
+int BuildFrameMenu(plat::Menu* menu, CKtView* page, int force);
+// The special-info request (0x0502) of a section and title, posted through the target frame.
+void PostInfoSpecialRequest(CKtChildFrame* target, const std::string& section, const std::string& title,
+                            const std::string& file);
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code
 // text, any case); nothing while no mini window shows a page.

@@ -6,6 +6,7 @@
 #include "frame/InstrumentPages.h"
 #include "common/AppServices.h"
 #include "host/KeyBindings.h"
+#include "host/QuickNumbers.h"
 #include "host/FrameAppHost.h"
 #include "frame/PageFileTemplate.h"
 #include "platform/frame/DocTemplate.h"
@@ -83,7 +84,7 @@ bool DragCarriesFormula(const DragDataInfo& record) { return record.params.name[
 bool IsQuickNumberText(int number)
 {
     FormulaParamInfo probe;
-    return CKtChildFrame::MapQuickNumber(&probe, number);
+    return MapQuickNumber(&probe, number);
 }
 
 // The report page is the view of the report frame.
