@@ -71,9 +71,6 @@ public:
     // (another market kind) a page of the record's instrument is opened. The page's answer.
     int DispatchLookupResult(int kind, const formula::DragDataInfo* record);
 
-    // Runs a command of the frame's command set; true when handled.
-    bool OnCommandRange(std::uint32_t id) { return handleCommand(id, 0, 0); }
-
     // --- what the main frame routes to the frame ---
     // The view made when the frame's client was created, null before.
     plat::Window* GetFirstView() const { return plat::Window::fromId(m_firstView); }
@@ -129,14 +126,6 @@ private:
 public:
     // Repaints every child frame with its views; called on one frame for all of them.
     int RefreshAllFrames();
-    // The page, program or information command a title button names: the command runner's.
-public:
-    virtual int RunCommandText(const std::string& text, const std::string& text2, const std::string& text3)
-    {
-        RunCommandString(text, text2, text3);
-        return 0;
-    }
-
     // The page attributes of the frame's page, and the code lists rebuilt after a page opened
     // or came back.
 public:
@@ -242,7 +231,6 @@ public:
     // Opens a code or a page in the frame's multi-chart page (command 0: the web page).
     virtual bool DoCodeRequest(const int* command, const FormulaParamInfo* code, const std::string& layout,
                                DragDataInfo* drag);
-    virtual int LoginAgain() { return Login(0); }
     virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l);
     virtual int PostInfoRequest(void* buffer, int length);
     virtual void ApplyFrameMenus(int flag) {}
@@ -478,7 +466,6 @@ public:
     virtual void ReloadAfterDownload();
     // The K-line period commands; the period passed on, 0 when nothing happened.
     int SwitchPeriod(std::uint32_t id);
-    void TakeFocus() { setFocus(); }
 
 private:
     int CollectPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,

@@ -561,7 +561,7 @@ int CKtChildFrame::EditFormula(void* argument, int id)
         return 0;
     }
     if (!argument) {
-        OnCommandRange(std::uint32_t(id));
+        handleCommand(std::uint32_t(id), 0, 0);
         return 0;
     }
     auto* reference = static_cast<IndicatorReference*>(argument);
