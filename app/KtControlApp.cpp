@@ -167,7 +167,7 @@ void CKtControlApp::SetMainWnd(plat::Window* window) {
 // without a record, the code command behind the first "?" of an address, and typed characters.
 int CKtControlApp::DoAppCommand(std::uint32_t id, const AppCommandRecord* record) {
   if (!record) {
-    if (CKtChildFrame* frame = OpenChildFrame(kWebPageViewType)) frame->OnCommandRange(id);
+    if (CKtChildFrame* frame = OpenChildFrame(kWebPageViewType)) frame->handleCommand(id, 0, 0);
     return 0;
   }
   if (id == plat::registerMessage(kMainWindowMessage)) {

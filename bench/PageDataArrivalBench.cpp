@@ -58,8 +58,8 @@ struct BenchFrameSetup {
             for (int p = 0; p < kBenchPagesPerUnit; ++p) {
                 auto page = std::make_unique<BenchPage>();
                 page->createView(*unit, plat::Rect{0, 0, 300, 200}, 1 + p, nullptr);
-                page->SetOwnPane(ViewPane::ShSzIndex, std::make_unique<CCutPane>());
-                page->SetCurrentPane(page->GetOwnPane(ViewPane::ShSzIndex));
+                page->Panes().SetOwn(ViewPane::ShSzIndex, std::make_unique<CCutPane>());
+                page->SetCurrentPane(page->Panes().Own(ViewPane::ShSzIndex));
                 for (int o = 0; o < kBenchObjectsPerPage; ++o) {
                     objects.push_back(std::make_unique<BenchReceiver>());
                     page->AddDrawObject(objects.back().get());

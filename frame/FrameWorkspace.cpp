@@ -135,7 +135,7 @@ int FrameWorkspace::ActivatePage(plat::Window* page, int flag)
 
 int FrameWorkspace::BuildFrameMenu(plat::Menu* menu, plat::Window* page, int force)
 {
-    return CKtChildFrame::BuildFrameMenu(menu, dynamic_cast<CKtView*>(page), force);
+    return ::BuildFrameMenu(menu, dynamic_cast<CKtView*>(page), force);
 }
 
 void FrameWorkspace::RefreshTechChart() { GetMenuCommandServices().RefreshCurrentTechChart(); }

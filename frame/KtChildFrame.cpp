@@ -103,7 +103,7 @@ int CKtChildFrame::RefreshAllFrames()
     return 1;
 }
 
-int CKtChildFrame::GetRefreshCount() { return g_refreshCount; }
+int GetFrameRefreshCount() { return g_refreshCount; }
 
 int CKtChildFrame::OnDataAnswer(const std::uint8_t* answer, std::size_t length)
 {

@@ -71,9 +71,6 @@ public:
     // (another market kind) a page of the record's instrument is opened. The page's answer.
     int DispatchLookupResult(int kind, const formula::DragDataInfo* record);
 
-    // Runs a command of the frame's command set; true when handled.
-    bool OnCommandRange(std::uint32_t id) { return handleCommand(id, 0, 0); }
-
     // --- what the main frame routes to the frame ---
     // The view made when the frame's client was created, null before.
     plat::Window* GetFirstView() const { return plat::Window::fromId(m_firstView); }
@@ -88,9 +85,6 @@ public:
     const std::string& GetFrameTitle() const { return m_strFrameTitle; }
     void SetFrameTitle(const std::string& title) override { m_strFrameTitle = title; }
     void SetSubTitle(const std::string& text) { m_strSubTitle = text; }
-    // Flips page design on or off.
-    virtual void TogglePageDesign() { m_bPageDesign = !m_bPageDesign; }
-    bool IsPageDesign() const { return m_bPageDesign; }
 
 
 protected:
@@ -101,7 +95,6 @@ private:
     std::string m_lastLayout;
     std::string m_strFrameTitle;
     std::string m_strSubTitle;
-    bool m_bPageDesign = false;
     plat::WindowId m_focusView = 0;
     std::vector<std::uint32_t> m_receivedCommands;
 
@@ -133,16 +126,6 @@ private:
 public:
     // Repaints every child frame with its views; called on one frame for all of them.
     int RefreshAllFrames();
-    // How many refreshes ran in the process (what the settings tests see).
-    static int GetRefreshCount();
-    // The page, program or information command a title button names: the command runner's.
-public:
-    virtual int RunCommandText(const std::string& text, const std::string& text2, const std::string& text3)
-    {
-        RunCommandString(text, text2, text3);
-        return 0;
-    }
-
     // The page attributes of the frame's page, and the code lists rebuilt after a page opened
     // or came back.
 public:
@@ -196,16 +179,13 @@ public:
     }
     // The step after the frame's document opened (once per process it starts the session).
     virtual void OnPageOpened();
-    // Ends the web-account login when a login id is held (nothing without one).
+    // Logs the web account out.
     virtual void EndWebLogin();
-    void SetWebLoginId(const std::string& loginId) { m_strWebLoginId = loginId; }
-    const std::string& GetWebLoginId() const { return m_strWebLoginId; }
 
 private:
     std::uint16_t m_wViewType = 0;
     std::uint32_t m_dwFrameState = 0;
     int m_nPageOpened = 0;
-    std::string m_strWebLoginId;
 
     // Downloads, data tasks and the upgrade check (bodies in frame/download/).
 public:
@@ -229,7 +209,6 @@ public:
     // The download commands of the frame (the upgrade check, the version file, the server
     // manager); true when handled.
     bool RouteDownloadCommand(std::uint32_t id);
-    static bool IsDownloadCommand(std::uint32_t id);
     // --- the frame's spine: creation, timers, close, the message map, the slots of its own
     // table and of the provider's, and the view, focus and split queries ---
 public:
@@ -244,24 +223,19 @@ public:
     virtual plat::LParam OnMainRequest(plat::WParam w, plat::LParam l);
     virtual void OnFilePrintPreview();
     virtual void OnFilePrint();
-    virtual plat::View* GetFrameActiveView() const { return activeView(); }
     // Rows h / r (minimum 100); column 0 the width less 200 (minimum 300), further columns 200.
     virtual void RecalcSplitLayout();
     virtual int InvalidateAllPages();
     virtual int RefreshActivePage();
-    virtual void ReservedFrameSlot() {}
     virtual void PrepareDestroy() {}
     // Opens a code or a page in the frame's multi-chart page (command 0: the web page).
     virtual bool DoCodeRequest(const int* command, const FormulaParamInfo* code, const std::string& layout,
                                DragDataInfo* drag);
-    virtual int BuildPageRequest(int first, int second, std::uint16_t* length, int a, int b, int c, int d);
-    virtual int LoginAgain() { return Login(0); }
     virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l);
     virtual int PostInfoRequest(void* buffer, int length);
     virtual void ApplyFrameMenus(int flag) {}
     // The active page's current stock (remembered), the last known one without a page.
     const StockUserInfo* GetCurrentCode() override;
-    virtual int ReservedFrameSlot4(int a, int b, int c, int d) { return 0; }
     virtual int IsSplitPageFrame() { return 0; }
 
     // Handlers of the message map's command ranges and messages (their bodies come with the
@@ -305,12 +279,11 @@ public:
     const FormulaParamInfo* GetActiveViewCode() override;
     plat::WindowId GetFrameWnd() override { return id(); }
     CKtChildFrame* GetChildFrame() override { return this; }
-    void AddPageCounter(int n) override;
+    // Nothing reads a count of page changes.
+    void AddPageCounter(int n) override {}
 
     // Page attributes: the record copied in, registered under its page name with the flag.
     void SetPageAttributes(const PageRecord* record, bool registerName);
-    bool IsResizable() const;
-    bool IsAutoScale() const;
 
     // Views, pages and focus.
     plat::Window* GetActiveViewEx() const override;
@@ -376,7 +349,6 @@ private:
     int m_nSplitSide = -1;
     int m_nViewType = -1;
     std::vector<plat::WindowId> m_arFocusHistory;
-    int m_nPageCounter = 0;
     const StockUserInfo* m_pCurrentCode = nullptr;
     FormulaParamInfo m_activeViewCode;
     bool m_bPromptFetching = false;
@@ -400,8 +372,6 @@ public:
     void FinishLogin(struct LoginBlock& block);
     // The staged markets of one initialisation packet back on the UI thread.
     plat::LParam OnMarketInitStaged(plat::WParam w, plat::LParam l);
-    // The Hong Kong delay the login answer gives (0: real time).
-    static void SetHongKongDelay(int minutes);
     // The first call of the process reads the site record and connects (auto-connect) or
     // posts the login command; later calls do nothing. True when this call started it.
     bool StartSession();
@@ -440,23 +410,17 @@ public:
     // A page that goes leaves the array (and the main page slot).
     void RemovePage(const CViewCutPage* page) override;
     std::vector<CViewCutPage*>* GetSplitViews() override { return &m_arPages; }
-    // Stores the value and forgets the active page (the focus view).
+    // Forgets the active page (the focus view).
     void ClearActivePage(int value) override;
     bool IsActivePage(const CViewCutPage* page) const override;
-    int GetActivePageState() const { return m_nActivePageState; }
 
 private:
     std::vector<CViewCutPage*> m_arPages;
     CViewCutPage* m_pMainPage = nullptr;
-    int m_nActivePageState = 0;
 
     // The main menu's commands 29794-30294, their states and the style templates (bodies in
     // frame/commands/).
 public:
-    // Applies the named section of ColorTempl.cfg to the settings object; 0.
-    int ApplyColorTemplate(const std::string& name);
-    // One field list per key of the template's section; the count, 0 for an empty or missing file.
-    int ReadColorTemplate(const std::string& name, std::vector<std::vector<std::string>>& list);
     plat::View* GetHtmlView() const;
 
 private:
@@ -484,8 +448,6 @@ public:
     int RebuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
                          std::vector<std::uint16_t>* lengths) override;
     int BuildPageCodeParams(int unused, PagePacketList* packets, std::vector<std::uint16_t>* lengths) override;
-    // The quick number's record (see host/QuickNumbers.h).
-    static bool MapQuickNumber(FormulaParamInfo* record, int number);
     // The split views of a split-view page, in order (those still alive).
     std::vector<CKtView*> GetSplitPageViews() const override;
 
@@ -504,10 +466,6 @@ public:
     virtual void ReloadAfterDownload();
     // The K-line period commands; the period passed on, 0 when nothing happened.
     int SwitchPeriod(std::uint32_t id);
-    // The period of a period command (29844-29853 1-10, 29907-29910 11-14, 29906, 29911 and
-    // 29912 themselves); 0 for any other id.
-    static int PeriodOfCommand(std::uint32_t id);
-    void TakeFocus() { setFocus(); }
 
 private:
     int CollectPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
@@ -545,14 +503,10 @@ public:
     CKtChildFrame* LoadLayout(const std::string& name, const CodeInfo* code) override;
     // Inverts the two layout settings flags and says which way they went.
     void ToggleLayoutSettings();
-    // Fills the menu with the design-mode window menu; 0 when nothing may be offered.
-    static int BuildFrameMenu(plat::Menu* menu, CKtView* page, int force);
     // Steps the font zoom by one tenth (-1 or +1) and rebuilds the fonts; 0 when it stayed.
     int ZoomFonts(int step);
     // The market in the quote report for a request of another window; 1 when shown.
     int ShowMarketInQuoteReportEx(const std::string& text, std::uint16_t market);
-    // Tells the views of the current page that the instrument changed; 0 without a page.
-    int NotifyStockChanged(StockUserInfo* stock);
     // The formula-editing entry of the charts, title buttons and day-data tools.
     int EditFormula(void* argument, int id) override;
 
@@ -606,9 +560,6 @@ public:
     plat::Window* GetRecentView(int) const override { return GetFocusView(); }
     // The service-tree twin.
     virtual int OpenServiceItem(const std::string& link, const std::string& section, const std::string& title);
-    // The special-info request (0x0502) of a section and title, posted through the target frame.
-    static void PostInfoSpecialRequest(CKtChildFrame* target, const std::string& section, const std::string& title,
-                                       const std::string& file);
     // A link of a URL, text or order-program kind (fields of the link value).
     int OpenInfoLink(CKtChildFrame* current, const std::vector<std::string>& fields, const std::string& section);
     // The commentary favourites of an info data sub-folder in the info browser; false when no
@@ -626,6 +577,19 @@ public:
     bool IsInfoBarShown() const override;
     void SetInfoBarStock(const StockUserInfo* stock, const CodeInfo* code) override;
 };
+
+// How many refreshes of all frames ran in the process (what the settings tests see).
+int GetFrameRefreshCount();
+// The download commands a child frame runs (the upgrade check, the version file, the server manager).
+bool IsDownloadCommand(std::uint32_t id);
+// The period of a period command (29844-29853 1-10, 29907-29910 11-14, 29906, 29911 and
+// 29912 themselves); 0 for any other id.
+int PeriodOfCommand(std::uint32_t id);
+// Fills the menu with the design-mode window menu; 0 when nothing may be offered.
+int BuildFrameMenu(plat::Menu* menu, CKtView* page, int force);
+// The special-info request (0x0502) of a section and title, posted through the target frame.
+void PostInfoSpecialRequest(CKtChildFrame* target, const std::string& section, const std::string& title,
+                            const std::string& file);
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code
 // text, any case); nothing while no mini window shows a page.

@@ -399,11 +399,6 @@ void CKtChildFrame::SetPageAttributes(const PageRecord* record, bool registerNam
     m_pageRecord = *record;
 }
 
-bool CKtChildFrame::IsResizable() const { return m_pageRecord.m_bFixedSplit == 0; }
-bool CKtChildFrame::IsAutoScale() const { return m_pageRecord.m_bAutoScale != 0; }
-
-void CKtChildFrame::AddPageCounter(int n) { m_nPageCounter += n; }
-
 void CKtChildFrame::SetSplitter(std::unique_ptr<CKtSplitterWnd> splitter)
 {
     if (m_pSplitter) m_pSplitter->destroy();

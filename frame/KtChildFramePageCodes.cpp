@@ -178,4 +178,3 @@ void AddMiniWindowCodes(CKtChildFrame*, std::vector<StockUserInfo*>* codes)
         if (stock && !holdsCodeText(*codes, stock->key.codeText())) codes->push_back(stock);
 }
 
-bool CKtChildFrame::MapQuickNumber(FormulaParamInfo* record, int number) { return ::MapQuickNumber(record, number); }

@@ -21,7 +21,6 @@ void CKtChildFrame::RemovePage(const CViewCutPage* page)
 
 void CKtChildFrame::ClearActivePage(int value)
 {
-    m_nActivePageState = value;
     m_focusView = 0;
 }
 

@@ -181,7 +181,7 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
         {kHelpFileCommand, [](CKtChildFrame& f) { f.OnHelpFile(); }},
         {kServicePageCommand, [](CKtChildFrame& f) { f.OnServicePage(); }},
         {kCmdContextHelp, [](CKtChildFrame& f) { f.OnContextHelp(); }},
-        {kCmdLoginAgain, [](CKtChildFrame& f) { f.LoginAgain(); }},
+        {kCmdLoginAgain, [](CKtChildFrame& f) { f.Login(0); }},
     };
     for (const SingleEntry& e : kSingles) {
         if (e.id != id) continue;

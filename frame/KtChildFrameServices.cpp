@@ -111,7 +111,7 @@ void CKtChildFrame::ReloadAfterDownload()
     if (StockUserInfo* stock = page->GetCurrentStock()) page->OnCodeSelected(kSelectCodeAgain, stock, 1, 1);
 }
 
-int CKtChildFrame::PeriodOfCommand(std::uint32_t id)
+int PeriodOfCommand(std::uint32_t id)
 {
     if (id >= kCmdPeriodFirst && id <= kCmdPeriodLast) return int(id - (kCmdPeriodFirst - 1));
     if (id >= 29907 && id <= 29910) return kPeriodMinute1 + int(id - 29907);

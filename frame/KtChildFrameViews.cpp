@@ -241,13 +241,6 @@ const StockUserInfo* CKtChildFrame::GetCurrentCode()
     return m_pCurrentCode;
 }
 
-int CKtChildFrame::BuildPageRequest(int first, int second, std::uint16_t* length, int a, int b, int c, int d)
-{
-    if (length) *length = 0;
-    // The pages build their requests with the data road; until then a page has none.
-    return 0;
-}
-
 int CKtChildFrame::RebuildPageView(plat::Window* view, int /*kind*/)
 {
     // The page makes its pane view again for the kind it shows now (its panels follow).

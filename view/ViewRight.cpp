@@ -413,7 +413,7 @@ int CViewRight::CreateViewObjects(const formula::FormulaParamInfo* record, int c
     key.market = record->market;
     std::memcpy(key.code, record->code, sizeof key.code);
     if (StockUserInfo* stock = FindStockByCodeInfo(&key, true)) {
-        if (!GetPanelManager() && m_bCreateManager) CreateRightPaneManager(stock, 0);
+        if (!GetPanelManager() && m_bCreateManager) MakePane().RightPaneManager(stock, 0);
         ShowStock(stock, 0, 0, 0);
         RecalcPageLayout(plat::Rect{}, -1);
     }

@@ -43,7 +43,6 @@ public:
     // No pane window is made yet, so every id answers 0.
     virtual int OnPaneCommand(std::uint32_t paneId, const StockUserInfo* record);
     // The five-word pane notice of the view interface is another operation.
-    using CViewCutPage::OnPaneCommand;
     const std::vector<std::uint32_t>& GetPaneCommands() const { return m_paneCommands; }
     // A message of the bottom pane (a RightPaneViewRecord or null) for a tab id: the windows of
     // tabs 40029-40048 are shown, hidden or asked for their request here, and every tab notice

@@ -278,7 +278,7 @@ int CViewUserDefIndex::RunBlockWizard()
 
 void CViewUserDefIndex::OnLButtonDown(std::uint32_t flags, int x, int y)
 {
-    SetViewIndex(kViewIndexOnClick);
+    Modes().SetIndex(kViewIndexOnClick);
     const plat::Rect client = clientRect();
     const int W = client.width();
     const int H = client.height();

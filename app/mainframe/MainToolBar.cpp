@@ -8,7 +8,7 @@ bool CMainToolBar::OnButtonCommand(std::uint32_t id)
 {
     plat::Window* owner = parent();
     if (!owner || dynamic_cast<plat::ControlBar*>(owner)) return true;
-    if (CKtChildFrame* child = GetCurrentChildFrame(nullptr)) child->OnCommandRange(id);
+    if (CKtChildFrame* child = GetCurrentChildFrame(nullptr)) child->handleCommand(id, 0, 0);
     return true;
 }
 

@@ -284,16 +284,6 @@ int CKtChildFrame::ZoomFonts(int step)
     return 1;
 }
 
-int CKtChildFrame::NotifyStockChanged(StockUserInfo* stock)
-{
-    CViewCutPage* page = GetCurrentPage();
-    plat::Document* doc = page ? page->document() : nullptr;
-    if (!doc) return 0;
-    for (plat::View* view : doc->views())
-        if (auto* kt = dynamic_cast<CKtView*>(view)) kt->NotifyObjects(int(reinterpret_cast<std::intptr_t>(stock)));
-    return 1;
-}
-
 void CKtChildFrame::SwitchStyleTemplate(std::uint32_t id, bool colour)
 {
     std::vector<std::string> names;
@@ -571,7 +561,7 @@ int CKtChildFrame::EditFormula(void* argument, int id)
         return 0;
     }
     if (!argument) {
-        OnCommandRange(std::uint32_t(id));
+        handleCommand(std::uint32_t(id), 0, 0);
         return 0;
     }
     auto* reference = static_cast<IndicatorReference*>(argument);

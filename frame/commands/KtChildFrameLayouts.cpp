@@ -334,7 +334,7 @@ void CKtChildFrame::ToggleLayoutSettings()
     showLayoutBox(this, m_layoutSettings[0] ? kLayoutSettingsOffText : kLayoutSettingsOnText);
 }
 
-int CKtChildFrame::BuildFrameMenu(plat::Menu* menu, CKtView* page, int force)
+int BuildFrameMenu(plat::Menu* menu, CKtView* page, int force)
 {
     if (!menu || !plat::isMenu(menu)) return 0;
     const std::string file = GetUserDataPath(kFolderSetting) + kSplitPermissionFile;

@@ -171,7 +171,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         const std::intptr_t answer = api->OpenExpressIfBound(kExpressOpenMode, &request);
         if (id == kCmdAlarmManager) alarmManagerWindow() = answer;
         if (e.focusAfter) {
-            if (CKtChildFrame* current = GetCurrentChildFrame()) current->TakeFocus();
+            if (CKtChildFrame* current = GetCurrentChildFrame()) current->setFocus();
         }
         return true;
     }

@@ -136,7 +136,10 @@ IntervalDates GetIntervalReportDates(int today)
     return d;
 }
 
-int CKtChildFrame::ReadColorTemplate(const std::string& name, std::vector<std::vector<std::string>>& list)
+namespace {
+
+// One field list per key of the template's section; the count, 0 for an empty or missing file.
+int ReadColorTemplate(const std::string& name, std::vector<std::vector<std::string>>& list)
 {
     const std::string path = settingFile(kColorTemplateFile);
     if (plat::fileSize(path) < 1) return 0;
@@ -153,13 +156,15 @@ int CKtChildFrame::ReadColorTemplate(const std::string& name, std::vector<std::v
     return int(list.size());
 }
 
-int CKtChildFrame::ApplyColorTemplate(const std::string& name)
+// Applies the named section of ColorTempl.cfg to the settings object.
+void ApplyColorTemplate(const std::string& name)
 {
     std::vector<std::vector<std::string>> entries;
     ReadColorTemplate(name, entries);
     for (const auto& fields : entries) ApplyColourTemplateLine(fields);
-    return 0;
 }
+
+} // namespace
 
 bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
 {

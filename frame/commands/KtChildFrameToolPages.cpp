@@ -100,7 +100,7 @@ bool CKtChildFrame::OnPageMenuCommand(std::uint32_t id)
         CKtChildFrame* chart = OpenChildFrame(kPageMenuChartView, nullptr, 0, nullptr, std::intptr_t(id));
         if (chart && chart != this) {
             chart->send(plat::WM_COMMAND, id, 0);
-            chart->TakeFocus();
+            chart->setFocus();
         }
         return true;
     }

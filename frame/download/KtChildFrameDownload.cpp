@@ -316,7 +316,7 @@ bool CKtChildFrame::OnServerManager()
     return OpenServerManager(this);
 }
 
-bool CKtChildFrame::IsDownloadCommand(std::uint32_t id)
+bool IsDownloadCommand(std::uint32_t id)
 {
     return id == ID_UPGRADE_AUTOMATIC || id == ID_UPGRADE_FROM_MENU || id == kCmdMakeVersionFile ||
            id == kCmdServerManager;

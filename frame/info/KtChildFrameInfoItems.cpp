@@ -81,8 +81,8 @@ std::string CKtChildFrame::ActivePageCodeText()
     return stock ? stock->key.codeText() : std::string();
 }
 
-void CKtChildFrame::PostInfoSpecialRequest(CKtChildFrame* target, const std::string& section,
-                                           const std::string& title, const std::string& file)
+void PostInfoSpecialRequest(CKtChildFrame* target, const std::string& section, const std::string& title,
+                            const std::string& file)
 {
     if (!target) return;
     const std::uint8_t serial = NextRequestSerial(1);

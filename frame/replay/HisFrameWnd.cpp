@@ -94,7 +94,7 @@ int CHisFrameWnd::ShowReplay(const ReplayRecord* record)
         std::memcpy(code.code, record->stock->key.code, sizeof code.code);
     }
     if (CKtView* quote = ktViewOf(GetQuotePane())) {
-        quote->SetViewMode(kReplayViewMode);
+        quote->Modes().SetMode(kReplayViewMode);
         quote->CreateViewObjects(&code, 1, 1, 0, 1);
         // The intraday figure is marked as a replay and shows the replay day.
         if (CKtDrawObj* trend = quote->GetSubFigure(); trend && quote->IsKindPane(trend, kReplayTrendKind)) {
@@ -104,7 +104,7 @@ int CHisFrameWnd::ShowReplay(const ReplayRecord* record)
         }
     }
     if (CKtView* right = ktViewOf(GetRightPane())) {
-        right->SetViewMode(kReplayViewMode);
+        right->Modes().SetMode(kReplayViewMode);
         right->SetCurrentCode(&code);
         right->SetObjectsFlag(kReplayObjectsFlag, false);
     }

@@ -166,7 +166,7 @@ bool OnAlarmRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, 
         return true;
     case kShowAlarmManager: {
         plat::Window* manager = plat::Window::fromId(w.alarmManager);
-        if (!manager || !manager->isVisible()) frame.OnCommandRange(kCmdAlarmManager);
+        if (!manager || !manager->isVisible()) frame.handleCommand(kCmdAlarmManager, 0, 0);
         else SendCompileDataTo(w.alarmManager, kAlarmManagerShow, 0);
         return true;
     }

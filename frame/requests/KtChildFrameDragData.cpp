@@ -6,6 +6,7 @@
 #include "frame/InstrumentPages.h"
 #include "common/AppServices.h"
 #include "host/KeyBindings.h"
+#include "host/QuickNumbers.h"
 #include "host/FrameAppHost.h"
 #include "frame/PageFileTemplate.h"
 #include "platform/frame/DocTemplate.h"
@@ -83,7 +84,7 @@ bool DragCarriesFormula(const DragDataInfo& record) { return record.params.name[
 bool IsQuickNumberText(int number)
 {
     FormulaParamInfo probe;
-    return CKtChildFrame::MapQuickNumber(&probe, number);
+    return MapQuickNumber(&probe, number);
 }
 
 // The report page is the view of the report frame.
@@ -191,17 +192,9 @@ int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
     plat::View* active = activeView();
     auto* view = dynamic_cast<CKtBaseView*>(active);
     if (!view) return 0;
-    int r = view->OnDragRequest(int(kind), record);
-    if (r == 0) {
-        for (plat::Window* w = view->parent(); w; w = w->parent())
-            if (auto* split = dynamic_cast<CKtSplitViewBase*>(w)) {
-                const int answer = split->OnDragRequest(int(kind), record);
-                if (answer != int(kDragShow)) return answer;
-                break;
-            }
-    } else if (r != int(kDragShow)) {
-        return 0;
-    }
+    // A view inside a split view leaves the drop to the views.
+    for (plat::Window* w = view->parent(); w; w = w->parent())
+        if (dynamic_cast<CKtSplitViewBase*>(w)) return 0;
     if (kind != kDragShow || !record) return 0;
     CPublicData* data = GetPublicData();
     const CodeInfo code = CodeInfo::fromBytes(record->code);
@@ -365,10 +358,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         const int v = ViewTypeOfParam(&record->params);
         CViewCutPage* page = GetActivePage();
         if (v == -1 || !page) return 0;
-        if (v == kCmdMultiStock)
-            page->ShowMultiChart(&record->params);
-        else
-            page->OpenCodeInPage(&record->params, v, 1);
+        page->OpenCodeInPage(&record->params, v, 1);
         return 0;
     }
     case kDragPageFile: {

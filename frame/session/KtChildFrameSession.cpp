@@ -104,7 +104,6 @@ std::array<std::uint8_t, 14> GetLoginExtraBlock()
     return g_loginExtraBlock;
 }
 
-void CKtChildFrame::SetHongKongDelay(int minutes) { SetHongKongQuoteDelay(minutes); }
 
 void StartLoginWorker(LoginBlock block, plat::WindowId window)
 {
@@ -294,7 +293,7 @@ int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8
     if (answer.flags & kLoginFlagNothingMore) return 1;
     if (answer.loginKind == kLoginKindStock && answer.textLength >= 0 && copy.total > 0)
         SetServerOptionWord(answer.flags);
-    if (answer.type == kLoginAnswerHongKong) SetHongKongDelay(HongKongDelayOf(answer));
+    if (answer.type == kLoginAnswerHongKong) SetHongKongQuoteDelay(HongKongDelayOf(answer));
     if (answer.loginKind == kLoginKindStock && answer.textLength >= 0 && copy.total > 0)
         StoreLoginExtraBlock(answer.block14);
     // The flag word tells which server kinds this session serves.

@@ -158,5 +158,4 @@ int CKtChildFrame::Login(int)
 void CKtChildFrame::EndWebLogin()
 {
     WebLogout();
-    m_strWebLoginId.clear();
 }

@@ -1,5 +1,6 @@
 // The number shortcuts a fresh install gives the keyboard lookup: each line opens what the
 // page's quick-number table gives for its number, and a user's own section is never replaced.
+#include "host/QuickNumbers.h"
 #include "app/LookupShortcuts.h"
 
 #include "frame/KtChildFrame.h"
@@ -65,7 +66,7 @@ TEST_F(LookupShortcutsTest, EveryLineOpensWhatTheQuickNumberTableGivesForItsNumb
             EXPECT_EQ(f[0].substr(f[0].size() - std::string("综合排名").size()), "综合排名") << number;
         }
         formula::FormulaParamInfo expected;
-        ASSERT_TRUE(CKtChildFrame::MapQuickNumber(&expected, std::atoi(number.c_str()))) << number;
+        ASSERT_TRUE(MapQuickNumber(&expected, std::atoi(number.c_str()))) << number;
         EXPECT_EQ(std::atoi(f[1].c_str()), expected.first) << number;
         EXPECT_EQ(std::atoi(f[2].c_str()), expected.second) << number;
         EXPECT_EQ(std::atoi(f[3].c_str()), expected.market) << number;

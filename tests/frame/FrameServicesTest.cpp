@@ -46,7 +46,7 @@ TEST(FrameServicesPeriods, CommandsGiveTheirPeriods)
         int period;
     } cases[] = {{29844, 1}, {29853, 10}, {29906, 29906}, {29907, 11}, {29910, 14},
                  {29911, 29911}, {29912, 29912}, {29843, 0}, {29854, 0}, {29913, 0}};
-    for (const Case& c : cases) EXPECT_EQ(CKtChildFrame::PeriodOfCommand(c.id), c.period) << c.id;
+    for (const Case& c : cases) EXPECT_EQ(PeriodOfCommand(c.id), c.period) << c.id;
 }
 
 TEST_F(FrameServicesTest, APageWithoutKLineTakesThePeriodItself)

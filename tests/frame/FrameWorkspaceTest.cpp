@@ -84,9 +84,9 @@ TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)
     workspace.RefreshCodeLists();
     EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*first), 1);
     EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*second), 2);
-    const int before = CKtChildFrame::GetRefreshCount();
+    const int before = GetFrameRefreshCount();
     workspace.RefreshAllFrames();
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), before + 1);
+    EXPECT_EQ(GetFrameRefreshCount(), before + 1);
 }
 
 // A page name finds the frame that shows it, whichever frame is current; a name no open frame

@@ -1,5 +1,6 @@
 // The codes a frame's pages report, the code subscription of a split-view page, the text
 // request and the quick numbers.
+#include "host/QuickNumbers.h"
 #include "frame/KtChildFrame.h"
 
 #include "common/instruments/StockUserInfo.h"
@@ -212,7 +213,7 @@ TEST(PageCodesQuickNumber, TheTableMapsKindParameterAndMarket)
     for (const Case& c : cases) {
         FormulaParamInfo r;
         r.SetName("x");
-        ASSERT_TRUE(CKtChildFrame::MapQuickNumber(&r, c.number)) << c.number;
+        ASSERT_TRUE(MapQuickNumber(&r, c.number)) << c.number;
         EXPECT_EQ(r.first, c.kind) << c.number;
         EXPECT_EQ(std::uint32_t(r.second), c.parameter) << c.number;
         EXPECT_EQ(r.market, c.market) << c.number;
@@ -226,11 +227,11 @@ TEST(PageCodesQuickNumber, UnknownNumbersLeaveTheRecord)
         FormulaParamInfo r;
         r.first = 5;
         r.market = 7;
-        EXPECT_FALSE(CKtChildFrame::MapQuickNumber(&r, number)) << number;
+        EXPECT_FALSE(MapQuickNumber(&r, number)) << number;
         EXPECT_EQ(r.first, 5);
         EXPECT_EQ(r.market, 7);
     }
-    EXPECT_FALSE(CKtChildFrame::MapQuickNumber(nullptr, 61));
+    EXPECT_FALSE(MapQuickNumber(nullptr, 61));
 }
 
 namespace pagecodestest_local {

@@ -141,7 +141,7 @@ TEST_F(RightPanel, TheIndexTabLeavesThePanelOnTheShareForTheOtherTabs)
 {
     Make();
     StockUserInfo* share = Stock("600000");
-    ASSERT_TRUE(view->CreateRightPaneManager(share, kViewKindStockTrend));
+    ASSERT_TRUE(view->MakePane().RightPaneManager(share, kViewKindStockTrend));
     view->ShowStock(share, 0, 0, 0);
     CCutRMainManager* manager = view->GetPanelManager();
     ASSERT_NE(manager, nullptr);
@@ -273,7 +273,7 @@ TEST_F(RightPanel, TheEventTabChosenOnTheStripGivesItsListTheOwner)
 {
     frametest::WriteFile(dir / "Setting" / "RightTabFile.cfg", "[个股]\n0-1000=40001-笔;40038-异;\n");
     Make();
-    ASSERT_TRUE(view->CreateRightPaneManager(Stock("600000"), 0));
+    ASSERT_TRUE(view->MakePane().RightPaneManager(Stock("600000"), 0));
     ASSERT_NE(view->GetPanelManager(), nullptr);
     CTabRight* tab = view->GetRightTab();
     ASSERT_EQ(TabTexts(), (std::vector<std::string>{"笔", "异"}));

@@ -177,7 +177,7 @@ TEST_F(ViewUserDefIndexCardsTest, AClickOnTheAddCardRunsTheWizardAndReloadsOnOk)
     plat::test::injectMouse(*view, plat::WM_LBUTTONDOWN, plat::Point{card.left + 20, card.top + 20});
     plat::test::injectMouse(*view, plat::WM_LBUTTONUP, plat::Point{card.left + 20, card.top + 20});
     EXPECT_EQ(view->runs, 1);
-    EXPECT_EQ(view->GetViewIndex(), CViewUserDefIndex::kViewIndexOnClick);
+    EXPECT_EQ(view->Modes().Index(), CViewUserDefIndex::kViewIndexOnClick);
     EXPECT_TRUE(FloatItemList().empty());
     // OK: the items come again from the block, and a forced request goes out.
     WriteBlock({CodeInfo(0x1100, "000001")});

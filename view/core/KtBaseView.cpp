@@ -64,7 +64,7 @@ plat::Rect BaseViewIntersect(const plat::Rect& a, const plat::Rect& b)
 
 CKtBaseView::CKtBaseView()
 {
-    m_nCurrentTool = 0;
+    m_tools.SetTool(0);
     m_nCurrentIndex = -1;
 }
 
@@ -224,7 +224,7 @@ void CKtBaseView::EnsureMemBitmap(const plat::Rect& device)
 void CKtBaseView::DrawObjects(plat::Dc* dc, const plat::Rect& rc)
 {
     CKtDrawObj* figure = GetSubFigure();
-    if (figure && (figure == GetPane(ViewPane::TechAnalysis) || figure == GetOwnPane(ViewPane::TechAnalysis)))
+    if (figure && (figure == GetPane(ViewPane::TechAnalysis) || figure == Panes().Own(ViewPane::TechAnalysis)))
         figure->ResetZoomRatio();
     const bool printing = dc->isPrinting();
     for (CKtDrawObj* object : m_drawObjects) {
@@ -242,8 +242,7 @@ void CKtBaseView::DrawObjects(plat::Dc* dc, const plat::Rect& rc)
 
 void CKtBaseView::onDraw(plat::Dc& dc)
 {
-    if (m_pObjectRects)
-        for (const auto& [key, rect] : *m_pObjectRects) dc.excludeClipRect(rect);
+    for (const auto& [key, rect] : m_rects.Objects()) dc.excludeClipRect(rect);
 
     plat::Rect rcView;
     GetViewRect(&rcView);
@@ -267,7 +266,6 @@ void CKtBaseView::onDraw(plat::Dc& dc)
         onPrepareDc(memory, nullptr);
         const int oldMode = memory.setBkMode(plat::TRANSPARENT);
         EraseRect(&memory, plat::Rect{});
-        OnViewHook184(&memory);
         DrawView(&memory);
         DrawObjects(&memory, rcView);
         DrawAfterObjects(&memory, rcView);
@@ -367,8 +365,6 @@ plat::LParam CKtBaseView::onMessage(plat::MsgId msg, plat::WParam w, plat::LPara
     return plat::ScrollView::onMessage(msg, w, l);
 }
 
-bool CKtBaseView::IsInSplitView() { return dynamic_cast<CKtSplitViewBase*>(parent()) != nullptr; }
-
 bool CKtBaseView::IsEmbeddedView()
 {
     if (TestViewStyle(kViewStyleSpecialEx) || TestState(kViewStyleSpecial)) return true;
@@ -423,7 +419,7 @@ void CKtBaseView::DrawBand(const plat::Point& a, const plat::Point& b)
 
 void CKtBaseView::OnLButtonDown(std::uint32_t flags, int x, int y)
 {
-    SetLastMouseMessage(plat::WM_LBUTTONDOWN);
+    Tools().SetLastMouseMessage(plat::WM_LBUTTONDOWN);
     if (!m_bActive) return;
     plat::Point p{x, y};
     DPtoLPPoint(&p);
@@ -454,14 +450,14 @@ void CKtBaseView::OnLButtonDown(std::uint32_t flags, int x, int y)
         m_nDragState = 1;
         DrawBand(m_ptDown, m_ptDown);
     }
-    if (GetCurrentTool() == 0 && (flags & plat::MK_CONTROL) && GetToolMode() == 3 &&
+    if (GetCurrentTool() == 0 && (flags & plat::MK_CONTROL) && Tools().Mode() == 3 &&
         m_selectedObjects.size() == 1 && m_selectedObjects.front() == hit && hit->IsThisKind())
         hit->OnToolCursor(0, 1, 0);
 }
 
 void CKtBaseView::OnLButtonUp(std::uint32_t flags, int x, int y)
 {
-    SetLastMouseMessage(plat::WM_LBUTTONUP);
+    Tools().SetLastMouseMessage(plat::WM_LBUTTONUP);
     if (!m_bActive) return;
     if (TestFigureStyle(kFigurePanCursor)) {
         BaseViewSetCursor(kIdcViewPan);
@@ -479,7 +475,7 @@ void CKtBaseView::OnLButtonUp(std::uint32_t flags, int x, int y)
         DPtoLPPoint(&p);
         for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_selectedObjects))
             if (object->GetStyle() & kObjectStyleHandles) object->MoveHandle(kBaseViewHitWhole, p.x, p.y, this);
-        if (GetToolMode() == 3) SetToolMode(1);
+        if (Tools().Mode() == 3) SetToolMode(1);
         plat::clipCursor(nullptr);
         RemoveViewStyle(kBaseViewStyleDragging, false);
         if (!m_selectedObjects.empty()) InvalidateObject(m_selectedObjects.front());
@@ -492,7 +488,7 @@ void CKtBaseView::SetHandleCursor(int cursor)
         BaseViewSetCursor(kIdcViewAnchor);
         SetToolMode(0);
     } else if (cursor == plat::IDC_SIZEALL) {
-        if (GetToolMode() == 3) {
+        if (Tools().Mode() == 3) {
             BaseViewSetCursor(kIdcViewClosedHand);
         } else {
             BaseViewSetCursor(kIdcViewOpenHand);
@@ -508,7 +504,7 @@ void CKtBaseView::OnMouseMove(std::uint32_t flags, int x, int y)
 {
     if (m_ptLastMove == plat::Point{x, y}) return;
     m_ptLastMove = plat::Point{x, y};
-    SetLastMouseMessage(plat::WM_MOUSEMOVE);
+    Tools().SetLastMouseMessage(plat::WM_MOUSEMOVE);
     if (!m_bActive) {
         BaseViewArrow();
         return;
@@ -580,7 +576,7 @@ void CKtBaseView::OnMouseMove(std::uint32_t flags, int x, int y)
         mainPane->TrackPointTip(plat::Point{x, y});
     m_ptDragLog = p;
     m_ptLast = plat::Point{x, y};
-    if (m_nDragState == 3 && !m_selectedObjects.empty() && GetCurrentTool() != 1 && GetToolMode() != 2)
+    if (m_nDragState == 3 && !m_selectedObjects.empty() && GetCurrentTool() != 1 && Tools().Mode() != 2)
         SetHandleCursor(m_selectedObjects.front()->GetHandleCursor(m_nHitCode));
     else if (GetCurrentTool() == 0)
         BaseViewArrow();
@@ -742,22 +738,22 @@ bool CKtBaseView::OnDrawToolCommand(std::uint32_t id)
         return true;
     }
     switch (id) {
-    case kDispatchDrawingList: ShowDrawingList(); break;
-    case kDrawToolRefresh: RefreshCurrentDrawing(); break;
+    case kDispatchDrawingList: Drawings().ShowList(); break;
+    case kDrawToolRefresh: Drawings().Refresh(); break;
     case kDrawToolCopy:
-        CopyCurrentDrawing();
+        Drawings().Copy();
         SetCurrentTool(kDrawToolCopy);
         SetToolMode(2);
         break;
     case kCmdDrawToolDeleteAll:
         if (plat::messageBox(this, kAskDeleteAllDrawings, {}, plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDYES)
         {
-            DeleteAllDrawings();
+            Drawings().DeleteAll();
             SaveDrawings(false);
         }
         break;
     case kDrawToolDelete:
-        DeleteCurrentDrawing();
+        Drawings().Delete();
         SaveDrawings(false);
         break;
     default: OnDrawingFileCommand(id); break;

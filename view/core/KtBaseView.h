@@ -86,21 +86,17 @@ public:
     void DeselectObject(CKtDrawObj* object) override;
     bool IsObjectSelected(CKtDrawObj* object) override;
     void GetViewRect(plat::Rect* rc) override;
-    void UpdateControls() override {}
     // (cx, cy, 1): the scroll size becomes the given size; other modes do nothing.
     void SetScrollSizes(int cx, int cy, int mode) override;
     void InvalidateObject(void* object) override;
     void PrepareDC(plat::Dc* dc, int flag) override { onPrepareDc(*dc, nullptr); }
     bool IsEmbeddedView() override;
-    bool IsInSplitView() override;
     plat::WindowId GetViewHwnd() override { return id(); }
     plat::Window* GetViewWnd() override { return this; }
     void* GetDrawRect() override { return nullptr; }
     void OnInitialUpdateHook() override { onInitialUpdate(); }
     void RedrawContent() override {}
     std::string GetTitleText() override { return {}; }
-    int BuildExtraRequest(int a, int b, int c, int d) override { return 0; }
-    int OnViewHook193(int value) override { return 0; }
     // The tab strip: hidden with at most one tab, else across the client width, top or bottom.
     void LayoutTopBar() override;
 

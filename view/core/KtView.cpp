@@ -24,10 +24,6 @@ namespace {
 // Kind codes of records that show no chart (tables and reports opened by code).
 constexpr int kKtViewReportKindFirst = 130;
 constexpr int kKtViewReportKindLast = 153;
-// The period cycles: index = period code 1-14.
-constexpr int kKtViewNextPeriod[15] = {6, 2, 3, 4, 5, 11, 7, 8, 13, 6, 6, 12, 6, 14, 1};
-constexpr int kKtViewPrevPeriod[15] = {6, 14, 1, 2, 3, 4, 12, 6, 7, 6, 6, 5, 11, 8, 13};
-constexpr int kKtViewNextMinutePeriod[15] = {6, 2, 3, 4, 5, 6, 7, 8, 9, 1, 6, 6, 6, 6, 6};
 constexpr std::uint32_t kKtViewCodeListPeriodWord = 0x100;
 // What a view without panes shows.
 constexpr std::uint16_t kKtViewFallbackMarket = 0x8100;
@@ -35,11 +31,6 @@ constexpr const char* kKtViewFallbackCode = "USD";
 constexpr int kKtViewInfoPathRequest = 0x502;
 constexpr const char* kKtViewInfoPathFile = "infopath.ini";
 constexpr const char* kKtViewBackgroundColor = "背景";
-
-int KtViewPeriodOf(const int (&table)[15], int p)
-{
-    return p >= 1 && p <= 14 ? table[p] : table[0];
-}
 
 CodeInfo KtViewCodeOf(const formula::FormulaParamInfo& record)
 {
@@ -72,60 +63,14 @@ int KtViewFindInList(
 
 } // namespace
 
-// --- CreatedDrawObjInfo ---
-
-CreatedDrawObjInfo::CreatedDrawObjInfo() = default;
-CreatedDrawObjInfo::~CreatedDrawObjInfo() = default;
-
-formula::FormulaParamInfo* CreatedDrawObjInfo::GetCodeRecord()
-{
-    if (!IsIndexMarket(record.market) && stock) KtViewSetCode(record, stock->key);
-    return &record;
-}
-
 // --- construction and release ---
 
-CKtView::CKtView()
-{
-    InitViewState();
-    m_pOwnerView = this;
-}
+CKtView::CKtView() = default;
 
 CKtView::~CKtView()
 {
     // The panes may still call back into the view while they go; this class's version runs.
     CKtView::ReleaseDrawObjects();
-}
-
-void CKtView::InitViewState()
-{
-    m_dwViewStyle = kViewStyleInitial;
-    m_nSplitMode = kSplitSingle;
-    m_nViewKind = kViewKindNone;
-    m_nViewMode = 1;
-    // Callers release first, so these are normally empty already; what is left is still ours
-    // alone and goes rather than leaking.
-    for (PanePair& pair : m_panes) {
-        DropPane(pair.own);
-        pair.linked = nullptr;
-    }
-    DropPane(m_pRightManager);
-    DropPane(m_pBasicInfo);
-    DropPane(m_pStarField);
-    DropPane(m_pGann);
-    m_pDataBlock.reset();
-    m_pLinkedDataBlock = nullptr;
-    m_pCurrentPane = nullptr;
-    m_pCodeList.reset();
-    m_pStockManager = nullptr;
-    m_rcView = {};
-    m_rcSavedBitmap = {};
-    m_bCrossAllowed = 1;
-    m_pSavedBitmap.reset();
-    m_pLinkedCreated = nullptr;
-    m_pObjectRects.reset();
-    m_pOwnerView = nullptr;
-    m_nToolMode = 2;
 }
 
 void CKtView::ForgetPane(const CKtDrawObj* pane)
@@ -136,39 +81,23 @@ void CKtView::ForgetPane(const CKtDrawObj* pane)
     if (m_pCurrentPane == pane) m_pCurrentPane = nullptr;
 }
 
-void CKtView::DropPane(std::unique_ptr<CKtDrawObj>& pane)
-{
-    if (!pane) return;
-    ForgetPane(pane.get());
-    pane.reset();
-}
-
 void CKtView::ReleaseDrawObjects()
 {
     // 1. Created-object records, with the panes they own.
-    for (auto& info : m_createdObjects) {
+    for (auto& info : *m_linkedData.Records()) {
         if (info->owned) {
             info->owned->Release();
-            DropPane(info->owned);
+            m_panes.Drop(info->owned);
         }
     }
-    m_createdObjects.clear();
-    // 2. Star field, Gann, then the own pane of each pair; linked panes are another view's.
-    auto releasePane = [this](std::unique_ptr<CKtDrawObj>& pane) {
-        if (!pane) return;
-        pane->Release();
-        DropPane(pane);
-    };
-    releasePane(m_pStarField);
-    releasePane(m_pGann);
-    for (PanePair& pair : m_panes) releasePane(pair.own);
-    // 3-7. Data block, right-hand manager, code list (not its stock records), saved bitmap,
-    // object rectangles.
-    m_pDataBlock.reset();
-    releasePane(m_pRightManager);
+    m_linkedData.Records()->clear();
+    // 2. Star field, Gann, then the own pane of each kind; linked panes are another view's.
+    m_panes.ReleaseCharts();
+    // 3-6. Data block, right-hand manager, code list (not its stock records), object rectangles.
+    m_linkedData.FreeDataBlock();
+    m_panes.ReleaseRightManager();
     m_pCodeList.reset();
-    m_pSavedBitmap.reset();
-    FreeObjectRects();
+    m_rects.Clear();
 }
 
 // --- code record and period ---
@@ -181,10 +110,10 @@ void CKtView::SetCurrentCode(const formula::FormulaParamInfo* record)
 formula::FormulaParamInfo* CKtView::GetCurrentCodeInfo()
 {
     if (CreatedDrawObjInfo* info = m_pCurrentPane
-            ? FindCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, nullptr)
+            ? m_linkedData.Find(m_linkedData.Records(), m_pCurrentPane, nullptr)
             : nullptr)
         return info->GetCodeRecord();
-    if (StockUserInfo* stock = GetCurrentStockInfo()) KtViewSetCode(m_currentCode, stock->key);
+    if (StockUserInfo* stock = GetCurrentStock(0)) KtViewSetCode(m_currentCode, stock->key);
     return GetCurrentCode();
 }
 
@@ -194,21 +123,6 @@ int CKtView::SetPeriod(int period)
     const std::uint32_t mode = IsSpecialState() ? 1u : ((old >> 16) & 0xFF00u) | 3u;
     m_currentCode.second = std::int32_t(mode << 16 | std::uint16_t(period));
     return int(old & 0xFF00);
-}
-
-int CKtView::NextPeriod(int p)
-{
-    return KtViewPeriodOf(kKtViewNextPeriod, p == -1 ? GetPeriod() : p);
-}
-
-int CKtView::PrevPeriod(int p)
-{
-    return KtViewPeriodOf(kKtViewPrevPeriod, p == -1 ? GetPeriod() : p);
-}
-
-int CKtView::NextMinutePeriod(int p)
-{
-    return KtViewPeriodOf(kKtViewNextMinutePeriod, p == -1 ? GetPeriod() : p);
 }
 
 // --- drawing objects ---
@@ -333,7 +247,7 @@ void CKtView::PaintRectFromMemory(plat::Rect rect)
 void CKtView::ShowCrossCursor(bool show)
 {
     if (!m_pCurrentPane) return;
-    if (CKtView* owner = GetOwnerView()) owner->m_bCrossShown = show ? 1 : 0;
+    if (CKtView* owner = GetOwnerView()) owner->m_tools.SetCrossShown(show);
     m_pCurrentPane->EnableCrossCursor(show);
 }
 
@@ -343,87 +257,24 @@ void CKtView::MoveCrossCursor(int value)
     m_pCurrentPane->UpdateDataWindow(value != 0, plat::Rect{});
 }
 
-void CKtView::SetCrossCursorAllowed(bool allowed)
-{
-    if (m_pRightManager) m_pRightManager->EnableCrossCursor(allowed);
-    m_bCrossAllowed = allowed ? 1 : 0;
-}
-
 // --- linked views and created objects ---
 
 bool CKtView::AttachDataBlock(CKtView* other)
 {
     if (!other) return false;
-    for (int i = 0; i < kViewPaneCount; ++i) {
-        if (other->m_panes[i].own)
-            m_panes[i].linked = other->m_panes[i].own.get();
-        else if (!m_panes[i].linked)
-            m_panes[i].linked = other->m_panes[i].linked;
-    }
-    m_pLinkedCreated = &other->m_createdObjects;
-    m_pLinkedDataBlock = other->m_pDataBlock.get();
+    m_panes.LinkTo(other->m_panes);
+    m_linkedData.LinkTo(other->m_linkedData);
     return true;
-}
-
-CreatedDrawObjInfo* CKtView::FindCreatedObjectInfo(
-    CreatedObjectArray* array, const CKtDrawObj* pane, const formula::FormulaParamInfo* record)
-{
-    if (!array) return nullptr;
-    for (auto& info : *array) {
-        if (pane && info->pane == pane) return info.get();
-        if (record && std::memcmp(&info->record, record, sizeof *record) == 0) return info.get();
-    }
-    if (m_pLinkedCreated && m_pLinkedCreated != array)
-        return FindCreatedObjectInfo(m_pLinkedCreated, pane, record);
-    return nullptr;
-}
-
-CreatedDrawObjInfo* CKtView::RemoveCreatedObjectInfo(CreatedObjectArray* array,
-    const CKtDrawObj* pane, std::unique_ptr<CreatedDrawObjInfo>* out, int how)
-{
-    if (!array) return nullptr;
-    const auto it = std::find_if(
-        array->begin(), array->end(), [pane](const auto& info) { return info->pane == pane; });
-    if (it != array->end()) {
-        const std::size_t i = std::size_t(it - array->begin());
-        const std::size_t n = array->size();
-        const bool removable = how == 2 || (how == 0 && i + 1 < n) || (how == 1 && i > 0);
-        if (removable) {
-            std::unique_ptr<CreatedDrawObjInfo> removed = std::move(*it);
-            array->erase(it);
-            CreatedDrawObjInfo* result = how == 2 ? removed.get()
-                : how == 0                        ? (*array)[i].get()
-                                                  : (*array)[i - 1].get();
-            if (out) *out = std::move(removed);
-            return result;
-        }
-    }
-    if (m_pLinkedCreated && m_pLinkedCreated != array)
-        return RemoveCreatedObjectInfo(m_pLinkedCreated, pane, out, how);
-    return nullptr;
-}
-
-CreatedDrawObjInfo* CKtView::AddCreatedObjectInfo(CKtDrawObj* pane,
-    const formula::FormulaParamInfo& record, StockUserInfo* stock,
-    std::unique_ptr<CKtDrawObj> owned)
-{
-    auto info = std::make_unique<CreatedDrawObjInfo>();
-    info->pane = owned ? owned.get() : pane;
-    info->record = record;
-    info->stock = stock;
-    info->owned = std::move(owned);
-    m_createdObjects.push_back(std::move(info));
-    return m_createdObjects.back().get();
 }
 
 bool CKtView::FreeMainFigureInfo(int value)
 {
     if (!m_pCurrentPane) return false;
     std::unique_ptr<CreatedDrawObjInfo> removed;
-    RemoveCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, &removed, 2);
+    m_linkedData.Remove(m_linkedData.Records(), m_pCurrentPane, &removed, 2);
     if (removed && removed->owned) {
         removed->owned->Release();
-        DropPane(removed->owned);
+        m_panes.Drop(removed->owned);
     }
     return true;
 }
@@ -442,7 +293,7 @@ bool CKtView::RefreshData(int flag)
     if (m_pCurrentPane->ExitCrossCursor()) return true;
     std::unique_ptr<CreatedDrawObjInfo> removed;
     CreatedDrawObjInfo* previous =
-        RemoveCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, &removed, 1);
+        m_linkedData.Remove(m_linkedData.Records(), m_pCurrentPane, &removed, 1);
     if (!previous) return false;
     const formula::FormulaParamInfo record = previous->record;
     {
@@ -453,7 +304,7 @@ bool CKtView::RefreshData(int flag)
     RedrawContent();
     if (removed && removed->owned) {
         removed->owned->Release();
-        DropPane(removed->owned);
+        m_panes.Drop(removed->owned);
     }
     return true;
 }
@@ -523,12 +374,6 @@ StockUserInfo* CKtView::GetCurrentStock(int flag, int ignored)
     const int kind = GetViewKind(nullptr);
     if ((kind == kViewKindTable || kind == kViewKindMarketReport) && HasHostedTable())
         if (StockUserInfo* stock = GetHostedGridStock()) return stock;
-    if (kind == kViewKindUserIndex)
-        if (const CodeInfo* source = GetUserIndexSource()) {
-            KtViewSetCode(m_currentCode, *source);
-            const CodeInfo code = *source;
-            return FindStockByCodeInfo(&code, true);
-        }
     const CodeInfo fallback(kKtViewFallbackMarket, kKtViewFallbackCode);
     KtViewSetCode(m_currentCode, fallback);
     return FindStockByCodeInfo(&fallback, true);
@@ -544,7 +389,7 @@ void CKtView::SetCurrentStock(const StockUserInfo* stock)
 int CKtView::AddRequestCode(std::vector<StockUserInfo*>* codes, int value)
 {
     if (!codes) return 0;
-    if (StockUserInfo* stock = GetCurrentStockInfo()) codes->push_back(stock);
+    if (StockUserInfo* stock = GetCurrentStock(0)) codes->push_back(stock);
     return int(codes->size());
 }
 
@@ -585,20 +430,6 @@ int CKtView::CollectRequestCodes(std::vector<StockUserInfo*>* codes)
         : 0;
 }
 
-int CKtView::CollectExtraCode(std::vector<StockUserInfo*>* codes)
-{
-    return m_pCurrentPane
-        ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectCheckedStockItems(codes)) != 0)
-        : 0;
-}
-
-int CKtView::CollectMainCode(std::vector<StockUserInfo*>* codes)
-{
-    return m_pCurrentPane
-        ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectIndicatorItems(codes)) != 0)
-        : 0;
-}
-
 void CKtView::BuildInfoPathRequest(StockUserInfo** stock, int a, int ignored, int pageKind,
     std::vector<std::vector<std::uint8_t>>* requests, std::vector<std::int16_t>* lengths)
 {
@@ -620,23 +451,22 @@ void CKtView::BuildInfoPathRequest(StockUserInfo** stock, int a, int ignored, in
 
 CKtDrawObj* CKtView::GetPane(ViewPane which) const
 {
-    const PanePair& pair = m_panes[int(which)];
-    return pair.own ? pair.own.get() : pair.linked;
+    return m_panes.Get(which);
 }
 
 bool CKtView::IsKindPane(const CKtDrawObj* pane, int unused)
 {
     switch (GetViewKind(nullptr)) {
     case kViewKindStockTrend:
-        return pane == GetOwnPane(ViewPane::StockTrend);
+        return pane == m_panes.Own(ViewPane::StockTrend);
     case kViewKindStockTech:
     case kViewKindIndexTech:
-        return pane == GetOwnPane(ViewPane::TechAnalysis);
+        return pane == m_panes.Own(ViewPane::TechAnalysis);
     case kViewKindIndexTrend:
     case kViewKindLeadIndex:
-        return pane == GetOwnPane(ViewPane::IndexTrend);
+        return pane == m_panes.Own(ViewPane::IndexTrend);
     case kViewKindIndexAdl:
-        return pane == GetOwnPane(ViewPane::IndexAdl);
+        return pane == m_panes.Own(ViewPane::IndexAdl);
     default:
         return pane == nullptr;
     }
@@ -690,12 +520,6 @@ void CKtView::ClearObjectsFlag(int bits, bool currentOnly)
     ChangeObjectsFlag(bits, currentOnly, false);
 }
 
-void CKtView::RunDrawingAction(int action, int argument)
-{
-    // The figures take the view from their own link (they are attached to this view).
-    if (m_pCurrentPane) m_pCurrentPane->OnToolCursor(0, action, argument);
-}
-
 void CKtView::SerializePageData(plat::Archive& ar)
 {
     if (ar.isStoring()) {
@@ -707,87 +531,11 @@ void CKtView::SerializePageData(plat::Archive& ar)
     if (ar.readU8(present) && present && m_pCurrentPane) m_pCurrentPane->Serialize(ar);
 }
 
-void CKtView::ExchangePaneParams(void* record, int flag)
-{
-    if (m_pCurrentPane) m_pCurrentPane->ExchangeParams(record, flag);
-}
-
 void CKtView::SetViewRect(plat::Rect rect)
 {
     if (rect == m_rcView) return;
     m_rcView = rect;
     InvalidateObject(nullptr);
-}
-
-bool CKtView::NotifyObjects(int value)
-{
-    for (CKtDrawObj* object : m_drawObjects) object->ForwardOption(value);
-    return true;
-}
-
-// --- owned pieces ---
-
-void CKtView::ReplacePane(std::unique_ptr<CKtDrawObj>& slot, std::unique_ptr<CKtDrawObj> pane)
-{
-    DropPane(slot);
-    slot = std::move(pane);
-}
-
-void CKtView::SetOwnPane(ViewPane which, std::unique_ptr<CKtDrawObj> pane)
-{
-    ReplacePane(m_panes[int(which)].own, std::move(pane));
-}
-
-void CKtView::SetRightManager(std::unique_ptr<CKtDrawObj> manager)
-{
-    ReplacePane(m_pRightManager, std::move(manager));
-}
-
-void CKtView::SetStarFieldPane(std::unique_ptr<CKtDrawObj> pane)
-{
-    ReplacePane(m_pStarField, std::move(pane));
-}
-
-void CKtView::SetGannPane(std::unique_ptr<CKtDrawObj> pane)
-{
-    ReplacePane(m_pGann, std::move(pane));
-}
-
-void CKtView::SetBasicInfoPane(std::unique_ptr<CKtDrawObj> pane)
-{
-    ReplacePane(m_pBasicInfo, std::move(pane));
-}
-
-std::vector<std::uint8_t>* CKtView::AllocDataBlock(std::size_t size)
-{
-    m_pDataBlock = std::make_unique<std::vector<std::uint8_t>>(size);
-    return m_pDataBlock.get();
-}
-
-void CKtView::SetSavedBitmap(const plat::Bitmap& bitmap, plat::Rect rect)
-{
-    m_pSavedBitmap = std::make_unique<plat::Bitmap>(bitmap);
-    m_rcSavedBitmap = rect;
-}
-
-void CKtView::SetObjectRect(const void* object, int l, int t, int r, int b)
-{
-    if (!m_pObjectRects) m_pObjectRects = std::make_unique<std::map<const void*, plat::Rect>>();
-    (*m_pObjectRects)[object] = plat::Rect{l, t, r, b};
-}
-
-bool CKtView::RemoveObjectRect(const void* object)
-{
-    return m_pObjectRects && m_pObjectRects->erase(object) > 0;
-}
-
-void CKtView::FreeObjectRects() { m_pObjectRects.reset(); }
-
-const plat::Rect* CKtView::FindObjectRect(const void* object) const
-{
-    if (!m_pObjectRects) return nullptr;
-    const auto it = m_pObjectRects->find(object);
-    return it == m_pObjectRects->end() ? nullptr : &it->second;
 }
 
 // --- the view record of a page file ---
@@ -796,7 +544,7 @@ void CKtView::SerializeView(plat::Archive& ar)
 {
     if (ar.isStoring()) {
         ar.writeU32(std::uint32_t(m_nViewKind));
-        ar.writeU32(std::uint32_t(m_nSplitMode));
+        ar.writeU32(std::uint32_t(m_modes.Split()));
         m_currentCode.Serialize(ar, 1);
         return;
     }
@@ -804,7 +552,7 @@ void CKtView::SerializeView(plat::Archive& ar)
     formula::FormulaParamInfo code = m_currentCode;
     if (!ar.readU32(kind) || !ar.readU32(split) || !code.Serialize(ar, 1)) return;
     m_nViewKind = int(kind);
-    m_nSplitMode = int(split);
+    m_modes.SetSplit(int(split));
     m_currentCode = code;
 }
 

@@ -116,7 +116,7 @@ bool CViewCutPage::BuildComposite()
         if (CCutRMainManager* panel = rightView->GetPanelManager())
             panel->SwitchStock(stock);
         else
-            rightView->CreateRightPaneManager(stock, GetViewKind(nullptr));
+            rightView->MakePane().RightPaneManager(stock, GetViewKind(nullptr));
         // Made for the page's kind and market, so the chart's arrival switches nothing.
         if (CCutRMainManager* panel = rightView->GetPanelManager()) panel->SetMarketWord(stock->key.market);
         rightView->OnPanelFollows(stock, GetViewKind(nullptr));

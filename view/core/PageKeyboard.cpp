@@ -1,5 +1,6 @@
 // The page's fallback key handler, its default keys and the sixteen key actions.
 #include "host/Messages.h"
+#include "view/core/ChartPeriods.h"
 #include "view/ViewCutPage.h"
 
 #include "view/CodeLink.h"
@@ -554,7 +555,7 @@ int CViewCutPage::PeriodAction(bool next, std::uint32_t value, std::uint32_t per
     else if (r.first == kPageKindIntraday)
         code = next ? 2 : 1;
     else
-        code = std::uint32_t(next ? NextPeriod(-1) : PrevPeriod(-1));
+        code = std::uint32_t(next ? NextChartPeriod(GetPeriod()) : PrevChartPeriod(GetPeriod()));
     r.first = kPageKindKLine;
     r.second = KbPeriodWord(r.second, code, IsSpecialState() ? 1u : (KbModeHigh(r.second) | 3u));
     StockUserInfo* stock = GetCurrentStock(0);
@@ -698,7 +699,7 @@ bool CViewCutPage::OnSetCursor()
     const int tool = GetCurrentTool();
     std::uint32_t id = 0;
     if (tool == 0) {
-        switch (GetToolMode()) {
+        switch (Tools().Mode()) {
         case 0: id = kIdcViewAnchor; break;
         case 1: id = kIdcViewOpenHand; break;
         case 3: id = kIdcViewClosedHand; break;

@@ -291,7 +291,7 @@ void CViewCutPage::OpenKindPageForCommand(std::uint32_t command, PageFrame* fram
     if (pane && pane->HasStyle(kOpenFlagVariant)) {
         SetViewKind(kViewKindStockTrend);
         CKtDrawObj* sub = GetSubFigure();
-        CreateStockTrendPane(sub ? sub->GetStock() : stock);
+        MakePane().StockTrend(sub ? sub->GetStock() : stock);
     }
     RecalcPageLayout(plat::Rect{}, -1);
     PageFrame* own = GetPageFrame();
@@ -364,7 +364,7 @@ bool CViewCutPage::RunChartCommand(std::uint32_t id)
         return true;
     }
     if (id == kOpenCmdGannParams) {
-        if (CKtDrawObj* gann = GetGannPane()) gann->EditParameters();
+        if (CKtDrawObj* gann = Panes().Gann()) gann->EditParameters();
         return true;
     }
     return false;

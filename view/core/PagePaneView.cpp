@@ -87,10 +87,10 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
     }
     target->OnInitialUpdateHook();
     StockUserInfo* s = defaultStock();
-    target->CreateRightPaneManager(s, 0);
+    target->MakePane().RightPaneManager(s, 0);
     target->RecalcPageLayout(plat::Rect{}, -1);
     CKtDrawObj* pane = GetCurrentPane();
-    if (frame && pane && (pane == GetOwnPane(ViewPane::IndexTrend) || pane == GetLinkedPane(ViewPane::IndexTrend)))
+    if (frame && pane && (pane == Panes().Own(ViewPane::IndexTrend) || pane == Panes().Linked(ViewPane::IndexTrend)))
         frame->RightToolBarFollows(kPaneKeepShown, viewKind, s, false);
     ShowRightPanel(IsChartKindEx(), 1, viewKind);
     auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure());

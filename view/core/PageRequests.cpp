@@ -206,8 +206,8 @@ CKtDrawObj* CViewCutPage::RouteRightPaneCommand(std::uint32_t id)
     CKtView* linked = GetLinkedView();
     if (!linked) return nullptr;
     CKtDrawObj* pane = linked->GetSubFigure();
-    const bool tech = IsMainFigureOf(pane, linked->GetOwnPane(ViewPane::TechAnalysis),
-                                     linked->GetLinkedPane(ViewPane::TechAnalysis));
+    const bool tech = IsMainFigureOf(pane, linked->Panes().Own(ViewPane::TechAnalysis),
+                                     linked->Panes().Linked(ViewPane::TechAnalysis));
     return tech ? pane : nullptr;
 }
 

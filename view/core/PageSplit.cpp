@@ -81,11 +81,11 @@ int CViewCutPage::SplitPage(int mode)
 {
     if (HasSplitter() || !IsPlainPage() || mode == 0) return 0;
     RemoveViewStyle(kViewStyleUnitTitleBar, true);
-    const int before = GetSplitMode();
-    SetSplitMode(mode);
+    const int before = Modes().Split();
+    Modes().SetSplit(mode);
     const bool rows = mode == kSplitRows;
     if (mode != kSplitRows && mode != kSplitColumns) {
-        SetSplitMode(before);
+        Modes().SetSplit(before);
         m_pSplitter.reset();
         return 0;
     }
@@ -93,7 +93,7 @@ int CViewCutPage::SplitPage(int mode)
     const int nCols = rows ? 1 : 2;
     auto splitter = std::make_unique<ST_SplitterWnd>(0, !rows);
     if (!splitter->CreateStatic(this, nRows, nCols, plat::WS_CHILD | plat::WS_VISIBLE, plat::AFX_IDW_PANE_FIRST)) {
-        SetSplitMode(before);
+        Modes().SetSplit(before);
         return 0;
     }
     splitter->SetSplitStyle(kPageSplitStyle, nullptr, plat::rgb(0xFF, 0xFF, 0xFF));
@@ -254,7 +254,7 @@ void CViewCutPage::DropOwnSplit()
     if (pages) pages->clear();
     // The splitter goes with the panes left in it (perhaps the page whose command runs now).
     if (m_pSplitter) plat::deleteLater(std::unique_ptr<plat::Window>(m_pSplitter.release()));
-    SetSplitMode(kSplitSingle);
+    Modes().SetSplit(kSplitSingle);
     m_pPane1 = m_pPane2 = nullptr;
     CollectPages(pages);
 }
@@ -301,7 +301,7 @@ int CViewCutPage::ZoomPane(plat::Window* pane)
     plat::Rect r;
     GetViewRect(&r);
     const bool first = pane && pane == m_pSplitter->GetPane(0, 0);
-    if (IsSplitRows()) {
+    if (Modes().IsSplitRows()) {
         m_pSplitter->setRowInfo(0, first ? r.height() : 0, 0);
         m_pSplitter->setRowInfo(1, first ? 0 : r.height(), 0);
     } else {

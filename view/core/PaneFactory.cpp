@@ -1,6 +1,7 @@
 // The pane factory of the view interface: a code record becomes the pane container that shows
 // it (K-line, intraday, index, advance/decline, star field, Gann, right-hand and basic panes).
 #include "view/core/KtView.h"
+#include "view/core/PaneMaker.h"
 
 #include "chart/CutGannAnalysis.h"
 #include "chart/CutMajorIndexADLBBI.h"
@@ -61,8 +62,8 @@ CKtDrawObj* FactoryReuseOrMake(CKtView* view, ViewPane which, StockUserInfo* sto
         pane->SwitchStock(stock);
         return pane;
     }
-    view->SetOwnPane(which, make());
-    pane = view->GetOwnPane(which);
+    view->Panes().SetOwn(which, make());
+    pane = view->Panes().Own(which);
     pane->AttachToView(view, true);
     view->SetCurrentPane(pane);
     return pane;
@@ -75,7 +76,6 @@ int CKtView::CreateViewObjects(
 {
     if (!source) return 0;
     formula::FormulaParamInfo record = *source;
-    BeforeCreateViewObjects(&record, create, notifyFrame, extra);
     if (!IsViewMode(2)) {
         MoveCrossCursor(0);
         WorkspaceHideReplay();
@@ -111,12 +111,10 @@ int CKtView::CreateViewObjects(
         if (!HasHostedTable() && !m_pCurrentPane) {
             kind = kFactoryKindTech;
             SetCurrentCode(&record);
-            OnCodeChanged(&record);
             OnInitialUpdateHook();
         } else if (m_nViewKind == kViewKindStockTech || m_nViewKind == kViewKindIndexTech) {
             ResetObjects(1);
             SetCurrentCode(&record);
-            OnCodeChanged(&record);
             OnInitialUpdateHook();
             FreeCodeList();
             CreateTechPanes(stock, 0);
@@ -127,7 +125,6 @@ int CKtView::CreateViewObjects(
     m_nViewKind = kViewKindNone;
     ResetObjects(1);
     SetCurrentCode(&record);
-    OnCodeChanged(&record);
     OnInitialUpdateHook();
     if (IsRightView()) return 0;
     PrepareCreatePanes();
@@ -136,27 +133,27 @@ int CKtView::CreateViewObjects(
         switch (kind) {
         case 16: case 17: case 19: case 20: case 25: case 26: case 28: case 29: case 40:
             m_nViewKind = kViewKindIndexTrend;
-            CreateIndexTrendPane(stock);
+            m_paneMaker.IndexTrend(stock);
             break;
         case 18: case 27:
             m_nViewKind = kViewKindLeadIndex;
-            CreateIndexTrendPane(stock);
+            m_paneMaker.IndexTrend(stock);
             break;
         case 21: case 22: case 23: case 30: case 31: case 32:
             m_nViewKind = kViewKindIndexAdl;
-            CreateIndexAdlPane(stock);
+            m_paneMaker.IndexAdl(stock);
             break;
         case 24:
             m_nViewKind = kViewKindMultiIndex;
-            CreateMultiIndexPane(&m_panes[int(ViewPane::MultiIndexA)].own, stock);
+            m_paneMaker.MultiIndex(ViewPane::MultiIndexA, stock);
             break;
         case 33:
             m_nViewKind = kViewKindMultiIndex;
-            CreateMultiIndexPane(&m_panes[int(ViewPane::MultiIndexB)].own, stock);
+            m_paneMaker.MultiIndex(ViewPane::MultiIndexB, stock);
             break;
         case 34:
             m_nViewKind = kViewKindMultiIndex;
-            CreateShSzIndexPane(stock);
+            m_paneMaker.ShSzIndex(stock);
             break;
         case kFactoryKindIndexTech:
             m_nViewKind = kViewKindIndexTech;
@@ -168,7 +165,7 @@ int CKtView::CreateViewObjects(
             break;
         case 96: case 113: case 115:
             m_nViewKind = kViewKindStockTrend;
-            CreateStockTrendPane(stock);
+            m_paneMaker.StockTrend(stock);
             break;
         case 97: case 98: case 99: case 101: case 102: case 103: case 104:
             m_nViewKind = kViewKindTable;
@@ -183,12 +180,12 @@ int CKtView::CreateViewObjects(
         case kFactoryKindStarField:
             m_nViewKind = kViewKindStarField;
             FreeCodeList();
-            CreateStarFieldPane(stock);
+            m_paneMaker.StarField(stock);
             break;
         case kFactoryKindGann:
             m_nViewKind = kViewKindGann;
             FreeCodeList();
-            CreateGannPane(stock);
+            m_paneMaker.Gann(stock);
             break;
         case 129: case 130:
             m_nViewKind = kViewKindTable;
@@ -200,7 +197,7 @@ int CKtView::CreateViewObjects(
             break;
         case 132:
             m_nViewKind = kViewKindTable;
-            CreateBasicInfoPane(stock);
+            m_paneMaker.BasicInfo(stock);
             break;
         case 134: case 135: case 136: case 137: case 144:
             m_nViewKind = kViewKindTable;
@@ -208,7 +205,6 @@ int CKtView::CreateViewObjects(
             break;
         case 153:
             m_nViewKind = kViewKindTable;
-            OpenSpecialReport(stock);
             break;
         case 256:
             OpenMultiStockPage(&record);
@@ -232,82 +228,8 @@ int CKtView::CreateViewObjects(
     if (create && notifyFrame) ProviderUpdatePaneView(m_pStockManager, nullptr, 0);
     OnInitialUpdateHook();
     UpdateTabStrip();
-    SetPaneDisplayMode(1);
-    m_lastCreated = record;
+    m_linkedData.SetLastCreated(record);
     return 0;
-}
-
-bool CKtView::CreateIndexTrendPane(StockUserInfo* stock)
-{
-    CKtDrawObj* pane = FactoryReuseOrMake(this, ViewPane::IndexTrend, stock,
-                                          [&] { return std::make_unique<CCutMajorIndexTrend>(plat::Rect{}, stock, this); });
-    OnPaneCreated(pane, pane->GetStock(), 0);
-    return true;
-}
-
-bool CKtView::CreateShSzIndexPane(StockUserInfo* stock)
-{
-    CKtDrawObj* pane = FactoryReuseOrMake(this, ViewPane::ShSzIndex, stock,
-                                          [&] { return std::make_unique<CCutSHSZIndex>(plat::Rect{}, stock, this); });
-    OnPaneCreated(pane, pane->GetStock(), 0);
-    return true;
-}
-
-bool CKtView::CreateIndexAdlPane(StockUserInfo* stock)
-{
-    PanePair& pair = m_panes[int(ViewPane::IndexAdl)];
-    if (pair.own) pair.own->Release();
-    DropPane(pair.own);
-    pair.linked = nullptr;
-    SetOwnPane(ViewPane::IndexAdl,
-               std::make_unique<CCutMajorIndexADLBBI>(plat::Rect{}, this, stock, m_currentCode.first & 0xFFFF));
-    CKtDrawObj* pane = pair.own.get();
-    pane->AttachToView(this, true);
-    m_pCurrentPane = pane;
-    OnPaneCreated(pane, pane->GetStock(), 0);
-    return true;
-}
-
-bool CKtView::CreateMultiIndexPane(std::unique_ptr<CKtDrawObj>* own, StockUserInfo* stock)
-{
-    if (!own) return false;
-    m_pCurrentPane = own->get();
-    if (m_pCurrentPane) {
-        m_pCurrentPane->AttachToView(this, true);
-        m_pCurrentPane->SwitchStock(stock);
-    } else {
-        ReplacePane(*own, std::make_unique<CCutMulIndex>(plat::Rect{}, stock, this));
-        m_pCurrentPane = own->get();
-        m_pCurrentPane->AttachToView(this, true);
-    }
-    OnPaneCreated(m_pCurrentPane, m_pCurrentPane->GetStock(), 0);
-    return true;
-}
-
-bool CKtView::CreateStockTrendPane(StockUserInfo* stock)
-{
-    const int subChart = FactoryPeriodCode(m_currentCode);
-    CKtDrawObj* pane = GetPane(ViewPane::StockTrend);
-    m_pCurrentPane = pane;
-    if (pane) {
-        pane->AttachToView(this, true);
-        pane->SetWindowsHidden(false);
-        auto* trend = dynamic_cast<CCutStockTrend*>(pane);
-        SetTrendSubChart(trend, subChart, 0);
-        if (CKtDrawObj* sub = GetSubFigure()) sub->SwitchStock(stock);
-        if (trend) trend->ReadMultiDaySetting();
-    } else {
-        auto made = std::make_unique<CCutStockTrend>(plat::Rect{}, this, stock, CCutStockTrend::kCreateFlag);
-        CCutStockTrend* trend = made.get();
-        SetOwnPane(ViewPane::StockTrend, std::move(made));
-        trend->AttachToView(this, true);
-        trend->SetWindowsHidden(false);
-        trend->ReadMultiDaySetting();
-        SetTrendSubChart(trend, subChart, 0);
-        m_pCurrentPane = pane = trend;
-    }
-    OnPaneCreated(pane, pane->GetStock(), 0);
-    return true;
 }
 
 bool CKtView::CreateTechPanes(StockUserInfo* stock, int flag)
@@ -330,10 +252,11 @@ bool CKtView::CreateTechPanes(StockUserInfo* stock, int flag)
     } else {
         std::vector<std::unique_ptr<TechUnionItem>> group;
         const int count = LoadIndicatorGroup(kFactoryIndicatorGroup, &group, kFactoryIndicatorGroup, std::string());
-        SetOwnPane(ViewPane::TechAnalysis,
-                   std::make_unique<CCutTechAnalysis>(plat::Rect{}, this, stock, FactoryModeByte(m_currentCode), period,
-                                                      m_nViewKind & 0xFF, flag & 0xFF, count > 0 ? &group : nullptr));
-        pane = GetOwnPane(ViewPane::TechAnalysis);
+        m_panes.SetOwn(ViewPane::TechAnalysis,
+                       std::make_unique<CCutTechAnalysis>(plat::Rect{}, this, stock, FactoryModeByte(m_currentCode),
+                                                          period, m_nViewKind & 0xFF, flag & 0xFF,
+                                                          count > 0 ? &group : nullptr));
+        pane = m_panes.Own(ViewPane::TechAnalysis);
         pane->AttachToView(this, true);
         pane->SetWindowsHidden(false);
         m_pCurrentPane = pane;
@@ -348,86 +271,166 @@ bool CKtView::CreateTechPanes(StockUserInfo* stock, int flag)
     return true;
 }
 
-bool CKtView::CreateStarFieldPane(StockUserInfo* stock)
+// --- the pane of one kind ---
+
+bool PaneMaker::IndexTrend(StockUserInfo* stock)
 {
-    if (!m_pStarField) m_pStarField = std::make_unique<CCutStarField>(plat::Rect{}, this, nullptr);
-    m_pCurrentPane = m_pStarField.get();
-    m_pCurrentPane->AttachToView(this, true);
-    AddDrawObject(m_pCurrentPane);
-    if (stock) m_pCurrentPane->SwitchStock(stock);
-    if (m_currentCode.second == 0) m_currentCode.second = kFactoryStarFieldPeriod;
+    CKtDrawObj* pane = FactoryReuseOrMake(&m_view, ViewPane::IndexTrend, stock,
+                                          [&] { return std::make_unique<CCutMajorIndexTrend>(plat::Rect{}, stock, &m_view); });
+    m_view.OnPaneCreated(pane, pane->GetStock(), 0);
+    return true;
+}
+
+bool PaneMaker::ShSzIndex(StockUserInfo* stock)
+{
+    CKtDrawObj* pane = FactoryReuseOrMake(&m_view, ViewPane::ShSzIndex, stock,
+                                          [&] { return std::make_unique<CCutSHSZIndex>(plat::Rect{}, stock, &m_view); });
+    m_view.OnPaneCreated(pane, pane->GetStock(), 0);
+    return true;
+}
+
+bool PaneMaker::IndexAdl(StockUserInfo* stock)
+{
+    formula::FormulaParamInfo& code = *m_view.GetCurrentCode();
+    m_view.Panes().Reset(ViewPane::IndexAdl);
+    m_view.Panes().SetOwn(ViewPane::IndexAdl,
+                   std::make_unique<CCutMajorIndexADLBBI>(plat::Rect{}, &m_view, stock, code.first & 0xFFFF));
+    CKtDrawObj* pane = m_view.Panes().Own(ViewPane::IndexAdl);
+    pane->AttachToView(&m_view, true);
+    m_view.SetCurrentPane(pane);
+    m_view.OnPaneCreated(pane, pane->GetStock(), 0);
+    return true;
+}
+
+bool PaneMaker::MultiIndex(ViewPane which, StockUserInfo* stock)
+{
+    CKtDrawObj* pane = m_view.Panes().Own(which);
+    m_view.SetCurrentPane(pane);
+    if (pane) {
+        pane->AttachToView(&m_view, true);
+        pane->SwitchStock(stock);
+    } else {
+        m_view.Panes().SetOwn(which, std::make_unique<CCutMulIndex>(plat::Rect{}, stock, &m_view));
+        pane = m_view.Panes().Own(which);
+        m_view.SetCurrentPane(pane);
+        pane->AttachToView(&m_view, true);
+    }
+    m_view.OnPaneCreated(pane, pane->GetStock(), 0);
+    return true;
+}
+
+bool PaneMaker::StockTrend(StockUserInfo* stock)
+{
+    formula::FormulaParamInfo& code = *m_view.GetCurrentCode();
+    const int subChart = FactoryPeriodCode(code);
+    CKtDrawObj* pane = m_view.GetPane(ViewPane::StockTrend);
+    m_view.SetCurrentPane(pane);
+    if (pane) {
+        pane->AttachToView(&m_view, true);
+        pane->SetWindowsHidden(false);
+        auto* trend = dynamic_cast<CCutStockTrend*>(pane);
+        SetTrendSubChart(trend, subChart, 0);
+        if (CKtDrawObj* sub = m_view.GetSubFigure()) sub->SwitchStock(stock);
+        if (trend) trend->ReadMultiDaySetting();
+    } else {
+        auto made = std::make_unique<CCutStockTrend>(plat::Rect{}, &m_view, stock, CCutStockTrend::kCreateFlag);
+        CCutStockTrend* trend = made.get();
+        m_view.Panes().SetOwn(ViewPane::StockTrend, std::move(made));
+        trend->AttachToView(&m_view, true);
+        trend->SetWindowsHidden(false);
+        trend->ReadMultiDaySetting();
+        SetTrendSubChart(trend, subChart, 0);
+        pane = trend;
+        m_view.SetCurrentPane(pane);
+    }
+    m_view.OnPaneCreated(pane, pane->GetStock(), 0);
+    return true;
+}
+
+bool PaneMaker::StarField(StockUserInfo* stock)
+{
+    formula::FormulaParamInfo& code = *m_view.GetCurrentCode();
+    if (!m_view.Panes().StarField()) m_view.Panes().SetStarField(std::make_unique<CCutStarField>(plat::Rect{}, &m_view, nullptr));
+    m_view.SetCurrentPane(m_view.Panes().StarField());
+    m_view.GetCurrentPane()->AttachToView(&m_view, true);
+    m_view.AddDrawObject(m_view.GetCurrentPane());
+    if (stock) m_view.GetCurrentPane()->SwitchStock(stock);
+    if (code.second == 0) code.second = kFactoryStarFieldPeriod;
     // The stars are the instruments of the record's category; without it the request names no market.
-    static_cast<CCutStarField*>(m_pStarField.get())->SetCategory(&m_currentCode);
-    OnPaneCreated(m_pCurrentPane, m_pCurrentPane->GetStock(), 0);
+    static_cast<CCutStarField*>(m_view.Panes().StarField())->SetCategory(&code);
+    m_view.OnPaneCreated(m_view.GetCurrentPane(), m_view.GetCurrentPane()->GetStock(), 0);
     return true;
 }
 
-bool CKtView::CreateGannPane(StockUserInfo* stock)
+bool PaneMaker::Gann(StockUserInfo* stock)
 {
-    if (!m_pGann) m_pGann = std::make_unique<CCutGannAnalysis>(plat::Rect{}, this, stock);
-    auto* gann = dynamic_cast<CCutGannAnalysis*>(m_pGann.get());
+    formula::FormulaParamInfo& code = *m_view.GetCurrentCode();
+    if (!m_view.Panes().Gann()) m_view.Panes().SetGann(std::make_unique<CCutGannAnalysis>(plat::Rect{}, &m_view, stock));
+    auto* gann = dynamic_cast<CCutGannAnalysis*>(m_view.Panes().Gann());
     if (!gann) return false;
-    gann->SetCodeRecord(&m_currentCode);
+    gann->SetCodeRecord(&code);
     gann->SetupGannObject(stock);
-    m_pCurrentPane = gann;
-    gann->AttachToView(this, true);
-    if (CKtDrawObj* sub = GetSubFigure()) sub->SwitchStock(stock);
-    OnPaneCreated(gann, gann->GetStock(), 0);
+    m_view.SetCurrentPane(gann);
+    gann->AttachToView(&m_view, true);
+    if (CKtDrawObj* sub = m_view.GetSubFigure()) sub->SwitchStock(stock);
+    m_view.OnPaneCreated(gann, gann->GetStock(), 0);
     return true;
 }
 
-bool CKtView::CreateRightPaneManager(StockUserInfo* stock, int viewKind)
+bool PaneMaker::RightPaneManager(StockUserInfo* stock, int viewKind)
 {
-    if (!m_pRightManager) {
-        if (!stock && m_pStockManager) {
+    formula::FormulaParamInfo& code = *m_view.GetCurrentCode();
+    if (!m_view.Panes().RightManager()) {
+        if (!stock && m_view.GetStockManager()) {
             CodeInfo key;
-            key.market = m_currentCode.market;
-            std::memcpy(key.code, m_currentCode.code, sizeof key.code);
+            key.market = code.market;
+            std::memcpy(key.code, code.code, sizeof key.code);
             stock = FindStockByCodeInfo(&key, true);
         }
         if (!stock) return false;
-        PrepareRightPane();
-        m_currentCode.market = stock->key.market;
-        std::memcpy(m_currentCode.code, stock->key.code, sizeof m_currentCode.code);
-        if (viewKind == 0) viewKind = GetViewKind(&m_currentCode);
-        SetRightManager(std::make_unique<CCutRMainManager>(viewKind, stock, this));
-        m_pRightManager->AttachToView(this, true);
-        m_pCurrentPane = m_pRightManager.get();
-        m_nViewKind = viewKind;
-    } else if (TestState(kViewStyleSpecial) || TestStateEx(kViewStyleSpecialEx)) {
-        m_pRightManager->AttachToView(this, true);
-        m_pCurrentPane = m_pRightManager.get();
-        m_nViewKind = kViewKindRightPane;
+        m_view.PrepareRightPane();
+        code.market = stock->key.market;
+        std::memcpy(code.code, stock->key.code, sizeof code.code);
+        if (viewKind == 0) viewKind = m_view.GetViewKind(&code);
+        m_view.Panes().SetRightManager(std::make_unique<CCutRMainManager>(viewKind, stock, &m_view));
+        m_view.Panes().RightManager()->AttachToView(&m_view, true);
+        m_view.SetCurrentPane(m_view.Panes().RightManager());
+        m_view.SetViewKind(viewKind);
+    } else if (m_view.TestState(kViewStyleSpecial) || m_view.TestStateEx(kViewStyleSpecialEx)) {
+        m_view.Panes().RightManager()->AttachToView(&m_view, true);
+        m_view.SetCurrentPane(m_view.Panes().RightManager());
+        m_view.SetViewKind(kViewKindRightPane);
     }
     return true;
 }
 
-bool CKtView::CreateBasicInfoPane(StockUserInfo* stock)
+bool PaneMaker::BasicInfo(StockUserInfo* stock)
 {
-    if (IsViewMode(1)) {
-        if (CreatedDrawObjInfo* found = FindCreatedObjectInfo(&m_createdObjects, nullptr, GetCurrentCode());
+    formula::FormulaParamInfo& code = *m_view.GetCurrentCode();
+    if (m_view.IsViewMode(1)) {
+        if (CreatedDrawObjInfo* found = m_view.LinkedData().Find(m_view.LinkedData().Records(), nullptr, m_view.GetCurrentCode());
             found && found->pane) {
-            m_pCurrentPane = found->pane;
-            found->pane->AttachToView(this, true);
+            m_view.SetCurrentPane(found->pane);
+            found->pane->AttachToView(&m_view, true);
             found->pane->SwitchStock(stock);
             return true;
         }
         auto made = std::make_unique<CDrawRBasicInfo>();
         CKtDrawObj* pane = made.get();
-        pane->AttachToView(this, true);
-        m_pCurrentPane = pane;
-        if (!m_pBasicInfo) {
-            m_pBasicInfo = std::move(made);
+        pane->AttachToView(&m_view, true);
+        m_view.SetCurrentPane(pane);
+        if (!m_view.Panes().BasicInfo()) {
+            m_view.Panes().SetBasicInfo(std::move(made));
         } else {
             // A second pane goes into an owned record, so the release frees it.
-            AddCreatedObjectInfo(pane, m_currentCode, stock, std::move(made));
+            m_view.LinkedData().Add(pane, code, stock, std::move(made));
         }
-        OnPaneCreated(pane, stock, 0);
+        m_view.OnPaneCreated(pane, stock, 0);
         return true;
     }
-    if (m_pBasicInfo) m_pBasicInfo->Release();
-    SetBasicInfoPane(std::make_unique<CDrawRBasicInfo>());
-    m_pBasicInfo->AttachToView(this, true);
-    m_pCurrentPane = m_pBasicInfo.get();
+    if (m_view.Panes().BasicInfo()) m_view.Panes().BasicInfo()->Release();
+    m_view.Panes().SetBasicInfo(std::make_unique<CDrawRBasicInfo>());
+    m_view.Panes().BasicInfo()->AttachToView(&m_view, true);
+    m_view.SetCurrentPane(m_view.Panes().BasicInfo());
     return true;
 }

@@ -124,7 +124,6 @@ CKtGridTable* CTableBaseWndReportAnalysis::CreateGrid(const std::string& layoutN
         report->SetPeriodText();
     }
     ActivateTab(0, 0);
-    if (page) page->UpdateControls();
 
     // A report the back action brings back was warned about when it was opened, and runs again
     // as it was left.

@@ -65,9 +65,9 @@ bool CViewCompare::CreateTechPanes(StockUserInfo* stock, int)
         if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) tech->SetPeriod(period, stock, this, 1);
     } else {
         const int subKind = (std::uint32_t(m_currentCode.second) >> 16) & 0xFF;
-        SetOwnPane(ViewPane::TechAnalysis,
+        Panes().SetOwn(ViewPane::TechAnalysis,
             std::make_unique<CCutTechAnalysis>(plat::Rect{}, this, stock, subKind, period, m_nViewKind & 0xFF, 1, nullptr));
-        pane = GetOwnPane(ViewPane::TechAnalysis);
+        pane = Panes().Own(ViewPane::TechAnalysis);
         pane->AttachToView(this, true);
     }
     pane->SetWindowsHidden(false);

@@ -441,7 +441,5 @@ int RunMenuCommand(const std::string& command)
     target->CreateViewObjects(&record, 1, 1, 0, 0);
     target->RecalcPageLayout(plat::Rect{}, -1);
     if (kind != 80) target->RequestPageData();
-    // The page's own finishing step, empty in the page base.
-    target->OnViewHook182();
     return 1;
 }

@@ -1,6 +1,7 @@
 // The multi-chart page's keys (its own and those its panes forward), the chart commands of the
 // active pane and the floating-board file.
 #include "host/Messages.h"
+#include "view/core/ChartPeriods.h"
 #include "view/views/ViewMulti.h"
 
 #include "chart/intraday/CutStockTrend.h"
@@ -241,7 +242,8 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         if (page->IsIntradayPane(page->m_nActivePane)) {
             if (TogglePane(active)) page->RequestPageData();
         } else if (page->IsKLinePane(page->m_nActivePane)) {
-            const int period = command == KeyCommand::NextPeriod ? active->NextPeriod(-1) : active->PrevPeriod(-1);
+            const int period = command == KeyCommand::NextPeriod ? NextChartPeriod(active->GetPeriod())
+                                                                        : PrevChartPeriod(active->GetPeriod());
             active->OnKeyNextPeriod(active, kLookupKeyMarker, std::uint32_t(period));
             active->SetPeriod(period);
             page->RequestPageData();

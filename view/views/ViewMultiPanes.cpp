@@ -1,5 +1,6 @@
 // The multi-chart page's panes by mode, their combined requests and the composite ranking
 // answers split over the ranking panes.
+#include "view/core/ChartPeriods.h"
 #include "view/views/ViewMulti.h"
 
 #include "chart/intraday/CutStockTrend.h"
@@ -256,7 +257,7 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
             for (int j = 0; j < cols; ++j) {
                 CViewMulti* pane = paneAt(i, j);
                 if (!pane) continue;
-                if (!built.empty()) period = NextMinutePeriod(period);
+                if (!built.empty()) period = NextMinuteChartPeriod(period);
                 pane->CreateViewObjects(&record, 1, 1, 0, 0);
                 if (built.empty()) {
                     focusFirst(pane);

@@ -108,7 +108,7 @@ void CViewMutiInfo::SerializeSubView(plat::Archive& ar)
 bool CViewMutiInfo::preTranslateMessage(plat::Msg& msg)
 {
     if (msg.message == plat::WM_LBUTTONDOWN) {
-        SetViewIndex(kViewIndex);
+        Modes().SetIndex(kViewIndex);
         ActivateInFrame();
         CPublicData* data = GetPublicData();
         if (data && data->HasOptions(kHelpModeOption, 0)) {

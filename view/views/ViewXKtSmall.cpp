@@ -30,7 +30,7 @@ void CViewXKtSmall::EnsurePanel()
     panel->SetView(this);
     m_pPanel = panel.get();
     AddDrawObject(m_pPanel);
-    SetRightManager(std::move(panel));
+    Panes().SetRightManager(std::move(panel));
 }
 
 std::uint8_t* CViewXKtSmall::BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,

@@ -50,9 +50,9 @@ TEST_F(ArrowTest, NewArrowsTakeTheAllLinesPenWhateverTheirSectionHolds)
 TEST_F(ArrowTest, AnyHandleMovesTheWholeArrow)
 {
     auto arrow = Make(kToolUp, 3, 100);
-    view.SetLastMouseMessage(plat::WM_LBUTTONDOWN);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONDOWN);
     ASSERT_EQ(arrow->HitTest(45, 105, &view, 1, 0), -1);
-    view.SetLastMouseMessage(plat::WM_MOUSEMOVE);
+    view.Tools().SetLastMouseMessage(plat::WM_MOUSEMOVE);
     ASSERT_TRUE(arrow->MoveHandle(6, 65, 95, &view));  // two bars right, 10 up
     EXPECT_EQ(arrow->m_segment.first.x, double(kDays[5]));
     EXPECT_EQ(arrow->m_segment.first.y, 110.0);

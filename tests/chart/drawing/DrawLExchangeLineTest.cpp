@@ -116,7 +116,7 @@ TEST_F(ExchangeLine, ItMovesAsAWholeUntilLockedAndNeverOntoOneDate)
     auto line = Line({30, 76, 80, 76});
     EXPECT_EQ(line->GetStyle() & 0x3000u, 0x3000u) << "both extensions";
     line->m_ptGrab = {50, 76};
-    view.SetLastMouseMessage(plat::WM_LBUTTONUP);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONUP);
     ASSERT_TRUE(line->MoveHandle(-1, 60, 66, &view));
     EXPECT_EQ(RectOf(*line), (plat::Rect{40, 66, 90, 66}));
     EXPECT_DOUBLE_EQ(line->m_segment.first.y, 13400.0);

@@ -112,7 +112,7 @@ TEST_F(GannTest, TheMarkersSitOnTheDiagonalAtThePriceFractionsAndDoNotDrag)
     const LineSegment before = tool->m_segment;
     view.Move();
     EXPECT_FALSE(tool->MoveHandle(7, 50, 50, &view));
-    view.SetLastMouseMessage(plat::WM_LBUTTONUP);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONUP);
     EXPECT_TRUE(tool->MoveHandle(7, 50, 50, &view));
     EXPECT_EQ(tool->m_segment.first.y, before.first.y);
     EXPECT_EQ(tool->m_segment.second.y, before.second.y);

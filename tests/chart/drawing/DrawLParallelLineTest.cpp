@@ -83,7 +83,7 @@ TEST_F(ChannelTest, ADragPastTheLastBarShiftsAllThreeAnchorsTogether)
     auto channel = Make({20, 150, 50, 120}, 2, 110);
     view.Press();
     channel->SetStartPoint(35, 135);
-    view.SetLastMouseMessage(plat::WM_LBUTTONUP);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONUP);
     ASSERT_TRUE(channel->MoveHandle(-1, 95, 135, &view));
     // 60 pixels to the right put the second anchor one bar past the end: all three come back 10.
     EXPECT_EQ(channel->m_segment.first.x, double(kDays[6]));

@@ -140,12 +140,12 @@ TEST_F(RatioTest, DraggingTheHalfHandleToAQuarterSetsAQuarterAndTheReleaseSavesI
     plat::Point handle;
     tool->GetHandlePoint(&handle, 4 + 4);  // entry 4 is 0.5
     EXPECT_EQ(handle.y, 50);
-    view.SetLastMouseMessage(plat::WM_MOUSEMOVE);
+    view.Tools().SetLastMouseMessage(plat::WM_MOUSEMOVE);
     EXPECT_FALSE(tool->MoveHandle(8, handle.x, 100, &view)) << "not onto an anchor row";
     tool->MoveHandle(8, handle.x, 75, &view);
     EXPECT_DOUBLE_EQ(tool->m_ratios[4], 0.25);
     EXPECT_EQ(figure.writes, 0);
-    view.SetLastMouseMessage(plat::WM_LBUTTONUP);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONUP);
     EXPECT_TRUE(tool->MoveHandle(8, handle.x, 75, &view));
     EXPECT_EQ(figure.writes, 1) << "the new ratio reaches the drawing file at the release";
 }

@@ -114,7 +114,7 @@ TEST_F(RegressionTest, EveryMoveComputesAgainAndWritesTheFileAndRecordsReadBack)
     EXPECT_EQ(line->m_segment.second.x, double(kDays[4]));
     EXPECT_DOUBLE_EQ(line->m_segment.second.y, 120.0) << "refitted over bars 2 to 4";
     EXPECT_GT(figure.writes, before);
-    view.SetLastMouseMessage(plat::WM_LBUTTONUP);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONUP);
     EXPECT_TRUE(line->MoveHandle(2, 90, 20, &view));
     EXPECT_EQ(line->m_segment.second.x, double(kDays[4])) << "a release changes nothing";
 

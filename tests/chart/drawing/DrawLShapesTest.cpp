@@ -91,9 +91,9 @@ protected:
         tool.Draw(&dc, &clip);
     }
     QRgb At(int x, int y) const { return image.pixel(x, y) & 0xFFFFFF; }
-    void Release() { view.SetLastMouseMessage(plat::WM_LBUTTONUP); }
-    void Drag() { view.SetLastMouseMessage(plat::WM_MOUSEMOVE); }
-    void Press() { view.SetLastMouseMessage(plat::WM_LBUTTONDOWN); }
+    void Release() { view.Tools().SetLastMouseMessage(plat::WM_LBUTTONUP); }
+    void Drag() { view.Tools().SetLastMouseMessage(plat::WM_MOUSEMOVE); }
+    void Press() { view.Tools().SetLastMouseMessage(plat::WM_LBUTTONDOWN); }
 
     ToolView view;
     BeyondFigure figure{kDays};

@@ -165,7 +165,7 @@ TEST_F(TimeLinesTest, AFibonacciHandleDragChangesOnlyTheVerticalExtent)
 {
     auto tool = Make<CDrawLFibonacciLine>(100, 101);
     tool->SetExtension(false, false);
-    view.SetLastMouseMessage(plat::WM_MOUSEMOVE);
+    view.Tools().SetLastMouseMessage(plat::WM_MOUSEMOVE);
     ASSERT_TRUE(tool->MoveHandle(2, 250, 40, &view));
     EXPECT_EQ(tool->m_segment.second.x, TimeFigure::DateOf(101)) << "the time stays";
     EXPECT_EQ(tool->m_segment.second.y, 160.0);

@@ -359,10 +359,10 @@ protected:
 TEST_F(DrawLinePaint, APendingDragDrawsThePreviewInTheComplementThenTheShape)
 {
     auto tool = Tool(1, 100, 5, 100);  // y 100 from x 20 to 60
-    view.SetLastMouseMessage(plat::WM_LBUTTONDOWN);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONDOWN);
     ASSERT_EQ(tool->HitTest(40, 100, &view, 1, 0), -1);
     EXPECT_EQ(tool->m_bPreviewPending, 1);
-    view.SetLastMouseMessage(plat::WM_MOUSEMOVE);
+    view.Tools().SetLastMouseMessage(plat::WM_MOUSEMOVE);
     ASSERT_TRUE(tool->MoveHandle(-1, 40, 60, &view));
     EXPECT_EQ(tool->m_rcPreview, (plat::Rect{20, 60, 60, 60}));
     EXPECT_EQ(RectOf(*tool), (plat::Rect{20, 100, 60, 100})) << "only the preview moved";
@@ -458,7 +458,7 @@ TEST_F(DrawLineBase, PricesAreDividedByTheAxisDivisorOnEveryFigure)
 TEST_F(DrawLineBase, AHandleWithinThreePixelsWinsOverACloserLine)
 {
     auto tool = Tool(1, 100, 5, 100);
-    view.SetLastMouseMessage(plat::WM_MOUSEMOVE);
+    view.Tools().SetLastMouseMessage(plat::WM_MOUSEMOVE);
     EXPECT_EQ(tool->HitTest(23, 100, &view, 0, 0), 1) << "on the line, 3 pixels from the handle";
     EXPECT_EQ(tool->HitTest(24, 100, &view, 0, 0), -1);
     EXPECT_EQ(tool->HitTest(40, 103, &view, 0, 0), 0);
@@ -467,12 +467,12 @@ TEST_F(DrawLineBase, AHandleWithinThreePixelsWinsOverACloserLine)
 TEST_F(DrawLineBase, ALineDraggedPastTheLastBarKeepsItsLength)
 {
     auto tool = Tool(2, 100, 5, 100);  // x 30 to 60
-    view.SetLastMouseMessage(plat::WM_LBUTTONDOWN);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONDOWN);
     ASSERT_EQ(tool->HitTest(45, 100, &view, 1, 0), -1);
-    view.SetLastMouseMessage(plat::WM_MOUSEMOVE);
+    view.Tools().SetLastMouseMessage(plat::WM_MOUSEMOVE);
     tool->MoveHandle(-1, 115, 100, &view);
     EXPECT_EQ(figure.writes, 0);
-    view.SetLastMouseMessage(plat::WM_LBUTTONUP);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONUP);
     ASSERT_TRUE(tool->MoveHandle(-1, 115, 100, &view));
     EXPECT_EQ(RectOf(*tool), (plat::Rect{70, 100, 100, 100}));
     EXPECT_EQ(tool->m_segment.second.x, double(kDays.back()));
@@ -489,7 +489,7 @@ TEST_F(DrawLineBase, ADraggedEndSnapsToTheBarsPricesWithinEightPixels)
     bar.close = 116; // y 84
     bar.low = 90;
     auto tool = Tool(1, 100, 3, 100);
-    view.SetLastMouseMessage(plat::WM_MOUSEMOVE);
+    view.Tools().SetLastMouseMessage(plat::WM_MOUSEMOVE);
     ASSERT_TRUE(tool->MoveHandle(2, 60, 56, &view));
     EXPECT_EQ(tool->m_segment.second.y, 150.0);
     EXPECT_EQ(RectOf(*tool).bottom, 50);
@@ -498,7 +498,7 @@ TEST_F(DrawLineBase, ADraggedEndSnapsToTheBarsPricesWithinEightPixels)
     ASSERT_TRUE(tool->MoveHandle(2, 60, 86, &view));
     EXPECT_EQ(tool->m_segment.second.y, 120.0) << "open above close: the open first";
     EXPECT_EQ(figure.writes, 3) << "a handle drag writes at every move";
-    view.SetLastMouseMessage(plat::WM_LBUTTONUP);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONUP);
     EXPECT_TRUE(tool->MoveHandle(2, 10, 10, &view));
     EXPECT_EQ(figure.writes, 3) << "the release changes nothing";
 }

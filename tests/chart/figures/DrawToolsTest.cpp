@@ -224,7 +224,7 @@ TEST_F(DrawTools, EscWhilePlacingDeletesTheLineAndSavesButGoesToAPlacedLine)
     EXPECT_EQ(Count(), 0u);
     EXPECT_EQ(figure.GetCurrentDrawObj(), nullptr);
     EXPECT_EQ(view.GetCurrentTool(), 0);
-    EXPECT_EQ(view.GetToolMode(), 2);
+    EXPECT_EQ(view.Tools().Mode(), 2);
     EXPECT_EQ(ReadBytes(DrawFile("600000_VOL0.dawline")).size(), 20u) << "saved with no objects";
 
     // A placed line that takes Esc itself.
@@ -297,7 +297,7 @@ TEST_F(DrawTools, DeleteAllKeepsAlertLinesAndSavesOnlyWithMinusOne)
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(Last()->GetToolName(), "预警线");
     EXPECT_EQ(view.GetCurrentTool(), 0);
-    EXPECT_EQ(view.GetToolMode(), 2);
+    EXPECT_EQ(view.Tools().Mode(), 2);
     const std::string after = ReadBytes(file);
     EXPECT_NE(after, before);
     EXPECT_EQ(after.substr(16, 8), std::string("\x01\x00\x00\x00\xCD\x75\x00\x00", 8)) << "one entry, tool 30157";
@@ -350,7 +350,7 @@ TEST_F(DrawTools, AClickWithoutAToolSelectsTheLineOrAnswersTheBar)
     EXPECT_EQ(Click(0, 200, 50), kTaken);
     EXPECT_EQ(figure.GetCurrentDrawObj(), line);
     EXPECT_EQ(figure.GetCurrentHandle(), -1) << "the body";
-    EXPECT_EQ(view.GetToolMode(), 3);
+    EXPECT_EQ(view.Tools().Mode(), 3);
 
     EXPECT_EQ(Press(150, 20), kTaken);
     EXPECT_EQ(figure.GetCurrentHandle(), 1) << "a handle, not the body";

@@ -89,8 +89,8 @@ public:
     std::vector<int> sheetKinds;
     std::string sheetSection;
     // The next call of HitTest is a press (not a move).
-    void Press() { SetLastMouseMessage(plat::WM_LBUTTONDOWN); }
-    void Move() { SetLastMouseMessage(plat::WM_MOUSEMOVE); }
+    void Press() { Tools().SetLastMouseMessage(plat::WM_LBUTTONDOWN); }
+    void Move() { Tools().SetLastMouseMessage(plat::WM_MOUSEMOVE); }
     StockUserInfo stock;
     std::vector<std::unique_ptr<FakeTradeWindow>> tradeWindows;
     std::vector<void*> invalidated;

@@ -168,8 +168,8 @@ TEST_F(DragTracker, ARightButtonBandFromRightToLeftReachesTheFigureOrderedByX)
     EXPECT_NEAR(r.right, 250, 2);
     EXPECT_NEAR(r.top, 150, 2) << "the left corner is the end point";
     EXPECT_NEAR(r.bottom, 100, 2);
-    EXPECT_NEAR(view.GetSelectionRect().left, 150, 2);
-    EXPECT_NEAR(view.GetSelectionRect().right, 250, 2);
+    EXPECT_NEAR(view.Tools().SelectionRect().left, 150, 2);
+    EXPECT_NEAR(view.Tools().SelectionRect().right, 250, 2);
 
     EXPECT_GT(bandPixels, (start.x - end.x) / 4) << "the band's top edge is drawn";
     EXPECT_EQ(suspended, 1) << "invalidations are suspended while the band is drawn";
@@ -219,7 +219,7 @@ TEST_F(DragTracker, WithoutTheBandTheRectangleIsTheDevicePointsAndTheAnswerStays
 TEST_F(DragTracker, TheDragToolOnAFigureRunsTheTrackerAndAnswersMinusOne)
 {
     view.SetCurrentTool(4);
-    view.SetLastMouseMessage(plat::WM_LBUTTONDOWN);
+    view.Tools().SetLastMouseMessage(plat::WM_LBUTTONDOWN);
     plat::test::injectMouse(script, plat::WM_RBUTTONDOWN, {1, 1});
     script.Start({MoveTo(Device({150, 150})), Release(Device({150, 150}))});
     view.setCapture();

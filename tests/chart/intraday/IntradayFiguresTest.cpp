@@ -602,11 +602,11 @@ TEST_F(IntradayFigures, TheInfoWindowFrameAndItsRecordedRectangle)
     QImage image = paintertest::BlackImage(300, 200);
     plat::Dc dc{image};
     news->Draw(&dc, nullptr);
-    EXPECT_EQ(view.GetChildRect(news->GetObjectId()), nullptr) << "an empty rectangle records nothing";
+    EXPECT_EQ(view.ObjectRects().FindChild(news->GetObjectId()), nullptr) << "an empty rectangle records nothing";
     EXPECT_FALSE(AnyOf(image, {0, 0, 300, 200}, 0x000080));
     news->SetRect(&rect, &view);
     news->Draw(&dc, nullptr);
-    const plat::Rect* recorded = view.GetChildRect(news->GetObjectId());
+    const plat::Rect* recorded = view.ObjectRects().FindChild(news->GetObjectId());
     ASSERT_NE(recorded, nullptr);
     const plat::Rect* m = news->GetLinear()->GetMarginRef();
     const int left = rect.left + m->left, right = rect.right - m->right;
@@ -615,7 +615,7 @@ TEST_F(IntradayFigures, TheInfoWindowFrameAndItsRecordedRectangle)
     EXPECT_EQ(paintertest::PixelAt(image, right, rect.bottom), 0x000080u);
     EXPECT_EQ(paintertest::PixelAt(image, (left + right) / 2, rect.top - 1), 0x000080u);
     news->Release();
-    EXPECT_EQ(view.GetChildRect(news->GetObjectId()), nullptr) << "release removes the rectangle";
+    EXPECT_EQ(view.ObjectRects().FindChild(news->GetObjectId()), nullptr) << "release removes the rectangle";
 }
 
 // --- offscreen renders of a stock day ---

@@ -141,7 +141,7 @@ protected:
         StockUserInfo* stock = FindStockInfo(&key);
         if (pushFrame)
             pushFrame->stock = stock;
-        if (!stock || !session.pageView.CreateStockTrendPane(stock)) {
+        if (!stock || !session.pageView.MakePane().StockTrend(stock)) {
             ADD_FAILURE() << "no page of 600000";
             return nullptr;
         }
@@ -295,7 +295,7 @@ TEST_F(StockTrendStandIn, TheShanghaiShenzhenPageFillsBothDaysAndFollowsThePushe
 
     PageSession session;
     ASSERT_TRUE(Connect(session));
-    ASSERT_TRUE(session.pageView.CreateShSzIndexPane(nullptr));
+    ASSERT_TRUE(session.pageView.MakePane().ShSzIndex(nullptr));
     auto* page = dynamic_cast<CCutSHSZIndex*>(session.pageView.GetCurrentPane());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->IsActive()) << "the stand-in lists 1A0001 and 2A01";

@@ -256,7 +256,7 @@ TEST_F(TrendRequests, ACompactPageAsksTheHistoryDay)
 
 TEST_F(TrendRequests, ADatedPageInHistoryModeSendsAtOnce)
 {
-    view.SetViewMode(2);
+    view.Modes().SetMode(2);
     auto page = MakePage(Stock(0x1101, "600000"), 0x800000);
     page->Head().date = 20240103;
     sender.sent.clear();

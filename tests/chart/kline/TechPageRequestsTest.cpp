@@ -105,10 +105,10 @@ TEST_F(TechPage, AnotherInstrumentHidesTheReplayWindowUnlessTheViewKeepsIt)
     page->OpenStock(Stock(0x1101, "600004"));
     EXPECT_EQ(workspace.replayHides, hides + 1);
     // In view mode 2 the replay window belongs to the view.
-    view.SetViewMode(2);
+    view.Modes().SetMode(2);
     page->OpenStock(stock);
     EXPECT_EQ(workspace.replayHides, hides + 1);
-    view.SetViewMode(1);
+    view.Modes().SetMode(1);
     SetWorkspace(before);
 }
 

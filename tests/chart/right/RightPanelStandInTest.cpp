@@ -143,7 +143,7 @@ protected:
         if (!stock)
             return nullptr;
         frame.stock = stock;
-        if (!pageView.CreateRightPaneManager(stock, 3))
+        if (!pageView.MakePane().RightPaneManager(stock, 3))
             return nullptr;
         auto* panel = dynamic_cast<CCutRMainManager*>(pageView.GetCurrentPane());
         if (!panel)
@@ -192,7 +192,7 @@ TEST_F(RightPanelStandIn, AViewOfAShareShowsItsTitleFormAndATickListThatFollowsT
     StockUserInfo* stock = FindStockInfo(&key);
     ASSERT_NE(stock, nullptr);
     frame.stock = stock;
-    ASSERT_TRUE(pageView.CreateRightPaneManager(stock, 3));
+    ASSERT_TRUE(pageView.MakePane().RightPaneManager(stock, 3));
     auto* panel = dynamic_cast<CCutRMainManager*>(pageView.GetCurrentPane());
     ASSERT_NE(panel, nullptr);
     const plat::Rect area{0, 0, 240, 640};

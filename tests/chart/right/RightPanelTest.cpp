@@ -534,7 +534,7 @@ TEST_F(RightPanel, DatedTickRequestBesideAnIntradayPage)
     trend.Head().date = 20240105;
     main.sub = &trend;
     view.linked = &main;
-    view.SetViewMode(2);
+    view.Modes().SetMode(2);
     int length = 0;
     std::uint8_t* p = pane->GetRequestData(nullptr, 4, &length, 0, 0, nullptr, nullptr);
     ASSERT_EQ(length, 44);
@@ -546,7 +546,7 @@ TEST_F(RightPanel, DatedTickRequestBesideAnIntradayPage)
     EXPECT_EQ(U16At(b, 30), 0);
     EXPECT_EQ(U32At(b, 32), 20240105u);
     view.linked = nullptr;
-    view.SetViewMode(1);
+    view.Modes().SetMode(1);
 }
 
 TEST_F(RightPanel, MainTableRequestNowSendsOneCombinedRequest)
@@ -880,7 +880,7 @@ TEST_F(RightPanel, BottomTabCommandIsCheckedForTheCurrentTab)
     CViewCutPage page;
     auto made = std::make_unique<CCutRMainManager>(3, shanghai, &page);
     CCutRMainManager* manager = made.get();
-    page.SetRightManager(std::move(made));
+    page.Panes().SetRightManager(std::move(made));
     ASSERT_EQ(manager->GetStockPane()->GetCurrentTab(), 40001);
     RecordingCmdUi current;
     current.setId(40001);

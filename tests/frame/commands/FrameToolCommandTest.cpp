@@ -132,19 +132,19 @@ TEST_F(FrameToolTest, ColourTemplatesSwitchOnceAndTheFirstIdDoesNothing)
 {
     frametest::WriteFile(dir / "Setting/ColorTempl.cfg", "[黑色经典]\nA=1\n[白色经典]\nA=2\n");
     std::string colour, font, hotKey;
-    const int before = CKtChildFrame::GetRefreshCount();
+    const int before = GetFrameRefreshCount();
     Command(28879);
     data->GetStyleTemplates(colour, font, hotKey);
     EXPECT_EQ(colour, "");
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), before);
+    EXPECT_EQ(GetFrameRefreshCount(), before);
 
     Command(28880);
     data->GetStyleTemplates(colour, font, hotKey);
     EXPECT_EQ(colour, "黑色经典");
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), before + 1);
+    EXPECT_EQ(GetFrameRefreshCount(), before + 1);
     // The template in use again: nothing is stored or repainted.
     Command(28880);
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), before + 1);
+    EXPECT_EQ(GetFrameRefreshCount(), before + 1);
     Command(28881);
     data->GetStyleTemplates(colour, font, hotKey);
     EXPECT_EQ(colour, "白色经典");

@@ -245,16 +245,16 @@ TEST_F(LayoutTest, DesignModeOffersTheWindowMenuUnlessSplittingIsRefused)
     plat::Menu menu;
     menu.appendMenu(plat::MF_STRING, 1, "old");
     if (CPublicData* data = GetPublicData()) data->SetOptions(0, 1);
-    EXPECT_EQ(CKtChildFrame::BuildFrameMenu(&menu, nullptr, 1), 0);  // no Brannock.ini
+    EXPECT_EQ(BuildFrameMenu(&menu, nullptr, 1), 0);  // no Brannock.ini
 
     apptest::WriteFile(dir / "Setting/Brannock.ini", "[拆分许可]\n");
-    EXPECT_EQ(CKtChildFrame::BuildFrameMenu(&menu, nullptr, 0), 1);  // no page: unchanged
+    EXPECT_EQ(BuildFrameMenu(&menu, nullptr, 0), 1);  // no page: unchanged
     EXPECT_EQ(menu.getMenuItemCount(), 1);
 
     plat::Menu content;
     content.appendMenu(plat::MF_STRING, 40533, "报价");
     SetSplitContentMenu(&content);
-    EXPECT_EQ(CKtChildFrame::BuildFrameMenu(&menu, nullptr, 1), 1);
+    EXPECT_EQ(BuildFrameMenu(&menu, nullptr, 1), 1);
     EXPECT_EQ(Ids(menu), (std::vector<std::uint32_t>{0, 0, 0, 40509, 0, 40501, 40504,
                                                       40505, 40515}));
     EXPECT_EQ(menu.items()[0].text, "窗口操作");
@@ -266,13 +266,13 @@ TEST_F(LayoutTest, DesignModeOffersTheWindowMenuUnlessSplittingIsRefused)
         EXPECT_NE(std::find(units.begin(), units.end(), id), units.end()) << id;
 
     UnlinkedPage unlinked;
-    EXPECT_EQ(CKtChildFrame::BuildFrameMenu(&menu, &unlinked, 1), 1);
+    EXPECT_EQ(BuildFrameMenu(&menu, &unlinked, 1), 1);
     const std::vector<std::uint32_t> kept = Ids(*menu.getSubMenu(0));
     for (std::uint32_t id : {40513u, 40514u, 40516u})
         EXPECT_EQ(std::find(kept.begin(), kept.end(), id), kept.end()) << id;
 
     apptest::WriteFile(dir / "Setting/Brannock.ini", "[拆分许可]\n不许可=1\n");
-    EXPECT_EQ(CKtChildFrame::BuildFrameMenu(&menu, nullptr, 1), 0);
+    EXPECT_EQ(BuildFrameMenu(&menu, nullptr, 1), 0);
     apptest::WriteFile(dir / "Setting/Brannock.ini", "[拆分许可]\n不许可=0\n");
     CKtChildFrame* current = nullptr;
     Pages("[甲]\n页面ID=26043\n", {{"甲", ""}});
@@ -280,8 +280,8 @@ TEST_F(LayoutTest, DesignModeOffersTheWindowMenuUnlessSplittingIsRefused)
     ASSERT_NE(current, nullptr);
     current->OnLayoutCommand(kCmdDesignMode);  // leaves design mode
     EXPECT_FALSE(IsDesignMode());
-    EXPECT_EQ(CKtChildFrame::BuildFrameMenu(&menu, nullptr, 1), 0);
-    EXPECT_EQ(CKtChildFrame::BuildFrameMenu(nullptr, nullptr, 1), 0);
+    EXPECT_EQ(BuildFrameMenu(&menu, nullptr, 1), 0);
+    EXPECT_EQ(BuildFrameMenu(nullptr, nullptr, 1), 0);
 }
 
 TEST_F(LayoutTest, DesignCommandStatesAndTheUnitMarks)

@@ -68,11 +68,11 @@ TEST_F(MenuToolTest, ATemplateMissingFromTheFileChangesNoColourButIsStoredAndRef
     CPublicData* data = GetPublicData();
     ColorProperty* colour = data->GetColorProperty(1);
     const plat::Color before = colour ? colour->crColor : 0;
-    const int refreshes = CKtChildFrame::GetRefreshCount();
+    const int refreshes = GetFrameRefreshCount();
     Command(30075);
     if (colour) { EXPECT_EQ(colour->crColor, before); }
     EXPECT_EQ(IniGetStringDef("页面风格", "配色模板", "", Setting("windowstyle.ini")), "黑色经典");
-    EXPECT_GT(CKtChildFrame::GetRefreshCount(), refreshes);
+    EXPECT_GT(GetFrameRefreshCount(), refreshes);
 }
 
 TEST_F(MenuToolTest, OptionEntriesClearBitsOrSetTexts)

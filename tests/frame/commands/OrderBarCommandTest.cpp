@@ -120,7 +120,7 @@ TEST_F(OrderBarCommandTest, TheBarsClientHearsTheMenuLoginAndTheMainFramesCloseA
 
     OkDialogs dialogs;
     SetMenuCommandServicesForTests(&dialogs);
-    child.OnCommandRange(30077);
+    child.handleCommand(30077, 0, 0);
     SetMenuCommandServicesForTests(nullptr);
     EXPECT_EQ(dialogs.ran, std::vector<std::string>{"CPropertyPageLogin"});
     frame.CloseLinkedPrograms();

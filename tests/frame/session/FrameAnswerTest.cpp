@@ -732,7 +732,7 @@ Bytes FeaturedListAnswer()
 std::uint8_t AskForFeaturedList(CKtChildFrame* frame, const std::filesystem::path& dir)
 {
     std::ofstream(dir / "Setting" / "InfoTree.ini") << "[栏目]\n名称=list.dat;txt\n";
-    CKtChildFrame::PostInfoSpecialRequest(frame, "栏目", "名称", "InfoTree.ini");
+    PostInfoSpecialRequest(frame, "栏目", "名称", "InfoTree.ini");
     return NextRequestSerial(0);
 }
 

@@ -217,7 +217,7 @@ public:
     std::uint8_t Ask() override
     {
         test.Setting("InfoTree.ini", "[栏目]\n名称=list.dat;txt\n");
-        CKtChildFrame::PostInfoSpecialRequest(test.frame, "栏目", "名称", "InfoTree.ini");
+        PostInfoSpecialRequest(test.frame, "栏目", "名称", "InfoTree.ini");
         return NextRequestSerial(0);
     }
     bool Take(std::uint8_t serial) override

@@ -359,11 +359,11 @@ TEST_F(BaseViewInputTest, AChartViewWhosePaneDrawsSkipsTheLineEditCursors)
     const plat::Point q = Dev(80, 80), r = Dev(85, 85);
     view.SetToolMode(3);
     view.OnMouseMoveCounted(0, q.x, q.y);
-    EXPECT_EQ(view.GetToolMode(), 2);
+    EXPECT_EQ(view.Tools().Mode(), 2);
     pane.SetDrawingFlag(1);
     view.SetToolMode(3);
     view.OnMouseMoveCounted(0, r.x, r.y);
-    EXPECT_EQ(view.GetToolMode(), 3);
+    EXPECT_EQ(view.Tools().Mode(), 3);
     view.SetCurrentPane(nullptr);
 }
 

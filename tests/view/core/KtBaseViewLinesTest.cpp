@@ -446,7 +446,7 @@ TEST_F(BaseViewLinesTest, TheDrawnLinePopupOffersTheViewsDrawingCommands)
 TEST_F(BaseViewLinesTest, ViewRecordRoundTripsAndATruncatedOneChangesNothing)
 {
     view.SetViewKind(kViewKindStockTech);
-    view.SetSplitMode(kSplitColumns);
+    view.Modes().SetSplit(kSplitColumns);
     formula::FormulaParamInfo code;
     code.first = 105;
     code.market = 0x1101;
@@ -461,14 +461,14 @@ TEST_F(BaseViewLinesTest, ViewRecordRoundTripsAndATruncatedOneChangesNothing)
     plat::Archive in(bytes.data(), bytes.size());
     EXPECT_FALSE(other.Serialize(in));
     EXPECT_EQ(other.GetViewKind(), kViewKindStockTech);
-    EXPECT_EQ(other.GetSplitMode(), kSplitColumns);
+    EXPECT_EQ(other.Modes().Split(), kSplitColumns);
     EXPECT_EQ(std::string(other.GetCurrentCode()->code, 6), "600000");
 
     CKtBaseView third;
     plat::Archive cut(bytes.data(), 12);
     third.Serialize(cut);
     EXPECT_EQ(third.GetViewKind(), kViewKindNone);
-    EXPECT_EQ(third.GetSplitMode(), kSplitSingle);
+    EXPECT_EQ(third.Modes().Split(), kSplitSingle);
 }
 
 // Fills its rectangle (logical units) in red.

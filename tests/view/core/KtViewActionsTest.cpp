@@ -74,15 +74,15 @@ public:
 TEST(KtViewActions, DrawingActionsGoToTheCurrentPaneWithTheirPairs)
 {
     ProbeView view;
-    view.DeleteAllDrawings(); // no pane: nothing
+    view.Drawings().DeleteAll(); // no pane: nothing
     ProbePane pane;
     view.SetCurrentPane(&pane);
-    view.RefreshCurrentDrawing();
-    view.CopyCurrentDrawing();
-    view.DeleteCurrentDrawing();
-    view.DeleteAllDrawings();
-    view.ShowDrawingList();
-    view.EndDrawingAction();
+    view.Drawings().Refresh();
+    view.Drawings().Copy();
+    view.Drawings().Delete();
+    view.Drawings().DeleteAll();
+    view.Drawings().ShowList();
+    view.Drawings().End();
     const std::vector<std::pair<int, int>> expected{
         {0, 0}, {1, 0}, {2, 0}, {3, -1}, {4, 1}, {5, 1}};
     EXPECT_EQ(pane.tools, expected);
@@ -95,11 +95,11 @@ TEST(KtViewActions, CrossCursorAndRequestsGoThroughThePane)
     EXPECT_EQ(view.BuildRequest(nullptr, 7, &length, 0, 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(length, 0);
     view.ShowCrossCursor(true); // no pane: nothing
-    EXPECT_FALSE(view.IsCrossCursorShown());
+    EXPECT_FALSE(view.Tools().IsCrossShown());
     ProbePane pane;
     view.SetCurrentPane(&pane);
     view.ShowCrossCursor(true);
-    EXPECT_TRUE(view.IsCrossCursorShown());
+    EXPECT_TRUE(view.Tools().IsCrossShown());
     view.MoveCrossCursor(0);
     EXPECT_EQ(pane.crossShown, std::vector<bool>{true});
     EXPECT_EQ(pane.crossMoves, std::vector<bool>{false});
@@ -121,8 +121,8 @@ TEST(KtViewActions, TheBackActionRebuildsForThePreviousRecord)
     ProbeView view;
     EXPECT_FALSE(view.RefreshData(0));
     ProbePane first, second;
-    view.AddCreatedObjectInfo(&first, ActionRecord(36), nullptr, nullptr);
-    view.AddCreatedObjectInfo(&second, ActionRecord(96), nullptr, nullptr);
+    view.LinkedData().Add(&first, ActionRecord(36), nullptr, nullptr);
+    view.LinkedData().Add(&second, ActionRecord(96), nullptr, nullptr);
     view.SetCurrentPane(&first);
     EXPECT_FALSE(view.RefreshData(0)); // nothing before the first record
     EXPECT_TRUE(view.rebuilt.empty());
@@ -135,8 +135,8 @@ TEST(KtViewActions, TheBackActionRebuildsForThePreviousRecord)
     EXPECT_EQ(view.rebuilt, std::vector<int>{36});
     EXPECT_EQ(view.layouts, 1);
     EXPECT_EQ(view.redraws, 1);
-    ASSERT_EQ(view.GetCreatedObjects()->size(), 1u);
-    EXPECT_EQ((*view.GetCreatedObjects())[0]->pane, &first);
+    ASSERT_EQ(view.LinkedData().Records()->size(), 1u);
+    EXPECT_EQ((*view.LinkedData().Records())[0]->pane, &first);
     // The current pane's record gives the code.
     view.SetCurrentPane(&first);
     EXPECT_EQ(view.GetCurrentCodeInfo()->first, 36);

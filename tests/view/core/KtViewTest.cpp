@@ -4,6 +4,7 @@
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "view/core/ChartPeriods.h"
 #include "view/core/KtView.h"
 
 #include <gtest/gtest.h>
@@ -88,9 +89,9 @@ TEST(KtViewPeriods, CyclesFollowTheTable)
         {6, 7, 12, 7}, {7, 8, 6, 8}, {8, 13, 7, 9}, {9, 6, 6, 1}, {10, 6, 6, 6}, {11, 12, 5, 6},
         {12, 6, 11, 6}, {13, 14, 8, 6}, {14, 1, 13, 6}, {0, 6, 6, 6}, {15, 6, 6, 6}};
     for (const Row& r : rows) {
-        EXPECT_EQ(view.NextPeriod(r.p), r.next) << r.p;
-        EXPECT_EQ(view.PrevPeriod(r.p), r.prev) << r.p;
-        EXPECT_EQ(view.NextMinutePeriod(r.p), r.minute) << r.p;
+        EXPECT_EQ(NextChartPeriod(r.p), r.next) << r.p;
+        EXPECT_EQ(PrevChartPeriod(r.p), r.prev) << r.p;
+        EXPECT_EQ(NextMinuteChartPeriod(r.p), r.minute) << r.p;
     }
 }
 
@@ -103,8 +104,8 @@ TEST(KtViewPeriods, SetPeriodKeepsTheModeHighByteAndMinusOneMeansTheCurrentPerio
     EXPECT_EQ(view.SetPeriod(5), 0x0100);
     EXPECT_EQ(std::uint32_t(view.GetCurrentCode()->second), 0x02030005u);
     EXPECT_EQ(view.GetPeriod(), 5);
-    EXPECT_EQ(view.NextPeriod(-1), 11);
-    EXPECT_EQ(view.PrevPeriod(-1), 4);
+    EXPECT_EQ(NextChartPeriod(view.GetPeriod()), 11);
+    EXPECT_EQ(PrevChartPeriod(view.GetPeriod()), 4);
 
     SpecialView special;
     special.SetCurrentCode(&r);
@@ -155,16 +156,15 @@ TEST(KtViewInitialState, ConstructionSetsTheResetValues)
     CKtView view;
     EXPECT_EQ(view.TestViewStyle(0xFF), 0x30);
     EXPECT_TRUE(view.IsViewMode(1));
-    EXPECT_TRUE(view.IsSingleView());
-    EXPECT_EQ(view.GetToolMode(), 2);
-    EXPECT_TRUE(view.IsCrossCursorAllowed());
+    EXPECT_TRUE(view.Modes().IsSingle());
+    EXPECT_EQ(view.Tools().Mode(), 2);
     EXPECT_EQ(view.GetCurrentIndex(), -1);
     EXPECT_EQ(view.GetCurrentPane(), nullptr);
     const formula::FormulaParamInfo zero;
     EXPECT_EQ(std::memcmp(view.GetCurrentCode(), &zero, sizeof zero), 0);
-    view.SetSplitMode(kSplitColumns);
-    EXPECT_TRUE(view.IsSplitColumns());
-    EXPECT_FALSE(view.IsSplitRows());
+    view.Modes().SetSplit(kSplitColumns);
+    EXPECT_TRUE(view.Modes().IsSplitColumns());
+    EXPECT_FALSE(view.Modes().IsSplitRows());
 }
 
 // --- code lists ---
@@ -275,24 +275,24 @@ TEST(KtViewOwnership, ReleaseFreesWhatTheViewOwnsOnceAndNoLinkedPane)
 {
     Counts own, linked, created, notOwned;
     CKtView other;
-    other.SetOwnPane(ViewPane::StockTrend, std::make_unique<CountingPane>(&linked));
+    other.Panes().SetOwn(ViewPane::StockTrend, std::make_unique<CountingPane>(&linked));
     {
         CKtView view;
         for (int i = 0; i < kViewPaneCount; ++i)
-            view.SetOwnPane(ViewPane(i), std::make_unique<CountingPane>(&own));
-        view.SetStarFieldPane(std::make_unique<CountingPane>(&own));
-        view.SetGannPane(std::make_unique<CountingPane>(&own));
-        view.SetRightManager(std::make_unique<CountingPane>(&own));
+            view.Panes().SetOwn(ViewPane(i), std::make_unique<CountingPane>(&own));
+        view.Panes().SetStarField(std::make_unique<CountingPane>(&own));
+        view.Panes().SetGann(std::make_unique<CountingPane>(&own));
+        view.Panes().SetRightManager(std::make_unique<CountingPane>(&own));
         const formula::FormulaParamInfo r = Record(96);
-        view.AddCreatedObjectInfo(nullptr, r, nullptr, std::make_unique<CountingPane>(&created));
-        view.AddCreatedObjectInfo(nullptr, r, nullptr, std::make_unique<CountingPane>(&created));
+        view.LinkedData().Add(nullptr, r, nullptr, std::make_unique<CountingPane>(&created));
+        view.LinkedData().Add(nullptr, r, nullptr, std::make_unique<CountingPane>(&created));
         CountingPane kept(&notOwned);
-        view.AddCreatedObjectInfo(&kept, r, nullptr, nullptr);
-        view.AllocDataBlock(64);
-        view.SetObjectRect(&kept, 1, 2, 3, 4);
+        view.LinkedData().Add(&kept, r, nullptr, nullptr);
+        view.LinkedData().AllocDataBlock(64);
+        view.ObjectRects().Set(&kept, plat::Rect{1, 2, 3, 4});
         view.GetCodeList();
         ASSERT_TRUE(view.AttachDataBlock(&other));
-        view.SetCurrentPane(view.GetOwnPane(ViewPane::TechAnalysis));
+        view.SetCurrentPane(view.Panes().Own(ViewPane::TechAnalysis));
 
         view.ReleaseDrawObjects();
         EXPECT_EQ(own.released, 10);
@@ -301,11 +301,11 @@ TEST(KtViewOwnership, ReleaseFreesWhatTheViewOwnsOnceAndNoLinkedPane)
         EXPECT_EQ(created.deleted, 2);
         EXPECT_EQ(notOwned.deleted, 0);
         EXPECT_EQ(linked.deleted, 0);
-        EXPECT_TRUE(view.GetCreatedObjects()->empty());
+        EXPECT_TRUE(view.LinkedData().Records()->empty());
         EXPECT_EQ(view.GetCurrentPane(), nullptr); // the freed pane is no longer current
-        EXPECT_EQ(view.GetDataBlock(), nullptr);   // the other view has no block of its own
-        EXPECT_EQ(view.FindObjectRect(&kept), nullptr);
-        EXPECT_EQ(view.GetLinkedPane(ViewPane::StockTrend), other.GetOwnPane(ViewPane::StockTrend));
+        EXPECT_EQ(view.LinkedData().DataBlock(), nullptr);   // the other view has no block of its own
+        EXPECT_EQ(view.ObjectRects().Find(&kept), nullptr);
+        EXPECT_EQ(view.Panes().Linked(ViewPane::StockTrend), other.Panes().Own(ViewPane::StockTrend));
         // A second release (the destructor's) frees nothing twice.
         view.ReleaseDrawObjects();
         EXPECT_EQ(own.deleted, 10);
@@ -318,19 +318,19 @@ TEST(KtViewOwnership, AttachKeepsALinkedPaneTheOtherViewLacks)
 {
     Counts counts;
     CKtView first, second, view;
-    first.SetOwnPane(ViewPane::IndexTrend, std::make_unique<CountingPane>(&counts));
-    second.SetOwnPane(ViewPane::TechAnalysis, std::make_unique<CountingPane>(&counts));
-    second.AllocDataBlock(8);
+    first.Panes().SetOwn(ViewPane::IndexTrend, std::make_unique<CountingPane>(&counts));
+    second.Panes().SetOwn(ViewPane::TechAnalysis, std::make_unique<CountingPane>(&counts));
+    second.LinkedData().AllocDataBlock(8);
     EXPECT_FALSE(view.AttachDataBlock(nullptr));
     ASSERT_TRUE(view.AttachDataBlock(&first));
-    EXPECT_EQ(view.GetLinkedPane(ViewPane::IndexTrend), first.GetOwnPane(ViewPane::IndexTrend));
+    EXPECT_EQ(view.Panes().Linked(ViewPane::IndexTrend), first.Panes().Own(ViewPane::IndexTrend));
     ASSERT_TRUE(view.AttachDataBlock(&second));
-    EXPECT_EQ(view.GetLinkedPane(ViewPane::IndexTrend), first.GetOwnPane(ViewPane::IndexTrend));
+    EXPECT_EQ(view.Panes().Linked(ViewPane::IndexTrend), first.Panes().Own(ViewPane::IndexTrend));
     EXPECT_EQ(
-        view.GetLinkedPane(ViewPane::TechAnalysis), second.GetOwnPane(ViewPane::TechAnalysis));
-    EXPECT_EQ(view.GetPane(ViewPane::TechAnalysis), second.GetOwnPane(ViewPane::TechAnalysis));
-    EXPECT_EQ(view.GetDataBlock(), second.GetDataBlock());
-    EXPECT_EQ(view.GetLinkedCreatedObjects(), second.GetCreatedObjects());
+        view.Panes().Linked(ViewPane::TechAnalysis), second.Panes().Own(ViewPane::TechAnalysis));
+    EXPECT_EQ(view.GetPane(ViewPane::TechAnalysis), second.Panes().Own(ViewPane::TechAnalysis));
+    EXPECT_EQ(view.LinkedData().DataBlock(), second.LinkedData().DataBlock());
+    EXPECT_EQ(view.LinkedData().LinkedRecords(), second.LinkedData().Records());
 }
 
 TEST(KtViewOwnership, RemovingCreatedRecordsAtTheEndsRemovesNothing)
@@ -340,35 +340,35 @@ TEST(KtViewOwnership, RemovingCreatedRecordsAtTheEndsRemovesNothing)
     CKtView view;
     const formula::FormulaParamInfo r1 = Record(96, 0x1101, "000001"), r2 = Record(105),
                                     r3 = Record(36);
-    view.AddCreatedObjectInfo(&a, r1, nullptr, nullptr);
-    view.AddCreatedObjectInfo(&b, r2, nullptr, nullptr);
-    view.AddCreatedObjectInfo(&c, r3, nullptr, nullptr);
-    CreatedObjectArray* array = view.GetCreatedObjects();
+    view.LinkedData().Add(&a, r1, nullptr, nullptr);
+    view.LinkedData().Add(&b, r2, nullptr, nullptr);
+    view.LinkedData().Add(&c, r3, nullptr, nullptr);
+    CreatedObjectArray* array = view.LinkedData().Records();
     std::unique_ptr<CreatedDrawObjInfo> out;
-    EXPECT_EQ(view.RemoveCreatedObjectInfo(array, &c, &out, 0), nullptr); // how 0 on the last
-    EXPECT_EQ(view.RemoveCreatedObjectInfo(array, &a, &out, 1), nullptr); // how 1 on the first
+    EXPECT_EQ(view.LinkedData().Remove(array, &c, &out, 0), nullptr); // how 0 on the last
+    EXPECT_EQ(view.LinkedData().Remove(array, &a, &out, 1), nullptr); // how 1 on the first
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(array->size(), 3u);
-    CreatedDrawObjInfo* next = view.RemoveCreatedObjectInfo(array, &a, &out, 0);
+    CreatedDrawObjInfo* next = view.LinkedData().Remove(array, &a, &out, 0);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->pane, &b);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(out->pane, &a);
     EXPECT_EQ(array->size(), 2u);
-    EXPECT_EQ(view.RemoveCreatedObjectInfo(array, &c, &out, 1)->pane, &b);
-    const CreatedDrawObjInfo* removed = view.RemoveCreatedObjectInfo(array, &b, &out, 2);
+    EXPECT_EQ(view.LinkedData().Remove(array, &c, &out, 1)->pane, &b);
+    const CreatedDrawObjInfo* removed = view.LinkedData().Remove(array, &b, &out, 2);
     EXPECT_EQ(removed, out.get());
     EXPECT_EQ(out->pane, &b);
     EXPECT_TRUE(array->empty());
     // Found by record byte for byte, and in the linked array.
-    view.AddCreatedObjectInfo(&a, r1, nullptr, nullptr);
-    EXPECT_EQ(view.FindCreatedObjectInfo(array, nullptr, &r1)->pane, &a);
-    EXPECT_EQ(view.FindCreatedObjectInfo(array, nullptr, &r2), nullptr);
+    view.LinkedData().Add(&a, r1, nullptr, nullptr);
+    EXPECT_EQ(view.LinkedData().Find(array, nullptr, &r1)->pane, &a);
+    EXPECT_EQ(view.LinkedData().Find(array, nullptr, &r2), nullptr);
     CKtView linked;
     ASSERT_TRUE(linked.AttachDataBlock(&view));
     CreatedObjectArray empty;
-    EXPECT_EQ(linked.FindCreatedObjectInfo(&empty, &a, nullptr)->pane, &a);
-    EXPECT_EQ(linked.FindCreatedObjectInfo(nullptr, &a, nullptr), nullptr);
+    EXPECT_EQ(linked.LinkedData().Find(&empty, &a, nullptr)->pane, &a);
+    EXPECT_EQ(linked.LinkedData().Find(nullptr, &a, nullptr), nullptr);
 }
 
 TEST(KtViewOwnership, FreeMainFigureDeletesTheOwnedCurrentPane)
@@ -376,14 +376,14 @@ TEST(KtViewOwnership, FreeMainFigureDeletesTheOwnedCurrentPane)
     Counts counts;
     CKtView view;
     EXPECT_FALSE(view.FreeMainFigureInfo(0));
-    CreatedDrawObjInfo* info = view.AddCreatedObjectInfo(
+    CreatedDrawObjInfo* info = view.LinkedData().Add(
         nullptr, Record(96), nullptr, std::make_unique<CountingPane>(&counts));
     view.SetCurrentPane(info->pane);
     EXPECT_TRUE(view.FreeMainFigureInfo(0));
     EXPECT_EQ(counts.released, 1);
     EXPECT_EQ(counts.deleted, 1);
     EXPECT_EQ(view.GetCurrentPane(), nullptr);
-    EXPECT_TRUE(view.GetCreatedObjects()->empty());
+    EXPECT_TRUE(view.LinkedData().Records()->empty());
 }
 
 // A record whose code is no index takes the stock record's code; an index keeps its own.
@@ -418,14 +418,14 @@ TEST(KtViewObjects, ObjectsAreListedOnceAndRectanglesKeptPerObject)
     EXPECT_TRUE(view.GetDrawObjectList()->empty());
     EXPECT_EQ(counts.deleted, 0);
 
-    EXPECT_FALSE(view.RemoveObjectRect(&a)); // no map yet
-    view.SetObjectRect(&a, 1, 2, 3, 4);
-    view.SetObjectRect(&a, 5, 6, 7, 8);
-    ASSERT_NE(view.FindObjectRect(&a), nullptr);
-    EXPECT_EQ(*view.FindObjectRect(&a), (plat::Rect{5, 6, 7, 8}));
-    EXPECT_FALSE(view.RemoveObjectRect(&b));
-    EXPECT_TRUE(view.RemoveObjectRect(&a));
-    EXPECT_EQ(view.FindObjectRect(&a), nullptr);
+    EXPECT_FALSE(view.ObjectRects().Remove(&a)); // no map yet
+    view.ObjectRects().Set(&a, plat::Rect{1, 2, 3, 4});
+    view.ObjectRects().Set(&a, plat::Rect{5, 6, 7, 8});
+    ASSERT_NE(view.ObjectRects().Find(&a), nullptr);
+    EXPECT_EQ(*view.ObjectRects().Find(&a), (plat::Rect{5, 6, 7, 8}));
+    EXPECT_FALSE(view.ObjectRects().Remove(&b));
+    EXPECT_TRUE(view.ObjectRects().Remove(&a));
+    EXPECT_EQ(view.ObjectRects().Find(&a), nullptr);
 }
 
 } // namespace ktviewtest_local

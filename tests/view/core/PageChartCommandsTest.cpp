@@ -88,7 +88,7 @@ TEST_F(PageChartCommands, ATickChartRefusesTheSubChartsButSwitchesToTheTickMode)
     CCutStockTrend* trend = owned.get();
     trend->AddStyle(kTrendStyleTick);
     trend->SetSubChart(48);
-    page->SetOwnPane(ViewPane::StockTrend, std::move(owned));
+    page->Panes().SetOwn(ViewPane::StockTrend, std::move(owned));
     page->SetCurrentPane(trend);
 
     page->send(plat::WM_COMMAND, 28404, 0);
@@ -150,7 +150,7 @@ TEST_F(PageChartCommands, AMovingAverageGroupFromTheMenuReplacesTheAveragesAndIs
     auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 600, 400}, page.get(), Stock("600000"), 3, 6, 0,
                                                    0, nullptr);
     CCutTechAnalysis* tech = made.get();
-    page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
+    page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(made));
     page->SetCurrentPane(tech);
     const auto shown = [&] {
         std::string text;
@@ -326,7 +326,7 @@ TEST_F(PageChartCommands, TheLineColoursDialogOpensOnlyForAnIndicatorThePaneHand
     ChartPage* page = Page();
     auto owned = std::make_unique<IndicatorPane>();
     IndicatorPane* pane = owned.get();
-    page->SetOwnPane(ViewPane::TechAnalysis, std::move(owned));
+    page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(owned));
     page->SetCurrentPane(pane);
     std::vector<std::string> shown;
     auto answer = [&shown](const plat::ModalRequest& r) {

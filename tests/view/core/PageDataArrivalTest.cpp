@@ -491,8 +491,8 @@ TEST_F(DataArrival, AFailingObjectIsLoggedAndTheFrameGoesOn)
 TEST_F(DataArrival, DraggedDataGoesToTheActivePagesPane)
 {
     auto page = MakePage(*frame, plat::AFX_IDW_PANE_FIRST);
-    page->SetOwnPane(ViewPane::ShSzIndex, std::make_unique<DropPane>());
-    page->SetCurrentPane(page->GetOwnPane(ViewPane::ShSzIndex));
+    page->Panes().SetOwn(ViewPane::ShSzIndex, std::make_unique<DropPane>());
+    page->SetCurrentPane(page->Panes().Own(ViewPane::ShSzIndex));
     auto* pane = static_cast<DropPane*>(page->GetCurrentPane());
     const plat::MsgId drag = plat::registerMessage("Compile Drag Data");
     int data = 0;
@@ -552,7 +552,7 @@ TEST_F(DataArrival, AFormulaPickedForAChartOpensItsSubChartOrMarksTheMainChart)
         auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 400, 300}, page.get(), nullptr, 2, 6, 0, 0,
                                                        nullptr);
         CCutTechAnalysis* tech = made.get();
-        page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
+        page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(made));
         page->SetCurrentPane(tech);
         const std::size_t panes = tech->GetPanes().size();
         if (c.ctrl)
@@ -611,7 +611,7 @@ TEST_F(DataArrival, AnInfoReplyAlsoReachesTheMainFigureOfTheLinkTarget)
     auto right = MakePage<CViewRight>(*frame, plat::AFX_IDW_PANE_FIRST + 1);
     auto manager = std::make_unique<ProbeObject>();
     ProbeObject* figure = manager.get();
-    right->SetRightManager(std::move(manager));
+    right->Panes().SetRightManager(std::move(manager));
     EXPECT_EQ(right->GetLinkTarget(), right.get()) << "the right-hand view works with itself";
     page->SetLinkedPage(right.get());
     CommEventRecord info;

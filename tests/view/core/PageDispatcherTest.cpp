@@ -251,7 +251,7 @@ TEST_F(PageDispatcher, ThePanSwitchAsksOnceTurningOnAndClearsSilently)
     KeyPage* page = Page();
     auto probe = std::make_unique<AddProbe>();
     AddProbe* figure = probe.get();
-    page->SetOwnPane(ViewPane::ShSzIndex, std::move(probe));
+    page->Panes().SetOwn(ViewPane::ShSzIndex, std::move(probe));
     page->SetCurrentPane(figure);
     int asked = 0;
     std::string text;
@@ -330,7 +330,7 @@ TEST_F(PageDispatcher, ASubChartsTitleButtonsDeleteItAfterAskingAndMaximiseIt)
     KeyPage* page = Page();
     auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 400, 300}, page, nullptr, 3, 6, 0, 0, nullptr);
     CCutTechAnalysis* tech = made.get();
-    page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
+    page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(made));
     page->SetCurrentPane(tech);
     ASSERT_EQ(tech->GetPanes().size(), 3u);
     auto figureIn = [&tech](std::size_t pane) { return tech->FindFigureById(tech->GetPanes()[pane]->GetMemberIds()[0]); };
@@ -354,7 +354,7 @@ TEST_F(PageDispatcher, ASubChartsTitleButtonsDeleteItAfterAskingAndMaximiseIt)
 
     auto again = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 400, 300}, page, nullptr, 3, 6, 0, 0, nullptr);
     tech = again.get();
-    page->SetOwnPane(ViewPane::TechAnalysis, std::move(again));
+    page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(again));
     page->SetCurrentPane(tech);
     button.commandId = 13;
     button.owner = figureIn(2);
@@ -829,7 +829,7 @@ TEST_F(PageDispatcher, IntervalStatisticsOpenTheDialogWithTheModeOfThePeriod)
     page->SetViewKind(kViewKindStockTech);
     auto tech = std::make_unique<CCutTechAnalysis>();
     CCutTechAnalysis* pane = tech.get();
-    page->SetOwnPane(ViewPane::TechAnalysis, std::move(tech));
+    page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(tech));
     EXPECT_EQ(page->DispatchPageMessage(28716, &container), 0);  // no bars
     pane->GetBarArray().push_back(StockDay{});
     struct Case {
@@ -904,7 +904,7 @@ TEST_F(PageDispatcher, TheBlockButtonSendsTheBlockOfTheCodeAndTheNewestBarButton
     page->SetViewKind(kViewKindStockTech);
     auto tech = std::make_unique<CCutTechAnalysis>();
     CCutTechAnalysis* pane = tech.get();
-    page->SetOwnPane(ViewPane::TechAnalysis, std::move(tech));
+    page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(tech));
     button.commandId = 21;
     page->DispatchPageMessage(-2, &button);
     EXPECT_FALSE(pane->IsJumpToNewest());
@@ -1020,7 +1020,7 @@ TEST_F(PageDispatcher, ModifyDataOpensOneMaintenanceWindowOnThePagesInstrumentAn
         KeyPage* page = Page();
         auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 400, 300}, page, stock, 3, c.period, 0, 0, nullptr);
         CCutTechAnalysis* tech = made.get();
-        page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
+        page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(made));
         page->SetCurrentPane(tech);
         ASSERT_NE(tech->GetMainData(), nullptr);
         StockDay first{}, second{};
@@ -1069,7 +1069,7 @@ TEST_F(PageDispatcher, ModifyDataOpensOneMaintenanceWindowOnThePagesInstrumentAn
         }
         // The page going takes its window along.
         page->SetCurrentPane(nullptr);
-        page->SetOwnPane(ViewPane::TechAnalysis, nullptr);
+        page->Panes().SetOwn(ViewPane::TechAnalysis, nullptr);
         EXPECT_EQ(TechDayDataWindow(), nullptr) << c.period;
     }
     ResetDataFoldersForTests();
@@ -1086,7 +1086,7 @@ TEST_F(PageDispatcher, TheKLineMenusModifyDataCommandOpensTheMaintenanceWindow)
     KeyPage* page = Page();
     auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 400, 300}, page, stock, 3, 6, 0, 0, nullptr);
     CCutTechAnalysis* tech = made.get();
-    page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
+    page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(made));
     page->SetCurrentPane(tech);
     frame->setActiveView(page, false);
     ASSERT_EQ(TechDayDataWindow(), nullptr);
@@ -1104,7 +1104,7 @@ TEST_F(PageDispatcher, TheKLineMenusModifyDataCommandOpensTheMaintenanceWindow)
     ASSERT_NE(TechDayDataWindow(), nullptr);
     EXPECT_EQ(TechDayDataWindow()->GetFigure(), tech->GetDayDataFigure());
     page->SetCurrentPane(nullptr);
-    page->SetOwnPane(ViewPane::TechAnalysis, nullptr);
+    page->Panes().SetOwn(ViewPane::TechAnalysis, nullptr);
     EXPECT_EQ(TechDayDataWindow(), nullptr);
     ResetDataFoldersForTests();
 }

@@ -285,7 +285,7 @@ TEST_F(PageFormulaTabs, ApplyingATemplateOnAKLinePageRereadsTheGridAndTimeLines)
     page->SetViewKind(kViewKindStockTech);
     auto tech = std::make_unique<CCutTechAnalysis>();
     CCutTechAnalysis* pane = tech.get();
-    page->SetOwnPane(ViewPane::TechAnalysis, std::move(tech));
+    page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(tech));
     page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
     strip->SelectAndNotify(0);
     EXPECT_EQ(page->applied, (std::vector<std::string>{"MA"}));

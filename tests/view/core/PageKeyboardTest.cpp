@@ -319,7 +319,7 @@ TEST_F(PageKeys, F5OnAListBesideAChartSwitchesTheChartAndOnALoneListNothing)
 
 TEST_F(PageKeys, InTheSecondViewModeAFrameThatStepsItselfTakesThePagingKeys)
 {
-    page->SetViewMode(2);
+    page->Modes().SetMode(2);
     frame->stepsWithPageKeys = true;
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_PRIOR, 1, 0));
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_NEXT, 1, 0));

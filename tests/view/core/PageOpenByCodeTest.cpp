@@ -278,7 +278,7 @@ TEST_F(OpenByCode, ARebuildHidesTheReplayWindowExceptInViewModeTwo)
     formula::FormulaParamInfo r = Record(105, Stock("600000"), 6);
     for (int mode : {2, 1}) {
         replay->show(plat::SW_SHOW);
-        source->SetViewMode(mode);
+        source->Modes().SetMode(mode);
         source->CreateViewObjects(&r, 1, 1, 0, 0);
         EXPECT_EQ(replay->isVisible(), mode == 2) << mode;
     }

@@ -114,7 +114,7 @@ TEST_F(PageRequests, TheRightPanelsRequestComesFirstExceptForSerialMinusOne)
     RequestPane* own = GivePane(*page, {0x50, 0x50, 0x50});
     auto manager = std::make_unique<RequestManager>(4, std::vector<std::uint8_t>{0x52});
     RequestManager* right = manager.get();
-    page->GetRightView()->SetRightManager(std::move(manager));
+    page->GetRightView()->Panes().SetRightManager(std::move(manager));
 
     struct Case {
         std::uint8_t serial;
@@ -188,9 +188,9 @@ TEST_F(PageRequests, ThePanelViewLinkedToAPageAddsItsRequestToThePagesBatch)
         if (c.manager) {
             auto made = std::make_unique<RequestManager>(3, std::vector<std::uint8_t>{0x52});
             manager = made.get();
-            right->SetRightManager(std::move(made));
+            right->Panes().SetRightManager(std::move(made));
         } else {
-            right->SetRightManager(nullptr);
+            right->Panes().SetRightManager(nullptr);
         }
         std::vector<std::uint8_t*> buffers;
         std::vector<std::uint16_t> lengths;
@@ -219,7 +219,7 @@ TEST_F(PageRequests, ACodeSelectionSendsTheLinkedPanelsRequestInItsRound)
     ASSERT_TRUE(right->createView(*frame, plat::Rect{0, 0, 200, 300}, 77, nullptr));
     auto made = std::make_unique<RequestManager>(3, std::vector<std::uint8_t>{0x52, 0x52, 0x52});
     RequestManager* manager = made.get();
-    right->SetRightManager(std::move(made));
+    right->Panes().SetRightManager(std::move(made));
     chart->SetLinkedPage(right.get());
     std::vector<std::vector<std::uint8_t>> sent;
     SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });

@@ -170,11 +170,11 @@ TEST_F(SidePanes, MovingTheFocusLeavesTheCrossCursorOnlyInTheFocusedPage)
     EXPECT_EQ(frame->GetFocusView(), first);
     second->CreatePaneView(kViewKindStockTech, nullptr, 0, second);
     EXPECT_EQ(frame->GetFocusView(), second);
-    EXPECT_TRUE(second->IsCrossCursorShown());
-    EXPECT_FALSE(first->IsCrossCursorShown());
+    EXPECT_TRUE(second->Tools().IsCrossShown());
+    EXPECT_FALSE(first->Tools().IsCrossShown());
     first->CreatePaneView(kViewKindStockTech, nullptr, 0, first);
-    EXPECT_TRUE(first->IsCrossCursorShown());
-    EXPECT_FALSE(second->IsCrossCursorShown());
+    EXPECT_TRUE(first->Tools().IsCrossShown());
+    EXPECT_FALSE(second->Tools().IsCrossShown());
 }
 
 TEST_F(SidePanes, AnotherCategoryWithTheToolBarSwitchesTheManagersPaneType)
@@ -184,7 +184,7 @@ TEST_F(SidePanes, AnotherCategoryWithTheToolBarSwitchesTheManagersPaneType)
     auto made = std::make_unique<CCutRMainManager>(kViewKindStockTech, nullptr, nullptr);
     CCutRMainManager* manager = made.get();
     manager->SetMarketWord(0x2101);
-    panel->SetRightManager(std::move(made));
+    panel->Panes().SetRightManager(std::move(made));
     SidePage* trend = Chart(96, "600000");
     trend->SetLinkedPage(panel);
 
@@ -256,7 +256,7 @@ TEST_F(SidePanes, RightPanelCommandsGoToTheLinkedManagersFigure)
     SidePage* panel = Page(*frame);
     auto made = std::make_unique<RequestManager>(kViewKindStockTech, std::vector<std::uint8_t>{1});
     RequestManager* manager = made.get();
-    panel->SetRightManager(std::move(made));
+    panel->Panes().SetRightManager(std::move(made));
     SidePage* chart = Chart(105, "600000");
     EXPECT_EQ(chart->RouteRightPaneCommand(40004), nullptr);
     chart->SetLinkedPage(panel);

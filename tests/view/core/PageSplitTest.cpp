@@ -60,7 +60,7 @@ TEST_F(PageSplitTest, InsertLeftMovesThePagesRightAndLeavesAnEmptyUnitWithThePro
     root->AddViewStyle(64, false);
     Command(kInsertLeft);
     ASSERT_TRUE(root->HasSplitter());
-    EXPECT_EQ(root->GetSplitMode(), kSplitColumns);
+    EXPECT_EQ(root->Modes().Split(), kSplitColumns);
     EXPECT_TRUE(root->GetSplitter()->IsColumns());
     EXPECT_FALSE(root->TestViewStyle(64));
     CKtSplitViewBase* left = Unit(root->GetPane1());
@@ -99,7 +99,7 @@ TEST_F(PageSplitTest, InsertAboveInAColumnSplitListsThePagesDepthFirst)
     Fill(*first, 1);
     Command(kInsertAbove);
     ASSERT_TRUE(first->HasSplitter());
-    EXPECT_EQ(first->GetSplitMode(), kSplitRows);
+    EXPECT_EQ(first->Modes().Split(), kSplitRows);
     CKtSplitViewBase* top = Unit(first->GetPane1());
     CKtSplitViewBase* bottom = Unit(first->GetPane2());
     ASSERT_NE(top, nullptr);
@@ -126,7 +126,7 @@ TEST_F(PageSplitTest, DeleteUnitMakesTheOtherUnitTheFramesMainPage)
     EXPECT_EQ(kept->parent(), frame);
     EXPECT_EQ(kept->controlId(), firstId);
     EXPECT_EQ(ChildFrameProbe::GetMainPage(*frame), kept);
-    EXPECT_EQ(kept->GetSplitMode(), kSplitSingle);
+    EXPECT_EQ(kept->Modes().Split(), kSplitSingle);
     EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
     for (int i = 0; i < 50 && plat::isWindow(goneId); ++i) plat::App::processEvents(5);
     EXPECT_FALSE(plat::isWindow(goneId));
@@ -194,7 +194,7 @@ TEST_F(PageSplitTest, SplitModesAndFirstSizes)
 {
     EXPECT_EQ(root->SplitPage(3), 0);
     EXPECT_FALSE(root->HasSplitter());
-    EXPECT_EQ(root->GetSplitMode(), kSplitSingle);
+    EXPECT_EQ(root->Modes().Split(), kSplitSingle);
     EXPECT_EQ(root->SplitPage(0), 0);
 
     root->moveWindow(plat::Rect{0, 0, 700, 601});
@@ -216,7 +216,7 @@ TEST_F(PageSplitTest, CollapsingItsOwnSplitKeepsThePage)
     EXPECT_EQ(root->send(kMsgCollapseSplit, 0, 0), 0);
     EXPECT_FALSE(root->HasSplitter());
     EXPECT_EQ(root->GetPane1(), nullptr);
-    EXPECT_EQ(root->GetSplitMode(), kSplitSingle);
+    EXPECT_EQ(root->Modes().Split(), kSplitSingle);
     plat::flushDeferredDeletes();
     EXPECT_FALSE(plat::isWindow(paneId));
     EXPECT_TRUE(root->exists());
@@ -227,7 +227,7 @@ TEST_F(PageSplitTest, ARefreshOfAPageThatIsNotActivePassesZeros)
     auto* page = AddPage(*root, "日线");
     auto pane = std::make_unique<RefreshPane>();
     RefreshPane* probe = pane.get();
-    page->SetOwnPane(ViewPane::ShSzIndex, std::move(pane));
+    page->Panes().SetOwn(ViewPane::ShSzIndex, std::move(pane));
     page->SetCurrentPane(probe);
     frame->ActivateView(nullptr, false);
     EXPECT_EQ(page->RefreshPage(28704, 0), 1);

@@ -26,8 +26,8 @@ struct ProbeObject : CKtDrawObj {
 inline void ArmView(CKtView& view, ProbeObject& probe)
 {
     if (!view.GetCurrentPane()) {
-        view.SetOwnPane(ViewPane::ShSzIndex, std::make_unique<CCutPane>());
-        view.SetCurrentPane(view.GetOwnPane(ViewPane::ShSzIndex));
+        view.Panes().SetOwn(ViewPane::ShSzIndex, std::make_unique<CCutPane>());
+        view.SetCurrentPane(view.Panes().Own(ViewPane::ShSzIndex));
     }
     view.AddDrawObject(&probe);
 }

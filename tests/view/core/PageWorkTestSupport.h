@@ -58,7 +58,7 @@ inline RequestPane* GivePane(CKtView& view, std::vector<std::uint8_t> request = 
 {
     auto pane = std::make_unique<RequestPane>(std::move(request));
     RequestPane* raw = pane.get();
-    view.SetOwnPane(slot, std::move(pane));
+    view.Panes().SetOwn(slot, std::move(pane));
     view.SetCurrentPane(raw);
     return raw;
 }

@@ -93,7 +93,7 @@ TEST_F(PaneFactory, KLineOfAnIndexBecomesTheIndexKLineAndFreesTheCodeList)
     EXPECT_EQ(page.GetViewKind(), kViewKindIndexTech);
     EXPECT_TRUE(page.GetCodeList()->empty());
     EXPECT_NE(dynamic_cast<CCutTechAnalysis*>(page.GetCurrentPane()), nullptr);
-    EXPECT_EQ(page.GetLastCreatedRecord().first, 36);
+    EXPECT_EQ(page.LinkedData().LastCreated().first, 36);
     EXPECT_EQ(manager.GetPaneViewUpdates(), 1);
 
     page.SetCodeList(&share, &list, 0);
@@ -101,7 +101,7 @@ TEST_F(PaneFactory, KLineOfAnIndexBecomesTheIndexKLineAndFreesTheCodeList)
     EXPECT_EQ(page.GetCurrentCode()->first, 105);
     EXPECT_EQ(page.GetViewKind(), kViewKindStockTech);
     EXPECT_EQ(page.GetCodeList()->size(), 1u) << "a share's K-line keeps the list";
-    EXPECT_EQ(page.GetCurrentPane(), page.GetOwnPane(ViewPane::TechAnalysis)) << "the pane is reused";
+    EXPECT_EQ(page.GetCurrentPane(), page.Panes().Own(ViewPane::TechAnalysis)) << "the pane is reused";
 }
 
 TEST_F(PaneFactory, IntradayOfAnIndexShowsTheIndexPaneUnlessThePlainStyleIsSet)
@@ -146,13 +146,13 @@ TEST_F(PaneFactory, InformationKindAndUnlistedKinds)
     Build(Record(80, kShareMarket, "600000", 104));
     EXPECT_EQ(page.info, 0);
     EXPECT_EQ(manager.GetPaneViewUpdates(), 1) << "the closing steps still run";
-    EXPECT_EQ(page.GetLastCreatedRecord().first, 80);
+    EXPECT_EQ(page.LinkedData().LastCreated().first, 80);
     Build(Record(80, kShareMarket, "600000", 28490));
     EXPECT_EQ(page.info, 1);
 
     Build(Record(100, kShareMarket, "600000"));
     EXPECT_EQ(manager.GetPaneViewUpdates(), 2) << "kind 100 returns before the closing steps";
-    EXPECT_EQ(page.GetLastCreatedRecord().first, 80);
+    EXPECT_EQ(page.LinkedData().LastCreated().first, 80);
     EXPECT_EQ(page.GetViewKind(), kViewKindNone);
 }
 
@@ -209,10 +209,10 @@ TEST_F(PaneFactory, StarFieldGannAndBasicInformationPanes)
 {
     Build(Record(114, kShareMarket, "600000"));
     EXPECT_EQ(page.GetViewKind(), kViewKindStarField);
-    EXPECT_EQ(page.GetCurrentPane(), page.GetStarFieldPane());
+    EXPECT_EQ(page.GetCurrentPane(), page.Panes().StarField());
     EXPECT_EQ(page.GetCurrentCode()->second, 0x8100);
     // The new pane takes the record as its category, so its first request names the market.
-    auto* star = dynamic_cast<CCutStarField*>(page.GetStarFieldPane());
+    auto* star = dynamic_cast<CCutStarField*>(page.Panes().StarField());
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(star->Category().market, kShareMarket);
     EXPECT_EQ(std::string(star->Category().code, 6), "600000");
@@ -229,14 +229,14 @@ TEST_F(PaneFactory, StarFieldGannAndBasicInformationPanes)
     // In view mode 1 a second basic pane for another record goes into an owned record.
     Build(Record(132, kShareMarket, "600000"));
     EXPECT_EQ(page.GetViewKind(), kViewKindTable);
-    CKtDrawObj* first = page.GetBasicInfoPane();
+    CKtDrawObj* first = page.Panes().BasicInfo();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(page.GetCurrentPane(), first);
     Build(Record(132, kShareMarket, "600001"));
-    EXPECT_EQ(page.GetBasicInfoPane(), first);
-    ASSERT_EQ(page.GetCreatedObjects()->size(), 1u);
-    EXPECT_TRUE(page.GetCreatedObjects()->front()->IsOwned());
-    EXPECT_EQ(page.GetCurrentPane(), page.GetCreatedObjects()->front()->pane);
+    EXPECT_EQ(page.Panes().BasicInfo(), first);
+    ASSERT_EQ(page.LinkedData().Records()->size(), 1u);
+    EXPECT_TRUE(page.LinkedData().Records()->front()->IsOwned());
+    EXPECT_EQ(page.GetCurrentPane(), page.LinkedData().Records()->front()->pane);
     page.ReleaseDrawObjects();
-    EXPECT_TRUE(page.GetCreatedObjects()->empty());
+    EXPECT_TRUE(page.LinkedData().Records()->empty());
 }

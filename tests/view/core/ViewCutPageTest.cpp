@@ -30,8 +30,8 @@ public:
     // Gives the page a current pane (the paging needs one).
     void GivePane()
     {
-        SetOwnPane(ViewPane::TechAnalysis, std::make_unique<CCutTechAnalysis>());
-        SetCurrentPane(GetOwnPane(ViewPane::TechAnalysis));
+        Panes().SetOwn(ViewPane::TechAnalysis, std::make_unique<CCutTechAnalysis>());
+        SetCurrentPane(Panes().Own(ViewPane::TechAnalysis));
     }
     std::vector<std::uint32_t> keys;
     std::vector<int> selected;
