@@ -24,8 +24,14 @@ bool ListBox::create(std::uint32_t style, const Rect& rect, Window& parent, std:
   if (style & LBS_EXTENDEDSEL) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
   else if (style & LBS_MULTIPLESEL) l->setSelectionMode(QAbstractItemView::MultiSelection);
   else l->setSelectionMode(QAbstractItemView::SingleSelection);
-  if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))
-    l->setItemDelegate(new detail::OwnerDrawDelegate(this, ODT_LISTBOX, l));
+  if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
+    auto* delegate = new detail::OwnerDrawDelegate(this, ODT_LISTBOX, l);
+    if (!(style & WS_HSCROLL)) {
+      delegate->listWide = true;
+      l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    l->setItemDelegate(delegate);
+  }
   QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
     if (style_ & LBS_NOTIFY) notifyCommand(LBN_SELCHANGE);
   });

@@ -21,9 +21,13 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   OwnerDrawDelegate(Control* owner, std::uint32_t type, QObject* parent)
       : QStyledItemDelegate(parent), owner_(owner), type_(type) {}
   int itemHeight = 0;
+  // A list box without a horizontal scroll bar: each item is as wide as the list, whatever its
+  // string, so the owner draws (and wraps) in the width it sees.
+  bool listWide = false;
 
   QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
     QSize s = QStyledItemDelegate::sizeHint(opt, index);
+    if (listWide) s.setWidth(0);
     if (itemHeight > 0) s.setHeight(itemHeight);
     if (const int own = index.data(kHeightRole).toInt(); own > 0) s.setHeight(own);
     MeasureItemStruct mis;

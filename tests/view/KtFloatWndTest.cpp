@@ -294,7 +294,7 @@ TEST_F(KtFloatWndTest, TheStandInsCommentaryPushGivesTwoLines)
     for (const Zone& zone : zones) {
         setenv("TZ", zone.tz, 1);
         tzset();
-        const std::vector<std::uint8_t> stamped = quoteserver::CommentaryPush(258, 1, 1, 1709602260);  // 01:31 UTC
+        const std::vector<std::uint8_t> stamped = quoteserver::CommentaryPush(258, 1, 1, -1, 1709602260);  // 01:31 UTC
         CKtFloatWnd* window = Window();
         ASSERT_NE(window, nullptr);
         window->ClearList();
@@ -304,7 +304,7 @@ TEST_F(KtFloatWndTest, TheStandInsCommentaryPushGivesTwoLines)
     if (before) setenv("TZ", saved.c_str(), 1);
     else unsetenv("TZ");
     tzset();
-    const std::vector<std::uint8_t> push = quoteserver::CommentaryPush(258, 1, 1, 1709602260);
+    const std::vector<std::uint8_t> push = quoteserver::CommentaryPush(258, 1, 1, -1, 1709602260);
     CKtFloatWnd* window = Window();
     ASSERT_NE(window, nullptr);
     window->ClearList();
@@ -321,7 +321,7 @@ TEST_F(KtFloatWndTest, TheStandInsCommentaryPushGivesTwoLines)
 TEST(CommentaryStandIn, AnOpenedLineGetsItsWholeItem)
 {
     for (std::uint32_t tick = 0; tick < 3; ++tick) {
-        const std::vector<std::uint8_t> push = quoteserver::CommentaryPush(258, 1, tick, 1709602260);
+        const std::vector<std::uint8_t> push = quoteserver::CommentaryPush(258, 1, tick, -1, 1709602260);
         // Two records after the 20-byte head: the summary (64 bytes at 8), the text's length at 74
         // and the text at 76.
         std::vector<std::string> titles;

@@ -57,6 +57,9 @@ constexpr std::uint16_t kTypeCombined = 0x8FFE;
 constexpr std::uint16_t kTypePushQuotes = 0x0A01;
 constexpr std::chrono::seconds kFloatPushInterval{2};
 constexpr std::uint16_t kCommentaryCategory = 258;
+// Where a commentary push's two records keep their date and time: after the 20-byte head, the
+// summary record being 77 bytes.
+constexpr std::size_t kCommentaryFirstStamp = 20, kCommentarySecondStamp = 20 + 77;
 constexpr std::uint16_t kTypePushFutures = 0x0A0A;
 
 using Bytes = std::vector<std::uint8_t>;
@@ -196,7 +199,7 @@ struct Server::Client {
     std::uint32_t floatTick = 0;
     // The commentary pushes that follow a push registration.
     std::chrono::steady_clock::time_point lastCommentaryPush{};
-    std::uint32_t commentaryTick = 0;
+    std::vector<std::uint8_t> lastCommentary;  // its texts, the stamps left out
     // The market clock's pushes of the registered codes.
     std::string clockMarker;
     long long clockMinuteSent = -1;  // ClockMinutesRun's count
@@ -666,8 +669,16 @@ void Server::PushAskedCodes()
         if (client->floatCodes.empty() || client->http || now - client->lastCommentaryPush < std::chrono::milliseconds(m_options.commentaryMs))
             continue;
         client->lastCommentaryPush = now;
-        SendFramed(*client, client->floatMarker,
-                   CommentaryPush(kCommentaryCategory, m_options.seed, ++client->commentaryTick, std::int64_t(standin::Now())));
+        Bytes push = CommentaryPush(kCommentaryCategory, m_options.seed, LiveTickNow(), ClockMinute(),
+                                    std::int64_t(standin::Now()));
+        // A closed day's closing lines are written once, not again every period.
+        Bytes texts = push;
+        for (const std::size_t stamp : {kCommentaryFirstStamp, kCommentarySecondStamp})
+            if (texts.size() >= stamp + 8) std::fill_n(texts.begin() + std::ptrdiff_t(stamp), 8, 0);
+        if (push.empty() || (MarketClosed() && texts == client->lastCommentary))
+            continue;
+        client->lastCommentary = std::move(texts);
+        SendFramed(*client, client->floatMarker, std::move(push));
     }
     for (auto& client : m_clients) {
         if (closed || client->watchCodes.empty() || client->http || now - client->lastWatchPush < std::chrono::seconds(1))
@@ -1554,6 +1565,20 @@ const std::vector<SeededMarket>& SeededMarkets()
 }
 
 }  // namespace
+
+std::string ListedName(const std::uint8_t* code)
+{
+    const std::uint16_t word = std::uint16_t(code[0] | code[1] << 8);
+    std::string digits(reinterpret_cast<const char*>(code) + 2, 6);
+    for (const SeededMarket& m : SeededMarkets())
+        for (const SeededType& type : m.types) {
+            if (type.word != word) continue;
+            for (std::size_t i = 0; i < type.codes.size(); ++i)
+                if (type.codes[i] == digits)
+                    return i < type.namesGbk.size() ? std::string(type.namesGbk[i]) : ShareName(type.word, digits);
+        }
+    return {};
+}
 
 std::int32_t SeededPriceTick(std::uint16_t market)
 {

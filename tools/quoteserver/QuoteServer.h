@@ -160,6 +160,8 @@ std::vector<std::vector<std::uint8_t>> CombinedTypeCodes(std::uint16_t market);
 // The instruments the market tables list in the exchange of a market word (every type of it,
 // 8-byte images in table order): what a download of the whole market answers for.
 std::vector<std::vector<std::uint8_t>> ListedExchangeCodes(std::uint16_t market);
+// The name the market tables give a listed code (8-byte image), GBK; empty for a code they don't list.
+std::string ListedName(const std::uint8_t* code);
 
 // The quote push (0x0A01) of a tick for codes: the 32-bit count at 16, then one real-time
 // record per code as in a quote list, its latest price moved by the tick and its trading run on
@@ -214,12 +216,15 @@ std::vector<std::uint8_t> FloatQuotesPush(const std::vector<std::vector<std::uin
 
 // The real-time commentary push (0x0A08) of a category: the category at 16, the count 2 at 18,
 // then a summary record (more flag 1, no text: 77 bytes) and a text record (76 + n bytes, the
-// text with its zero), both dated now (seconds since 1970) in the local time of the machine the
-// server runs on (as a commentator writes beside the terminal's clock), their texts seeded.
+// text with its zero). Both say what the market did as it stands at the push tick and the
+// clock's minute (as every list answers it): the summary the Shanghai index's change and level in
+// the session's phase (早盘, 午后, 尾盘, 收盘), the text its A shares' breadth and the one that rose
+// most. Dated on the day of `now` (seconds since 1970) in market time (UTC+8), at the clock's
+// minute and second (the tick) when it runs, else at now's time.
 // The whole item of a commentary line as the info server gives it when it is opened (0x0503):
 // its heading and its text; empty for a title that is no commentary line.
 std::string CommentaryItemText(const std::string& title);
-std::vector<std::uint8_t> CommentaryPush(std::uint16_t category, std::uint32_t seed, std::uint32_t tick,
+std::vector<std::uint8_t> CommentaryPush(std::uint16_t category, std::uint32_t seed, std::uint32_t tick, int clockMinute,
                                          std::int64_t now);
 
 // The information server's notice after its login (0x0D04, no data).

@@ -136,6 +136,36 @@ TEST_F(ControlsTest, AVariableListGivesEachItemItsOwnHeight) {
   EXPECT_EQ(lb.getItemHeight(1), 18);
 }
 
+// An owner-drawn list without a horizontal scroll bar hands its owner rows as wide as the list,
+// however long their strings: the owner wraps its text in the width that is shown.
+TEST_F(ControlsTest, AnOwnerDrawnListsRowsAreAsWideAsTheList) {
+  std::vector<int> widths;
+  host.onMessageFn = [&](MsgId m, WParam, LParam l) -> LParam {
+    if (m != WM_DRAWITEM) return 0;
+    widths.push_back(reinterpret_cast<DrawItemStruct*>(l)->rcItem.width());
+    return 1;
+  };
+  for (const std::uint32_t kind : {LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE}) {
+    SCOPED_TRACE(kind);
+    ListBox lb;
+    ASSERT_TRUE(lb.create(kind | WS_VISIBLE | WS_VSCROLL, Rect{100, 10, 250, 150}, host, 23));
+    lb.addString("short");
+    lb.addString(std::string(200, 'W'));
+    widths.clear();
+    App::processEvents(10);
+    test::renderWindow(host);
+    ASSERT_FALSE(widths.empty());
+    const int shown = lb.windowRect().width();
+    for (const int w : widths) {
+      EXPECT_GT(w, 0);
+      EXPECT_LE(w, shown);
+    }
+    Rect r;
+    ASSERT_TRUE(lb.getItemRect(1, &r));
+    EXPECT_LE(r.width(), shown);
+  }
+}
+
 TEST_F(ControlsTest, ARoutedListHearsTheMouseOnItsRowsAndSetsItsCursor) {
   struct Routed : ListBox {
     std::vector<MsgId> heard;

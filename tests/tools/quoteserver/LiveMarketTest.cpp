@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "tools/common/StandInClock.h"
 #include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/FinanceAnswers.h"
@@ -1183,6 +1185,70 @@ TEST(LiveMarket, ABlocksMemberListAnswersTheRunningQuotes)
             EXPECT_EQ(I32(answer, record + 16), I32(live, 32 + 16)) << "volume " << i;
         }
     }
+}
+
+// The commentary says what the market it stands beside did: the session's phase at the clock's
+// minute, the Shanghai index's direction, change and level as its own record gives them, the
+// breadth that record carries and the share that rose most; stamped at the clock's time when it
+// runs. Opened, each line's item goes on as its direction says.
+TEST(LiveMarket, TheCommentarySaysWhatTheIndexAndItsSharesDid)
+{
+    struct Moment {
+        int minute;
+        std::uint32_t tick;
+        const char* phase;
+        std::int32_t time;  // hhmmss, 0: the stamp is the moment's own
+    };
+    const Moment moments[] = {{-1, 3, "尾盘", 0},       {0, 5, "早盘", 93005},     {60, 30, "早盘", 103030},
+                              {150, 12, "午后", 133012}, {225, 40, "尾盘", 144540}, {240, 59, "收盘", 150000}};
+    constexpr std::int64_t kNow = 1709602260;  // 2024-03-05 09:31 market time
+    const auto fixed = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return std::string(text);
+    };
+    std::set<std::string> directions;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.minute);
+        const Bytes push = quoteserver::CommentaryPush(258, kSeed, m.tick, m.minute, kNow);
+        ASSERT_GE(push.size(), 20u + 77 + 76);
+        EXPECT_EQ(U16(push, 0), 0x0A08);
+        EXPECT_EQ(I32(push, 20), 20240305);
+        EXPECT_EQ(I32(push, 24), m.time ? m.time : 93100);
+        const std::string summary(reinterpret_cast<const char*>(&push[28]));
+        const std::string text(reinterpret_cast<const char*>(&push[20 + 77 + 76]));
+
+        const Bytes index = quoteserver::LiveQuoteRecord(Code(0x110E, "000001").data(), kSeed, m.tick, m.minute);
+        ASSERT_GE(index.size(), 32u + 28);
+        const std::int32_t close = I32(index, 24), last = I32(index, 32 + 12);
+        const std::string direction = last == close ? "平盘" : last > close ? "上涨" : "下跌";
+        directions.insert(direction);
+        std::string expected = std::string(m.phase) + "沪指" + direction;
+        if (last != close) expected += fixed(std::abs(last - close) * 100.0 / close) + "%";
+        expected += "，报" + fixed(last / 1000.0) + "点";
+        EXPECT_EQ(plat::fromGbk(summary), expected);
+
+        std::string best;
+        double most = 0;
+        for (int i = 0; i < 20; ++i) {
+            const Bytes code = Code(0x1101, std::to_string(600000 + i));
+            const Bytes r = quoteserver::LiveQuoteRecord(code.data(), kSeed, m.tick, m.minute);
+            const double pct = (I32(r, 32 + 12) - I32(r, 24)) * 100.0 / I32(r, 24);
+            if (pct > most) {
+                most = pct;
+                best = "股票" + std::to_string(600000 + i).substr(3) + "涨" + fixed(pct) + "%领涨";
+            }
+        }
+        const std::string breadth =
+            "沪市A股" + std::to_string(U16(index, 32 + 24)) + "家上涨，" + std::to_string(U16(index, 32 + 26)) + "家下跌";
+        EXPECT_EQ(plat::fromGbk(text), best.empty() ? breadth : breadth + "，" + best);
+
+        const std::string item = plat::fromGbk(quoteserver::CommentaryItemText(summary));
+        EXPECT_EQ(item.rfind("<p>" + expected + "</p>", 0), 0u);
+        EXPECT_NE(item.find(direction == "上涨" ? "走高" : direction == "下跌" ? "走低" : "窄幅"), std::string::npos) << item;
+        EXPECT_FALSE(quoteserver::CommentaryItemText(text).empty());
+    }
+    EXPECT_GE(directions.size(), 2u) << "the seeded day moves the index both ways over these moments";
 }
 
 }  // namespace livemarkettest_local
