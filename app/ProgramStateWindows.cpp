@@ -172,6 +172,12 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
         more = std::to_string(at.x) + ',' + std::to_string(at.y);
     }
     out.emplace_back("commentarymore", more);
+    // The widest line against the list's own width: a wider line is cut at the list's edge.
+    int widest = 0;
+    for (int i = 0; list && i < lines; ++i)
+        if (plat::Rect r; list->getItemRect(i, &r)) widest = std::max(widest, r.width());
+    out.emplace_back("commentarywidth", list ? std::to_string(widest) + '|' + std::to_string(list->windowRect().width())
+                                             : std::string());
     out.emplace_back("activewindow", ActiveWindowText(live ? main : nullptr, commentary));
     // The flash-news pop-ups: how many items were shown in this run and how many show now,
     // then each shown one's text and the screen centre of its text (bottom to top).
