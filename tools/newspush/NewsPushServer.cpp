@@ -1,5 +1,6 @@
 // The stand-in push server: one thread polling the listener and the clients.
 #include "tools/newspush/NewsPushServer.h"
+#include "tools/common/SeededNews.h"
 #include "tools/common/StandInClock.h"
 #include "tools/common/StandInSocket.h"
 
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <random>
 
 namespace newspush {
 
@@ -126,27 +126,22 @@ void Server::handleLogin(Client& c)
 
 void Server::seedNews()
 {
-    std::mt19937 rng(options_.seed + seeded_);
     const unsigned n = ++seeded_;
-    const int level = int(rng() % 3) + 1;
     const long now = long(standin::Now());
     std::string json;
     std::uint16_t type = 514;
     if (n % 5 == 0) {
         type = 518;
-        json = "{\"newsId\":\"E" + std::to_string(n)
-            + "\",\"actionType\":\"1\",\"newsTitle\":\"非农就业\","
-              "\"country\":\"美国\",\"period\":\"5月\",\"currentValue\":\""
-            + std::to_string(rng() % 300)
-            + "\",\"previousValue\":\"17.5\",\"forecaseValue\":\"18.5\",\"newsAnalysis\":"
-              "\"美元走强||\","
-              "\"importantLevel\":"
-            + std::to_string(level) + ",\"publishtime\":" + std::to_string(now) + "}";
+        const standin::SeededFigure f = standin::SeededFigureAt(options_.seed, now);
+        json = "{\"newsId\":\"E" + std::to_string(n) + "\",\"actionType\":\"1\",\"newsTitle\":\"" + f.name
+            + "\",\"country\":\"" + f.country + "\",\"period\":\"" + f.period + "\",\"currentValue\":\"" + f.current
+            + "\",\"previousValue\":\"" + f.previous + "\",\"forecaseValue\":\"" + f.forecast + "\",\"newsAnalysis\":\""
+            + f.analysis + "\",\"importantLevel\":" + std::to_string(f.level) + ",\"publishtime\":" + std::to_string(now) + "}";
     } else {
-        json = "{\"IsShortNews\":" + std::to_string(n % 2) + ",\"NewsAct\":1,\"NewsID\":\"S"
-            + std::to_string(n) + "\",\"NewsTitle\":\"快讯样例第" + std::to_string(n)
-            + "条\",\"TimeStamp\":" + std::to_string(now) + ",\"Level\":" + std::to_string(level)
-            + ",\"NewsType\":" + std::to_string(rng() % 4) + "}";
+        const standin::SeededFlash item = standin::SeededFlashAt(options_.seed, now);
+        json = "{\"IsShortNews\":" + std::string(item.brief ? "1" : "0") + ",\"NewsAct\":1,\"NewsID\":\"S"
+            + std::to_string(n) + "\",\"NewsTitle\":\"" + item.title + "\",\"TimeStamp\":" + std::to_string(now)
+            + ",\"Level\":" + std::to_string(item.level) + ",\"NewsType\":" + std::to_string(item.kind) + "}";
     }
     const std::string frame = Frame(type, json);
     for (Client& c : clients_)

@@ -1,6 +1,7 @@
 // The stand-in news web service: a small HTTP server and a hand-written reading of the
 // request envelope.
 #include "tools/newsws/NewsWsServer.h"
+#include "tools/common/SeededNews.h"
 #include "tools/common/StandInClock.h"
 #include "tools/common/StandInHttp.h"
 #include "tools/common/StandInSocket.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr const char* kEnvelope11 = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr const char* kServiceNs = "urn:NewsCatchService";
 constexpr std::size_t kRequestMax = 1 << 20;
+// The push stand-in's default seed: an item asked back reads as the demo's feed pushed it.
+constexpr std::uint32_t kFeedSeed = 1;
 
 std::string md5Hex(const std::string& bytes)
 {
@@ -280,12 +283,13 @@ std::string Server::answerFor(const Request& r) const
     if (!from) from = standin::Now() + 8 * 3600;
     std::string json = "{\"newsJsonData\":[";
     for (int i = 1; i <= options_.count; ++i) {
+        // The times are market time (UTC+8) read as UTC; the feed's item of that minute.
         const std::time_t t = from - 60 * i;
+        const standin::SeededFlash item = standin::SeededFlashAt(kFeedSeed, std::int64_t(t) - 8 * 3600);
         if (i > 1) json += ",";
-        json += "{\"IsShortNews\":\"" + std::string(i % 2 ? "1" : "0")
-            + "\",\"NewsTitle\":\"历史快讯" + std::to_string(long(t)) + "\",\"CreateDate\":\""
-            + timeText(t) + "\",\"newsID\":\"H" + std::to_string(long(t)) + "\",\"Level\":\""
-            + std::to_string(1 + i % 3) + "\"}";
+        json += "{\"IsShortNews\":\"" + std::string(item.brief ? "1" : "0") + "\",\"NewsTitle\":\"" + item.title
+            + "\",\"CreateDate\":\"" + timeText(t) + "\",\"newsID\":\"H" + std::to_string(long(t)) + "\",\"Level\":\""
+            + std::to_string(item.level) + "\"}";
     }
     return json + "]}";
 }

@@ -2,11 +2,15 @@
 // of an answer in order, and its answers to odd, faulty and missing services.
 #include "info/news/QuickInfoPullClient.h"
 #include "platform/base/Time.h"
+#include "tools/common/SeededNews.h"
 #include "tools/newsws/NewsWsServer.h"
 
 #include "NewsTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <set>
 
 namespace {
 
@@ -103,6 +107,80 @@ TEST_F(PullClientTest, ALoadMoreAnswerAddsAndShowsEachItemInOrder)
     EXPECT_EQ(client.FetchNews("", kPullFirstLoad), "not a date");
     EXPECT_EQ(owner.calls,
         (std::vector<std::string> {"pending 0", "remove", "add a 1", "add b 1", "add c 1"}));
+}
+
+// Asked back, the seeded service gives the items the demo's feed published in the minutes before
+// the mark, as the push stand-in pushed them: headlines of a market day, no two alike.
+TEST_F(PullClientTest, TheStandInsEarlierItemsAreTheFeedsOwnOfThoseMinutes)
+{
+    EXPECT_EQ(client.FetchNews("2024-05-06 10:10:00", kPullLoadMore), "2024-05-06 10:07:00");
+    ASSERT_EQ(owner.items.size(), 3u);
+    std::tm tm {};
+    tm.tm_year = 124;
+    tm.tm_mon = 4;
+    tm.tm_mday = 6;
+    tm.tm_hour = 10 - 8;  // market time 10:10 is 02:10 UTC
+    tm.tm_min = 10;
+    const std::time_t mark = timegm(&tm);
+    std::set<std::string> titles;
+    for (std::size_t i = 0; i < owner.items.size(); ++i) {
+        const standin::SeededFlash pushed = standin::SeededFlashAt(1, std::int64_t(mark) - 60 * std::int64_t(i + 1));
+        EXPECT_EQ(owner.items[i]->title, pushed.title) << i;
+        EXPECT_EQ(owner.items[i]->kind, pushed.brief ? kNewsKindShort : kNewsKindLong) << i;
+        EXPECT_EQ(owner.items[i]->timeText, "10:0" + std::to_string(9 - i));
+        titles.insert(owner.items[i]->title);
+    }
+    EXPECT_EQ(titles.size(), 3u);
+}
+
+// In a session the feed tells what the market does, in the session's part of the day; at night,
+// on a weekend, the markets that trade then.
+TEST(NewsStandIn, TheHeadlinesFitTheMarketsHour)
+{
+    const std::int64_t monday = 1799020800;  // 2027-01-04 00:00 UTC, 08:00 market time
+    const std::set<std::string> session = {"成交额", "北向资金", "板块", "国债期货", "人民币兑美元报", "上涨家数"};
+    const std::set<std::string> closed = {"离岸人民币", "国际油价", "现货黄金", "融资余额", "美元指数"};
+    const auto kind = [](const std::string& title, const std::set<std::string>& words) {
+        for (const std::string& w : words)
+            if (title.find(w) != std::string::npos) return true;
+        return false;
+    };
+    const struct {
+        std::int64_t from;  // UTC
+        bool inSession;
+        const char* absent;  // a part of the day the titles never name
+    } hours[] = {
+        {monday + 2 * 3600, true, "午后"},          // 10:00-10:59 market time
+        {monday + 6 * 3600, true, "早盘"},          // 14:00-14:59
+        {monday + 17 * 3600, false, "板块"},        // 01:00 Tuesday
+        {monday - 2 * 24 * 3600 + 2 * 3600, false, "板块"},  // Saturday 10:00
+    };
+    for (const auto& h : hours) {
+        for (int minute = 0; minute < 60; ++minute) {
+            const std::string title = standin::SeededFlashAt(1, h.from + 60 * minute).title;
+            EXPECT_TRUE(kind(title, h.inSession ? session : closed)) << h.from << " " << title;
+            EXPECT_EQ(title.find(h.absent), std::string::npos) << title;
+        }
+    }
+}
+
+// An economic release names the month before the moment's (in market time), never a fixed one.
+TEST(NewsStandIn, AReleaseIsOfTheMonthBeforeItsMoment)
+{
+    const struct {
+        std::int64_t moment;  // UTC
+        const char* period;
+    } cases[] = {
+        {1798761600 + 8 * 3600, "12月"},  // 2027-01-01 08:00 UTC
+        {1798761600 - 3600, "12月"},      // 2026-12-31 23:00 UTC, already 1 January in market time
+        {1709602260, "2月"},              // 2024-03-05
+    };
+    for (const auto& c : cases) {
+        const standin::SeededFigure f = standin::SeededFigureAt(1, c.moment);
+        EXPECT_EQ(f.period, c.period) << c.moment;
+        EXPECT_FALSE(f.name.empty());
+        EXPECT_EQ(f.analysis.empty(), false);
+    }
 }
 
 TEST_F(PullClientTest, OddAnswers)

@@ -2,6 +2,8 @@
 // a refused login, drops and reconnects, and pushed items reaching the queue.
 #include "info/news/QuickInfoLibApp.h"
 #include "info/news/SocketClass.h"
+#include "tools/common/SeededNews.h"
+#include "tools/common/StandInClock.h"
 #include "tools/newspush/NewsPushServer.h"
 
 #include "NewsTestSupport.h"
@@ -120,6 +122,40 @@ TEST_F(PushClientTest, PushedFramesReachTheQueueAndAMalformedOneBringsANewLogin)
     ASSERT_TRUE(server.sendToLatest(PushFrame(514, NewsJson("p3", "三"))));
     EXPECT_EQ(NextId(lib), "p3");
     EXPECT_EQ(server.logins().size(), logins);
+}
+
+// The seeded feed pushes the headline of its minute (the one the news service gives back for it)
+// and economic releases of the month before, never a numbered sample.
+TEST_F(PushClientTest, TheSeededFeedPushesTheHeadlinesOfItsMinute)
+{
+    // 10 s into a minute, so the pushes below all fall in it.
+    const standin::ClockStart saved = standin::Clock();
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:15:10"));
+    newspush::Options options;
+    options.seedIntervalMs = 20;
+    newspush::Server server(options);
+    ASSERT_TRUE(server.start());
+    CQuickInfoLibApp lib;
+    lib.PushClient()->Start("127.0.0.1", server.port(), 0);
+    ASSERT_TRUE(server.waitForLogins(1, 5000));
+    const standin::SeededFlash expected = standin::SeededFlashAt(1, standin::Now());
+    std::vector<std::string> titles;
+    newstest::WaitFor(
+        [&] {
+            std::unique_ptr<FlashNewsItem> item;
+            while (lib.NextItem(&item))
+                if (item) titles.push_back(item->title);
+            return titles.size() >= 5;
+        },
+        5000);
+    standin::Clock() = saved;
+    ASSERT_GE(titles.size(), 4u);
+    int flashes = 0;
+    for (const std::string& title : titles) {
+        EXPECT_EQ(title.find("样例"), std::string::npos) << title;
+        if (title == expected.title) ++flashes;
+    }
+    EXPECT_GE(flashes, 3) << "four of every five pushes are the minute's headline";
 }
 
 TEST_F(PushClientTest, AnUnreachableServerReportsSixAndStopEndsTheThreadAtOnce)
