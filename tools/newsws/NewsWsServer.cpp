@@ -287,7 +287,8 @@ std::string Server::answerFor(const Request& r) const
         const std::time_t t = from - 60 * i;
         const standin::SeededFlash item = standin::SeededFlashAt(kFeedSeed, std::int64_t(t) - 8 * 3600);
         if (i > 1) json += ",";
-        json += "{\"IsShortNews\":\"" + std::string(item.brief ? "1" : "0") + "\",\"NewsTitle\":\"" + item.title
+        // Short and long items by turns, the first short.
+        json += "{\"IsShortNews\":\"" + std::string(i % 2 ? "1" : "0") + "\",\"NewsTitle\":\"" + item.title
             + "\",\"CreateDate\":\"" + timeText(t) + "\",\"newsID\":\"H" + std::to_string(long(t)) + "\",\"Level\":\""
             + std::to_string(item.level) + "\"}";
     }

@@ -110,7 +110,8 @@ TEST_F(PullClientTest, ALoadMoreAnswerAddsAndShowsEachItemInOrder)
 }
 
 // Asked back, the seeded service gives the items the demo's feed published in the minutes before
-// the mark, as the push stand-in pushed them: headlines of a market day, no two alike.
+// the mark, with the headlines the push stand-in pushed them with, no two alike; short and long
+// by turns.
 TEST_F(PullClientTest, TheStandInsEarlierItemsAreTheFeedsOwnOfThoseMinutes)
 {
     EXPECT_EQ(client.FetchNews("2024-05-06 10:10:00", kPullLoadMore), "2024-05-06 10:07:00");
@@ -126,7 +127,7 @@ TEST_F(PullClientTest, TheStandInsEarlierItemsAreTheFeedsOwnOfThoseMinutes)
     for (std::size_t i = 0; i < owner.items.size(); ++i) {
         const standin::SeededFlash pushed = standin::SeededFlashAt(1, std::int64_t(mark) - 60 * std::int64_t(i + 1));
         EXPECT_EQ(owner.items[i]->title, pushed.title) << i;
-        EXPECT_EQ(owner.items[i]->kind, pushed.brief ? kNewsKindShort : kNewsKindLong) << i;
+        EXPECT_EQ(owner.items[i]->kind, i % 2 ? kNewsKindLong : kNewsKindShort) << i;
         EXPECT_EQ(owner.items[i]->timeText, "10:0" + std::to_string(9 - i));
         titles.insert(owner.items[i]->title);
     }
