@@ -1603,7 +1603,7 @@ namespace {
 // same), or a place in its type's band; stock markets quote whole cents.
 std::int32_t SeededPrevClose(std::uint16_t market, const SeededType& type, std::size_t i, std::uint32_t h)
 {
-    const std::int32_t tick = SeededPriceTick(type.word ? type.word : market);
+    const std::uint16_t word = type.word ? type.word : market;
     std::int64_t close = 0;
     if (i < type.levels.size()) {
         const std::int32_t level = type.levels[i];
@@ -1612,6 +1612,7 @@ std::int32_t SeededPrevClose(std::uint16_t market, const SeededType& type, std::
     } else {
         close = type.low + std::int64_t((h >> 16) % std::uint32_t(std::max(type.high - type.low, 1)));
     }
+    const std::int64_t tick = SeededPriceTickAt(word, close);
     return std::int32_t(std::max<std::int64_t>(tick, close / tick * tick));
 }
 
@@ -1699,6 +1700,28 @@ std::string SeededMarketsText()
         text.back() = '\n';
     }
     return text;
+}
+
+std::int32_t SeededPriceTickAt(std::uint16_t market, std::int64_t price)
+{
+    if ((market & 0xF000) != 0x2000)
+        return SeededPriceTick(market);
+    if ((market & 0xF) == 3)
+        return 50;
+    // In thousandths of a Hong Kong dollar: the price up to which each step holds.
+    static constexpr std::int64_t kSteps[][2] = {{250, 1},       {500, 5},       {2000, 10},      {5000, 25},
+                                                 {30000, 50},    {50000, 100},   {100000, 250},   {200000, 500},
+                                                 {1000000, 1000}, {9995000, 2500}};
+    for (const auto& [upTo, step] : kSteps)
+        if (price <= upTo)
+            return std::int32_t(step);
+    return 1;
+}
+
+std::int64_t OnPriceSteps(std::uint16_t market, std::int64_t price)
+{
+    const std::int64_t tick = SeededPriceTickAt(market, price);
+    return std::max<std::int64_t>(tick, (price + tick / 2) / tick * tick);
 }
 
 std::int32_t SeededPriceUnit(std::uint16_t market)

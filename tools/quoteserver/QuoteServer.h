@@ -197,6 +197,13 @@ std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
 // the market tables give their type (a cent of the stock markets' thousandths, a tenth of a cent
 // for Shanghai's B shares).
 std::int32_t SeededPriceTick(std::uint16_t market);
+// The price step at a price (in the market's price unit): a Hong Kong share trades in the
+// exchange's steps of its price (0.001 up to 0.25, 0.005 to 0.5, 0.01 to 2, 0.025 to 5, 0.05 to
+// 30, 0.1 to 50, 0.25 to 100, 0.5 to 200, 1 to 1,000, 2.5 to 9,995; 0.05 on sub-market 3), as the
+// terminal's price table derives its book's levels; every other market in its one step.
+std::int32_t SeededPriceTickAt(std::uint16_t market, std::int64_t price);
+// The price on the steps of its market nearest to it, at least one step.
+std::int64_t OnPriceSteps(std::uint16_t market, std::int64_t price);
 // The price unit of the exchange of a market word (1000 for one the tables don't list).
 std::int32_t SeededPriceUnit(std::uint16_t market);
 // The same markets for the usage text: a line per market with each type's word and codes.

@@ -214,6 +214,39 @@ TEST(LiveMarket, HongKongSharesAndCurrencyPairsQuoteFromTheTablesPreviousClose)
     }
 }
 
+// A Hong Kong share trades in the exchange's steps of its price: every minute, trade and quote
+// of the seeded day and the running market on the step at its price, the best bid and ask one
+// step apart, as the terminal's book derives its other levels by that step.
+TEST(LiveMarket, HongKongSharesTradeInTheStepsOfTheirPrice)
+{
+    const struct {
+        std::int64_t price;
+        std::int32_t step;
+    } table[] = {{200, 1},      {250, 1},      {251, 5},          {1990, 10},      {4000, 25},      {29950, 50},
+                 {39700, 100},  {50000, 100},  {75000, 250},      {150000, 500},   {400000, 1000},  {9995000, 2500}};
+    for (const auto& t : table) EXPECT_EQ(quoteserver::SeededPriceTickAt(0x2101, t.price), t.step) << t.price;
+    EXPECT_EQ(quoteserver::SeededPriceTickAt(0x2103, 39700), 50);
+    EXPECT_EQ(quoteserver::SeededPriceTickAt(0x1101, 39700), quoteserver::SeededPriceTick(0x1101));
+    const auto onStep = [](std::int32_t price) { return price % quoteserver::SeededPriceTickAt(0x2101, price) == 0; };
+    for (const char* name : {"00001", "00002", "00003", "00005", "00011"}) {
+        SCOPED_TRACE(name);
+        const Bytes code = Code(0x2101, name);
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(0x2101, name, kSeed);
+        ASSERT_EQ(day.minutes.size(), 240u);
+        EXPECT_TRUE(onStep(day.prevClose)) << day.prevClose;
+        for (const quoteserver::DayMinute& m : day.minutes) ASSERT_TRUE(onStep(m.price)) << m.price;
+        for (const quoteserver::DayTrade& t : day.trades) ASSERT_TRUE(onStep(t.price)) << t.price;
+        for (const std::uint32_t tick : {0u, 17u, 40u}) {
+            const Bytes answer = quoteserver::QuoteListAnswer(QuoteListRequest({code}), kSeed, tick);
+            constexpr std::size_t kBody = 20 + 32;
+            const std::int32_t last = I32(answer, kBody + 12), bid = I32(answer, kBody + 24), ask = I32(answer, kBody + 28);
+            EXPECT_TRUE(onStep(last)) << last;
+            EXPECT_TRUE(onStep(bid)) << bid;
+            EXPECT_EQ(ask - bid, quoteserver::SeededPriceTickAt(0x2101, bid)) << bid << " " << ask;
+        }
+    }
+}
+
 TEST(LiveMarket, IndicesStandAtTheirLevelsAndOneIndexUnderTwoCodesQuotesTheSame)
 {
     struct Case {
