@@ -1592,6 +1592,10 @@ public:
             !o->steps_ || input.Count() != o->input.Count())
             return false;
         ownInputs_ = input.stream || o->input.stream || !x.Series() || x.Series() != o->x.Series();
+        // The partner's bars are read right after this one's (Next), so what both compute is
+        // computed once.
+        if (input.stream && o->input.stream)
+            ReadSharedSteps(*input.stream, *o->input.stream);
         partner_ = o;
         o->lead_ = this;
         return true;

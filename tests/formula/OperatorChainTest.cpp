@@ -427,6 +427,18 @@ TEST_F(OperatorChainTest, TwoAveragesOfBarsOfTheirOwnInOneChainGiveEachAveragesB
         {"Z:SMA(IF(C>10,EXP(1000)-EXP(1000),C),5,1)+SMA(C,5,1);",
          "XU:=SMA(IF(C>10,EXP(1000)-EXP(1000),C),5,1);XA:=SMA(C,5,1);Z:XU+XA;"},
         {"Z:SMA((C-10)*0,3,1)-SMA((O-10)*0,3,1)*2;", "XU:=SMA((C-10)*0,3,1);XA:=SMA((O-10)*0,3,1);Z:XU-XA*2;"},
+        // Nodes both arguments compute, once: at the end of one, nested, inside IF, alike but for
+        // an argument, without value throughout.
+        {"Z:SMA(MAX((C-O)*2,0),6,1)/SMA(ABS((C-O)*2),6,1);",
+         "XU:=SMA(MAX((C-O)*2,0),6,1);XA:=SMA(ABS((C-O)*2),6,1);Z:XU/XA;"},
+        {"Z:SMA(C-O,6,1)/SMA(ABS(C-O),6,1)+SMA(ABS(C-O),6,1)/SMA(C-O,6,1);",
+         "XU:=SMA(C-O,6,1);XA:=SMA(ABS(C-O),6,1);Z:XU/XA+XA/XU;"},
+        {"Z:SMA(MAX(C-O,0),6,1)/SMA(IF(C>O,C-O,O-C),6,1);",
+         "XU:=SMA(MAX(C-O,0),6,1);XA:=SMA(IF(C>O,C-O,O-C),6,1);Z:XU/XA;"},
+        {"Z:SMA(MAX(C-O,0),6,1)-SMA(ABS(C-REF(O,1)),6,1)+SMA(MIN(O-C,0),6,1);",
+         "XU:=SMA(MAX(C-O,0),6,1);XA:=SMA(ABS(C-REF(O,1)),6,1);XB:=SMA(MIN(O-C,0),6,1);Z:XU-XA+XB;"},
+        {"Z:SMA(MAX(C-1/0,0),6,1)+SMA(ABS(C-1/0),6,1)+C;",
+         "XU:=SMA(MAX(C-1/0,0),6,1);XA:=SMA(ABS(C-1/0),6,1);Z:XU+XA+C;"},
         // Three: two side by side and the third alone; the same bars twice.
         {"Z:SMA(C,3,1)+SMA(O,4,1)+SMA(C-O,5,1);", "XU:=SMA(C,3,1);XA:=SMA(O,4,1);XB:=SMA(C-O,5,1);Z:XU+XA+XB;"},
         {"Z:SMA(C-O,3,1)/EMA(C-O,3);", "XU:=SMA(C-O,3,1);XA:=EMA(C-O,3);Z:XU/XA;"},
