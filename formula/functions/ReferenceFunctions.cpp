@@ -998,6 +998,18 @@ class RecursiveSteps {
             // A flat run takes the one-bar steps themselves: the grouped form leaves a last-digit
             // ripple of alternating sign on a flat price, which two averages of it then cross.
             const T xb = x0 * b;
+            // Adding +0 leaves any number but 0 as it is, so over bars of +0 (an up move's part of
+            // a fall) the steps are the products alone, where none of them is 0: half the wait.
+            if (PositiveZeros(xb)) {
+                const T m0 = y * a, m1 = m0 * a, m2 = m1 * a, m3 = m2 * a;
+                if (NoZero(m0) && NoZero(m1) && NoZero(m2) && NoZero(m3)) {
+                    o0 = m0;
+                    o1 = m1;
+                    o2 = m2;
+                    y = m3;
+                    return;
+                }
+            }
             o0 = y * a + xb;
             o1 = o0 * a + xb;
             o2 = o1 * a + xb;
@@ -1013,6 +1025,16 @@ class RecursiveSteps {
         s = s * a + x3 * b;
         y = y * a4 + s;
     }
+
+    static bool PositiveZeros(double v)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits == 0;
+    }
+    static bool PositiveZeros(Lanes v) { return PositiveZeros(v[0]) && PositiveZeros(v[1]); }
+    static bool NoZero(double v) { return v != 0.0; }
+    static bool NoZero(Lanes v) { return v[0] != 0.0 && v[1] != 0.0; }
 
     // Two bars of a pair (each p in the low lane, q in the high one) as p's two and q's two.
     static void ByAverage(Lanes v0, Lanes v1, Lanes& p, Lanes& q)

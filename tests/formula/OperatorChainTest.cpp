@@ -461,6 +461,37 @@ TEST_F(OperatorChainTest, TwoAveragesOfBarsOfTheirOwnInOneChainGiveEachAveragesB
     }
 }
 
+TEST_F(OperatorChainTest, AveragesOverARunOfZerosTakeTheOneBarStepsBitForBit)
+{
+    // A first bar of k, then +0 throughout; against the same bars with a gap after each, where
+    // every step is a one-bar step: the valid bars of the second are the bars of the first. Down
+    // to the smallest numbers, where the products reach -0 and 0.
+    std::vector<double> run(1100, 0.0), gapped;
+    run[0] = 1;
+    for (size_t i = 0; i < run.size(); ++i) {
+        gapped.push_back(run[i]);
+        if (i > 0)
+            gapped.push_back(kGap);
+    }
+    const std::vector<double>* bars[] = {&run, &gapped};
+    for (const char* k : {"3.75", "-3.75", "POW(0.001,102)", "-POW(0.001,102)", "POW(0.5,1074)", "-POW(0.5,1074)"}) {
+        const std::string x = std::string("C*(") + k + ")+0";
+        for (const std::string& text : {"Z:SMA(" + x + ",2,1);", "Z:SMA(" + x + ",14,1)*1;", "Z:EMA(" + x + ",5);",
+                                        "Z:SMA(" + x + ",2,1)+SMA(MAX(" + x + ",0),14,3);"}) {
+            std::vector<double> lines[2];
+            for (int b = 0; b < 2; ++b) {
+                Load(*bars[b], *bars[b]);
+                lines[b] = LineOfFormula(source).Last(text);
+            }
+            std::vector<double> valid;
+            for (size_t i = 0; i < lines[1].size(); ++i)
+                if (i == 0 || i % 2 == 1)
+                    valid.push_back(lines[1][i]);
+            EXPECT_TRUE(SameBits(lines[0], valid)) << text;
+        }
+    }
+}
+
 // The formula with each IF outside another computed whole by the function, as the argument of a
 // shift by no bars.
 std::string ChoicesWhole(const std::string& text)
