@@ -819,6 +819,29 @@ public:
         line.out = out_;
         return true;
     }
+    // After Begin of both, before any block: the steps whose values donor computes into its
+    // buffers too (the same node in the same calculation, planned outside IF) are read from
+    // donor's buffers, not computed again. Each block of this chain must then come right after
+    // donor's same block.
+    void ReadStepsOf(ElementChain& donor)
+    {
+        if (donor.e_ != e_ || donor.joined_ || donor.alone_ || joined_ || alone_ || !SameFrames(*donor.root_, *root_))
+            return;
+        for (size_t k = 0; k < inBuffers_; ++k) {
+            const Step& step = steps_[k];
+            if (!step.node || step.z >= 0 || step.out == resultSlot_)
+                continue;
+            for (size_t d = 0; d < donor.inBuffers_; ++d) {
+                const Step& there = donor.steps_[d];
+                if (there.node && there.z < 0 && !donor.borrowed_[size_t(there.out)] &&
+                    SameValues(there.node, e_, step.node, e_)) {
+                    borrowed_[size_t(step.out)] = donor.Buffer(there.out);
+                    break;
+                }
+            }
+        }
+    }
+
     // After Begin: the stream that is the whole result, and where its records go; or null.
     SeriesStream* Alone(DoubleValue*& out) const
     {
@@ -882,6 +905,8 @@ public:
         // The last node writes the result's records itself, without a pass over its buffer.
         for (size_t k = 0; k < inBuffers_; ++k) {
             const Step& step = steps_[k];
+            if (borrowed_[size_t(step.out)])
+                continue;
             if (step.z >= 0)
                 ChooseBlock(Operand(step.x), Operand(step.y), Operand(step.z), step.count - base, Buffer(step.out));
             else
@@ -918,6 +943,7 @@ private:
         int x, y, out;
         int z = -1;        // IF's second choice; x is then its condition
         int32_t count = 0; // IF's bars
+        const nodElement* node = nullptr; // what the step computes, where planned outside IF
     };
     // A repeatable call planned so far; quiet when planned inside IF, where no error is reported.
     struct Call {
@@ -983,6 +1009,7 @@ private:
         const int x = SlotOf(a), y = rule->unary ? x : SlotOf(b);
         const int out = slots_++;
         steps_.push_back({rule, x, y, out});
+        steps_.back().node = quiet_ ? nullptr : node;
         return {kSeriesMarker, out, n, carry};
     }
 
@@ -1154,6 +1181,7 @@ private:
                     break;
         out_ = out;
         count_ = count;
+        resultSlot_ = resultSlot;
         joined_ = steps_.size() == 1 ? JoinedLead(steps_.front(), count, joinedKind_) : nullptr;
         if (joined_)
             return;
@@ -1163,6 +1191,7 @@ private:
             alone_ = leaves_[0].stream.get();
         buffers_.assign(size_t(slots_) * kBlock, 0.0);
         inPlace_.assign(size_t(slots_), nullptr);
+        borrowed_.assign(size_t(slots_), nullptr);
         constant_.assign(size_t(slots_), 0);
         for (const Constant& c : constants_) {
             std::fill_n(Buffer(c.slot), kBlock, c.value);
@@ -1174,9 +1203,17 @@ private:
     }
 
     double* Buffer(int slot) { return buffers_.data() + size_t(slot) * kBlock; }
+    // Frames in which one node gives the same series.
+    static bool SameFrames(const Frame& a, const Frame& b)
+    {
+        const uint32_t kinds = kFrameDefinePass | kFrameOneBar;
+        return (a.flags & kinds) == (b.flags & kinds) && a.barIndex == b.barIndex && a.dataSource == b.dataSource &&
+               a.owner == b.owner;
+    }
     BlockOperand Operand(int slot)
     {
-        return BlockOperand{Buffer(slot), inPlace_[size_t(slot)], constant_[size_t(slot)] != 0};
+        const double* borrowed = borrowed_[size_t(slot)];
+        return BlockOperand{borrowed ? borrowed : Buffer(slot), inPlace_[size_t(slot)], constant_[size_t(slot)] != 0};
     }
 
     Frame* root_;
@@ -1192,6 +1229,7 @@ private:
     // The block loop's state.
     std::vector<double> buffers_;
     std::vector<const DoubleValue*> inPlace_;
+    std::vector<const double*> borrowed_; // the slot's values are another chain's, computed there
     std::vector<char> constant_; // the slot holds one number throughout
     const double* result_ = nullptr;
     DoubleValue* out_ = nullptr;
@@ -1720,6 +1758,14 @@ std::unique_ptr<SeriesStream> OpenArgumentStream(nodElement* node, ExpCalcContex
     if (!stream)
         count = 0;
     return stream;
+}
+
+void ReadSharedSteps(SeriesStream& donor, SeriesStream& reader)
+{
+    auto* from = dynamic_cast<ChainStream*>(&donor);
+    auto* into = dynamic_cast<ChainStream*>(&reader);
+    if (from && into && from != into)
+        into->chain.ReadStepsOf(from->chain);
 }
 
 void MarkRepeatable(FunctionImpl impl) { Mark(repeatables, impl); }

@@ -38,6 +38,10 @@ double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* fo
 // the number the argument gave.
 std::unique_ptr<SeriesStream> OpenArgumentStream(nodElement* node, ExpCalcContext* frame, CExpression* e, bool& taken,
                                                  double& value, int32_t& count);
+// For two streams OpenArgumentStream opened in one calculation, neither read yet, whose blocks
+// are read in turn (reader's right after donor's same block): where both are operator chains,
+// reader takes the values of the nodes donor computes too from donor in place of computing them.
+void ReadSharedSteps(SeriesStream& donor, SeriesStream& reader);
 // Marks a function as repeatable: its calls with the same arguments give the same series within
 // one calculation and leave nothing behind, so a chain computes such a call once for its copies.
 void MarkRepeatable(FunctionImpl impl);

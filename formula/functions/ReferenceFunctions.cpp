@@ -986,10 +986,30 @@ class RecursiveSteps {
     static void Four(T& y, T a, T b, T a2, T a3, T a4, double x0, double x1, double x2, double x3, T& o0, T& o1,
                      T& o2)
     {
-        if (x0 == x1 && x1 == x2 && x2 == x3) {
+        FourOf(y, a, b, a2, a3, a4, x0, x1, x2, x3, x0 == x1 && x1 == x2 && x2 == x3, o0, o1, o2);
+    }
+    // The same with the bars X of their own (Lanes: each average its own bars), flat when all four
+    // are alike.
+    template <typename T, typename X>
+    __attribute__((always_inline)) static void FourOf(T& y, T a, T b, T a2, T a3, T a4, X x0, X x1, X x2, X x3,
+                                                      bool flat, T& o0, T& o1, T& o2)
+    {
+        if (flat) {
             // A flat run takes the one-bar steps themselves: the grouped form leaves a last-digit
             // ripple of alternating sign on a flat price, which two averages of it then cross.
             const T xb = x0 * b;
+            // Adding +0 leaves any number but 0 as it is, so over bars of +0 (an up move's part of
+            // a fall) the steps are the products alone, where none of them is 0: half the wait.
+            if (PositiveZeros(xb)) {
+                const T m0 = y * a, m1 = m0 * a, m2 = m1 * a, m3 = m2 * a;
+                if (NoZero(m0) && NoZero(m1) && NoZero(m2) && NoZero(m3)) {
+                    o0 = m0;
+                    o1 = m1;
+                    o2 = m2;
+                    y = m3;
+                    return;
+                }
+            }
             o0 = y * a + xb;
             o1 = o0 * a + xb;
             o2 = o1 * a + xb;
@@ -1005,6 +1025,16 @@ class RecursiveSteps {
         s = s * a + x3 * b;
         y = y * a4 + s;
     }
+
+    static bool PositiveZeros(double v)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits == 0;
+    }
+    static bool PositiveZeros(Lanes v) { return PositiveZeros(v[0]) && PositiveZeros(v[1]); }
+    static bool NoZero(double v) { return v != 0.0; }
+    static bool NoZero(Lanes v) { return v[0] != 0.0 && v[1] != 0.0; }
 
     // Two bars of a pair (each p in the low lane, q in the high one) as p's two and q's two.
     static void ByAverage(Lanes v0, Lanes v1, Lanes& p, Lanes& q)
@@ -1037,6 +1067,59 @@ public:
                         double* outQ)
     {
         RunPairInto(p, q, x, len, IntoTwo{outP, outQ});
+    }
+    // Two averages over bars of their own (p's from xp, q's from xq), p in the low lane and q in
+    // the high one while both have started and their four-bar groups fall alike (a bar without
+    // value in the same groups): each lane takes the very steps Run takes over its bars, so the
+    // results are Run's bit for bit. From the first group that falls otherwise each goes on alone.
+    static void RunTwo(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* xp, const DoubleValue* xq, int len,
+                       double* outP, double* outQ)
+    {
+        int i = 0;
+        if (p.started_ && q.started_) {
+            const Lanes a = {p.a_, q.a_}, b = {p.b_, q.b_}, a2 = {p.a2_, q.a2_}, a3 = {p.a3_, q.a3_},
+                        a4 = {p.a4_, q.a4_};
+            Lanes y = {p.y_, q.y_};
+            while (i + 3 < len) {
+                const double p0 = xp[i].value, p1 = xp[i + 1].value, p2 = xp[i + 2].value, p3 = xp[i + 3].value;
+                const double q0 = xq[i].value, q1 = xq[i + 1].value, q2 = xq[i + 2].value, q3 = xq[i + 3].value;
+                const bool gapP = AnyNoValue(p0, p1, p2, p3);
+                if (gapP != AnyNoValue(q0, q1, q2, q3))
+                    break;
+                if (gapP) {
+                    // One bar each, as Run's single step.
+                    double yp = y[0], yq = y[1];
+                    outP[i] = IsValidNumber(p0) ? (yp = yp * p.a_ + p0 * p.b_) : kNoValue;
+                    outQ[i] = IsValidNumber(q0) ? (yq = yq * q.a_ + q0 * q.b_) : kNoValue;
+                    y = Lanes{yp, yq};
+                    ++i;
+                    continue;
+                }
+                const bool flatP = p0 == p1 && p1 == p2 && p2 == p3, flatQ = q0 == q1 && q1 == q2 && q2 == q3;
+                Lanes o0, o1, o2;
+                if (flatP == flatQ) {
+                    FourOf(y, a, b, a2, a3, a4, Lanes{p0, q0}, Lanes{p1, q1}, Lanes{p2, q2}, Lanes{p3, q3}, flatP, o0,
+                           o1, o2);
+                } else {
+                    double yp = y[0], yq = y[1], r[2][3];
+                    Four(yp, p.a_, p.b_, p.a2_, p.a3_, p.a4_, p0, p1, p2, p3, r[0][0], r[0][1], r[0][2]);
+                    Four(yq, q.a_, q.b_, q.a2_, q.a3_, q.a4_, q0, q1, q2, q3, r[1][0], r[1][1], r[1][2]);
+                    o0 = Lanes{r[0][0], r[1][0]};
+                    o1 = Lanes{r[0][1], r[1][1]};
+                    o2 = Lanes{r[0][2], r[1][2]};
+                    y = Lanes{yp, yq};
+                }
+                IntoTwo{outP, outQ}.PutTwo(i, o0, o1);
+                IntoTwo{outP, outQ}.PutTwo(i + 2, o2, y);
+                i += 4;
+            }
+            p.y_ = y[0];
+            q.y_ = y[1];
+        }
+        if (i < len) {
+            p.Run(xp + i, len - i, outP + i);
+            q.Run(xq + i, len - i, outQ + i);
+        }
     }
     // The same two combined bar by bar as an operator node would combine them (the lanes and the
     // no-value blend of its loops), straight into the records of its result.
@@ -1477,9 +1560,13 @@ public:
     void Start(SeedFn seed, Factors k, int n, int m) { steps_.emplace(seed, k, n, m); }
     void Next(double* out, int len) override
     {
-        if (lead_)
+        if (lead_) {
             std::copy_n(kept_.data(), len, out);
-        else if (partner_)
+        } else if (partner_ && ownInputs_) {
+            const DoubleValue* xp = input.Next(done_, len);
+            const DoubleValue* xq = partner_->input.Next(done_, len);
+            RecursiveSteps::RunTwo(*steps_, *partner_->steps_, xp, xq, len, out, partner_->kept_.data());
+        } else if (partner_)
             RecursiveSteps::RunPair(*steps_, *partner_->steps_, x.Series() + done_, len, out, partner_->kept_.data());
         else
             steps_->Run(input.Next(done_, len), len, out);
@@ -1501,7 +1588,7 @@ public:
     {
         // Asked at every block: the exact type is one comparison where a cast walks the hierarchy.
         auto* f = typeid(follower) == typeid(RecursiveStream) ? static_cast<RecursiveStream*>(&follower) : nullptr;
-        if (!partner_ || !f || f == this || f == partner_ || f->lead_ || f->partner_ || !f->steps_ || f->input.stream ||
+        if (!partner_ || ownInputs_ || !f || f == this || f == partner_ || f->lead_ || f->partner_ || !f->steps_ || f->input.stream ||
             f->done_ != done_ || f->x.Series() + f->done_ != out || f->x.Count() - f->done_ < len)
             return 0;
         const bool withThen = RecursiveSteps::RunPairJoinedFollowed(*steps_, *partner_->steps_, x.Series() + done_,
@@ -1511,21 +1598,26 @@ public:
         f->done_ += len;
         return withThen ? 2 : 1;
     }
-    bool Leads(const SeriesStream& other) const override { return partner_ == &other; }
+    bool Leads(const SeriesStream& other) const override { return partner_ == &other && !ownInputs_; }
     void NextJoined(JoinedKind kind, DoubleValue* out, int len) override
     {
         RecursiveSteps::RunPairJoined(*steps_, *partner_->steps_, x.Series() + done_, len, kind, out);
         done_ += len;
     }
-    // Another recursive average over the same series, neither begun nor joined yet, is computed
-    // beside this one (MACD's two EMAs of the closes).
+    // Another recursive average, neither begun nor joined yet, is computed beside this one: over
+    // the same series (MACD's two EMAs of the closes), or over bars of its own as many (RSI's two
+    // SMAs), whose blocks this one then reads too.
     bool Join(SeriesStream& other) override
     {
         auto* o = dynamic_cast<RecursiveStream*>(&other);
         if (!o || o == this || partner_ || lead_ || o->partner_ || o->lead_ || done_ || o->done_ || !steps_ ||
-            !o->steps_ || input.stream || o->input.stream || !x.Series() || x.Series() != o->x.Series() ||
-            x.Count() != o->x.Count())
+            !o->steps_ || input.Count() != o->input.Count())
             return false;
+        ownInputs_ = input.stream || o->input.stream || !x.Series() || x.Series() != o->x.Series();
+        // The partner's bars are read right after this one's (Next), so what both compute is
+        // computed once.
+        if (input.stream && o->input.stream)
+            ReadSharedSteps(*input.stream, *o->input.stream);
         partner_ = o;
         o->lead_ = this;
         return true;
@@ -1538,6 +1630,7 @@ private:
     int done_ = 0;
     RecursiveStream* partner_ = nullptr; // computed here beside this one
     RecursiveStream* lead_ = nullptr;    // which computes this one into kept_
+    bool ownInputs_ = false;             // the partner reads bars of its own
     std::array<double, kStreamBlock> kept_{};
 };
 

@@ -407,6 +407,91 @@ TEST_F(OperatorChainTest, ChoicesRunningTotalsAndDeviationsKeepTheFunctionsRules
     }
 }
 
+TEST_F(OperatorChainTest, TwoAveragesOfBarsOfTheirOwnInOneChainGiveEachAveragesBits)
+{
+    // Each against the averages computed whole as lines of their own, which the chain then reads.
+    const char* const cases[][2] = {
+        // RSI's: the groups of the two fall alike, one flat (all zeros) where the other is not.
+        {"Z:SMA(MAX(C-REF(C,1),0),14,1)/SMA(ABS(C-REF(C,1)),14,1)*100;",
+         "XU:=SMA(MAX(C-REF(C,1),0),14,1);XA:=SMA(ABS(C-REF(C,1)),14,1);Z:XU/XA*100;"},
+        {"Z:SMA(MAX(C-REF(C,1),0),6,1)/SMA(ABS(C-REF(C,1)),12,5);",
+         "XU:=SMA(MAX(C-REF(C,1),0),6,1);XA:=SMA(ABS(C-REF(C,1)),12,5);Z:XU/XA;"},
+        // Their difference: no joined lead, the two computed side by side all the same.
+        {"Z:SMA(MAX(C-O,0),6,1)-SMA(ABS(C-O),6,1);", "XU:=SMA(MAX(C-O,0),6,1);XA:=SMA(ABS(C-O),6,1);Z:XU-XA;"},
+        // Bars whose gaps fall elsewhere, and whose first values come at other bars.
+        {"Z:SMA(C,5,1)*SMA(O,5,2);", "XU:=SMA(C,5,1);XA:=SMA(O,5,2);Z:XU*XA;"},
+        {"Z:EMA(C,3)+SMA(C-O,7,2);", "XU:=EMA(C,3);XA:=SMA(C-O,7,2);Z:XU+XA;"},
+        {"Z:SMA(REF(C,300),4,1)/SMA(C,4,1);", "XU:=SMA(REF(C,300),4,1);XA:=SMA(C,4,1);Z:XU/XA;"},
+        {"Z:EMA(C,4)/EMA(REF(C,2),4);", "XU:=EMA(C,4);XA:=EMA(REF(C,2),4);Z:XU/XA;"},
+        // A NaN once C is above 10, and zeros of either sign.
+        {"Z:SMA(IF(C>10,EXP(1000)-EXP(1000),C),5,1)+SMA(C,5,1);",
+         "XU:=SMA(IF(C>10,EXP(1000)-EXP(1000),C),5,1);XA:=SMA(C,5,1);Z:XU+XA;"},
+        {"Z:SMA((C-10)*0,3,1)-SMA((O-10)*0,3,1)*2;", "XU:=SMA((C-10)*0,3,1);XA:=SMA((O-10)*0,3,1);Z:XU-XA*2;"},
+        // Nodes both arguments compute, once: at the end of one, nested, inside IF, alike but for
+        // an argument, without value throughout.
+        {"Z:SMA(MAX((C-O)*2,0),6,1)/SMA(ABS((C-O)*2),6,1);",
+         "XU:=SMA(MAX((C-O)*2,0),6,1);XA:=SMA(ABS((C-O)*2),6,1);Z:XU/XA;"},
+        {"Z:SMA(C-O,6,1)/SMA(ABS(C-O),6,1)+SMA(ABS(C-O),6,1)/SMA(C-O,6,1);",
+         "XU:=SMA(C-O,6,1);XA:=SMA(ABS(C-O),6,1);Z:XU/XA+XA/XU;"},
+        {"Z:SMA(MAX(C-O,0),6,1)/SMA(IF(C>O,C-O,O-C),6,1);",
+         "XU:=SMA(MAX(C-O,0),6,1);XA:=SMA(IF(C>O,C-O,O-C),6,1);Z:XU/XA;"},
+        {"Z:SMA(MAX(C-O,0),6,1)-SMA(ABS(C-REF(O,1)),6,1)+SMA(MIN(O-C,0),6,1);",
+         "XU:=SMA(MAX(C-O,0),6,1);XA:=SMA(ABS(C-REF(O,1)),6,1);XB:=SMA(MIN(O-C,0),6,1);Z:XU-XA+XB;"},
+        {"Z:SMA(MAX(C-1/0,0),6,1)+SMA(ABS(C-1/0),6,1)+C;",
+         "XU:=SMA(MAX(C-1/0,0),6,1);XA:=SMA(ABS(C-1/0),6,1);Z:XU+XA+C;"},
+        // Three: two side by side and the third alone; the same bars twice.
+        {"Z:SMA(C,3,1)+SMA(O,4,1)+SMA(C-O,5,1);", "XU:=SMA(C,3,1);XA:=SMA(O,4,1);XB:=SMA(C-O,5,1);Z:XU+XA+XB;"},
+        {"Z:SMA(C-O,3,1)/EMA(C-O,3);", "XU:=SMA(C-O,3,1);XA:=EMA(C-O,3);Z:XU/XA;"},
+        // An average of another's average, beside a third; one without a period.
+        {"Z:EMA(EMA(C,3),3)-EMA(O,5);", "XU:=EMA(EMA(C,3),3);XA:=EMA(O,5);Z:XU-XA;"},
+        {"Z:SMA(C,0,1)+SMA(O,3,1);", "XU:=SMA(C,0,1);XA:=SMA(O,3,1);Z:XU+XA;"},
+    };
+    const std::vector<std::vector<double>> series[] = {
+        {EdgeCloses(), GaplessCloses(11)},
+        {GaplessCloses(12), EdgeCloses()},
+        {GaplessCloses(13), GaplessCloses(14)},
+        {{10.5, kGap, 11, 9.25}, {10, 10, kGap, 12}}, // shorter than the groups and the windows
+        {std::vector<double>(600, 12.5), std::vector<double>(600, 12.5)}, // flat
+    };
+    for (const auto& bars : series) {
+        Load(bars[0], bars[1]);
+        for (const auto& k : cases)
+            EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1])))
+                << k[0] << " over " << bars[0].size() << " bars";
+    }
+}
+
+TEST_F(OperatorChainTest, AveragesOverARunOfZerosTakeTheOneBarStepsBitForBit)
+{
+    // A first bar of k, then +0 throughout; against the same bars with a gap after each, where
+    // every step is a one-bar step: the valid bars of the second are the bars of the first. Down
+    // to the smallest numbers, where the products reach -0 and 0.
+    std::vector<double> run(1100, 0.0), gapped;
+    run[0] = 1;
+    for (size_t i = 0; i < run.size(); ++i) {
+        gapped.push_back(run[i]);
+        if (i > 0)
+            gapped.push_back(kGap);
+    }
+    const std::vector<double>* bars[] = {&run, &gapped};
+    for (const char* k : {"3.75", "-3.75", "POW(0.001,102)", "-POW(0.001,102)", "POW(0.5,1074)", "-POW(0.5,1074)"}) {
+        const std::string x = std::string("C*(") + k + ")+0";
+        for (const std::string& text : {"Z:SMA(" + x + ",2,1);", "Z:SMA(" + x + ",14,1)*1;", "Z:EMA(" + x + ",5);",
+                                        "Z:SMA(" + x + ",2,1)+SMA(MAX(" + x + ",0),14,3);"}) {
+            std::vector<double> lines[2];
+            for (int b = 0; b < 2; ++b) {
+                Load(*bars[b], *bars[b]);
+                lines[b] = LineOfFormula(source).Last(text);
+            }
+            std::vector<double> valid;
+            for (size_t i = 0; i < lines[1].size(); ++i)
+                if (i == 0 || i % 2 == 1)
+                    valid.push_back(lines[1][i]);
+            EXPECT_TRUE(SameBits(lines[0], valid)) << text;
+        }
+    }
+}
+
 // The formula with each IF outside another computed whole by the function, as the argument of a
 // shift by no bars.
 std::string ChoicesWhole(const std::string& text)
