@@ -150,10 +150,6 @@ public:
 private:
     PageRecord m_pageRecord;
     int m_nCodeListRefreshes = 0;
-    // The command runner of profile entries ("path;EXE", "path;Extern" or "path;<kind>").
-public:
-
-private:
     // The frame's dialog bars by bar type (the bars' windows own them).
 public:
     std::map<std::uint16_t, plat::ControlBar*>& GetBarMap() { return m_mapBars; }
@@ -194,7 +190,7 @@ private:
     std::uint32_t m_dwFrameState = 0;
     int m_nPageOpened = 0;
 
-    // Downloads, data tasks and the upgrade check (bodies in frame/download/).
+    // The download messages (their work is Downloads(), in frame/download/).
 public:
     // "OST_DOWNLOADDATA_MSG": progress notices, data tasks, notices, the upgrade check.
     virtual plat::LParam OnDownloadDataMessage(plat::WParam w, plat::LParam l);
@@ -319,8 +315,8 @@ private:
     FormulaParamInfo m_activeViewCode;
     bool m_bPromptFetching = false;
 
-    // The session with the quote servers: connection events, data answers and the login
-    // (bodies in frame/session/).
+    // The session with the quote servers: connection events (the data events and the login are
+    // Session(), in frame/session/).
 public:
     plat::LParam OnQuoteEvent(plat::WParam w, plat::LParam l) override;
     plat::LParam OnInfoEvent(plat::WParam w, plat::LParam l) override { return 1; }
@@ -328,11 +324,6 @@ public:
     // connection exists and has no session.
     int IsLocalData(void* record) override;
 
-private:
-
-    // The answer handler of answers no view takes, and the info-tree page (bodies in
-    // frame/session/ and frame/info/).
-public:
     // The frame's pages: the main page and the page array that pages join when they are made.
 public:
     // replaceMain forgets the main page first; the page becomes the main page when there is
@@ -379,8 +370,7 @@ public:
     // The split views of a split-view page, in order (those still alive).
     std::vector<CKtView*> GetSplitPageViews() const override;
 
-    // The page style, layout names and the services of the menu commands around periods,
-    // downloads and focus.
+    // The services of the menu commands around downloads.
 public:
     // Before a data download: the intraday figures let go of their multi-day histories.
     virtual void ReleaseTrendFiles();
@@ -424,16 +414,12 @@ public:
     // The formula-editing entry of the charts, title buttons and day-data tools.
     int EditFormula(void* argument, int id) override;
 
-private:
-    // Requests of other windows and programs: "OST_GET_OSTMAIN", "Compile Drag Data", the
-    // window data exchange and the list files (bodies in frame/requests/).
 public:
     bool IsFrameViewType(int type) const { return IsViewType(std::uint16_t(type)) || m_nViewType == type; }
 
-    // Tool, block and help commands: the last tool command run and the block import.
+    // Tool, block and help commands: the block import.
 public:
     void ImportBlockFromText(const std::string& name, int ignored);
-
 
     // Linked-unit selection from a quote list: the view that had the focus last (argument unused).
     plat::Window* GetRecentView(int) const override { return GetFocusView(); }
