@@ -53,7 +53,7 @@ plat::Window* CKtChildFrame::GetFocusView() const
 
 bool CKtChildFrame::onUpdateCommand(plat::CmdUi& ui)
 {
-    if (UpdateByRange(ui)) return true;
+    if (m_commandStates.UpdateByRange(ui)) return true;
     if (GetMarketOfCommandId(int(ui.id())) == -1) return plat::MdiChild::onUpdateCommand(ui);
     ui.enable(true);
     return true;

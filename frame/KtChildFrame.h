@@ -9,8 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "controls/KtDataTip.h"
 #include "data/comm/CommDataManager.h"
+#include "frame/commands/FrameCommandStates.h"
+#include "frame/commands/FrameCommands.h"
+#include "frame/download/FrameDownloads.h"
+#include "frame/info/FrameInfoLinks.h"
+#include "frame/requests/FrameOuterRequests.h"
+#include "frame/session/FrameAnswers.h"
+#include "frame/session/FrameSession.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "host/KeyLookup.h"
@@ -37,6 +43,14 @@ struct DragDataInfo;
 class CKtChildFrame : public plat::MdiChild, public CKtBaseMainFrame, public CCommDataNotify, public PageFrame {
     // The tests read and set what the frame keeps beside its interface through it.
     friend struct ChildFrameProbe;
+    // The frame's collaborators work on what it keeps.
+    friend class FrameCommands;
+    friend class FrameCommandStates;
+    friend class FrameDownloads;
+    friend class FrameOuterRequests;
+    friend class FrameInfoLinks;
+    friend class FrameSession;
+    friend class FrameAnswers;
 public:
     plat::Window* AsWindow() override { return this; }
     StockUserInfo* EnumerateCodes(const FormulaParamInfo* request, int* count, std::vector<StockUserInfo*>* out,
@@ -136,17 +150,6 @@ public:
 private:
     PageRecord m_pageRecord;
     int m_nCodeListRefreshes = 0;
-    // The command runner of profile entries ("path;EXE", "path;Extern" or "path;<kind>").
-public:
-    // "EXE"/"Extern": starts the program (path inside the program folder, third field its
-    // parameters) with an argument vector; a library ("dll") or a path leaving the folder is
-    // refused and logged. Other kinds are recorded for the pages that open them. 1 when a
-    // program started or a command was recorded, 0 otherwise.
-    int RunCommandString(const std::string& command, const std::string& caption, const std::string& extra);
-
-private:
-    std::vector<std::string> m_recordedCommands;
-    std::vector<std::pair<std::string, int>> m_startedPrograms;
     // The frame's dialog bars by bar type (the bars' windows own them).
 public:
     std::map<std::uint16_t, plat::ControlBar*>& GetBarMap() { return m_mapBars; }
@@ -187,28 +190,12 @@ private:
     std::uint32_t m_dwFrameState = 0;
     int m_nPageOpened = 0;
 
-    // Downloads, data tasks and the upgrade check (bodies in frame/download/).
+    // The download messages (their work is Downloads(), in frame/download/).
 public:
     // "OST_DOWNLOADDATA_MSG": progress notices, data tasks, notices, the upgrade check.
     virtual plat::LParam OnDownloadDataMessage(plat::WParam w, plat::LParam l);
-    // Starts a copy of the task in a worker unless one is busy (then asks to stop that one).
-    void StartDataTask(struct DataTask* task);
     // "DOWNLOAD_KT_MESSAGE": reloads after downloads, packed downloads, downloaded formulas.
     virtual plat::LParam OnDownloadMessage(plat::WParam w, plat::LParam l);
-    // Imports a downloaded body as the formula file "fun.fun"; the import's result, 0 for none.
-    int ImportDownloadedFormula(plat::WParam w, const struct HttpResult* result);
-    // Writes a file answer into the plug-in folder; a ".fun" file is imported and removed.
-    bool SaveServerPlugin(const std::uint8_t* answer, std::size_t length, std::int32_t value, std::intptr_t* out,
-                          std::uint32_t flags);
-    // Commands 30016 (automatic, mode 1) and 30021 (asked, mode 0x4001).
-    int CheckUpgrade(int mode);
-    // Command 26106: Setting/HqVersion.dat for the installed modules.
-    virtual void OnMakeVersionFile();
-    // Command 32737: the server manager, in server mode only; true when it opened.
-    virtual bool OnServerManager();
-    // The download commands of the frame (the upgrade check, the version file, the server
-    // manager); true when handled.
-    bool RouteDownloadCommand(std::uint32_t id);
     // --- the frame's spine: creation, timers, close, the message map, the slots of its own
     // table and of the provider's, and the view, focus and split queries ---
 public:
@@ -216,7 +203,6 @@ public:
     virtual plat::LParam OnCompileUpdateData(plat::WParam w, plat::LParam l);
     virtual plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l);
     virtual plat::LParam HandleInfoRequest(std::uint32_t kind, void* record);
-    virtual plat::LParam OnInitData(plat::WParam w, plat::LParam l) { return 0; }
     virtual plat::LParam OnWindowDataExchange(plat::WParam w, plat::LParam l);
     // "OST_GET_OSTMAIN": wParam is the message's id plus a request number; any other wParam
     // answers the provider.
@@ -238,39 +224,19 @@ public:
     const StockUserInfo* GetCurrentCode() override;
     virtual int IsSplitPageFrame() { return 0; }
 
-    // Handlers of the message map's command ranges and messages (their bodies come with the
-    // menus, layouts, tools and info menus; until then a command is taken and does nothing).
+    // The main menu's commands 29794-30294 and the info menu's items (the other ranges of the
+    // message map and their states are Commands() and CommandStates()).
     virtual bool OnMenuCommandRange(std::uint32_t id);
-    virtual bool OnFrameCommand(std::uint32_t id);
-    virtual bool OnLayoutCommand(std::uint32_t id);
-    virtual bool OnFinanceCommand(std::uint32_t id);
-    virtual bool OnToolCommand(std::uint32_t id);
-    virtual bool OnPageMenuCommand(std::uint32_t id);
-    // The chart commands the active page runs itself (its context menus' intraday views and
-    // main-chart forms): passed on to it, with their states.
-    virtual bool OnActivePageCommand(std::uint32_t id);
-    virtual bool OnInfoToolCommand(std::uint32_t id);
-    virtual bool OnUpdateInfoToolCommand(plat::CmdUi& ui);
     virtual bool OnInfoMenuCommand(std::uint32_t id);
-    virtual bool OnServiceMenuCommand(std::uint32_t id);
-    virtual void OnHelpFile();
-    virtual void OnServicePage();
-    // Update handlers: false leaves the item to the default handling.
-    virtual bool OnUpdateFileCommands(plat::CmdUi& ui);
-    virtual bool OnUpdateCommandRange(plat::CmdUi& ui);
-    virtual bool OnUpdateFrameCommands(plat::CmdUi& ui);
-    virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui);
-    virtual bool OnUpdateToolCommand(plat::CmdUi& ui);
-    virtual bool OnUpdateInfoMenu(plat::CmdUi& ui);
-    virtual bool OnUpdateActivePageCommand(plat::CmdUi& ui);
-    virtual bool OnUpdateServiceMenu(plat::CmdUi& ui);
-    virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui);
-    virtual bool OnUpdateBlockFileMenu(plat::CmdUi& ui);
-    virtual plat::LParam OnMenuSelect(plat::WParam w, plat::LParam l) { return 0; }
-    virtual plat::LParam OnAllMenuMessage(plat::WParam w, plat::LParam l);
-    virtual plat::LParam OnPeriodMessage(plat::WParam w, plat::LParam l);
-    virtual plat::LParam OnPageCommandRelay(plat::WParam w, plat::LParam l);
-    virtual plat::LParam OnArbitrageFormula(plat::WParam w, plat::LParam l);
+    FrameCommands& Commands() { return m_commands; }
+    FrameCommandStates& CommandStates() { return m_commandStates; }
+    // Downloads and data tasks, the requests of other windows and programs, the info links, the
+    // session with the quote servers and the answers no view takes.
+    FrameDownloads& Downloads() { return m_downloads; }
+    FrameOuterRequests& OuterRequests() { return m_outerRequests; }
+    FrameInfoLinks& InfoLinks() { return m_infoLinks; }
+    FrameSession& Session() { return m_session; }
+    FrameAnswers& Answers() { return m_answers; }
 
     // The provider slots the frame fills.
     std::string GetProviderText() override { return std::string(); }
@@ -312,8 +278,6 @@ public:
     // The history frames answer true.
     virtual bool IsHistoryFrame() const { return false; }
     void SetViewTypeId(int viewType) { m_nViewType = viewType; }
-    // After a connection: opens the request gate for the login type's start-up answers.
-    void PrepareStartupRequests(int flags, int loginType);
     // The frame's timer ids: its handle (the start timer) and handle + 1 (the close timer).
     std::uint32_t GetFrameTimerId() const { return m_hFrame; }
 
@@ -338,8 +302,6 @@ private:
     plat::LParam OnAllMsgData(plat::WParam w, plat::LParam l);
     void OnContextHelp();
     void ApplySplitSide(int side);
-    // The update handler of the id's range; false when none takes it.
-    bool UpdateByRange(plat::CmdUi& ui);
 
     std::uint32_t m_hFrame = 0;
     plat::WindowId m_mainView = 0;
@@ -352,56 +314,16 @@ private:
     const StockUserInfo* m_pCurrentCode = nullptr;
     FormulaParamInfo m_activeViewCode;
     bool m_bPromptFetching = false;
-    std::vector<int> m_preparedLoginTypes;
 
-    // The session with the quote servers: connection events, data answers and the login
-    // (bodies in frame/session/).
+    // The session with the quote servers: connection events (the data events and the login are
+    // Session(), in frame/session/).
 public:
     plat::LParam OnQuoteEvent(plat::WParam w, plat::LParam l) override;
     plat::LParam OnInfoEvent(plat::WParam w, plat::LParam l) override { return 1; }
-    // One data event: expands, splits combined answers, reads login answers, keeps and delivers.
-    // nesting: 0 for an answer as it came, 1 for a part of a combined one; inflateLeft: what the
-    // answer being split may still expand to.
-    // True when the answer was refused as cut (its records need more bytes than it holds).
-    bool OnDataEvent(CommEventRecord& record, int nesting = 0, std::int64_t* inflateLeft = nullptr);
-    // Publishes one answer on the answer bus: the frame's pages and the other subscribers hear it.
-    void DeliverDataEvent(const CommEventRecord& record);
-    // Reads a login answer; 1 when the answer asks for nothing further, else 0.
-    int OnLoginAnswer(const CommEventRecord& record, const std::uint8_t* connectTail);
-    // The worker's block back on the UI thread.
-    void FinishLogin(struct LoginBlock& block);
-    // The staged markets of one initialisation packet back on the UI thread.
-    plat::LParam OnMarketInitStaged(plat::WParam w, plat::LParam l);
-    // The first call of the process reads the site record and connects (auto-connect) or
-    // posts the login command; later calls do nothing. True when this call started it.
-    bool StartSession();
-    // After each login answer: the options of FilterMenu.cfg's [选项] that follow a login.
-    void ApplyLoginOptions(const CommEventRecord& record);
-    // The site's 64-character text to the main frame's order-entry bar (WM_COPYDATA 308).
-    void SendSiteTextToOrderBar();
-    void ShowConnectionTip(const std::string& text);
     // With an event record: whether it came from the local store; without: whether the stock
     // connection exists and has no session.
     int IsLocalData(void* record) override;
-    // Whether an answer notification came from the local data store's connection.
-    bool IsLocalDataNotification(const CommEventRecord* record);
 
-private:
-    std::string m_strSessionNotice;
-    std::unique_ptr<CKtDataTip> m_connectionTip;
-
-    // The answer handler of answers no view takes, and the info-tree page (bodies in
-    // frame/session/ and frame/info/).
-public:
-    // One whole answer of a data event; the result is not used.
-    virtual int ProcessAnswer(const CommEventRecord& record, int received, std::int32_t handle);
-    // A 0x0408 block answer: Block/<name>.BLK, then the report page opens it; false when refused.
-    bool SaveServerBlock(const std::uint8_t* answer, std::size_t length);
-    void RequestInfoTree(const CommEventRecord& record);
-    void OnInfoTreeAnswer(const CommEventRecord& record);
-    void BuildInfoTreePage(std::unordered_map<std::string, std::vector<std::string>>& table,
-                           const CommEventRecord& record);
-    void ForwardInfoAnswer(const CommEventRecord& record, int length);
     // The frame's pages: the main page and the page array that pages join when they are made.
 public:
     // replaceMain forgets the main page first; the page becomes the main page when there is
@@ -424,22 +346,19 @@ public:
     plat::View* GetHtmlView() const;
 
 private:
-    // The tool, settings and session commands; false when the id is none of them.
-    bool RunMenuToolCommand(std::uint32_t id);
-    bool RunMenuSessionCommand(std::uint32_t id);
-    bool RunMenuPageCommand(std::uint32_t id, CViewCutPage* page);
-    bool RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page);
     // Every command the frame's dispatch takes has a handler, so its items stay enabled by
     // default; other ids go on along the route.
     bool hasCommandHandler(std::uint32_t id) override;
     // Runs the command (run) or only tells whether the frame takes it.
     bool DispatchCommand(std::uint32_t id, bool run);
-    void RunMultiDayCommand(std::uint32_t id, CViewCutPage* page);
-    void RunPeriodCommand(std::uint32_t id, CViewCutPage* page);
-    void RunFullScreen();
-    void RunChangePassword();
-    void RunReinitialiseData(bool fullReset);
     plat::WindowId m_htmlView = 0;
+    FrameCommands m_commands{*this};
+    FrameCommandStates m_commandStates{*this};
+    FrameDownloads m_downloads{*this};
+    FrameOuterRequests m_outerRequests{*this};
+    FrameInfoLinks m_infoLinks{*this};
+    FrameSession m_session{*this};
+    FrameAnswers m_answers{*this};
 
     // The pages' code lists, the code subscription and the quick numbers.
 public:
@@ -451,21 +370,12 @@ public:
     // The split views of a split-view page, in order (those still alive).
     std::vector<CKtView*> GetSplitPageViews() const override;
 
-    // The page style, layout names and the services of the menu commands around periods,
-    // downloads and focus.
+    // The services of the menu commands around downloads.
 public:
-    // Replaces the open pages by the style's default layout; the frame it opened, or null.
-    CKtChildFrame* ApplyPageStyle();
-    // The page the named page's attributes designate for the code, else the name itself.
-    void ResolveLayoutName(std::string& result, const std::string& name, const CodeInfo* code);
-    // The option of a page command (30182-30192); 0.
-    virtual int GetCommandOption(std::uint32_t id) { return 0; }
     // Before a data download: the intraday figures let go of their multi-day histories.
     virtual void ReleaseTrendFiles();
     // After a data download: the active page takes its current stock again.
     virtual void ReloadAfterDownload();
-    // The K-line period commands; the period passed on, 0 when nothing happened.
-    int SwitchPeriod(std::uint32_t id);
 
 private:
     int CollectPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
@@ -501,74 +411,18 @@ public:
     // A system page or a layout by name for the instrument; this frame when it shows it already
     // (or for an empty name), null when nothing opened.
     CKtChildFrame* LoadLayout(const std::string& name, const CodeInfo* code) override;
-    // Inverts the two layout settings flags and says which way they went.
-    void ToggleLayoutSettings();
-    // Steps the font zoom by one tenth (-1 or +1) and rebuilds the fonts; 0 when it stayed.
-    int ZoomFonts(int step);
-    // The market in the quote report for a request of another window; 1 when shown.
-    int ShowMarketInQuoteReportEx(const std::string& text, std::uint16_t market);
     // The formula-editing entry of the charts, title buttons and day-data tools.
     int EditFormula(void* argument, int id) override;
 
-private:
-    bool RunFrameLinkCommand(std::uint32_t id);
-    bool RunFrameQuoteCommand(std::uint32_t id);
-    bool RunFrameToolPopup(std::uint32_t id);
-    void SwitchStyleTemplate(std::uint32_t id, bool colour);
-    void ShowIndicatorList(std::uint32_t id);
-    void ShowPeriodPopup(std::uint32_t menuId, plat::Point at);
-    void ShowHongKongIndex(std::uint32_t id);
-    bool UpdateQuoteCommand(plat::CmdUi& ui);
-    bool UpdateLayoutCommand(plat::CmdUi& ui);
-    void SaveCurrentLayout();
-    void SaveLayoutAs();
-    void ChoosePageStyle(std::uint32_t id);
-    int m_layoutSettings[2] = {0, 0};
-    // Requests of other windows and programs: "OST_GET_OSTMAIN", "Compile Drag Data", the
-    // window data exchange and the list files (bodies in frame/requests/).
 public:
-    // The request of n = 2 (full) or n = 102: the pages' requests, the floating watch and the
-    // page codes in one combined request.
-    void SendRefreshRequest(bool full);
-    // n = 4: 1 when the current page hosts a table window, else 0.
-    int SetTableMarket(std::uint16_t market);
-    void ApplyServerAddress(const struct ServerAddressAnswer* answer);
-    void RunGradePrompt(const std::string* text);
-    // Installs CodeListExtend.ini or loads YellowBoyList.ini from a received file; 0.
-    int InstallListFile(const struct ReceivedFileRecord* record);
-    // > 0 handled, 0 not handled, else a view's own answer.
-    int PreHandleDrag(std::uint32_t kind, DragDataInfo* record);
-    // 0, 1, a view type, -1 or -5.
-    int CheckDragTarget(std::uint32_t kind, DragDataInfo* record);
-    // The view type a typed code opens, or -1.
-    int ViewTypeOfCode(int kind, const std::string& text);
-    // Stores changed previous closes and volume-ratio divisors of a statics answer; 1 (0 for none).
-    int UpdateInstrumentStatics(const std::uint8_t* answer, std::size_t length);
-    // The timer of a hidden info page that closes it (code 6 of a link request).
-    void StartInfoCloseTimer();
     bool IsFrameViewType(int type) const { return IsViewType(std::uint16_t(type)) || m_nViewType == type; }
 
-    // Tool, block and help commands: the last tool command run and the block import.
+    // Tool, block and help commands: the block import.
 public:
     void ImportBlockFromText(const std::string& name, int ignored);
-    std::uint32_t m_nLastPageCommand = 0;
-
-    // Info menus and external links: acts on one link value ("target;kind;...").
-    virtual int OpenInfoItem(const std::string& link, const std::string& section, const std::string& title);
 
     // Linked-unit selection from a quote list: the view that had the focus last (argument unused).
     plat::Window* GetRecentView(int) const override { return GetFocusView(); }
-    // The service-tree twin.
-    virtual int OpenServiceItem(const std::string& link, const std::string& section, const std::string& title);
-    // A link of a URL, text or order-program kind (fields of the link value).
-    int OpenInfoLink(CKtChildFrame* current, const std::vector<std::string>& fields, const std::string& section);
-    // The commentary favourites of an info data sub-folder in the info browser; false when no
-    // record was found.
-    bool ShowCommentaryFavourites(const std::string& folder);
-    bool OnInfoSecondBranch(std::int32_t id);
-    bool FillLinkListMenu(plat::CmdUi& ui, const char* section, std::uint32_t firstId);
-    // The code text of the active page's instrument (empty without one).
-    std::string ActivePageCodeText();
 
     // A page file's placement (kept by the split-page frames only) and the information bar.
 public:

@@ -52,7 +52,7 @@ std::string programInsideFolder(const std::string& given)
 
 } // namespace
 
-int CKtChildFrame::RunCommandString(const std::string& command, const std::string& caption, const std::string& extra)
+int FrameCommands::RunCommandString(const std::string& command, const std::string& caption, const std::string& extra)
 {
     if (!GetCurrentChildFrame()) return 0;
     const std::vector<std::string> fields = splitCommandFields(command);

@@ -14,7 +14,7 @@ bool CKtChildFrame::IsWideDetailFrame() const
     return IsSplitViewFrame() && GetPageRecord().IsGrouped();
 }
 
-bool CKtChildFrame::IsLocalDataNotification(const CommEventRecord* record)
+bool FrameSession::IsLocalDataNotification(const CommEventRecord* record)
 {
-    return record && IsLocalData(const_cast<CommEventRecord*>(record)) != 0;
+    return record && m_frame.IsLocalData(const_cast<CommEventRecord*>(record)) != 0;
 }

@@ -405,7 +405,7 @@ void CKtChildFrame::SetSplitter(std::unique_ptr<CKtSplitterWnd> splitter)
     m_pSplitter = std::move(splitter);
 }
 
-void CKtChildFrame::PrepareStartupRequests(int flags, int loginType)
+void FrameSession::PrepareStartupRequests(int flags, int loginType)
 {
     m_preparedLoginTypes.push_back(loginType);
     SetRequestTarget(1);

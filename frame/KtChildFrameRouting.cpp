@@ -82,6 +82,13 @@ int ForwardKeyToActivePage(int message, int key)
     return 1;
 }
 
+// A command range the frame's command handlers take.
+template <bool (FrameCommands::*Handler)(std::uint32_t)>
+bool RunCommand(CKtChildFrame& frame, std::uint32_t id)
+{
+    return (frame.Commands().*Handler)(id);
+}
+
 } // namespace
 
 plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
@@ -95,7 +102,7 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
     static const Entry kEntries[] = {
         {kMsgAllMsgData, &CKtChildFrame::OnAllMsgData},
         {kMsgCommData, &CKtChildFrame::OnCommData},
-        {kMsgInitData, &CKtChildFrame::OnInitData},
+        {kMsgInitData, nullptr},
         {kMsgWindowDataExchange, &CKtChildFrame::OnWindowDataExchange},
         {kMsgDownload, &CKtChildFrame::OnDownloadMessage},
         {kMsgCompileData, nullptr},
@@ -103,12 +110,12 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
         {kMsgCompileDragData, &CKtChildFrame::OnCompileDragData},
         {kMsgGetMain, &CKtChildFrame::OnMainRequest},
         {kMsgDownloadData, &CKtChildFrame::OnDownloadDataMessage},
-        {kMsgAllMenu, &CKtChildFrame::OnAllMenuMessage},
+        {kMsgAllMenu, nullptr},
         {kMsgDownloadOther, nullptr},
         {kMsgInfoDataRequest, nullptr},
         {kMsgMenuSelect, nullptr},
         {kMsgStatusBarToParent, nullptr},
-        {kMsgMarketInitStaged, &CKtChildFrame::OnMarketInitStaged},
+        {kMsgMarketInitStaged, nullptr},
         {kMsgInfoModuleOperate, nullptr},
     };
     if (msg >= plat::kRegisteredMessageFirst) {
@@ -124,6 +131,8 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
                 if (plat::Ipc::cameFromOutside(msg, w, l)) return 0;
                 return OnCompileData(std::uintptr_t(w), std::intptr_t(l));
             }
+            if (e.name == kMsgAllMenu) return m_commands.OnAllMenuMessage(w, l);
+            if (e.name == kMsgMarketInitStaged) return m_session.OnMarketInitStaged(w, l);
             if (e.name == kMsgInfoModuleOperate) return AnswerInfoModuleOperate(*this, msg, w, l);
             if (e.name == kMsgInfoDataRequest) {
                 // The buffer is an address: only a sender in this process passes one.
@@ -135,10 +144,10 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
         }
     }
     switch (msg) {
-    case plat::WM_MENUSELECT: return OnMenuSelect(w, l);
-    case kPeriodMessage: return OnPeriodMessage(w, l);
-    case kPageCommandRelay: return OnPageCommandRelay(w, l);
-    case kArbitrageFormula: return OnArbitrageFormula(w, l);
+    case plat::WM_MENUSELECT: return 0;
+    case kPeriodMessage: return m_commands.OnPeriodMessage(w, l);
+    case kPageCommandRelay: return m_commands.OnPageCommandRelay(w, l);
+    case kArbitrageFormula: return m_commands.OnArbitrageFormula(w, l);
     default: return plat::MdiChild::onMessage(msg, w, l);
     }
 }
@@ -153,22 +162,22 @@ bool CKtChildFrame::hasCommandHandler(std::uint32_t id) { return DispatchCommand
 
 bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
 {
-    using Range = bool (CKtChildFrame::*)(std::uint32_t);
+    using Range = bool (*)(CKtChildFrame&, std::uint32_t);
     struct RangeEntry {
         std::uint32_t first, last;
         Range handler;
     };
     // The command ranges in table order; the first that holds the id takes it.
     static const RangeEntry kRanges[] = {
-        {29794, 30294, &CKtChildFrame::OnMenuCommandRange},   {28793, 29793, &CKtChildFrame::OnFrameCommand},
-        {40821, 41121, &CKtChildFrame::OnFrameCommand},       {28752, 28792, &CKtChildFrame::OnFrameCommand},
-        {28964, 29103, &CKtChildFrame::OnFrameCommand},       {40500, 40820, &CKtChildFrame::OnLayoutCommand},
-        {30648, 30654, &CKtChildFrame::OnFinanceCommand},     {26201, 28401, &CKtChildFrame::OnToolCommand},
-        {28464, 28489, &CKtChildFrame::OnPageMenuCommand},    {28692, 28712, &CKtChildFrame::OnInfoToolCommand},
-        {28490, 28691, &CKtChildFrame::OnInfoMenuCommand},    {41122, 41222, &CKtChildFrame::OnServiceMenuCommand},
-        {33600, 33719, &CKtChildFrame::OnToolCommand},  // the Hong Kong composite rankings
-        {kMarketPageDetail, kPageIntradayLast, &CKtChildFrame::OnActivePageCommand},
-        {kPageKLineFirst, kCmdGridLines, &CKtChildFrame::OnActivePageCommand},
+        {29794, 30294, [](CKtChildFrame& f, std::uint32_t id) { return f.OnMenuCommandRange(id); }},   {28793, 29793, &RunCommand<&FrameCommands::OnFrameCommand>},
+        {40821, 41121, &RunCommand<&FrameCommands::OnFrameCommand>},       {28752, 28792, &RunCommand<&FrameCommands::OnFrameCommand>},
+        {28964, 29103, &RunCommand<&FrameCommands::OnFrameCommand>},       {40500, 40820, &RunCommand<&FrameCommands::OnLayoutCommand>},
+        {30648, 30654, &RunCommand<&FrameCommands::OnFinanceCommand>},     {26201, 28401, &RunCommand<&FrameCommands::OnToolCommand>},
+        {28464, 28489, &RunCommand<&FrameCommands::OnPageMenuCommand>},    {28692, 28712, &RunCommand<&FrameCommands::OnInfoToolCommand>},
+        {28490, 28691, [](CKtChildFrame& f, std::uint32_t id) { return f.OnInfoMenuCommand(id); }},    {41122, 41222, &RunCommand<&FrameCommands::OnServiceMenuCommand>},
+        {33600, 33719, &RunCommand<&FrameCommands::OnToolCommand>},  // the Hong Kong composite rankings
+        {kMarketPageDetail, kPageIntradayLast, &RunCommand<&FrameCommands::OnActivePageCommand>},
+        {kPageKLineFirst, kCmdGridLines, &RunCommand<&FrameCommands::OnActivePageCommand>},
     };
     using Single = void (*)(CKtChildFrame&);
     struct SingleEntry {
@@ -178,8 +187,8 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
     static const SingleEntry kSingles[] = {
         {kCmdFilePrintPreview, [](CKtChildFrame& f) { f.OnFilePrintPreview(); }},
         {kCmdFilePrint, [](CKtChildFrame& f) { f.OnFilePrint(); }},
-        {kHelpFileCommand, [](CKtChildFrame& f) { f.OnHelpFile(); }},
-        {kServicePageCommand, [](CKtChildFrame& f) { f.OnServicePage(); }},
+        {kHelpFileCommand, [](CKtChildFrame& f) { f.Commands().OnHelpFile(); }},
+        {kServicePageCommand, [](CKtChildFrame& f) { f.Commands().OnServicePage(); }},
         {kCmdContextHelp, [](CKtChildFrame& f) { f.OnContextHelp(); }},
         {kCmdLoginAgain, [](CKtChildFrame& f) { f.Login(0); }},
     };
@@ -206,33 +215,33 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
     }
     // The upgrade check, the version file and the server manager (30016 and 30021 lie in the
     // main menu's range).
-    if (IsDownloadCommand(id)) return !run || RouteDownloadCommand(id);
+    if (IsDownloadCommand(id)) return !run || Downloads().RouteDownloadCommand(id);
     if (IsInfoMenuPageCommand(id)) return !run || RunInfoMenuPageCommand(*this, id);
     for (const RangeEntry& r : kRanges)
-        if (id >= r.first && id <= r.last) return !run || (this->*r.handler)(id);
+        if (id >= r.first && id <= r.last) return !run || r.handler(*this, id);
     // Taken, nothing happens. Any other command goes on along the route (the main frame's and
     // the application's commands).
     return id == 512 || id == 30449 || id == 30450 || (id >= 41223 && id <= 41437);
 }
 
-bool CKtChildFrame::UpdateByRange(plat::CmdUi& ui)
+bool FrameCommandStates::UpdateByRange(plat::CmdUi& ui)
 {
-    using Update = bool (CKtChildFrame::*)(plat::CmdUi&);
+    using Update = bool (FrameCommandStates::*)(plat::CmdUi&);
     struct UpdateEntry {
         std::uint32_t first, last;
         Update handler;
     };
     static const UpdateEntry kUpdates[] = {
-        {57600, 57609, &CKtChildFrame::OnUpdateFileCommands},   {29794, 30294, &CKtChildFrame::OnUpdateCommandRange},
-        {28793, 29793, &CKtChildFrame::OnUpdateFrameCommands},  {40821, 41121, &CKtChildFrame::OnUpdateFrameCommands},
-        {28752, 28792, &CKtChildFrame::OnUpdateFrameCommands},  {28964, 29103, &CKtChildFrame::OnUpdateFrameCommands},
-        {40500, 40820, &CKtChildFrame::OnUpdateFrameCommands},  {30648, 30654, &CKtChildFrame::OnUpdateFinanceCommand},
-        {26201, 28401, &CKtChildFrame::OnUpdateToolCommand},    {28490, 28691, &CKtChildFrame::OnUpdateInfoMenu},
-        {41123, 41222, &CKtChildFrame::OnUpdateServiceMenu},    {30449, 30449, &CKtChildFrame::OnUpdateOnlineHelp},
-        {28692, 28712, &CKtChildFrame::OnUpdateInfoToolCommand},
-        {41223, 41437, &CKtChildFrame::OnUpdateBlockFileMenu},
-        {kMarketPageDetail, kPageIntradayLast, &CKtChildFrame::OnUpdateActivePageCommand},
-        {kPageKLineFirst, kCmdGridLines, &CKtChildFrame::OnUpdateActivePageCommand},
+        {57600, 57609, &FrameCommandStates::OnUpdateFileCommands},   {29794, 30294, &FrameCommandStates::OnUpdateCommandRange},
+        {28793, 29793, &FrameCommandStates::OnUpdateFrameCommands},  {40821, 41121, &FrameCommandStates::OnUpdateFrameCommands},
+        {28752, 28792, &FrameCommandStates::OnUpdateFrameCommands},  {28964, 29103, &FrameCommandStates::OnUpdateFrameCommands},
+        {40500, 40820, &FrameCommandStates::OnUpdateFrameCommands},  {30648, 30654, &FrameCommandStates::OnUpdateFinanceCommand},
+        {26201, 28401, &FrameCommandStates::OnUpdateToolCommand},    {28490, 28691, &FrameCommandStates::OnUpdateInfoMenu},
+        {41123, 41222, &FrameCommandStates::OnUpdateServiceMenu},    {30449, 30449, &FrameCommandStates::OnUpdateOnlineHelp},
+        {28692, 28712, &FrameCommandStates::OnUpdateInfoToolCommand},
+        {41223, 41437, &FrameCommandStates::OnUpdateBlockFileMenu},
+        {kMarketPageDetail, kPageIntradayLast, &FrameCommandStates::OnUpdateActivePageCommand},
+        {kPageKLineFirst, kCmdGridLines, &FrameCommandStates::OnUpdateActivePageCommand},
     };
     const std::uint32_t id = ui.id();
     for (const UpdateEntry& u : kUpdates)
@@ -240,15 +249,15 @@ bool CKtChildFrame::UpdateByRange(plat::CmdUi& ui)
     return false;
 }
 
-bool CKtChildFrame::OnActivePageCommand(std::uint32_t id)
+bool FrameCommands::OnActivePageCommand(std::uint32_t id)
 {
-    if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, id, 0);
+    if (CViewCutPage* page = m_frame.GetActivePage()) page->send(plat::WM_COMMAND, id, 0);
     return true;
 }
 
-bool CKtChildFrame::OnUpdateActivePageCommand(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateActivePageCommand(plat::CmdUi& ui)
 {
-    CViewCutPage* page = GetActivePage();
+    CViewCutPage* page = m_frame.GetActivePage();
     return page && page->OnUpdateCommand(ui) != 0;
 }
 

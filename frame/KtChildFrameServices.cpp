@@ -66,13 +66,13 @@ bool isKLinePage(CKtView* view) { return view && (view->IsViewKind(kKLineKind) |
 
 } // namespace
 
-CKtChildFrame* CKtChildFrame::ApplyPageStyle()
+CKtChildFrame* FrameCommands::ApplyPageStyle()
 {
     const StockUserInfo* noted = nullptr;
-    if (CViewCutPage* page = GetActivePage())
+    if (CViewCutPage* page = m_frame.GetActivePage())
         if (const StockUserInfo* stock = page->GetCurrentStock()) noted = FindStockByCodeInfo(&stock->key, false);
     if (plat::MdiFrame* main = ProgramMainFrame()) MainFrameSetMode(main, kPageStyleFrameMode);
-    closeOtherFrames(this);
+    closeOtherFrames(&m_frame);
     WindowStyleInfo style;
     CKtChildFrame* opened = nullptr;
     CKtWindowStyleConfig styles;
@@ -80,14 +80,14 @@ CKtChildFrame* CKtChildFrame::ApplyPageStyle()
         const CodeInfo code = noted ? noted->key : style.defaultInstrument;
         std::string layout;
         ResolveLayoutName(layout, style.defaultPage, &code);
-        opened = OpenLayout(layout, 0);
+        opened = m_frame.OpenLayout(layout, 0);
     }
     if (opened) closeOtherFrames(opened);
     LoadHotKeyTemplate(0);
     return opened;
 }
 
-void CKtChildFrame::ResolveLayoutName(std::string& result, const std::string& name, const CodeInfo* code)
+void FrameCommands::ResolveLayoutName(std::string& result, const std::string& name, const CodeInfo* code)
 {
     result = name;
     if (!code) return;
@@ -119,15 +119,15 @@ int PeriodOfCommand(std::uint32_t id)
     return 0;
 }
 
-int CKtChildFrame::SwitchPeriod(std::uint32_t id)
+int FrameCommands::SwitchPeriod(std::uint32_t id)
 {
-    CViewCutPage* page = GetActivePage();
-    if (page && m_nViewType == kCmdArbitrage) page->RedrawContent();
+    CViewCutPage* page = m_frame.GetActivePage();
+    if (page && m_frame.m_nViewType == kCmdArbitrage) page->RedrawContent();
     if (!page) return 0;
     const int period = PeriodOfCommand(id);
     if (!period) return 0;
     std::vector<CKtView*> kLines;
-    for (CKtView* split : GetSplitPageViews())
+    for (CKtView* split : m_frame.GetSplitPageViews())
         if (isKLinePage(split)) kLines.push_back(split);
     if (isKLinePage(page) && std::find(kLines.begin(), kLines.end(), page) == kLines.end()) kLines.push_back(page);
     const plat::MsgId parent = plat::registerMessage(kMsgOstParent);
@@ -135,7 +135,7 @@ int CKtChildFrame::SwitchPeriod(std::uint32_t id)
     if (kLines.empty()) {
         CKtView* target = page->GetLinkedView() ? page->GetLinkedView() : page;
         target->SetPeriod(period);
-        RebuildPageView(page, 0);
+        m_frame.RebuildPageView(page, 0);
         // A chart page of an instrument (its intraday) and the quote table (its focused row) open
         // the instrument's K-line, which then takes the period.
         StockUserInfo* stock = page->GetCurrentStock();

@@ -35,11 +35,11 @@ int ShowExternalOrderMenu(plat::Window* owner, int x, int y)
         menu.AppendMenu(plat::MF_STRING, static_cast<int>(commands.size()), key);
     }
     if (commands.size() == 1) {
-        frame->RunCommandString(commands[0], kExternalOrderSection, "");
+        frame->Commands().RunCommandString(commands[0], kExternalOrderSection, "");
         return 1;
     }
     const std::uint32_t chosen = TrackPopupMenuEx(owner, &menu, x, y, kOrderMenuTrackFlags, 0);
     if (chosen != 0 && chosen <= commands.size())
-        frame->RunCommandString(commands[chosen - 1], kExternalOrderSection, "");
+        frame->Commands().RunCommandString(commands[chosen - 1], kExternalOrderSection, "");
     return 1;
 }

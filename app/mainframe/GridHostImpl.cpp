@@ -48,7 +48,7 @@ public:
     bool IsLocalAnswer(plat::Window* window, const CommEventRecord* record) override
     {
         CKtChildFrame* frame = frameOf(window);
-        return frame && frame->IsLocalDataNotification(record);
+        return frame && frame->Session().IsLocalDataNotification(record);
     }
     void RefreshFrameCodeLists(plat::Window* window) override
     {

@@ -368,7 +368,7 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
     const bool alt = keyHeld(plat::VK_MENU);
     const std::uint32_t key = std::uint32_t(msg.wParam);
     if (ctrl && alt && shift && key == plat::VK_RETURN) {
-        if (auto* child = dynamic_cast<CKtChildFrame*>(active)) child->ToggleLayoutSettings();
+        if (auto* child = dynamic_cast<CKtChildFrame*>(active)) child->Commands().ToggleLayoutSettings();
         return true;
     }
     if (ctrl && shift && (key == plat::VK_RETURN || key == 'P' || key == 'Q')) return true;

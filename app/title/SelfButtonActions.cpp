@@ -69,7 +69,7 @@ int CSelfButton::OnClick(plat::Window* target, int x, int y, const plat::Point* 
     if (target && (m_dwFlags & kSelfTabStrip))
         return RunMarketTabAction(target, x, y, m_nId, 0, m_dwFlags, m_strName) != 0 ? 1 : 0;
     if (m_dwFlags & kSelfPageCommand) {
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->RunCommandString(m_strName, "", "");
+        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->Commands().RunCommandString(m_strName, "", "");
         return 0;
     }
     if (m_dwFlags & kSelfLayout) {

@@ -217,7 +217,7 @@ int ShowOrderProgramMenu(CKtChildFrame* frame, int x, int y)
         chosen = id - 1;
     }
     // The trading client started here ends with the terminal by itself, as the order bar's does.
-    current->OpenInfoItem(programs[chosen].second, kOrderProgramSection, "");
+    current->InfoLinks().OpenInfoItem(programs[chosen].second, kOrderProgramSection, "");
     // A program chosen from the pop-up may be a page (a web address) in a frame of its own.
     if (programs.size() > 1) GiveKeysToShownFrame(current);
     return 1;
@@ -255,7 +255,7 @@ int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
     return shown;
 }
 
-int CKtChildFrame::ShowMarketInQuoteReportEx(const std::string& text, std::uint16_t market)
+int FrameCommands::ShowMarketInQuoteReportEx(const std::string& text, std::uint16_t market)
 {
     CKtChildFrame* report = OpenChildFrame(kViewReport, nullptr, 1);
     CViewCutPage* page = report ? report->GetActivePage() : nullptr;
@@ -274,7 +274,7 @@ int CKtChildFrame::ShowMarketInQuoteReportEx(const std::string& text, std::uint1
     return shown;
 }
 
-int CKtChildFrame::ZoomFonts(int step)
+int FrameCommands::ZoomFonts(int step)
 {
     CPublicData* data = GetPublicData();
     if (!data || !data->ZoomFonts(step)) return 0;
@@ -284,7 +284,7 @@ int CKtChildFrame::ZoomFonts(int step)
     return 1;
 }
 
-void CKtChildFrame::SwitchStyleTemplate(std::uint32_t id, bool colour)
+void FrameCommands::SwitchStyleTemplate(std::uint32_t id, bool colour)
 {
     std::vector<std::string> names;
     ReadTemplateSectionNames(names, colour ? 1 : 2);
@@ -309,7 +309,7 @@ void CKtChildFrame::SwitchStyleTemplate(std::uint32_t id, bool colour)
     if (colour) repaintTopLevelWindows();
 }
 
-bool CKtChildFrame::RunFrameLinkCommand(std::uint32_t id)
+bool FrameCommands::RunFrameLinkCommand(std::uint32_t id)
 {
     MenuCommandServices& services = GetMenuCommandServices();
     if (id == kCmdFeedback) {
@@ -337,22 +337,22 @@ bool CKtChildFrame::RunFrameLinkCommand(std::uint32_t id)
         return true;
     }
     if (id == kCmdExternalSettings) {
-        services.RunDialog("OpenSystemSettings " + std::to_string(kExternalSettingsPage), this);
+        services.RunDialog("OpenSystemSettings " + std::to_string(kExternalSettingsPage), &m_frame);
         return true;
     }
     if (id >= kExternalProgramPlaceholder && id <= kCmdTrade) {
         const plat::Point at = plat::getCursorPos();
-        ShowOrderProgramMenu(this, at.x, at.y);
+        ShowOrderProgramMenu(&m_frame, at.x, at.y);
         return true;
     }
     if (id == kCmdHotKeyHelp) {
-        services.RunDialog("CShortcut", this);
+        services.RunDialog("CShortcut", &m_frame);
         return true;
     }
     return false;
 }
 
-void CKtChildFrame::ShowIndicatorList(std::uint32_t id)
+void FrameCommands::ShowIndicatorList(std::uint32_t id)
 {
     const plat::Rect bar = mainToolBarRect();
     plat::Menu menu;
@@ -360,41 +360,41 @@ void CKtChildFrame::ShowIndicatorList(std::uint32_t id)
     const plat::Point cursor = plat::getCursorPos();
     const int y = bar.width() > 0 && bar.height() > 0 ? bar.bottom : cursor.y;
     const std::uint32_t chosen =
-        menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, cursor.x, y, this);
+        menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, cursor.x, y, &m_frame);
     if (chosen == 0) return;
     const std::string text = menu.getMenuString(chosen, plat::MF_BYCOMMAND);
     const std::size_t tab = text.find('\t');
     if (tab == std::string::npos) return;
     formula::CExpression* formula = FindFormulaExpression(text.substr(tab + 1), kFormulaKindPlain);
     if (!formula) return;
-    OpenStockInNewFrame(*this, nullptr);
+    OpenStockInNewFrame(m_frame, nullptr);
     if (CKtChildFrame* current = GetCurrentChildFrame())
         current->send(compileDragMessage(), kDragCompiledFormula, reinterpret_cast<plat::LParam>(formula));
-    GiveKeysToShownFrame(this);
+    GiveKeysToShownFrame(&m_frame);
 }
 
-void CKtChildFrame::ShowPeriodPopup(std::uint32_t menuId, plat::Point at)
+void FrameCommands::ShowPeriodPopup(std::uint32_t menuId, plat::Point at)
 {
     RegisterFrameCommandResources();
     std::optional<plat::Menu> loaded = plat::resources::menu(menuId);
     plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
     if (!popup) return;
-    const StockUserInfo* stock = GetCurrentCode();
+    const StockUserInfo* stock = m_frame.GetCurrentCode();
     if (!stock || !IsMarketCategory(stock->key.market, kForexCategory)) popup->deleteMenu(kCmdPeriodLast, plat::MF_BYCOMMAND);
-    popup->trackPopupMenu(plat::TPM_RIGHTBUTTON, at.x, at.y, this);
+    popup->trackPopupMenu(plat::TPM_RIGHTBUTTON, at.x, at.y, &m_frame);
 }
 
-void CKtChildFrame::ShowHongKongIndex(std::uint32_t id)
+void FrameCommands::ShowHongKongIndex(std::uint32_t id)
 {
     const StockUserInfo* stock = GetHongKongIndexEntry(int(id - kCmdHongKongIndexFirst));
     if (!stock) return;
     DragDataInfo drag;
     std::memcpy(drag.code, &stock->key, std::min(sizeof drag.code, sizeof stock->key));
     drag.request = 0;
-    send(compileDragMessage(), kDragShowInstrument, reinterpret_cast<plat::LParam>(&drag));
+    m_frame.send(compileDragMessage(), kDragShowInstrument, reinterpret_cast<plat::LParam>(&drag));
 }
 
-bool CKtChildFrame::RunFrameToolPopup(std::uint32_t id)
+bool FrameCommands::RunFrameToolPopup(std::uint32_t id)
 {
     if (id < kCmdToolPopupFirst || id > kCmdToolPopupLast) return false;
     const plat::Rect bar = mainToolBarRect();
@@ -406,10 +406,10 @@ bool CKtChildFrame::RunFrameToolPopup(std::uint32_t id)
             plat::resources::menu(id == kCmdSpecialMenuA ? IDR_SPECIAL_FORMULA_MENU_A : IDR_SPECIAL_FORMULA_MENU_B);
         plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
         if (!popup) return true;
-        CViewCutPage* page = GetActivePage();
+        CViewCutPage* page = m_frame.GetActivePage();
         if (CKtDrawObj* figure = page ? page->GetSubFigure() : nullptr)
             figure->OnCommand(id, reinterpret_cast<std::intptr_t>(popup));
-        popup->trackPopupMenu(plat::TPM_RIGHTBUTTON, toolAt.x, toolAt.y, this);
+        popup->trackPopupMenu(plat::TPM_RIGHTBUTTON, toolAt.x, toolAt.y, &m_frame);
         return true;
     }
     if (id == kCmdInfoTreeBar) {
@@ -431,7 +431,7 @@ bool CKtChildFrame::RunFrameToolPopup(std::uint32_t id)
     return true;
 }
 
-bool CKtChildFrame::RunFrameQuoteCommand(std::uint32_t id)
+bool FrameCommands::RunFrameQuoteCommand(std::uint32_t id)
 {
     if (id < 28752 || id > 28792) return false;
     for (const QuoteMarketCommand& q : kQuoteMarketCommands) {
@@ -440,7 +440,7 @@ bool CKtChildFrame::RunFrameQuoteCommand(std::uint32_t id)
         return true;
     }
     if (id == 28762) {
-        if (plat::Window* main = mainWindowOf(*this)) main->send(plat::WM_COMMAND, kCmdFileNew, 0);
+        if (plat::Window* main = mainWindowOf(m_frame)) main->send(plat::WM_COMMAND, kCmdFileNew, 0);
         CKtChildFrame* current = GetCurrentChildFrame();
         if (CViewCutPage* page = current ? current->GetActivePage() : nullptr) {
             page->OnViewCommand(kPageViewCommandNew, nullptr);
@@ -461,7 +461,7 @@ bool CKtChildFrame::RunFrameQuoteCommand(std::uint32_t id)
         return true;
     }
     if (id >= kCmdFormulaTabFirst && id <= kCmdFormulaTabLast) {
-        CViewCutPage* page = GetActivePage();
+        CViewCutPage* page = m_frame.GetActivePage();
         if (!GetCurrentChildFrame() || !page || !page->exists()) return true;
         const StockUserInfo* stock = page->GetCurrentStock(0);
         if (!stock || stock->key.codeText() == kNoTickerCode || plat::trimBlanks(stock->name).empty()) return true;
@@ -473,18 +473,18 @@ bool CKtChildFrame::RunFrameQuoteCommand(std::uint32_t id)
     return true;
 }
 
-bool CKtChildFrame::OnFrameCommand(std::uint32_t id)
+bool FrameCommands::OnFrameCommand(std::uint32_t id)
 {
     if (RunFrameLinkCommand(id)) return true;
     if (RunFrameQuoteCommand(id)) return true;
     if (RunFrameToolPopup(id)) return true;
     if (id >= kCmdCommonIndicators && id <= kCmdCommonLast) {
-        if (CViewCutPage* page = GetActivePage()) {
+        if (CViewCutPage* page = m_frame.GetActivePage()) {
             page->send(plat::WM_COMMAND, id, 0);
             return true;
         }
         if (id == kCmdCommonIndicators)
-            GetMenuCommandServices().RunDialog("OpenSystemSettings " + std::to_string(kCommonIndicatorPage), this);
+            GetMenuCommandServices().RunDialog("OpenSystemSettings " + std::to_string(kCommonIndicatorPage), &m_frame);
         return true;
     }
     if (id >= kCmdWindowListFirst && id <= kWindowListLast) {
@@ -508,7 +508,7 @@ bool CKtChildFrame::OnFrameCommand(std::uint32_t id)
             PageInfo info;
             if (pages.ReadPageInfo(name, &info) == 0 || info.m_bShowInMainMenu == 0) continue;
             if (n++ == wanted) {
-                OpenLayout(name, 1);
+                m_frame.OpenLayout(name, 1);
                 break;
             }
         }
@@ -516,10 +516,10 @@ bool CKtChildFrame::OnFrameCommand(std::uint32_t id)
     }
     if (id >= kStarCmdPriceField && id <= kCmdStarFieldLast) {
         if (id == kCmdStarFieldSettings) {
-            GetMenuCommandServices().RunDialog("CDlgTableSetting 10138", this);
+            GetMenuCommandServices().RunDialog("CDlgTableSetting 10138", &m_frame);
             return true;
         }
-        CViewCutPage* page = GetActivePage();
+        CViewCutPage* page = m_frame.GetActivePage();
         if (CKtDrawObj* figure = page ? page->GetSubFigure() : nullptr) figure->OnCommand(id, 0);
         return true;
     }

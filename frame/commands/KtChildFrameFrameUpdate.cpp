@@ -212,7 +212,7 @@ bool IsFixedOverseasMarket(std::uint16_t market)
     return false;
 }
 
-bool CKtChildFrame::OnUpdateFrameCommands(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateFrameCommands(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
     CPublicData* data = GetPublicData();
@@ -223,7 +223,7 @@ bool CKtChildFrame::OnUpdateFrameCommands(plat::CmdUi& ui)
     if (id == kCmdMaGroups && standsInMenu(ui)) {
         plat::Menu& menu = *ui.menu();
         if (ui.index() != menu.getMenuItemCount() - 1) return true;
-        if (CViewCutPage* page = GetActivePage()) {
+        if (CViewCutPage* page = m_frame.GetActivePage()) {
             page->FillMAGroupMenu(&menu);
             moveUpdateToEnd(ui, menu);
         }
@@ -233,20 +233,20 @@ bool CKtChildFrame::OnUpdateFrameCommands(plat::CmdUi& ui)
         plat::Menu& menu = *ui.menu();
         const int items = menu.getMenuItemCount();
         for (int i = 1; i < items; ++i) menu.deleteMenu(kCmdCommonIndicators + std::uint32_t(i), plat::MF_BYCOMMAND);
-        if (CViewCutPage* page = GetActivePage()) page->FillCommonIndicatorMenu(&menu);
+        if (CViewCutPage* page = m_frame.GetActivePage()) page->FillCommonIndicatorMenu(&menu);
         moveUpdateToEnd(ui, menu);
         return true;
     }
     switch (id) {
-    case kPageFilePlaceholder: BuildPageFileMenu(*this, ui); return true;
-    case kPageMenuPlaceholder: BuildPageMenu(*this, ui); return true;
+    case kPageFilePlaceholder: BuildPageFileMenu(m_frame, ui); return true;
+    case kPageMenuPlaceholder: BuildPageMenu(m_frame, ui); return true;
     case kWindowListPlaceholder:
-    case kCmdWindowListFirst: BuildWindowListMenu(*this, ui); return true;
+    case kCmdWindowListFirst: BuildWindowListMenu(m_frame, ui); return true;
     default: break;
     }
     if (id == kCmdStyleListPlaceholder || id == 40501 || id == 40504 || id == 40505 || (id >= 40510 && id <= 40516))
         return UpdateLayoutCommand(ui);
-    plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(*this));
+    plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(m_frame));
     if (id == kCmdFontTemplateMenu || id == kCmdColourTemplateMenu) {
         if (main) MainFrameUpdateStyleTemplateMenu(main, ui, id);
         return true;
@@ -277,11 +277,11 @@ bool CKtChildFrame::OnUpdateFrameCommands(plat::CmdUi& ui)
     return ui.anySet();
 }
 
-bool CKtChildFrame::UpdateQuoteCommand(plat::CmdUi& ui)
+bool FrameCommandStates::UpdateQuoteCommand(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
     if (id >= kCmdFormulaTabFirst && id <= kCmdFormulaTabLast) {
-        CViewCutPage* page = GetActivePage();
+        CViewCutPage* page = m_frame.GetActivePage();
         ui.enable(page && page->GetCurrentStock(0) && (page->IsViewKind(kChartPageKindA) || page->IsViewKind(kChartPageKindB)));
         return true;
     }
@@ -295,12 +295,12 @@ bool CKtChildFrame::UpdateQuoteCommand(plat::CmdUi& ui)
     return ui.anySet();
 }
 
-bool CKtChildFrame::OnUpdateFileCommands(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateFileCommands(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
     if (id < kCmdPrintSetup || id > kCmdFilePrintPreview) return false;
-    plat::View* view = activeView();
-    CViewCutPage* page = GetActivePage();
+    plat::View* view = m_frame.activeView();
+    CViewCutPage* page = m_frame.GetActivePage();
     const bool menuPage = dynamic_cast<CViewMenuPage*>(view) != nullptr;
     if (!page && !menuPage) return false;
     ui.enable(!menuPage && !dynamic_cast<CViewMulti*>(page));

@@ -327,11 +327,11 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
     return frame;
 }
 
-void CKtChildFrame::ToggleLayoutSettings()
+void FrameCommands::ToggleLayoutSettings()
 {
     m_layoutSettings[0] = !m_layoutSettings[0];
     m_layoutSettings[1] = !m_layoutSettings[1];
-    showLayoutBox(this, m_layoutSettings[0] ? kLayoutSettingsOffText : kLayoutSettingsOnText);
+    showLayoutBox(&m_frame, m_layoutSettings[0] ? kLayoutSettingsOffText : kLayoutSettingsOnText);
 }
 
 int BuildFrameMenu(plat::Menu* menu, CKtView* page, int force)
@@ -364,46 +364,46 @@ int BuildFrameMenu(plat::Menu* menu, CKtView* page, int force)
     return 1;
 }
 
-void CKtChildFrame::SaveCurrentLayout()
+void FrameCommands::SaveCurrentLayout()
 {
     CKtChildFrame* current = GetCurrentChildFrame();
     if (!current) return;
     PageRecord record = current->GetPageRecord();
     if (record.m_strName.empty()) return;
-    if (!acceptLayoutName(this, record.m_strName)) return;
+    if (!acceptLayoutName(&m_frame, record.m_strName)) return;
     GetPageInfoSetting().SavePageInfo(&record, true);
     CKtDoc* doc = frameDocument(current);
     if (!doc) {
-        showLayoutBox(this, kUnknownErrorText);
+        showLayoutBox(&m_frame, kUnknownErrorText);
         return;
     }
     doc->DoPageCommand(&record, kPageCommandSave);
 }
 
-void CKtChildFrame::SaveLayoutAs()
+void FrameCommands::SaveLayoutAs()
 {
     CKtChildFrame* current = GetCurrentChildFrame();
     if (!current) return;
     const PageRecord old = current->GetPageRecord();
     if (old.m_strName.empty()) return;
-    const std::optional<PageRecord> filled = runNewPageDialog(this, kModeSaveAs, kSaveAsCaption, old);
+    const std::optional<PageRecord> filled = runNewPageDialog(&m_frame, kModeSaveAs, kSaveAsCaption, old);
     if (!filled) return;
     PageRecord record = *filled;
     if (plat::equalsNoCase(record.m_strName, old.m_strName)) {
-        showLayoutBox(this, kSameLayoutText);
+        showLayoutBox(&m_frame, kSameLayoutText);
         return;
     }
-    if (!acceptLayoutName(this, record.m_strName)) return;
-    if (layoutExists(record) && !askOverwrite(this, record.m_strName)) return;
+    if (!acceptLayoutName(&m_frame, record.m_strName)) return;
+    if (layoutExists(record) && !askOverwrite(&m_frame, record.m_strName)) return;
     if (CKtChildFrame* other = FindChildFrameByName(record.m_strName); other && other != current) {
         if (CKtDoc* otherDoc = frameDocument(other))
             otherDoc->DoPageCommand(nullptr, kPageCommandClose);
         else
-            showLayoutBox(this, kUnknownErrorText);
+            showLayoutBox(&m_frame, kUnknownErrorText);
     }
     CKtDoc* doc = frameDocument(current);
     if (!doc) {
-        showLayoutBox(this, kUnknownErrorText);
+        showLayoutBox(&m_frame, kUnknownErrorText);
         return;
     }
     GetPageInfoSetting().SavePageInfo(&record, true);
@@ -415,7 +415,7 @@ void CKtChildFrame::SaveLayoutAs()
     openNamedLayout(GetMainFrameWindow(), record.m_strName, 1, true);
 }
 
-void CKtChildFrame::ChoosePageStyle(std::uint32_t id)
+void FrameCommands::ChoosePageStyle(std::uint32_t id)
 {
     CPublicData* data = GetPublicData();
     if (!data) return;
@@ -425,15 +425,15 @@ void CKtChildFrame::ChoosePageStyle(std::uint32_t id)
     if (data->LoadCurrentStyle()) ApplyPageStyle();
 }
 
-bool CKtChildFrame::OnLayoutCommand(std::uint32_t id)
+bool FrameCommands::OnLayoutCommand(std::uint32_t id)
 {
-    auto* split = dynamic_cast<CKtSplitViewBase*>(FindSplitViewOfActiveView());
+    auto* split = dynamic_cast<CKtSplitViewBase*>(m_frame.FindSplitViewOfActiveView());
     if (!split) {
-        plat::Window* active = activeView();
+        plat::Window* active = m_frame.activeView();
         plat::Window* grand = active && active->parent() ? active->parent()->parent() : nullptr;
         if (auto* page = dynamic_cast<CViewCutPage*>(grand)) {
-            RebuildPageView(page, 0);
-            split = dynamic_cast<CKtSplitViewBase*>(FindSplitViewOfActiveView());
+            m_frame.RebuildPageView(page, 0);
+            split = dynamic_cast<CKtSplitViewBase*>(m_frame.FindSplitViewOfActiveView());
         }
     }
     CPublicData* data = GetPublicData();
@@ -446,15 +446,15 @@ bool CKtChildFrame::OnLayoutCommand(std::uint32_t id)
             data->SetOptions(0, kDesignOption);
         if (COstCoolTab* strip = pageTabStrip()) strip->ShowLayoutButton(true);
         return true;
-    case kCmdNewLayout: SaveLayout(nullptr, {}); return true;
+    case kCmdNewLayout: m_frame.SaveLayout(nullptr, {}); return true;
     case kCmdSaveLayout: SaveCurrentLayout(); return true;
     case kCmdSaveLayoutAs: SaveLayoutAs(); return true;
-    case kCmdOpenLayout: OpenLayout({}, 1); return true;
+    case kCmdOpenLayout: m_frame.OpenLayout({}, 1); return true;
     case kCmdPromptSavePage:
         if (CKtChildFrame* current = GetCurrentChildFrame()) current->GetPageRecord().PromptSavePage(current);
         return true;
     case kCmdPageSettings: {
-        plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(*this));
+        plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(m_frame));
         COstCoolTab* strip = pageTabStrip();
         if (main && strip) MainFrameEditPageTabAttributes(main, *strip);
         return true;
@@ -472,10 +472,10 @@ bool CKtChildFrame::OnLayoutCommand(std::uint32_t id)
     return true;
 }
 
-bool CKtChildFrame::UpdateLayoutCommand(plat::CmdUi& ui)
+bool FrameCommandStates::UpdateLayoutCommand(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
-    const bool systemPage = IsSystemPage(&GetPageRecord(), nullptr);
+    const bool systemPage = IsSystemPage(&m_frame.GetPageRecord(), nullptr);
     if (id == kCmdDesignMode) {
         ui.enable(!systemPage);
         if (standsInLayoutMenu(ui)) ui.setText(IsDesignMode() ? kLeaveDesignText : kEnterDesignText);
@@ -487,7 +487,7 @@ bool CKtChildFrame::UpdateLayoutCommand(plat::CmdUi& ui)
     }
     for (const UnitCheck& c : kUnitChecks) {
         if (c.id != id) continue;
-        if (auto* split = dynamic_cast<CKtSplitViewBase*>(FindSplitViewOfActiveView()))
+        if (auto* split = dynamic_cast<CKtSplitViewBase*>(m_frame.FindSplitViewOfActiveView()))
             ui.setCheck(split->TestViewStyle(c.bit) ? 1 : 0);
         return ui.anySet();
     }

@@ -138,15 +138,15 @@ bool CKtChildFrame::OnMenuCommandRange(std::uint32_t id)
         if (page) page->send(plat::WM_KEYDOWN, plat::VK_DELETE, 0);
         return true;
     }
-    if (RunMenuToolCommand(id)) return true;
-    if (RunMenuSessionCommand(id)) return true;
-    if (RunMenuPageCommand(id, page)) return true;
-    if (RunMenuDialogCommand(id, page)) return true;
+    if (m_commands.RunMenuToolCommand(id)) return true;
+    if (m_commands.RunMenuSessionCommand(id)) return true;
+    if (m_commands.RunMenuPageCommand(id, page)) return true;
+    if (m_commands.RunMenuDialogCommand(id, page)) return true;
     if (id >= kScreeningCommandFirst && id <= kScreeningCommandLast) return OpenLibraryWindowOfCommand(id);
     if (isIdleId(id)) return true;
     if (RouteReportCommand(*this, id)) return true;
     if (id >= kOptionQueryFirst && id <= kOptionQueryLast) {
-        GetCommandOption(id);
+        Commands().GetCommandOption(id);
         return true;
     }
     if (id == kCmdTenPercentAxis) {
@@ -166,7 +166,7 @@ bool CKtChildFrame::OnMenuCommandRange(std::uint32_t id)
     return true;
 }
 
-bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
+bool FrameCommands::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
 {
     for (const PageKey& k : kPageKeys) {
         if (k.id != id) continue;
@@ -221,10 +221,10 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     if (OpenMultiChartOfPage(id, page)) return true;
     switch (id) {
     case kCmdMainToolBar:
-        if (auto* main = AsProgramMainFrame(mainWindowOf(*this))) MainFrameToggleMainToolBar(main);
+        if (auto* main = AsProgramMainFrame(mainWindowOf(m_frame))) MainFrameToggleMainToolBar(main);
         return true;
     case kCmdPageTabs:
-        if (auto* main = AsProgramMainFrame(mainWindowOf(*this))) {
+        if (auto* main = AsProgramMainFrame(mainWindowOf(m_frame))) {
             // The switch can be on while no strip shows (the settings kept it off at start):
             // the item flips what shows, keeping bit 1.
             if (CPublicData* data = GetPublicData()) {
@@ -239,7 +239,7 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         plat::Menu popup;
         if (BuildHKRankingPopup(&popup) == 0) return true;
         const plat::Point pt = plat::getCursorPos();
-        popup.trackPopupMenu(plat::TPM_RIGHTBUTTON, pt.x, pt.y, this);
+        popup.trackPopupMenu(plat::TPM_RIGHTBUTTON, pt.x, pt.y, &m_frame);
         return true;
     }
     case kCmdTypeSwitch:
@@ -254,12 +254,12 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         return true;
     case kCmdNextFrame:
         if (page) {
-            if (plat::MdiFrame* main = mdiFrame()) main->mdiNext(false);
+            if (plat::MdiFrame* main = m_frame.mdiFrame()) main->mdiNext(false);
         }
         return true;
     case kCmdDrawAlarm:
     case kCmdDeleteDrawings:
-        if (page && mainWindowOf(*this))
+        if (page && mainWindowOf(m_frame))
             page->send(plat::WM_COMMAND, id == kCmdDrawAlarm ? kCmdDrawToolAlarm : kCmdDrawToolDeleteAll, 0);
         return true;
     case kCmdPanChart:
@@ -298,7 +298,7 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         if (id == kCmdInsertAbove || id == kCmdInsertBelow) page->InsertUnit(id == kCmdInsertAbove);
         if (id == kCmdDeleteUnit) page->DeleteUnit();
         if (id == kCmdZoomUnit) page->OnSplitCommand(int(kCmdZoomUnit));
-        AddPageCounter(1);
+        m_frame.AddPageCounter(1);
         return true;
     case kCmdCrossCursor: {
         SetMenuOption(kOptionCrossCursor, !HasMenuOption(kOptionCrossCursor));
@@ -315,14 +315,14 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         if (!page) return true;
         // The item acts on what is shown: a shown panel goes, a hidden one comes back. The two
         // bits say whether the panel may show; the page's later switches keep to them.
-        const bool show = !IsRightPanelShown();
+        const bool show = !m_frame.IsRightPanelShown();
         SetMenuOption(kOptionRightBarHidden, show);
         SetMenuOption(kOptionRightBarMirror, show);
         page->ShowRightPanel(show, 0, 1, 0);
         return true;
     }
     case kCmdExRightsBackwardKey:
-        send(plat::WM_COMMAND, kCmdExRightsBackward, 0);
+        m_frame.send(plat::WM_COMMAND, kCmdExRightsBackward, 0);
         return true;
     case kCmdExRightsForward:
     case kCmdExRightsBackward:
@@ -361,14 +361,14 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         static constexpr const char* kLayouts[] = {"2*2", "3*3", "4*4"};
         option->strValue = kLayouts[id - kCmdLayout2x2];
         // A floating quote page lays its charts out again itself.
-        if (auto* board = dynamic_cast<CViewSuspensionPage*>(CViewCutPage::FindContentPage(GetActivePage()))) {
+        if (auto* board = dynamic_cast<CViewSuspensionPage*>(CViewCutPage::FindContentPage(m_frame.GetActivePage()))) {
             board->Reload();
             return true;
         }
         if (!page) return true;
         if (dynamic_cast<CViewMulti*>(CViewCutPage::FindContentPage(page))) {
             // The multi-chart page opens again with the new layout.
-            send(plat::WM_COMMAND, kCmdBack, 0);
+            m_frame.send(plat::WM_COMMAND, kCmdBack, 0);
             if (CKtChildFrame* current = GetCurrentChildFrame()) current->send(plat::WM_COMMAND, kCmdMultiStock, 0);
             return true;
         }
@@ -381,16 +381,16 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     }
 }
 
-void CKtChildFrame::RunPeriodCommand(std::uint32_t id, CViewCutPage* page)
+void FrameCommands::RunPeriodCommand(std::uint32_t id, CViewCutPage* page)
 {
     if (!page) return;
     if (id == kCmdMultiDayPeriod && GetMultiPeriodInputSwitch() &&
-        GetMenuCommandServices().RunDialog("CInputMultiPeriod", this) != plat::IDOK)
+        GetMenuCommandServices().RunDialog("CInputMultiPeriod", &m_frame) != plat::IDOK)
         return;
     SwitchPeriod(id);
 }
 
-void CKtChildFrame::RunMultiDayCommand(std::uint32_t id, CViewCutPage* page)
+void FrameCommands::RunMultiDayCommand(std::uint32_t id, CViewCutPage* page)
 {
     if (!page) return;
     // The quote table has no chart: its focused row's intraday page takes the days, as a period
@@ -400,7 +400,7 @@ void CKtChildFrame::RunMultiDayCommand(std::uint32_t id, CViewCutPage* page)
         page->OnIntradayPage();
         CKtChildFrame* shown = GetCurrentChildFrame();
         CViewCutPage* opened = shown ? shown->GetActivePage() : nullptr;
-        if (opened && opened != page && !opened->IsReportView()) shown->RunMultiDayCommand(id, opened);
+        if (opened && opened != page && !opened->IsReportView()) shown->Commands().RunMultiDayCommand(id, opened);
         return;
     }
     // A composite page delivers to its inner page, else to itself.

@@ -121,13 +121,13 @@ bool ReplayExcluded(std::uint32_t id, CViewCutPage* page)
 
 } // namespace
 
-bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
+bool FrameCommands::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
 {
     MenuCommandServices& services = GetMenuCommandServices();
     if (id == kGoToTimeCommand) {
         // On OK the K-line page of the view (its technical-analysis pane) goes to the date.
         int date = 0;
-        if (services.RunGoToTimeDialog(this, &date) == plat::IDOK && page)
+        if (services.RunGoToTimeDialog(&m_frame, &date) == plat::IDOK && page)
             if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page->GetTrendPane(kViewKindStockTech)))
                 tech->SearchByTime(date);
         return true;
@@ -135,7 +135,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
     for (const DialogCommand& d : kDialogCommands) {
         if (d.id != id) continue;
         if ((d.needsPage && !page) || ReplayExcluded(id, page)) return true;
-        const int result = services.RunDialog(d.dialogClass, this);
+        const int result = services.RunDialog(d.dialogClass, &m_frame);
         // After the account login the trading client logs in with the account just stored.
         if (id == kTitleWebLoginCommand && result == plat::IDOK)
             if (CDlgToolBarInfoXiaDan* order = FindOrderEntryBar())
@@ -144,12 +144,12 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
     }
     for (const WindowCommand& w : kWindowCommands) {
         if (w.id != id) continue;
-        if (!w.needsPage || page) services.ShowWindow(w.windowClass, this);
+        if (!w.needsPage || page) services.ShowWindow(w.windowClass, &m_frame);
         return true;
     }
     for (const SettingsPage& s : kSettingsPages) {
         if (s.id != id) continue;
-        services.RunDialog("OpenSystemSettings " + std::to_string(s.page), this);
+        services.RunDialog("OpenSystemSettings " + std::to_string(s.page), &m_frame);
         return true;
     }
     for (const ExpressCommand& e : kExpressCommands) {
@@ -157,7 +157,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         CApiCompile* api = ApiCompileInstance();
         if (!api) return true;
         if (id == kCmdAlarmManager) {
-            if (plat::Window* main = mainWindowOf(*this)) main->send(plat::registerMessage(kMsgCompileData), 1, 0);
+            if (plat::Window* main = mainWindowOf(m_frame)) main->send(plat::registerMessage(kMsgCompileData), 1, 0);
         }
         ExpressRequest request;
         request.text = e.title;
@@ -167,7 +167,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         }
         request.kind = std::int32_t(std::uint16_t(e.kind));
         request.value = e.flags;
-        if (e.owner) request.reserved[0] = std::intptr_t(this->id());
+        if (e.owner) request.reserved[0] = std::intptr_t(m_frame.id());
         const std::intptr_t answer = api->OpenExpressIfBound(kExpressOpenMode, &request);
         if (id == kCmdAlarmManager) alarmManagerWindow() = answer;
         if (e.focusAfter) {
@@ -177,8 +177,8 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
     }
     switch (id) {
     case kCmdFormulaManager:
-        if (CApiCompile* api = ApiCompileInstance()) api->OpenCompile(std::intptr_t(this->id()), nullptr, 0);
-        if (plat::Window* main = mainWindowOf(*this)) main->setFocus();
+        if (CApiCompile* api = ApiCompileInstance()) api->OpenCompile(std::intptr_t(m_frame.id()), nullptr, 0);
+        if (plat::Window* main = mainWindowOf(m_frame)) main->setFocus();
         return true;
     case kCmdInsertPage:
         if (page) {
@@ -192,17 +192,17 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         OpenChildFrame(kWebPageViewType, nullptr, 1);
         return true;
     case kCmdDrawToolBar:
-        if (auto* main = AsProgramMainFrame(mainWindowOf(*this))) MainFrameToggleDrawToolBar(main);
+        if (auto* main = AsProgramMainFrame(mainWindowOf(m_frame))) MainFrameToggleDrawToolBar(main);
         return true;
     case kCmdStatusBar:
-        if (auto* main = AsProgramMainFrame(mainWindowOf(*this))) {
+        if (auto* main = AsProgramMainFrame(mainWindowOf(m_frame))) {
             // The status bar is one of the frame's dialog bars, found by its type.
             if (plat::ControlBar* bar = MainFrameFindBar(main, kStatusStripBarKey))
                 main->showControlBar(*bar, !main->isControlBarVisible(*bar));
         }
         return true;
     case kCmdTicker:
-        ToggleNewsTicker(AsProgramMainFrame(mainWindowOf(*this)));
+        ToggleNewsTicker(AsProgramMainFrame(mainWindowOf(m_frame)));
         return true;
     default:
         return false;

@@ -166,24 +166,24 @@ void ApplyColorTemplate(const std::string& name)
 
 } // namespace
 
-bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
+bool FrameCommands::RunMenuToolCommand(std::uint32_t id)
 {
     MenuCommandServices& services = GetMenuCommandServices();
-    plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(*this));
-    CViewCutPage* page = GetActivePage();
+    plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(m_frame));
+    CViewCutPage* page = m_frame.GetActivePage();
     switch (id) {
     case kCmdUpdateNotes: {
         const std::string ip = IniGetStringDef(kUpdateNotesSection, kUpdateNotesKey, "", settingFile(kUpdateNotesFile));
         // Only a host with an optional port: the text must not reach another scheme or a user part.
         if (!IsBareHostAndPort(ip)) {
             WriteRunLog("update notes: no valid server in F10.cfg");
-            plat::messageBox(this, kUpdateNotesNoServer, kPromptCaption);
+            plat::messageBox(&m_frame, kUpdateNotesNoServer, kPromptCaption);
             return true;
         }
         // The desktop's own opener shows it, so that the information page keeps its instrument.
         if (!services.OpenUrl("http://" + ip + kUpdateNotesPage)) {
             WriteRunLog("update notes: the desktop opener refused the address");
-            plat::messageBox(this, kUpdateNotesNoOpener, kPromptCaption, plat::MB_ICONWARNING);
+            plat::messageBox(&m_frame, kUpdateNotesNoOpener, kPromptCaption, plat::MB_ICONWARNING);
         }
         return true;
     }
@@ -199,10 +199,10 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
         if (path.empty()) {
             std::string named;
             for (const std::string& name : names) named += (named.empty() ? "" : kCalculatorNameSeparator) + name;
-            plat::messageBox(this, kCalculatorMissing[0] + named + kCalculatorMissing[1], kPromptCaption, plat::MB_ICONWARNING);
+            plat::messageBox(&m_frame, kCalculatorMissing[0] + named + kCalculatorMissing[1], kPromptCaption, plat::MB_ICONWARNING);
         }
         else if (!services.StartProgram(path, &error))
-            plat::messageBox(this, kCalculatorFailed[0] + path + kCalculatorFailed[1], kPromptCaption, plat::MB_ICONWARNING);
+            plat::messageBox(&m_frame, kCalculatorFailed[0] + path + kCalculatorFailed[1], kPromptCaption, plat::MB_ICONWARNING);
         return true;
     }
     case kCmdTemplateBlack:
@@ -210,7 +210,7 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
         const std::string name = id == kCmdTemplateBlack ? kBlackTemplate : kWhiteTemplate;
         ApplyColorTemplate(name);
         IniWriteString(kPageStyleSection, kColorTemplateKey, name, settingFile(kWindowStyleFile));
-        RefreshAllFrames();
+        m_frame.RefreshAllFrames();
         return true;
     }
     case kCmdRestoreDefaults: {
@@ -220,14 +220,14 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
             // A copy already made stays; the next one is still tried.
             if (!plat::copyFile(target + kBackupSuffix, target)) ok = false;
         }
-        plat::messageBox(this, ok ? kRestoredText : kRestoreFailedText, main ? main->text() : std::string());
+        plat::messageBox(&m_frame, ok ? kRestoredText : kRestoreFailedText, main ? main->text() : std::string());
         return true;
     }
     case kCmdFullScreen:
         RunFullScreen();
         return true;
     case kCmdOpenMainWindow:
-        if (plat::Window* w = mainWindowOf(*this)) w->show(w->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNA);
+        if (plat::Window* w = mainWindowOf(m_frame)) w->show(w->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNA);
         return true;
     case kCmdTrayExit:
         if (main) {
@@ -237,39 +237,39 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
         }
         return true;
     case kCmdMiniWindow:
-        if (main) services.ShowWindow("CDlgMini", this);
+        if (main) services.ShowWindow("CDlgMini", &m_frame);
         return true;
     case kCmdAlarmSwitch:
-        OnCompileData(40, IsAlarmListAlive() ? 0 : 1);
+        m_frame.OnCompileData(40, IsAlarmListAlive() ? 0 : 1);
         return true;
     case kCmdAlarmSettings:
-        OnCompileData(42, 0);
+        m_frame.OnCompileData(42, 0);
         return true;
     case kCmdNewAlarmSystem: {
         // The settings sheet over the alarm list, both made once; the list keeps its state.
         const plat::Window* list = plat::Window::fromId(plat::WindowId(GetAlarmListWindow()));
         const bool listShown = list && list->isVisible();
-        OnCompileData(42, 0);
-        if (listShown) OnCompileData(41, 1);
+        m_frame.OnCompileData(42, 0);
+        if (listShown) m_frame.OnCompileData(41, 1);
         return true;
     }
     case kCmdAlarmList:
-        OnCompileData(41, 1);
+        m_frame.OnCompileData(41, 1);
         return true;
     case kCmdIntervalReport: {
         // The weekday before today and 30 days before it; the opener copies the active report's range.
         const IntervalDates d = GetIntervalReportDates(GetDateYYYYMMDD());
-        services.RunDialog("CPhaseSortItem " + std::to_string(d.start) + " " + std::to_string(d.end), mainWindowOf(*this));
+        services.RunDialog("CPhaseSortItem " + std::to_string(d.start) + " " + std::to_string(d.end), mainWindowOf(m_frame));
         return true;
     }
     case kCmdDoubleKLine: {
         if (!isKLinePage(page)) return true;
         const int period = page->GetPeriod();
         if (period == kChartPeriodMultiDay || period == kChartPeriodTwoHours || period == kChartPeriodFourHours) {
-            plat::messageBox(this, kDoubleKLineRefused, {}, plat::MB_OK);
+            plat::messageBox(&m_frame, kDoubleKLineRefused, {}, plat::MB_OK);
             return true;
         }
-        services.RunDialog("CDoubleKLine", this);
+        services.RunDialog("CDoubleKLine", &m_frame);
         return true;
     }
     default:
@@ -277,9 +277,9 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
     }
 }
 
-void CKtChildFrame::RunFullScreen()
+void FrameCommands::RunFullScreen()
 {
-    auto* frame = dynamic_cast<plat::FrameWindow*>(mainWindowOf(*this));
+    auto* frame = dynamic_cast<plat::FrameWindow*>(mainWindowOf(m_frame));
     if (!frame) return;
     if (!HasMenuOption(kOptionFullScreen)) {
         OstMessageBox(frame, kFullScreenPrompt, kPromptCaption, kFullScreenBoxStyle, 0, false, kFullScreenRememberKey);
@@ -295,17 +295,17 @@ void CKtChildFrame::RunFullScreen()
     frame->recalcLayout();
 }
 
-bool CKtChildFrame::RunMenuSessionCommand(std::uint32_t id)
+bool FrameCommands::RunMenuSessionCommand(std::uint32_t id)
 {
     MenuCommandServices& services = GetMenuCommandServices();
     switch (id) {
     case kCmdConnect:
         DeleteQuoteCacheFolders();
-        ReleaseTrendFiles();
-        Login(0);
+        m_frame.ReleaseTrendFiles();
+        m_frame.Login(0);
         return true;
     case kCmdDisconnect:
-        Logout(-1);
+        m_frame.Logout(-1);
         return true;
     case kCmdReinitialise:
         RunReinitialiseData(true);
@@ -314,13 +314,13 @@ bool CKtChildFrame::RunMenuSessionCommand(std::uint32_t id)
         RunReinitialiseData(false);
         return true;
     case kCmdShowDownloads:
-        services.ShowWindow("DownloadWindows 1", this);
+        services.ShowWindow("DownloadWindows 1", &m_frame);
         return true;
     case kCmdStockBatch: {
         const int state = services.StockSessionState();
         if (state < 0) return true;
         if (state == 0) {
-            plat::messageBox(this, kSessionDeadText, kPromptCaption, plat::MB_ICONWARNING);
+            plat::messageBox(&m_frame, kSessionDeadText, kPromptCaption, plat::MB_ICONWARNING);
             return true;
         }
         services.RunStockBatch();
@@ -330,43 +330,43 @@ bool CKtChildFrame::RunMenuSessionCommand(std::uint32_t id)
         RunChangePassword();
         return true;
     case kCmdCommOptions:
-        OpenCommSettings(*this);
+        OpenCommSettings(m_frame);
         return true;
     default:
         return false;
     }
 }
 
-void CKtChildFrame::RunReinitialiseData(bool fullReset)
+void FrameCommands::RunReinitialiseData(bool fullReset)
 {
     MenuCommandServices& services = GetMenuCommandServices();
     if (fullReset) {
         DeleteQuoteCacheFolders();
-        ReleaseTrendFiles();
+        m_frame.ReleaseTrendFiles();
     }
     services.PostAppThreadMessage(kShowConnectingMessage);
     services.ClearBourseTable();
-    services.RunDataDownload(this, kDownloadModeAfterConnect);
+    services.RunDataDownload(&m_frame, kDownloadModeAfterConnect);
     services.PostAppThreadMessage(kCloseConnectingMessage);
     if (!fullReset) return;
-    ReloadAfterDownload();
-    post(plat::registerMessage(kMsgGetMain), plat::registerMessage(kMsgGetMain) + kAfterConnectRequest, 0);
+    m_frame.ReloadAfterDownload();
+    m_frame.post(plat::registerMessage(kMsgGetMain), plat::registerMessage(kMsgGetMain) + kAfterConnectRequest, 0);
 }
 
-void CKtChildFrame::RunChangePassword()
+void FrameCommands::RunChangePassword()
 {
     PasswordBlock block{};
     const std::string user = GetSiteUserName();
     std::memcpy(block.data(), user.data(), std::min(user.size(), kPasswordBlockSize - 1));
-    if (GetMenuCommandServices().RunChangePassword(block, this) != plat::IDOK) return;
+    if (GetMenuCommandServices().RunChangePassword(block, &m_frame) != plat::IDOK) return;
     std::vector<std::uint8_t> request(kChangePasswordSize, 0);
     PutRequestU16(request, kRequestTypeAt, kChangePasswordType);
     request[kRequestSerialAt] = NextRequestSerial(kRequestSerialStep);
     // The owner word is the frame's handle, never its address.
-    PutRequestU32(request, kRequestOwnerAt, GetFrameTimerId());
+    PutRequestU32(request, kRequestOwnerAt, m_frame.GetFrameTimerId());
     PutRequestU16(request, kRequestCountAt, kChangePasswordUnits);
     std::memcpy(request.data() + kChangePasswordBlockOffset, block.data(), kPasswordBlockSize);
-    PostRequest(request.data(), int(request.size()), kChangePasswordFlags, kChangePasswordKind);
+    m_frame.PostRequest(request.data(), int(request.size()), kChangePasswordFlags, kChangePasswordKind);
     // The passwords leave the memory with the request.
     std::fill(request.begin(), request.end(), 0);
     block.fill(0);

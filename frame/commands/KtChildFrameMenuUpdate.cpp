@@ -77,10 +77,10 @@ void setMenuText(plat::CmdUi& ui, const char* text)
 
 } // namespace
 
-bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateCommandRange(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
-    CViewCutPage* page = GetActivePage();
+    CViewCutPage* page = m_frame.GetActivePage();
     if (page && page->OnUpdateCommand(ui) != 0) return true;
     if (!page) {
         if (std::find(std::begin(kEnabledWithoutPage), std::end(kEnabledWithoutPage), id) != std::end(kEnabledWithoutPage)) {
@@ -92,7 +92,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     const formula::FormulaParamInfo* code = page ? page->GetCurrentCode() : nullptr;
     const int codeKind = code ? code->first : 0;
     const int market = code ? code->market : 0;
-    plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(*this));
+    plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(m_frame));
     CKtDrawObj* figure = page ? page->GetSubFigure() : nullptr;
 
     if (id >= kCmdPeriodFirst && id <= kCmdPeriodExtraLast && (id <= kCmdPeriodLast || id >= kCmdPeriodExtraFirst)) {
@@ -162,13 +162,13 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         ui.setRadio(IsAlarmListAlive());
         break;
     case kCmdFuturesClasses:
-        BuildFuturesClassMenu(*this, ui);
+        BuildFuturesClassMenu(m_frame, ui);
         return true;
     case kCmdShSzRanking:
-        BuildSHSZRankingMenu(*this, ui);
+        BuildSHSZRankingMenu(m_frame, ui);
         return true;
     case kCmdHkRanking:
-        BuildHKRankingMenu(*this, ui);
+        BuildHKRankingMenu(m_frame, ui);
         return true;
     case 30070:
         if (page) ui.enable(isChartKind(kind));
@@ -248,7 +248,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         break;
     case kCmdRightPanel: {
         if (!isOwnMenuItem(ui)) break;
-        ui.setText(IsRightPanelShown() ? kHideRightBarText : kShowRightBarText);
+        ui.setText(m_frame.IsRightPanelShown() ? kHideRightBarText : kShowRightBarText);
         break;
     }
     case kCmdFullScreen:

@@ -252,25 +252,25 @@ bool ImportBlockFile(const std::string& path, const std::string& blockName)
     return true;
 }
 
-bool CKtChildFrame::OnToolCommand(std::uint32_t id)
+bool FrameCommands::OnToolCommand(std::uint32_t id)
 {
-    CViewCutPage* page = GetActivePage();
+    CViewCutPage* page = m_frame.GetActivePage();
     m_nLastPageCommand = id;
     MenuCommandServices& services = GetMenuCommandServices();
     switch (id) {
-    case kToolScreening: services.ShowWindow("NalDlgSrvCondition", this); return true;
-    case kCmdScreenCapture: services.RunDialog("CCatchScreenDlg", this); return true;
-    case kToolLabelButtons: services.RunDialog("CDlgLabelSetting", this); return true;
-    case kToolIndicatorTabs: services.RunDialog("CDlgTechLabelSetting", this); return true;
-    case kToolRightTabs: services.RunDialog("CDlgRightTabSetting", this); return true;
-    case kToolUserIndicators: services.RunDialog("CUserTechDistribute", this); return true;
+    case kToolScreening: services.ShowWindow("NalDlgSrvCondition", &m_frame); return true;
+    case kCmdScreenCapture: services.RunDialog("CCatchScreenDlg", &m_frame); return true;
+    case kToolLabelButtons: services.RunDialog("CDlgLabelSetting", &m_frame); return true;
+    case kToolIndicatorTabs: services.RunDialog("CDlgTechLabelSetting", &m_frame); return true;
+    case kToolRightTabs: services.RunDialog("CDlgRightTabSetting", &m_frame); return true;
+    case kToolUserIndicators: services.RunDialog("CUserTechDistribute", &m_frame); return true;
     case kCmdOrderEntryBar: toggleOrderBar(); return true;
-    case kSignalTrading: services.ShowWindow("CReplayDlg", this); return true;
+    case kSignalTrading: services.ShowWindow("CReplayDlg", &m_frame); return true;
     case kToolServerDownload:
-        if (HasUserRight(kServerDownloadRight)) services.RunDialog("CDlgServerDownload 30911", this);
-        else plat::messageBox(this, kNoRightText, {}, plat::MB_OK);
+        if (HasUserRight(kServerDownloadRight)) services.RunDialog("CDlgServerDownload 30911", &m_frame);
+        else plat::messageBox(&m_frame, kNoRightText, {}, plat::MB_OK);
         return true;
-    case kToolTarvish: startTarvish(this); return true;
+    case kToolTarvish: startTarvish(&m_frame); return true;
     case kCmdRankGrid: return true;
     case kToolStockPool: {
         CKtChildFrame* current = GetCurrentChildFrame();
@@ -279,12 +279,12 @@ bool CKtChildFrame::OnToolCommand(std::uint32_t id)
         current->PostRequest(packet.data(), int(packet.size()), 1, 1);
         DragDataInfo info;
         info.SetText(kStockPoolName);
-        send(plat::registerMessage(kMsgCompileDragData), kToolDragBlock, plat::LParam(&info));
+        m_frame.send(plat::registerMessage(kMsgCompileDragData), kToolDragBlock, plat::LParam(&info));
         return true;
     }
     case kToolPasswordRetrieval:
         if (CommConnection* stock = GetCommDataManager().GetConnection(1))
-            stock->SetCommOptions(kToolPasswordDialogs, std::intptr_t(GetFrameWnd()), std::intptr_t(GetFrameWnd()));
+            stock->SetCommOptions(kToolPasswordDialogs, std::intptr_t(m_frame.GetFrameWnd()), std::intptr_t(m_frame.GetFrameWnd()));
         return true;
     case kCmdRankGridAlt: services.RunMenuAction(kToolMultiActionText); return true;
     default: break;
@@ -292,7 +292,7 @@ bool CKtChildFrame::OnToolCommand(std::uint32_t id)
     if (!page) page = toolReportPage();
     if (!page) return true;
     if (id == kToolColumnGroups) {
-        services.RunDialog("CDlgTableSetting 30842", this);
+        services.RunDialog("CDlgTableSetting 30842", &m_frame);
         return true;
     }
     if (id >= kMktOptionFirst && id <= kRankCommandEnd) {
@@ -311,12 +311,12 @@ bool CKtChildFrame::OnToolCommand(std::uint32_t id)
     return true;
 }
 
-plat::LParam CKtChildFrame::OnPeriodMessage(plat::WParam w, plat::LParam)
+plat::LParam FrameCommands::OnPeriodMessage(plat::WParam w, plat::LParam)
 {
     if (w < kCmdPeriodFirst || w > kCmdMultiDayPeriod) return 1;
-    CViewCutPage* page = GetActivePage();
+    CViewCutPage* page = m_frame.GetActivePage();
     if (!page) return 1;
-    if (!IsFrameViewType(-1)) {
+    if (!m_frame.IsFrameViewType(-1)) {
         // The period shows in the quote/chart frame, opened on the instrument.
         StockUserInfo* stock = page->GetCurrentStock();
         CKtChildFrame* chart = OpenChildFrame(kPeriodFrameView);
@@ -335,9 +335,9 @@ plat::LParam CKtChildFrame::OnPeriodMessage(plat::WParam w, plat::LParam)
     return 1;
 }
 
-plat::LParam CKtChildFrame::OnPageCommandRelay(plat::WParam, plat::LParam)
+plat::LParam FrameCommands::OnPageCommandRelay(plat::WParam, plat::LParam)
 {
-    if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, kCmdIntraday, 0);
+    if (CViewCutPage* page = m_frame.GetActivePage()) page->send(plat::WM_COMMAND, kCmdIntraday, 0);
     return 0;
 }
 
@@ -360,21 +360,21 @@ bool IsHelpDownloadShown()
     return progress && progress->GetStatusText() == kHelpDownloadText;
 }
 
-void CKtChildFrame::OnHelpFile()
+void FrameCommands::OnHelpFile()
 {
-    if (OpenHelpFile(this)) return;
+    if (OpenHelpFile(&m_frame)) return;
     const std::string path = toolSettingFile(kHelpFile);
-    if (plat::messageBox(this, kHelpAskText, kHelpCaption, plat::MB_ICONWARNING | plat::MB_YESNO) != plat::IDYES) return;
+    if (plat::messageBox(&m_frame, kHelpAskText, kHelpCaption, plat::MB_ICONWARNING | plat::MB_YESNO) != plat::IDYES) return;
     if (GetConnectionCount() == 0) {
-        plat::messageBox(this, kHelpNoConnectionText, kHelpCaption, plat::MB_ICONWARNING);
+        plat::messageBox(&m_frame, kHelpNoConnectionText, kHelpCaption, plat::MB_ICONWARNING);
         return;
     }
     auto request = BuildInfoFileRequest(path, NextRequestSerial(1), false, 0, 0);
     if (!request || request->empty()) return;
     // To the quote server: the request names no instrument, so no kind would be found for it
     // and it would be dropped, the progress window waiting for good.
-    PostRequest(request->data(), int(request->size()), 1, kHelpServerKind);
-    auto progress = std::make_unique<CProgressDlg>(this, nullptr);
+    m_frame.PostRequest(request->data(), int(request->size()), 1, kHelpServerKind);
+    auto progress = std::make_unique<CProgressDlg>(&m_frame, nullptr);
     if (!progress->Create()) return;
     progress->SetStatusText(kHelpDownloadText);
     progress->cancelKind = kHelpProgressMode;
@@ -383,7 +383,7 @@ void CKtChildFrame::OnHelpFile()
     SetDataTaskProgressDlg(std::move(progress));
 }
 
-bool CKtChildFrame::OnUpdateOnlineHelp(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateOnlineHelp(plat::CmdUi& ui)
 {
     if (!ui.menu()) return false;
     const std::string text = IniGetStringDef(kOnlineHelpSection, kOnlineHelpKey, "", toolSettingFile(kOnlineHelpFile));
@@ -393,7 +393,7 @@ bool CKtChildFrame::OnUpdateOnlineHelp(plat::CmdUi& ui)
     return true;
 }
 
-void CKtChildFrame::OnServicePage()
+void FrameCommands::OnServicePage()
 {
     const std::string url = IniGetStringDef(kServiceSection, kServiceKey, "", toolSettingFile(kServiceFile));
     if (!url.empty() && IsWebLinkTarget(url)) GetMenuCommandServices().OpenUrl(url);

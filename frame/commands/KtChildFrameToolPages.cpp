@@ -61,14 +61,14 @@ const formula::FormulaParamInfo* toolStateCode(CViewCutPage* page)
 
 } // namespace
 
-bool CKtChildFrame::OnUpdateToolCommand(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateToolCommand(plat::CmdUi& ui)
 {
-    CViewCutPage* page = GetActivePage();
+    CViewCutPage* page = m_frame.GetActivePage();
     if (!page) return false;
     const std::uint32_t id = ui.id();
     if (id >= kToolStateCheckFirst && id <= kToolStateCheckLast) {
         if (page->GetViewKind() != kToolStateCheckKind) return false;
-        ui.setCheck(id == m_nLastPageCommand ? 1 : 0);
+        ui.setCheck(id == m_frame.Commands().m_nLastPageCommand ? 1 : 0);
         return true;
     }
     if (id == kToolStateBlockMenu) {
@@ -93,12 +93,12 @@ bool CKtChildFrame::OnUpdateToolCommand(plat::CmdUi& ui)
     return false;
 }
 
-bool CKtChildFrame::OnPageMenuCommand(std::uint32_t id)
+bool FrameCommands::OnPageMenuCommand(std::uint32_t id)
 {
-    CViewCutPage* page = GetActivePage();
-    if (!page && dynamic_cast<CKtHtmlView*>(activeView())) {
+    CViewCutPage* page = m_frame.GetActivePage();
+    if (!page && dynamic_cast<CKtHtmlView*>(m_frame.activeView())) {
         CKtChildFrame* chart = OpenChildFrame(kPageMenuChartView, nullptr, 0, nullptr, std::intptr_t(id));
-        if (chart && chart != this) {
+        if (chart && chart != &m_frame) {
             chart->send(plat::WM_COMMAND, id, 0);
             chart->setFocus();
         }
@@ -108,24 +108,24 @@ bool CKtChildFrame::OnPageMenuCommand(std::uint32_t id)
     return true;
 }
 
-bool CKtChildFrame::OnFinanceCommand(std::uint32_t id)
+bool FrameCommands::OnFinanceCommand(std::uint32_t id)
 {
     if (id != kCmdFinanceChart) return true;
-    if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, kCmdFinanceChart, 0);
+    if (CViewCutPage* page = m_frame.GetActivePage()) page->send(plat::WM_COMMAND, kCmdFinanceChart, 0);
     return true;
 }
 
-bool CKtChildFrame::OnUpdateFinanceCommand(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateFinanceCommand(plat::CmdUi& ui)
 {
     if (ui.id() != kCmdFinanceChart) return false;
-    CViewCutPage* page = GetActivePage();
+    CViewCutPage* page = m_frame.GetActivePage();
     StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
     const int market = stock ? stock->key.market : 0;
     ui.enable(stock && (GetMarketKind(market) & 0xF000) == kFinanceCategory && !IsStockMarketCode(market));
     return true;
 }
 
-plat::LParam CKtChildFrame::OnAllMenuMessage(plat::WParam w, plat::LParam l)
+plat::LParam FrameCommands::OnAllMenuMessage(plat::WParam w, plat::LParam l)
 {
     // The item record is an address: only this program's own menus send it.
     if (!l || plat::Ipc::cameFromOutside(plat::registerMessage(kMsgAllMenu), w, l)) return 0;
@@ -135,7 +135,7 @@ plat::LParam CKtChildFrame::OnAllMenuMessage(plat::WParam w, plat::LParam l)
     if (w >= kAllMenuBlockFirst && w <= kAllMenuBlockLast) {
         DragDataInfo info;
         info.SetText(text);
-        send(plat::registerMessage(kMsgCompileDragData), kAllMenuDragBlock, plat::LParam(&info));
+        m_frame.send(plat::registerMessage(kMsgCompileDragData), kAllMenuDragBlock, plat::LParam(&info));
         return 1;
     }
     if (w >= kPageFileFirst && w <= kAllMenuSplitLast) {
@@ -149,7 +149,7 @@ plat::LParam CKtChildFrame::OnAllMenuMessage(plat::WParam w, plat::LParam l)
     return 0;
 }
 
-bool CKtChildFrame::OnUpdateBlockFileMenu(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateBlockFileMenu(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
     if (id < kBlockFileMenuFirst || id > kBlockFileMenuLast) return false;
@@ -163,14 +163,14 @@ bool CKtChildFrame::OnUpdateBlockFileMenu(plat::CmdUi& ui)
     return true;
 }
 
-plat::LParam CKtChildFrame::OnArbitrageFormula(plat::WParam, plat::LParam l)
+plat::LParam FrameCommands::OnArbitrageFormula(plat::WParam, plat::LParam l)
 {
     // The text is an address on this program's heap, handed over by its own windows.
     if (!l) return 0;
     std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(l));
     formula::CExpression* formula = FindFormulaExpression(kArbitrageFormulaName, kArbitrageFormulaKind);
     if (!formula) {
-        plat::messageBox(this, kArbitrageMissingText, {}, plat::MB_OK);
+        plat::messageBox(&m_frame, kArbitrageMissingText, {}, plat::MB_OK);
         return 0;
     }
     if (CApiCompile* api = ApiCompileInstance())

@@ -162,7 +162,7 @@ plat::LParam CKtChildFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l
     }
     case kDataTaskStart:
     case kDataTaskStartToo:
-        StartDataTask(reinterpret_cast<DataTask*>(l));
+        Downloads().StartDataTask(reinterpret_cast<DataTask*>(l));
         return 0;
     case kDataTaskNotice:
         if (const auto* notice = reinterpret_cast<const DataTaskNotice*>(l))
@@ -176,7 +176,7 @@ plat::LParam CKtChildFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l
             task->wFlags = kDataTaskFileList;
             if (task->hWnd == 0)
                 task->hWnd = id();
-            StartDataTask(task);
+            Downloads().StartDataTask(task);
         }
         return 0;
     default:
@@ -184,12 +184,12 @@ plat::LParam CKtChildFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l
     }
 }
 
-void CKtChildFrame::StartDataTask(DataTask* task)
+void FrameDownloads::StartDataTask(DataTask* task)
 {
     if (!task)
         return;
     if (DataTaskBusyFlag().load() != 0) {
-        const int answer = plat::messageBox(DownloadMainWindow(this), kDataTaskStopQuestion, kDataTaskStopCaption,
+        const int answer = plat::messageBox(DownloadMainWindow(&m_frame), kDataTaskStopQuestion, kDataTaskStopCaption,
                                             plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2);
         if (answer == plat::IDYES)
             DataTaskBusyFlag() = 0;  // the running task stops at its next look
@@ -200,7 +200,7 @@ void CKtChildFrame::StartDataTask(DataTask* task)
     task->wFlags &= static_cast<std::uint16_t>(~kDataTaskPending);
     copy.wFlags &= static_cast<std::uint16_t>(~kDataTaskPending);
     if (!plat::isWindow(copy.hWnd))
-        copy.hWnd = id();
+        copy.hWnd = m_frame.id();
     try {
         std::thread(DataTaskThread, std::move(copy)).detach();
     } catch (const std::system_error&) {
@@ -243,10 +243,10 @@ plat::LParam CKtChildFrame::OnDownloadMessage(plat::WParam w, plat::LParam l)
     case kExpandPacked:
         return ExpandPackedDownload(reinterpret_cast<const PackedDownload*>(l));
     case kImportDownloadedFormula:
-        ImportDownloadedFormula(w, reinterpret_cast<const HttpResult*>(l));
+        Downloads().ImportDownloadedFormula(w, reinterpret_cast<const HttpResult*>(l));
         return 0;
     case kImportExpressFormula: {
-        const int result = ImportDownloadedFormula(w, reinterpret_cast<const HttpResult*>(l));
+        const int result = Downloads().ImportDownloadedFormula(w, reinterpret_cast<const HttpResult*>(l));
         if (result != 0) {
             const plat::WindowId main = DownloadMainWindow(this);
             const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
@@ -260,7 +260,7 @@ plat::LParam CKtChildFrame::OnDownloadMessage(plat::WParam w, plat::LParam l)
     }
 }
 
-int CKtChildFrame::ImportDownloadedFormula(plat::WParam /*w*/, const HttpResult* result)
+int FrameDownloads::ImportDownloadedFormula(plat::WParam /*w*/, const HttpResult* result)
 {
     if (!result)
         return 0;
@@ -271,7 +271,7 @@ int CKtChildFrame::ImportDownloadedFormula(plat::WParam /*w*/, const HttpResult*
     return static_cast<int>(out);
 }
 
-bool CKtChildFrame::SaveServerPlugin(const std::uint8_t* answer, std::size_t length, std::int32_t value,
+bool FrameDownloads::SaveServerPlugin(const std::uint8_t* answer, std::size_t length, std::int32_t value,
                                      std::intptr_t* out, std::uint32_t flags)
 {
     std::string name;
@@ -301,19 +301,19 @@ bool CKtChildFrame::SaveServerPlugin(const std::uint8_t* answer, std::size_t len
     return true;
 }
 
-int CKtChildFrame::CheckUpgrade(int mode) { return RunUpgradeCheck(mode, this); }
+int FrameDownloads::CheckUpgrade(int mode) { return RunUpgradeCheck(mode, &m_frame); }
 
-void CKtChildFrame::OnMakeVersionFile()
+void FrameDownloads::OnMakeVersionFile()
 {
     std::vector<OstFileVersion> list;
-    WriteVersionFile(list, 1, this);
+    WriteVersionFile(list, 1, &m_frame);
 }
 
-bool CKtChildFrame::OnServerManager()
+bool FrameDownloads::OnServerManager()
 {
     if (!IsServerMode())
         return false;
-    return OpenServerManager(this);
+    return OpenServerManager(&m_frame);
 }
 
 bool IsDownloadCommand(std::uint32_t id)
@@ -322,7 +322,7 @@ bool IsDownloadCommand(std::uint32_t id)
            id == kCmdServerManager;
 }
 
-bool CKtChildFrame::RouteDownloadCommand(std::uint32_t id)
+bool FrameDownloads::RouteDownloadCommand(std::uint32_t id)
 {
     switch (id) {
     case ID_UPGRADE_AUTOMATIC:

@@ -74,9 +74,9 @@ int launchInfoProgram(const std::string& link, const std::string& parameters, co
 
 } // namespace
 
-std::string CKtChildFrame::ActivePageCodeText()
+std::string FrameInfoLinks::ActivePageCodeText()
 {
-    CViewCutPage* page = GetActivePage();
+    CViewCutPage* page = m_frame.GetActivePage();
     StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
     return stock ? stock->key.codeText() : std::string();
 }
@@ -93,7 +93,7 @@ void PostInfoSpecialRequest(CKtChildFrame* target, const std::string& section, c
     target->PostRequest(request->data(), int(request->size()), 1, 0);
 }
 
-int CKtChildFrame::OpenInfoItem(const std::string& link, const std::string& section, const std::string& title)
+int FrameInfoLinks::OpenInfoItem(const std::string& link, const std::string& section, const std::string& title)
 {
     CKtChildFrame* current = GetCurrentChildFrame();
     if (!current) return 0;
@@ -116,7 +116,7 @@ int CKtChildFrame::OpenInfoItem(const std::string& link, const std::string& sect
     return result;
 }
 
-int CKtChildFrame::OpenInfoLink(CKtChildFrame* current, const std::vector<std::string>& f, const std::string& section)
+int FrameInfoLinks::OpenInfoLink(CKtChildFrame* current, const std::vector<std::string>& f, const std::string& section)
 {
     const int kind = ClassifyLinkKind(f[1]);
     if (kind == kLinkKindOrderProgram) {
@@ -136,7 +136,7 @@ int CKtChildFrame::OpenInfoLink(CKtChildFrame* current, const std::vector<std::s
         WriteRunLog("info link refused: " + f[0]);
         return 0;
     }
-    const std::string target = ExpandLinkTarget(f[0], kind, LoginLinkFill(current->ActivePageCodeText()));
+    const std::string target = ExpandLinkTarget(f[0], kind, LoginLinkFill(current->InfoLinks().ActivePageCodeText()));
     if (kind == kLinkKindBrowser) return GetMenuCommandServices().OpenUrl(target) ? 1 : 0;
     info.SetText(target);
     const plat::WParam w = kind == kLinkKindUrlNoBar ? kInfoDragLinkNoBar : kInfoDragLink;
@@ -145,13 +145,13 @@ int CKtChildFrame::OpenInfoLink(CKtChildFrame* current, const std::vector<std::s
         return 1;
     }
     // Stock profiles show in their own page, given the calling page's instrument.
-    StockUserInfo* stock = GetActivePage() ? GetActivePage()->GetCurrentStock() : nullptr;
+    StockUserInfo* stock = m_frame.GetActivePage() ? m_frame.GetActivePage()->GetCurrentStock() : nullptr;
     CKtChildFrame* profile = OpenChildFrame(kViewInfo);
     CViewCutPage* page = profile ? profile->GetActivePage() : nullptr;
     if (!page) return 0;
     // The profile page is brought up with the calling page's instrument; opening a code page
     // here would take the user back to the chart.
-    if (profile != this) {
+    if (profile != &m_frame) {
         if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiActivate(profile);
         if (auto* info = dynamic_cast<CViewInfo*>(page); info && stock) info->SetCurrentCode(0x50, 0x60, stock->key);
         if (stock) page->ShowStock(stock, 1, 0, 0);
@@ -183,7 +183,7 @@ constexpr const char* kInfoMissingCaption = "提示";
 bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
 {
     const auto id = static_cast<std::int32_t>(command);
-    if ((id >= kInfoPageBrowser && id <= kCmdCommentaryPage) || id == kPageTypeInfo) return OnInfoSecondBranch(id);
+    if ((id >= kInfoPageBrowser && id <= kCmdCommentaryPage) || id == kPageTypeInfo) return InfoLinks().OnInfoSecondBranch(id);
     const bool fixed = id >= kInfoFixedFirst && id <= kInfoFixedLast;
     if (id < 0 && !fixed) return true;
     if (!fixed && (id < kInfoPageUserDefBase || id > kInfoPageUserDefLast)) return true;
@@ -208,11 +208,11 @@ bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
         if (fixed) plat::messageBox(this, kInfoMissingText, kInfoMissingCaption, plat::MB_ICONWARNING);
         return true;
     }
-    OpenInfoItem(link, section, title);
+    InfoLinks().OpenInfoItem(link, section, title);
     return true;
 }
 
-bool CKtChildFrame::OnUpdateInfoMenu(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateInfoMenu(plat::CmdUi& ui)
 {
     constexpr std::uint32_t kInfoLinkList = 28574;
     constexpr std::uint32_t kInfoOrderList = 28580;
@@ -235,7 +235,7 @@ bool CKtChildFrame::OnUpdateInfoMenu(plat::CmdUi& ui)
     }
 }
 
-bool CKtChildFrame::FillLinkListMenu(plat::CmdUi& ui, const char* section, std::uint32_t firstId)
+bool FrameCommandStates::FillLinkListMenu(plat::CmdUi& ui, const char* section, std::uint32_t firstId)
 {
     plat::Menu* menu = ui.menu();
     if (!menu || ui.subMenu()) return false;
@@ -256,7 +256,7 @@ bool CKtChildFrame::FillLinkListMenu(plat::CmdUi& ui, const char* section, std::
 }
 
 // No right carries a user function level here, so a service pop-up only offers the login hint.
-bool CKtChildFrame::OnUpdateServiceMenu(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateServiceMenu(plat::CmdUi& ui)
 {
     constexpr std::uint32_t kServiceMenuPlaceholder = 41122;
     constexpr const char* kServiceLoginHint = "请登陆!用户功能限制";

@@ -119,21 +119,21 @@ std::vector<InfoIndexRecord> commentaryRecords(const std::string& folder)
 
 } // namespace
 
-bool CKtChildFrame::ShowCommentaryFavourites(const std::string& folder)
+bool FrameInfoLinks::ShowCommentaryFavourites(const std::string& folder)
 {
     const std::vector<InfoIndexRecord> records = commentaryRecords(folder);
     if (records.empty()) return false;
-    GetMenuCommandServices().OpenInfoBrowser(this, kInfoCommentaryTitle, records, kInfoBrowserFavourites);
+    GetMenuCommandServices().OpenInfoBrowser(&m_frame, kInfoCommentaryTitle, records, kInfoBrowserFavourites);
     return true;
 }
 
-bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
+bool FrameInfoLinks::OnInfoSecondBranch(std::int32_t id)
 {
     MenuCommandServices& services = GetMenuCommandServices();
     switch (id) {
     case kInfoSuperStock:
     case kInfoForumSplit: {
-        CViewCutPage* page = GetActivePage();
+        CViewCutPage* page = m_frame.GetActivePage();
         StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
         CKtChildFrame* opened = OpenChildFrame(std::uint16_t(id));
         // The split page's placeholder steps aside for the page's unit (left red otherwise).
@@ -158,7 +158,7 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
         }
         return true;
     }
-    case kInfoProviderChoice: services.RunDialog("CKtDlgZiXunSetting", this); return true;
+    case kInfoProviderChoice: services.RunDialog("CKtDlgZiXunSetting", &m_frame); return true;
     case kInfoChat: StartChatProgram(&GetPostLoginState().service, nullptr, 1); return true;
     case kSideBarCommand: {
         plat::MdiFrame* main = ProgramMainFrame();
@@ -178,34 +178,34 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
         }
         return true;
     }
-    case kInfoSearch: services.ShowWindow("CDlgInfoSearch", this); return true;
+    case kInfoSearch: services.ShowWindow("CDlgInfoSearch", &m_frame); return true;
     case kInfoFavouritesCmd: {
         const std::string path = GetInfoDataSubDir({}) + kInfoFavouritesFile;
         if (!plat::fileExists(path)) {
-            plat::messageBox(this, kInfoFavouritesEmptyText, {}, plat::MB_OK);
+            plat::messageBox(&m_frame, kInfoFavouritesEmptyText, {}, plat::MB_OK);
             return true;
         }
-        services.OpenInfoBrowser(this, kInfoFavouritesTitle, ReadInfoIndexFile(path), kInfoBrowserFavourites);
+        services.OpenInfoBrowser(&m_frame, kInfoFavouritesTitle, ReadInfoIndexFile(path), kInfoBrowserFavourites);
         return true;
     }
     case kCmdCommentaryPage:
         // Asked for: the pushes may show the pop-up again.
         SetCommentaryClosedByUser(false);
         if (!ShowCommentaryFavourites(kInfoCommentaryFolder))
-            plat::messageBox(this, kInfoCommentaryEmpty, kInfoNoticeCaption, plat::MB_ICONWARNING);
+            plat::messageBox(&m_frame, kInfoCommentaryEmpty, kInfoNoticeCaption, plat::MB_ICONWARNING);
         return true;
     default: return true;
     }
 }
 
-bool CKtChildFrame::OnInfoToolCommand(std::uint32_t id)
+bool FrameCommands::OnInfoToolCommand(std::uint32_t id)
 {
     if (id == kInfoToolSend) {
         GetMenuCommandServices().ShowWindow("CInfoSend", GetMainFrameWindow());
         return true;
     }
     if (id >= kCmdScrollOn && id <= kCmdMenuIndicator) {
-        if (auto* quote = dynamic_cast<CViewQuote*>(GetActivePage())) {
+        if (auto* quote = dynamic_cast<CViewQuote*>(m_frame.GetActivePage())) {
             if (CKtDrawObj* figure = quote->GetSubFigure()) figure->OnCommand(id, 0);
         }
         return true;
@@ -216,35 +216,35 @@ bool CKtChildFrame::OnInfoToolCommand(std::uint32_t id)
     if (items.empty()) return true;
     const plat::Point at = plat::getCursorPos();
     const std::uint32_t chosen =
-        menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this);
+        menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, &m_frame);
     if (chosen < 1 || chosen > items.size()) return true;
-    OpenInfoItem(items[chosen - 1].first, kInfoProfileSection, items[chosen - 1].second);
-    GiveKeysToShownFrame(this);
+    m_frame.InfoLinks().OpenInfoItem(items[chosen - 1].first, kInfoProfileSection, items[chosen - 1].second);
+    GiveKeysToShownFrame(&m_frame);
     return true;
 }
 
 // 网上F10 is greyed while the tree lists nothing for it: its pop-up would not open.
-bool CKtChildFrame::OnUpdateInfoToolCommand(plat::CmdUi& ui)
+bool FrameCommandStates::OnUpdateInfoToolCommand(plat::CmdUi& ui)
 {
     if (ui.id() != kInfoToolProfile) return false;
     ui.enable(!onlineProfileItems(nullptr).empty());
     return true;
 }
 
-bool CKtChildFrame::OnServiceMenuCommand(std::uint32_t id)
+bool FrameCommands::OnServiceMenuCommand(std::uint32_t id)
 {
     if (id == kServicePlaceholderId) return true;
     std::string title, section;
     const std::string link = FindTreeItemLink(kServiceTreeFile, int(id - kServicePlaceholderId), &title, &section, nullptr);
     if (link.empty()) {
-        plat::messageBox(this, kServiceMissingText, kInfoNoticeCaption, plat::MB_ICONWARNING);
+        plat::messageBox(&m_frame, kServiceMissingText, kInfoNoticeCaption, plat::MB_ICONWARNING);
         return true;
     }
-    OpenServiceItem(link, section, title);
+    m_frame.InfoLinks().OpenServiceItem(link, section, title);
     return true;
 }
 
-int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& section, const std::string& title)
+int FrameInfoLinks::OpenServiceItem(const std::string& link, const std::string& section, const std::string& title)
 {
     const std::vector<std::string> f = SplitLinkFields(link);
     if (f.size() < 2) return 0;
@@ -258,13 +258,13 @@ int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& s
         }
         DragDataInfo info;
         info.request = kind;
-        info.SetText(kind == kLinkKindText ? f[0] : ExpandLinkTarget(f[0], kind, LoginLinkFill(current->ActivePageCodeText())));
+        info.SetText(kind == kLinkKindText ? f[0] : ExpandLinkTarget(f[0], kind, LoginLinkFill(current->InfoLinks().ActivePageCodeText())));
         current->send(plat::registerMessage(kMsgCompileDragData), kServiceDragLink, plat::LParam(&info));
         return 1;
     }
     if (f[1] == kServiceExpressWord) {
         CKtChildFrame* current = GetCurrentChildFrame();
-        CViewCutPage* page = GetActivePage();
+        CViewCutPage* page = m_frame.GetActivePage();
         if (!current || !page || !page->exists()) return 0;
         StockUserInfo* stock = page->GetCurrentStock();
         if (!stock || (stock->key.codeText() == "000001" && stock->name.empty())) return 0;
@@ -272,7 +272,7 @@ int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& s
         if (viewKind != 4 && viewKind != 5) page->send(plat::WM_COMMAND, kCmdTechAnalysis, 0);
         CApiCompile* api = ApiCompileInstance();
         if (!api) return 0;
-        if (f.size() < 3) return int(api->OpenCompile(std::intptr_t(id()), nullptr, 0) != 0);
+        if (f.size() < 3) return int(api->OpenCompile(std::intptr_t(m_frame.id()), nullptr, 0) != 0);
         if (f[2] == kServiceTechWord) {
             const std::intptr_t formula = api->FindExpression(&f[0]);
             if (formula) current->send(plat::registerMessage(kMsgCompileDragData), kServiceDragFormula, formula);
@@ -284,9 +284,9 @@ int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& s
     if (f[1] == kServiceInfoWord) {
         if (!plat::isSafeFileName(f[0])) return 0;
         if (ShowCommentaryFavourites(f[0])) return 1;
-        plat::messageBox(this, "没有发现任何<" + title + ">数据!", kInfoNoticeCaption, plat::MB_ICONWARNING);
+        plat::messageBox(&m_frame, "没有发现任何<" + title + ">数据!", kInfoNoticeCaption, plat::MB_ICONWARNING);
         return 0;
     }
-    PostInfoSpecialRequest(this, section, title, kServiceTreeFile);
+    PostInfoSpecialRequest(&m_frame, section, title, kServiceTreeFile);
     return 1;
 }

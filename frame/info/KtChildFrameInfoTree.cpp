@@ -79,7 +79,7 @@ std::int32_t AnswerInt32At(const std::uint8_t* p)
 
 } // namespace
 
-void CKtChildFrame::ForwardInfoAnswer(const CommEventRecord& record, int length)
+void FrameAnswers::ForwardInfoAnswer(const CommEventRecord& record, int length)
 {
     if (record.word4 != kEventSubKindWhole || !record.data || length < 20) return;
     const std::uint16_t type = std::uint16_t(record.data[0] | record.data[1] << 8);
@@ -96,7 +96,7 @@ void CKtChildFrame::ForwardInfoAnswer(const CommEventRecord& record, int length)
                       reinterpret_cast<plat::LParam>(buffer.data()));
 }
 
-void CKtChildFrame::RequestInfoTree(const CommEventRecord& record)
+void FrameAnswers::RequestInfoTree(const CommEventRecord& record)
 {
     ForwardInfoAnswer(record, record.received);
     PassToServiceGradeWindow(record);
@@ -113,17 +113,17 @@ void CKtChildFrame::RequestInfoTree(const CommEventRecord& record)
     config.ReadSiteInfo(site);
     const std::string user = plat::fromGbk(site.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth));
     std::vector<std::uint8_t> request;
-    if (!BuildInfoTreeRequest(user, version, std::int32_t(id()), request)) return;
+    if (!BuildInfoTreeRequest(user, version, std::int32_t(m_frame.id()), request)) return;
     connection->SendData(request.data(), int(request.size()));
 }
 
-void CKtChildFrame::OnInfoTreeAnswer(const CommEventRecord& record)
+void FrameAnswers::OnInfoTreeAnswer(const CommEventRecord& record)
 {
     ForwardInfoAnswer(record, record.received);
     PassToServiceGradeWindow(record);
     if (!record.data || record.received < 20) return;
     // Each frame takes the answer to its own request.
-    if (AnswerInt32At(record.data + 4) != std::int32_t(id())) return;
+    if (AnswerInt32At(record.data + 4) != std::int32_t(m_frame.id())) return;
     const std::int32_t size = AnswerInt32At(record.data + 16);
     if (size >= 0 && size <= record.received - 20) {
         InfoTable table;
@@ -131,10 +131,10 @@ void CKtChildFrame::OnInfoTreeAnswer(const CommEventRecord& record)
         if (ParseTableResponse(table, record.data + 20, std::size_t(size), error) == 0) BuildInfoTreePage(table, record);
     }
     const plat::MsgId msg = plat::registerMessage(kMsgGetMain);
-    post(msg, msg + kInfoTreeMainRequest, 0);
+    m_frame.post(msg, msg + kInfoTreeMainRequest, 0);
 }
 
-void CKtChildFrame::BuildInfoTreePage(InfoTable& table, const CommEventRecord& /*record*/)
+void FrameAnswers::BuildInfoTreePage(InfoTable& table, const CommEventRecord& /*record*/)
 {
     CInfoServiceUser& user = GetInfoServiceUser();
     const std::string level = user.m_strServiceLevel;

@@ -156,7 +156,7 @@ plat::LParam CKtChildFrame::OnCompileUpdateData(plat::WParam w, plat::LParam l)
     return 0;
 }
 
-int CKtChildFrame::ViewTypeOfCode(int kind, const std::string& text)
+int FrameOuterRequests::ViewTypeOfCode(int kind, const std::string& text)
 {
     if (kind == int(kDragReport)) return kViewReport;
     if (text.empty()) return MarketClassOf(CodeInfo::fromBytes(GetLastDragData().code).market) == kDragMarketClassBlocks ? kViewReport : -1;
@@ -182,14 +182,14 @@ int CKtChildFrame::ViewTypeOfCode(int kind, const std::string& text)
     return -1;
 }
 
-int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
+int FrameOuterRequests::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
 {
-    if (!IsFrameViewType(kSplitAnalysisViewType) || DragCtrlHeld()) return 0;
+    if (!m_frame.IsFrameViewType(kSplitAnalysisViewType) || DragCtrlHeld()) return 0;
     if (kind == kDragTypedCode || kind == kDragShow || kind == kDragShowOther) {
         if (!record) return 0;
         SetLastDragData(record);
     }
-    plat::View* active = activeView();
+    plat::View* active = m_frame.activeView();
     auto* view = dynamic_cast<CKtBaseView*>(active);
     if (!view) return 0;
     // A view inside a split view leaves the drop to the views.
@@ -203,7 +203,7 @@ int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
         return 0;
     StockUserInfo* stock = FindStockByCodeInfo(&code, false);
     if (!stock) return 0;
-    if (CViewCutPage* page = GetActivePage())
+    if (CViewCutPage* page = m_frame.GetActivePage())
         if (const StockUserInfo* shown = page->GetCurrentStock())
             if (IsMarketCategory(shown->key.market, stock->key.market) &&
                 GetSubMarket(shown->key.market) == GetSubMarket(stock->key.market))
@@ -217,7 +217,7 @@ int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
     return 1;
 }
 
-int CKtChildFrame::CheckDragTarget(std::uint32_t kind, DragDataInfo* record)
+int FrameOuterRequests::CheckDragTarget(std::uint32_t kind, DragDataInfo* record)
 {
     if (kind == kDragPageFile || kind == kDragLink || kind == kDragParam) return 1;
     if (kind == kDragTip || kind == kDragBrokers) return 0;
@@ -225,7 +225,7 @@ int CKtChildFrame::CheckDragTarget(std::uint32_t kind, DragDataInfo* record)
     if (kind >= kDragPageFirst && kind <= kDragPageLast) return 1;
     const int t = ViewTypeOfCode(int(kind), record->GetText());
     if (t == kCmdDrawToolBar) return kCmdDrawToolBar;
-    plat::Window* view = GetActiveViewEx();
+    plat::Window* view = m_frame.GetActiveViewEx();
     if (!view) return 1;
     auto* page = dynamic_cast<CViewCutPage*>(view);
     if (t == kPaneDetailView || t == kViewInfo || t == kViewStayHere) {
@@ -236,14 +236,14 @@ int CKtChildFrame::CheckDragTarget(std::uint32_t kind, DragDataInfo* record)
     if (dynamic_cast<CViewMenuPage*>(view)) return 1;
     if (!page) return 1;
     if (page->TestMultiMode(kDragMultiModeMask)) return 0;
-    if (dynamic_cast<CViewInfo*>(view) || IsFrameViewType(kPaneDetailView)) return 0;
-    const bool report = IsReportPageFrame(*this);
+    if (dynamic_cast<CViewInfo*>(view) || m_frame.IsFrameViewType(kPaneDetailView)) return 0;
+    const bool report = IsReportPageFrame(m_frame);
     if ((t == kViewStayHere || t == kMktUserManager) && report) return 0;
     if (!page->IsViewActive()) return 1;
     const int marketClass = DragMarketClass(*record);
     if (report) return t == kViewReport ? 0 : (marketClass == kDragMarketClassBlocks || t == -1 ? 0 : 1);
     if (t == kViewReport || marketClass == kDragMarketClassBlocks) return 1;
-    if (IsSplitPageFrame()) return 0;
+    if (m_frame.IsSplitPageFrame()) return 0;
     return IsStockMarketCode(CodeInfo::fromBytes(record->code).market) ? 1 : 0;
 }
 
@@ -260,9 +260,9 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
     if (kind == kDragCombination || kind == kDragBrokers || kind == kDragTip)
         return HandleInfoRequest(kind, reinterpret_cast<void*>(l));
     auto* record = reinterpret_cast<DragDataInfo*>(l);
-    int r = PreHandleDrag(kind, record);
+    int r = OuterRequests().PreHandleDrag(kind, record);
     if (r > 0) return 0;
-    if (r == 0) r = CheckDragTarget(kind, record);
+    if (r == 0) r = OuterRequests().CheckDragTarget(kind, record);
     if (r == kCmdDrawToolBar) {
         SendFrameCommand(*this, kCmdDrawToolBar);
         return 0;
@@ -349,7 +349,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
             view->OpenUrl(url, plain ? 0 : 1);
         if (record->request == kDragLinkHidden) {
             view->show(plat::SW_HIDE);
-            info->StartInfoCloseTimer();
+            info->OuterRequests().StartInfoCloseTimer();
         }
         return 0;
     }
@@ -417,7 +417,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         const std::uint16_t market = CodeInfo::fromBytes(record->code).market;
         char text[16];
         std::snprintf(text, sizeof text, "%x", unsigned(market & 0xF000));
-        ShowMarketInQuoteReportEx(text, market);
+        Commands().ShowMarketInQuoteReportEx(text, market);
         return 0;
     }
     default: break;
@@ -426,4 +426,4 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
     return HandleInfoRequest(kind, record);
 }
 
-void CKtChildFrame::StartInfoCloseTimer() { setTimer(m_hFrame + 1, kFrameCloseTimerMs); }
+void FrameOuterRequests::StartInfoCloseTimer() { m_frame.setTimer(m_frame.m_hFrame + 1, kFrameCloseTimerMs); }

@@ -108,7 +108,7 @@ bool PassPageAnswer(const CommEventRecord& record, const std::uint8_t* packet)
     return true;
 }
 
-int CKtChildFrame::InstallListFile(const ReceivedFileRecord* record)
+int FrameOuterRequests::InstallListFile(const ReceivedFileRecord* record)
 {
     if (!record || !record->bytes || record->size < ReceivedFileRecord::kDataAt) return 0;
     const std::uint8_t* p = record->bytes;
@@ -160,7 +160,7 @@ int FindInstrumentInAnswer(const std::string& code, std::uint8_t* out, std::size
     return 0;
 }
 
-int CKtChildFrame::UpdateInstrumentStatics(const std::uint8_t* answer, std::size_t length)
+int FrameOuterRequests::UpdateInstrumentStatics(const std::uint8_t* answer, std::size_t length)
 {
     if (!answer || length < kStaticsEntriesAt) return 0;
     const auto count = std::int16_t(ExchangeHalf(answer + kStaticsCountAt));
@@ -180,9 +180,9 @@ int CKtChildFrame::UpdateInstrumentStatics(const std::uint8_t* answer, std::size
         stock->SetQuotedPreClose(preClose);
         stock->SetQuotedVolumeBase(divisor);
         changed = true;
-        if (CViewCutPage* page = GetCurrentPage()) page->invalidate(true);
+        if (CViewCutPage* page = m_frame.GetCurrentPage()) page->invalidate(true);
     }
-    if (changed) RefreshCodeLists();
+    if (changed) m_frame.RefreshCodeLists();
     return 1;
 }
 

@@ -242,7 +242,7 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             return -1;
         }
         SetLastDragData(record);
-        const int type = ViewTypeOfCode(int(kInfoShow), record->GetText());
+        const int type = OuterRequests().ViewTypeOfCode(int(kInfoShow), record->GetText());
         CKtChildFrame* frame = type == -1 ? nullptr : OpenChildFrame(std::uint16_t(type), nullptr, 1, &GetLastDragData());
         return frame ? frame->HandleInfoRequest(kInfoShow, record) : 0;
     }

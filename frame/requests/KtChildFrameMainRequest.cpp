@@ -211,9 +211,9 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
         return 1;
     }
     case kMainRequestRefresh:
-        SendRefreshRequest(true);
+        OuterRequests().SendRefreshRequest(true);
         return provider;
-    case kMainRequestTableMarket: return SetTableMarket(std::uint16_t(std::uintptr_t(l) & 0xFFFF));
+    case kMainRequestTableMarket: return OuterRequests().SetTableMarket(std::uint16_t(std::uintptr_t(l) & 0xFFFF));
     case kMainRequestNotice: {
         std::unique_ptr<MainRequestNotice> record = takePayload<MainRequestNotice>();
         if (!record || !record->text) return 0;
@@ -239,16 +239,16 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
         return provider;
     case kMainRequestAfterConnect:
         CheckAlarmSetting(this);
-        SendRefreshRequest(false);
+        OuterRequests().SendRefreshRequest(false);
         return provider;
     case kMainRequestSessionReady: {
         const auto low = std::uint16_t(std::uintptr_t(l) & 0xFFFF);
         const auto high = std::uint16_t((std::uintptr_t(l) >> 16) & 0xFFFF);
         // Only bit 0 selects the stock login; the other bits are left as they come.
         if (low & 1)
-            PrepareStartupRequests(0, kStockLoginType);
+            Session().PrepareStartupRequests(0, kStockLoginType);
         else
-            PrepareStartupRequests(0, high);
+            Session().PrepareStartupRequests(0, high);
         setTimer(kUpdateCheckTimer, kUpdateCheckTimerMs);
         if (!IniGetStringDef(kMainReqOptionSectionName, kMainReqPromptUrlKeyName, "", GetFilterMenuCfgPath()).empty())
             setTimer(kPromptTimer, kPromptFirstMs);
@@ -263,7 +263,7 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
         return provider;
     }
     case kMainRequestServerAddress:
-        ApplyServerAddress(takePayload<ServerAddressAnswer>().get());
+        OuterRequests().ApplyServerAddress(takePayload<ServerAddressAnswer>().get());
         return provider;
     case kMainRequestMessageBox:
         if (std::unique_ptr<std::string> text = takePayload<std::string>()) {
@@ -272,7 +272,7 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
         }
         return provider;
     case kMainRequestUserGrade: ShowUserGradeDialog(true, this); return provider;
-    case kMainRequestGradePrompt: RunGradePrompt(takePayload<std::string>().get()); return provider;
+    case kMainRequestGradePrompt: OuterRequests().RunGradePrompt(takePayload<std::string>().get()); return provider;
     case kMainRequestGradeApply: {
         const std::uint32_t words[4] = {16, 0, 0x27, 0};
         std::uint8_t record[16];
@@ -287,25 +287,25 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
         return provider;
     }
     case kMainRequestLoginDone:
-        if (auto block = takePayload<LoginBlock>()) FinishLogin(*block);
+        if (auto block = takePayload<LoginBlock>()) Session().FinishLogin(*block);
         return 0;
     case kMainRequestListFile:
         if (outside) return 0;
-        return InstallListFile(reinterpret_cast<const ReceivedFileRecord*>(l));
+        return OuterRequests().InstallListFile(reinterpret_cast<const ReceivedFileRecord*>(l));
     default:
         return provider;
     }
 }
 
-void CKtChildFrame::SendRefreshRequest(bool full)
+void FrameOuterRequests::SendRefreshRequest(bool full)
 {
     if (full) LoadKeyboardOrder();
     std::uint8_t serial = NextRequestSerial(1);
     PagePacketList packets;
     CKtChildFrame* current = GetCurrentChildFrame();
     if (full && current) current->RefreshActivePage();
-    if (!full && FrameRequestIsViewType(this, kSplitAnalysisViewType)) {
-        CViewCutPage* page = GetActivePage();
+    if (!full && FrameRequestIsViewType(&m_frame, kSplitAnalysisViewType)) {
+        CViewCutPage* page = m_frame.GetActivePage();
         if (!page) return;
         if (page->IsMultiView()) {
             if (CKtDrawObj* figure = page->GetMainFigure()) figure->AskData();
@@ -314,7 +314,7 @@ void CKtChildFrame::SendRefreshRequest(bool full)
         page->OnCodeSelected(kSelectCodeAgain, page->GetCurrentStock(), 1, 1);
         return;
     }
-    if (CViewCutPage* page = (full && !current) ? nullptr : GetActivePage()) {
+    if (CViewCutPage* page = (full && !current) ? nullptr : m_frame.GetActivePage()) {
         StockUserInfo* stock = nullptr;
         int length = 0;
         std::uint8_t* request = page->BuildRequest(&stock, serial, &length, 0, 0, nullptr, nullptr);
@@ -340,14 +340,14 @@ void CKtChildFrame::SendRefreshRequest(bool full)
                             grid->post(kGridRefreshMessage, kGridRefreshInSerial, 0);
                     }
         // The key names the market of the instrument shown (Shanghai without one).
-        const StockUserInfo* shown = GetActivePage() ? GetActivePage()->GetCurrentStock() : nullptr;
+        const StockUserInfo* shown = m_frame.GetActivePage() ? m_frame.GetActivePage()->GetCurrentStock() : nullptr;
         const CodeInfo market = shown ? shown->key : CodeInfo(kMainReqDefaultMarket, "");
         AddReportInfoPathRequest(packets, serial, &market);
     }
-    SendFrameCombined(*this, packets, serial, kMainReqRefreshSendFlags, false);
+    SendFrameCombined(m_frame, packets, serial, kMainReqRefreshSendFlags, false);
 }
 
-int CKtChildFrame::SetTableMarket(std::uint16_t market)
+int FrameOuterRequests::SetTableMarket(std::uint16_t market)
 {
     CKtChildFrame* current = GetCurrentChildFrame();
     CViewCutPage* page = current ? current->GetActivePage() : nullptr;
@@ -358,7 +358,7 @@ int CKtChildFrame::SetTableMarket(std::uint16_t market)
     return 1;
 }
 
-void CKtChildFrame::ApplyServerAddress(const ServerAddressAnswer* answer)
+void FrameOuterRequests::ApplyServerAddress(const ServerAddressAnswer* answer)
 {
     if (!answer || answer->bytes.size() < ServerAddressAnswer::kSize) return;
     const std::uint8_t* p = answer->bytes.data();
@@ -378,10 +378,10 @@ void CKtChildFrame::ApplyServerAddress(const ServerAddressAnswer* answer)
         ChangeConnectionAddress(&manager, connection, &block);
 }
 
-void CKtChildFrame::RunGradePrompt(const std::string* text)
+void FrameOuterRequests::RunGradePrompt(const std::string* text)
 {
     if (!text) {
-        ShowUserGradeDialog(true, this);
+        ShowUserGradeDialog(true, &m_frame);
         return;
     }
     const std::string profile = AlarmSettingFile("Brannock.ini");
@@ -390,7 +390,7 @@ void CKtChildFrame::RunGradePrompt(const std::string* text)
         int check = value;
         const int answer = GetFrameRequestWindows().ShowByebye(*text, kMainReqByebyeCount, value, &check);
         value = check;
-        if (answer == plat::IDOK) ShowUserGradeDialog(true, this);
+        if (answer == plat::IDOK) ShowUserGradeDialog(true, &m_frame);
     }
     IniWriteInt(kGradePromptSection, kGradePromptKey, value, profile);
 }

@@ -309,7 +309,7 @@ void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::si
 
 } // namespace
 
-int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, std::int32_t /*handle*/)
+int FrameAnswers::ProcessAnswer(const CommEventRecord& record, int received, std::int32_t /*handle*/)
 {
     if (record.word4 != kEventSubKindWhole || !record.data || received < 2) return 0;
     // The event's bytes are the receiver's for the call; a file answer's name is rewritten in place.
@@ -317,11 +317,11 @@ int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, st
     const auto length = std::size_t(received);
     const std::uint16_t type = AnswerType(answer, received);
     switch (type) {
-    case kAnswerForcedDisconnect: ProcessForcedDisconnect(*this, answer, length); break;
+    case kAnswerForcedDisconnect: ProcessForcedDisconnect(m_frame, answer, length); break;
     case kAnswerServerBlock:
         if (length >= 8 && AnswerWord32(answer, 4) == kServerBlockTag) SaveServerBlock(answer, length);
         break;
-    case kAnswerServerPlugin: SaveServerPlugin(answer, length, 0, nullptr, kServerPluginFlags); break;
+    case kAnswerServerPlugin: m_frame.Downloads().SaveServerPlugin(answer, length, 0, nullptr, kServerPluginFlags); break;
     case kAnswerInfoLogin: RequestInfoTree(record); break;
     case kAnswerInfoTable: OnInfoTreeAnswer(record); break;
     case kAnswerCommIni: ApplyServerCommunicationIni(answer, length); break;
@@ -329,7 +329,7 @@ int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, st
         if (CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, true))
             prompt->send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
         break;
-    case kAnswerFile: ProcessFileAnswer(*this, record, answer, length); break;
+    case kAnswerFile: ProcessFileAnswer(m_frame, record, answer, length); break;
     case kAnswerInfoPath: ProcessInfoPathAnswer(record, answer, length); break;
     case kAnswerFinanceFile:
     case kAnswerExRightFile: ProcessDataFile(type, answer, length); break;
@@ -337,16 +337,16 @@ int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, st
     case kAnswerUserArchive: ProcessUserArchive(answer, length); break;
     case kAnswerFinanceRecords: ProcessFinanceRecords(answer, length); break;
     case kAnswerExRightRecords: ProcessExRightRecords(answer, length); break;
-    case kAnswerMarketInit: QueueMarketInitPacket(record, id()); break;
-    case kAnswerCommentary: ProcessCommentary(*this, answer, length); break;
-    case kAnswerPushedQuotes: ProcessPushedQuotes(*this, answer, length); break;
+    case kAnswerMarketInit: QueueMarketInitPacket(record, m_frame.id()); break;
+    case kAnswerCommentary: ProcessCommentary(m_frame, answer, length); break;
+    case kAnswerPushedQuotes: ProcessPushedQuotes(m_frame, answer, length); break;
     case kAnswerRadarEvents: ProcessRadarEvents(answer, length); break;
     default: break;
     }
     return 0;
 }
 
-bool CKtChildFrame::SaveServerBlock(const std::uint8_t* answer, std::size_t length)
+bool FrameAnswers::SaveServerBlock(const std::uint8_t* answer, std::size_t length)
 {
     if (!answer || length < kServerBlockBytesAt) return false;
     const std::int32_t size = AnswerWord32(answer, kServerBlockSizeAt);
@@ -363,6 +363,6 @@ bool CKtChildFrame::SaveServerBlock(const std::uint8_t* answer, std::size_t leng
         return false;
     DragDataInfo drag;
     drag.SetText(name);
-    send(plat::registerMessage(kMsgCompileDragData), kDragOpenBlockInReport, reinterpret_cast<plat::LParam>(&drag));
+    m_frame.send(plat::registerMessage(kMsgCompileDragData), kDragOpenBlockInReport, reinterpret_cast<plat::LParam>(&drag));
     return true;
 }

@@ -142,13 +142,12 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         }
         owner->statusText = failed->text;
         if (failed->stage != 0) {
-            m_strSessionNotice = failed->text;
-            ShowFrameNotice(m_strSessionNotice, 0);
+            Session().ShowSessionNotice(failed->text);
             if (record->kind & 0x102) post(plat::WM_COMMAND, kCmdConnect, 0);
             manager.SetKeepAlive(false, record->kind & 0xFFFF, true);
             if (manager.showStatusOnce) {
                 manager.showStatusOnce = 0;
-                ShowConnectionTip(manager.GetConnectionStatusText());
+                Session().ShowConnectionTip(manager.GetConnectionStatusText());
             }
         }
         return 0;
@@ -174,7 +173,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         answer.data = connected->answer;
         answer.total = answer.received = connected->answerLength;
         if (!answer.data || answer.total <= 0) return 0;
-        const int result = OnLoginAnswer(answer, reinterpret_cast<const std::uint8_t*>(connected->zero));
+        const int result = Session().OnLoginAnswer(answer, reinterpret_cast<const std::uint8_t*>(connected->zero));
         PostAppMessage(kMsgHideLogin);
         return result;
     }
@@ -188,7 +187,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         const std::uint16_t type = AnswerType(record->data, record->received);
         if (connection && type >= 0x0100 && type <= 0x8FFF && record->total > 0)
             ReportCommActivity(float(record->received) / float(record->total));
-        return OnDataEvent(*record) ? kCommDataRefusedCut : 0;
+        return Session().OnDataEvent(*record) ? kCommDataRefusedCut : 0;
     }
     case kCommEventWaiting:
         // The library waits for its answer: pending events are pumped once.
@@ -199,7 +198,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
     }
 }
 
-bool CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64_t* inflateLeft)
+bool FrameSession::OnDataEvent(CommEventRecord& record, int nesting, std::int64_t* inflateLeft)
 {
     if (record.word4 != kEventSubKindWhole || !record.data || record.received < 2) return false;
     // What one answer may expand to, its parts included.
@@ -238,7 +237,7 @@ bool CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
         }
     } else if (type == kAnswerAlarmText) {
         // The main frame shows the list's newest line in its alert pop-up; no page reads it.
-        if (const plat::Window* main = mainWindowOf(*this))
+        if (const plat::Window* main = mainWindowOf(m_frame))
             plat::sendMessage(main->id(), plat::registerMessage(kMsgCommData), kCommDataAlarmText,
                               reinterpret_cast<plat::LParam>(&record));
     } else if (IsLoginAnswerType(type)) {
@@ -257,7 +256,7 @@ bool CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
             record.data = data = known.data();
             record.total = record.received = int(known.size());
         }
-        ProcessAnswer(record, record.received, record.handle);  // what no view takes, first
+        m_frame.Answers().ProcessAnswer(record, record.received, record.handle);  // what no view takes, first
         if (!IsUnkeptAnswerType(type) && !IsLocalStoreRecord(record))
             StoreAnswerLocally(data, record.received, record.received);
         DeliverDataEvent(record);
@@ -269,13 +268,13 @@ bool CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
     return refused;
 }
 
-void CKtChildFrame::DeliverDataEvent(const CommEventRecord& record)
+void FrameSession::DeliverDataEvent(const CommEventRecord& record)
 {
     CommConnection* stock = GetCommDataManager().GetConnection(1);
-    host::Answers().Publish(host::ReadAnswer(record, id(), stock && record.handle != stock->handle));
+    host::Answers().Publish(host::ReadAnswer(record, m_frame.id(), stock && record.handle != stock->handle));
 }
 
-int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8_t* connectTail)
+int FrameSession::OnLoginAnswer(const CommEventRecord& record, const std::uint8_t* connectTail)
 {
     CommEventRecord copy = record;
     std::vector<std::uint8_t> expanded;
@@ -318,16 +317,15 @@ int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8
         block.requester = plat::WindowId(std::uint32_t(tail[0]));
         block.requesterMessage = std::uint32_t(tail[1]);
     }
-    StartLoginWorker(std::move(block), id());
+    StartLoginWorker(std::move(block), m_frame.id());
     if (!block.accepted) {
-        m_strSessionNotice = plat::fromGbk(answer.text);
-        ShowFrameNotice(m_strSessionNotice, 0);
+        ShowSessionNotice(plat::fromGbk(answer.text));
     }
     ApplyLoginOptions(record);
     return 0;
 }
 
-void CKtChildFrame::FinishLogin(LoginBlock& block)
+void FrameSession::FinishLogin(LoginBlock& block)
 {
     // The post-login work's rights, lists and texts are installed here, on the UI thread.
     if (block.postLogin) InstallPostLoginConfig(*block.postLogin);
@@ -335,12 +333,12 @@ void CKtChildFrame::FinishLogin(LoginBlock& block)
     StartChatProgram(&GetPostLoginState().service, nullptr, 0);
     SendSiteTextToOrderBar();
     if (!block.accepted || block.answerType == kLoginKindYellowList) return;
-    ReportCommActivity(1.0f);
+    m_frame.ReportCommActivity(1.0f);
     CommThreadData* owner = nullptr;
     CommConnection* connection = GetCommDataManager().FindConnectionByHandle(block.handle, nullptr, &owner);
     if (owner) {
         const plat::WParam row = plat::registerMessage(kMsgGetMain) + kMainRequestSessionReady;
-        post(plat::registerMessage(kMsgGetMain), row,
+        m_frame.post(plat::registerMessage(kMsgGetMain), row,
              plat::LParam((std::uint32_t(block.sessionKind) << 16) | block.flags));
     }
     if (connection) connection->SetExtraLoginData(nullptr, 0, 0);
@@ -354,19 +352,19 @@ int CKtChildFrame::IsLocalData(void* record)
     return stock && stock->handle == 0 ? 1 : 0;
 }
 
-void CKtChildFrame::ShowConnectionTip(const std::string& text)
+void FrameSession::ShowConnectionTip(const std::string& text)
 {
     if (!m_connectionTip) {
         auto tip = std::make_unique<CKtDataTip>();
-        if (!tip->Create(this, 0)) return;
+        if (!tip->Create(&m_frame, 0)) return;
         m_connectionTip = std::move(tip);
     }
-    const plat::Rect frame = windowRect();
+    const plat::Rect frame = m_frame.windowRect();
     m_connectionTip->Show(plat::Point{frame.right - kConnectionTipLeft, frame.bottom - kConnectionTipUp},
-                          kConnectionTipTitle, text, id(), kTipShowNow);
+                          kConnectionTipTitle, text, m_frame.id(), kTipShowNow);
 }
 
-void CKtChildFrame::SendSiteTextToOrderBar()
+void FrameSession::SendSiteTextToOrderBar()
 {
     CDlgToolBarInfoXiaDan* bar = FindOrderEntryBar();
     if (!bar || !bar->exists()) return;
@@ -379,7 +377,7 @@ void CKtChildFrame::SendSiteTextToOrderBar()
     bar->send(plat::WM_COPYDATA, 0, reinterpret_cast<plat::LParam>(&data));
 }
 
-void CKtChildFrame::ApplyLoginOptions(const CommEventRecord&)
+void FrameSession::ApplyLoginOptions(const CommEventRecord&)
 {
     // The title bar's hypertext part and the hidden order-entry bar of the trading box option
     // come with those bars; an existing order-entry bar is told about the login.
@@ -390,10 +388,10 @@ void CKtChildFrame::ApplyLoginOptions(const CommEventRecord&)
 void CKtChildFrame::OnPageOpened()
 {
     ++m_nPageOpened;
-    if (IsFirstFrameStartEnabled()) StartSession();
+    if (IsFirstFrameStartEnabled()) Session().StartSession();
 }
 
-bool CKtChildFrame::StartSession()
+bool FrameSession::StartSession()
 {
     static bool sessionStarted = false;
     if (sessionStarted) return false;
@@ -404,13 +402,19 @@ bool CKtChildFrame::StartSession()
     if (FrameAutoConnectFlag() || site.bytes[CommSiteInfo::kAutoConnect] != 0)
         GetCommDataManager().SetKeepAlive(true, -1, true);
     else
-        post(plat::WM_COMMAND, kCmdLoginAgain, 0);
+        m_frame.post(plat::WM_COMMAND, kCmdLoginAgain, 0);
     return true;
 }
 
-plat::LParam CKtChildFrame::OnMarketInitStaged(plat::WParam, plat::LParam)
+void FrameSession::ShowSessionNotice(const std::string& text)
 {
-    auto staged = takePayload<MarketInitStages>();
+    m_strSessionNotice = text;
+    ShowFrameNotice(m_strSessionNotice, 0);
+}
+
+plat::LParam FrameSession::OnMarketInitStaged(plat::WParam, plat::LParam)
+{
+    auto staged = m_frame.takePayload<MarketInitStages>();
     if (!staged) return 0;
     const int applied = ApplyMarketInitStages(*staged);
     PrepareSpecialBourses();
@@ -422,9 +426,9 @@ plat::LParam CKtChildFrame::OnMarketInitStaged(plat::WParam, plat::LParam)
         // main frame: its shown page asks again with the refresh's serial, since an answer it
         // still waits for under the old serial no longer counts.
         CKtChildFrame* current = GetCurrentChildFrame();
-        (current ? current : this)->post(getMain, plat::WParam(getMain) + kMainRequestRefresh, 0);
+        (current ? current : &m_frame)->post(getMain, plat::WParam(getMain) + kMainRequestRefresh, 0);
         // The quotes menu offers the markets that have tables now.
-        ApplyFrameMenus(0);
+        m_frame.ApplyFrameMenus(0);
     }
     return applied;
 }

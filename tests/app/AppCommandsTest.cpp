@@ -389,7 +389,7 @@ TEST_F(AppCommandsTest, TheOnlineProfileFromAChartPageShowsInTheInformationPage)
     frame.show(plat::SW_SHOW);
     CKtChildFrame* chart = OpenChildFrame(std::uint16_t(-1));
     ASSERT_NE(chart, nullptr);
-    chart->OpenInfoItem("http://127.0.0.1:9/ZS/%s.txt;url", "网上个股资料", "公司概况");
+    chart->InfoLinks().OpenInfoItem("http://127.0.0.1:9/ZS/%s.txt;url", "网上个股资料", "公司概况");
     CKtChildFrame* current = GetCurrentChildFrame();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->GetViewTypeId(), 28491);

@@ -15,8 +15,8 @@ struct ChildFrameProbe {
     static const std::vector<std::uint32_t>& GetReceivedCommands(const Frame& f) { return f.m_receivedCommands; }
     static void ClearReceivedCommands(Frame& f) { f.m_receivedCommands.clear(); }
     // The page and address commands recorded, in order, and the programs started with their ids.
-    static const std::vector<std::string>& GetRecordedCommands(const Frame& f) { return f.m_recordedCommands; }
-    static const std::vector<std::pair<std::string, int>>& GetStartedPrograms(const Frame& f) { return f.m_startedPrograms; }
+    static const std::vector<std::string>& GetRecordedCommands(const Frame& f) { return f.m_commands.m_recordedCommands; }
+    static const std::vector<std::pair<std::string, int>>& GetStartedPrograms(const Frame& f) { return f.m_commands.m_startedPrograms; }
     static int GetCodeListRefreshes(const Frame& f) { return f.m_nCodeListRefreshes; }
     static const std::string& GetLastLayout(const Frame& f) { return f.m_lastLayout; }
     static const std::string& GetSubTitle(const Frame& f) { return f.m_strSubTitle; }
@@ -38,15 +38,15 @@ struct ChildFrameProbe {
         return plat::Window::fromId(f.m_arFocusHistory[f.m_arFocusHistory.size() - 1 - std::size_t(n)]);
     }
     static int GetSplitSide(const Frame& f) { return f.m_nSplitSide; }
-    static const std::vector<int>& GetPreparedLoginTypes(const Frame& f) { return f.m_preparedLoginTypes; }
+    static const std::vector<int>& GetPreparedLoginTypes(const Frame& f) { return f.m_session.m_preparedLoginTypes; }
     // A prompt file is being fetched (the worker has not answered yet).
     static bool IsPromptFetching(const Frame& f) { return f.m_bPromptFetching; }
     // The last notice the session showed (a refusal or a failed connect).
-    static const std::string& GetSessionNotice(const Frame& f) { return f.m_strSessionNotice; }
+    static const std::string& GetSessionNotice(const Frame& f) { return f.m_session.m_strSessionNotice; }
     // The connection tip a failed connect shows once per login (null until then).
-    static CKtDataTip* GetConnectionTip(const Frame& f) { return f.m_connectionTip.get(); }
+    static CKtDataTip* GetConnectionTip(const Frame& f) { return f.m_session.m_connectionTip.get(); }
     static CViewCutPage* GetMainPage(const Frame& f) { return f.m_pMainPage; }
     // The frame's home-page view, which takes 30012, 30013 and 30038 without a page.
     static void SetHtmlView(Frame& f, plat::View* view) { f.m_htmlView = view ? view->id() : 0; }
-    static int GetLayoutSettingsFlag(const Frame& f, int n) { return f.m_layoutSettings[n & 1]; }
+    static int GetLayoutSettingsFlag(const Frame& f, int n) { return f.m_commands.m_layoutSettings[n & 1]; }
 };

@@ -53,16 +53,16 @@ TEST_F(FrameServicesTest, APageWithoutKLineTakesThePeriodItself)
 {
     CKtChildFrame* frame = Open("periods", plat::Rect{0, 0, 600, 400});
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->SwitchPeriod(29853), 0);  // no page
+    EXPECT_EQ(frame->Commands().SwitchPeriod(29853), 0);  // no page
     PeriodPage page;
     ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
     frame->setActiveView(&page, false);
-    EXPECT_EQ(frame->SwitchPeriod(29853), 10);
-    EXPECT_EQ(frame->SwitchPeriod(29907), 11);
-    EXPECT_EQ(frame->SwitchPeriod(29911), 29911);
-    EXPECT_EQ(frame->SwitchPeriod(30000), 0);
+    EXPECT_EQ(frame->Commands().SwitchPeriod(29853), 10);
+    EXPECT_EQ(frame->Commands().SwitchPeriod(29907), 11);
+    EXPECT_EQ(frame->Commands().SwitchPeriod(29911), 29911);
+    EXPECT_EQ(frame->Commands().SwitchPeriod(30000), 0);
     EXPECT_EQ(page.periods, (std::vector<int>{10, 11, 29911}));
-    EXPECT_EQ(frame->GetCommandOption(29853), 0);
+    EXPECT_EQ(frame->Commands().GetCommandOption(29853), 0);
     frame->setActiveView(nullptr, false);
 }
 
@@ -79,7 +79,7 @@ TEST_F(FrameServicesTest, AStyleSwitchLeavesOnlyTheFrameOfTheStyleLayout)
     ASSERT_TRUE(second && third);
     CKtChildFrame* made = nullptr;
     first->open = [&](const std::string& name) { return made = Open(name); };
-    EXPECT_EQ(first->ApplyPageStyle(), made);
+    EXPECT_EQ(first->Commands().ApplyPageStyle(), made);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(first->layouts, std::vector<std::string>{"经典版面"});
     EXPECT_TRUE(made->exists());
@@ -93,7 +93,7 @@ TEST_F(FrameServicesTest, AStyleWithoutDefaultPageOpensNothing)
     StyleFrame* first = style.get();
     ASSERT_TRUE(first->createChild(main, "one"));
     frames.push_back(std::move(style));
-    EXPECT_EQ(first->ApplyPageStyle(), nullptr);
+    EXPECT_EQ(first->Commands().ApplyPageStyle(), nullptr);
     EXPECT_TRUE(first->layouts.empty());
     EXPECT_TRUE(first->exists());
 }

@@ -570,7 +570,7 @@ TEST_F(ViewInfoTest, AnAnswerToTheInfoPageReachesTheFramesOtherPagesToo)
     const std::vector<std::uint8_t> bytes = Answer(kInfoTextRequestType, serial, page->id(), "正文");
     const CommEventRecord event = EventOf(bytes);
     // The frame publishes the answer; each of its pages hears it once.
-    frame->DeliverDataEvent(event);
+    frame->Session().DeliverDataEvent(event);
     EXPECT_EQ(page->GetTextCtrl()->text(), "正文");
     EXPECT_EQ(other.offered, 1);
 }

@@ -127,7 +127,7 @@ TEST_F(OrderMenu, ProgramsStartFromInsideTheProgramFolderOnly)
     };
     for (const Case& c : {Case{"trade.dll;EXE", "trade.dll"}, Case{"../outside;Extern", "../outside"},
                           Case{"/bin/true;EXE", "/bin/true"}, Case{"tools/none;EXE", "tools/none"}}) {
-        EXPECT_EQ(child->RunCommandString(c.value, kExternalOrderSection, ""), 0) << c.value;
+        EXPECT_EQ(child->Commands().RunCommandString(c.value, kExternalOrderSection, ""), 0) << c.value;
         EXPECT_NE(RunLog().find(c.logged), std::string::npos) << c.value;
     }
     EXPECT_LE(ChildFrameProbe::GetStartedPrograms(*child).size(), 1u);

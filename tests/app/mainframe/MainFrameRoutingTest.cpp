@@ -679,7 +679,7 @@ TEST_F(MainFrameRouting, TheServersAlarmListReachesThePopupFromTheDataRoad)
         SCOPED_TRACE(packet == &plain ? "plain" : "compressed");
         ASSERT_EQ(CHtmlInfoDlg::GetAlertPopup(), nullptr);
         CommEventRecord record = WholePacket(*packet);
-        child->OnDataEvent(record);
+        child->Session().OnDataEvent(record);
         CHtmlInfoDlg* popup = CHtmlInfoDlg::GetAlertPopup();
         ASSERT_NE(popup, nullptr);
         ASSERT_NE(popup->GetAlert(), nullptr);

@@ -42,7 +42,7 @@ protected:
     plat::CmdUi Ask(std::uint32_t id)
     {
         plat::CmdUi ui(id);
-        frame->OnUpdateFrameCommands(ui);
+        frame->CommandStates().OnUpdateFrameCommands(ui);
         return ui;
     }
     // One pop-up holding the placeholder, updated as it opens.
@@ -93,9 +93,9 @@ TEST_F(FrameUpdateTest, ZoomCommandsStopOneStepBeforeTheLimits)
     EXPECT_NEAR(data->GetFontZoom(), 0.8f, 1e-5);
     EXPECT_FALSE(Ask(28773).enabled());
     // The float steps make 0.8 - 0.1 fall below 0.7: the factor stays and the answer is 0.
-    EXPECT_EQ(frame->ZoomFonts(-1), 0);
+    EXPECT_EQ(frame->Commands().ZoomFonts(-1), 0);
     EXPECT_NEAR(data->GetFontZoom(), 0.8f, 1e-5);
-    EXPECT_EQ(frame->ZoomFonts(+1), 1);
+    EXPECT_EQ(frame->Commands().ZoomFonts(+1), 1);
     EXPECT_NEAR(data->GetFontZoom(), 0.9f, 1e-5);
 }
 
@@ -112,7 +112,7 @@ TEST_F(FrameUpdateTest, FuturesPopupKeepsOnlyExchangesWithEntries)
 
     // A tool bar button of the same id keeps its state and its caption.
     plat::CmdUi button(28765);
-    EXPECT_TRUE(frame->OnUpdateFrameCommands(button));
+    EXPECT_TRUE(frame->CommandStates().OnUpdateFrameCommands(button));
     EXPECT_FALSE(button.anySet());
 }
 
@@ -129,7 +129,7 @@ TEST_F(FrameUpdateTest, MarketPopupsListTheirExchangesCategories)
     plat::CmdUi ui(28766);
     ui.setMenuItem(&foreign, 0);
     ui.setIndexLimit(1);
-    EXPECT_TRUE(frame->OnUpdateFrameCommands(ui));
+    EXPECT_TRUE(frame->CommandStates().OnUpdateFrameCommands(ui));
     EXPECT_EQ(foreign.getMenuItemCount(), 0);
     EXPECT_EQ(ui.index(), 0);
 }
@@ -194,11 +194,11 @@ TEST_F(FrameUpdateTest, HongKongIndexTypeWithoutInstrumentsShowsNone)
 TEST_F(FrameUpdateTest, PrintingIsRefusedOnTheMultiChartPageOnly)
 {
     plat::CmdUi none(57607);
-    EXPECT_FALSE(frame->OnUpdateFileCommands(none));  // no page: the default state
+    EXPECT_FALSE(frame->CommandStates().OnUpdateFileCommands(none));  // no page: the default state
 
     ShowPage(15);
     plat::CmdUi report(57607);
-    EXPECT_TRUE(frame->OnUpdateFileCommands(report));
+    EXPECT_TRUE(frame->CommandStates().OnUpdateFileCommands(report));
     EXPECT_TRUE(report.enabled());
 
     CViewMulti multi;
@@ -206,11 +206,11 @@ TEST_F(FrameUpdateTest, PrintingIsRefusedOnTheMultiChartPageOnly)
     frame->setActiveView(&multi, false);
     for (std::uint32_t id : {57606u, 57607u, 57609u}) {
         plat::CmdUi ui(id);
-        EXPECT_TRUE(frame->OnUpdateFileCommands(ui));
+        EXPECT_TRUE(frame->CommandStates().OnUpdateFileCommands(ui));
         EXPECT_FALSE(ui.enabled()) << id;
     }
     plat::CmdUi other(57600);
-    EXPECT_FALSE(frame->OnUpdateFileCommands(other));
+    EXPECT_FALSE(frame->CommandStates().OnUpdateFileCommands(other));
     frame->setActiveView(&page, false);
     multi.destroy();
 }

@@ -200,13 +200,13 @@ TEST_F(FrameToolTest, FormulaTabsSkipTheIndexAndNamelessInstruments)
     EXPECT_EQ(FormulaTabMessages(), (std::vector<plat::LParam>{1}));
     // Only the chart pages take them, and the state says so.
     plat::CmdUi ui(28782);
-    frame->OnUpdateFrameCommands(ui);
+    frame->CommandStates().OnUpdateFrameCommands(ui);
     EXPECT_TRUE(ui.enabled());
     stockPage.SetViewKind(15);
     Command(28782);
     EXPECT_EQ(FormulaTabMessages().size(), 1u);
     plat::CmdUi report(28782);
-    frame->OnUpdateFrameCommands(report);
+    frame->CommandStates().OnUpdateFrameCommands(report);
     EXPECT_FALSE(report.enabled());
 }
 
@@ -328,9 +328,9 @@ TEST_F(FrameToolTest, HongKongIndicesAreNamedAndOpenedInTheirOrder)
 
     DragFrame* drag = Open<DragFrame>("drag");
     ASSERT_NE(drag, nullptr);
-    drag->OnFrameCommand(40832);
-    drag->OnFrameCommand(40831);
-    drag->OnFrameCommand(40833);  // past the end
+    drag->Commands().OnFrameCommand(40832);
+    drag->Commands().OnFrameCommand(40831);
+    drag->Commands().OnFrameCommand(40833);  // past the end
     EXPECT_EQ(drag->codes, (std::vector<std::string>{"HSCCI", "HSI"}));
     ClearAllBourses();
 }
@@ -448,9 +448,9 @@ TEST_F(FrameToolTest, TheWindowListActivatesTheFrameOfItsNumber)
     ASSERT_NE(at, order.end());
     const std::uint32_t id = 29158 + std::uint32_t(at - order.begin());
     const int refreshes = ChildFrameProbe::GetCodeListRefreshes(*named[1]);
-    frame->OnFrameCommand(id);
+    frame->Commands().OnFrameCommand(id);
     EXPECT_EQ(main.activeChild(), named[1]);
     EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*named[1]), refreshes + 1);
-    frame->OnFrameCommand(29158 + std::uint32_t(order.size()));  // no such entry
+    frame->Commands().OnFrameCommand(29158 + std::uint32_t(order.size()));  // no such entry
     EXPECT_EQ(main.activeChild(), named[1]);
 }

@@ -190,7 +190,7 @@ TEST_F(LayoutTest, SaveAsOverAnotherOpenLayoutIsRefusedByTheDialog)
 
     // The new-page dialog refuses the name of a page that is open; nothing closes.
     dialogName = "乙";
-    first->OnLayoutCommand(kCmdSaveLayoutAs);
+    first->Commands().OnLayoutCommand(kCmdSaveLayoutAs);
     EXPECT_EQ(dialogs, (std::vector<std::string>{"版面另保存为..."}));
     EXPECT_EQ(boxes, (std::vector<std::string>{"该页面已经打开,无法产生"}));
     EXPECT_EQ(Documents(26043), 2u);
@@ -209,12 +209,12 @@ TEST_F(LayoutTest, SaveAsRefusesTheCurrentNameAndNamesThatLeaveTheFolder)
 
     // The dialog itself refuses the open page's name and names with path characters.
     dialogName = "甲";
-    first->OnLayoutCommand(kCmdSaveLayoutAs);
+    first->Commands().OnLayoutCommand(kCmdSaveLayoutAs);
     EXPECT_EQ(boxes, (std::vector<std::string>{"该页面已经打开,无法产生"}));
 
     boxes.clear();
     dialogName = "../x";
-    first->OnLayoutCommand(kCmdSaveLayoutAs);
+    first->Commands().OnLayoutCommand(kCmdSaveLayoutAs);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("页面名称不能包含下列任何字符之一:", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.qte"));
@@ -225,7 +225,7 @@ TEST_F(LayoutTest, SaveAsRefusesTheCurrentNameAndNamesThatLeaveTheFolder)
     boxes.clear();
     dialogName = "动态显示牌";
     boxAnswer = plat::IDNO;
-    first->OnLayoutCommand(kCmdSaveLayoutAs);
+    first->Commands().OnLayoutCommand(kCmdSaveLayoutAs);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("\r\n1、抱歉！\" 动态显示牌 \"是系统页面名称，请换一个名称。", 0), 0u);
     EXPECT_FALSE(HasSection("动态显示牌"));
@@ -235,7 +235,7 @@ TEST_F(LayoutTest, SaveAsRefusesTheCurrentNameAndNamesThatLeaveTheFolder)
     boxes.clear();
     dialogAnswer = plat::IDCANCEL;
     dialogName = "丙";
-    first->OnLayoutCommand(kCmdSaveLayoutAs);
+    first->Commands().OnLayoutCommand(kCmdSaveLayoutAs);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(HasSection("丙"));
 }
@@ -278,7 +278,7 @@ TEST_F(LayoutTest, DesignModeOffersTheWindowMenuUnlessSplittingIsRefused)
     Pages("[甲]\n页面ID=26043\n", {{"甲", ""}});
     current = OpenPageByName("甲", 0);
     ASSERT_NE(current, nullptr);
-    current->OnLayoutCommand(kCmdDesignMode);  // leaves design mode
+    current->Commands().OnLayoutCommand(kCmdDesignMode);  // leaves design mode
     EXPECT_FALSE(IsDesignMode());
     EXPECT_EQ(BuildFrameMenu(&menu, nullptr, 1), 0);
     EXPECT_EQ(BuildFrameMenu(nullptr, nullptr, 1), 0);
@@ -293,18 +293,18 @@ TEST_F(LayoutTest, DesignCommandStatesAndTheUnitMarks)
     menu.appendMenu(plat::MF_STRING, kCmdDesignMode, "x");
     plat::CmdUi ui(kCmdDesignMode);
     ui.setMenuItem(&menu, 0);
-    current->OnUpdateFrameCommands(ui);
+    current->CommandStates().OnUpdateFrameCommands(ui);
     EXPECT_TRUE(ui.enabled());
     EXPECT_EQ(ui.text(), "开始设计版面");
-    current->OnLayoutCommand(kCmdDesignMode);
+    current->Commands().OnLayoutCommand(kCmdDesignMode);
     plat::CmdUi again(kCmdDesignMode);
     again.setMenuItem(&menu, 0);
-    current->OnUpdateFrameCommands(again);
+    current->CommandStates().OnUpdateFrameCommands(again);
     EXPECT_EQ(again.text(), "退出设计版面");
 
     // No split view: the marks are left alone.
     plat::CmdUi none(40510);
-    current->OnUpdateFrameCommands(none);
+    current->CommandStates().OnUpdateFrameCommands(none);
     EXPECT_FALSE(none.anySet());
 
     RecordingSplitView split;
@@ -315,15 +315,15 @@ TEST_F(LayoutTest, DesignCommandStatesAndTheUnitMarks)
                                                    {40513, 1}, {40514, 0}, {40516, 1}};
     for (const auto& [id, check] : marks) {
         plat::CmdUi mark(id);
-        current->OnUpdateFrameCommands(mark);
+        current->CommandStates().OnUpdateFrameCommands(mark);
         EXPECT_EQ(mark.check(), check) << id;
     }
-    current->OnLayoutCommand(40511);
-    current->OnLayoutCommand(40540);
+    current->Commands().OnLayoutCommand(40511);
+    current->Commands().OnLayoutCommand(40540);
     EXPECT_EQ(split.commands, (std::vector<std::uint32_t>{40511, 40540}));
     // A filed content item that shares its id with a page style is the unit's.
     BuildContentMenu();
-    current->OnLayoutCommand(40613);
+    current->Commands().OnLayoutCommand(40613);
     DestroyContentMenus();
     EXPECT_EQ(split.commands, (std::vector<std::uint32_t>{40511, 40540, 40613}));
     current->setActiveView(nullptr, false);
@@ -335,7 +335,7 @@ TEST_F(LayoutTest, DesignCommandStatesAndTheUnitMarks)
     current->SetPageRecord(system, false);
     for (std::uint32_t id : {kCmdDesignMode, kCmdSaveLayout, kCmdSaveLayoutAs}) {
         plat::CmdUi state(id);
-        current->OnUpdateFrameCommands(state);
+        current->CommandStates().OnUpdateFrameCommands(state);
         EXPECT_FALSE(state.enabled()) << id;
     }
 }
@@ -354,7 +354,7 @@ TEST_F(LayoutTest, TheStyleListShowsElevenStylesWithTheCurrentOneChecked)
     plat::CmdUi ui(kCmdStyleListPlaceholder);
     ui.setMenuItem(&popup, 0);
     ui.setIndexLimit(2);
-    ASSERT_TRUE(current->OnUpdateFrameCommands(ui));
+    ASSERT_TRUE(current->CommandStates().OnUpdateFrameCommands(ui));
     ASSERT_EQ(popup.getMenuItemCount(), 12);
     EXPECT_EQ(popup.items()[0].text, "1.风格1");
     EXPECT_EQ(popup.items()[0].id, 40613u);
@@ -422,10 +422,10 @@ TEST_F(LayoutTest, TheLayoutSettingsFlagsToggleTogether)
     Pages("[甲]\n页面ID=26043\n", {{"甲", ""}});
     CKtChildFrame* current = OpenPageByName("甲", 0);
     ASSERT_NE(current, nullptr);
-    current->ToggleLayoutSettings();
+    current->Commands().ToggleLayoutSettings();
     EXPECT_EQ(ChildFrameProbe::GetLayoutSettingsFlag(*current, 0), 1);
     EXPECT_EQ(ChildFrameProbe::GetLayoutSettingsFlag(*current, 1), 1);
-    current->ToggleLayoutSettings();
+    current->Commands().ToggleLayoutSettings();
     EXPECT_EQ(ChildFrameProbe::GetLayoutSettingsFlag(*current, 0), 0);
     EXPECT_EQ(boxes, (std::vector<std::string>{"关闭版面设置！", "打开版面设置！"}));
 }

@@ -43,7 +43,7 @@ protected:
     plat::CmdUi Ask(std::uint32_t id)
     {
         plat::CmdUi ui(id);
-        frame->OnUpdateCommandRange(ui);
+        frame->CommandStates().OnUpdateCommandRange(ui);
         return ui;
     }
     // A market table with one category per name (count: its instruments).

@@ -60,17 +60,17 @@ TEST_F(OrderBarCommandTest, TwiceLeavesTheBarHiddenAndTheSettingZero)
         return frame.mdiClient() ? frame.mdiClient()->windowRect() : plat::Rect{};
     };
     const plat::Rect before = pagesArea();
-    child.OnToolCommand(27197);
+    child.Commands().OnToolCommand(27197);
     plat::ControlBar* bar = frame.FindBar(kBarTypeOrderEntry);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(Shown(), "1");
     EXPECT_LT(pagesArea().height(), before.height()) << "the bar takes its room below the pages";
-    child.OnToolCommand(27197);
+    child.Commands().OnToolCommand(27197);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(Shown(), "0");
     EXPECT_EQ(pagesArea(), before) << "the hidden bar leaves no band behind";
-    child.OnToolCommand(27197);
+    child.Commands().OnToolCommand(27197);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(Shown(), "1");
 }
@@ -100,7 +100,7 @@ TEST_F(OrderBarCommandTest, TheBarsClientHearsTheMenuLoginAndTheMainFramesCloseA
         std::ofstream ini(exchange + "/Setting/Config.ini");
         ini << "[CodeList]\n600015=A,a,1\n";
     }
-    child.OnToolCommand(27197);
+    child.Commands().OnToolCommand(27197);
     auto* bar = dynamic_cast<CDlgToolBarInfoXiaDan*>(frame.FindBar(kBarTypeOrderEntry));
     ASSERT_NE(bar, nullptr);
     const std::uint64_t end = plat::tickCount() + 10000;
@@ -113,7 +113,7 @@ TEST_F(OrderBarCommandTest, TheBarsClientHearsTheMenuLoginAndTheMainFramesCloseA
     AddOrderBarCodes(&codes);
     ASSERT_EQ(codes.size(), 1u);
     EXPECT_EQ(codes[0]->key.codeText(), "600015");
-    child.OnToolCommand(27197);
+    child.Commands().OnToolCommand(27197);
     codes.clear();
     AddOrderBarCodes(&codes);
     EXPECT_TRUE(codes.empty()) << "a hidden bar adds nothing";
@@ -139,7 +139,7 @@ TEST_F(OrderBarCommandTest, ARequestToEndClosesTheBarsClientFirst)
     const std::string exchange = (dir / "Exchange").string();
     std::filesystem::create_directories(exchange + "/Setting");
     std::filesystem::copy_file(ORVEX_STANDIN_EXCHANGE, exchange + "/exchange");
-    child.OnToolCommand(27197);
+    child.Commands().OnToolCommand(27197);
     auto* bar = dynamic_cast<CDlgToolBarInfoXiaDan*>(frame.FindBar(kBarTypeOrderEntry));
     ASSERT_NE(bar, nullptr);
     const std::uint64_t end = plat::tickCount() + 10000;

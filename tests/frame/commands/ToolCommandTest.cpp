@@ -67,7 +67,7 @@ TEST_F(ToolCommandTest, ServerDownloadNeedsRightTen)
     EXPECT_TRUE(boxes.empty());
     ASSERT_EQ(menuServices.calls.size(), 1u);
     EXPECT_EQ(menuServices.calls[0], "dialog CDlgServerDownload 30911");
-    EXPECT_EQ(frame->m_nLastPageCommand, 27200u);
+    EXPECT_EQ(frame->Commands().m_nLastPageCommand, 27200u);
 }
 
 TEST_F(ToolCommandTest, PeriodMessageSendsF8WithPeriodNumber)
@@ -153,14 +153,14 @@ TEST_F(ToolCommandTest, OnlineHelpItemTakesTheConfiguredText)
     plat::Menu menu;
     menu.appendMenu(0, 30449, "help");
     plat::CmdUi ui(30449);
-    EXPECT_FALSE(frame->OnUpdateOnlineHelp(ui));  // no menu being built
+    EXPECT_FALSE(frame->CommandStates().OnUpdateOnlineHelp(ui));  // no menu being built
     ui.setMenuItem(&menu, 0);
-    EXPECT_FALSE(frame->OnUpdateOnlineHelp(ui));  // no text
+    EXPECT_FALSE(frame->CommandStates().OnUpdateOnlineHelp(ui));  // no text
     WriteSetting("Brannock.ini", "[system]\n网上帮助=在线帮助\n");
-    EXPECT_TRUE(frame->OnUpdateOnlineHelp(ui));
+    EXPECT_TRUE(frame->CommandStates().OnUpdateOnlineHelp(ui));
     EXPECT_EQ(ui.text(), "  在线帮助");
     WriteSetting("Brannock.ini", "[system]\n网上帮助=Help\n");
-    EXPECT_TRUE(frame->OnUpdateOnlineHelp(ui));
+    EXPECT_TRUE(frame->CommandStates().OnUpdateOnlineHelp(ui));
     EXPECT_EQ(ui.text(), "   Help");
 }
 
@@ -192,7 +192,7 @@ TEST_F(ToolCommandTest, CommonBlockCommandsIndexTheCommonBlocks)
     EXPECT_FALSE(std::filesystem::exists(dir / "Block" / "乙.blk"));
     Command(26262);  // no fifth block: nothing
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "Block"), {}), 2);
-    EXPECT_EQ(frame->m_nLastPageCommand, 26262u);
+    EXPECT_EQ(frame->Commands().m_nLastPageCommand, 26262u);
 }
 
 TEST_F(ToolCommandTest, MultiChartActionAndPasswordRetrieval)
@@ -208,21 +208,21 @@ TEST_F(ToolCommandTest, MultiChartActionAndPasswordRetrieval)
 TEST_F(ToolCommandTest, ToolMenuStates)
 {
     ShowPage(15);
-    frame->m_nLastPageCommand = 27820;
+    frame->Commands().m_nLastPageCommand = 27820;
     const struct {
         std::uint32_t id;
         int check;
     } cases[] = {{27820, 1}, {27821, 0}, {27868, 0}};
     for (const auto& c : cases) {
         plat::CmdUi ui(c.id);
-        EXPECT_TRUE(frame->OnUpdateToolCommand(ui)) << c.id;
+        EXPECT_TRUE(frame->CommandStates().OnUpdateToolCommand(ui)) << c.id;
         EXPECT_EQ(ui.check(), c.check) << c.id;
     }
     page.SetViewKind(1);
     plat::CmdUi other(27820);
-    EXPECT_FALSE(frame->OnUpdateToolCommand(other));  // not a kind-15 page
+    EXPECT_FALSE(frame->CommandStates().OnUpdateToolCommand(other));  // not a kind-15 page
     plat::CmdUi radio(27325);
-    EXPECT_TRUE(frame->OnUpdateToolCommand(radio));
+    EXPECT_TRUE(frame->CommandStates().OnUpdateToolCommand(radio));
     EXPECT_FALSE(radio.radio());
 }
 
@@ -239,11 +239,11 @@ TEST_F(ToolCommandTest, BlockFileMenusReplaceThePlaceholderOnlyWithEntries)
         menu.appendMenu(plat::MF_STRING, c.id, "占位");
         plat::CmdUi ui(c.id);
         ui.setMenuItem(&menu, 0);
-        EXPECT_TRUE(frame->OnUpdateBlockFileMenu(ui)) << c.id;
+        EXPECT_TRUE(frame->CommandStates().OnUpdateBlockFileMenu(ui)) << c.id;
         EXPECT_EQ(menu.getMenuString(c.id, plat::MF_BYCOMMAND), c.filled ? "钢铁" : "占位") << c.id;
     }
     plat::CmdUi later(41226);
-    EXPECT_FALSE(frame->OnUpdateBlockFileMenu(later));
+    EXPECT_FALSE(frame->CommandStates().OnUpdateBlockFileMenu(later));
 }
 
 TEST_F(ToolCommandTest, AllMenuMessageOpensTheNamedBlock)

@@ -324,7 +324,7 @@ TEST_F(DownloadMessagesTest, AnExpressDownloadIsImportedAndReported)
     SetFormulaImportRunnerForTests([](const ExpressRequest&) -> std::intptr_t { return 0; });
     child->OnDownloadMessage(kImportExpressFormula, reinterpret_cast<plat::LParam>(&result));
     EXPECT_TRUE(main.got.empty());
-    EXPECT_EQ(child->ImportDownloadedFormula(kImportDownloadedFormula, nullptr), 0);
+    EXPECT_EQ(child->Downloads().ImportDownloadedFormula(kImportDownloadedFormula, nullptr), 0);
 }
 
 TEST_F(DownloadMessagesTest, FileAnswersAreCheckedBeforeTheyAreWritten)
@@ -332,15 +332,15 @@ TEST_F(DownloadMessagesTest, FileAnswersAreCheckedBeforeTheyAreWritten)
     std::intptr_t out = -1;
     const std::vector<std::uint8_t> good = BuildFileAnswer("a.fun", "xyz");
     SetFormulaImportRunnerForTests([](const ExpressRequest&) -> std::intptr_t { return 3; });
-    EXPECT_TRUE(child->SaveServerPlugin(good.data(), good.size(), 0, &out, 0));
+    EXPECT_TRUE(child->Downloads().SaveServerPlugin(good.data(), good.size(), 0, &out, 0));
     EXPECT_EQ(out, 3);
     std::vector<std::uint8_t> cut = good;
     cut.pop_back();  // one byte short of its declared length
-    EXPECT_FALSE(child->SaveServerPlugin(cut.data(), cut.size(), 0, &out, 0));
+    EXPECT_FALSE(child->Downloads().SaveServerPlugin(cut.data(), cut.size(), 0, &out, 0));
     const std::vector<std::uint8_t> escape = BuildFileAnswer("../evil.fun", "x");
-    EXPECT_FALSE(child->SaveServerPlugin(escape.data(), escape.size(), 0, &out, 0));
+    EXPECT_FALSE(child->Downloads().SaveServerPlugin(escape.data(), escape.size(), 0, &out, 0));
     EXPECT_FALSE(std::filesystem::exists(dir / "evil.fun"));
-    EXPECT_FALSE(child->SaveServerPlugin(good.data(), 100, 0, &out, 0));
+    EXPECT_FALSE(child->Downloads().SaveServerPlugin(good.data(), 100, 0, &out, 0));
 }
 
 TEST_F(DownloadMessagesTest, TheHistoryFinanceTaskNamesItsFile)
@@ -360,8 +360,8 @@ TEST_F(DownloadMessagesTest, TheMessagesAndCommandsAreRouted)
     // Through the frame's own message map.
     EXPECT_EQ(child->send(plat::registerMessage("DOWNLOAD_KT_MESSAGE"), 77, 0), 0);
     EXPECT_EQ(child->send(plat::registerMessage("OST_DOWNLOADDATA_MSG"), kClientVersionArrived, 0), 1);
-    EXPECT_TRUE(child->RouteDownloadCommand(32737));
-    EXPECT_FALSE(child->RouteDownloadCommand(30017));
+    EXPECT_TRUE(child->Downloads().RouteDownloadCommand(32737));
+    EXPECT_FALSE(child->Downloads().RouteDownloadCommand(30017));
 }
 
 }  // namespace downloadmessagestest_local

@@ -68,10 +68,10 @@ TEST_F(UpgradeCheckTest, AStampedLibraryIsComparedWithoutItsPrefix)
     List("libQuillon.so=4.00.03.11\n");
     EXPECT_EQ(Due(), std::vector<std::string>{"libQuillon.so"});
     const int before = GetUpgradeWorkerStarts();
-    EXPECT_EQ(child->CheckUpgrade(kUpgradeAutomatic), 1);
+    EXPECT_EQ(child->Downloads().CheckUpgrade(kUpgradeAutomatic), 1);
     EXPECT_TRUE(boxes.empty());  // automatic: nothing said, the worker starts
     EXPECT_EQ(GetUpgradeWorkerStarts(), before + 1);
-    EXPECT_EQ(child->CheckUpgrade(kUpgradeFromMenu), 1);
+    EXPECT_EQ(child->Downloads().CheckUpgrade(kUpgradeFromMenu), 1);
     EXPECT_EQ(GetUpgradeWorkerStarts(), before + 2);
     ASSERT_EQ(boxes.size(), 1u);  // the user who asked is told what is newer
     EXPECT_EQ(boxes[0].text, "发现新版本，需要升级以下文件：\nlibQuillon.so  4.00.03.11\n");
@@ -80,9 +80,9 @@ TEST_F(UpgradeCheckTest, AStampedLibraryIsComparedWithoutItsPrefix)
 
     Stamp("libQuillon.so", "D014.00.03.11", false);
     EXPECT_TRUE(Due().empty());
-    EXPECT_EQ(child->CheckUpgrade(kUpgradeAutomatic), 0);
+    EXPECT_EQ(child->Downloads().CheckUpgrade(kUpgradeAutomatic), 0);
     EXPECT_TRUE(boxes.empty());  // automatic: nothing said
-    EXPECT_EQ(child->CheckUpgrade(kUpgradeFromMenu), 0);
+    EXPECT_EQ(child->Downloads().CheckUpgrade(kUpgradeFromMenu), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "您的程序已经是最新版本，无需升级！");
     EXPECT_EQ(boxes[0].caption, "自动升级提示");
@@ -148,7 +148,7 @@ TEST_F(UpgradeCheckTest, ABadOrCutListAsksForNothingItDoesNotStateWhole)
     for (const auto& c : cases) {
         WriteText(dir / "Setting" / "clientversion.ini", c.text);
         boxes.clear();
-        EXPECT_EQ(child->CheckUpgrade(kUpgradeFromMenu), c.result) << c.text;
+        EXPECT_EQ(child->Downloads().CheckUpgrade(kUpgradeFromMenu), c.result) << c.text;
         ASSERT_EQ(boxes.size(), 1u) << c.text;  // one box, never a flood
         EXPECT_EQ(boxes[0].caption, c.result < 0 ? "自动升级失败" : "自动升级提示") << c.text;
     }
@@ -156,9 +156,9 @@ TEST_F(UpgradeCheckTest, ABadOrCutListAsksForNothingItDoesNotStateWhole)
 
 TEST_F(UpgradeCheckTest, WithoutTheListOnlyTheAskedCheckSaysSo)
 {
-    EXPECT_EQ(child->CheckUpgrade(kUpgradeAutomatic), -1);
+    EXPECT_EQ(child->Downloads().CheckUpgrade(kUpgradeAutomatic), -1);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(child->CheckUpgrade(kUpgradeFromMenu), -1);
+    EXPECT_EQ(child->Downloads().CheckUpgrade(kUpgradeFromMenu), -1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "所连接的服务器目前不支持自动升级或网络传输失败！");
     EXPECT_EQ(boxes[0].caption, "自动升级失败");
@@ -170,7 +170,7 @@ TEST_F(UpgradeCheckTest, TheVersionFileListsTheInstalledModules)
     Stamp("libQuillon.so", "D014.00.03.10", false);
     WriteText(dir / "Setting" / "Brannock.ini", "[自动升级]\n升级地址=http://up.test/files/list.ini\n");
     WriteText(dir / "Setting" / "HqVersion.dat", "old");
-    child->OnMakeVersionFile();
+    child->Downloads().OnMakeVersionFile();
     std::ifstream in(dir / "Setting" / "HqVersion.dat", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -195,7 +195,7 @@ TEST_F(UpgradeCheckTest, TheBaseAddressEndsAtItsLastSlash)
 
 TEST_F(UpgradeCheckTest, TheServerManagerNeedsServerMode)
 {
-    EXPECT_FALSE(child->OnServerManager());
+    EXPECT_FALSE(child->Downloads().OnServerManager());
     EXPECT_TRUE(boxes.empty());
 }
 

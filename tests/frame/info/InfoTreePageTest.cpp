@@ -156,7 +156,7 @@ TEST_F(InfoTreePageTest, TheTableBecomesThePageTheTreeEntriesAndTheServiceTables
     });
     Bytes answer = TableAnswer(std::int32_t(frame->id()), reply);
     CommEventRecord r = Event(answer);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     const std::string page = Page();
     EXPECT_NE(page.find("c=\"#FF0000\""), std::string::npos);
     EXPECT_NE(page.find("c=\"#0000FF\""), std::string::npos);
@@ -188,14 +188,14 @@ TEST_F(InfoTreePageTest, TheTableBecomesThePageTheTreeEntriesAndTheServiceTables
     const Bytes same = TableReply(kColumns, {{"99", "新", "0", "0", "C", "", "-1"}});
     Bytes again = TableAnswer(std::int32_t(frame->id()), same);
     CommEventRecord a = Event(again);
-    frame->ProcessAnswer(a, a.received, 0);
+    frame->Answers().ProcessAnswer(a, a.received, 0);
     EXPECT_EQ(Page(), page);
     EXPECT_EQ(user.IsItemFree("<b>"), 0);
     // Another frame's answer is not this frame's.
     Bytes foreign = TableAnswer(std::int32_t(frame->id()) + 1000, reply);
     GetInfoServiceUser().ClearServiceTables();
     CommEventRecord f = Event(foreign);
-    frame->ProcessAnswer(f, f.received, 0);
+    frame->Answers().ProcessAnswer(f, f.received, 0);
     EXPECT_EQ(user.GetItemServiceCount(), 0u);
 }
 
@@ -207,12 +207,12 @@ TEST_F(InfoTreePageTest, WithoutALevelThePageIsTheNotice)
     const Bytes reply = TableReply(kColumns, {{"10", "新闻", "0", "0", "A", "", "5"}});
     Bytes answer = TableAnswer(std::int32_t(frame->id()), reply);
     CommEventRecord r = Event(answer);
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     std::string page;
     plat::readFile((dir / "Setting" / "leftinfo.htm").string(), page);
     EXPECT_EQ(page, kNoInfoLevelText);
     plat::profile::writeString("QV_ZXINFO_HELP", "NO_ZIXUN_INFO", "请申请", CPublicData::MainProfilePath());
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     plat::readFile((dir / "Setting" / "leftinfo.htm").string(), page);
     EXPECT_EQ(page, "请申请");
 }
@@ -259,7 +259,7 @@ TEST_F(InfoTreePageTest, InformationAnswersReachTheRegisteredTradingWindowOnly)
     login[21] = 'b';
     login[22] = 'c';
     CommEventRecord r = Event(login);
-    frame->ProcessAnswer(r, r.received, 0);  // none registered: nothing to send
+    frame->Answers().ProcessAnswer(r, r.received, 0);  // none registered: nothing to send
     TradingProbe probe;
     plat::CreateParams p;
     p.style = plat::WS_POPUP;
@@ -269,7 +269,7 @@ TEST_F(InfoTreePageTest, InformationAnswersReachTheRegisteredTradingWindowOnly)
     GradeProbe grade;
     ASSERT_TRUE(grade.create(p));
     SetServiceGradeWindow(grade.id());
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     EXPECT_EQ(grade.seen, 1);
     ASSERT_EQ(probe.records.size(), 1u);
     ASSERT_EQ(probe.records[0].size(), 11u);
@@ -278,7 +278,7 @@ TEST_F(InfoTreePageTest, InformationAnswersReachTheRegisteredTradingWindowOnly)
     EXPECT_EQ(std::string(probe.records[0].begin() + 8, probe.records[0].end()), "abc");
     // A data length past the bytes is not forwarded.
     Put32(login, 16, 50);
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     EXPECT_EQ(probe.records.size(), 1u);
     EXPECT_EQ(grade.seen, 2);
     SetServiceGradeWindow(0);
@@ -340,16 +340,16 @@ TEST_F(InfoTreePageTest, TheInformationLoginPutsThePlaceholderUntilThePageComes)
     notice[1] = 0x0D;
     CommEventRecord r = Event(notice);
     r.handle = 4712;
-    frame->ProcessAnswer(r, r.received, r.handle);
+    frame->Answers().ProcessAnswer(r, r.received, r.handle);
     EXPECT_FALSE(std::filesystem::exists(dir / "Setting" / "L1leftinfo.htm"));  // no connection
     CCommDataManager& manager = GetCommDataManager();
     manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 3, 0x0103));
     manager.owners.back()->connection = std::make_unique<CommConnection>();
     manager.owners.back()->connection->handle = 4712;
-    frame->ProcessAnswer(r, r.received, r.handle);
+    frame->Answers().ProcessAnswer(r, r.received, r.handle);
     EXPECT_EQ(Page(), kInfoPagePlaceholderText);
     WriteFile(dir / "Setting" / "L1leftinfo.htm", "<html>old</html>");
-    frame->ProcessAnswer(r, r.received, r.handle);
+    frame->Answers().ProcessAnswer(r, r.received, r.handle);
     EXPECT_EQ(Page(), "<html>old</html>");
     manager.owners.pop_back();
 }
@@ -364,7 +364,7 @@ TEST_F(InfoTreePageTest, TheStandInsServiceTableBuildsThePageAndAnswersTheCurren
     Bytes answer = quoteserver::InfoTreeTableAnswer(request, 3);
     ASSERT_FALSE(answer.empty());
     CommEventRecord r = Event(answer);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     const std::string page = Page();
     EXPECT_NE(page.find("<b>资讯</b>"), std::string::npos);
     EXPECT_NE(page.find(">新闻</li>"), std::string::npos);
@@ -375,7 +375,7 @@ TEST_F(InfoTreePageTest, TheStandInsServiceTableBuildsThePageAndAnswersTheCurren
     Bytes same = quoteserver::InfoTreeTableAnswer(request, 3);
     GetInfoServiceUser().SetItemService("kept", InfoServiceRecord{});
     CommEventRecord s = Event(same);
-    frame->OnDataEvent(s);
+    frame->Session().OnDataEvent(s);
     EXPECT_EQ(Page(), page);
     EXPECT_NE(GetInfoServiceUser().FindItemService("kept"), nullptr);
     // Other procedures get no table.

@@ -333,10 +333,10 @@ TEST_F(ReplayDayTest, ThePageFramesAnswersReachTheReplayWindow)
     event.data = answer.data();
     event.received = event.total = int(answer.size());
     const int before = pane->dataEvents;
-    page->DeliverDataEvent(event);
+    page->Session().DeliverDataEvent(event);
     EXPECT_EQ(pane->dataEvents, before + 1);
     // Hidden, it takes none.
     GetReplayWindow()->show(plat::SW_HIDE);
-    page->DeliverDataEvent(event);
+    page->Session().DeliverDataEvent(event);
     EXPECT_EQ(pane->dataEvents, before + 1);
 }

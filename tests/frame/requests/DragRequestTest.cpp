@@ -169,7 +169,7 @@ TEST_F(DragRequestTest, OnlyWebLinksReachTheOpener)
 TEST_F(DragRequestTest, TheHiddenInfoPageClosesAfterTenSeconds)
 {
     plat::test::useSimulatedTimers(true);
-    drag->StartInfoCloseTimer();
+    drag->OuterRequests().StartInfoCloseTimer();
     const std::uint32_t id = drag->GetFrameTimerId() + 1;
     EXPECT_EQ(plat::test::simulatedTimerInterval(drag->id(), id), 10000u);
     plat::test::advanceSimulatedTime(9999);
@@ -311,7 +311,7 @@ TEST_F(DragRequestTest, TypedCodesNameTheirViewTypes)
     } cases[] = {{0x1007, "x", 26201}, {0x1000, "0", 30191}, {0x1000, "01", 26023}, {0x1000, "05", -5},
                  {0x1000, "06", 26236}, {0x1000, "09", 29797}, {0x1000, "10", 28491}, {0x1000, "123", -1},
                  {0x1000, "123456", -1}};
-    for (const auto& c : cases) EXPECT_EQ(drag->ViewTypeOfCode(c.kind, c.text), c.type) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(drag->OuterRequests().ViewTypeOfCode(c.kind, c.text), c.type) << c.text;
     FormulaParamInfo param;
     EXPECT_EQ(ViewTypeOfParam(nullptr), -1);
     param.first = 0x82;

@@ -195,7 +195,7 @@ TEST_F(WindowExchangeTest, StaticsTakenAfterAnInitialisationArrivedStayOverIt)
         answer[36 + 8 + std::size_t(k)] = std::uint8_t(1100u >> (8 * k));
         answer[36 + 12 + std::size_t(k)] = std::uint8_t(70u >> (8 * k));
     }
-    ASSERT_EQ(frame->UpdateInstrumentStatics(answer.data(), answer.size()), 1);
+    ASSERT_EQ(frame->OuterRequests().UpdateInstrumentStatics(answer.data(), answer.size()), 1);
     ASSERT_EQ(a->preClose, 1100);
 
     ASSERT_EQ(ApplyBourseStage(std::move(late), nullptr), 1);
@@ -224,12 +224,12 @@ TEST_F(WindowExchangeTest, StaticsChangeOnlyWhenBothValuesDiffer)
     entry(0, a, 1100, 50);  // only the close differs
     entry(1, b, 2100, 70);
     const int before = ChildFrameProbe::GetCodeListRefreshes(*frame);
-    EXPECT_EQ(frame->UpdateInstrumentStatics(answer.data(), answer.size()), 1);
+    EXPECT_EQ(frame->OuterRequests().UpdateInstrumentStatics(answer.data(), answer.size()), 1);
     EXPECT_EQ(a->preClose, 1000);
     EXPECT_EQ(b->preClose, 2100);
     EXPECT_EQ(b->volumeBase, 70u);
     EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*frame), before + 1);
-    EXPECT_EQ(frame->UpdateInstrumentStatics(nullptr, 0), 0);
+    EXPECT_EQ(frame->OuterRequests().UpdateInstrumentStatics(nullptr, 0), 0);
 }
 
 TEST_F(WindowExchangeTest, TheDownloadLibraryIsMadeOnceAndItsLoadFails)

@@ -276,13 +276,13 @@ TEST_F(CutAnswerFrameTest, ACutAnswerReachesNoViewAndIsLogged)
     combined.insert(combined.end(), cut.begin(), cut.end());
     combined.insert(combined.end(), whole.begin(), whole.end());
     CommEventRecord r = Event(combined);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     ASSERT_EQ(views.types.size(), 1u);
     EXPECT_EQ(views.types[0], 0x0201);
 
     const Bytes push = QuoteAnswer(0x0A01, 27, 3);
     CommEventRecord p = Event(push);
-    frame->OnDataEvent(p);
+    frame->Session().OnDataEvent(p);
     EXPECT_EQ(views.types.size(), 1u);
 
     CloseRunLog();
@@ -306,7 +306,7 @@ TEST_F(CutAnswerFrameTest, APushedQuoteOfNoKnownMarketLeavesTheOthersShown)
     CodeInfo(0x7777, "000001").toBytes(&push[20 + 36]);
     CodeInfo(0x1100, "1A0001").toBytes(&push[20 + 72]);
     CommEventRecord r = Event(push);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     EXPECT_EQ(r.data, push.data());  // the caller's record is left as it came
     ASSERT_EQ(views.answers.size(), 1u);
     const Bytes& shown = views.answers[0];
@@ -338,12 +338,12 @@ TEST_F(CutAnswerFrameTest, ACutFloatingPushIsRefusedAndAnOverCountedOneShowsWhat
     while (cut.size() < 20 + 27 * 36) cut.insert(cut.end(), next.begin(), next.end());
     cut.resize(20 + 27 * 36);
     CommEventRecord r = Event(cut);
-    EXPECT_TRUE(frame->OnDataEvent(r));
+    EXPECT_TRUE(frame->Session().OnDataEvent(r));
     EXPECT_TRUE(views.types.empty());
 
     const Bytes counted = Watch(65535, 2);
     CommEventRecord c = Event(counted);
-    EXPECT_FALSE(frame->OnDataEvent(c));
+    EXPECT_FALSE(frame->Session().OnDataEvent(c));
     ASSERT_EQ(views.answers.size(), 1u);
     EXPECT_EQ(views.answers[0].size(), 92u);
     EXPECT_EQ(Count16(views.answers[0]), 2);

@@ -257,20 +257,20 @@ TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheVie
     EXPECT_EQ(views.types[0], kAnswerPushedQuotes);
     // A count past the bytes keeps the records they hold, and no byte past them is read.
     Put16(answer, kRecordCountAt, 9);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     EXPECT_EQ(status.records, 4);
     EXPECT_EQ(status.wholes, 2);
     EXPECT_EQ(rates->GetPushedQuoteCount() - ratesBefore, 4);
     EXPECT_EQ(views.types.size(), 2u);
     Put16(answer, kRecordCountAt, 2);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     EXPECT_EQ(status.records, 6);
     // Without the status window the strip takes nothing; the rates, the floating view and the
     // views still do.
     g_pStatusWnd = nullptr;
     const int ratesSeen = rates->GetPushedQuoteCount();
     Put32(answer, 56 + 8, 10700);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     EXPECT_EQ(status.records, 6);
     EXPECT_EQ(rates->GetPushedQuoteCount() - ratesSeen, 2);
     EXPECT_EQ(FloatItemList()[0].price, 10700);
@@ -289,7 +289,7 @@ TEST_F(FrameAnswerTest, AFileAnswerReloadsTheTickerOfItsNameAndIsKeptUnderItsPla
     UseStatusWindow();
     Bytes news = FileAnswer(kAnswerFile, "news\\dynnews_A1.ini", "[x]\r\n");
     CommEventRecord r = DataEvent(news);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     EXPECT_EQ(status.GetNewsReloads(), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&news[kFileAnswerNameAt])), "dynnews.ini");
     EXPECT_EQ(views.types.size(), 1u);
@@ -297,23 +297,23 @@ TEST_F(FrameAnswerTest, AFileAnswerReloadsTheTickerOfItsNameAndIsKeptUnderItsPla
     // The welcome page of a futures server is not shown.
     Bytes welcome = FileAnswer(kAnswerFile, "welcome_A1.htm", "欢迎");
     CommEventRecord w = DataEvent(welcome, 0x0202);
-    frame->ProcessAnswer(w, w.received, 0);
+    frame->Answers().ProcessAnswer(w, w.received, 0);
     EXPECT_EQ(GetNoticeThread(1), nullptr);
     Bytes other = FileAnswer(kAnswerFile, "dynnews_B2.ini", "y");
     CommEventRecord o = DataEvent(other);
-    frame->ProcessAnswer(o, o.received, 0);
+    frame->Answers().ProcessAnswer(o, o.received, 0);
     EXPECT_EQ(status.GetNewsReloads(), 1);
 
     Bytes hk = FileAnswer(kAnswerFile, "HKStatic.dat", "static bytes");
     CommEventRecord h = DataEvent(hk);
-    frame->ProcessAnswer(h, h.received, 0);
+    frame->Answers().ProcessAnswer(h, h.received, 0);
     EXPECT_EQ(ReadAll(dir / "Setting" / "hkstatic.dat"), "static bytes");
     // A data length past the bytes: nothing.
     Put32(hk, kFileAnswerSizeAt, 1000);
     Bytes replaced = FileAnswer(kAnswerFile, "hkstatic.dat", "new");
     Put32(replaced, kFileAnswerSizeAt, 1000);
     CommEventRecord cut = DataEvent(replaced);
-    frame->ProcessAnswer(cut, cut.received, 0);
+    frame->Answers().ProcessAnswer(cut, cut.received, 0);
     EXPECT_EQ(ReadAll(dir / "Setting" / "hkstatic.dat"), "static bytes");
 }
 
@@ -330,24 +330,24 @@ TEST_F(FrameAnswerTest, AUserArchiveIsExtractedInsideItsFolderBeforeItsVersionIs
     // A name leaving the settings folder is refused.
     Bytes escape = archive("../../y", StoredZip({{"a.txt", "a"}}), 0);
     CommEventRecord e = DataEvent(escape);
-    frame->ProcessAnswer(e, e.received, 0);
+    frame->Answers().ProcessAnswer(e, e.received, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "y"));
     EXPECT_EQ(Profile("y"), "");
     // An entry leaving the folder: the archive is saved, nothing extracted, no version.
     Bytes bad = archive("bad.zip", StoredZip({{"../../x.txt", "x"}}), 0);
     CommEventRecord b = DataEvent(bad);
-    frame->ProcessAnswer(b, b.received, 0);
+    frame->Answers().ProcessAnswer(b, b.received, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.txt"));
     EXPECT_EQ(Profile("bad.zip"), "");
     // An unknown folder kind.
     Bytes kind = archive("kind.zip", StoredZip({{"k.txt", "k"}}), 77);
     CommEventRecord k = DataEvent(kind);
-    frame->ProcessAnswer(k, k.received, 0);
+    frame->Answers().ProcessAnswer(k, k.received, 0);
     EXPECT_EQ(Profile("kind.zip"), "");
     // A good one lands in the block folder (kind 0), then its version.
     Bytes good = archive(" user.zip ", StoredZip({{"u.blk", "codes"}}), 0);
     CommEventRecord g = DataEvent(good);
-    frame->ProcessAnswer(g, g.received, 0);
+    frame->Answers().ProcessAnswer(g, g.received, 0);
     EXPECT_EQ(ReadAll(dir / "Block" / "u.blk"), "codes");
     EXPECT_EQ(Profile("user.zip"), "20240105");
 }
@@ -369,7 +369,7 @@ TEST_F(FrameAnswerTest, ExRightRecordsJoinTheirInstrumentsListsAndTheFileIsSaved
     Put32(answer, 56, -1);
     Put32(answer, 60, -1);
     CommEventRecord r = DataEvent(answer);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     const CodeInfo code(0x1101, "600000");
     ExRightList* list = FindExRightData(&code);
     ASSERT_NE(list, nullptr);
@@ -380,7 +380,7 @@ TEST_F(FrameAnswerTest, ExRightRecordsJoinTheirInstrumentsListsAndTheFileIsSaved
     EXPECT_TRUE(std::filesystem::exists(dir / "Setting" / "default.PWR"));
     EXPECT_EQ(Profile("exright.dat"), "");
     Shanghai(20240105);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     EXPECT_EQ(Profile("exright.dat"), "20240105");
     // The same records at the next login replace the day's event: it is not counted twice.
     ASSERT_EQ(FindExRightData(&code)->size(), 1u);
@@ -391,7 +391,7 @@ TEST_F(FrameAnswerTest, ExRightRecordsJoinTheirInstrumentsListsAndTheFileIsSaved
     ASSERT_EQ(FindExRightData(&code), nullptr);
     Put32(answer, 36, 20240103);
     CommEventRecord later = DataEvent(answer);
-    frame->OnDataEvent(later);
+    frame->Session().OnDataEvent(later);
     ASSERT_NE(FindExRightData(&code), nullptr);
     EXPECT_EQ(FindExRightData(&code)->size(), 2u);
 }
@@ -450,7 +450,7 @@ TEST_F(FrameAnswerTest, FinanceRecordsAreMergedIntoTheStoredFiguresLoadedOrNot)
     for (const bool loaded : {false, true}) {
         FreeFinanceMap(true);
         if (loaded) LoadCurFinance({});
-        frame->ProcessAnswer(r, r.received, 0);
+        frame->Answers().ProcessAnswer(r, r.received, 0);
         const HisFinanceData* entry = FindFinanceData(&code);
         ASSERT_NE(entry, nullptr) << loaded;
         EXPECT_FLOAT_EQ(entry->values[0], 12.5f) << loaded;
@@ -481,7 +481,7 @@ TEST_F(FrameAnswerTest, CutStartUpAnswersNeitherReplaceNorStampTheStoredFiles)
     Put16(claims, 0, kAnswerFinanceRecords);
     Put16(claims, kRecordCountAt, 0xFFFF);
     CommEventRecord f = DataEvent(claims);
-    frame->ProcessAnswer(f, f.received, 0);
+    frame->Answers().ProcessAnswer(f, f.received, 0);
     EXPECT_FALSE(std::filesystem::exists(finance));
     EXPECT_EQ(Profile("curfinance.fin"), "");
 
@@ -491,7 +491,7 @@ TEST_F(FrameAnswerTest, CutStartUpAnswersNeitherReplaceNorStampTheStoredFiles)
     CodeInfo(0x1101, "600000").toBytes(&cut[20]);
     Put32(cut, 36, 20240102);
     CommEventRecord e = DataEvent(cut);
-    frame->OnDataEvent(e);
+    frame->Session().OnDataEvent(e);
     EXPECT_FALSE(std::filesystem::exists(exrights));
     EXPECT_EQ(Profile("exright.dat"), "");
 }
@@ -510,7 +510,7 @@ TEST_F(FrameAnswerTest, AForcedDisconnectionAskingForItEndsInTheReconnectCommand
     manager.owners.back()->connection = std::make_unique<CommConnection>();
     manager.owners.back()->connection->handle = 4713;
     ChildFrameProbe::ClearReceivedCommands(*frame);
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     EXPECT_EQ(manager.owners.back()->connection->handle, 0);  // every connection dropped
     manager.owners.pop_back();
     plat::App::processEvents(0);
@@ -518,7 +518,7 @@ TEST_F(FrameAnswerTest, AForcedDisconnectionAskingForItEndsInTheReconnectCommand
     EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdConnect), commands.end());
     Put32(answer, 4, 0);
     ChildFrameProbe::ClearReceivedCommands(*frame);
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     plat::App::processEvents(0);
     EXPECT_EQ(std::count(ChildFrameProbe::GetReceivedCommands(*frame).begin(), ChildFrameProbe::GetReceivedCommands(*frame).end(), kCmdConnect), 0);
 }
@@ -538,12 +538,12 @@ TEST_F(FrameAnswerTest, ABlockAnswerWritesOnlyAPlainBlockNameAndOpensIt)
     };
     Bytes escape = block("../b", "x");
     CommEventRecord e = DataEvent(escape);
-    frame->ProcessAnswer(e, e.received, 0);
+    frame->Answers().ProcessAnswer(e, e.received, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "b.BLK"));
     EXPECT_TRUE(frame->drags.empty());
     Bytes sys = block("sys", "600000");
     CommEventRecord s = DataEvent(sys);
-    frame->ProcessAnswer(s, s.received, 0);
+    frame->Answers().ProcessAnswer(s, s.received, 0);
     EXPECT_EQ(ReadAll(dir / "Block" / "sys.BLK"), "600000");
     ASSERT_EQ(frame->drags.size(), 1u);
     EXPECT_EQ(frame->drags[0].first, kDragOpenBlockInReport);
@@ -552,7 +552,7 @@ TEST_F(FrameAnswerTest, ABlockAnswerWritesOnlyAPlainBlockNameAndOpensIt)
     Bytes other = block("other", "1");
     Put32(other, 4, 5);
     CommEventRecord o = DataEvent(other);
-    frame->ProcessAnswer(o, o.received, 0);
+    frame->Answers().ProcessAnswer(o, o.received, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "Block" / "other.BLK"));
 }
 
@@ -565,7 +565,7 @@ TEST_F(FrameAnswerTest, TheStandInsStockPoolIsKeptAsTheSystemStockPoolBlock)
     Bytes answer = quoteserver::ScreeningFamilyAnswer(BuildStockPoolRequest(3), 7);
     ASSERT_GE(answer.size(), std::size_t(kServerBlockBytesAt) + 12);
     CommEventRecord e = DataEvent(answer);
-    frame->ProcessAnswer(e, e.received, 0);
+    frame->Answers().ProcessAnswer(e, e.received, 0);
     const std::string kept = ReadAll(dir / "Block" / "系统股票池.BLK");
     const std::size_t size = std::size_t(answer[kServerBlockSizeAt] | (answer[kServerBlockSizeAt + 1] << 8));
     ASSERT_EQ(kept.size(), size);
@@ -585,7 +585,7 @@ TEST_F(FrameAnswerTest, APluginAnswerGetsTheMarkedHeader)
     Put32(answer, 280, 3);
     std::memcpy(answer.data() + 284, "abc", 3);
     CommEventRecord r = DataEvent(answer);
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     const std::string file = ReadAll(dir / "ExternDll" / "plug.so");
     ASSERT_EQ(file.size(), kPluginHeaderSize + 3);
     EXPECT_EQ(file.substr(0, 8), std::string("DllFile\0", 8));
@@ -616,7 +616,7 @@ TEST_F(FrameAnswerTest, ShortTermEventsOfKnownInstrumentsReachTheEventLists)
     PutF(answer, 40, 1234.0f);
     CodeInfo(0x1101, "699999").toBytes(&answer[44]);
     CommEventRecord r = DataEvent(answer);
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].code, "600000");
     EXPECT_EQ(items[0].strEvent, "巨额买入:1234 万");
@@ -644,7 +644,7 @@ TEST_F(FrameAnswerTest, WithoutASinkShortTermEventsBecomeRowsOfTheEventLists)
     Put32(answer, 32, 1704159900);
     Put32(answer, 36, 10500);
     CommEventRecord r = DataEvent(answer);
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     ASSERT_EQ(events.GetList().getItemCount(), 1);
     EXPECT_EQ(events.GetList().getItemText(0, 1), "大幅放量");
     EXPECT_EQ(events.GetList().getItemText(0, 2), "10.500");
@@ -668,7 +668,7 @@ TEST_F(FrameAnswerTest, AReceivedCommunicationIniReplacesOrMergesOnlyTheSettings
     // A merge keeps the local sections and writes the version.
     Bytes merge = answerOf("../x.ini", "[站点公共信息]\r\n当前版本号=7\r\n[新]\r\nn=1\r\n");
     CommEventRecord m = DataEvent(merge);
-    frame->ProcessAnswer(m, m.received, 0);
+    frame->Answers().ProcessAnswer(m, m.received, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.ini"));
     EXPECT_FALSE(std::filesystem::exists(dir / "Setting" / "x.ini"));
     EXPECT_EQ(plat::profile::readString("本地", "k", "", comm.string()), "old");
@@ -699,14 +699,14 @@ TEST_F(FrameAnswerTest, TheReportInformationListReplacesTheCodesWithReportInform
     Bytes answer = FileAnswer(kAnswerInfoPath, "report.txt", "600000\r\n000001");
     PutText(answer, 32, "%s报表资讯路径;p;k;infopath.ini");
     CommEventRecord r = DataEvent(answer);
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     EXPECT_TRUE(HasReportInfo("600000"));
     EXPECT_TRUE(HasReportInfo("000001"));
     // Another source leaves the list.
     Bytes other = FileAnswer(kAnswerInfoPath, "f10.txt", "300001");
     PutText(other, 32, "%sF10资讯路径;p;k;infopath.ini");
     CommEventRecord o = DataEvent(other);
-    frame->ProcessAnswer(o, o.received, 0);
+    frame->Answers().ProcessAnswer(o, o.received, 0);
     EXPECT_FALSE(HasReportInfo("300001"));
     EXPECT_TRUE(HasReportInfo("600000"));
     ClearReportInfoCodes();
@@ -750,11 +750,11 @@ TEST_F(FrameAnswerTest, AnInformationListForTheCurrentRequestOpensInTheInformati
     // An older request's list, and the current one.
     answer[2] = std::uint8_t(asked - 1);
     CommEventRecord old = DataEvent(answer);
-    frame->ProcessAnswer(old, old.received, 0);
+    frame->Answers().ProcessAnswer(old, old.received, 0);
     EXPECT_TRUE(shown.empty());
     answer[2] = asked;
     CommEventRecord r = DataEvent(answer);
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     SetInfoTreePageHandler(nullptr);
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0].heads.size(), 2u);
@@ -778,7 +778,7 @@ TEST_F(FrameAnswerTest, TheListOfTheUsersRequestOpensAfterOtherRequestsDrewSeria
     const auto deliver = [&](std::uint8_t serial) {
         answer[2] = serial;
         CommEventRecord r = DataEvent(answer);
-        frame->ProcessAnswer(r, r.received, 0);
+        frame->Answers().ProcessAnswer(r, r.received, 0);
     };
     const std::uint8_t asked = AskForFeaturedList(frame, dir);
     NextRequestSerial(1);
@@ -822,14 +822,14 @@ TEST_F(FrameAnswerTest, TheCommentaryWindowIsMadeOnceAndClosedWhenItsFirstAnswer
     Bytes text = commentary(plat::toGbk("大盘点评"), 1);
     CommEventRecord t = DataEvent(text);
     SetCommentaryWindowMakerForTests([] { return std::unique_ptr<CKtFloatWnd>(std::make_unique<Failing>()); });
-    frame->ProcessAnswer(t, t.received, 0);
+    frame->Answers().ProcessAnswer(t, t.received, 0);
     EXPECT_EQ(GetCommentaryWindow(), nullptr);  // creation failed: none, the next answer tries again
     SetCommentaryWindowMakerForTests(nullptr);
     Bytes empty = commentary("", 0);
     CommEventRecord e = DataEvent(empty);
-    frame->ProcessAnswer(e, e.received, 0);
+    frame->Answers().ProcessAnswer(e, e.received, 0);
     EXPECT_EQ(GetCommentaryWindow(), nullptr);  // made, refused, closed
-    frame->ProcessAnswer(t, t.received, 0);
+    frame->Answers().ProcessAnswer(t, t.received, 0);
     CKtFloatWnd* window = GetCommentaryWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->GetList(), nullptr);
@@ -837,7 +837,7 @@ TEST_F(FrameAnswerTest, TheCommentaryWindowIsMadeOnceAndClosedWhenItsFirstAnswer
     EXPECT_EQ(window->GetList()->ItemAt(0)->body, "大盘点评\r\n");
     EXPECT_TRUE(window->isVisible());
     // An answer it refuses leaves the open window as it was.
-    frame->ProcessAnswer(e, e.received, 0);
+    frame->Answers().ProcessAnswer(e, e.received, 0);
     EXPECT_EQ(GetCommentaryWindow(), window);
     window->destroy();
     EXPECT_EQ(GetCommentaryWindow(), nullptr);
@@ -852,8 +852,8 @@ TEST_F(FrameAnswerTest, InformationPromptsGoToTheOwnerlessPopUpMadeOnFirstUse)
     answer[0] = 0x06;
     answer[1] = 0x09;
     CommEventRecord r = DataEvent(answer);
-    frame->ProcessAnswer(r, r.received, 0);
-    frame->ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
+    frame->Answers().ProcessAnswer(r, r.received, 0);
     CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, false);
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->GetAnswerCount(), 2);
@@ -901,7 +901,7 @@ TEST_F(FrameAnswerTest, TheAlarmListHearsEveryPartOfACombinedAnswerWhileItExists
     combined.insert(combined.end(), push.begin(), push.end());
     combined.insert(combined.end(), list.begin(), list.end());
     CommEventRecord r = DataEvent(combined);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     ASSERT_EQ(probe.heard.size(), 2u);
     EXPECT_EQ(probe.heard[0].w, 0u);
     EXPECT_EQ(probe.heard[0].type, 0x0A03);
@@ -910,7 +910,7 @@ TEST_F(FrameAnswerTest, TheAlarmListHearsEveryPartOfACombinedAnswerWhileItExists
     EXPECT_EQ(probe.heard[1].length, 20);
     // Gone, nothing is handed over.
     probe.destroy();
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     EXPECT_EQ(probe.heard.size(), 2u);
     SetAlarmListWindow(0);
 }
@@ -953,7 +953,7 @@ TEST_F(FrameAnswerTest, CommentaryNoticesNeverTakeTheKeyboard)
     for (int push = 1; push <= 3; ++push) {
         Bytes packet = CommentaryPacket();
         CommEventRecord r = DataEvent(packet);
-        frame->ProcessAnswer(r, r.received, 0);
+        frame->Answers().ProcessAnswer(r, r.received, 0);
         plat::App::processEvents(10);
         CKtFloatWnd* notice = GetCommentaryWindow();
         ASSERT_NE(notice, nullptr) << push;
@@ -976,7 +976,7 @@ TEST_F(FrameAnswerTest, ACommentaryNoticeClosedByItsCrossStaysAwayUntilAskedFor)
     const auto push = [&] {
         Bytes packet = CommentaryPacket();
         CommEventRecord r = DataEvent(packet);
-        frame->ProcessAnswer(r, r.received, 0);
+        frame->Answers().ProcessAnswer(r, r.received, 0);
         plat::App::processEvents(10);
     };
     push();
@@ -1019,11 +1019,11 @@ TEST_F(FrameAnswerTest, AReceivedBrokerTableIsTheOneLookedUpNext)
     EXPECT_EQ(FindHKBroker("1001")->chineseName, "甲") << "read once until a new table comes";
     Bytes other = FileAnswer(kAnswerFile, "other.ini", "x");
     CommEventRecord o = DataEvent(other);
-    frame->ProcessAnswer(o, o.received, 0);
+    frame->Answers().ProcessAnswer(o, o.received, 0);
     EXPECT_EQ(FindHKBroker("1001")->chineseName, "甲");
     Bytes brokers = FileAnswer(kAnswerFile, "Broker.ini", table("乙"));
     CommEventRecord b = DataEvent(brokers);
-    frame->ProcessAnswer(b, b.received, 0);
+    frame->Answers().ProcessAnswer(b, b.received, 0);
     ASSERT_NE(FindHKBroker("1001"), nullptr);
     EXPECT_EQ(FindHKBroker("1001")->chineseName, "乙");
     ReleaseHKBrokers(true);
@@ -1051,7 +1051,7 @@ TEST_F(FrameAnswerTest, TheHelpFileClosesOnlyTheHelpDownloadsProgressWindow)
         SetDataTaskProgressDlg(std::move(progress));
         Bytes answer = help;
         CommEventRecord r = DataEvent(answer);
-        frame->ProcessAnswer(r, r.received, 0);
+        frame->Answers().ProcessAnswer(r, r.received, 0);
         for (int i = 0; i < 20 && GetDataTaskProgressDlg(); ++i) plat::App::processEvents(0);
         EXPECT_EQ(GetDataTaskProgressDlg() == nullptr, c.closes);
         ReleaseDataTaskProgressDlg();

@@ -194,7 +194,7 @@ TEST_F(LoginDealTest, AnAcceptedLoginThroughTheFrameInstallsItsRightsWhenTheWork
     r.word4 = kEventSubKindWhole;
     r.total = r.received = int(answer.size());
     r.data = answer.data();
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (GetPostLoginState().classValue != 9 && std::chrono::steady_clock::now() < end) plat::App::processEvents(10);
     EXPECT_EQ(GetPostLoginState().classValue, 9);

@@ -241,7 +241,7 @@ public:
         const int before = test.listsShown;
         CommEventRecord r = Whole(answer);
         r.kind = 0x0102;
-        test.frame->ProcessAnswer(r, r.received, 0);
+        test.frame->Answers().ProcessAnswer(r, r.received, 0);
         return test.listsShown > before;
     }
     OwnAnswerTest& test;

@@ -682,7 +682,7 @@ TEST_F(SessionFrameTest, CombinedAndCompressedAnswersReachTheTopWindows)
     auto combined = Combined({24, 30, 40});
     combined.pop_back();
     CommEventRecord r = Whole(combined);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     ASSERT_EQ(probe.seen.size(), 2u);
     EXPECT_EQ(probe.seen[0].total, 24);
     EXPECT_EQ(probe.seen[0].received, 24);
@@ -695,10 +695,10 @@ TEST_F(SessionFrameTest, CombinedAndCompressedAnswersReachTheTopWindows)
     auto packed = Compressed(plain);
     CommEventRecord c = Whole(packed);
     c.total += 1;
-    frame->OnDataEvent(c);
+    frame->Session().OnDataEvent(c);
     EXPECT_TRUE(probe.seen.empty());
     c.total -= 1;
-    frame->OnDataEvent(c);
+    frame->Session().OnDataEvent(c);
     ASSERT_EQ(probe.seen.size(), 1u);
     EXPECT_EQ(probe.seen[0].total, 200);
     EXPECT_EQ(probe.seen[0].type, 0x0201);
@@ -731,11 +731,11 @@ TEST_F(SessionFrameTest, AServersAnswerIsKeptLocallyWhicheverConnectionCarriedIt
     for (std::int32_t handle = 1; handle <= kConnections; ++handle) {
         CommEventRecord r = Whole(file);
         r.handle = handle;
-        frame->OnDataEvent(r);
+        frame->Session().OnDataEvent(r);
     }
     CommEventRecord fromStore = Whole(file);
     fromStore.handle = std::int32_t(GetLocalStoreHandle());
-    frame->OnDataEvent(fromStore);
+    frame->Session().OnDataEvent(fromStore);
     SetLocalStoreSenderForTests({});
     EXPECT_EQ(kept, (std::vector<std::uint16_t>(kConnections, 0x0505)));
     channel.Disconnect(services.storeHandle);
@@ -753,7 +753,7 @@ TEST_F(SessionFrameTest, ShortCompressedPacketsShareOneNoticeAndStopNothing)
     const COpenPromptThread* first = nullptr;
     for (int i = 0; i < 30; ++i) {
         CommEventRecord r = Whole(shortPacket);
-        frame->OnDataEvent(r);
+        frame->Session().OnDataEvent(r);
         ASSERT_NE(GetNoticeThread(0), nullptr);
         if (!first) first = GetNoticeThread(0);
         EXPECT_EQ(GetNoticeThread(0), first);
@@ -770,7 +770,7 @@ TEST_F(SessionFrameTest, ShortCompressedPacketsShareOneNoticeAndStopNothing)
     PutI16(plain, 16, 0);  // a list of no records
     auto packed = Compressed(plain);
     CommEventRecord good = Whole(packed);
-    frame->OnDataEvent(good);
+    frame->Session().OnDataEvent(good);
     ASSERT_EQ(probe.seen.size(), 1u);
     CloseAllNotices();
     CloseRunLog();
@@ -793,7 +793,7 @@ TEST_F(SessionFrameTest, NestedAnswersAreOpenedOnlyAsDeepAsAllowed)
     PutI16(plain, 16, 0);  // a list of no records
     const auto deep = Nested(plain, 200);
     CommEventRecord r = Whole(deep);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     EXPECT_TRUE(probe.seen.empty());
     EXPECT_TRUE(std::none_of(boxes.begin(), boxes.end(),
                              [](const std::string& b) { return b.find("数据解开") != std::string::npos; }));
@@ -811,7 +811,7 @@ TEST_F(SessionFrameTest, NestedAnswersAreOpenedOnlyAsDeepAsAllowed)
     outer.insert(outer.end(), partA.begin(), partA.end());
     outer.insert(outer.end(), partB.begin(), partB.end());
     CommEventRecord c = Whole(outer);
-    frame->OnDataEvent(c);
+    frame->Session().OnDataEvent(c);
     ASSERT_EQ(probe.seen.size(), 1u);
     EXPECT_EQ(probe.seen[0].total, 200);
     CloseAllNotices();
@@ -823,7 +823,7 @@ TEST_F(SessionFrameTest, ARefusedLoginShowsItsTextAndStillReportsTheWorker)
     ASSERT_NE(frame, nullptr);
     auto refused = LoginBytes(0x0102, -1, 0, "\xd3\xc3\xbb\xa7");  // "用户" in GBK
     CommEventRecord r = Whole(refused);
-    frame->OnDataEvent(r);
+    frame->Session().OnDataEvent(r);
     EXPECT_EQ(ChildFrameProbe::GetSessionNotice(*frame), "用户");
     ASSERT_NE(GetNoticeThread(0), nullptr);
     CloseAllNotices();
@@ -835,7 +835,7 @@ TEST_F(SessionFrameTest, ARefusedLoginShowsItsTextAndStillReportsTheWorker)
 
     auto hk = LoginBytes(0x0107, 0, 0x80, "", 3);
     CommEventRecord h = Whole(hk);
-    frame->OnDataEvent(h);
+    frame->Session().OnDataEvent(h);
     EXPECT_EQ(GetHongKongQuoteDelay(), 30);
 
     PumpFor(200);
@@ -843,7 +843,7 @@ TEST_F(SessionFrameTest, ARefusedLoginShowsItsTextAndStillReportsTheWorker)
     frame->rows.clear();
     SetServerOptionWord(0);
     CommEventRecord n = Whole(nothing);
-    frame->OnDataEvent(n);
+    frame->Session().OnDataEvent(n);
     PumpFor(100);
     EXPECT_TRUE(frame->rows.empty());
     EXPECT_EQ(GetServerOptionWord(), 0);
@@ -860,8 +860,8 @@ TEST_F(SessionFrameTest, QueuedInitPacketsFillTheMarketTablesOnePerInterval)
     auto first = InitPacket({MarketRecordBytes(0x1100, 1, 3)});
     auto second = InitPacket({MarketRecordBytes(0x1200, 1, 2)});
     CommEventRecord a = Whole(first), b = Whole(second);
-    frame->OnDataEvent(a);
-    frame->OnDataEvent(b);
+    frame->Session().OnDataEvent(a);
+    frame->Session().OnDataEvent(b);
     EXPECT_GE(GetQueuedMarketInitCount(), 1);
     // Bounded polls: the first table comes at once, the second only when the interval is over.
     ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1100) != nullptr; }));
@@ -906,10 +906,10 @@ TEST_F(SessionFrameTest, TheSystemBlocksFindTheirRecordsWhicheverCameFirst)
         std::filesystem::remove_all(dir / "Block");
         CommEventRecord m = Whole(markets), b = Whole(blocks);
         m.kind = b.kind = 0x0102;
-        if (archiveFirst) frame->OnDataEvent(b);
-        frame->OnDataEvent(m);
+        if (archiveFirst) frame->Session().OnDataEvent(b);
+        frame->Session().OnDataEvent(m);
         ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1100) != nullptr; }));
-        if (!archiveFirst) frame->OnDataEvent(b);
+        if (!archiveFirst) frame->Session().OnDataEvent(b);
         for (const Block& block : expected) {
             const StockUserInfo* record = CGridBlockReport::FindBlockStock(block.name);
             ASSERT_NE(record, nullptr) << block.name;
@@ -936,8 +936,8 @@ TEST_F(SessionFrameTest, AQueuedInitPacketAfterAQuietIntervalIsTakenAtOnce)
     auto first = InitPacket({MarketRecordBytes(0x1100, 1, 3)});
     auto second = InitPacket({MarketRecordBytes(0x1200, 1, 2)});
     CommEventRecord a = Whole(first), b = Whole(second);
-    frame->OnDataEvent(a);
-    frame->OnDataEvent(b);
+    frame->Session().OnDataEvent(a);
+    frame->Session().OnDataEvent(b);
     ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1100) != nullptr; }, 10000)) << "the first waited its interval";
     PumpFor(200);
     EXPECT_EQ(FindBourse(0x1200), nullptr) << "one packet an interval";
@@ -1013,8 +1013,8 @@ TEST_F(SessionFrameTest, TheLoginCommandRunsTheLoginAgain)
     frame->send(plat::WM_COMMAND, kCmdLoginAgain, 0);
     EXPECT_EQ(frame->logins, 1);
     // The session starts once per process: a second start does nothing.
-    frame->StartSession();
-    EXPECT_FALSE(frame->StartSession());
+    frame->Session().StartSession();
+    EXPECT_FALSE(frame->Session().StartSession());
 }
 
 TEST_F(SessionFrameTest, TheSessionQueriesAnswerFromTheTablesAndFiles)
@@ -1150,12 +1150,12 @@ TEST_F(SessionFrameTest, AnswersReachTheCompileTargetOnlyWhenItTakesThem)
     std::vector<std::uint8_t> answer(40, 0);
     PutI16(answer, 0, 0x0201);
     CommEventRecord record = Whole(answer);
-    frame->OnDataEvent(record);
+    frame->Session().OnDataEvent(record);
     ASSERT_EQ(target.seen.size(), 1u);
     EXPECT_EQ(target.seen[0].w, 0u);
     EXPECT_EQ(target.seen[0].received, 40);
     target.takes = 0;
-    frame->OnDataEvent(record);
+    frame->Session().OnDataEvent(record);
     EXPECT_EQ(target.seen.size(), 1u);
     // The top windows get both.
     EXPECT_EQ(probe.seen.size(), 2u);
@@ -1210,7 +1210,7 @@ TEST_F(SessionFrameTest, AnAnswerIsPublishedOnceFromItsFrameAndHeardInTheReceive
     PutI16(answer, 0, 0x0201);
     answer[2] = 7;
     CommEventRecord record = Whole(answer);
-    frame->OnDataEvent(record);
+    frame->Session().OnDataEvent(record);
     // The top windows go newest first: the new probe before the fixture's.
     EXPECT_EQ(log, (std::vector<std::string>{"page", "compile target", "top window"}));
     ASSERT_EQ(heard.size(), 1u);
@@ -1220,14 +1220,14 @@ TEST_F(SessionFrameTest, AnAnswerIsPublishedOnceFromItsFrameAndHeardInTheReceive
     EXPECT_EQ(probe.seen.size(), 1u);
     // Another request's serial passes the page's filter by; the others still hear it.
     answer[2] = 8;
-    frame->OnDataEvent(record);
+    frame->Session().OnDataEvent(record);
     EXPECT_EQ(heard.size(), 1u);
     EXPECT_EQ(log.size(), 5u);
     // A target no longer registered hears nothing more; a dropped subscription neither.
     SetCompileDataTargetWindow(0);
     pages.Reset();
     answer[2] = 7;
-    frame->OnDataEvent(record);
+    frame->Session().OnDataEvent(record);
     EXPECT_EQ(log.back(), "top window");
     EXPECT_EQ(log.size(), 6u);
     EXPECT_EQ(heard.size(), 1u);
@@ -1263,7 +1263,7 @@ TEST_F(SessionFrameTest, TheMainWindowAsCompileTargetIsNotAskedSoARunningScreeni
     std::vector<std::uint8_t> answer(40, 0);
     PutI16(answer, 0, 0x0201);
     CommEventRecord record = Whole(answer);
-    frame->OnDataEvent(record);
+    frame->Session().OnDataEvent(record);
     EXPECT_TRUE(other.asked.empty());
     EXPECT_EQ(probe.seen.size(), 1u);
     SetCompileDataTargetWindow(0);

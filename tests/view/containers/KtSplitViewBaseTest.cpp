@@ -423,7 +423,7 @@ TEST_F(SplitUnitTest, AnEmptyUnitsRightClickInsertsABrokerTabForTheInstrumentSho
     event.data = queue.data();
     event.received = event.total = int(queue.size());
     // The frame publishes its answer; the panel in the split unit hears it itself.
-    frame->DeliverDataEvent(event);
+    frame->Session().DeliverDataEvent(event);
     auto* table = dynamic_cast<CDrawRTable*>(manager->GetStockPane()->GetSlot(CCutRBottom::kHKBrokerC));
     ASSERT_NE(table, nullptr);
     std::string first;

@@ -138,7 +138,7 @@ TEST_F(DataArrival, OneRecordReachesEveryProbeOfTheFrameExactlyOnce)
 
     CommEventRecord record;
     record.handle = 1;
-    frame->DeliverDataEvent(record);
+    frame->Session().DeliverDataEvent(record);
     EXPECT_EQ(centreProbe.received, 1);
     EXPECT_EQ(rightProbe.received, 1);
     EXPECT_EQ(linked->probe.received, 1);
@@ -146,7 +146,7 @@ TEST_F(DataArrival, OneRecordReachesEveryProbeOfTheFrameExactlyOnce)
     EXPECT_EQ(composite->probe.received, 0) << "a composite's views take its records";
 
     // The next record is taken again by each.
-    frame->DeliverDataEvent(record);
+    frame->Session().DeliverDataEvent(record);
     EXPECT_EQ(centreProbe.received, 2);
     EXPECT_EQ(linked->probe.received, 2);
     EXPECT_EQ(sub->probe.received, 2);
@@ -233,8 +233,8 @@ TEST_F(DataArrival, EveryShapeOfPageTakesItsFramesAnswerOnceAndNoneOfAnotherFram
 
     std::uint8_t bytes[4] = {};
     const CommEventRecord answer = TypedRecord(bytes, 0x0201);
-    frame->DeliverDataEvent(answer);
-    frame->DeliverDataEvent(answer);
+    frame->Session().DeliverDataEvent(answer);
+    frame->Session().DeliverDataEvent(answer);
     struct Case {
         const char* shape;
         const pagetest::ProbeObject* probe;
@@ -254,10 +254,10 @@ TEST_F(DataArrival, EveryShapeOfPageTakesItsFramesAnswerOnceAndNoneOfAnotherFram
 
     // Another type passes the typed page by; the other frame's answer reaches its page alone.
     const CommEventRecord untyped = TypedRecord(bytes, 0x0300);
-    frame->DeliverDataEvent(untyped);
+    frame->Session().DeliverDataEvent(untyped);
     EXPECT_EQ(typed->probe.received, 2);
     EXPECT_EQ(first->probe.received, 3);
-    second->DeliverDataEvent(answer);
+    second->Session().DeliverDataEvent(answer);
     EXPECT_EQ(stranger->probe.received, 1);
     EXPECT_EQ(first->probe.received, 3);
     EXPECT_EQ(outside->probe.received, 3);
@@ -324,7 +324,7 @@ TEST_F(DataArrival, EveryViewTakesAnAnswerOnceWhetherItHearsTheFrameOrIsHandedTh
 
     CommEventRecord record;
     record.handle = 1;
-    frame->DeliverDataEvent(record);
+    frame->Session().DeliverDataEvent(record);
     struct Case {
         const char* view;
         int taken;
@@ -348,7 +348,7 @@ TEST_F(DataArrival, APageClosedByAnEarlierPagesReadingIsNotCalledAndItsSubscript
     closer->step = [&](const CommEventRecord&) { victim.reset(); };
     CommEventRecord record;
     record.handle = 1;
-    frame->DeliverDataEvent(record);
+    frame->Session().DeliverDataEvent(record);
     EXPECT_EQ(victim, nullptr);
     EXPECT_EQ(closer->heard, 1);
     EXPECT_EQ(last->heard, 1) << "the pages after the closed one still take the answer";
@@ -358,7 +358,7 @@ TEST_F(DataArrival, APageClosedByAnEarlierPagesReadingIsNotCalledAndItsSubscript
     closer->step = nullptr;
     last->destroy();
     EXPECT_FALSE(last->HearsAnswers());
-    frame->DeliverDataEvent(record);
+    frame->Session().DeliverDataEvent(record);
     EXPECT_EQ(closer->heard, 2);
     EXPECT_EQ(last->heard, 1);
     last.reset();
@@ -385,7 +385,7 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
         page->Arm();
     CommEventRecord record;
     record.handle = 1;
-    frame->DeliverDataEvent(record);
+    frame->Session().DeliverDataEvent(record);
     EXPECT_EQ(relay->probe.received, 1);
     EXPECT_EQ(hearing->probe.received, 1);
     EXPECT_EQ(outside->probe.received, 1);
@@ -479,7 +479,7 @@ TEST_F(DataArrival, AFailingObjectIsLoggedAndTheFrameGoesOn)
     // An earlier test may hold the log open under its own program folder.
     CloseRunLog();
     CommEventRecord record;
-    frame->DeliverDataEvent(record);
+    frame->Session().DeliverDataEvent(record);
     EXPECT_EQ(other->probe.received, 1) << "the next page still gets the record";
     CloseRunLog();
     std::ifstream log(GetUserDataPath(kFolderSetting) + "runlog.dat", std::ios::binary);
@@ -669,10 +669,10 @@ TEST_F(DataArrival, AHostedTablesGridHearsTheAnswersItWaitsForByItsOwnSubscripti
 
     std::uint8_t bytes[24];
     const CommEventRecord current = SerialRecord(bytes, NextRequestSerial(1));
-    frame->DeliverDataEvent(current);
+    frame->Session().DeliverDataEvent(current);
     EXPECT_EQ(grid.taken, 1) << "heard once, not handed on by the page as well";
     const CommEventRecord other = SerialRecord(bytes, std::uint8_t(NextRequestSerial(0) + 1));
-    frame->DeliverDataEvent(other);
+    frame->Session().DeliverDataEvent(other);
     EXPECT_EQ(grid.taken, 1) << "an answer to a request nobody of this grid sent";
 
     const CommEventRecord sent = SerialRecord(bytes, NextRequestSerial(0));
@@ -682,10 +682,10 @@ TEST_F(DataArrival, AHostedTablesGridHearsTheAnswersItWaitsForByItsOwnSubscripti
     // Released from the page, the grid hears nothing more; nor does one whose window has gone.
     page->SetHostedTable(nullptr);
     EXPECT_EQ(grid.AnswersFrom(), 0u);
-    frame->DeliverDataEvent(current);
+    frame->Session().DeliverDataEvent(current);
     EXPECT_EQ(grid.taken, 2);
     page->SetHostedTable(&table);
     grid.destroy();
-    frame->DeliverDataEvent(current);
+    frame->Session().DeliverDataEvent(current);
     EXPECT_EQ(grid.taken, 2);
 }

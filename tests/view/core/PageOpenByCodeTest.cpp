@@ -122,7 +122,7 @@ TEST_F(OpenByCode, APeriodOrDaysChosenOnTheQuoteTableOpenTheFocusedInstrumentsCh
     report.focused = Stock("600015");
     frame->setActiveView(&report, false);
     main.mdiActivate(frame);
-    EXPECT_EQ(frame->SwitchPeriod(29853), 10);
+    EXPECT_EQ(frame->Commands().SwitchPeriod(29853), 10);
     EXPECT_EQ(main.activeChild(), quote);
     const formula::FormulaParamInfo* rec = target->GetCurrentCode();
     EXPECT_EQ(rec->first, 105);
@@ -139,7 +139,7 @@ TEST_F(OpenByCode, APeriodOrDaysChosenOnTheQuoteTableOpenTheFocusedInstrumentsCh
     frame->setActiveView(source, false);
     formula::FormulaParamInfo plain = Record(80, Stock("600000"));
     source->SetCurrentCode(&plain);
-    EXPECT_EQ(frame->SwitchPeriod(29853), 10);
+    EXPECT_EQ(frame->Commands().SwitchPeriod(29853), 10);
     EXPECT_EQ(main.activeChild(), frame);
     frame->setActiveView(nullptr, false);
     report.destroy();

@@ -279,7 +279,7 @@ TEST_F(PageSplitTest, UnitCommandsAreGreyedWhereTheyCannotAct)
 {
     auto enabled = [this](std::uint32_t id) {
         plat::CmdUi ui(id);
-        frame->OnUpdateCommandRange(ui);
+        frame->CommandStates().OnUpdateCommandRange(ui);
         return ui.enableSet() && ui.enabled();
     };
     const std::uint32_t ids[] = {kInsertLeft, kInsertAbove, kInsertRight, kDeleteUnit, kZoomUnit};
