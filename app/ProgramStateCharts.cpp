@@ -462,6 +462,10 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
                    forex && forex->IsVisible()) {
             kind = "forex";
             form = forex;
+        } else if (auto* hongKong = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kHKForm));
+                   hongKong && hongKong->IsVisible()) {
+            kind = "hongkong";
+            form = hongKong;
         } else {
             kind = "other";
         }
@@ -515,6 +519,17 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         levels = std::to_string(asks) + '|' + std::to_string(bids);
     }
     AddStateLine(out, "rpanel_levels", levels);
+    // The book's ten prices as shown, 卖⑤ to 卖① then 买① to 买⑤, without their direction marks.
+    std::string book;
+    if (auto* shownBook = dynamic_cast<const CDrawRStockForm*>(form))
+        for (int line = 1; line <= 10; ++line) {
+            std::string price;
+            shownBook->GetCellText(0, line, price);
+            if (!price.empty() && (price.front() == '+' || price.front() == '-' || price.front() == ' '))
+                price.erase(0, 1);
+            book += (line > 1 ? "|" : "") + price;
+        }
+    AddStateLine(out, "rpanel_book", book);
     DescribeDrawBarCover(out, view, host, manager);
     // The share form's day figures: 均价 (line 11 of the second block), 换手, 量比, 外盘 and 内盘
     // (lines 15 and 17 of each block).
