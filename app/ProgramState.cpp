@@ -36,7 +36,7 @@
 #include "controls/grid/TableColume.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/KtChildFrame.h"
-#include "platform/base/File.h"
+#include "platform/base/CacheFile.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
@@ -555,12 +555,9 @@ bool CProgramStateWriter::WriteNow()
     AddStateLine(state, "pictureat", std::to_string(takenAt));
     // Put in place whole by a rename, but never synced: the picture is for the tests' eyes, and a
     // sync of each one (every 10 ms while measured) would hold up the program it pictures.
-    const std::string temp = m_strPath + ".writing";
-    plat::File file;
-    const bool written = file.open(temp, plat::File::Mode::readWrite, true) && file.setLength(0) &&
-                         file.write(state.data(), state.size());
-    file.close();
-    if (!written || !plat::renameFile(temp, m_strPath)) {
+    // The name is the one the reader gave, beside a temporary of the writer's own: neither is
+    // looked up without regard to case (which would list the folder at every write).
+    if (!plat::replaceOwnFile(m_strPath, m_strPath + ".writing", state)) {
         m_strLast.clear();
         return false;
     }

@@ -756,6 +756,29 @@ bool writeCacheFileAtomic(std::string_view path, std::string_view data)
     return writeAtomic(path, data, 0666, false);
 }
 
+bool replaceOwnFile(const std::string& path, const std::string& temp, std::string_view data)
+{
+    if (path.empty() || temp.empty() || temp == path)
+        return false;
+    int fd;
+    do {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    bool ok = writeFully(fd, data.data(), data.size());
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        const int failure = errno;
+        ::unlink(temp.c_str());
+        errno = failure;
+    }
+    return ok;
+}
+
 void syncFolderOf(std::string_view path)
 {
     const std::string dir = folderOf(path);
