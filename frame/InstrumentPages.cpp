@@ -80,7 +80,7 @@ bool OpenInLinkedPanes(CKtChildFrame* current, StockUserInfo* instrument, CViewC
         SendCommand(owner, kCmdIntraday);
         return true;
     }
-    CViewCutPage* framePage = current ? CViewCutPage::FindFramePage(kFramePageKind) : nullptr;
+    CViewCutPage* framePage = current ? FindFramePage(kFramePageKind) : nullptr;
     if (inner->IsSinglePaneShown() && framePage) {
         // Zoomed in on one pane: out, the chart page re-made for the code, in again.
         SendCommand(current, kCmdZoomUnit);

@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <charconv>
 
-CViewCutPage* CViewCutPage::FindParentPage(const plat::Window* window)
+CViewCutPage* FindParentPage(const plat::Window* window)
 {
     for (plat::Window* w = window ? window->parent() : nullptr; w; w = w->parent())
         if (auto* page = dynamic_cast<CViewCutPage*>(w)) return page;
@@ -69,7 +69,7 @@ void CViewCutPage::SetInnerView(plat::View* view)
     m_innerView = view ? view->id() : 0;
 }
 
-CViewCutPage* CViewCutPage::FindContentPage(CViewCutPage* page)
+CViewCutPage* FindContentPage(CViewCutPage* page)
 {
     if (!page) return nullptr;
     plat::View* inner = page->GetInnerView();
@@ -87,7 +87,6 @@ void CViewCutPage::Reactivate()
 {
     // The page's drawing objects come with the page framework; until then it repaints.
     ++m_nReactivations;
-    m_bMarkedForUpdate = true;
     invalidate();
 }
 
@@ -153,10 +152,10 @@ std::uint32_t PageOptionMilliseconds(const std::string& text)
 }
 } // namespace
 
-int CViewCutPage::GetMinuteFlag() { return g_pageMinuteFlag; }
-void CViewCutPage::SetMinuteFlag(int value) { g_pageMinuteFlag = value; }
-CViewCutPage* CViewCutPage::GetLastClickedPage() { return g_lastClickedPage; }
-void CViewCutPage::SetLastClickedPage(CViewCutPage* page) { g_lastClickedPage = page; }
+int GetMinuteFlag() { return g_pageMinuteFlag; }
+void SetMinuteFlag(int value) { g_pageMinuteFlag = value; }
+CViewCutPage* GetLastClickedPage() { return g_lastClickedPage; }
+void SetLastClickedPage(CViewCutPage* page) { g_lastClickedPage = page; }
 
 CViewCutPage::CViewCutPage() : m_pPageKey(this) {}
 
@@ -264,7 +263,6 @@ void CViewCutPage::SetAutoPaging(bool on)
 {
     if (!GetCurrentPane()) return;
     m_bAutoPaging = on ? 1 : 0;
-    ++m_nAutoPagingSwitches;
     if (!on) {
         killTimer(kTimerAutoPaging);
         return;
@@ -380,11 +378,11 @@ bool CViewCutPage::IsChartKind()
     return (kind >= 3 && kind <= 7) || kind == 9 || kind == 15 || kind == 17;
 }
 
-CViewCutPage* CViewCutPage::TakeItemById(const void* key, std::vector<CViewCutPage*>* pages)
+CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages)
 {
     if (!pages) return nullptr;
     const auto it = std::find_if(pages->begin(), pages->end(),
-                                 [key](const CViewCutPage* p) { return p && p->m_pPageKey == key; });
+                                 [key](const CViewCutPage* p) { return p && p->GetPageKey() == key; });
     if (it == pages->end()) return nullptr;
     CViewCutPage* page = *it;
     pages->erase(it);
@@ -569,7 +567,6 @@ void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)
 
 void CViewCutPage::ResetPanes()
 {
-    ++m_nPaneResets;
     if (!GetLeftListPage() && !GetRightChartPage()) return;
     ShowLeftQuoteList(1);
     ShowRightSmallChart(1);

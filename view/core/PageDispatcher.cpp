@@ -192,8 +192,8 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         if (!strip || !record) return 0;
         const COstCoolTab::ModeButton* mode = strip->GetActiveModeButton();
         const auto* stock = reinterpret_cast<StockUserInfo*>(static_cast<const std::uintptr_t*>(record)[4]);
-        if (mode && (mode->flags & kTabModeFormulas)) FillDayFormulaTabs(strip, 1, stock);
-        if (mode && (mode->flags & kTabModeTemplates)) FillTemplateTabs(kTechTemplateGroup, strip, 1, stock);
+        if (mode && (mode->flags & kTabModeFormulas)) FormulaTabs().FillDay(strip, 1, stock);
+        if (mode && (mode->flags & kTabModeTemplates)) FormulaTabs().FillTemplates(FormulaTabStrip::kTechTemplateGroup, strip, 1, stock);
         return 0;
     }
     case kDispatchButton:
@@ -632,10 +632,10 @@ void ReleaseSharedPageObjects(CViewCutPage* page)
         if (plat::Window::fromId(dialog->id())) dialog->destroy();
         dialog.reset();
     }
-    if (CViewCutPage::GetLastClickedPage() == page) CViewCutPage::SetLastClickedPage(nullptr);
+    if (GetLastClickedPage() == page) SetLastClickedPage(nullptr);
 }
 
-CDlgFinanceData* CViewCutPage::GetFinanceDialog()
+CDlgFinanceData* GetFinanceDialog()
 {
     CDlgFinanceData* dialog = FinanceDialogInstance().get();
     return dialog && plat::Window::fromId(dialog->id()) ? dialog : nullptr;

@@ -687,12 +687,6 @@ int CViewCutPage::GetPageToolBarId()
     }
 }
 
-int CViewCutPage::ForwardGridRequest(int a, int b, int c, int d)
-{
-    // Neither the panes nor the grid table answer these requests yet.
-    return 0;
-}
-
 bool CViewCutPage::OnSetCursor()
 {
     RegisterViewCursorResources();

@@ -159,11 +159,11 @@ TEST_F(PageMarketCommands, FixedReportsBlocksAndNothingForUnknownIds)
 TEST_F(PageMarketCommands, TheSortFlagsToggleAndTheRankingOpensInThePage)
 {
     MarketPage* page = Page();
-    const bool before = CViewCutPage::IsPriceSortOn();
+    const bool before = IsPriceSortOn();
     page->OnMarketCommand(27279);
-    EXPECT_NE(CViewCutPage::IsPriceSortOn(), before);
+    EXPECT_NE(IsPriceSortOn(), before);
     page->OnMarketCommand(27279);
-    EXPECT_EQ(CViewCutPage::IsPriceSortOn(), before);
+    EXPECT_EQ(IsPriceSortOn(), before);
 
     // Without a ranking table nothing opens.
     page->OnMarketCommand(27321);

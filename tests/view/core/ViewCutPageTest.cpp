@@ -50,7 +50,7 @@ protected:
         if (!data->LookupSetting(kOptionAutoPaging)) data->LoadSettings();
         option = data->LookupSetting(kOptionAutoPaging);
         if (option) saved = option->strValue;
-        CViewCutPage::SetMinuteFlag(1);
+        SetMinuteFlag(1);
     }
     void TearDown() override
     {
@@ -133,11 +133,11 @@ TEST_F(PageTest, TakeItemByIdRemovesTheFirstPageWithTheKey)
     auto a = MakePage();
     auto b = MakePage(plat::AFX_IDW_PANE_FIRST + 1);
     std::vector<CViewCutPage*> pages{a.get(), b.get(), a.get()};
-    EXPECT_EQ(CViewCutPage::TakeItemById(b->GetPageKey(), &pages), b.get());
+    EXPECT_EQ(TakeItemById(b->GetPageKey(), &pages), b.get());
     EXPECT_EQ(pages, (std::vector<CViewCutPage*>{a.get(), a.get()}));
-    EXPECT_EQ(CViewCutPage::TakeItemById(&pages, &pages), nullptr);
+    EXPECT_EQ(TakeItemById(&pages, &pages), nullptr);
     EXPECT_EQ(pages.size(), 2u);
-    EXPECT_EQ(CViewCutPage::TakeItemById(a->GetPageKey(), nullptr), nullptr);
+    EXPECT_EQ(TakeItemById(a->GetPageKey(), nullptr), nullptr);
 }
 
 TEST_F(PageTest, ChartKindsOfThePage)
@@ -195,12 +195,12 @@ TEST_F(PageTest, TradingDayTimerSendsOnceUntilAMinuteRanOut)
     page->tradingDay = true;
     plat::test::advanceSimulatedTime(60000);
     EXPECT_EQ(sent(), 1);
-    EXPECT_EQ(CViewCutPage::GetMinuteFlag(), 0);
+    EXPECT_EQ(GetMinuteFlag(), 0);
     EXPECT_TRUE(plat::test::hasSimulatedTimer(page->id(), CViewCutPage::kTimerMinute));
     // The next tick falls due with the minute timer but was armed first: it finds no flag.
     plat::test::advanceSimulatedTime(60000);
     EXPECT_EQ(sent(), 1);
-    EXPECT_EQ(CViewCutPage::GetMinuteFlag(), 1);
+    EXPECT_EQ(GetMinuteFlag(), 1);
     EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), CViewCutPage::kTimerMinute));
     plat::test::advanceSimulatedTime(60000);
     EXPECT_EQ(sent(), 2);
@@ -242,15 +242,15 @@ TEST_F(PageTest, AHotKeyStillWorksAfterAPageWent)
 {
     SetHotKey(0, 'Q', 15);
     auto page = MakePage();
-    CViewCutPage::SetLastClickedPage(page.get());
+    SetLastClickedPage(page.get());
     page->SetAutoPaging(true);
     page.reset();
     EXPECT_EQ(FindHotKeyKind(MakeKeyCode(0, 'Q')), 15);
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    EXPECT_EQ(GetLastClickedPage(), nullptr);
     // A page going leaves another's last click alone.
     auto kept = MakePage();
-    CViewCutPage::SetLastClickedPage(kept.get());
+    SetLastClickedPage(kept.get());
     MakePage(plat::AFX_IDW_PANE_FIRST + 1).reset();
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), kept.get());
-    CViewCutPage::SetLastClickedPage(nullptr);
+    EXPECT_EQ(GetLastClickedPage(), kept.get());
+    SetLastClickedPage(nullptr);
 }
