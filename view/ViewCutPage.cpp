@@ -35,6 +35,8 @@ CViewCutPage* FindParentPage(const plat::Window* window)
 
 namespace {
 constexpr std::uint32_t kViewStateActive = 2;
+// The paging period when the option is missing or 0.
+constexpr std::uint32_t kAutoPagingDefaultMs = 1000;
 constexpr std::uint32_t kViewStateClickActivates = 0x1000000;
 
 int CountPages(const plat::Window* window)
@@ -168,7 +170,7 @@ CViewCutPage::~CViewCutPage()
     // The key tables are the program's, not the page's: they stay bound for the other pages.
     UnlinkFromOthers();
     if (PageFrame* frame = GetPageFrame()) frame->RemovePage(this);
-    ReleasePendingSelections();
+    m_pendingSelections.Release();
     ReleaseDrawObjects();
 }
 
@@ -191,8 +193,8 @@ void CViewCutPage::OnDestroy()
     UnlinkFromOthers();
     m_pLinkedPage = nullptr;
     ReleaseDrawObjects();
-    killTimer(kTimerAutoPaging);
-    ReleasePendingSelections();
+    killTimer(kPageTimerAutoPaging);
+    m_pendingSelections.Release();
     if (PageFrame* frame = GetPageFrame()) {
         frame->ClearActivePage(0);
         // The frame must not offer data to a page that is gone.
@@ -264,7 +266,7 @@ void CViewCutPage::SetAutoPaging(bool on)
     if (!GetCurrentPane()) return;
     m_bAutoPaging = on ? 1 : 0;
     if (!on) {
-        killTimer(kTimerAutoPaging);
+        killTimer(kPageTimerAutoPaging);
         return;
     }
     OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionAutoPaging);
@@ -273,81 +275,36 @@ void CViewCutPage::SetAutoPaging(bool on)
         ms = kAutoPagingDefaultMs;
         if (option) option->strValue = "1";
     }
-    setTimer(kTimerAutoPaging, ms);
+    setTimer(kPageTimerAutoPaging, ms);
 }
 
 void CViewCutPage::OnTimer(std::uint32_t id)
 {
-    if (id == kTimerFormula) {
+    if (id == kPageTimerFormula) {
         killTimer(id);
         if (auto* page = dynamic_cast<CCutBase*>(GetCurrentPane()); page && page->IsFlashOn()) {
             page->SetFlashOn(false);
             InvalidateObject(page);
         }
         if (CKtDrawObj* pane = GetCurrentPane()) pane->OnFormulaChanged(GetInnerPage(), nullptr, 0);
-    } else if (id == kTimerMinute) {
+    } else if (id == kPageTimerMinute) {
         g_pageMinuteFlag = 1;
         killTimer(id);
-    } else if (id == kTimerTradingDay) {
+    } else if (id == kPageTimerTradingDay) {
         if (!TestTradingDay(m_wMarket) || !g_pageMinuteFlag) return;
         g_pageMinuteFlag = 0;
-        setTimer(kTimerMinute, kMinuteTimerMs);
+        setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         WorkspaceRunCommand(kCmdReinitialise);
-    } else if (id == kTimerAutoPaging) {
+    } else if (id == kPageTimerAutoPaging) {
         SetAutoPaging(false);
         SendKey(plat::VK_NEXT, 1, 0);
         SetAutoPaging(true);
-    } else if (PendingSelection* pending = FindPendingSelection(id)) {
-        StopPendingSelection(pending);
+    } else if (PendingSelections::Selection* pending = m_pendingSelections.Find(id)) {
+        m_pendingSelections.Stop(pending);
         OnCodeSelected(kSelectCodeByKey, pending->stock, 1, 0);
     } else {
         CKtBaseView::onTimer(id);
     }
-}
-
-// --- pending selections: records whose timer id is their handle ---
-
-namespace {
-plat::HandleTable& PendingSelectionHandles()
-{
-    static plat::HandleTable table;
-    return table;
-}
-} // namespace
-
-std::uint32_t CViewCutPage::StartPendingSelection(StockUserInfo* stock, std::uint32_t ms)
-{
-    auto record = std::make_unique<PendingSelection>();
-    record->stock = stock;
-    const plat::HandleTable::Handle handle = PendingSelectionHandles().add(record.get());
-    record->timerId = std::uint32_t(handle);
-    record->running = setTimer(record->timerId, ms, true) ? 1 : 0;
-    m_pendingSelections.push_back(std::move(record));
-    return std::uint32_t(handle);
-}
-
-CViewCutPage::PendingSelection* CViewCutPage::FindPendingSelection(std::uint32_t timerId)
-{
-    auto* record = PendingSelectionHandles().findAs<PendingSelection>(timerId);
-    for (const auto& own : m_pendingSelections)
-        if (own.get() == record && record->kind == PendingSelection::kKind) return record;
-    return nullptr;
-}
-
-void CViewCutPage::StopPendingSelection(PendingSelection* record)
-{
-    if (!record) return;
-    killTimer(record->timerId);
-    record->running = 0;
-}
-
-void CViewCutPage::ReleasePendingSelections()
-{
-    for (const auto& record : m_pendingSelections) {
-        StopPendingSelection(record.get());
-        PendingSelectionHandles().release(record->timerId);
-    }
-    m_pendingSelections.clear();
 }
 
 // --- frame, links, kinds ---

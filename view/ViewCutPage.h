@@ -6,7 +6,9 @@
 #include "host/KeyBindings.h"
 #include "host/PageAccess.h"
 #include "view/core/KtBaseView.h"
+#include "view/core/PendingSelections.h"
 #include "view/core/ChartMenuCommands.h"
+#include "view/core/FigureRequests.h"
 #include "view/core/FormulaTabStrip.h"
 
 #include <cstdint>
@@ -37,6 +39,17 @@ class CExpression;
 inline constexpr plat::MsgId kMsgCollapseSplit = plat::WM_USER + 103;
 // The auto-paging period option (seconds) the pages and the main frame's timer read.
 inline constexpr std::int32_t kOptionAutoPaging = 0x6635;
+
+// The page's timers: the formula refresh, the minute and trading-day checks, automatic paging.
+inline constexpr std::uint32_t kPageTimerFormula = 0x12340000;
+inline constexpr std::uint32_t kPageTimerMinute = 0x12340001;
+inline constexpr std::uint32_t kPageTimerTradingDay = 0x12340002;
+inline constexpr std::uint32_t kPageTimerAutoPaging = 0x746B;
+inline constexpr std::uint32_t kPageMinuteTimerMs = 60000;
+// The help mode of the program options (a click shows the help tip of what it hits) and the
+// data tip flags of that tip.
+inline constexpr std::uint32_t kPageHelpModeOption = 0x10000000;
+inline constexpr std::uint32_t kPageHelpTipFlags = 0x1000000;
 
 // The tab set a page keeps for its quote table: key=value tab lines and the tab shown last.
 struct PageTabSettings {
@@ -229,15 +242,6 @@ private:
 
     // --- the page: frame registration, links, composite views, timers and data arrival ---
 public:
-    static constexpr std::uint32_t kTimerFormula = 0x12340000;
-    static constexpr std::uint32_t kTimerMinute = 0x12340001;
-    static constexpr std::uint32_t kTimerTradingDay = 0x12340002;
-    static constexpr std::uint32_t kTimerAutoPaging = 0x746B;
-    static constexpr std::uint32_t kMinuteTimerMs = 60000;
-    static constexpr std::uint32_t kAutoPagingDefaultMs = 1000;
-    static constexpr int kDragStock = 0x101B;
-    static constexpr int kDragOtherKind = 14;
-
     // The window's creation: the base view, the title bar, then the frame's stock manager and
     // registration with the frame; -1 when the base creation failed.
     virtual int OnCreate();
@@ -356,22 +360,11 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 public:
-    // A pending selection: a record whose timer (its handle as the id) selects the instrument.
-    struct PendingSelection {
-        static constexpr std::int32_t kKind = 4;
-        std::int32_t kind = kKind;
-        std::int32_t running = 0;
-        std::uint32_t timerId = 0;
-        StockUserInfo* stock = nullptr;
-    };
-    // Starts a one-shot selection of the instrument after ms; the timer id.
-    std::uint32_t StartPendingSelection(StockUserInfo* stock, std::uint32_t ms);
-    PendingSelection* FindPendingSelection(std::uint32_t timerId);
+    // The instruments selected when their one-shot timers fire.
+    PendingSelections& Pending() { return m_pendingSelections; }
 
 private:
-    void StopPendingSelection(PendingSelection* record);
-    void ReleasePendingSelections();
-    std::vector<std::unique_ptr<PendingSelection>> m_pendingSelections;
+    PendingSelections m_pendingSelections{*this};
     int AcceptData(int code, const CommEventRecord* record);
     // Subscribes the page to the frame's answers (none for 0).
     void HearAnswersOf(plat::WindowId frame);
@@ -571,12 +564,11 @@ private:
     // ===== dispatcher of page messages, the wheel, the space key, the title, input routing =====
 public:
     int DispatchPageMessage(int kind, void* record) override;
+    // What the page's figures ask of it through the dispatcher.
+    FigureRequests& Figures() { return m_figureRequests; }
     // The page's wheel; forwarded wheels carry the marker bits 0xF000 in flags.
     bool RouteMouseWheel(std::uint32_t flags, short delta, plat::Point screenPt);
     void UpdatePageTitle(int unused = 0);
-    // Commands 57602-57604 to the top page's document; 30018 the trading window.
-    void OnFileCommand(std::uint32_t id);
-    void OnTradeWindow();
     int OnMarketTypeMessage(plat::WParam w, plat::LParam l);
     int OnAddToChart(plat::WParam w, plat::LParam l);
     int OnFigureAtCursor(plat::WParam w, plat::LParam l);
@@ -600,8 +592,6 @@ public:
     int GetLinkedUnits(std::vector<std::string>* units, bool allWhenNone);
     CViewCutPage* FindUnitByText(const std::string& text);
     CViewCutPage* FindUnitByNumber(int unit);
-    // The page's commands that the page answers beside its message map; true when handled.
-    bool RunDispatcherCommand(std::uint32_t id);
     // The rest of the mouse: moves, the right button, the menu key and mouse activation.
     void OnMouseMove(std::uint32_t flags, int x, int y);
     virtual void OnRButtonDown(std::uint32_t flags, int x, int y);
@@ -611,8 +601,6 @@ public:
     int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
     // A page is created without extended styles.
     static std::uint32_t PreCreateWindow(std::uint32_t exStyle) { return 0; }
-    // Command 30648: the active page's instrument in the financial chart.
-    void OnFinanceChart();
     // The quote-list variant of a code selection: the units of the frame's recent view.
     int OnListCodeSelected(int kind, const StockUserInfo* stock, int send, int unused);
     int OpenMultiStockPage(void* record) override;
@@ -624,8 +612,6 @@ public:
     // The financial chart view answers true and keeps the instruments it is given.
     virtual bool IsFinanceChartView() const { return false; }
     virtual void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) {}
-    // The panel browser made for the right-hand panel (kind 40007 action 2), null before.
-    plat::Window* GetPanelBrowser() const { return m_pPanelBrowser.get(); }
 
 protected:
     // The page's splitter slot, which page kinds with layouts of their own replace.
@@ -641,12 +627,6 @@ protected:
     }
 
 private:
-    int OnBitButton(struct ObjectBitButtom* button);
-    int OnIntervalStatistics(int kind, void* record);
-    int OnRightPanelWindow(void* record);
-    int OpenPanelBrowser();
-    int OnFigureMenu(int kind, void* record);
-    std::unique_ptr<plat::Window> m_pPanelBrowser;
     void MakeCurrentInFrame();
     // Linked units show the instrument and one combined request goes out; the units listed.
     int SelectLinkedCode(int kind, const StockUserInfo* stock, int send, int scope);
@@ -672,6 +652,7 @@ public:
 private:
     FormulaTabStrip m_formulaTabs{*this};
     ChartMenuCommands m_chartCommands{*this};
+    FigureRequests m_figureRequests{*this};
 
     // ===== page keys and key actions, typed codes, information address, trading hours =====
 public:
@@ -733,8 +714,6 @@ public:
     // The help tip at the screen point: the help mode on, the data tip of the help id with its
     // text from HelpID.cfg, the help mode off again.
     void ShowHelpTip(int x, int y, const std::string& helpId);
-    static constexpr std::uint32_t kHelpModeOption = 0x10000000;
-    static constexpr std::uint32_t kHelpTipFlags = 0x1000000;
     // The indicator, moving-average and view-combination sub-menus of a technical-analysis menu.
     void FillChartMenus(plat::Menu* menu);
     // The page kinds the menus and commands tell apart; the report pages override them.

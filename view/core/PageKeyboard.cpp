@@ -727,7 +727,7 @@ void CViewCutPage::ShowHelpTip(int x, int y, const std::string& helpId)
 {
     CPublicData* data = GetPublicData();
     if (!data) return;
-    data->SetOptions(kHelpModeOption, 0);
-    ShowDataTipInfo(x, y, helpId, data->GetHelpText(helpId), 0, kHelpTipFlags);
-    data->ClearOptions(kHelpModeOption, 0);
+    data->SetOptions(kPageHelpModeOption, 0);
+    ShowDataTipInfo(x, y, helpId, data->GetHelpText(helpId), 0, kPageHelpTipFlags);
+    data->ClearOptions(kPageHelpModeOption, 0);
 }

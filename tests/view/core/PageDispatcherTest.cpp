@@ -633,7 +633,7 @@ TEST_F(PageDispatcher, ThePanelBrowserLoadsAProgramFileOrAWebAddressOnly)
             std::ofstream(dir / "Setting/FilterMenu.cfg") << "[选项]\n右边小图htm=" << c.setting << "\n";
         std::uintptr_t record[9] = {2};
         const int made = page->DispatchPageMessage(40007, record);
-        auto* view = dynamic_cast<CKtHtmlView*>(page->GetPanelBrowser());
+        auto* view = dynamic_cast<CKtHtmlView*>(page->Figures().PanelBrowser());
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(made, int(view->id()));
         EXPECT_TRUE(view->m_bPanelView);
