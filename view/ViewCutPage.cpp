@@ -105,16 +105,7 @@ void CViewCutPage::InvalidateObject(void* object)
 // ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
 namespace {
 constexpr int kPageTabMenuMode = int(kPageTabMenu);
-CViewCutPage* ViewCutPageById(plat::WindowId id) { return dynamic_cast<CViewCutPage*>(plat::Window::fromId(id)); }
-plat::WindowId ViewCutPageId(CViewCutPage* page) { return page ? page->id() : 0; }
 } // namespace
-
-CViewCutPage* CViewCutPage::GetLinkedCenterPage() const { return ViewCutPageById(m_centerPage); }
-void CViewCutPage::SetLinkedCenterPage(CViewCutPage* page) { m_centerPage = ViewCutPageId(page); }
-CViewCutPage* CViewCutPage::GetRightChartPage() const { return ViewCutPageById(m_rightChartPage); }
-void CViewCutPage::SetRightChartPage(CViewCutPage* page) { m_rightChartPage = ViewCutPageId(page); }
-CViewCutPage* CViewCutPage::GetLeftListPage() const { return ViewCutPageById(m_leftListPage); }
-void CViewCutPage::SetLeftListPage(CViewCutPage* page) { m_leftListPage = ViewCutPageId(page); }
 
 void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
 {
@@ -224,7 +215,7 @@ void CViewCutPage::UnlinkFromOthers()
 void CViewCutPage::ReleaseDrawObjects()
 {
     ReleaseHostedWindow(0);
-    ReleaseTablePanes();
+    m_tablePanes.Release();
     m_drawObjects.clear();
     m_selectedObjects.clear();
     CKtView::ReleaseDrawObjects();
@@ -524,7 +515,7 @@ void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)
 
 void CViewCutPage::ResetPanes()
 {
-    if (!GetLeftListPage() && !GetRightChartPage()) return;
+    if (!m_columns.GetLeftListPage() && !m_columns.GetRightChartPage()) return;
     ShowLeftQuoteList(1);
     ShowRightSmallChart(1);
     const std::string file = GetUserDataPath(kFolderSetting) + kResetPanesFile;

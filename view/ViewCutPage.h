@@ -5,9 +5,12 @@
 #include "host/CommandIds.h"
 #include "host/KeyBindings.h"
 #include "host/PageAccess.h"
+#include "view/core/HostedTablePanes.h"
 #include "view/core/KtBaseView.h"
+#include "view/core/PageGridLinks.h"
 #include "view/core/PendingSelections.h"
 #include "view/core/ChartMenuCommands.h"
+#include "view/core/CompositeColumns.h"
 #include "view/core/FigureRequests.h"
 #include "view/core/FormulaTabStrip.h"
 
@@ -180,19 +183,8 @@ public:
     virtual bool IsSidePanelView() const { return false; }
     // ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
 public:
-    // The names of the pages linked to this one; a page with one takes part in code linking.
-    void SetLinkedPageNames(std::vector<std::string> names) { m_linkedPageNames = std::move(names); }
-    virtual int GetLinkedPageNameCount() const { return static_cast<int>(m_linkedPageNames.size()); }
-    virtual bool IsCodeLinked() const { return !m_linkedPageNames.empty(); }
-    // At most one split view of the current child frame shows a visible pane.
-    virtual bool IsSinglePaneShown() const { return m_bSinglePaneShown; }
-    void SetSinglePaneShown(bool single) { m_bSinglePaneShown = single; }
-    // Leaves a zoomed pane's state; counted.
-    virtual void ResetZoomState() { ++m_nZoomResets; }
-    int GetZoomResets() const { return m_nZoomResets; }
-    // The style word of the nearest enclosing split view (0 outside one).
-    virtual std::uint32_t GetSplitViewStyle() const { return m_dwSplitViewStyle; }
-    void SetSplitViewStyle(std::uint32_t style) { m_dwSplitViewStyle = style; }
+    // The linked pages, the single shown pane, the zoom state and the split style the grid reads.
+    PageGridLinks& GridLinks() { return m_gridLinks; }
     // The layout the page names for an instrument and a command; empty for none.
     virtual std::string ResolvePageName(const StockUserInfo* stock, std::uint32_t command) { return {}; }
     // Offers the instrument to the page's panes; true when one took it.
@@ -205,17 +197,10 @@ public:
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     const StockUserInfo* GetShownStock() const { return m_pShownStock; }
     // The composite page's columns: flag 0 hides one (width 0).
-    virtual void ShowLeftQuoteList(int flag) { m_bLeftListShown = flag != 0; }
-    virtual void ShowRightSmallChart(int flag) { m_bRightChartShown = flag != 0; }
-    bool IsLeftQuoteListShown() const { return m_bLeftListShown; }
-    bool IsRightSmallChartShown() const { return m_bRightChartShown; }
-    // The composite page's three columns (not owned; null when gone).
-    CViewCutPage* GetLinkedCenterPage() const;
-    void SetLinkedCenterPage(CViewCutPage* page);
-    CViewCutPage* GetRightChartPage() const;
-    void SetRightChartPage(CViewCutPage* page);
-    CViewCutPage* GetLeftListPage() const;
-    void SetLeftListPage(CViewCutPage* page);
+    virtual void ShowLeftQuoteList(int flag) { m_columns.SetLeftQuoteListShown(flag != 0); }
+    virtual void ShowRightSmallChart(int flag) { m_columns.SetRightSmallChartShown(flag != 0); }
+    // The composite page's three columns (not owned; null when gone) and what of them is shown.
+    CompositeColumns& Columns() { return m_columns; }
     // Shows the page's context menu at a client point of a child grid (command 0: the default
     // menu); the last call is kept for the callers' checks.
     virtual void OnContextMenuCommand(int command, int x, int y, int extra);
@@ -228,16 +213,9 @@ public:
     virtual bool AcceptsGridContextMenu() const { return false; }
 
 private:
-    std::vector<std::string> m_linkedPageNames;
-    bool m_bSinglePaneShown = true;
-    int m_nZoomResets = 0;
-    std::uint32_t m_dwSplitViewStyle = 0;
+    PageGridLinks m_gridLinks;
     const StockUserInfo* m_pShownStock = nullptr;
-    bool m_bLeftListShown = true;
-    bool m_bRightChartShown = true;
-    plat::WindowId m_centerPage = 0;
-    plat::WindowId m_rightChartPage = 0;
-    plat::WindowId m_leftListPage = 0;
+    CompositeColumns m_columns;
     std::vector<ContextMenuCall> m_contextMenuCalls;
 
     // --- the page: frame registration, links, composite views, timers and data arrival ---
@@ -760,17 +738,14 @@ public:
     CViewCutPage* ShowInInfoPage(const formula::FormulaParamInfo* request);
     virtual bool IsInfoPage() const { return false; }
     // Kinds of table pane a page keeps.
-    enum class TablePaneSlot { Board, Quote, Ranking, Detail, ReportAnalysis, Count };
-    CTableBaseWnd* GetTablePane(TablePaneSlot slot) const { return m_tablePanes[int(slot)].get(); }
-    void SetTablePane(TablePaneSlot slot, std::unique_ptr<CTableBaseWnd> table);
-    int ShowTablePane(TablePaneSlot slot, int viewType);
-    void ReleaseTablePanes();
+    using TablePaneSlot = HostedTablePanes::Slot;
+    HostedTablePanes& TablePanes() { return m_tablePanes; }
 
 private:
     void TrackPageMenu(plat::Menu* menu, int x, int y);
     void OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id);
     std::unique_ptr<plat::Menu> m_lastShownMenu;
-    std::unique_ptr<CTableBaseWnd> m_tablePanes[int(TablePaneSlot::Count)];
+    HostedTablePanes m_tablePanes{*this};
     // Printing: the title above a printed page (market class and view kind).
 public:
     void GetPrintTitle(std::string* out) override;

@@ -274,7 +274,7 @@ void CViewCutPage::OpenMarketRequest(formula::FormulaParamInfo& request, std::ui
 
 void CViewCutPage::ShowRankingReport(int* sortType)
 {
-    CTableBaseWnd* ranking = GetTablePane(TablePaneSlot::Ranking);
+    CTableBaseWnd* ranking = m_tablePanes.Get(TablePaneSlot::Ranking);
     if (!sortType || !ranking || !ranking->exists()) return;
     const formula::FormulaParamInfo* shown = ranking->GetGridRequestInfo();
     if (!shown) return;

@@ -213,8 +213,8 @@ TEST_F(Composite, TheSideViewsShowTheUsersListAndThePagesInstrument)
         ASSERT_NE(centre->GetCodeList(), nullptr);
         EXPECT_EQ(centre->GetCodeList()->size(), 2u);
         EXPECT_EQ(tree->GetOwnerCenter(), centre);
-        EXPECT_EQ(tree->GetLinkedCenterPage(), centre);
-        EXPECT_EQ(tree->GetRightChartPage(), right);
+        EXPECT_EQ(tree->Columns().GetLinkedCenterPage(), centre);
+        EXPECT_EQ(tree->Columns().GetRightChartPage(), right);
         CCutRMainManager* panel = right->GetPanelManager();
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(panel->GetStock(), nullptr);
