@@ -212,7 +212,7 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
     SetRequestTarget(1);
 
     CViewCutPage* active = found->GetActivePage();
-    CViewCutPage* content = CViewCutPage::FindContentPage(active);
+    CViewCutPage* content = FindContentPage(active);
     if (record->strKindCode == kPageKindComposite) {
         if (content && content->IsViewKind(kPageViewKindChart))
             resetPageTechAnalysis(content->GetTechAnalysis(), true);
@@ -233,11 +233,11 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
     }
     // The common tail: the first list page and the first chart page of a multi-page frame.
     CViewCutPage* listPage = active;
-    if (listPage && listPage->IsInMultiPageFrame()) listPage = CViewCutPage::FindFramePage(1);
+    if (listPage && listPage->IsInMultiPageFrame()) listPage = FindFramePage(1);
     notifyPageLinkedTab(listPage);
     CViewCutPage* chartPage = found->GetActivePage();
     if (chartPage && chartPage->IsInMultiPageFrame())
-        chartPage = CViewCutPage::FindFramePage(kPageViewKindChart);
+        chartPage = FindFramePage(kPageViewKindChart);
     if (chartPage && chartPage->IsViewKind(kPageViewKindChart))
         resetPageTechAnalysis(chartPage->GetTechAnalysis(), false);
     return found;

@@ -203,7 +203,7 @@ void DescribePagesState(std::string& out)
     AddStateLine(out, "drawtoolat", tools);
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-    CViewCutPage* content = page ? CViewCutPage::FindContentPage(page) : nullptr;
+    CViewCutPage* content = page ? FindContentPage(page) : nullptr;
     // The page of the frame is its outermost multi-chart window (its charts are multi-chart
     // windows too, and one of them or a ranking grid has the focus).
     CViewMulti* multi = frame ? OutermostMultiPage(*frame) : nullptr;

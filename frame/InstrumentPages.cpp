@@ -80,18 +80,18 @@ bool OpenInLinkedPanes(CKtChildFrame* current, StockUserInfo* instrument, CViewC
         SendCommand(owner, kCmdIntraday);
         return true;
     }
-    CViewCutPage* framePage = current ? CViewCutPage::FindFramePage(kFramePageKind) : nullptr;
-    if (inner->IsSinglePaneShown() && framePage) {
+    CViewCutPage* framePage = current ? FindFramePage(kFramePageKind) : nullptr;
+    if (inner->GridLinks().IsSinglePaneShown() && framePage) {
         // Zoomed in on one pane: out, the chart page re-made for the code, in again.
         SendCommand(current, kCmdZoomUnit);
-        const bool smallChart = framePage->IsRightSmallChartShown();
+        const bool smallChart = framePage->Columns().IsRightSmallChartShown();
         current->RecreatePageView(framePage, 0);
         SendCommand(current, kCmdZoomUnit);
         framePage->ShowRightSmallChart(smallChart ? 1 : 0);
         CodeLink::SelectCode(owner, kSelectCodeByList, instrument);
         return true;
     }
-    const bool taken = (owner->GetSplitViewStyle() & kSplitOffersToPanes) != 0
+    const bool taken = (owner->GridLinks().GetSplitViewStyle() & kSplitOffersToPanes) != 0
                            ? inner->OfferCodeToPanes(kSelectCodeByList, instrument, 1, 0)
                            : CodeLink::SelectCode(owner, kSelectCodeByList, instrument) != 0;
     if (!taken) return false;

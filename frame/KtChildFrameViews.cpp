@@ -61,10 +61,10 @@ plat::Window* CKtChildFrame::GetActiveViewEx() const
 
 CViewCutPage* CKtChildFrame::GetCurrentPage() const
 {
-    if (CViewCutPage* page = GetActivePage()) return CViewCutPage::FindContentPage(page);
+    if (CViewCutPage* page = GetActivePage()) return FindContentPage(page);
     for (plat::WindowId id : m_splitViews)
         if (auto* split = dynamic_cast<CViewCutPage*>(plat::Window::fromId(id)))
-            return CViewCutPage::FindContentPage(CViewCutPage::FindContentPage(split));
+            return FindContentPage(FindContentPage(split));
     return nullptr;
 }
 

@@ -235,7 +235,7 @@ void CKtSplitterWnd::onRButtonDown(std::uint32_t flags, plat::Point p)
     CKtChildFrame* frame = GetCurrentChildFrame();
     plat::Window* focus = frame ? frame->GetFocusView() : nullptr;
     if (!focus) return;
-    if (focus == CViewCutPage::FindFramePage(3) || dynamic_cast<CKtSplitViewBase*>(focus->parent()))
+    if (focus == FindFramePage(3) || dynamic_cast<CKtSplitViewBase*>(focus->parent()))
         plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW));
 }
 

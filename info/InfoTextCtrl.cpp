@@ -126,7 +126,7 @@ bool InsideSplitPage(const plat::Window* w)
 bool InHelpMode()
 {
     CPublicData* data = GetPublicData();
-    return data && data->HasOptions(CViewCutPage::kHelpModeOption, 0);
+    return data && data->HasOptions(kPageHelpModeOption, 0);
 }
 
 // The keys the rich edit keeps for itself, before any dialog around it sees them.
@@ -425,8 +425,8 @@ void CInfoTextCtrl::onLButtonUp(std::uint32_t flags, plat::Point p)
     if (!InHelpMode()) return plat::RichEdit::onLButtonUp(flags, p);
     CPublicData* data = GetPublicData();
     const plat::Point at = clientToScreen(p);
-    ShowDataTipInfo(at.x, at.y, kInfoTextHelpKey, data->GetHelpText(kInfoTextHelpKey), 0, CViewCutPage::kHelpTipFlags);
-    data->ClearOptions(CViewCutPage::kHelpModeOption, 0);
+    ShowDataTipInfo(at.x, at.y, kInfoTextHelpKey, data->GetHelpText(kInfoTextHelpKey), 0, kPageHelpTipFlags);
+    data->ClearOptions(kPageHelpModeOption, 0);
 }
 
 void CInfoTextCtrl::onLButtonDblClk(std::uint32_t flags, plat::Point p)

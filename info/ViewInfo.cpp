@@ -235,7 +235,7 @@ int CViewInfo::UpdatePageTabs()
     }
     COstCoolTab* strip = ShowTabStrip(0, nullptr);
     if (!strip) return 0;
-    AddTabsFromMenu(IDR_MENU_INFO_PAGE_TABS, strip, nullptr);
+    FormulaTabs().AddFromMenu(IDR_MENU_INFO_PAGE_TABS, strip, nullptr);
     if (strip->GetItemCount() > 0) ShowTabStrip(kInfoTabStripShow, strip);
     return 1;
 }

@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <charconv>
 
-CViewCutPage* CViewCutPage::FindParentPage(const plat::Window* window)
+CViewCutPage* FindParentPage(const plat::Window* window)
 {
     for (plat::Window* w = window ? window->parent() : nullptr; w; w = w->parent())
         if (auto* page = dynamic_cast<CViewCutPage*>(w)) return page;
@@ -35,6 +35,8 @@ CViewCutPage* CViewCutPage::FindParentPage(const plat::Window* window)
 
 namespace {
 constexpr std::uint32_t kViewStateActive = 2;
+// The paging period when the option is missing or 0.
+constexpr std::uint32_t kAutoPagingDefaultMs = 1000;
 constexpr std::uint32_t kViewStateClickActivates = 0x1000000;
 
 int CountPages(const plat::Window* window)
@@ -69,7 +71,7 @@ void CViewCutPage::SetInnerView(plat::View* view)
     m_innerView = view ? view->id() : 0;
 }
 
-CViewCutPage* CViewCutPage::FindContentPage(CViewCutPage* page)
+CViewCutPage* FindContentPage(CViewCutPage* page)
 {
     if (!page) return nullptr;
     plat::View* inner = page->GetInnerView();
@@ -87,7 +89,6 @@ void CViewCutPage::Reactivate()
 {
     // The page's drawing objects come with the page framework; until then it repaints.
     ++m_nReactivations;
-    m_bMarkedForUpdate = true;
     invalidate();
 }
 
@@ -104,16 +105,7 @@ void CViewCutPage::InvalidateObject(void* object)
 // ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
 namespace {
 constexpr int kPageTabMenuMode = int(kPageTabMenu);
-CViewCutPage* ViewCutPageById(plat::WindowId id) { return dynamic_cast<CViewCutPage*>(plat::Window::fromId(id)); }
-plat::WindowId ViewCutPageId(CViewCutPage* page) { return page ? page->id() : 0; }
 } // namespace
-
-CViewCutPage* CViewCutPage::GetLinkedCenterPage() const { return ViewCutPageById(m_centerPage); }
-void CViewCutPage::SetLinkedCenterPage(CViewCutPage* page) { m_centerPage = ViewCutPageId(page); }
-CViewCutPage* CViewCutPage::GetRightChartPage() const { return ViewCutPageById(m_rightChartPage); }
-void CViewCutPage::SetRightChartPage(CViewCutPage* page) { m_rightChartPage = ViewCutPageId(page); }
-CViewCutPage* CViewCutPage::GetLeftListPage() const { return ViewCutPageById(m_leftListPage); }
-void CViewCutPage::SetLeftListPage(CViewCutPage* page) { m_leftListPage = ViewCutPageId(page); }
 
 void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
 {
@@ -153,10 +145,10 @@ std::uint32_t PageOptionMilliseconds(const std::string& text)
 }
 } // namespace
 
-int CViewCutPage::GetMinuteFlag() { return g_pageMinuteFlag; }
-void CViewCutPage::SetMinuteFlag(int value) { g_pageMinuteFlag = value; }
-CViewCutPage* CViewCutPage::GetLastClickedPage() { return g_lastClickedPage; }
-void CViewCutPage::SetLastClickedPage(CViewCutPage* page) { g_lastClickedPage = page; }
+int GetMinuteFlag() { return g_pageMinuteFlag; }
+void SetMinuteFlag(int value) { g_pageMinuteFlag = value; }
+CViewCutPage* GetLastClickedPage() { return g_lastClickedPage; }
+void SetLastClickedPage(CViewCutPage* page) { g_lastClickedPage = page; }
 
 CViewCutPage::CViewCutPage() : m_pPageKey(this) {}
 
@@ -169,7 +161,7 @@ CViewCutPage::~CViewCutPage()
     // The key tables are the program's, not the page's: they stay bound for the other pages.
     UnlinkFromOthers();
     if (PageFrame* frame = GetPageFrame()) frame->RemovePage(this);
-    ReleasePendingSelections();
+    m_pendingSelections.Release();
     ReleaseDrawObjects();
 }
 
@@ -192,8 +184,8 @@ void CViewCutPage::OnDestroy()
     UnlinkFromOthers();
     m_pLinkedPage = nullptr;
     ReleaseDrawObjects();
-    killTimer(kTimerAutoPaging);
-    ReleasePendingSelections();
+    killTimer(kPageTimerAutoPaging);
+    m_pendingSelections.Release();
     if (PageFrame* frame = GetPageFrame()) {
         frame->ClearActivePage(0);
         // The frame must not offer data to a page that is gone.
@@ -223,7 +215,7 @@ void CViewCutPage::UnlinkFromOthers()
 void CViewCutPage::ReleaseDrawObjects()
 {
     ReleaseHostedWindow(0);
-    ReleaseTablePanes();
+    m_tablePanes.Release();
     m_drawObjects.clear();
     m_selectedObjects.clear();
     CKtView::ReleaseDrawObjects();
@@ -264,9 +256,8 @@ void CViewCutPage::SetAutoPaging(bool on)
 {
     if (!GetCurrentPane()) return;
     m_bAutoPaging = on ? 1 : 0;
-    ++m_nAutoPagingSwitches;
     if (!on) {
-        killTimer(kTimerAutoPaging);
+        killTimer(kPageTimerAutoPaging);
         return;
     }
     OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionAutoPaging);
@@ -275,81 +266,36 @@ void CViewCutPage::SetAutoPaging(bool on)
         ms = kAutoPagingDefaultMs;
         if (option) option->strValue = "1";
     }
-    setTimer(kTimerAutoPaging, ms);
+    setTimer(kPageTimerAutoPaging, ms);
 }
 
 void CViewCutPage::OnTimer(std::uint32_t id)
 {
-    if (id == kTimerFormula) {
+    if (id == kPageTimerFormula) {
         killTimer(id);
         if (auto* page = dynamic_cast<CCutBase*>(GetCurrentPane()); page && page->IsFlashOn()) {
             page->SetFlashOn(false);
             InvalidateObject(page);
         }
         if (CKtDrawObj* pane = GetCurrentPane()) pane->OnFormulaChanged(GetInnerPage(), nullptr, 0);
-    } else if (id == kTimerMinute) {
+    } else if (id == kPageTimerMinute) {
         g_pageMinuteFlag = 1;
         killTimer(id);
-    } else if (id == kTimerTradingDay) {
+    } else if (id == kPageTimerTradingDay) {
         if (!TestTradingDay(m_wMarket) || !g_pageMinuteFlag) return;
         g_pageMinuteFlag = 0;
-        setTimer(kTimerMinute, kMinuteTimerMs);
+        setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         WorkspaceRunCommand(kCmdReinitialise);
-    } else if (id == kTimerAutoPaging) {
+    } else if (id == kPageTimerAutoPaging) {
         SetAutoPaging(false);
         SendKey(plat::VK_NEXT, 1, 0);
         SetAutoPaging(true);
-    } else if (PendingSelection* pending = FindPendingSelection(id)) {
-        StopPendingSelection(pending);
+    } else if (PendingSelections::Selection* pending = m_pendingSelections.Find(id)) {
+        m_pendingSelections.Stop(pending);
         OnCodeSelected(kSelectCodeByKey, pending->stock, 1, 0);
     } else {
         CKtBaseView::onTimer(id);
     }
-}
-
-// --- pending selections: records whose timer id is their handle ---
-
-namespace {
-plat::HandleTable& PendingSelectionHandles()
-{
-    static plat::HandleTable table;
-    return table;
-}
-} // namespace
-
-std::uint32_t CViewCutPage::StartPendingSelection(StockUserInfo* stock, std::uint32_t ms)
-{
-    auto record = std::make_unique<PendingSelection>();
-    record->stock = stock;
-    const plat::HandleTable::Handle handle = PendingSelectionHandles().add(record.get());
-    record->timerId = std::uint32_t(handle);
-    record->running = setTimer(record->timerId, ms, true) ? 1 : 0;
-    m_pendingSelections.push_back(std::move(record));
-    return std::uint32_t(handle);
-}
-
-CViewCutPage::PendingSelection* CViewCutPage::FindPendingSelection(std::uint32_t timerId)
-{
-    auto* record = PendingSelectionHandles().findAs<PendingSelection>(timerId);
-    for (const auto& own : m_pendingSelections)
-        if (own.get() == record && record->kind == PendingSelection::kKind) return record;
-    return nullptr;
-}
-
-void CViewCutPage::StopPendingSelection(PendingSelection* record)
-{
-    if (!record) return;
-    killTimer(record->timerId);
-    record->running = 0;
-}
-
-void CViewCutPage::ReleasePendingSelections()
-{
-    for (const auto& record : m_pendingSelections) {
-        StopPendingSelection(record.get());
-        PendingSelectionHandles().release(record->timerId);
-    }
-    m_pendingSelections.clear();
 }
 
 // --- frame, links, kinds ---
@@ -380,11 +326,11 @@ bool CViewCutPage::IsChartKind()
     return (kind >= 3 && kind <= 7) || kind == 9 || kind == 15 || kind == 17;
 }
 
-CViewCutPage* CViewCutPage::TakeItemById(const void* key, std::vector<CViewCutPage*>* pages)
+CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages)
 {
     if (!pages) return nullptr;
     const auto it = std::find_if(pages->begin(), pages->end(),
-                                 [key](const CViewCutPage* p) { return p && p->m_pPageKey == key; });
+                                 [key](const CViewCutPage* p) { return p && p->GetPageKey() == key; });
     if (it == pages->end()) return nullptr;
     CViewCutPage* page = *it;
     pages->erase(it);
@@ -569,8 +515,7 @@ void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)
 
 void CViewCutPage::ResetPanes()
 {
-    ++m_nPaneResets;
-    if (!GetLeftListPage() && !GetRightChartPage()) return;
+    if (!m_columns.GetLeftListPage() && !m_columns.GetRightChartPage()) return;
     ShowLeftQuoteList(1);
     ShowRightSmallChart(1);
     const std::string file = GetUserDataPath(kFolderSetting) + kResetPanesFile;

@@ -5,7 +5,14 @@
 #include "host/CommandIds.h"
 #include "host/KeyBindings.h"
 #include "host/PageAccess.h"
+#include "view/core/HostedTablePanes.h"
 #include "view/core/KtBaseView.h"
+#include "view/core/PageGridLinks.h"
+#include "view/core/PendingSelections.h"
+#include "view/core/ChartMenuCommands.h"
+#include "view/core/CompositeColumns.h"
+#include "view/core/FigureRequests.h"
+#include "view/core/FormulaTabStrip.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +21,8 @@
 
 struct StockUserInfo;
 struct CommEventRecord;
+struct CodeInfo;
+class CDlgFinanceData;
 class CCutTechAnalysis;
 class CCutStockTrend;
 class CKtChildFrame;
@@ -34,6 +43,17 @@ inline constexpr plat::MsgId kMsgCollapseSplit = plat::WM_USER + 103;
 // The auto-paging period option (seconds) the pages and the main frame's timer read.
 inline constexpr std::int32_t kOptionAutoPaging = 0x6635;
 
+// The page's timers: the formula refresh, the minute and trading-day checks, automatic paging.
+inline constexpr std::uint32_t kPageTimerFormula = 0x12340000;
+inline constexpr std::uint32_t kPageTimerMinute = 0x12340001;
+inline constexpr std::uint32_t kPageTimerTradingDay = 0x12340002;
+inline constexpr std::uint32_t kPageTimerAutoPaging = 0x746B;
+inline constexpr std::uint32_t kPageMinuteTimerMs = 60000;
+// The help mode of the program options (a click shows the help tip of what it hits) and the
+// data tip flags of that tip.
+inline constexpr std::uint32_t kPageHelpModeOption = 0x10000000;
+inline constexpr std::uint32_t kPageHelpTipFlags = 0x1000000;
+
 // The tab set a page keeps for its quote table: key=value tab lines and the tab shown last.
 struct PageTabSettings {
     std::vector<std::string> lines;
@@ -50,9 +70,6 @@ public:
     // The container view of the page, null when there is none.
     virtual CKtView* GetContainerWnd() const { return m_pContainer; }
     void SetContainerWnd(CKtView* container) { m_pContainer = container; }
-
-    // The nearest ancestor of a window (the window itself not included) that is a page view.
-    static CViewCutPage* FindParentPage(const plat::Window* window);
 
     // The page takes a selected instrument as if it had been typed (key 13 or 34); the
     // pages that show instruments override it. 0: not taken.
@@ -100,10 +117,6 @@ public:
 private:
     std::uint32_t m_dwViewState = 0;
     int m_nActivateClicks = 0;
-    // Finding a page by its view kind (what the splitters ask).
-public:
-    // Among the pages of the current child frame, the first shown one of that view kind.
-    static CViewCutPage* FindFramePage(int viewKind);
 
     // Auto-paging: the page's paging timer (what the system options switch off and on again).
 public:
@@ -111,11 +124,9 @@ public:
     // (1,000 ms when missing or 0); off: the timer stops.
     virtual void SetAutoPaging(bool on);
     bool IsAutoPaging() const { return m_bAutoPaging == 1; }
-    int GetAutoPagingSwitches() const { return m_nAutoPagingSwitches; }
 
 private:
     std::uint8_t m_bAutoPaging = 0;
-    int m_nAutoPagingSwitches = 0;
 
     // What page opening asks of a page: its inner view, linked tab window, the charts it shows.
 public:
@@ -125,8 +136,6 @@ public:
     // The page's linked tab window, or null.
     plat::Window* GetLinkedObject() const override { return plat::Window::fromId(m_linkedObject); }
     void SetLinkedObject(plat::Window* window) { m_linkedObject = window ? window->id() : 0; }
-    // The page itself when it is complete, else the page inside it (null when that is none).
-    static CViewCutPage* FindContentPage(CViewCutPage* page);
     // The sub-figures the page shows (not owned), null when it shows none of the kind.
     CCutTechAnalysis* GetTechAnalysis() const { return m_pTechAnalysis; }
     CCutStockTrend* GetStockTrend() const { return m_pStockTrend; }
@@ -140,7 +149,6 @@ public:
     // The step when the page becomes current again: the page is marked for update.
     virtual void Reactivate();
     int GetReactivations() const { return m_nReactivations; }
-    bool IsMarkedForUpdate() const { return m_bMarkedForUpdate; }
 
 private:
     plat::View* m_pInnerView = nullptr;
@@ -149,7 +157,6 @@ private:
     CCutTechAnalysis* m_pTechAnalysis = nullptr;
     CCutStockTrend* m_pStockTrend = nullptr;
     int m_nReactivations = 0;
-    bool m_bMarkedForUpdate = false;
 
     // The page's key actions and repaint of an object, as far as the grids use them so far:
     // the trade-detail, price-table and information actions are kept for the callers' checks.
@@ -176,43 +183,24 @@ public:
     virtual bool IsSidePanelView() const { return false; }
     // ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
 public:
-    // The names of the pages linked to this one; a page with one takes part in code linking.
-    void SetLinkedPageNames(std::vector<std::string> names) { m_linkedPageNames = std::move(names); }
-    virtual int GetLinkedPageNameCount() const { return static_cast<int>(m_linkedPageNames.size()); }
-    virtual bool IsCodeLinked() const { return !m_linkedPageNames.empty(); }
-    // At most one split view of the current child frame shows a visible pane.
-    virtual bool IsSinglePaneShown() const { return m_bSinglePaneShown; }
-    void SetSinglePaneShown(bool single) { m_bSinglePaneShown = single; }
-    // Leaves a zoomed pane's state; counted.
-    virtual void ResetZoomState() { ++m_nZoomResets; }
-    int GetZoomResets() const { return m_nZoomResets; }
-    // The style word of the nearest enclosing split view (0 outside one).
-    virtual std::uint32_t GetSplitViewStyle() const { return m_dwSplitViewStyle; }
-    void SetSplitViewStyle(std::uint32_t style) { m_dwSplitViewStyle = style; }
+    // The linked pages, the single shown pane, the zoom state and the split style the grid reads.
+    PageGridLinks& GridLinks() { return m_gridLinks; }
     // The layout the page names for an instrument and a command; empty for none.
     virtual std::string ResolvePageName(const StockUserInfo* stock, std::uint32_t command) { return {}; }
     // Offers the instrument to the page's panes; true when one took it.
     virtual bool OfferCodeToPanes(int key, const StockUserInfo* stock, int flag, int extra) { return false; }
-    // The view interface's refresh; counted.
-    virtual void RefreshView() { ++m_nViewRefreshes; }
-    int GetViewRefreshes() const { return m_nViewRefreshes; }
+    // The view interface's refresh.
+    virtual void RefreshView() {}
     // The page takes an instrument as its current one (flag 1: without a request of its own);
     // the pages that show instruments override it.
     // The last argument is the code list (a std::vector<StockUserInfo*>*) or 0.
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     const StockUserInfo* GetShownStock() const { return m_pShownStock; }
     // The composite page's columns: flag 0 hides one (width 0).
-    virtual void ShowLeftQuoteList(int flag) { m_bLeftListShown = flag != 0; }
-    virtual void ShowRightSmallChart(int flag) { m_bRightChartShown = flag != 0; }
-    bool IsLeftQuoteListShown() const { return m_bLeftListShown; }
-    bool IsRightSmallChartShown() const { return m_bRightChartShown; }
-    // The composite page's three columns (not owned; null when gone).
-    CViewCutPage* GetLinkedCenterPage() const;
-    void SetLinkedCenterPage(CViewCutPage* page);
-    CViewCutPage* GetRightChartPage() const;
-    void SetRightChartPage(CViewCutPage* page);
-    CViewCutPage* GetLeftListPage() const;
-    void SetLeftListPage(CViewCutPage* page);
+    virtual void ShowLeftQuoteList(int flag) { m_columns.SetLeftQuoteListShown(flag != 0); }
+    virtual void ShowRightSmallChart(int flag) { m_columns.SetRightSmallChartShown(flag != 0); }
+    // The composite page's three columns (not owned; null when gone) and what of them is shown.
+    CompositeColumns& Columns() { return m_columns; }
     // Shows the page's context menu at a client point of a child grid (command 0: the default
     // menu); the last call is kept for the callers' checks.
     virtual void OnContextMenuCommand(int command, int x, int y, int extra);
@@ -225,30 +213,13 @@ public:
     virtual bool AcceptsGridContextMenu() const { return false; }
 
 private:
-    std::vector<std::string> m_linkedPageNames;
-    bool m_bSinglePaneShown = true;
-    int m_nZoomResets = 0;
-    std::uint32_t m_dwSplitViewStyle = 0;
-    int m_nViewRefreshes = 0;
+    PageGridLinks m_gridLinks;
     const StockUserInfo* m_pShownStock = nullptr;
-    bool m_bLeftListShown = true;
-    bool m_bRightChartShown = true;
-    plat::WindowId m_centerPage = 0;
-    plat::WindowId m_rightChartPage = 0;
-    plat::WindowId m_leftListPage = 0;
+    CompositeColumns m_columns;
     std::vector<ContextMenuCall> m_contextMenuCalls;
 
     // --- the page: frame registration, links, composite views, timers and data arrival ---
 public:
-    static constexpr std::uint32_t kTimerFormula = 0x12340000;
-    static constexpr std::uint32_t kTimerMinute = 0x12340001;
-    static constexpr std::uint32_t kTimerTradingDay = 0x12340002;
-    static constexpr std::uint32_t kTimerAutoPaging = 0x746B;
-    static constexpr std::uint32_t kMinuteTimerMs = 60000;
-    static constexpr std::uint32_t kAutoPagingDefaultMs = 1000;
-    static constexpr int kDragStock = 0x101B;
-    static constexpr int kDragOtherKind = 14;
-
     // The window's creation: the base view, the title bar, then the frame's stock manager and
     // registration with the frame; -1 when the base creation failed.
     virtual int OnCreate();
@@ -288,7 +259,6 @@ public:
     virtual PageFrame* GetPageFrame();
     // The same frame as the whole child frame, for the callers that still take one.
     CKtChildFrame* GetChildFrame();
-    CKtChildFrame* GetFrame() { return GetChildFrame(); }
     // The active document of the child frame; null without a frame.
     virtual plat::Document* GetPageDocument();
     // The frame's page array, null without a frame.
@@ -296,8 +266,6 @@ public:
     virtual bool IsChartKind();
     virtual bool IsChartKindEx() { return IsChartKind(); }
     virtual bool IsPlainPage() { return !HasHostedTable() && !GetCurrentPane(); }
-    // Removes and gives the first page whose key is `key`; null (array unchanged) when none.
-    static CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages);
     const void* GetPageKey() const { return m_pPageKey; }
 
     // The mutual link: a partner is pointed back at this page.
@@ -342,12 +310,6 @@ public:
     // The page data object of split pages (owned).
     void SetPageData(std::unique_ptr<plat::Window> data) { m_pPageData = std::move(data); }
 
-    // The program-wide minute flag of the trading-day timer (initially 1).
-    static int GetMinuteFlag();
-    static void SetMinuteFlag(int value);
-    // The program-wide last-clicked page; a page going clears it when it names that page.
-    static CViewCutPage* GetLastClickedPage();
-    static void SetLastClickedPage(CViewCutPage* page);
 
     // --- the view interface as a page ---
     void ReleaseDrawObjects() override;
@@ -376,22 +338,11 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 public:
-    // A pending selection: a record whose timer (its handle as the id) selects the instrument.
-    struct PendingSelection {
-        static constexpr std::int32_t kKind = 4;
-        std::int32_t kind = kKind;
-        std::int32_t running = 0;
-        std::uint32_t timerId = 0;
-        StockUserInfo* stock = nullptr;
-    };
-    // Starts a one-shot selection of the instrument after ms; the timer id.
-    std::uint32_t StartPendingSelection(StockUserInfo* stock, std::uint32_t ms);
-    PendingSelection* FindPendingSelection(std::uint32_t timerId);
+    // The instruments selected when their one-shot timers fire.
+    PendingSelections& Pending() { return m_pendingSelections; }
 
 private:
-    void StopPendingSelection(PendingSelection* record);
-    void ReleasePendingSelections();
-    std::vector<std::unique_ptr<PendingSelection>> m_pendingSelections;
+    PendingSelections m_pendingSelections{*this};
     int AcceptData(int code, const CommEventRecord* record);
     // Subscribes the page to the frame's answers (none for 0).
     void HearAnswersOf(plat::WindowId frame);
@@ -426,7 +377,7 @@ private:
     // What the main menu's commands ask of a page; the page kinds override what they do.
 public:
     // The page's own answer to a command state first; 0 leaves it to the frame.
-    virtual int OnUpdateCommand(plat::CmdUi& ui) { return RunPageMenuUpdate(ui); }
+    virtual int OnUpdateCommand(plat::CmdUi& ui) { return m_chartCommands.Update(ui); }
     // Intraday view type (0: the intraday chart) and the page built again for it.
     virtual void SetIntradayViewType(int type) {}
     virtual void RebuildPage() {}
@@ -438,8 +389,6 @@ public:
     virtual int SplitPage(int mode);
     virtual void MaximizePane() { ZoomToFrame(); }
     virtual int OnSplitCommand(int arg);
-    virtual void ActivateSplitPane(bool first) {}
-    virtual void UpdateSplitPanes() {}
     // The export command: the file chosen in "导出文件", after a confirmation, written by the
     // hosted table or by the current pane (a picture of the page as bitmap).
     virtual void ExportData();
@@ -504,28 +453,19 @@ public:
     virtual void OnIntradayPage();
     void ShowDayKLine(StockUserInfo* stock, int unused1 = 0, int unused2 = 0);
 
-    // Side panes of a composite (left 250, right 255, hidden 0) and its lookup.
-    static void SetRightPaneShown(CViewCutPage* composite, bool show);
-    static void SetLeftPaneShown(CViewCutPage* composite, bool show);
-    static bool IsRightPaneShown(CViewCutPage* page);
-    static bool IsLeftPaneShown(CViewCutPage* page);
-    static CViewCutPage* FindCompositePage(plat::Window* view);
     int ShowBothSidePanes();
+    // The composite's side columns in pixels (-1: the side as the user keeps it).
+    void SetPaneColumns(int left, int right);
     // The intraday (3) or K-line (4) split view of a multi-view frame.
     void SwitchToIntradayView();
     int SwitchToKLineView();
     void SetKLineRecord(int period);
     void SetIntradayRecord(int kind);
-    int ReapplyCodeRecord() { return ApplyCodeRecord(this); }
     CKtView* GetOwnerView() override;
     bool IsPageActive() override;
 
     // The frame's split views: more than one in a page of state 2 or embedded.
     bool IsInMultiViewFrame() override;
-    // TRUE when fewer than two split views of the current child frame are visible.
-    static bool CountFramePages();
-    // Of the split views with an inner page, the first at offset + 2 * index or later.
-    static CViewCutPage* GetFramePage(int index, int offset);
     // Shows this page's code record in the target; 1, 0 for no target, a right or report view.
     int ApplyCodeRecord(CViewCutPage* target);
 
@@ -539,7 +479,6 @@ public:
 private:
     // The frame an opening goes to: the loaded layout, else the quote page's frame.
     int OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, PageFrame** loaded);
-    void SetPaneColumns(int left, int right);
 
     // Empties the rows of the page's ranking grid (the ranking views).
 public:
@@ -594,23 +533,20 @@ public:
     // Lays the page's composite panes out again: the left quote list and the right small chart
     // shown ("左侧报价" and "右小图" of [综合界面] become "1"); counted.
     virtual void ResetPanes();
-    int GetPaneResets() const { return m_nPaneResets; }
     // Whether codes typed or chosen elsewhere may reach the page (the design-mode unit menu).
     virtual bool AllowsCodeLinking() const { return true; }
     // A command of the page with one of its objects (18: a new page); 0 when not taken.
     virtual int OnViewCommand(int command, void* object) { return 0; }
 
 private:
-    int m_nPaneResets = 0;
     // ===== dispatcher of page messages, the wheel, the space key, the title, input routing =====
 public:
     int DispatchPageMessage(int kind, void* record) override;
+    // What the page's figures ask of it through the dispatcher.
+    FigureRequests& Figures() { return m_figureRequests; }
     // The page's wheel; forwarded wheels carry the marker bits 0xF000 in flags.
     bool RouteMouseWheel(std::uint32_t flags, short delta, plat::Point screenPt);
     void UpdatePageTitle(int unused = 0);
-    // Commands 57602-57604 to the top page's document; 30018 the trading window.
-    void OnFileCommand(std::uint32_t id);
-    void OnTradeWindow();
     int OnMarketTypeMessage(plat::WParam w, plat::LParam l);
     int OnAddToChart(plat::WParam w, plat::LParam l);
     int OnFigureAtCursor(plat::WParam w, plat::LParam l);
@@ -623,9 +559,6 @@ public:
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
     // WM_USER+100..105 (103 is the split's); true when the message was one of them.
     bool RoutePageMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
-    int GetLastMarketCommand() const { return m_nLastMarketCommand; }
-    // Every page window alive now (records that name pages are checked against it).
-    static const std::vector<CViewCutPage*>& GetLivePages();
 
     // Linked units: the enclosing unit's number (-1 outside one), the unit texts linked with it
     // in the page attributes, the unit of a number among the frame's pages.
@@ -637,12 +570,6 @@ public:
     int GetLinkedUnits(std::vector<std::string>* units, bool allWhenNone);
     CViewCutPage* FindUnitByText(const std::string& text);
     CViewCutPage* FindUnitByNumber(int unit);
-    int PassCommandToLinkedUnits(std::uint32_t message, std::uint32_t id, plat::LParam param);
-    virtual int OnLinkedUnitCommand(std::uint32_t message, std::uint32_t id, plat::LParam param) { return 1; }
-    // The instrument last chosen through linked units (market word and code).
-    static const struct CodeInfo& GetLastLinkedCode();
-    // The page's commands that the page answers beside its message map; true when handled.
-    bool RunDispatcherCommand(std::uint32_t id);
     // The rest of the mouse: moves, the right button, the menu key and mouse activation.
     void OnMouseMove(std::uint32_t flags, int x, int y);
     virtual void OnRButtonDown(std::uint32_t flags, int x, int y);
@@ -652,22 +579,17 @@ public:
     int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
     // A page is created without extended styles.
     static std::uint32_t PreCreateWindow(std::uint32_t exStyle) { return 0; }
-    // Command 30648: the active page's instrument in the financial chart.
-    void OnFinanceChart();
     // The quote-list variant of a code selection: the units of the frame's recent view.
     int OnListCodeSelected(int kind, const StockUserInfo* stock, int send, int unused);
     int OpenMultiStockPage(void* record) override;
     // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
     // with the instrument (the modal result, else 1; 0 when it could not be made).
     int OpenFinanceDialog(bool modal, StockUserInfo* stock) override;
-    static class CDlgFinanceData* GetFinanceDialog();
     // Kinds 112 (Gann square) and 113 (Gann hexagon): their dialog; TRUE when closed with OK.
     int EditGannParams(int key, void* record) override;
     // The financial chart view answers true and keeps the instruments it is given.
     virtual bool IsFinanceChartView() const { return false; }
     virtual void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) {}
-    // The panel browser made for the right-hand panel (kind 40007 action 2), null before.
-    plat::Window* GetPanelBrowser() const { return m_pPanelBrowser.get(); }
 
 protected:
     // The page's splitter slot, which page kinds with layouts of their own replace.
@@ -683,16 +605,9 @@ protected:
     }
 
 private:
-    int OnBitButton(struct ObjectBitButtom* button);
-    int OnIntervalStatistics(int kind, void* record);
-    int OnRightPanelWindow(void* record);
-    int OpenPanelBrowser();
-    int OnFigureMenu(int kind, void* record);
-    std::unique_ptr<plat::Window> m_pPanelBrowser;
     void MakeCurrentInFrame();
     // Linked units show the instrument and one combined request goes out; the units listed.
     int SelectLinkedCode(int kind, const StockUserInfo* stock, int send, int scope);
-    int m_nLastMarketCommand = 0;
     // Enters the page in the list of live pages for the page's lifetime.
     struct LivePageEntry {
         explicit LivePageEntry(CViewCutPage* page);
@@ -703,55 +618,19 @@ private:
     };
     LivePageEntry m_livePageEntry{this};
 
-    // ===== formula tab groups and templates of the bottom tab strip =====
+    // ===== the formula and template tabs of the bottom tab strip =====
 public:
-    // Tab kinds: what a click on a formula or template tab does.
-    static constexpr int kTabStockFormula = -8;
-    static constexpr int kTabSaveTemplate = -7;
-    static constexpr int kTabTemplate = -6;
-    static constexpr int kTabGroupHide = -5;
-    static constexpr int kTabGroupShow = -4;
-    static constexpr int kTabFormula = -3;
-    static constexpr int kTabCommand = -2;
-    // The template groups of technical and intraday pages in the template file.
-    static constexpr const char* kTechTemplateGroup = "技术-Tab公式分组";
-    static constexpr const char* kIntradayTemplateGroup = "分时-Tab公式分组";
-    // Setting/FilterMenu.cfg of the user data.
-    static std::string GetFilterMenuPath();
-    // Appends a tab (selected when asked); 0 without a strip (null: the page's own).
-    int AddTabItem(const std::string& title, std::intptr_t data, int kind, bool select,
-        std::uint32_t style, COstCoolTab* strip);
+    FormulaTabStrip& FormulaTabs() { return m_formulaTabs; }
     COstCoolTab* ShowTabStrip(int flags, COstCoolTab* strip) override;
     int LoadIndicatorGroup(const std::string& key, std::vector<std::unique_ptr<TechUnionItem>>* items,
         const std::string& section, const std::string& file) override;
-    // Builders: -1 when the menu or list gave nothing, else whether it had items.
-    int AddTabsFromMenu(std::uint32_t menuId, COstCoolTab* strip, const StockUserInfo* stock);
-    int AddTabsFromList(const std::string& list, COstCoolTab* strip, const StockUserInfo* stock);
-    int AddFormulaTabs(const std::vector<formula::CExpression*>& formulas, COstCoolTab* strip, const StockUserInfo* stock);
-    int AddStockFormulaTabs(COstCoolTab* strip, const StockUserInfo* stock);
-    int FillDayFormulaTabs(COstCoolTab* strip, int clear, const StockUserInfo* stock);
-    int FillMinuteFormulaTabs(COstCoolTab* strip, int clear, const StockUserInfo* stock);
-    // 1 when the group has keys.
-    int FillTemplateTabs(const std::string& group, COstCoolTab* strip, int clear, const StockUserInfo* stock);
-    int ReloadTemplateTabs(const std::string& group, COstCoolTab* strip, const StockUserInfo* stock);
-    // "BCGM_ONCHANGE_ACTIVE_TAB" and "BCGM_ONRBUP_ACTIVE_TAB" of the strip; 0.
-    int OnChangeActiveTab(plat::WParam w, plat::LParam l);
-    int OnTabRButtonUp(plat::WParam w, plat::LParam l);
     // The formula names the drawing tools keep for an instrument ("name-..." texts).
     virtual std::vector<std::string> GetStockFormulaNames(const StockUserInfo* stock) { return {}; }
-    // The current indicator object refuses to be kept as a template.
-    virtual bool RefusesTemplates() { return false; }
-    const std::string& GetLastTemplate() const { return m_strLastTemplate; }
 
 private:
-    // 1 technical, 2 intraday, 0 other pages (by the first word of the current code record).
-    int GetTabFamily();
-    COstCoolTab* TabStripOr(COstCoolTab* strip) { return strip ? strip : GetTabCtrl(); }
-    void ApplyTemplateTab(const std::string& title);
-    // The template tabs of the group; finish adds "另存模板" and re-applies the last template.
-    int AddTemplateTabs(const std::string& group, COstCoolTab* strip, bool finish);
-    void SaveTemplateTab();
-    std::string m_strLastTemplate;
+    FormulaTabStrip m_formulaTabs{*this};
+    ChartMenuCommands m_chartCommands{*this};
+    FigureRequests m_figureRequests{*this};
 
     // ===== page keys and key actions, typed codes, information address, trading hours =====
 public:
@@ -772,8 +651,6 @@ public:
     int PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
     // The tool bar resource the tabbed page container shows for the page; -1 for none.
     virtual int GetPageToolBarId();
-    // 0 when d is 0; else the current pane's or the grid table's answer.
-    virtual int ForwardGridRequest(int a, int b, int c, int d);
     // The page's cursor by drawing tool and mouse mode; TRUE.
     virtual bool OnSetCursor();
     virtual plat::LParam OnOpenTreeTab(plat::WParam w, plat::LParam l);
@@ -815,8 +692,6 @@ public:
     // The help tip at the screen point: the help mode on, the data tip of the help id with its
     // text from HelpID.cfg, the help mode off again.
     void ShowHelpTip(int x, int y, const std::string& helpId);
-    static constexpr std::uint32_t kHelpModeOption = 0x10000000;
-    static constexpr std::uint32_t kHelpTipFlags = 0x1000000;
     // The indicator, moving-average and view-combination sub-menus of a technical-analysis menu.
     void FillChartMenus(plat::Menu* menu);
     // The page kinds the menus and commands tell apart; the report pages override them.
@@ -839,34 +714,12 @@ public:
     virtual int RunBlockManager(int mode) { return 0; }
     // The page's market-command hook of a report-analysis grid; non-zero when it took the command.
     virtual int OnGridMarketCommand(std::uint32_t id) { return 0; }
-    // The record that the last market command opened (or the page opened with command 30024).
-    const formula::FormulaParamInfo& GetLastMarketRequest() const { return m_lastMarketRequest; }
-    static bool IsPriceSortOn();
-    static bool IsChangeSortOn();
 
-    // The page's menu commands beside its other handlers; true when the id is one of them.
-    bool RunPageMenuCommand(std::uint32_t id);
-    void OnIntradayViewCommand(std::uint32_t id);
-    // The one large-trade window, made on first use with the page as parent.
-    void ShowMassDataDialog();
-    virtual void OnUpdateIntradayViewCommand(plat::CmdUi& ui);
-    // A right-hand panel tab (40000-40056): enabled when a tab strip has the id, checked when it
-    // is the current tab of the panel's stock pane.
-    virtual void OnUpdateBottomTab(plat::CmdUi& ui);
-    void OnChartCommandRange(std::uint32_t id);
-    void OnMarketAnalysisCommand(std::uint32_t id);
-    void OnCommonIndicatorCommand(std::uint32_t id);
-    void OnViewComboCommand(std::uint32_t id);
-    void OnMaGroupCommand(std::uint32_t id);
-    void OnKLineCommand(std::uint32_t id);
-    virtual void OnUpdateAlwaysEnabled(plat::CmdUi& ui);
+    // The chart commands of the page's menus and their states.
+    ChartMenuCommands& ChartCommands() { return m_chartCommands; }
     virtual void ForwardCommand(std::uint32_t id);
     // The message box of a command (tests replace it).
     virtual void ShowCommandMessage(const std::string& text);
-    // The states of the page's menu commands; 1 when the id is one of them and a state was set.
-    int RunPageMenuUpdate(plat::CmdUi& ui);
-    virtual void OnUpdateKLineCommand(plat::CmdUi& ui);
-    virtual void OnUpdateLinkedCommand(plat::CmdUi& ui);
 
     // Table panes and the report pages of a request.
     int OpenQuoteReport(void* target) override;
@@ -885,19 +738,14 @@ public:
     CViewCutPage* ShowInInfoPage(const formula::FormulaParamInfo* request);
     virtual bool IsInfoPage() const { return false; }
     // Kinds of table pane a page keeps.
-    enum class TablePaneSlot { Board, Quote, Ranking, Detail, ReportAnalysis, Count };
-    CTableBaseWnd* GetTablePane(TablePaneSlot slot) const { return m_tablePanes[int(slot)].get(); }
-    void SetTablePane(TablePaneSlot slot, std::unique_ptr<CTableBaseWnd> table);
-    int ShowTablePane(TablePaneSlot slot, int viewType);
-    void ReleaseTablePanes();
+    using TablePaneSlot = HostedTablePanes::Slot;
+    HostedTablePanes& TablePanes() { return m_tablePanes; }
 
 private:
     void TrackPageMenu(plat::Menu* menu, int x, int y);
     void OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id);
-    CViewCutPage* FindReportTarget(int viewType, bool create);
     std::unique_ptr<plat::Menu> m_lastShownMenu;
-    formula::FormulaParamInfo m_lastMarketRequest;
-    std::unique_ptr<CTableBaseWnd> m_tablePanes[int(TablePaneSlot::Count)];
+    HostedTablePanes m_tablePanes{*this};
     // Printing: the title above a printed page (market class and view kind).
 public:
     void GetPrintTitle(std::string* out) override;
@@ -919,6 +767,40 @@ public:
 private:
     std::string m_strLayoutClass;
 };
+
+// Finding pages: the nearest ancestor of a window (the window itself not included) that is a page
+// view; among the pages of the current child frame the first shown one of a view kind; the page
+// itself when it is complete, else the page inside it (null when that is none).
+CViewCutPage* FindParentPage(const plat::Window* window);
+CViewCutPage* FindFramePage(int viewKind);
+CViewCutPage* FindContentPage(CViewCutPage* page);
+// Removes and gives the first page whose key is `key`; null (array unchanged) when none.
+CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages);
+// TRUE when fewer than two split views of the current child frame are visible.
+bool CountFramePages();
+// Of the split views with an inner page, the first at offset + 2 * index or later.
+CViewCutPage* GetFramePage(int index, int offset);
+// Every page window alive now (records that name pages are checked against it).
+const std::vector<CViewCutPage*>& GetLivePages();
+
+// Side panes of a composite (left 250, right 255, hidden 0) and the composite a view belongs to.
+void SetRightPaneShown(CViewCutPage* composite, bool show);
+void SetLeftPaneShown(CViewCutPage* composite, bool show);
+bool IsRightPaneShown(CViewCutPage* page);
+bool IsLeftPaneShown(CViewCutPage* page);
+CViewCutPage* FindCompositePage(plat::Window* view);
+
+// What the pages share program-wide: the minute flag of the trading-day timer (initially 1); the
+// last-clicked page (a page going clears it when it names that page); the instrument last chosen
+// through linked units; the price-sort switch of the market commands; the one modeless finance
+// dialog.
+int GetMinuteFlag();
+void SetMinuteFlag(int value);
+CViewCutPage* GetLastClickedPage();
+void SetLastClickedPage(CViewCutPage* page);
+const CodeInfo& GetLastLinkedCode();
+bool IsPriceSortOn();
+CDlgFinanceData* GetFinanceDialog();
 
 // Run by every page destructor: the program's finance-data dialog closes and the last-clicked
 // page is forgotten when it is this page. The key tables stay: they are the program's.

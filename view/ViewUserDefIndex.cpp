@@ -114,7 +114,7 @@ double PercentOf(std::int32_t change, std::int32_t reference)
     return reference == 0 ? 0.0 : double(change) / double(reference) * 100.0;
 }
 
-std::string FilterMenuPath() { return CViewCutPage::GetFilterMenuPath(); }
+std::string FilterMenuPath() { return ::GetFilterMenuPath(); }
 
 } // namespace
 

@@ -302,7 +302,7 @@ void CViewUserDefIndex::OnLButtonDown(std::uint32_t flags, int x, int y)
 void CViewUserDefIndex::OnLButtonUp(std::uint32_t flags, int x, int y)
 {
     CPublicData* data = GetPublicData();
-    if (data && data->HasOptions(CViewCutPage::kHelpModeOption, 0)) {
+    if (data && data->HasOptions(kPageHelpModeOption, 0)) {
         const plat::Point screen = clientToScreen(plat::Point{x, y});
         ShowHelpTip(screen.x, screen.y);
     }

@@ -38,7 +38,7 @@ public:
 
     plat::Window* FindParentPage(const plat::Window* window) override
     {
-        return CViewCutPage::FindParentPage(window);
+        return ::FindParentPage(window);
     }
     bool IsPage(const plat::Window* window) override
     {

@@ -82,26 +82,26 @@ public:
     bool IsCodeLinked(plat::Window* window) override
     {
         CViewCutPage* page = pageOf(window);
-        return page && page->IsCodeLinked();
+        return page && page->GridLinks().IsCodeLinked();
     }
     bool IsSinglePaneShown(plat::Window* window) override
     {
         CViewCutPage* page = pageOf(window);
-        return page && page->IsSinglePaneShown();
+        return page && page->GridLinks().IsSinglePaneShown();
     }
     int LinkedPageNameCount(plat::Window* window) override
     {
         CViewCutPage* page = pageOf(window);
-        return page ? page->GetLinkedPageNameCount() : 0;
+        return page ? page->GridLinks().GetLinkedPageNameCount() : 0;
     }
     std::uint32_t SplitViewStyle(plat::Window* window) override
     {
         CViewCutPage* page = pageOf(window);
-        return page ? page->GetSplitViewStyle() : 0;
+        return page ? page->GridLinks().GetSplitViewStyle() : 0;
     }
     void ResetZoomState(plat::Window* window) override
     {
-        if (CViewCutPage* page = pageOf(window)) page->ResetZoomState();
+        if (CViewCutPage* page = pageOf(window)) page->GridLinks().ResetZoomState();
     }
     std::string PageTitle(plat::Window* window) override
     {
@@ -155,7 +155,7 @@ public:
                                const std::vector<StockUserInfo*>& listStocks) override
     {
         CViewCutPage* host = pageOf(window);
-        CViewCutPage* center = host ? host->GetLinkedCenterPage() : nullptr;
+        CViewCutPage* center = host ? host->Columns().GetLinkedCenterPage() : nullptr;
         if (!center) return false;
         std::vector<StockUserInfo*> codes;
         if (const std::vector<StockUserInfo*>* list = host->GetCodeList(); list && !list->empty()) codes = *list;
@@ -163,7 +163,7 @@ public:
             for (StockUserInfo* listed : listStocks)
                 if (listed) codes.push_back(listed);
         if (CKtDrawObj* pane = center->GetSubFigure()) pane->SetStockInfo(stock);
-        if (CViewCutPage* smallChart = center->GetRightChartPage()) smallChart->ShowStock(stock, 1, 0, 0);
+        if (CViewCutPage* smallChart = center->Columns().GetRightChartPage()) smallChart->ShowStock(stock, 1, 0, 0);
         center->SetCodeList(center->GetCurrentCode(), &codes, -1);
         if (center->IsViewKind(kViewKindStockTrend))
             if (CCutStockTrend* trend = center->GetStockTrend()) trend->SetReloadAllDays(true);
@@ -174,8 +174,8 @@ public:
     {
         CViewCutPage* composite = pageOf(window);
         if (!composite) return nullptr;
-        CViewCutPage* center = composite->GetLinkedCenterPage();
-        if (!center || !composite->GetRightChartPage() || !composite->GetLeftListPage()) return nullptr;
+        CViewCutPage* center = composite->Columns().GetLinkedCenterPage();
+        if (!center || !composite->Columns().GetRightChartPage() || !composite->Columns().GetLeftListPage()) return nullptr;
         composite->ShowRightSmallChart(0);
         composite->ShowLeftQuoteList(0);
         return center;

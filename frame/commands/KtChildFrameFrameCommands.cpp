@@ -262,8 +262,8 @@ int FrameCommands::ShowMarketInQuoteReportEx(const std::string& text, std::uint1
     if (!page) return 0;
     if (page->IsInMultiPageFrame()) {
         CKtChildFrame* current = GetCurrentChildFrame();
-        if (page->IsSinglePaneShown()) report->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
-        CViewCutPage* first = current ? CViewCutPage::FindFramePage(1) : nullptr;
+        if (page->GridLinks().IsSinglePaneShown()) report->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+        CViewCutPage* first = current ? FindFramePage(1) : nullptr;
         if (!first) return 0;
         report->RebuildPageView(first, 0);
         page = report->GetActivePage();

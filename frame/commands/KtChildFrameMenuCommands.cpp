@@ -361,12 +361,12 @@ bool FrameCommands::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         static constexpr const char* kLayouts[] = {"2*2", "3*3", "4*4"};
         option->strValue = kLayouts[id - kCmdLayout2x2];
         // A floating quote page lays its charts out again itself.
-        if (auto* board = dynamic_cast<CViewSuspensionPage*>(CViewCutPage::FindContentPage(m_frame.GetActivePage()))) {
+        if (auto* board = dynamic_cast<CViewSuspensionPage*>(FindContentPage(m_frame.GetActivePage()))) {
             board->Reload();
             return true;
         }
         if (!page) return true;
-        if (dynamic_cast<CViewMulti*>(CViewCutPage::FindContentPage(page))) {
+        if (dynamic_cast<CViewMulti*>(FindContentPage(page))) {
             // The multi-chart page opens again with the new layout.
             m_frame.send(plat::WM_COMMAND, kCmdBack, 0);
             if (CKtChildFrame* current = GetCurrentChildFrame()) current->send(plat::WM_COMMAND, kCmdMultiStock, 0);

@@ -94,8 +94,8 @@ protected:
         ASSERT_TRUE(listWindow.createChild(owner, plat::Rect{0, 0, 380, 280}, 1005, plat::WS_CHILD | plat::WS_VISIBLE));
         child->setActiveView(&owner, false);
         owner.SetInnerView(&inner);
-        owner.SetSplitViewStyle(0);
-        inner.SetSinglePaneShown(false);
+        owner.GridLinks().SetSplitViewStyle(0);
+        inner.GridLinks().SetSinglePaneShown(false);
         chart = dynamic_cast<RecordingFrame*>(main.createChildFrame("InstrumentPagesFrame", "chart", {0, 0, 800, 650}));
         ASSERT_NE(chart, nullptr);
         ASSERT_TRUE(chartPage.createView(*chart, plat::Rect{0, 0, 600, 400}, 1, nullptr));
@@ -178,7 +178,7 @@ TEST_F(InstrumentPagesTest, ThePageChosenOnItsPanesALayoutOrTheDefaultPage)
         chartPage.SetCodeList(chartPage.GetCurrentCode(), &none, -1);
         host.opens.clear();
         host.opened = chart;
-        owner.SetSplitViewStyle(c.splitStyle);
+        owner.GridLinks().SetSplitViewStyle(c.splitStyle);
         owner.layout = c.layout;
         const InstrumentList list = List(c.linked);
         CKtChildFrame* opened = OpenInstrumentPage(child, Share(1), c.kind, list);

@@ -63,8 +63,8 @@ protected:
         table.SetFocusCell(1, 1);
         owner.current = Share(7);
         owner.SetInnerView(&inner);
-        owner.SetSplitViewStyle(0);
-        inner.SetSinglePaneShown(false);
+        owner.GridLinks().SetSplitViewStyle(0);
+        inner.GridLinks().SetSinglePaneShown(false);
         ASSERT_EQ(table.LocateHostPage(), 1);
     }
     void TearDown() override
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(QuoteGridLinkedPanesInFrameTest, AZoomedPaneIsLeftAndEnteredAgainAroundTheChartPage)
 {
-    inner.SetSinglePaneShown(true);
+    inner.GridLinks().SetSinglePaneShown(true);
     RecordingPage chart;
     ASSERT_TRUE(chart.createView(*child, plat::Rect{0, 300, 600, 480}, 3, nullptr));
     chart.SetViewKind(3);
@@ -93,7 +93,7 @@ TEST_F(QuoteGridLinkedPanesInFrameTest, AZoomedPaneIsLeftAndEnteredAgainAroundTh
     list.linked = true;
     EXPECT_EQ(OpenInstrumentPage(child, Share(1), PageKind::Default, list), nullptr);
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{29987, 29987}));
-    EXPECT_FALSE(chart.IsRightSmallChartShown());  // restored as it was
+    EXPECT_FALSE(chart.Columns().IsRightSmallChartShown());  // restored as it was
     EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(1), 1}}));
 }
 

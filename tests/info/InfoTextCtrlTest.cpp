@@ -261,11 +261,11 @@ TEST_F(InfoTextCtrlTest, InHelpModeAClickShowsTheHelpTextAndEndsHelpMode)
     ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 400, 300}, main, plat::WS_CHILD | plat::WS_VISIBLE, 1));
     CPublicData* data = GetPublicData();
     ASSERT_NE(data, nullptr);
-    data->SetOptions(CViewCutPage::kHelpModeOption, 0);
+    data->SetOptions(kPageHelpModeOption, 0);
     viewer.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(20, 20));
-    EXPECT_TRUE(data->HasOptions(CViewCutPage::kHelpModeOption, 0));  // the press does nothing
+    EXPECT_TRUE(data->HasOptions(kPageHelpModeOption, 0));  // the press does nothing
     viewer.send(plat::WM_LBUTTONUP, 0, plat::makeLParam(20, 20));
-    EXPECT_FALSE(data->HasOptions(CViewCutPage::kHelpModeOption, 0));
+    EXPECT_FALSE(data->HasOptions(kPageHelpModeOption, 0));
     HideDataTip();
 }
 

@@ -65,8 +65,8 @@ protected:
     void SplitOwner(std::uint32_t splitStyle)
     {
         owner.SetInnerView(&inner);
-        owner.SetSplitViewStyle(splitStyle);
-        inner.SetSinglePaneShown(false);
+        owner.GridLinks().SetSplitViewStyle(splitStyle);
+        inner.GridLinks().SetSinglePaneShown(false);
         ASSERT_EQ(table.LocateHostPage(), 1);
     }
     RecordingPage owner;
@@ -79,18 +79,18 @@ TEST_F(KtGridTableLinkingTest, AClickInALinkedPagePublishesThePagesInstrument)
     const plat::Point at = PointInRow(table, 2);
     table.OnLButtonDown(0, at.x, at.y);
     EXPECT_TRUE(owner.selections.empty());  // the page names no linked page
-    owner.SetLinkedPageNames({"走势"});
+    owner.GridLinks().SetLinkedPageNames({"走势"});
     table.OnLButtonDown(0, at.x, at.y);
     EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(7), 1}}));
 }
 
 TEST_F(KtGridTableLinkingTest, ADoubleClickWithSeveralPanesZoomsInstead)
 {
-    owner.SetLinkedPageNames({"走势"});
-    owner.SetSinglePaneShown(false);
+    owner.GridLinks().SetLinkedPageNames({"走势"});
+    owner.GridLinks().SetSinglePaneShown(false);
     const plat::Point at = PointInRow(table, 1);
     table.OnLButtonDblClk(0, at.x, at.y);
-    EXPECT_EQ(owner.GetZoomResets(), 1);
+    EXPECT_EQ(owner.GridLinks().GetZoomResets(), 1);
     EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{29987}));
 }
 
@@ -130,8 +130,8 @@ TEST_F(KtGridTableLinkingTest, ArrowKeysDriveAPageThatFollowsTheFocusRow)
     SplitOwner(0);
     table.OnKeyDown(plat::VK_DOWN, 1, 0);
     EXPECT_TRUE(owner.selections.empty());  // no linked page name, no following style
-    owner.SetLinkedPageNames({"走势"});
-    owner.SetSplitViewStyle(0x20000000);
+    owner.GridLinks().SetLinkedPageNames({"走势"});
+    owner.GridLinks().SetSplitViewStyle(0x20000000);
     table.OnKeyDown(plat::VK_DOWN, 1, 0);
     ASSERT_EQ(workspace.fake.instrumentPages.size(), 1u);
     EXPECT_EQ(workspace.fake.instrumentPages[0].instrument, Share(7));
@@ -354,13 +354,13 @@ protected:
         ASSERT_TRUE(left.createView(columns, plat::Rect{0, 0, 250, 500}, 12, nullptr));
         ASSERT_TRUE(center.createView(columns, plat::Rect{250, 0, 385, 500}, 13, nullptr));
         ASSERT_TRUE(smallChart.createView(columns, plat::Rect{385, 0, 640, 500}, 14, nullptr));
-        left.SetLinkedCenterPage(&center);
-        center.SetRightChartPage(&smallChart);
+        left.Columns().SetLinkedCenterPage(&center);
+        center.Columns().SetRightChartPage(&smallChart);
         center.SetViewKind(3);
         center.SetSubFigures(nullptr, &trend);
-        composite.SetLinkedCenterPage(&center);
-        composite.SetRightChartPage(&smallChart);
-        composite.SetLeftListPage(&left);
+        composite.Columns().SetLinkedCenterPage(&center);
+        composite.Columns().SetRightChartPage(&smallChart);
+        composite.Columns().SetLeftListPage(&left);
         list.Create(plat::Rect{0, 0, 240, 480}, &left, 1012);
         GridTableInfo info;
         info.flags = kTableColumns;
@@ -405,7 +405,7 @@ TEST_F(CompositeLeftListTest, AClickShowsTheRowInTheCentrePage)
 
 TEST_F(CompositeLeftListTest, AClickWithoutALinkedCentrePageOnlySelects)
 {
-    left.SetLinkedCenterPage(nullptr);
+    left.Columns().SetLinkedCenterPage(nullptr);
     const plat::Point at = PointInRow(2);
     list.OnLButtonDown(0, at.x, at.y);
     EXPECT_TRUE(center.selections.empty());
@@ -416,8 +416,8 @@ TEST_F(CompositeLeftListTest, ADoubleClickHidesBothSideColumnsOfTheCompositePage
 {
     const plat::Point at = PointInRow(1);
     list.OnLButtonDblClk(0, at.x, at.y);
-    EXPECT_FALSE(composite.IsLeftQuoteListShown());
-    EXPECT_FALSE(composite.IsRightSmallChartShown());
+    EXPECT_FALSE(composite.Columns().IsLeftQuoteListShown());
+    EXPECT_FALSE(composite.Columns().IsRightSmallChartShown());
     const std::string ini = GetUserSettingIniPath();
     EXPECT_EQ(plat::profile::readString("综合界面", "左侧报价", "", ini), "0");
     EXPECT_EQ(plat::profile::readString("综合界面", "右小图", "", ini), "0");
@@ -425,10 +425,10 @@ TEST_F(CompositeLeftListTest, ADoubleClickHidesBothSideColumnsOfTheCompositePage
 
 TEST_F(CompositeLeftListTest, WithoutAllThreeColumnsTheDoubleClickOnlyClicks)
 {
-    composite.SetRightChartPage(nullptr);
+    composite.Columns().SetRightChartPage(nullptr);
     const plat::Point at = PointInRow(1);
     list.OnLButtonDblClk(0, at.x, at.y);
-    EXPECT_TRUE(composite.IsLeftQuoteListShown());
+    EXPECT_TRUE(composite.Columns().IsLeftQuoteListShown());
     EXPECT_FALSE(std::filesystem::exists(GetUserSettingIniPath()));
     EXPECT_EQ(center.selections.size(), 1u);
 }

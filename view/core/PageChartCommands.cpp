@@ -1,6 +1,8 @@
 // The page's chart commands: intraday sub-charts, market-analysis pages, common indicators,
 // view combinations, moving-average groups and the K-line commands.
 #include "host/Messages.h"
+#include "view/core/ChartMenuCommands.h"
+
 #include "view/ViewCutPage.h"
 
 #include "chart/intraday/CutStockTrend.h"
@@ -74,21 +76,21 @@ bool IsMainPaneOf(CKtView* view, const CKtDrawObj* figure)
 
 } // namespace
 
-bool CViewCutPage::RunPageMenuCommand(std::uint32_t id)
+bool ChartMenuCommands::Run(std::uint32_t id)
 {
-    if (id >= kMarketPageDetail && id <= kChartCmdIntradayLast) OnIntradayViewCommand(id);
-    else if (id >= kChartCmdRangeFirst && id <= kPageIntradayLast) OnChartCommandRange(id);
-    else if (id >= kPageAnalysisFirst && id <= kMenuPageCommandLast) OnMarketAnalysisCommand(id);
-    else if (id >= kCmdCommonIndicators && id <= kCmdCommonLast) OnCommonIndicatorCommand(id);
-    else if (id >= kCmdViewCombinationFirst && id <= kChartCmdComboLast) OnViewComboCommand(id);
-    else if (id >= kCmdMaGroups && id <= kChartCmdMaNone) OnMaGroupCommand(id);
+    if (id >= kMarketPageDetail && id <= kChartCmdIntradayLast) OnIntradayView(id);
+    else if (id >= kChartCmdRangeFirst && id <= kPageIntradayLast) OnChartRange(id);
+    else if (id >= kPageAnalysisFirst && id <= kMenuPageCommandLast) OnMarketAnalysis(id);
+    else if (id >= kCmdCommonIndicators && id <= kCmdCommonLast) OnCommonIndicator(id);
+    else if (id >= kCmdViewCombinationFirst && id <= kChartCmdComboLast) OnViewCombo(id);
+    else if (id >= kCmdMaGroups && id <= kChartCmdMaNone) OnMaGroup(id);
     else if ((id >= kPageKLineFirst && id <= kCmdGridLines) || (id >= kChartCmdKLineExtraFirst && id <= kChartCmdKLineExtraLast))
-        OnKLineCommand(id);
+        OnKLine(id);
     else if (id == kCmdMenuIndicator) {
         // The pane hands over the indicator whose lines the dialog recolours.
-        CExpressStylePage dialog(this);
-        dialog.m_pRedraw = this;
-        CKtDrawObj* pane = GetCurrentPane();
+        CExpressStylePage dialog(&m_page);
+        dialog.m_pRedraw = &m_page;
+        CKtDrawObj* pane = m_page.GetCurrentPane();
         if (pane && pane->OnCommand(id, reinterpret_cast<std::intptr_t>(&dialog.m_pIndicator)) && dialog.m_pIndicator)
             dialog.DoModal();
     }
@@ -96,79 +98,75 @@ bool CViewCutPage::RunPageMenuCommand(std::uint32_t id)
     return true;
 }
 
-void CViewCutPage::ShowCommandMessage(const std::string& text) { plat::messageBox(this, text, {}, plat::MB_OK); }
-
-void CViewCutPage::OnIntradayViewCommand(std::uint32_t id)
+void ChartMenuCommands::OnIntradayView(std::uint32_t id)
 {
     if (id == kChartCmdMassData) {
-        ShowMassDataDialog();
+        ::ShowMassDataDialog(&m_page);
         return;
     }
     if (id == kMarketPageDetail) {
-        OnKeyTradeDetail(nullptr, nullptr);
+        m_page.OnKeyTradeDetail(nullptr, nullptr);
         return;
     }
     if (id == kMarketPagePrice) {
-        OnKeyPriceTable(nullptr, nullptr);
+        m_page.OnKeyPriceTable(nullptr, nullptr);
         return;
     }
     CKtDrawObj* figure = nullptr;
-    if (IsRightView()) {
-        CKtView* linked = GetLinkedView();
+    if (m_page.IsRightView()) {
+        CKtView* linked = m_page.GetLinkedView();
         figure = linked ? linked->GetSubFigure() : nullptr;
         if (!IsMainPaneOf(linked, figure)) return;
     } else {
-        figure = GetCurrentPane();
-        if (!IsMainPaneOf(this, figure)) return;
+        figure = m_page.GetCurrentPane();
+        if (!IsMainPaneOf(&m_page, figure)) return;
     }
     if (figure->HasStyle(kChartStyleTick) && id >= 28403 && id <= 28406) {
-        ShowCommandMessage(kChartTickMessage);
+        m_page.ShowCommandMessage(kChartTickMessage);
         return;
     }
     for (const ChartSubMode& sub : kChartSubModes)
         if (sub.id == id) {
             if (auto* trend = dynamic_cast<CCutStockTrend*>(figure)) SetTrendSubChart(trend, sub.mode, 1);
-            GetCurrentCode()->second = sub.mode;
+            m_page.GetCurrentCode()->second = sub.mode;
         }
-    invalidate(true);
+    m_page.invalidate(true);
 }
 
-void CViewCutPage::ShowMassDataDialog() { ::ShowMassDataDialog(this); }
-
-void CViewCutPage::OnUpdateIntradayViewCommand(plat::CmdUi& ui)
+void ChartMenuCommands::OnUpdateIntradayView(plat::CmdUi& ui)
 {
-    if ((ui.id() == kMarketPageDetail || ui.id() == kMarketPagePrice) && GetCurrentCode()->first == kChartCodeKindNoDetail)
+    if ((ui.id() == kMarketPageDetail || ui.id() == kMarketPagePrice) && m_page.GetCurrentCode()->first == kChartCodeKindNoDetail)
         ui.enable(false);
 }
 
-void CViewCutPage::OnUpdateBottomTab(plat::CmdUi& ui)
+void ChartMenuCommands::OnUpdateBottomTab(plat::CmdUi& ui)
 {
-    if (TestState(kViewStyleSpecial)) return;
-    CViewCutPage* owner = this;
-    auto* manager = dynamic_cast<CCutRMainManager*>(GetMainFigure());
-    if (!manager && GetLinkedPage()) {
-        owner = GetLinkedPage();
+    if (m_page.TestState(kViewStyleSpecial)) return;
+    CViewCutPage* owner = &m_page;
+    auto* manager = dynamic_cast<CCutRMainManager*>(m_page.GetMainFigure());
+    if (!manager && m_page.GetLinkedPage()) {
+        owner = m_page.GetLinkedPage();
         manager = dynamic_cast<CCutRMainManager*>(owner->GetMainFigure());
     }
-    COstCoolTab* strip = GetTabCtrl();
-    if (!strip && owner != this) strip = owner->GetTabCtrl();
+    COstCoolTab* strip = m_page.GetTabCtrl();
+    if (!strip && owner != &m_page) strip = owner->GetTabCtrl();
     const int id = int(ui.id());
     ui.enable(strip && strip->HasFixedItem(id));
     const CCutRBottom* pane = manager ? manager->GetStockPane() : nullptr;
     ui.setCheck(pane && pane->GetCurrentTab() == id ? 1 : 0);
 }
 
-void CViewCutPage::OnChartCommandRange(std::uint32_t id)
+void ChartMenuCommands::OnChartRange(std::uint32_t id)
 {
-    if (CKtDrawObj* chart = GetCurrentPane()) chart->OnCommand(id, 0);
+    if (CKtDrawObj* chart = m_page.GetCurrentPane()) chart->OnCommand(id, 0);
 }
 
-void CViewCutPage::OnMarketAnalysisCommand(std::uint32_t id)
+void ChartMenuCommands::OnMarketAnalysis(std::uint32_t id)
 {
     if (id < kChartCmdAnalysisItemFirst || id > kChartCmdAnalysisItemLast) return;
     const int pageCode = kChartFirstPageCode + int(id - kChartCmdAnalysisItemFirst);
     const CPublicData* data = GetPublicData();
-    if (!IsEmbeddedView() || IsReportView() || (data && data->TestStyleFlag(kChartGlobalStyleQuoteFrame))) {
+    if (!m_page.IsEmbeddedView() || m_page.IsReportView() || (data && data->TestStyleFlag(kChartGlobalStyleQuoteFrame))) {
         plat::Window* current = WorkspaceFrame();
         const bool wasOpen = GetPageOpenServices().OpenViewFrame(kChartQuoteFrameView, false) != nullptr;
         PageFrame* frame = GetPageOpenServices().OpenPageFrame(kChartQuoteFrameView, true);
@@ -177,39 +175,39 @@ void CViewCutPage::OnMarketAnalysisCommand(std::uint32_t id)
             return;
         }
     }
-    CViewCutPage* linked = GetLinkedPage();
-    if (IsRightView() && linked) {
-        SetCurrentStockByIndex(pageCode);
+    CViewCutPage* linked = m_page.GetLinkedPage();
+    if (m_page.IsRightView() && linked) {
+        m_page.SetCurrentStockByIndex(pageCode);
         if (CKtDrawObj* chart = linked->GetCurrentPane()) chart->AskData();
         return;
     }
-    SetCurrentStockByIndex(pageCode);
-    CreateViewObjects(GetCurrentCode(), 1, 1, 0, 0);
-    RecalcPageLayout(plat::Rect{}, -1);
-    RedrawContent();
+    m_page.SetCurrentStockByIndex(pageCode);
+    m_page.CreateViewObjects(m_page.GetCurrentCode(), 1, 1, 0, 0);
+    m_page.RecalcPageLayout(plat::Rect{}, -1);
+    m_page.RedrawContent();
 }
 
-void CViewCutPage::OnCommonIndicatorCommand(std::uint32_t id)
+void ChartMenuCommands::OnCommonIndicator(std::uint32_t id)
 {
     if (CurrentPageFrame()) {
-        PageFrame* frame = GetPageFrame();
+        PageFrame* frame = m_page.GetPageFrame();
         CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
         if (!active || !active->IsViewKind(kViewKindStockTech)) {
-            auto* page = dynamic_cast<CViewCutPage*>(WorkspaceOpenInstrumentInNewFrame(this));
-            if (page && page != this) {
-                page->OnCommonIndicatorCommand(id);
+            auto* page = dynamic_cast<CViewCutPage*>(WorkspaceOpenInstrumentInNewFrame(&m_page));
+            if (page && page != &m_page) {
+                page->ChartCommands().OnCommonIndicator(id);
                 return;
             }
         }
     }
     if (id == kCmdCommonIndicators) {
-        OpenSystemSettingsSheet(this, kChartSettingsCommonPage);
+        OpenSystemSettingsSheet(&m_page, kChartSettingsCommonPage);
         return;
     }
-    if (CKtDrawObj* chart = GetCurrentPane()) chart->OnCommand(id, 0);
+    if (CKtDrawObj* chart = m_page.GetCurrentPane()) chart->OnCommand(id, 0);
 }
 
-void CViewCutPage::OnViewComboCommand(std::uint32_t id)
+void ChartMenuCommands::OnViewCombo(std::uint32_t id)
 {
     std::vector<std::string> names;
     GetTechUnionNamesWithDefault(names);
@@ -220,7 +218,7 @@ void CViewCutPage::OnViewComboCommand(std::uint32_t id)
     frame->send(ChartDragMessage(), plat::WParam(kChartDragCombination), plat::LParam(name.c_str()));
 }
 
-void CViewCutPage::OnMaGroupCommand(std::uint32_t id)
+void ChartMenuCommands::OnMaGroup(std::uint32_t id)
 {
     if (id < kCmdMaGroups || id > kChartCmdMaLast) return;
     const int n = int(id - kCmdMaGroups);
@@ -232,45 +230,45 @@ void CViewCutPage::OnMaGroupCommand(std::uint32_t id)
     frame->send(ChartDragMessage(), plat::WParam(kChartDragMaGroup), plat::LParam(expression));
 }
 
-void CViewCutPage::OnKLineCommand(std::uint32_t id)
+void ChartMenuCommands::OnKLine(std::uint32_t id)
 {
-    if ((id == kCmdTimeLines || id == kCmdGridLines) && dynamic_cast<CViewMulti*>(this)) {
-        static_cast<CViewMulti*>(this)->OnPageCommand(id);
+    if ((id == kCmdTimeLines || id == kCmdGridLines) && dynamic_cast<CViewMulti*>(&m_page)) {
+        static_cast<CViewMulti*>(&m_page)->OnPageCommand(id);
         return;
     }
-    if (CKtDrawObj* chart = GetCurrentPane()) chart->OnCommand(id, 0);
+    if (CKtDrawObj* chart = m_page.GetCurrentPane()) chart->OnCommand(id, 0);
 }
 
-int CViewCutPage::RunPageMenuUpdate(plat::CmdUi& ui)
+int ChartMenuCommands::Update(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
     if (id >= kMarketPageDetail && id <= kChartCmdIntradayLast)
-        OnUpdateIntradayViewCommand(ui);
+        OnUpdateIntradayView(ui);
     else if (id >= kPageKLineFirst && id <= kCmdGridLines)
-        OnUpdateKLineCommand(ui);
+        OnUpdateKLine(ui);
     else if (id == kCmdExRightsBackward)
-        OnUpdateKLineCommand(ui);
+        OnUpdateKLine(ui);
     else if (id >= kChartCmdBottomTabFirst && id <= kChartCmdBottomTabLast)
         OnUpdateBottomTab(ui);
     return ui.anySet() ? 1 : 0;
 }
 
-void CViewCutPage::OnUpdateKLineCommand(plat::CmdUi& ui)
+void ChartMenuCommands::OnUpdateKLine(plat::CmdUi& ui)
 {
-    CKtDrawObj* chart = GetCurrentPane();
+    CKtDrawObj* chart = m_page.GetCurrentPane();
     if (!chart) return;
-    const bool main = IsMainPaneOf(this, chart);
+    const bool main = IsMainPaneOf(&m_page, chart);
     const std::uint32_t id = ui.id();
     if (id == kCmdExRightsBackward && main) {
         const CPublicData* data = GetPublicData();
         ui.setRadio(data && data->HasOptions(kChartOptionSuperimposed, 0));
     } else if (id == kCmdIntervalStat) {
-        const int kind = GetViewKind(nullptr);
+        const int kind = m_page.GetViewKind(nullptr);
         ui.enable(kind >= 3 && kind <= 7);
     } else if (id == kCmdCompress) {
-        ui.setRadio(main && GetCurrentTool() == int(kCmdCompress));
+        ui.setRadio(main && m_page.GetCurrentTool() == int(kCmdCompress));
     } else if (id == kCmdXO) {
-        ui.enable(main && GetCurrentTool() == int(kCmdCompress));
+        ui.enable(main && m_page.GetCurrentTool() == int(kCmdCompress));
     } else if (id >= kCmdKLine && id <= kCmdLastForm) {
         // Off the main pane the form stays as the menu marked it (a figure's menu marks its own).
         if (main) ui.setRadio(chart->GetChartForm() == int(id));
@@ -283,13 +281,8 @@ void CViewCutPage::OnUpdateKLineCommand(plat::CmdUi& ui)
     }
 }
 
-void CViewCutPage::OnUpdateLinkedCommand(plat::CmdUi& ui)
-{
-    CKtDrawObj* chart = GetCurrentPane();
-    ui.enable(chart && IsMainPaneOf(this, chart) && chart->OnToolCursor(0, 6, 1) != 0);
-}
 
-void CViewCutPage::OnUpdateAlwaysEnabled(plat::CmdUi& ui) { ui.enable(true); }
+void CViewCutPage::ShowCommandMessage(const std::string& text) { plat::messageBox(this, text, {}, plat::MB_OK); }
 
 void CViewCutPage::ForwardCommand(std::uint32_t id)
 {

@@ -102,9 +102,9 @@ bool CViewCutPage::BuildComposite()
     centreView->m_pLeftView = tree;
     tree->m_pOwnerCenter = centreView;
     // A row chosen on the left reaches the chart and the panel.
-    tree->SetLinkedCenterPage(centreView);
-    tree->SetRightChartPage(rightView);
-    centreView->SetRightChartPage(rightView);
+    tree->Columns().SetLinkedCenterPage(centreView);
+    tree->Columns().SetRightChartPage(rightView);
+    centreView->Columns().SetRightChartPage(rightView);
     rightView->onInitialUpdate();
     // The panel shows the page's instrument from the start: made without one it stays blank
     // until a row of the left list is chosen. It is made before the chart's objects: its first

@@ -21,6 +21,10 @@
 
 namespace {
 
+// A dragged instrument, and the kind a drag of another kind is wrapped as.
+constexpr int kDragStock = 0x101B;
+constexpr int kDragOtherKind = 14;
+
 constexpr int kPageInfoConnectionKind = 3;
 constexpr int kPageReplyComplete = 4;
 constexpr int kPageNotTaken = -2;

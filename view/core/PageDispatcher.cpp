@@ -1,6 +1,8 @@
 // The page's dispatcher of pane, button-bar and panel requests, its wheel routing, the space
 // key, the trading window and the page title.
 #include "host/Messages.h"
+#include "view/core/FigureRequests.h"
+
 #include "view/ViewCutPage.h"
 
 #include "chart/CutTechAnalysis.h"
@@ -192,16 +194,16 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         if (!strip || !record) return 0;
         const COstCoolTab::ModeButton* mode = strip->GetActiveModeButton();
         const auto* stock = reinterpret_cast<StockUserInfo*>(static_cast<const std::uintptr_t*>(record)[4]);
-        if (mode && (mode->flags & kTabModeFormulas)) FillDayFormulaTabs(strip, 1, stock);
-        if (mode && (mode->flags & kTabModeTemplates)) FillTemplateTabs(kTechTemplateGroup, strip, 1, stock);
+        if (mode && (mode->flags & kTabModeFormulas)) FormulaTabs().FillDay(strip, 1, stock);
+        if (mode && (mode->flags & kTabModeTemplates)) FormulaTabs().FillTemplates(FormulaTabStrip::kTechTemplateGroup, strip, 1, stock);
         return 0;
     }
     case kDispatchButton:
-        return record ? OnBitButton(static_cast<ObjectBitButtom*>(record)) : 0;
+        return record ? m_figureRequests.Button(static_cast<ObjectBitButtom*>(record)) : 0;
     case kDispatchIndicatorMenu:
     case kDispatchKLineMenu:
     case kDispatchOverlayMenu:
-        return record ? OnFigureMenu(kind, record) : 0;
+        return record ? m_figureRequests.Menu(kind, record) : 0;
     case kShowDataTipCommand: {
         if (!record) return 0;
         const auto* words = static_cast<const std::uintptr_t*>(record);
@@ -235,7 +237,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
     }
     case kCmdIntervalStat:
     case kCmdIntervalStats:
-        return OnIntervalStatistics(kind, record);
+        return m_figureRequests.IntervalStatistics(kind, record);
     case kDispatchResetMargin:
         if (OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin)) {
             option->strValue = kMarginNarrow;
@@ -256,7 +258,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         return 1;
     }
     case kDispatchRightPanel:
-        return OnRightPanelWindow(record);
+        return m_figureRequests.RightPanelWindow(record);
     case kCmdModifyData: {
         auto* request = static_cast<DayDataWindowRecord*>(record);
         if (!request || !request->window) return 0;
@@ -270,21 +272,23 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
     return 0;
 }
 
-int CViewCutPage::OnBitButton(ObjectBitButtom* button)
+FigureRequests::~FigureRequests() = default;
+
+int FigureRequests::Button(ObjectBitButtom* button)
 {
     if (button->flags & kButtonStateToFrame) {
-        SendFrameCommand(PageFrameWindow(GetPageFrame()), std::uint32_t(button->commandId));
+        SendFrameCommand(PageFrameWindow(m_page.GetPageFrame()), std::uint32_t(button->commandId));
         return 0;
     }
     switch (button->commandId) {
     case kBtnRightChart:
-        SendFrameCommand(PageFrameWindow(GetPageFrame()), kCmdRightPanel);
+        SendFrameCommand(PageFrameWindow(m_page.GetPageFrame()), kCmdRightPanel);
         break;
     case kBtnStockBlock: {
         plat::Window* current = WorkspaceFrame();
-        StockUserInfo* stock = GetCurrentStock(0);
+        StockUserInfo* stock = m_page.GetCurrentStock(0);
         if (!current || !stock) break;
-        const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", GetStockToBlockPath());
+        const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", m_page.GetStockToBlockPath());
         if (block.empty()) break;
         static const plat::MsgId dragData = plat::registerMessage(kMsgCompileDragData);
         formula::DragDataInfo drag;
@@ -294,7 +298,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
     }
     case kBtnZoomView: {
         PageFrame* current = CurrentPageFrame();
-        auto* owner = FindParentPage(this);
+        auto* owner = FindParentPage(&m_page);
         if (!current || !owner) break;
         const bool rightShown = IsRightPaneShown(owner);
         plat::View* main = owner->GetCenterView() ? static_cast<plat::View*>(owner->GetCenterView()) : owner;
@@ -305,14 +309,14 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
     }
     case kBtnDown:
     case kBtnUp:
-        send(plat::WM_KEYDOWN, button->commandId == kBtnDown ? plat::VK_DOWN : plat::VK_UP, 0);
+        m_page.send(plat::WM_KEYDOWN, button->commandId == kBtnDown ? plat::VK_DOWN : plat::VK_UP, 0);
         break;
     case kBtnZoomUnit:
         SendFrameCommand(WorkspaceFrame(), kCmdZoomUnit);
         break;
     case kBtnCompositeRight: {
-        CViewCutPage* composite = FindCompositePage(this);
-        if (!composite) composite = FindCompositePage(FindParentPage(this));
+        CViewCutPage* composite = FindCompositePage(&m_page);
+        if (!composite) composite = FindCompositePage(FindParentPage(&m_page));
         if (!composite) break;
         const bool show = !IsRightPaneShown(composite);
         SetRightPaneShown(composite, show);
@@ -320,9 +324,9 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         break;
     }
     case kBtnLeftView: {
-        if (auto* multi = dynamic_cast<CViewMulti*>(parent())) {
+        if (auto* multi = dynamic_cast<CViewMulti*>(m_page.parent())) {
             if (CViewCutPage* list = multi->GetFloatingList()) list->show(list->isVisible() ? plat::SW_HIDE : plat::SW_SHOW);
-        } else if (CViewCutPage* composite = FindParentPage(this)) {
+        } else if (CViewCutPage* composite = FindParentPage(&m_page)) {
             const bool show = !IsLeftPaneShown(composite);
             SetLeftPaneShown(composite, show);
             SaveCompositeFlag(kDispatchLeftQuoteKey, show);
@@ -330,27 +334,27 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         break;
     }
     case kBtnJumpToNewest: {
-        if (GetViewKind(nullptr) != kViewKindStockTech) break;
-        if (auto* tech = dynamic_cast<CCutTechAnalysis*>(GetTrendPane(kViewKindStockTech))) {
+        if (m_page.GetViewKind(nullptr) != kViewKindStockTech) break;
+        if (auto* tech = dynamic_cast<CCutTechAnalysis*>(m_page.GetTrendPane(kViewKindStockTech))) {
             tech->SetJumpToNewest(!tech->IsJumpToNewest());
-            tech->Invalidate(this);
+            tech->Invalidate(&m_page);
         }
         break;
     }
     case kBtnKLineMargin: {
-        if (GetViewKind(nullptr) != kViewKindStockTech) break;
+        if (m_page.GetViewKind(nullptr) != kViewKindStockTech) break;
         OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin);
         if (!option) break;
         option->strValue = NextKLineMargin(option->strValue);
         SaveOptionValue(kOptionKLineMargin);
-        RedrawContent();
+        m_page.RedrawContent();
         break;
     }
     case kBtnAddSubChart:
     case kBtnDeleteSubChart:
     case kBtnMaximiseSubChart: {
-        auto* tech = dynamic_cast<CCutTechAnalysis*>(GetCurrentPane());
-        if (!tech) tech = dynamic_cast<CCutTechAnalysis*>(GetTrendPane(kViewKindStockTech));
+        auto* tech = dynamic_cast<CCutTechAnalysis*>(m_page.GetCurrentPane());
+        if (!tech) tech = dynamic_cast<CCutTechAnalysis*>(m_page.GetTrendPane(kViewKindStockTech));
         CDrawTechKLine* figure = tech ? tech->FindFigureOfButton(button) : nullptr;
         if (!figure) break;
         if (button->commandId == kBtnDeleteSubChart) {
@@ -362,40 +366,40 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
             if (!expression) expression = FindFormulaExpression("VOL", 1);
             DropItem drop;
             drop.kind = kDropNewSubChart;
-            drop.source = static_cast<plat::Window*>(this);
+            drop.source = static_cast<plat::Window*>(&m_page);
             drop.data = expression;
             tech->AddObject(figure->GetObjectId(), reinterpret_cast<std::intptr_t>(&drop));
         }
         break;
     }
-    case kBtnQuickAlarm:  // no quick-alarm service in this system
+    case kBtnQuickAlarm:  // no quick-alarm service in &m_page system
     default:
         break;
     }
     return 0;
 }
 
-int CViewCutPage::OnIntervalStatistics(int kind, void* record)
+int FigureRequests::IntervalStatistics(int kind, void* record)
 {
-    CKtDrawObj* pane = GetCurrentPane();
-    if (GetViewKind(nullptr) == kViewKindStockTrend && pane && pane->HasStyle(kPaneMultiDay)) {
-        plat::messageBox(this, kMultiDayStatsMessage, {}, plat::MB_OK);
+    CKtDrawObj* pane = m_page.GetCurrentPane();
+    if (m_page.GetViewKind(nullptr) == kViewKindStockTrend && pane && pane->HasStyle(kPaneMultiDay)) {
+        plat::messageBox(&m_page, kMultiDayStatsMessage, {}, plat::MB_OK);
         return 1;
     }
     AreaStatRange range;
     range.fromFrame = kind == kCmdIntervalStats ? 1 : 0;
     auto* container = static_cast<CKtBase*>(record);
     if (!container || !container->GetSelectedRange(&range)) return 0;
-    StockUserInfo* stock = GetCurrentStock(0);
-    const int viewKind = GetViewKind(nullptr);
+    StockUserInfo* stock = m_page.GetCurrentStock(0);
+    const int viewKind = m_page.GetViewKind(nullptr);
     if (viewKind != kViewKindStockTech && viewKind != kViewKindIndexTech) {
-        CAreaStatisticsDlg dialog(stock, static_cast<COstBaseDialog**>(nullptr), this);
+        CAreaStatisticsDlg dialog(stock, static_cast<COstBaseDialog**>(nullptr), &m_page);
         dialog.SetRange(range);
         dialog.DoModal();
         return 0;
     }
-    CKtDrawObj* klinePane = GetTrendPane(kViewKindStockTech);
-    if (!klinePane) klinePane = GetTrendPane(kViewKindIndexTech);
+    CKtDrawObj* klinePane = m_page.GetTrendPane(kViewKindStockTech);
+    if (!klinePane) klinePane = m_page.GetTrendPane(kViewKindIndexTech);
     auto* tech = dynamic_cast<CCutTechAnalysis*>(klinePane);
     if (!tech || tech->GetBarArray().empty()) return 0;
     const int mode = IntervalStatisticsMode(tech->GetPeriodCode(), tech->GetPeriodRecordWord());
@@ -412,13 +416,13 @@ int CViewCutPage::OnIntervalStatistics(int kind, void* record)
         range.start = PackedTimeToDate(std::uint32_t(range.start));
         range.end = PackedTimeToDate(std::uint32_t(range.end));
     }
-    CAreaStatisticsDlg dialog(stock, tech->GetMainData(), mode, this);
+    CAreaStatisticsDlg dialog(stock, tech->GetMainData(), mode, &m_page);
     dialog.SetRange(range);
     dialog.DoModal();
     return 0;
 }
 
-int CViewCutPage::OnRightPanelWindow(void* record)
+int FigureRequests::RightPanelWindow(void* record)
 {
     if (!record) return 0;
     const auto* words = static_cast<const std::uintptr_t*>(record);
@@ -450,28 +454,28 @@ int CViewCutPage::OnRightPanelWindow(void* record)
     return 0;
 }
 
-void CViewCutPage::OnFileCommand(std::uint32_t id)
+static void PageFileCommand(CViewCutPage& page, std::uint32_t id)
 {
-    CKtBaseView* top = GetActiveSubPage();
+    CKtBaseView* top = page.GetActiveSubPage();
     auto* document = top ? static_cast<plat::Document*>(top->GetViewDocument()) : nullptr;
     if (document) document->handleCommand(id, 0, 0);
 }
 
-int CViewCutPage::OpenPanelBrowser()
+int FigureRequests::OpenPanelBrowser()
 {
     auto view = std::make_unique<CKtHtmlView>();
-    if (!view->createChild(*this, plat::Rect{}, kPanelBrowserId, plat::WS_CHILD | plat::WS_VISIBLE)) return 0;
+    if (!view->createChild(m_page, plat::Rect{}, kPanelBrowserId, plat::WS_CHILD | plat::WS_VISIBLE)) return 0;
     view->m_bPanelView = true;
     const std::string file = GetFilterMenuPath();
     const std::string address = PanelBrowserAddress(plat::profile::readString(kPanelBrowserSection, kPanelBrowserKey, kPanelBrowserDefault, file));
     if (!address.empty()) view->Navigate(address);
     view->onInitialUpdate();
     view->moveWindow(plat::Rect{}, false);
-    m_pPanelBrowser = std::move(view);
-    return int(m_pPanelBrowser->id());
+    m_panelBrowser = std::move(view);
+    return int(m_panelBrowser->id());
 }
 
-int CViewCutPage::OnFigureMenu(int kind, void* record)
+int FigureRequests::Menu(int kind, void* record)
 {
     RegisterFigureMenuResources();
     std::optional<plat::Menu> menu = plat::resources::menu(std::uint32_t(kind));
@@ -479,7 +483,7 @@ int CViewCutPage::OnFigureMenu(int kind, void* record)
     const auto* words = static_cast<const std::uintptr_t*>(record);
     if (words[0]) menu->deleteMenu(kMenuItemEditFormula, plat::MF_BYCOMMAND);
     if (kind == kDispatchKLineMenu) {
-        CKtDrawObj* pane = GetCurrentPane();
+        CKtDrawObj* pane = m_page.GetCurrentPane();
         for (int i = 0; pane && i < pane->GetSubObjectCount(); ++i) {
             CKtBase* child = pane->GetSubObject(std::uint16_t(i));
             if (!child || !child->HasStyle(kMainKLineChild)) continue;
@@ -493,29 +497,29 @@ int CViewCutPage::OnFigureMenu(int kind, void* record)
     const plat::Point p = at ? *at : plat::Point{0, 0};
     // The frame owns the menu as it owns the page's context menu: its route gives the items
     // their states (the page alone has no update handler for them, so every item was greyed).
-    plat::Window* owner = PageFrameWindow(GetPageFrame());
-    TrackPopup(this, p.x, p.y, &*menu, owner ? owner : this);
+    plat::Window* owner = PageFrameWindow(m_page.GetPageFrame());
+    m_page.TrackPopup(&m_page, p.x, p.y, &*menu, owner ? owner : &m_page);
     return 1;
 }
 
-void CViewCutPage::OnFinanceChart()
+static void PageFinanceChart(CViewCutPage& page)
 {
-    PageFrame* frame = GetPageFrame();
+    PageFrame* frame = page.GetPageFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     if (!active || !plat::Window::fromId(active->id())) return;
     StockUserInfo* stock = active->GetCurrentStock(0);
     if (!stock) return;
-    if (IsFinanceChartView()) {
-        ShowStock(stock, 1, 0, 0);
-        RedrawContent();
+    if (page.IsFinanceChartView()) {
+        page.ShowStock(stock, 1, 0, 0);
+        page.RedrawContent();
         return;
     }
     PageFrame* finance = AsPageFrame(OpenViewFrame(kFinanceChartViewType, nullptr, 1));
-    CViewCutPage* page = finance ? finance->GetActivePage() : nullptr;
-    if (page && page->IsFinanceChartView()) page->SetFinanceInstruments({stock});
+    CViewCutPage* chart = finance ? finance->GetActivePage() : nullptr;
+    if (chart && chart->IsFinanceChartView()) chart->SetFinanceInstruments({stock});
 }
 
-void CViewCutPage::OnTradeWindow()
+static void PageTradeWindow(CViewCutPage& page)
 {
     std::unique_ptr<CApiTrade>& trade = DispatchTradeObject();
     if (trade && trade->tradeWindow) {
@@ -525,25 +529,25 @@ void CViewCutPage::OnTradeWindow()
         }
         trade->tradeWindow = 0;  // a stale id finds nothing
     }
-    CViewCutPage* target = GetLinkTarget();
+    CViewCutPage* target = page.GetLinkTarget();
     if (!target) return;
     if (!trade) trade = std::make_unique<CApiTrade>();
     if (!trade->Load()) return;  // tried again next time
     trade->tradeWindow = trade->CreateTradeWindow(std::intptr_t(target->id()), 0);
 }
 
-bool CViewCutPage::RunDispatcherCommand(std::uint32_t id)
+bool RunPageToolCommand(CViewCutPage& page, std::uint32_t id)
 {
     if (id == kCmdNothing) {
-        OnTradeWindow();
+        PageTradeWindow(page);
         return true;
     }
     if (id == kCmdFinanceChart) {
-        OnFinanceChart();
+        PageFinanceChart(page);
         return true;
     }
     if (id >= kCmdFileClose && id <= kCmdFileSaveAs) {
-        OnFileCommand(id);
+        PageFileCommand(page, id);
         return true;
     }
     return false;
@@ -632,10 +636,10 @@ void ReleaseSharedPageObjects(CViewCutPage* page)
         if (plat::Window::fromId(dialog->id())) dialog->destroy();
         dialog.reset();
     }
-    if (CViewCutPage::GetLastClickedPage() == page) CViewCutPage::SetLastClickedPage(nullptr);
+    if (GetLastClickedPage() == page) SetLastClickedPage(nullptr);
 }
 
-CDlgFinanceData* CViewCutPage::GetFinanceDialog()
+CDlgFinanceData* GetFinanceDialog()
 {
     CDlgFinanceData* dialog = FinanceDialogInstance().get();
     return dialog && plat::Window::fromId(dialog->id()) ? dialog : nullptr;

@@ -49,7 +49,7 @@ CViewCutPage* RoutingLivePage(std::uintptr_t value)
 {
     auto* page = reinterpret_cast<CViewCutPage*>(value);
     if (!page) return nullptr;
-    for (CViewCutPage* live : CViewCutPage::GetLivePages())
+    for (CViewCutPage* live : GetLivePages())
         if (live == page) return page;
     return nullptr;
 }
@@ -140,7 +140,6 @@ int CViewCutPage::OnMarketTypeMessage(plat::WParam w, plat::LParam)
 {
     const int command = MarketTypeCommand(int(w));
     if (command < 0) return -1;
-    m_nLastMarketCommand = command;
     if (PageFrame* frame = GetPageFrame()) frame->AsWindow()->send(plat::WM_COMMAND, plat::WParam(command), 0);
     return command;
 }
@@ -355,8 +354,8 @@ bool CViewCutPage::RouteTabMessage(plat::MsgId msg, plat::WParam w, plat::LParam
 {
     static const plat::MsgId tabChange = plat::registerMessage(kMsgChangeActiveTab);
     static const plat::MsgId tabRButtonUp = plat::registerMessage(kMsgTabRButtonUp);
-    if (msg == tabChange) *result = OnChangeActiveTab(w, l);
-    else if (msg == tabRButtonUp) *result = OnTabRButtonUp(w, l);
+    if (msg == tabChange) *result = FormulaTabs().OnChangeActiveTab(w, l);
+    else if (msg == tabRButtonUp) *result = FormulaTabs().OnRButtonUp(w, l);
     else return false;
     return true;
 }

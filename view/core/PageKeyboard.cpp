@@ -687,12 +687,6 @@ int CViewCutPage::GetPageToolBarId()
     }
 }
 
-int CViewCutPage::ForwardGridRequest(int a, int b, int c, int d)
-{
-    // Neither the panes nor the grid table answer these requests yet.
-    return 0;
-}
-
 bool CViewCutPage::OnSetCursor()
 {
     RegisterViewCursorResources();
@@ -733,7 +727,7 @@ void CViewCutPage::ShowHelpTip(int x, int y, const std::string& helpId)
 {
     CPublicData* data = GetPublicData();
     if (!data) return;
-    data->SetOptions(kHelpModeOption, 0);
-    ShowDataTipInfo(x, y, helpId, data->GetHelpText(helpId), 0, kHelpTipFlags);
-    data->ClearOptions(kHelpModeOption, 0);
+    data->SetOptions(kPageHelpModeOption, 0);
+    ShowDataTipInfo(x, y, helpId, data->GetHelpText(helpId), 0, kPageHelpTipFlags);
+    data->ClearOptions(kPageHelpModeOption, 0);
 }

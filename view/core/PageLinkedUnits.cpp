@@ -111,9 +111,9 @@ CViewCutPage::LivePageEntry::~LivePageEntry()
     pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
 }
 
-const std::vector<CViewCutPage*>& CViewCutPage::GetLivePages() { return LivePageList(); }
+const std::vector<CViewCutPage*>& GetLivePages() { return LivePageList(); }
 
-const CodeInfo& CViewCutPage::GetLastLinkedCode() { return g_lastLinkedCode; }
+const CodeInfo& GetLastLinkedCode() { return g_lastLinkedCode; }
 
 // A unit answers these itself; a page asks the unit it lies in.
 int CViewCutPage::GetUnitNumber()
@@ -206,18 +206,6 @@ int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int sen
     }
     if (!requests.empty() && send) LinkedSendCombined(frame, serial, requests, lengths, true);
     UpdatePageTitle(0);
-    return count;
-}
-
-int CViewCutPage::PassCommandToLinkedUnits(std::uint32_t message, std::uint32_t id, plat::LParam param)
-{
-    std::vector<std::string> units;
-    const int count = GetLinkedUnits(&units, false);
-    for (const std::string& text : units) {
-        CViewCutPage* unit = FindUnitByText(text);
-        if (!unit) continue;
-        if (auto* inner = dynamic_cast<CViewCutPage*>(unit->GetInnerView())) inner->OnLinkedUnitCommand(message, id, param);
-    }
     return count;
 }
 

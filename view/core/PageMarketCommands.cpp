@@ -95,8 +95,7 @@ constexpr MktFixedReport kMktFixedReports[] = {
 
 } // namespace
 
-bool CViewCutPage::IsPriceSortOn() { return g_mktPriceSort; }
-bool CViewCutPage::IsChangeSortOn() { return g_mktChangeSort; }
+bool IsPriceSortOn() { return g_mktPriceSort; }
 
 void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
 {
@@ -155,7 +154,6 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         id = std::uint32_t(category);
         request.second = kMktWordLinked;
         MktSetMarketOfId(request, id);
-        m_lastMarketRequest = request;
         OpenLinkedMultiChart(&request);
         return;
     } else if (id >= kMktStockFirst && id <= kMktStockLast) {
@@ -250,7 +248,6 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
                 request.market = stock->key.market;
                 std::memcpy(request.code, stock->key.code, sizeof request.code);
             }
-        m_lastMarketRequest = request;
         OpenTrendReport(&request, kPaneDetailView, true);
         return;
     } else {
@@ -261,11 +258,9 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
 
 void CViewCutPage::OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id)
 {
-    m_lastMarketRequest = request;
     if (IsReportAnalysisPage() && GetHostedTable() && OnGridMarketCommand(id)) return;
     if (GetCurrentCode()->first == kMktKindQuotePage) {
         request.first = kMktKindQuotePage;
-        m_lastMarketRequest = request;
         SetCurrentCode(&request);
         send(plat::WM_COMMAND, kOpenCmdStarField, 0);
         return;
@@ -279,14 +274,13 @@ void CViewCutPage::OpenMarketRequest(formula::FormulaParamInfo& request, std::ui
 
 void CViewCutPage::ShowRankingReport(int* sortType)
 {
-    CTableBaseWnd* ranking = GetTablePane(TablePaneSlot::Ranking);
+    CTableBaseWnd* ranking = m_tablePanes.Get(TablePaneSlot::Ranking);
     if (!sortType || !ranking || !ranking->exists()) return;
     const formula::FormulaParamInfo* shown = ranking->GetGridRequestInfo();
     if (!shown) return;
     formula::FormulaParamInfo request = *shown;
     request.first = kMktKindRanking;
     request.second = *sortType | 0x100;
-    m_lastMarketRequest = request;
     SetCurrentCode(&request);
     CreateViewObjects(&request, 1, 1, 0, 0);
     RecalcPageLayout(plat::Rect{}, -1);

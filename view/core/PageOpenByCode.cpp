@@ -373,8 +373,8 @@ bool CViewCutPage::RunChartCommand(std::uint32_t id)
 plat::LParam CViewCutPage::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == plat::WM_COMMAND && RunChartCommand(std::uint32_t(w & 0xFFFF))) return 1;
-    if (msg == plat::WM_COMMAND && RunDispatcherCommand(std::uint32_t(w & 0xFFFF))) return 1;
-    if (msg == plat::WM_COMMAND && RunPageMenuCommand(std::uint32_t(w & 0xFFFF))) return 1;
+    if (msg == plat::WM_COMMAND && RunPageToolCommand(*this, std::uint32_t(w & 0xFFFF))) return 1;
+    if (msg == plat::WM_COMMAND && ChartCommands().Run(std::uint32_t(w & 0xFFFF))) return 1;
     if (plat::LParam result = 0; RoutePageMessage(msg, w, l, &result)) return result;
     return CKtBaseView::windowProc(msg, w, l);
 }

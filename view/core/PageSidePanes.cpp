@@ -108,43 +108,43 @@ void CViewCutPage::SetPaneColumns(int left, int right)
     m_pSplitter->RecalcLayout();
 }
 
-void CViewCutPage::SetRightPaneShown(CViewCutPage* composite, bool show)
+void SetRightPaneShown(CViewCutPage* composite, bool show)
 {
-    if (!composite || !composite->m_pSplitter) return;
+    if (!composite || !composite->GetSplitter()) return;
     composite->SetPaneColumns(-1, show ? kSideRightWidth : 0);
 }
 
-void CViewCutPage::SetLeftPaneShown(CViewCutPage* composite, bool show)
+void SetLeftPaneShown(CViewCutPage* composite, bool show)
 {
-    if (!composite || !composite->m_pSplitter) return;
+    if (!composite || !composite->GetSplitter()) return;
     composite->SetPaneColumns(show ? kSideLeftWidth : 0, -1);
 }
 
-bool CViewCutPage::IsLeftPaneShown(CViewCutPage* page)
+bool IsLeftPaneShown(CViewCutPage* page)
 {
-    if (!page || !page->m_pLeftView) return true;
-    return SideHasArea(page->m_pLeftView);
+    if (!page || !page->GetLeftView()) return true;
+    return SideHasArea(page->GetLeftView());
 }
 
-bool CViewCutPage::IsRightPaneShown(CViewCutPage* page)
+bool IsRightPaneShown(CViewCutPage* page)
 {
-    if (!page || (!page->m_pLinkedPage && !page->m_pRightView)) return true;
-    return SideHasArea(page->m_pRightView ? page->m_pRightView : page->m_pLinkedPage);
+    if (!page || (!page->GetLinkedPage() && !page->GetRightView())) return true;
+    return SideHasArea(page->GetRightView() ? page->GetRightView() : page->GetLinkedPage());
 }
 
-CViewCutPage* CViewCutPage::FindCompositePage(plat::Window* view)
+CViewCutPage* FindCompositePage(plat::Window* view)
 {
     if (!view) return nullptr;
     auto* page = dynamic_cast<CViewCutPage*>(view);
-    auto isComposite = [](const CViewCutPage* p) { return p && p->m_pCenterView && p->m_pRightView && p->m_pLeftView; };
+    auto isComposite = [](const CViewCutPage* p) { return p && p->GetCenterView() && p->GetRightView() && p->GetLeftView(); };
     if (isComposite(page)) return page;
-    if (page && (page->m_pLeftView || page->m_pOwnerCenter)) {
+    if (page && (page->GetLeftView() || page->GetOwnerCenter())) {
         CViewCutPage* up = SideGrandParentPage(view);
         return isComposite(up) ? up : nullptr;
     }
     // The composite's left list (the tree quote page) sits in the composite's splitter: its
     // grand-parent holds the views.
-    if (CViewCutPage* up = SideGrandParentPage(view); isComposite(up) && up->m_pLeftView == view) return up;
+    if (CViewCutPage* up = SideGrandParentPage(view); isComposite(up) && up->GetLeftView() == view) return up;
     if (dynamic_cast<CViewUserDefIndex*>(view) || dynamic_cast<CViewQuickInfoIndex*>(view) ||
         dynamic_cast<CViewInfo*>(view)) {
         auto* info = dynamic_cast<CViewMutiInfo*>(view->parent());
@@ -190,7 +190,7 @@ bool CViewCutPage::IsInMultiViewFrame()
     return SideFrameUnits().size() > 1;
 }
 
-bool CViewCutPage::CountFramePages()
+bool CountFramePages()
 {
     int visible = 0;
     for (CKtSplitViewBase* unit : SideFrameUnits())
@@ -198,7 +198,7 @@ bool CViewCutPage::CountFramePages()
     return visible < 2;
 }
 
-CViewCutPage* CViewCutPage::GetFramePage(int index, int offset)
+CViewCutPage* GetFramePage(int index, int offset)
 {
     int position = 0;
     for (CKtSplitViewBase* unit : SideFrameUnits()) {
@@ -209,7 +209,7 @@ CViewCutPage* CViewCutPage::GetFramePage(int index, int offset)
     return nullptr;
 }
 
-CViewCutPage* CViewCutPage::FindFramePage(int viewKind)
+CViewCutPage* FindFramePage(int viewKind)
 {
     const std::vector<CKtSplitViewBase*> units = SideFrameUnits();
     for (CKtSplitViewBase* unit : units)
@@ -254,15 +254,15 @@ namespace {
 // enlarged again with its right pane as it was; a table page passes the stock to the code link.
 int SideSwitchEnlarged(CViewCutPage* self, PageFrame* frame, CViewCutPage* target)
 {
-    CViewCutPage::GetFramePage(0, 0);
+    GetFramePage(0, 0);
     frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     StockUserInfo* stock = target->GetCurrentStock(0);
     if (!stock) return 0;
-    const bool shown = CViewCutPage::IsRightPaneShown(target);
+    const bool shown = IsRightPaneShown(target);
     const int result = SideShowTarget(frame, target);
     target->ShowCrossCursor(true);
     frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
-    CViewCutPage::SetRightPaneShown(target, shown);
+    SetRightPaneShown(target, shown);
     if (self->IsEmbeddedView() && (self->IsViewKind(1) || self->IsViewKind(2)) &&
         dynamic_cast<CKtSplitViewBase*>(self->parent()))
         return CodeLink::SelectCode(self, kSelectCodeByList, stock);

@@ -1,4 +1,6 @@
 // The quote tables a page hosts in itself, and the report pages a request record opens.
+#include "view/core/HostedTablePanes.h"
+
 #include "view/ViewCutPage.h"
 
 #include "host/CommandIds.h"
@@ -29,12 +31,12 @@ void RegisterTableHostClasses()
     (void)done;
 }
 
-std::unique_ptr<CTableBaseWnd> MakeTablePane(CViewCutPage::TablePaneSlot slot)
+std::unique_ptr<CTableBaseWnd> MakeTablePane(HostedTablePanes::Slot slot)
 {
     RegisterTableHostClasses();
     switch (slot) {
-    case CViewCutPage::TablePaneSlot::Detail: return plat::ClassRegistry::create<CTableBaseWnd>("CTableBaseWndDetail");
-    case CViewCutPage::TablePaneSlot::ReportAnalysis:
+    case HostedTablePanes::Slot::Detail: return plat::ClassRegistry::create<CTableBaseWnd>("CTableBaseWndDetail");
+    case HostedTablePanes::Slot::ReportAnalysis:
         return plat::ClassRegistry::create<CTableBaseWnd>("CTableBaseWndReportAnalysis");
     default: return plat::ClassRegistry::create<CTableBaseWnd>("CTableBaseWnd");
     }
@@ -58,30 +60,33 @@ int RebuildReportPage(CViewCutPage* target, const formula::FormulaParamInfo* rec
 
 } // namespace
 
-void CViewCutPage::SetTablePane(TablePaneSlot slot, std::unique_ptr<CTableBaseWnd> table)
+HostedTablePanes::HostedTablePanes(CViewCutPage& page) : m_page(page) {}
+HostedTablePanes::~HostedTablePanes() = default;
+
+void HostedTablePanes::Set(Slot slot, std::unique_ptr<CTableBaseWnd> table)
 {
-    if (slot == TablePaneSlot::Count) return;
-    m_tablePanes[int(slot)] = std::move(table);
+    if (slot == Slot::Count) return;
+    m_panes[int(slot)] = std::move(table);
 }
 
-int CViewCutPage::ShowTablePane(TablePaneSlot slot, int viewType)
+int HostedTablePanes::Show(Slot slot, int viewType)
 {
-    if (slot == TablePaneSlot::Count) return 0;
+    if (slot == Slot::Count) return 0;
     // Taken first: once a table is hosted the page's code is the table's.
-    const formula::FormulaParamInfo code = *GetCurrentCode();
-    CViewCutPage* target = this;
-    PageFrame* frame = GetPageFrame();
-    const bool self = TestState(kPaneStateActive) || TestViewStyle(kPaneStyleSelf) ||
+    const formula::FormulaParamInfo code = *m_page.GetCurrentCode();
+    CViewCutPage* target = &m_page;
+    PageFrame* frame = m_page.GetPageFrame();
+    const bool self = m_page.TestState(kPaneStateActive) || m_page.TestViewStyle(kPaneStyleSelf) ||
                       (frame && frame->GetViewTypeId() == kSplitAnalysisViewType);
     if (!self) {
         target = ActivePageOfView(viewType);
         if (!target) return 0;
         plat::Window* targetFrame = PageFrameWindow(target->GetPageFrame());
         // A page found as its own target hosts the table, so rebuilding it cannot come back here.
-        if (target != this && !target->IsReportView() && targetFrame != WorkspaceFrame())
+        if (target != &m_page && !target->IsReportView() && targetFrame != WorkspaceFrame())
             return target->OpenTrendReport(&code, viewType, true);
     }
-    std::unique_ptr<CTableBaseWnd>& pane = m_tablePanes[int(slot)];
+    std::unique_ptr<CTableBaseWnd>& pane = m_panes[int(slot)];
     if (pane && !pane->exists()) pane.reset();
     const bool created = !pane;
     if (created) {
@@ -104,20 +109,20 @@ int CViewCutPage::ShowTablePane(TablePaneSlot slot, int viewType)
     return 1;
 }
 
-void CViewCutPage::ReleaseTablePanes()
+void HostedTablePanes::Release()
 {
-    for (std::unique_ptr<CTableBaseWnd>& pane : m_tablePanes) {
+    for (std::unique_ptr<CTableBaseWnd>& pane : m_panes) {
         if (!pane) continue;
         if (pane->exists()) pane->destroy();
         pane.reset();
     }
 }
 
-int CViewCutPage::OpenQuoteReport(void*) { return ShowTablePane(TablePaneSlot::Quote, kViewReport); }
-int CViewCutPage::OpenMarketReport(void*) { return ShowTablePane(TablePaneSlot::Quote, kViewReport); }
-int CViewCutPage::OpenBoardReport(void*) { return ShowTablePane(TablePaneSlot::Board, kViewReport); }
-int CViewCutPage::OpenDetailPage(void*) { return ShowTablePane(TablePaneSlot::Detail, kPaneDetailView); }
-int CViewCutPage::OpenReportAnalysisPage(void*) { return ShowTablePane(TablePaneSlot::ReportAnalysis, kReportViewType); }
+int CViewCutPage::OpenQuoteReport(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Quote, kViewReport); }
+int CViewCutPage::OpenMarketReport(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Quote, kViewReport); }
+int CViewCutPage::OpenBoardReport(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Board, kViewReport); }
+int CViewCutPage::OpenDetailPage(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Detail, kPaneDetailView); }
+int CViewCutPage::OpenReportAnalysisPage(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::ReportAnalysis, kReportViewType); }
 
 int CViewCutPage::OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw)
 {

@@ -217,7 +217,7 @@ void CViewCutPage::SetMarketWord(std::uint16_t market)
     if (IsNewTradingDay() == 1) {
         if (GetMinuteFlag() == 0) return;
         SetMinuteFlag(0);
-        setTimer(kTimerMinute, kMinuteTimerMs);
+        setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         plat::Window* frame = WorkspaceFrame();
         if (!frame) return;
         frame->send(plat::WM_COMMAND, kCmdRedownload, 0);
@@ -229,7 +229,7 @@ void CViewCutPage::CheckTradingDayEnd()
 {
     if (GetMinuteFlag() != 1) return;
     SetMinuteFlag(0);
-    setTimer(kTimerMinute, kMinuteFlagLongMs);
+    setTimer(kPageTimerMinute, kMinuteFlagLongMs);
     WorkspaceRunCommand(kCmdReinitialise);
 }
 
@@ -237,10 +237,10 @@ void CViewCutPage::RestartPageTimer(int which)
 {
     if (which == 0) {
         if (auto* page = dynamic_cast<CCutBase*>(GetCurrentPane())) page->SetFlashOn(true);
-        killTimer(kTimerFormula);
-        setTimer(kTimerFormula, kFormulaTimerMs);
+        killTimer(kPageTimerFormula);
+        setTimer(kPageTimerFormula, kFormulaTimerMs);
     } else if (which == 1) {
-        killTimer(kTimerTradingDay);
-        setTimer(kTimerTradingDay, kTradingDayCheckMs);
+        killTimer(kPageTimerTradingDay);
+        setTimer(kPageTimerTradingDay, kTradingDayCheckMs);
     }
 }

@@ -328,12 +328,12 @@ void CGridTableTreeDisplay::OnLButtonDown(std::uint32_t, int, int)
 
 void CGridTableTreeDisplay::PointCentrePage()
 {
-    CViewCutPage* centre = GetLinkedCenterPage();
+    CViewCutPage* centre = Columns().GetLinkedCenterPage();
     if (!centre || !m_pCurrentStock) return;
     StockUserInfo* stock = FindStockByCodeInfo(&m_pCurrentStock->key, false);
     if (!stock) return;
     centre->SetCurrentStock(stock);
-    if (CViewCutPage* right = GetRightChartPage()) right->SetCurrentStock(stock);
+    if (CViewCutPage* right = Columns().GetRightChartPage()) right->SetCurrentStock(stock);
     std::vector<StockUserInfo*> list;
     CollectBlockStocks(list, FindBlockNode(m_strSelectedBlock));
     std::vector<StockUserInfo*> table;
@@ -345,7 +345,7 @@ void CGridTableTreeDisplay::PointCentrePage()
 
 void CGridTableTreeDisplay::SyncSelection()
 {
-    CViewCutPage* centre = GetLinkedCenterPage();
+    CViewCutPage* centre = Columns().GetLinkedCenterPage();
     if (centre)
         if (StockUserInfo* stock = centre->GetCurrentStock(0)) {
             if (!m_pCurrentStock) m_pCurrentStock = std::make_unique<StockUserInfo>();
@@ -407,7 +407,7 @@ int CGridTableTreeDisplay::OnKeyDown(std::uint32_t key, std::uint32_t repeat, st
         OnLButtonDown(0, 0, 0);
         return 0;
     default:
-        if (GetLinkedCenterPage()) return CViewCutPage::OnKeyDown(key, repeat, flags);
+        if (Columns().GetLinkedCenterPage()) return CViewCutPage::OnKeyDown(key, repeat, flags);
         return 0;
     }
 }

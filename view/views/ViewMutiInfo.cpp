@@ -111,9 +111,9 @@ bool CViewMutiInfo::preTranslateMessage(plat::Msg& msg)
         Modes().SetIndex(kViewIndex);
         ActivateInFrame();
         CPublicData* data = GetPublicData();
-        if (data && data->HasOptions(kHelpModeOption, 0)) {
+        if (data && data->HasOptions(kPageHelpModeOption, 0)) {
             ShowHelpTip(msg.pt.x, msg.pt.y, GetHelpID(msg.pt));
-            data->ClearOptions(kHelpModeOption, 0);
+            data->ClearOptions(kPageHelpModeOption, 0);
         }
     }
     if (msg.wParam == plat::VK_F1 && plat::getKeyState(plat::VK_SHIFT) < 0) ShowHelpTip(msg.pt.x, msg.pt.y, GetHelpID(msg.pt));

@@ -134,20 +134,20 @@ COstCoolTab* CViewQuote::UpdateTabStrip()
             const int n = plat::profile::readInt(kTabSection, kKLineTabIndexKey, 0, GetAdvanceFilePath());
             if (COstCoolTab::OstTCItem* item = strip->GetFixedItemPtr(n)) {
                 if (item->id == kItemIndicators)
-                    FillDayFormulaTabs(strip, 0, stock);
+                    FormulaTabs().FillDay(strip, 0, stock);
                 else if (item->id == kItemTemplates)
-                    FillTemplateTabs(kTechTemplateGroup, strip, 0, stock);
+                    FormulaTabs().FillTemplates(FormulaTabStrip::kTechTemplateGroup, strip, 0, stock);
                 strip->SetFixedSel(n);
             } else {
-                FillDayFormulaTabs(strip, 0, stock);
+                FormulaTabs().FillDay(strip, 0, stock);
             }
         } else if (IsIntradayKind(kind)) {
-            FillMinuteFormulaTabs(strip, 0, stock);
+            FormulaTabs().FillMinute(strip, 0, stock);
         } else if (kind == 114) {
             strip->BuildMarketTabs(kStarFieldFixedItems);
-            AddTabsFromMenu(kStarFieldMenu, strip, stock);
+            FormulaTabs().AddFromMenu(kStarFieldMenu, strip, stock);
         } else {
-            AddTabsFromMenu(kStarFieldMenu, strip, stock);
+            FormulaTabs().AddFromMenu(kStarFieldMenu, strip, stock);
         }
     }
     const int style = strip->GetItemCount() > 0 ? kShowStrip : 0;

@@ -600,7 +600,7 @@ TEST_F(MainFrameRouting, CommandsGoToTheActiveChildFirst)
     frame.OnContextHelp();
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{kCmdContextHelp}));
     // The help mode it switched on is program-wide: later clicks elsewhere would be help clicks.
-    GetPublicData()->ClearOptions(CViewCutPage::kHelpModeOption, 0);
+    GetPublicData()->ClearOptions(kPageHelpModeOption, 0);
 }
 
 // The list head (flag 1 at 18, the items' length at 20), then an item of kind 1 per condition (an

@@ -218,7 +218,7 @@ TEST_F(PageChartCommands, TheDetailPaneIsMadeOnceInASplitFrame)
     frame->SetViewTypeId(26043);
     ChartPage* page = Page();
     EXPECT_EQ(page->OpenDetailPage(nullptr), 1);
-    auto* detail = dynamic_cast<CTableBaseWndDetail*>(page->GetTablePane(CViewCutPage::TablePaneSlot::Detail));
+    auto* detail = dynamic_cast<CTableBaseWndDetail*>(page->TablePanes().Get(CViewCutPage::TablePaneSlot::Detail));
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->parent(), page);
     EXPECT_EQ(detail->controlId(), 101u);
@@ -227,13 +227,13 @@ TEST_F(PageChartCommands, TheDetailPaneIsMadeOnceInASplitFrame)
     EXPECT_EQ(detail->GetOwnerView(), page);
 
     EXPECT_EQ(page->OpenDetailPage(nullptr), 1);
-    EXPECT_EQ(page->GetTablePane(CViewCutPage::TablePaneSlot::Detail), detail);
+    EXPECT_EQ(page->TablePanes().Get(CViewCutPage::TablePaneSlot::Detail), detail);
     int tables = 0;
     for (plat::Window* child : page->children()) tables += dynamic_cast<CTableBaseWnd*>(child) ? 1 : 0;
     EXPECT_EQ(tables, 1);
 
-    page->ReleaseTablePanes();
-    EXPECT_EQ(page->GetTablePane(CViewCutPage::TablePaneSlot::Detail), nullptr);
+    page->TablePanes().Release();
+    EXPECT_EQ(page->TablePanes().Get(CViewCutPage::TablePaneSlot::Detail), nullptr);
     EXPECT_FALSE(page->HasHostedTable());
 }
 
@@ -301,8 +301,8 @@ TEST_F(PageChartCommands, APageThatIsItsOwnReportTargetHostsTheQuoteTable)
     main.mdiActivate(other);
     services.quoteFrame = frame;
     EXPECT_EQ(page->OpenQuoteReport(nullptr), 1);
-    EXPECT_NE(page->GetTablePane(CViewCutPage::TablePaneSlot::Quote), nullptr);
-    EXPECT_EQ(page->GetHostedTable(), page->GetTablePane(CViewCutPage::TablePaneSlot::Quote));
+    EXPECT_NE(page->TablePanes().Get(CViewCutPage::TablePaneSlot::Quote), nullptr);
+    EXPECT_EQ(page->GetHostedTable(), page->TablePanes().Get(CViewCutPage::TablePaneSlot::Quote));
 }
 
 namespace pagechartcommandstest_local {

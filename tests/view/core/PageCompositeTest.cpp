@@ -177,13 +177,13 @@ TEST_F(Composite, TheSideViewsGiveWayToTheChartInANarrowUnitAndComeBack)
     EXPECT_EQ(widthOf(600), (std::vector<int>{0, 600, 0}));
     EXPECT_EQ(widthOf(700), (std::vector<int>{250, 450, 0}));
     EXPECT_EQ(widthOf(1000), (std::vector<int>{250, 495, 255}));
-    CViewCutPage::SetRightPaneShown(page.get(), false);
+    SetRightPaneShown(page.get(), false);
     EXPECT_EQ(Columns(*page), (std::vector<int>{250, 750, 0}));
     EXPECT_EQ(widthOf(600), (std::vector<int>{0, 600, 0}));
     EXPECT_EQ(widthOf(1000), (std::vector<int>{250, 750, 0}));
     // Shown again in a narrow unit, the panel waits for the width.
     EXPECT_EQ(widthOf(700), (std::vector<int>{250, 450, 0}));
-    CViewCutPage::SetRightPaneShown(page.get(), true);
+    SetRightPaneShown(page.get(), true);
     EXPECT_EQ(Columns(*page), (std::vector<int>{250, 450, 0}));
     EXPECT_EQ(widthOf(1000), (std::vector<int>{250, 495, 255}));
 }
@@ -213,8 +213,8 @@ TEST_F(Composite, TheSideViewsShowTheUsersListAndThePagesInstrument)
         ASSERT_NE(centre->GetCodeList(), nullptr);
         EXPECT_EQ(centre->GetCodeList()->size(), 2u);
         EXPECT_EQ(tree->GetOwnerCenter(), centre);
-        EXPECT_EQ(tree->GetLinkedCenterPage(), centre);
-        EXPECT_EQ(tree->GetRightChartPage(), right);
+        EXPECT_EQ(tree->Columns().GetLinkedCenterPage(), centre);
+        EXPECT_EQ(tree->Columns().GetRightChartPage(), right);
         CCutRMainManager* panel = right->GetPanelManager();
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(panel->GetStock(), nullptr);

@@ -276,14 +276,14 @@ TEST_F(PageDispatcher, ThePanSwitchAsksOnceTurningOnAndClearsSilently)
 TEST_F(PageDispatcher, ADragRecordNamingAGonePageIsIgnored)
 {
     KeyPage* page = Page();
-    CViewCutPage::SetLastClickedPage(nullptr);
+    SetLastClickedPage(nullptr);
     std::uintptr_t record[4] = {11, std::uintptr_t(0x1234), 0, 0};
     EXPECT_EQ(page->send(plat::WM_USER + 101, 0, plat::LParam(record)), 0);
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    EXPECT_EQ(GetLastClickedPage(), nullptr);
     record[1] = std::uintptr_t(static_cast<CViewCutPage*>(page));
     page->send(plat::WM_USER + 101, 0, plat::LParam(record));
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), page);
-    CViewCutPage::SetLastClickedPage(nullptr);
+    EXPECT_EQ(GetLastClickedPage(), page);
+    SetLastClickedPage(nullptr);
 }
 
 TEST_F(PageDispatcher, LinkedPagesInsideAContainerOnlyCountForCodeOne)
@@ -407,19 +407,19 @@ TEST_F(PageDispatcher, IntervalStatisticsOnAMultiDayIntradayPageOnlyTellsWhy)
 TEST_F(PageDispatcher, ClicksWithoutAPaneDoNothingAndTheHelpModeEndsAtTheRelease)
 {
     KeyPage* page = Page();
-    CViewCutPage::SetLastClickedPage(nullptr);
+    SetLastClickedPage(nullptr);
     page->OnLButtonDown(plat::MK_LBUTTON, 10, 10);
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    EXPECT_EQ(GetLastClickedPage(), nullptr);
 
     GivePane(*page);
     GetPublicData()->SetOptions(0x10000000, 0);
     page->OnLButtonDown(plat::MK_LBUTTON, 10, 10);  // help mode: the press does nothing
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    EXPECT_EQ(GetLastClickedPage(), nullptr);
     page->OnLButtonUp(0, 10, 10);
     EXPECT_FALSE(GetPublicData()->HasOptions(0x10000000, 0));
     page->OnLButtonDown(plat::MK_LBUTTON, 10, 10);
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), page);
-    CViewCutPage::SetLastClickedPage(nullptr);
+    EXPECT_EQ(GetLastClickedPage(), page);
+    SetLastClickedPage(nullptr);
 }
 
 // A press that comes straight from another window (the drawing tool bar) has no move before it:
@@ -480,7 +480,7 @@ TEST_F(PageDispatcher, ASelectionShowsTheLinkedUnitsAndSendsOneCombinedRequest)
     EXPECT_LT(position(sent[0], 3), position(sent[0], 5));
     EXPECT_LT(position(sent[0], 5), position(sent[0], 1));
     EXPECT_EQ(position(sent[0], 7), -1);
-    EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600000");
+    EXPECT_EQ(GetLastLinkedCode().codeText(), "600000");
 
     // Kind 34 makes units 3 and 5 show the instrument; one more combined request.
     StockUserInfo* other = Stock("600015");
@@ -491,7 +491,7 @@ TEST_F(PageDispatcher, ASelectionShowsTheLinkedUnitsAndSendsOneCombinedRequest)
     EXPECT_EQ(sent.size(), 2u);
     // A selection without a stock keeps the last linked code.
     units[0]->OnCodeSelected(41, nullptr, 1, 0);
-    EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600015");
+    EXPECT_EQ(GetLastLinkedCode().codeText(), "600015");
     SetLinkedRequestObserverForTests(nullptr);
     for (auto& unit : units) unit->destroy();
 }
@@ -633,7 +633,7 @@ TEST_F(PageDispatcher, ThePanelBrowserLoadsAProgramFileOrAWebAddressOnly)
             std::ofstream(dir / "Setting/FilterMenu.cfg") << "[选项]\n右边小图htm=" << c.setting << "\n";
         std::uintptr_t record[9] = {2};
         const int made = page->DispatchPageMessage(40007, record);
-        auto* view = dynamic_cast<CKtHtmlView*>(page->GetPanelBrowser());
+        auto* view = dynamic_cast<CKtHtmlView*>(page->Figures().PanelBrowser());
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(made, int(view->id()));
         EXPECT_TRUE(view->m_bPanelView);
@@ -717,19 +717,19 @@ TEST_F(PageDispatcher, TheInstrumentChangeRefillsTheStripOfItsActiveMode)
 TEST_F(PageDispatcher, RightButtonsMovesAndActivationFollowTheirModes)
 {
     KeyPage* page = Page();
-    CViewCutPage::SetLastClickedPage(nullptr);
+    SetLastClickedPage(nullptr);
     page->SetViewStyle(0x10000);
     page->OnRButtonDown(0, 5, 5);  // no mouse menu: nothing
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    EXPECT_EQ(GetLastClickedPage(), nullptr);
     page->SetViewStyle(0);
     page->OnRButtonDown(0, 5, 5);
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), page);
-    CViewCutPage::SetLastClickedPage(nullptr);
+    EXPECT_EQ(GetLastClickedPage(), page);
+    SetLastClickedPage(nullptr);
 
     // Help mode: the release asks the main window for context help, which ends nothing here.
     GetPublicData()->SetOptions(0x10000000, 0);
     page->OnRButtonDown(0, 5, 5);
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    EXPECT_EQ(GetLastClickedPage(), nullptr);
     // Without a main window the release ends the help mode itself and shows no menu.
     ASSERT_EQ(CKtBaseView::GetTopLevelMainWindow(), nullptr);
     int menus = 0;
@@ -774,7 +774,7 @@ TEST_F(PageDispatcher, AListSelectionReachesTheUnitsOfTheRecentViewOnly)
     EXPECT_EQ(shownStock(1), stock);  // and the unit linked with it
     EXPECT_EQ(shownStock(2), nullptr);
     EXPECT_EQ(sent.size(), 1u);
-    EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600007");
+    EXPECT_EQ(GetLastLinkedCode().codeText(), "600007");
     SetLinkedRequestObserverForTests(nullptr);
     for (auto& unit : units) unit->destroy();
 }
@@ -959,7 +959,7 @@ TEST_F(PageDispatcher, TheFinanceDialogIsOneModelessWindowGivenTheCurrentStock)
     KeyPage* page = Page();
     GivePane(*page)->SetStockInfo(Stock("600000"));
     EXPECT_EQ(page->DispatchPageMessage(30019, nullptr), 1);
-    CDlgFinanceData* dialog = CViewCutPage::GetFinanceDialog();
+    CDlgFinanceData* dialog = GetFinanceDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->text(), "高级复权");
     ASSERT_NE(dialog->GetStock(), nullptr);
@@ -967,10 +967,10 @@ TEST_F(PageDispatcher, TheFinanceDialogIsOneModelessWindowGivenTheCurrentStock)
     EXPECT_TRUE(dialog->isVisible());
     page->GetCurrentPane()->SetStockInfo(Stock("600015"));
     page->DispatchPageMessage(30019, nullptr);
-    EXPECT_EQ(CViewCutPage::GetFinanceDialog(), dialog);
+    EXPECT_EQ(GetFinanceDialog(), dialog);
     EXPECT_EQ(GetStockCodeText(dialog->GetStock()), "600015");
     dialog->destroy();
-    EXPECT_EQ(CViewCutPage::GetFinanceDialog(), nullptr);
+    EXPECT_EQ(GetFinanceDialog(), nullptr);
 }
 
 namespace pagedispatchertest_local {

@@ -69,7 +69,7 @@ std::vector<TabSeen> Tabs(COstCoolTab* strip)
     std::vector<TabSeen> out;
     for (int i = 0; strip && i < strip->GetItemCount(); ++i) {
         const COstCoolTab::OstTCItem* item = strip->GetItemPtr(i);
-        out.push_back({item->text, item->tabKind, item->id == -1 && item->tabKind == CViewCutPage::kTabCommand ? item->data : 0});
+        out.push_back({item->text, item->tabKind, item->id == -1 && item->tabKind == FormulaTabStrip::kTabCommand ? item->data : 0});
     }
     return out;
 }
@@ -120,29 +120,29 @@ TEST_F(PageFormulaTabs, TheTechnicalListGivesFormulaAndCommandTabsThenStockFormu
     page->formulas = {"AB-600000", "", "CD"};
     Family('$');
     Profile("[日线分析]\n底部技术指标列表=MACD;KDJ,2;BOLL,0;SAR,1,32800;WR\n");
-    EXPECT_EQ(page->FillDayFormulaTabs(nullptr, 1, page->stock), 0);
+    EXPECT_EQ(page->FormulaTabs().FillDay(nullptr, 1, page->stock), 0);
     const std::vector<TabSeen> expected = {
-        {"KDJ", CViewCutPage::kTabFormula, 0},     {"SAR", CViewCutPage::kTabCommand, 32800},
-        {"WR", CViewCutPage::kTabFormula, 0},      {"AB", CViewCutPage::kTabStockFormula, 0},
-        {"CD", CViewCutPage::kTabStockFormula, 0}, {"更多...", CViewCutPage::kTabCommand, 29862},
+        {"KDJ", FormulaTabStrip::kTabFormula, 0},     {"SAR", FormulaTabStrip::kTabCommand, 32800},
+        {"WR", FormulaTabStrip::kTabFormula, 0},      {"AB", FormulaTabStrip::kTabStockFormula, 0},
+        {"CD", FormulaTabStrip::kTabStockFormula, 0}, {"更多...", FormulaTabStrip::kTabCommand, 29862},
     };
     EXPECT_EQ(Tabs(strip), expected);
     for (int i = 0; i < strip->GetItemCount(); ++i) EXPECT_EQ(strip->GetItemPtr(i)->tabStyle, 0x200Bu) << i;
 
     // Switched off in FilterMenu.cfg: the strip is emptied and stays so.
     frametest::WriteFile(dir / "Setting/FilterMenu.cfg", "[分析图设置]\n是否显示底部技术指标列表=0\n");
-    page->FillDayFormulaTabs(nullptr, 1, page->stock);
+    page->FormulaTabs().FillDay(nullptr, 1, page->stock);
     EXPECT_EQ(strip->GetItemCount(), 0);
 }
 
 TEST_F(PageFormulaTabs, AnEmptyIntradayListGivesTheOneMenuTab)
 {
     Family('q');
-    page->FillMinuteFormulaTabs(nullptr, 1, nullptr);
-    EXPECT_EQ(Tabs(strip), (std::vector<TabSeen>{{"分时走势", CViewCutPage::kTabCommand, 28403}}));
+    page->FormulaTabs().FillMinute(nullptr, 1, nullptr);
+    EXPECT_EQ(Tabs(strip), (std::vector<TabSeen>{{"分时走势", FormulaTabStrip::kTabCommand, 28403}}));
     // A caret in a title marks a tab whose data is a menu.
     Profile("[分时分析]\n底部技术指标列表=x;量比^,1,26006\n");
-    page->FillMinuteFormulaTabs(nullptr, 1, nullptr);
+    page->FormulaTabs().FillMinute(nullptr, 1, nullptr);
     ASSERT_EQ(strip->GetItemCount(), 2);
     EXPECT_EQ(strip->GetItemPtr(0)->tabStyle, 0x300Bu);
 }
@@ -152,20 +152,20 @@ TEST_F(PageFormulaTabs, AMenuGivesTabsByItemIdAndTheOnlineItemOnlyWithOnlineInfo
     constexpr std::uint32_t kMenuId = 39871;
     plat::resources::addMenu(kMenuId, plat::MenuTemplate{{plat::menuItem(28696, "网上F10"), plat::menuItem(0xFFFD, "KDJ"),
         plat::menuItem(0xFFFC, "组一"), plat::menuItem(0xFFFB, "组二"), plat::menuItem(28403, "分时走势")}});
-    EXPECT_EQ(page->AddTabsFromMenu(kMenuId, nullptr, nullptr), 1);
-    const std::vector<TabSeen> withoutOnline = {{"KDJ", CViewCutPage::kTabFormula, 0},
-        {"组一", CViewCutPage::kTabGroupShow, 0}, {"组二", CViewCutPage::kTabGroupHide, 0},
-        {"分时走势", CViewCutPage::kTabCommand, 28403}};
+    EXPECT_EQ(page->FormulaTabs().AddFromMenu(kMenuId, nullptr, nullptr), 1);
+    const std::vector<TabSeen> withoutOnline = {{"KDJ", FormulaTabStrip::kTabFormula, 0},
+        {"组一", FormulaTabStrip::kTabGroupShow, 0}, {"组二", FormulaTabStrip::kTabGroupHide, 0},
+        {"分时走势", FormulaTabStrip::kTabCommand, 28403}};
     EXPECT_EQ(Tabs(strip), withoutOnline);
 
     frametest::WriteFile(GetUserDataPath(kFolderSetting) + "InfoTree.ini", "[网上个股资料]\n概况=a\n");
     ASSERT_TRUE(HasOnlineStockInfo());
     strip->DeleteAllItems();
-    page->AddTabsFromMenu(kMenuId, nullptr, nullptr);
-    std::vector<TabSeen> withOnline = {{"网上F10", CViewCutPage::kTabCommand, 28696}};
+    page->FormulaTabs().AddFromMenu(kMenuId, nullptr, nullptr);
+    std::vector<TabSeen> withOnline = {{"网上F10", FormulaTabStrip::kTabCommand, 28696}};
     withOnline.insert(withOnline.end(), withoutOnline.begin(), withoutOnline.end());
     EXPECT_EQ(Tabs(strip), withOnline);
-    EXPECT_EQ(page->AddTabsFromMenu(kMenuId + 1, nullptr, nullptr), -1);  // no such menu
+    EXPECT_EQ(page->FormulaTabs().AddFromMenu(kMenuId + 1, nullptr, nullptr), -1);  // no such menu
 }
 
 TEST_F(PageFormulaTabs, TemplatesShowByTypeAndInstrumentAndTheLastAppliedIsSelectedAgain)
@@ -180,23 +180,23 @@ TEST_F(PageFormulaTabs, TemplatesShowByTypeAndInstrumentAndTheLastAppliedIsSelec
         "odd=MA;|2,4353,600000\n");
     page->stock = Stock("600000");
     Family('$');
-    EXPECT_EQ(page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr), 1);
+    EXPECT_EQ(page->FormulaTabs().FillTemplates("技术-Tab公式分组", nullptr, 1, nullptr), 1);
     EXPECT_EQ(Titles(strip), (std::vector<std::string>{"general", "mine", "另存模板"}));
     page->stock = Stock("600015");
-    page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
+    page->FormulaTabs().FillTemplates("技术-Tab公式分组", nullptr, 1, nullptr);
     EXPECT_EQ(Titles(strip), (std::vector<std::string>{"only", "general", "另存模板"}));
 
     // Applying "general" hands its indicator groups to the page; a refill selects it again.
     strip->SelectAndNotify(1);
-    EXPECT_EQ(page->GetLastTemplate(), "general");
+    EXPECT_EQ(page->FormulaTabs().LastTemplate(), "general");
     EXPECT_EQ(page->applied, (std::vector<std::string>{"MA", "MACD"}));
     page->applied.clear();
-    page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
+    page->FormulaTabs().FillTemplates("技术-Tab公式分组", nullptr, 1, nullptr);
     EXPECT_EQ(strip->GetCurSel(), 1);
     EXPECT_EQ(page->applied, (std::vector<std::string>{"MA", "MACD"}));
     // No stock: only the save tab.
     page->stock = nullptr;
-    page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
+    page->FormulaTabs().FillTemplates("技术-Tab公式分组", nullptr, 1, nullptr);
     EXPECT_EQ(Titles(strip), (std::vector<std::string>{"另存模板"}));
 }
 
@@ -204,7 +204,7 @@ TEST_F(PageFormulaTabs, SavingWritesTheLayoutWithTheInstrumentAndRefusesBadNames
 {
     page->stock = Stock("600000");
     Family('$');
-    page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
+    page->FormulaTabs().FillTemplates("技术-Tab公式分组", nullptr, 1, nullptr);
     auto typeName = [](const char* name) {
         return [name](const plat::ModalRequest& r) {
             if (auto* dialog = dynamic_cast<CDlgInputName*>(plat::Window::fromId(r.window)))
@@ -226,7 +226,7 @@ TEST_F(PageFormulaTabs, SavingWritesTheLayoutWithTheInstrumentAndRefusesBadNames
 
     // An empty layout writes nothing.
     page->layout.clear();
-    page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
+    page->FormulaTabs().FillTemplates("技术-Tab公式分组", nullptr, 1, nullptr);
     plat::pushModalAnswer(typeName("other"));
     strip->SelectAndNotify(strip->GetItemCount() - 1);
     EXPECT_EQ(plat::profile::keyNames("技术-Tab公式分组", GetAdvanceFilePath()), (std::vector<std::string>{"mine"}));
@@ -237,7 +237,7 @@ TEST_F(PageFormulaTabs, RightClickDeletesATemplateButNotTheSaveTabOrInListMode)
     frametest::WriteFile(dir / "Setting/AdvanceFile.cfg", "[技术-Tab公式分组]\nkeep=MA;|0,4353,600000\n");
     page->stock = Stock("600000");
     Family('$');
-    page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
+    page->FormulaTabs().FillTemplates("技术-Tab公式分组", nullptr, 1, nullptr);
     strip->AddModeButton(0x2000000, "指标");
     strip->AddModeButton(0x4000000, "模板");
     int menus = 0;
@@ -286,7 +286,7 @@ TEST_F(PageFormulaTabs, ApplyingATemplateOnAKLinePageRereadsTheGridAndTimeLines)
     auto tech = std::make_unique<CCutTechAnalysis>();
     CCutTechAnalysis* pane = tech.get();
     page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(tech));
-    page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
+    page->FormulaTabs().FillTemplates("技术-Tab公式分组", nullptr, 1, nullptr);
     strip->SelectAndNotify(0);
     EXPECT_EQ(page->applied, (std::vector<std::string>{"MA"}));
     EXPECT_TRUE(pane->ShowsGridLines());
@@ -327,9 +327,9 @@ TEST_F(PageFormulaTabs, ClickedFormulaAndCommandTabsGoToTheCurrentFrame)
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(WorkspaceFrame(), probe);
     int expression = 0;  // stands for a formula's expression
-    other->AddTabItem("F", std::intptr_t(&expression), CViewCutPage::kTabFormula, false, 0x200B, nullptr);
-    other->AddTabItem("C", 32800, CViewCutPage::kTabCommand, false, 0x200B, nullptr);
-    other->AddTabItem("N", 0, CViewCutPage::kTabFormula, false, 0x200B, nullptr);  // no formula: nothing
+    other->FormulaTabs().AddTab("F", std::intptr_t(&expression), FormulaTabStrip::kTabFormula, false, 0x200B, nullptr);
+    other->FormulaTabs().AddTab("C", 32800, FormulaTabStrip::kTabCommand, false, 0x200B, nullptr);
+    other->FormulaTabs().AddTab("N", 0, FormulaTabStrip::kTabFormula, false, 0x200B, nullptr);  // no formula: nothing
     for (int i = 0; i < 3; ++i) tabs->SelectAndNotify(i);
     EXPECT_EQ(probe->drops, (std::vector<std::pair<int, plat::LParam>>{{0x1002, plat::LParam(&expression)}}));
     EXPECT_EQ(probe->commands, (std::vector<std::uint32_t>{32800}));

@@ -159,11 +159,11 @@ TEST_F(PageMarketCommands, FixedReportsBlocksAndNothingForUnknownIds)
 TEST_F(PageMarketCommands, TheSortFlagsToggleAndTheRankingOpensInThePage)
 {
     MarketPage* page = Page();
-    const bool before = CViewCutPage::IsPriceSortOn();
+    const bool before = IsPriceSortOn();
     page->OnMarketCommand(27279);
-    EXPECT_NE(CViewCutPage::IsPriceSortOn(), before);
+    EXPECT_NE(IsPriceSortOn(), before);
     page->OnMarketCommand(27279);
-    EXPECT_EQ(CViewCutPage::IsPriceSortOn(), before);
+    EXPECT_EQ(IsPriceSortOn(), before);
 
     // Without a ranking table nothing opens.
     page->OnMarketCommand(27321);
@@ -172,7 +172,7 @@ TEST_F(PageMarketCommands, TheSortFlagsToggleAndTheRankingOpensInThePage)
     ASSERT_TRUE(ranking->createChild(*page, plat::Rect{0, 0, 200, 100}, 101));
     formula::FormulaParamInfo shown = Record(130, Stock("600000"), 0x8100);
     ranking->ShowMarket(shown, 0, 1);
-    page->SetTablePane(CViewCutPage::TablePaneSlot::Ranking, std::move(ranking));
+    page->TablePanes().Set(CViewCutPage::TablePaneSlot::Ranking, std::move(ranking));
     page->OnMarketCommand(27321);
     EXPECT_EQ(page->GetCurrentCode()->first, 272);
     EXPECT_EQ(page->GetCurrentCode()->second, 0x140);

@@ -281,8 +281,8 @@ TEST_F(PageRequests, EscapeOnTheLeftListShowsBothSidePanesAndRemembersThem)
     CompositePage* page = Composite();
     CViewCutPage* centre = page->GetCenterView();
     ASSERT_NE(centre, nullptr);
-    CViewCutPage::SetRightPaneShown(page, false);
-    CViewCutPage::SetLeftPaneShown(page, false);
+    SetRightPaneShown(page, false);
+    SetLeftPaneShown(page, false);
     ASSERT_EQ(page->GetSplitter()->idealColumnSize(1), 1000);
     const std::string file = GetUserDataPath(kFolderSetting) + "UserSeting/UserSeting.ini";
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
@@ -312,11 +312,11 @@ TEST_F(PageRequests, EscapeOnACompositeShowingBothSidesGoesBack)
     };
     for (const Case c : {Case{false, true, true}, Case{true, false, true}, Case{true, true, false}}) {
         SCOPED_TRACE(testing::Message() << "left " << c.left << " right " << c.right);
-        CViewCutPage::SetLeftPaneShown(page, c.left);
-        CViewCutPage::SetRightPaneShown(page, c.right);
+        SetLeftPaneShown(page, c.left);
+        SetRightPaneShown(page, c.right);
         main.mdiActivate(frame);
         EXPECT_EQ(centre->RefreshData(1), c.taken);
-        EXPECT_TRUE(CViewCutPage::IsLeftPaneShown(page) && CViewCutPage::IsRightPaneShown(page));
+        EXPECT_TRUE(IsLeftPaneShown(page) && IsRightPaneShown(page));
         EXPECT_EQ(main.activeChild(), c.taken ? frame : other);
     }
 }
@@ -400,12 +400,12 @@ TEST_F(PageRequests, TheFramesSplitViewsAreFoundAndTwoShownOnesKeepEscape)
         units.push_back(std::move(unit));
     }
     EXPECT_TRUE(inner[1]->IsInMultiViewFrame());
-    EXPECT_FALSE(CViewCutPage::CountFramePages());
-    EXPECT_EQ(CViewCutPage::GetFramePage(0, 0), inner[0]);
-    EXPECT_EQ(CViewCutPage::GetFramePage(0, 1), inner[1]);
-    EXPECT_EQ(CViewCutPage::GetFramePage(1, 0), nullptr);
-    EXPECT_EQ(CViewCutPage::FindFramePage(kViewKindStockTrend), inner[1]);
-    EXPECT_EQ(CViewCutPage::FindFramePage(kViewKindStockTech), nullptr);
+    EXPECT_FALSE(CountFramePages());
+    EXPECT_EQ(GetFramePage(0, 0), inner[0]);
+    EXPECT_EQ(GetFramePage(0, 1), inner[1]);
+    EXPECT_EQ(GetFramePage(1, 0), nullptr);
+    EXPECT_EQ(FindFramePage(kViewKindStockTrend), inner[1]);
+    EXPECT_EQ(FindFramePage(kViewKindStockTech), nullptr);
     // Two split views shown: Escape is taken and nothing else happens.
     CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
     ASSERT_NE(other, nullptr);
@@ -414,6 +414,6 @@ TEST_F(PageRequests, TheFramesSplitViewsAreFoundAndTwoShownOnesKeepEscape)
     EXPECT_EQ(main.activeChild(), frame);
     // One hidden: the frame counts as one page.
     units[0]->show(plat::SW_HIDE);
-    EXPECT_TRUE(CViewCutPage::CountFramePages());
+    EXPECT_TRUE(CountFramePages());
     for (PlainPage* page : inner) page->destroy();
 }

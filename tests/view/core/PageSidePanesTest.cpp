@@ -86,31 +86,31 @@ TEST_F(SidePanes, TheSettersKeepTheOtherSide)
     page->onInitialUpdate();
     ASSERT_NE(page->GetSplitter(), nullptr);
     ASSERT_EQ(Columns(*page), (std::vector<int>{250, 495, 255}));
-    EXPECT_EQ(CViewCutPage::FindCompositePage(page->GetCenterView()), page);
-    EXPECT_EQ(CViewCutPage::FindCompositePage(page->GetLeftView()), page);
-    EXPECT_EQ(CViewCutPage::FindCompositePage(page), page);
+    EXPECT_EQ(FindCompositePage(page->GetCenterView()), page);
+    EXPECT_EQ(FindCompositePage(page->GetLeftView()), page);
+    EXPECT_EQ(FindCompositePage(page), page);
 
-    CViewCutPage::SetRightPaneShown(page, false);
+    SetRightPaneShown(page, false);
     EXPECT_EQ(Columns(*page), (std::vector<int>{250, 750, 0}));
-    EXPECT_FALSE(CViewCutPage::IsRightPaneShown(page));
-    EXPECT_TRUE(CViewCutPage::IsLeftPaneShown(page));
-    CViewCutPage::SetLeftPaneShown(page, false);
+    EXPECT_FALSE(IsRightPaneShown(page));
+    EXPECT_TRUE(IsLeftPaneShown(page));
+    SetLeftPaneShown(page, false);
     EXPECT_EQ(Columns(*page), (std::vector<int>{0, 1000, 0}));
-    CViewCutPage::SetLeftPaneShown(page, true);
+    SetLeftPaneShown(page, true);
     EXPECT_EQ(Columns(*page), (std::vector<int>{250, 750, 0}));
-    CViewCutPage::SetRightPaneShown(page, true);
+    SetRightPaneShown(page, true);
     EXPECT_EQ(Columns(*page), (std::vector<int>{250, 495, 255}));
 }
 
 TEST_F(SidePanes, APlainPageHasNoCompositeAndShowsBothSides)
 {
     SidePage* page = Page(*frame);
-    EXPECT_EQ(CViewCutPage::FindCompositePage(page), nullptr);
-    EXPECT_EQ(CViewCutPage::FindCompositePage(nullptr), nullptr);
-    EXPECT_TRUE(CViewCutPage::IsLeftPaneShown(page));
-    EXPECT_TRUE(CViewCutPage::IsRightPaneShown(page));
+    EXPECT_EQ(FindCompositePage(page), nullptr);
+    EXPECT_EQ(FindCompositePage(nullptr), nullptr);
+    EXPECT_TRUE(IsLeftPaneShown(page));
+    EXPECT_TRUE(IsRightPaneShown(page));
     // Nothing to lay out without a splitter.
-    CViewCutPage::SetRightPaneShown(page, false);
+    SetRightPaneShown(page, false);
     EXPECT_EQ(page->GetSplitter(), nullptr);
 }
 

@@ -127,7 +127,7 @@ TEST_F(PageSplitTest, DeleteUnitMakesTheOtherUnitTheFramesMainPage)
     EXPECT_EQ(kept->controlId(), firstId);
     EXPECT_EQ(ChildFrameProbe::GetMainPage(*frame), kept);
     EXPECT_EQ(kept->Modes().Split(), kSplitSingle);
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    EXPECT_EQ(GetLastClickedPage(), nullptr);
     for (int i = 0; i < 50 && plat::isWindow(goneId); ++i) plat::App::processEvents(5);
     EXPECT_FALSE(plat::isWindow(goneId));
     EXPECT_FALSE(plat::isWindow(pageId));

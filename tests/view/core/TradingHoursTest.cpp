@@ -38,7 +38,7 @@ protected:
         plat::test::useTestClock(true);
         plat::test::setTestWallClock(0);
         ResetWinterSummerForTests();
-        CViewCutPage::SetMinuteFlag(1);
+        SetMinuteFlag(1);
         LoadMarket();
     }
     // A foreign market of two types; its trading date is Friday 5 January 2024.
@@ -54,7 +54,7 @@ protected:
         pages.clear();
         plat::test::useTestClock(false);
         ResetWinterSummerForTests();
-        CViewCutPage::SetMinuteFlag(1);
+        SetMinuteFlag(1);
         PageWorkTest::TearDown();
     }
     void WriteHours(const std::string& start, const std::string& end, const std::string& more = {})
@@ -164,14 +164,14 @@ TEST_F(TradingHours, TwoPagesFindingANewDayAskOnce)
     // The first page asked for the new day (29905); the second found the flag down.
     EXPECT_EQ(std::count(ChildFrameProbe::GetReceivedCommands(*frame).begin(), ChildFrameProbe::GetReceivedCommands(*frame).end(), 29905u), 1);
     ChildFrameProbe::ClearReceivedCommands(*frame);
-    CViewCutPage::SetMinuteFlag(1);
+    SetMinuteFlag(1);
     LoadMarket(); // the frame's new-day work dropped the tables
-    for (ClockPage* p : {a, b}) p->OnTimer(CViewCutPage::kTimerTradingDay);
+    for (ClockPage* p : {a, b}) p->OnTimer(kPageTimerTradingDay);
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29894}));
     // An answer with a later date asks again only after the minute timer.
     a->CheckTradingDayEnd();
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 1u);
-    a->OnTimer(CViewCutPage::kTimerMinute);
+    a->OnTimer(kPageTimerMinute);
     a->CheckTradingDayEnd();
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29894, 29894}));
 }

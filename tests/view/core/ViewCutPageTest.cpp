@@ -50,7 +50,7 @@ protected:
         if (!data->LookupSetting(kOptionAutoPaging)) data->LoadSettings();
         option = data->LookupSetting(kOptionAutoPaging);
         if (option) saved = option->strValue;
-        CViewCutPage::SetMinuteFlag(1);
+        SetMinuteFlag(1);
     }
     void TearDown() override
     {
@@ -133,11 +133,11 @@ TEST_F(PageTest, TakeItemByIdRemovesTheFirstPageWithTheKey)
     auto a = MakePage();
     auto b = MakePage(plat::AFX_IDW_PANE_FIRST + 1);
     std::vector<CViewCutPage*> pages{a.get(), b.get(), a.get()};
-    EXPECT_EQ(CViewCutPage::TakeItemById(b->GetPageKey(), &pages), b.get());
+    EXPECT_EQ(TakeItemById(b->GetPageKey(), &pages), b.get());
     EXPECT_EQ(pages, (std::vector<CViewCutPage*>{a.get(), a.get()}));
-    EXPECT_EQ(CViewCutPage::TakeItemById(&pages, &pages), nullptr);
+    EXPECT_EQ(TakeItemById(&pages, &pages), nullptr);
     EXPECT_EQ(pages.size(), 2u);
-    EXPECT_EQ(CViewCutPage::TakeItemById(a->GetPageKey(), nullptr), nullptr);
+    EXPECT_EQ(TakeItemById(a->GetPageKey(), nullptr), nullptr);
 }
 
 TEST_F(PageTest, ChartKindsOfThePage)
@@ -156,36 +156,36 @@ TEST_F(PageTest, PagingRunsAtTheOptionsIntervalAndPagesDownOncePerTick)
     auto page = MakePage();
     page->SetAutoPaging(true);
     EXPECT_FALSE(page->IsAutoPaging()) << "without a pane nothing happens";
-    EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), CViewCutPage::kTimerAutoPaging));
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), kPageTimerAutoPaging));
     page->GivePane();
 
     option->strValue = "0.5";
     page->SetAutoPaging(true);
     EXPECT_TRUE(page->IsAutoPaging());
-    EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), CViewCutPage::kTimerAutoPaging), 500u);
+    EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), kPageTimerAutoPaging), 500u);
     plat::test::advanceSimulatedTime(500);
     EXPECT_EQ(page->keys, (std::vector<std::uint32_t>{plat::VK_NEXT}));
     plat::test::advanceSimulatedTime(500);
     EXPECT_EQ(page->keys.size(), 2u) << "the timer keeps running";
-    EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), CViewCutPage::kTimerAutoPaging), 500u);
+    EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), kPageTimerAutoPaging), 500u);
 
     page->SetAutoPaging(false);
-    EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), CViewCutPage::kTimerAutoPaging));
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), kPageTimerAutoPaging));
     for (const char* text : {"", "0", "abc", "-2"}) {
         option->strValue = text;
         page->SetAutoPaging(true);
-        EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), CViewCutPage::kTimerAutoPaging), 1000u) << text;
+        EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), kPageTimerAutoPaging), 1000u) << text;
         EXPECT_EQ(option->strValue, "1") << text;
     }
     option->strValue = "3";
     page->SetAutoPaging(true);
-    EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), CViewCutPage::kTimerAutoPaging), 3000u);
+    EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), kPageTimerAutoPaging), 3000u);
 }
 
 TEST_F(PageTest, TradingDayTimerSendsOnceUntilAMinuteRanOut)
 {
     auto page = MakePage();
-    page->setTimer(CViewCutPage::kTimerTradingDay, CViewCutPage::kMinuteTimerMs);
+    page->setTimer(kPageTimerTradingDay, kPageMinuteTimerMs);
     auto sent = [this] {
         return std::count(ChildFrameProbe::GetReceivedCommands(*frame).begin(), ChildFrameProbe::GetReceivedCommands(*frame).end(),
                           kCmdReinitialise);
@@ -195,18 +195,18 @@ TEST_F(PageTest, TradingDayTimerSendsOnceUntilAMinuteRanOut)
     page->tradingDay = true;
     plat::test::advanceSimulatedTime(60000);
     EXPECT_EQ(sent(), 1);
-    EXPECT_EQ(CViewCutPage::GetMinuteFlag(), 0);
-    EXPECT_TRUE(plat::test::hasSimulatedTimer(page->id(), CViewCutPage::kTimerMinute));
+    EXPECT_EQ(GetMinuteFlag(), 0);
+    EXPECT_TRUE(plat::test::hasSimulatedTimer(page->id(), kPageTimerMinute));
     // The next tick falls due with the minute timer but was armed first: it finds no flag.
     plat::test::advanceSimulatedTime(60000);
     EXPECT_EQ(sent(), 1);
-    EXPECT_EQ(CViewCutPage::GetMinuteFlag(), 1);
-    EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), CViewCutPage::kTimerMinute));
+    EXPECT_EQ(GetMinuteFlag(), 1);
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), kPageTimerMinute));
     plat::test::advanceSimulatedTime(60000);
     EXPECT_EQ(sent(), 2);
 
     // Without a minute gone by the test alone does not send.
-    page->killTimer(CViewCutPage::kTimerMinute);
+    page->killTimer(kPageTimerMinute);
     plat::test::advanceSimulatedTime(60000);
     EXPECT_EQ(sent(), 2);
 }
@@ -214,43 +214,43 @@ TEST_F(PageTest, TradingDayTimerSendsOnceUntilAMinuteRanOut)
 TEST_F(PageTest, ThePendingSelectionTimerIsAHandleThatSelectsOnce)
 {
     auto page = MakePage();
-    const std::uint32_t id = page->StartPendingSelection(nullptr, 200);
+    const std::uint32_t id = page->Pending().Start(nullptr, 200);
     EXPECT_NE(id, 0u);
-    EXPECT_NE(id, std::uint32_t(reinterpret_cast<std::uintptr_t>(page->FindPendingSelection(id))));
-    ASSERT_NE(page->FindPendingSelection(id), nullptr);
-    EXPECT_EQ(page->FindPendingSelection(id)->running, 1);
+    EXPECT_NE(id, std::uint32_t(reinterpret_cast<std::uintptr_t>(page->Pending().Find(id))));
+    ASSERT_NE(page->Pending().Find(id), nullptr);
+    EXPECT_EQ(page->Pending().Find(id)->running, 1);
     plat::test::advanceSimulatedTime(200);
     EXPECT_EQ(page->selected, (std::vector<int>{34}));
-    EXPECT_EQ(page->FindPendingSelection(id)->running, 0);
+    EXPECT_EQ(page->Pending().Find(id)->running, 0);
     plat::test::advanceSimulatedTime(1000);
     EXPECT_EQ(page->selected.size(), 1u);
     // Another page's id selects nothing here.
     auto other = MakePage(plat::AFX_IDW_PANE_FIRST + 1);
-    EXPECT_EQ(other->FindPendingSelection(id), nullptr);
+    EXPECT_EQ(other->Pending().Find(id), nullptr);
 }
 
 TEST_F(PageTest, TheFormulaTimerStopsItself)
 {
     auto page = MakePage();
     page->GivePane();
-    page->setTimer(CViewCutPage::kTimerFormula, 1000);
+    page->setTimer(kPageTimerFormula, 1000);
     plat::test::advanceSimulatedTime(1000);
-    EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), CViewCutPage::kTimerFormula));
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), kPageTimerFormula));
 }
 
 TEST_F(PageTest, AHotKeyStillWorksAfterAPageWent)
 {
     SetHotKey(0, 'Q', 15);
     auto page = MakePage();
-    CViewCutPage::SetLastClickedPage(page.get());
+    SetLastClickedPage(page.get());
     page->SetAutoPaging(true);
     page.reset();
     EXPECT_EQ(FindHotKeyKind(MakeKeyCode(0, 'Q')), 15);
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    EXPECT_EQ(GetLastClickedPage(), nullptr);
     // A page going leaves another's last click alone.
     auto kept = MakePage();
-    CViewCutPage::SetLastClickedPage(kept.get());
+    SetLastClickedPage(kept.get());
     MakePage(plat::AFX_IDW_PANE_FIRST + 1).reset();
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), kept.get());
-    CViewCutPage::SetLastClickedPage(nullptr);
+    EXPECT_EQ(GetLastClickedPage(), kept.get());
+    SetLastClickedPage(nullptr);
 }

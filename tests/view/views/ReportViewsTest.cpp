@@ -491,21 +491,21 @@ TEST_F(ReportViewsTest, AnyPageGoingClosesTheFinanceDialogWhileTheKeyTablesStay)
     ASSERT_GT(keys, 0u);
     auto* opener = Make<CViewReport>();
     ASSERT_EQ(opener->OpenFinanceDialog(false, Share(0)), 1);
-    ASSERT_NE(CViewCutPage::GetFinanceDialog(), nullptr);
+    ASSERT_NE(GetFinanceDialog(), nullptr);
     {
         // Neither current nor the dialog's opener.
         CViewCutPage other;
         ASSERT_TRUE(other.createView(*child, plat::Rect{0, 0, 10, 10}, 7300, nullptr));
-        CViewCutPage::SetLastClickedPage(opener);
+        SetLastClickedPage(opener);
     }
-    EXPECT_EQ(CViewCutPage::GetFinanceDialog(), nullptr);
+    EXPECT_EQ(GetFinanceDialog(), nullptr);
     EXPECT_EQ(GetKeyMapSize(), keys);
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), opener);
+    EXPECT_EQ(GetLastClickedPage(), opener);
     {
         CViewCutPage clicked;
-        CViewCutPage::SetLastClickedPage(&clicked);
+        SetLastClickedPage(&clicked);
     }
-    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    EXPECT_EQ(GetLastClickedPage(), nullptr);
     ClearKeyMaps();
 }
 

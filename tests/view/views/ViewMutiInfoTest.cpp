@@ -79,13 +79,13 @@ TEST_F(ViewMutiInfoTest, ThreeTabsSwitchFlashNewsCalendarAndFloatingQuotes)
 TEST_F(ViewMutiInfoTest, TheHelpTipHasAnEmptyTitle)
 {
     CPublicData* data = GetPublicData();
-    data->SetOptions(CViewCutPage::kHelpModeOption, 0);
+    data->SetOptions(kPageHelpModeOption, 0);
     plat::Msg msg;
     msg.window = view.id();
     msg.message = plat::WM_LBUTTONDOWN;
     msg.pt = view.clientToScreen(plat::Point{30, 40});
     view.PreTranslate(msg);
-    EXPECT_FALSE(data->HasOptions(CViewCutPage::kHelpModeOption, 0));
+    EXPECT_FALSE(data->HasOptions(kPageHelpModeOption, 0));
     CKtDataTip* tip = FindDataTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->Title(), "");

@@ -1,6 +1,8 @@
 // The page's bottom tab strip of formulas and indicator templates: filling it from the profile,
 // a menu, the global formula list and the template file, and what its tabs do.
 #include "host/Messages.h"
+#include "view/core/FormulaTabStrip.h"
+
 #include "view/ViewCutPage.h"
 
 #include "chart/CutTechAnalysis.h"
@@ -59,7 +61,6 @@ constexpr const char* kGroupSection = "Tab公式分组";
 constexpr const char* kSaveTemplateTitle = "另存模板";
 constexpr const char* kMoreTitle = "更多...";
 constexpr const char* kOtherTitle = "其他指标...";
-constexpr const char* kNoTemplateMessage = "当前指标不支持保存模板！";
 constexpr const char* kDeleteTemplateItem = "删除 \"%s\" 模板";
 constexpr const char* kMultiChartLayout = "KLINE;";
 
@@ -85,11 +86,11 @@ plat::MsgId TabsDragMessage()
 
 } // namespace
 
-std::string CViewCutPage::GetFilterMenuPath() { return GetUserDataPath(kFolderSetting) + "FilterMenu.cfg"; }
+std::string GetFilterMenuPath() { return GetUserDataPath(kFolderSetting) + "FilterMenu.cfg"; }
 
-int CViewCutPage::GetTabFamily()
+int FormulaTabStrip::Family()
 {
-    const formula::FormulaParamInfo* record = GetCurrentCode();
+    const formula::FormulaParamInfo* record = m_page.GetCurrentCode();
     if (!record) return 0;
     switch (char(record->first & 0xFF)) {
     case '$':
@@ -104,10 +105,12 @@ int CViewCutPage::GetTabFamily()
     }
 }
 
-int CViewCutPage::AddTabItem(const std::string& title, std::intptr_t data, int kind, bool select,
+COstCoolTab* FormulaTabStrip::StripOr(COstCoolTab* strip) { return strip ? strip : m_page.GetTabCtrl(); }
+
+int FormulaTabStrip::AddTab(const std::string& title, std::intptr_t data, int kind, bool select,
     std::uint32_t style, COstCoolTab* strip)
 {
-    strip = TabStripOr(strip);
+    strip = StripOr(strip);
     if (!strip) return 0;
     COstCoolTab::OstTCItem item;
     item.text = title;
@@ -161,7 +164,7 @@ int CViewCutPage::LoadIndicatorGroup(const std::string& key, std::vector<std::un
     return int(items->size());
 }
 
-int CViewCutPage::AddTabsFromMenu(std::uint32_t menuId, COstCoolTab* strip, const StockUserInfo*)
+int FormulaTabStrip::AddFromMenu(std::uint32_t menuId, COstCoolTab* strip, const StockUserInfo*)
 {
     RegisterFigureMenuResources();
     std::optional<plat::Menu> menu = plat::resources::menu(menuId);
@@ -177,17 +180,17 @@ int CViewCutPage::AddTabsFromMenu(std::uint32_t menuId, COstCoolTab* strip, cons
         const int signedId = std::int16_t(id & 0xFFFF);
         if (signedId == kTabFormula) {
             formula::CExpression* expression = FindFormulaExpression(text, 0);
-            AddTabItem(text, std::intptr_t(expression), kTabFormula, false, style, strip);
+            AddTab(text, std::intptr_t(expression), kTabFormula, false, style, strip);
         } else if (signedId == kTabGroupShow || signedId == kTabGroupHide) {
-            AddTabItem(text, 0, signedId, false, style, strip);
+            AddTab(text, 0, signedId, false, style, strip);
         } else {
-            AddTabItem(text, std::intptr_t(id), kTabCommand, false, style, strip);
+            AddTab(text, std::intptr_t(id), kTabCommand, false, style, strip);
         }
     }
     return count > 0 ? 1 : 0;
 }
 
-int CViewCutPage::AddTabsFromList(const std::string& list, COstCoolTab* strip, const StockUserInfo* stock)
+int FormulaTabStrip::AddFromList(const std::string& list, COstCoolTab* strip, const StockUserInfo* stock)
 {
     if (list.empty()) return -1;
     const std::vector<std::string> entries = TabsSplit(list, ';');
@@ -200,89 +203,88 @@ int CViewCutPage::AddTabsFromList(const std::string& list, COstCoolTab* strip, c
         const std::string& name = parts[0];
         const std::uint32_t style = kFormulaTabStyle | (name.find('^') != std::string::npos ? kFormulaTabCaret : 0);
         if (kind == 1 && parts.size() >= 3)
-            AddTabItem(name, std::intptr_t(std::atoi(parts[2].c_str())), kTabCommand, false, style, strip);
+            AddTab(name, std::intptr_t(std::atoi(parts[2].c_str())), kTabCommand, false, style, strip);
         else
-            AddTabItem(name, std::intptr_t(FindFormulaExpression(name, 0)), kTabFormula, false, style, strip);
+            AddTab(name, std::intptr_t(FindFormulaExpression(name, 0)), kTabFormula, false, style, strip);
     }
-    AddStockFormulaTabs(strip, stock);
-    AddTabItem(kMoreTitle, kCmdChooseIndicator, kTabCommand, false, kFormulaTabStyle, strip);
+    AddStockFormulas(strip, stock);
+    AddTab(kMoreTitle, kCmdChooseIndicator, kTabCommand, false, kFormulaTabStyle, strip);
     return 1;
 }
 
-int CViewCutPage::AddFormulaTabs(const std::vector<formula::CExpression*>& formulas, COstCoolTab* strip,
-    const StockUserInfo*)
+int FormulaTabStrip::AddFormulas(const std::vector<formula::CExpression*>& formulas, COstCoolTab* strip)
 {
     for (formula::CExpression* expression : formulas) {
         if (!expression || expression->GetName().empty()) continue;
         const std::string& name = expression->GetName();
         const std::uint32_t style = kFormulaTabStyle | (name.find('^') != std::string::npos ? kFormulaTabCaret : 0);
-        AddTabItem(name, std::intptr_t(expression), kTabFormula, false, style, strip);
+        AddTab(name, std::intptr_t(expression), kTabFormula, false, style, strip);
     }
-    AddTabItem(kOtherTitle, kCmdChooseIndicator, kTabCommand, false, kFormulaTabStyle, strip);
+    AddTab(kOtherTitle, kCmdChooseIndicator, kTabCommand, false, kFormulaTabStyle, strip);
     return 1;
 }
 
-int CViewCutPage::AddStockFormulaTabs(COstCoolTab* strip, const StockUserInfo* stock)
+int FormulaTabStrip::AddStockFormulas(COstCoolTab* strip, const StockUserInfo* stock)
 {
     if (!stock) return 0;
     int added = 0;
-    for (const std::string& name : GetStockFormulaNames(stock)) {
+    for (const std::string& name : m_page.GetStockFormulaNames(stock)) {
         if (name.empty()) continue;
         const std::string title = name.substr(0, name.find('-'));
-        added += AddTabItem(title, 0, kTabStockFormula, false, kFormulaTabStyle, strip);
+        added += AddTab(title, 0, kTabStockFormula, false, kFormulaTabStyle, strip);
     }
     return added;
 }
 
-int CViewCutPage::FillDayFormulaTabs(COstCoolTab* strip, int clear, const StockUserInfo* stock)
+int FormulaTabStrip::FillDay(COstCoolTab* strip, int clear, const StockUserInfo* stock)
 {
-    strip = TabStripOr(strip);
+    strip = StripOr(strip);
     if (clear && strip) strip->DeleteAllItems();
     if (plat::profile::readInt(kFilterChartSection, kShowBottomListKey, 1, GetFilterMenuPath()) == 0) return 0;
     const std::string list = TabsProfileString(kTechSection, kBottomListKey);
     if (!list.empty()) {
-        AddTabsFromList(list, strip, stock);
+        AddFromList(list, strip, stock);
         return 0;
     }
-    AddStockFormulaTabs(strip, stock);
+    AddStockFormulas(strip, stock);
     std::vector<formula::CExpression*> formulas;
     if (formula::CMapVariabile* map = GetGlobalVariableMap()) {
         for (int i = 0; i < map->GetOrderCount(); ++i)
             if (formula::CValue* value = map->GetAt(i)) formulas.push_back(value->GetExpression());
     }
-    AddFormulaTabs(formulas, strip, stock);
+    AddFormulas(formulas, strip);
     return 0;
 }
 
-int CViewCutPage::FillMinuteFormulaTabs(COstCoolTab* strip, int clear, const StockUserInfo* stock)
+int FormulaTabStrip::FillMinute(COstCoolTab* strip, int clear, const StockUserInfo* stock)
 {
-    strip = TabStripOr(strip);
+    strip = StripOr(strip);
     if (clear && strip) strip->DeleteAllItems();
     const std::string list = TabsProfileString(kIntradaySection, kBottomListKey);
     if (list.empty())
-        AddTabsFromMenu(kIdrMenuIntradayTabs, strip, stock);
+        AddFromMenu(kIdrMenuIntradayTabs, strip, stock);
     else
-        AddTabsFromList(list, strip, stock);
+        AddFromList(list, strip, stock);
     return 0;
 }
 
-int CViewCutPage::FillTemplateTabs(const std::string& group, COstCoolTab* strip, int clear, const StockUserInfo*)
+int FormulaTabStrip::FillTemplates(const std::string& group, COstCoolTab* strip, int clear, const StockUserInfo*)
 {
-    strip = TabStripOr(strip);
+    strip = StripOr(strip);
     if (clear && strip) strip->DeleteAllItems();
-    return AddTemplateTabs(group, strip, true);
+    return AddTemplates(group, strip, true);
 }
 
-int CViewCutPage::ReloadTemplateTabs(const std::string& group, COstCoolTab* strip, const StockUserInfo*)
+int FormulaTabStrip::ReloadTemplates(const std::string& group, COstCoolTab* strip, const StockUserInfo*)
 {
-    strip = TabStripOr(strip);
+    strip = StripOr(strip);
     if (strip) strip->DeleteAllItems();
-    return AddTemplateTabs(group, strip, false);
+    return AddTemplates(group, strip, false);
 }
 
-int CViewCutPage::AddTemplateTabs(const std::string& group, COstCoolTab* strip, bool finish)
+int FormulaTabStrip::AddTemplates(const std::string& group, COstCoolTab* strip, bool finish)
 {
-    const StockUserInfo* stock = GetCurrentStock(0);
+    const StockUserInfo* stock = m_page.GetCurrentStock(0);
     const std::vector<std::string> keys = plat::profile::keyNames(group, GetAdvanceFilePath());
     int remembered = -1;
     for (const std::string& key : keys) {
@@ -293,45 +295,45 @@ int CViewCutPage::AddTemplateTabs(const std::string& group, COstCoolTab* strip, 
             (info.type == 1 && std::uint16_t(info.market) == stock->key.market && info.code == GetStockCodeText(stock));
         if (!shown) continue;
         const int position = strip ? strip->GetItemCount() : 0;
-        AddTabItem(key, 0, kTabTemplate, false, kFormulaTabStyle, strip);
-        if (key == m_strLastTemplate) remembered = position;
+        AddTab(key, 0, kTabTemplate, false, kFormulaTabStyle, strip);
+        if (key == m_lastTemplate) remembered = position;
     }
     if (!finish) return keys.empty() ? 0 : 1;
-    AddTabItem(kSaveTemplateTitle, 0, kTabSaveTemplate, false, kFormulaTabStyle, strip);
+    AddTab(kSaveTemplateTitle, 0, kTabSaveTemplate, false, kFormulaTabStyle, strip);
     if (remembered >= 0 && strip) {
         TabStripNotification note;
         note.nCode = kNotifyFromStrip;
         note.pStrip = strip;
-        send(plat::registerMessage(kMsgChangeActiveTab), plat::WParam(remembered), reinterpret_cast<plat::LParam>(&note));
+        m_page.send(plat::registerMessage(kMsgChangeActiveTab), plat::WParam(remembered), reinterpret_cast<plat::LParam>(&note));
         strip->SetCurSel(remembered);
     }
     return keys.empty() ? 0 : 1;
 }
 
-int CViewCutPage::OnChangeActiveTab(plat::WParam w, plat::LParam l)
+int FormulaTabStrip::OnChangeActiveTab(plat::WParam w, plat::LParam l)
 {
     const auto* note = reinterpret_cast<const TabStripNotification*>(l);
     const int code = note ? note->nCode : kNotifyFromStrip;
     if (code == kNotifyMouseOver || code == kNotifyOtherButton || code == kNotifyPlain) return 0;
-    const int family = GetTabFamily();
-    COstCoolTab* strip = note && note->pStrip ? note->pStrip : GetTabCtrl();
+    const int family = Family();
+    COstCoolTab* strip = note && note->pStrip ? note->pStrip : m_page.GetTabCtrl();
     if (code == kNotifyModeButton) {
         const auto* button = reinterpret_cast<const COstCoolTab::ModeButton*>(w);
         if (!button) return 0;
-        StockUserInfo* stock = GetCurrentStock(0);
-        if (family == kFamilyTech && (button->flags & kModeFormulas)) FillDayFormulaTabs(strip, 1, stock);
-        else if (family == kFamilyTech && (button->flags & kModeTemplates)) ReloadTemplateTabs(kTechTemplateGroup, strip, stock);
-        else if (family == kFamilyIntraday && (button->flags & kModeFormulas)) FillMinuteFormulaTabs(strip, 1, nullptr);
-        else if (family == kFamilyIntraday && (button->flags & kModeTemplates)) FillTemplateTabs(kIntradayTemplateGroup, strip, 1, nullptr);
+        StockUserInfo* stock = m_page.GetCurrentStock(0);
+        if (family == kFamilyTech && (button->flags & kModeFormulas)) FillDay(strip, 1, stock);
+        else if (family == kFamilyTech && (button->flags & kModeTemplates)) ReloadTemplates(kTechTemplateGroup, strip, stock);
+        else if (family == kFamilyIntraday && (button->flags & kModeFormulas)) FillMinute(strip, 1, nullptr);
+        else if (family == kFamilyIntraday && (button->flags & kModeTemplates)) FillTemplates(kIntradayTemplateGroup, strip, 1, nullptr);
         return 0;
     }
     const int index = int(w);
     if (index == -1) return 0;
-    if (code != kNotifyFromStrip) strip = GetTabCtrl();
+    if (code != kNotifyFromStrip) strip = m_page.GetTabCtrl();
     COstCoolTab::OstTCItem* item = strip ? strip->GetItemPtr(index) : nullptr;
     PageFrame* frame = CurrentPageFrame();
     if (!item || !frame) return 0;
-    frame->SetFocusView(this);
+    frame->SetFocusView(&m_page);
     switch (item->tabKind) {
     case kTabStockFormula:
         if (formula::CExpression* expression = FindFormulaExpression(item->text.substr(0, item->text.find('-')), 0))
@@ -345,25 +347,25 @@ int CViewCutPage::OnChangeActiveTab(plat::WParam w, plat::LParam l)
             RegisterFigureMenuResources();
             std::optional<plat::Menu> menu = plat::resources::menu(std::uint32_t(item->data));
             if (!menu) break;
-            if (CKtDrawObj* pane = GetCurrentPane()) pane->OnPrepareMenu(&*menu);
+            if (CKtDrawObj* pane = m_page.GetCurrentPane()) pane->OnPrepareMenu(&*menu);
             const plat::Point at = plat::getCursorPos();
-            TrackPopup(nullptr, at.x, at.y, &*menu, frame->AsWindow());
+            m_page.TrackPopup(nullptr, at.x, at.y, &*menu, frame->AsWindow());
         } else {
             frame->AsWindow()->send(plat::WM_COMMAND, plat::WParam(item->data), 0);
         }
         break;
     case kTabSaveTemplate:
-        SaveTemplateTab();
+        SaveTemplate();
         break;
     case kTabTemplate:
-        ApplyTemplateTab(item->text);
+        ApplyTemplate(item->text);
         break;
     case kTabGroupHide:
     case kTabGroupShow: {
         if (plat::Window* companion = strip->GetCompanion())
             companion->show(item->tabKind == kTabGroupHide ? plat::SW_HIDE : plat::SW_SHOW);
         std::vector<std::unique_ptr<TechUnionItem>> items;
-        if (LoadIndicatorGroup(item->text, &items, kGroupSection, "") <= 0) break;
+        if (m_page.LoadIndicatorGroup(item->text, &items, kGroupSection, "") <= 0) break;
         if (auto* companion = dynamic_cast<COstCoolTab*>(strip->GetCompanion()); companion && strip->HasCompanion()) {
             for (int i = 0; i < companion->GetItemCount(); ++i) {
                 const COstCoolTab::OstTCItem* tab = companion->GetItemPtr(i);
@@ -374,7 +376,7 @@ int CViewCutPage::OnChangeActiveTab(plat::WParam w, plat::LParam l)
                 }
             }
         }
-        send(TabsDragMessage(), kDragFormula, reinterpret_cast<plat::LParam>(&items));
+        m_page.send(TabsDragMessage(), PageAccess::kDragFormula, reinterpret_cast<plat::LParam>(&items));
         break;
     }
     default:
@@ -383,52 +385,48 @@ int CViewCutPage::OnChangeActiveTab(plat::WParam w, plat::LParam l)
     return 0;
 }
 
-void CViewCutPage::SaveTemplateTab()
+void FormulaTabStrip::SaveTemplate()
 {
-    if (RefusesTemplates()) {
-        plat::messageBox(this, kNoTemplateMessage, {}, plat::MB_OK);
-        return;
-    }
-    const int family = GetTabFamily();
+    const int family = Family();
     if (family != kFamilyTech && family != kFamilyIntraday) return;
     const std::string group = family == kFamilyTech ? kTechTemplateGroup : kIntradayTemplateGroup;
-    StockUserInfo* stock = GetCurrentStock(0);
-    CDlgInputName dialog(group, stock, this);
+    StockUserInfo* stock = m_page.GetCurrentStock(0);
+    CDlgInputName dialog(group, stock, &m_page);
     if (dialog.doModal() != plat::IDOK || dialog.m_strName.empty()) return;
     std::string layout;
-    if (!send(TabsDragMessage(), kDragIndicatorLayout, reinterpret_cast<plat::LParam>(&layout)) || layout.empty()) return;
+    if (!m_page.send(TabsDragMessage(), PageAccess::kDragIndicatorLayout, reinterpret_cast<plat::LParam>(&layout)) || layout.empty()) return;
     const int a = (dialog.m_nSecond << 16) | (dialog.m_nType & 0xFFFF);
     const int market = stock ? int(std::int16_t(stock->key.market)) : 0;
     const std::string code = stock ? GetStockCodeText(stock) : std::string();
     const std::string value = layout + "|" + std::to_string(a) + "," + std::to_string(market) + "," + code;
     if (!plat::profile::writeString(group, dialog.m_strName, value, GetAdvanceFilePath())) return;
-    ReloadTemplateTabs(group, nullptr, stock);
+    ReloadTemplates(group, nullptr, stock);
 }
 
-void CViewCutPage::ApplyTemplateTab(const std::string& title)
+void FormulaTabStrip::ApplyTemplate(const std::string& title)
 {
-    const int family = GetTabFamily();
+    const int family = Family();
     if (family != kFamilyTech && family != kFamilyIntraday) return;
     std::vector<std::unique_ptr<TechUnionItem>> items;
-    LoadIndicatorGroup(title, &items, family == kFamilyTech ? kTechTemplateGroup : kIntradayTemplateGroup, GetAdvanceFilePath());
-    m_strLastTemplate = title;
+    m_page.LoadIndicatorGroup(title, &items, family == kFamilyTech ? kTechTemplateGroup : kIntradayTemplateGroup, GetAdvanceFilePath());
+    m_lastTemplate = title;
     if (items.empty()) return;
-    send(TabsDragMessage(), kDragFormula, reinterpret_cast<plat::LParam>(&items));
-    if (GetViewKind(nullptr) != kViewKindTech) return;
-    if (auto* tech = dynamic_cast<CCutTechAnalysis*>(GetTrendPane(kViewKindTech))) {
+    m_page.send(TabsDragMessage(), PageAccess::kDragFormula, reinterpret_cast<plat::LParam>(&items));
+    if (m_page.GetViewKind(nullptr) != kViewKindTech) return;
+    if (auto* tech = dynamic_cast<CCutTechAnalysis*>(m_page.GetTrendPane(kViewKindTech))) {
         tech->ReadGridLineOption();
         tech->ReadTimeLineOption();
     }
 }
 
-int CViewCutPage::OnTabRButtonUp(plat::WParam, plat::LParam)
+int FormulaTabStrip::OnRButtonUp(plat::WParam, plat::LParam)
 {
-    COstCoolTab* strip = GetTabCtrl();
+    COstCoolTab* strip = m_page.GetTabCtrl();
     if (!strip) return 0;
     const int hot = strip->GetHotIndex();
     COstCoolTab::OstTCItem* item = strip->GetHotItem();
     if (!item || hot == strip->GetItemCount() - 1 || strip->GetActiveModeIndex() <= 0) return 0;
-    const int family = GetTabFamily();
+    const int family = Family();
     if (family != kFamilyTech && family != kFamilyIntraday) return 0;
     const std::string group = family == kFamilyTech ? kTechTemplateGroup : kIntradayTemplateGroup;
     std::string text = kDeleteTemplateItem;
@@ -436,13 +434,13 @@ int CViewCutPage::OnTabRButtonUp(plat::WParam, plat::LParam)
     const std::string title = item->text;
     plat::Menu menu;
     menu.appendMenu(plat::MF_STRING, 1, text);
-    const plat::Rect window = windowRect();
+    const plat::Rect window = m_page.windowRect();
     const int x = item->rect.left + window.left;
     const int y = strip->HasStyle(kCoolTabBelow) ? window.bottom : window.bottom - COstCoolTab::kStripHeight;
     const std::uint32_t chosen =
-        menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, x, y, this);
+        menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, x, y, &m_page);
     if (chosen != 1) return 0;
     plat::profile::deleteKey(group, title, GetAdvanceFilePath());
-    ReloadTemplateTabs(group, strip, nullptr);
+    ReloadTemplates(group, strip, nullptr);
     return 0;
 }
