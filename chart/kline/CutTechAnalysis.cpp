@@ -65,6 +65,7 @@ constexpr std::uint32_t kTechPageStyle = kDataWindowDocked;
 constexpr int kTechDefaultZoom = 10;
 constexpr int kTechFigureZoomNoApp = 4;
 constexpr std::uint32_t kPainterNormalCoords = 0x2000000;
+constexpr int kNotifyRedraw = -3;
 constexpr std::uint32_t kPainterRemoved = 0x40000;
 constexpr std::uint32_t kPainterAdded = 0x20100;
 constexpr std::uint16_t kTechForex = 0x8000;
@@ -137,7 +138,7 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const
     m_nFigureMode = mode >= 1 && mode <= 3 ? mode : 3;
     m_nFlagByte = flag & 0xFF;
     layoutStyle = std::uint8_t(viewKind & 0xFF);
-    this->period = period >= 1 && period <= 9 ? period : kDayPeriod;
+    this->period = period >= 1 && period <= 9 ? period : kTechDayPeriod;
     if (view)
         BuildButtonBars(view);
     if (indicators && !indicators->empty()) {
@@ -296,7 +297,7 @@ std::vector<CDrawTechKLine*> CCutTechAnalysis::Figures() const
     return out;
 }
 
-AnalisysObjData* CCutTechAnalysis::DataOf(const CDrawTechKLine* figure)
+AnalisysObjData* DataOf(const CDrawTechKLine* figure)
 {
     return figure ? figure->GetKLineData() : nullptr;
 }
@@ -358,8 +359,8 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     else
         figure->SetValueUnit(priceUnit, priceDecimals, false);
     // A new figure follows the page's line options, as the figures already shown do.
-    figure->gridLines = m_bGridLines ? 1 : 0;
-    figure->intervalLines = m_bTimeLines ? 1 : 0;
+    figure->gridLines = lineOptions.ShowsGridLines() ? 1 : 0;
+    figure->intervalLines = lineOptions.ShowsTimeLines() ? 1 : 0;
     AddOwnedFigure(std::move(made), true);
     if (pane) {
         auto group = std::make_unique<CDragObjManager>(plat::Rect{}, GetView(), this);
@@ -466,7 +467,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     if (!view || !view->IsViewMode(2))
         WorkspaceHideReplay();
     InitFigures();
-    holdFound = false;
+    search.SetHoldFound(false);
     if (HasOverlayData())
         ChangeStock(const_cast<StockUserInfo*>(&copy));
     SetStockInfo(&copy);
@@ -480,17 +481,17 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
         mainData->Reset();
         mainData->SetCode(&copy.key);
     }
-    requestSent = 0;
+    requests.SetRequestSent(0);
     for (CDrawTechKLine* figure : Figures()) {
         if (DataOf(figure) == mainData)
             figure->SetDataCount(0);
         if (CKtLinear* painter = figure->GetLinear())
             painter->ClearMarkRect();
     }
-    ReadGridLineOption();
+    lineOptions.ReadGridLineOption();
     OnFormulaChanged(view, nullptr, 0);
-    ReadTimeLineOption();
-    ReadNewBarOption();
+    lineOptions.ReadTimeLineOption();
+    lineOptions.ReadNewBarOption();
     if (view) {
         view->SetCurrentStock(&copy);
         view->OnStockChanged(&copy);
@@ -540,8 +541,8 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     if (compareData)
         compareData->Reset();
     const int wanted = ZoomKLine(0, view, 1);
-    if (!requestSent && mainData)
-        SendPageRequests(copy.key, 0, -1);
+    if (!requests.GetRequestSent() && mainData)
+        requests.SendPageRequests(copy.key, 0, -1);
     return wanted;
 }
 
@@ -561,7 +562,7 @@ void CCutTechAnalysis::ApplyFigureUnitsAndTitles()
     }
 }
 
-bool CCutTechAnalysis::IsStockType4Or8(std::uint16_t market)
+bool IsStockType4Or8(std::uint16_t market)
 {
     const int type = market & 0xF;
     return (market & 0xF000) == kTechStockCategory && (type == 4 || type == 8);
@@ -604,13 +605,13 @@ int CCutTechAnalysis::LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLi
 
 // ---- the code lists of the requests ----
 
-int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
+int TechPageRequests::GetFormulaCodes(std::vector<std::uint8_t>* list)
 {
-    PaneHost* view = GetView();
-    if (!GetStock() || !ProviderOf(view ? view->GetViewWnd() : nullptr))
+    PaneHost* view = page_.GetView();
+    if (!page_.GetStock() || !ProviderOf(view ? view->GetViewWnd() : nullptr))
         return 0;
     int n = 0;
-    for (CDrawTechKLine* figure : Figures()) {
+    for (CDrawTechKLine* figure : page_.Figures()) {
         const CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         const formula::CExpression* expression = object ? object->GetExpression() : nullptr;
         if (!expression)
@@ -621,7 +622,7 @@ int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
             // A formula names the code alone: the page's own market holds it first, as one code
             // may stand in two markets. A code the stock table lacks can't be asked for; the
             // engine keeps no count.
-            const StockUserInfo* stock = FindStockByCode(text, GetStock()->key.market);
+            const StockUserInfo* stock = FindStockByCode(text, page_.GetStock()->key.market);
             if (!stock)
                 stock = FindStockByCode(text, 0);
             if (!stock)
@@ -637,37 +638,3 @@ int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
     return n;
 }
 
-int CCutTechAnalysis::GetPushCodes(std::vector<std::uint8_t>* list)
-{
-    StockUserInfo* stock = GetStock();
-    if (!list || !stock || !NeedsFuturesPush(stock->key.market))
-        return 0;
-    const std::size_t at = list->size();
-    list->resize(at + 12, 0);
-    stock->key.toBytes(list->data() + at);
-    return int(list->size() / 12);
-}
-
-int CCutTechAnalysis::GetPageCodes(std::vector<std::uint8_t>* list)
-{
-    StockUserInfo* stock = GetStock();
-    if (!list || !stock)
-        return 0;
-    const std::size_t at = list->size();
-    list->resize(at + 12, 0);
-    stock->key.toBytes(list->data() + at);
-    return int(list->size() / 12);
-}
-
-// ---- what the page switching and the view read ----
-
-void CCutTechAnalysis::AttachOwner(plat::Window* owner) { m_owner = owner ? owner->id() : 0; }
-
-void CCutTechAnalysis::RequestRedraw()
-{
-    plat::Window* owner = plat::Window::fromId(m_owner);
-    if (!owner)
-        return;
-    ++m_nRedrawRequests;
-    owner->invalidate();
-}

@@ -70,14 +70,14 @@ int WeekdayOf(std::int64_t t)
 
 } // namespace
 
-std::int32_t CCutTechAnalysis::BarAmountOf(const CodeInfo& code, double amount)
+std::int32_t BarAmountOf(const CodeInfo& code, double amount)
 {
     return BarAmount(IsExchangeIndex(code.market) ? 100 : 1, amount);
 }
 
 // ---- storing a received series ----
 
-void CCutTechAnalysis::JoinHeldBars(std::vector<StockDay>* page, const std::vector<StockDay>& held)
+void JoinHeldBars(std::vector<StockDay>* page, const std::vector<StockDay>& held)
 {
     if (!page || page->empty() || held.empty())
         return;
@@ -151,7 +151,7 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
         // The cursor's date label follows its bar only while the cursor shows: after Esc the
         // label's text stays empty, or the next paint draws it where no cursor is.
         if (mainBlock && crossOn && m_nCrossBarIndex >= 0 && m_nCrossBarIndex < block->GetCount())
-            FormatBarTimeText(tipInfo.extra1, block->Bars()[std::size_t(m_nCrossBarIndex)].date, period,
+            texts.FormatBarTimeText(tipInfo.extra1, block->Bars()[std::size_t(m_nCrossBarIndex)].date, period,
                               multiPeriodType);
         const bool same = bar.open == before.open && bar.high == before.high && bar.low == before.low &&
                           bar.close == before.close;
@@ -180,7 +180,7 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
         ShowsLastBar(klineFigure, block)) {
         const int last = block->GetCount() - 1;
         MoveCrossCursor(last, 0, ViewOr(view));
-        FormatBarTimeText(tipInfo.extra1, block->Bars()[std::size_t(last)].date, period, multiPeriodType);
+        texts.FormatBarTimeText(tipInfo.extra1, block->Bars()[std::size_t(last)].date, period, multiPeriodType);
     }
 }
 

@@ -41,8 +41,6 @@ constexpr int kKeyDown = 40;
 constexpr int kCommonTarget = 0x1002;
 constexpr int kOwnKey = 0xFFFF;
 constexpr int kPageCommandFormula = 20;
-constexpr int kPageCommandStock = -3;
-constexpr std::uint16_t kStockCategory = 0x1000;
 
 CDrawTechKLine* FirstFigureOf(const CDragObjManager* pane)
 {
@@ -211,10 +209,10 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
         SetPageRect(&m_rect, view, 0);
         return true;
     case kCmdGridLines:
-        ToggleGridLines();
+        lineOptions.ToggleGridLines();
         return OfferToFigures(id, value);
     case kCmdTimeLines:
-        ToggleTimeLines();
+        lineOptions.ToggleTimeLines();
         return OfferToFigures(id, value);
     default:
         break;
@@ -303,7 +301,7 @@ void CCutTechAnalysis::AddSubChartFromMenu()
     if (std::any_of(main.begin(), main.end(), [](CDrawTechKLine* f) { return f->TestDrawStyle(kDrawStyleFlipped); }))
         for (const auto& pane : panes)
             pane->ApplyMemberScales(true);
-    ReadTimeLineOption();
+    lineOptions.ReadTimeLineOption();
     if (view)
         view->InvalidateObject(this);
 }
@@ -379,51 +377,12 @@ void CCutTechAnalysis::CalcPercentRange()
     }
 }
 
-int CCutTechAnalysis::ForwardToMenuFigure(IntervalStatRange* range)
-{
-    return menuFigure && menuFigure->IsVisible() ? menuFigure->FillIntervalStatRange(range) : 0;
-}
-
 // ---- state helpers ----
 
 std::uint32_t CCutTechAnalysis::MainPainterHasState(std::uint32_t bits) const
 {
     const CKtLinear* painter = klineFigure ? klineFigure->GetLinear() : nullptr;
     return painter ? painter->TestState(bits) : 0;
-}
-
-bool CCutTechAnalysis::IsForwardAdjusted() const
-{
-    const CPublicData* data = GetPublicData();
-    return period >= 6 && period <= 9 && data && data->HasOptions(0xC0000, 0) && m_nExRightsAdjust == kExRightForward;
-}
-
-bool CCutTechAnalysis::IsBackwardAdjusted() const
-{
-    const CPublicData* data = GetPublicData();
-    return period >= 6 && period <= 9 && data && data->HasOptions(0xC0000, 0) && m_nExRightsAdjust == kExRightBackward;
-}
-
-bool CCutTechAnalysis::IsStockType3(std::uint16_t market)
-{
-    return (market & 0xF000) == kStockCategory && (market & 0xF) == 3;
-}
-
-void CCutTechAnalysis::OnArrowItem(int item)
-{
-    if (item == 2)
-        OnKeyDown(kKeyDown, kOwnKey, 0);
-    else if (item == 3)
-        OnKeyDown(kKeyUp, kOwnKey, 0);
-}
-
-void CCutTechAnalysis::SendStockToView(PaneHost* view, const StockUserInfo* stock)
-{
-    if (!view || !stock)
-        return;
-    StockUserInfo copy;
-    copy.CopyFrom(stock);
-    view->DispatchPageMessage(kPageCommandStock, &copy);
 }
 
 void CCutTechAnalysis::ClearMainPaneUserRange()
@@ -442,15 +401,3 @@ void CCutTechAnalysis::ClearMainPaneUserRange()
     }
 }
 
-bool CCutTechAnalysis::IsOutsideMainPlot(plat::Point point, int bottom) const
-{
-    CDrawTechKLine* first = FirstFigureOf(GetFirstPane());
-    if (!first)
-        return true;
-    plat::Rect r;
-    first->GetRect(&r);
-    const plat::Rect margins = FigureMargins(first);
-    r.right -= margins.right;
-    r.bottom = bottom;
-    return !(point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom);
-}

@@ -42,7 +42,7 @@ double RoundHalfAway(double x) { return x > 0 ? std::floor(x + 0.5) : std::ceil(
 
 float RoundHalfAwayF(float x) { return float(RoundHalfAway(double(x))); }
 
-int CCutTechAnalysis::GetZoomStepCount(bool passive) { return passive ? kWideZoomLevels : kNormalZoomLevels; }
+int TechZoomStepCount(bool passive) { return passive ? kWideZoomLevels : kNormalZoomLevels; }
 
 // ---- a whole set ----
 
@@ -275,13 +275,6 @@ int CCutTechAnalysis::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator
 
 // ---- figure access ----
 
-void CCutTechAnalysis::ApplyZoomStepToFigures(PaneHost* view)
-{
-    view = ViewOr(view);
-    for (CDrawTechKLine* figure : Figures())
-        figure->SetBarWidthLevel(klineRatio, view, figure == klineFigure ? nullptr : klineFigure, -1);
-}
-
 void CCutTechAnalysis::AddLeftViewButton()
 {
     ObjectBitButtom* button = UpperButtons().AddLabelButton(kSetLeftButton);
@@ -312,44 +305,3 @@ void CCutTechAnalysis::SetFiguresState(int value)
         figure->ForwardOption(value);
 }
 
-CDrawTechKLine* CCutTechAnalysis::GetFigureByKind(std::int32_t kind) const
-{
-    if (kind != -1)
-        return FindFigure(kind);
-    for (CDrawTechKLine* figure : Figures())
-        if (figure->IsVisible() && figure->HasSelectionMark())
-            return figure;
-    return nullptr;
-}
-
-int CCutTechAnalysis::RepaintFigureAreas(int x1, int x2, int y)
-{
-    bool first = true;
-    for (const auto& pane : panes) {
-        auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetFirst());
-        if (!figure || !figure->GetTechAnalysisObj() || !figure->IsVisible() || !figure->GetLinear())
-            continue;
-        plat::Rect area = figure->GetLinear()->GetDrawRect();
-        area.left = std::max(area.left, x1);
-        area.right = std::min(area.right, x2);
-        area.top += first ? y : 0;
-        first = false;
-        RepaintFromMemDC(area);
-    }
-    return 1;
-}
-
-int CCutTechAnalysis::DrawFigureAreas(plat::Dc* dc, int x, int y)
-{
-    if (!dc)
-        return 1;
-    for (const auto& pane : panes) {
-        auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetFirst());
-        if (!figure || !figure->GetTechAnalysisObj() || !figure->IsVisible() || !figure->GetLinear())
-            continue;
-        const plat::Rect area = figure->GetLinear()->GetDrawRect();
-        dc->moveTo(x, area.top + y + 1);
-        dc->lineTo(x, area.bottom);
-    }
-    return 1;
-}

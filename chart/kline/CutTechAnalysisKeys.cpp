@@ -192,7 +192,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         }
         break;
     case kTkKeySpace:
-        if (period != kDayPeriod)
+        if (period != kTechDayPeriod)
             return 0;
         if (!view)
             return 1;
@@ -330,12 +330,12 @@ void CCutTechAnalysis::MoveCrossToBar(int idx, PaneHost* view)
     // page whose figure found no pane for its tip showed the cursor with empty tags.
     TipTextInfo tip;
     if (klineFigure->GetTipText(&tip, idx, at) && !tip.xText.empty())
-        FormatBarTimeTextOf(tipInfo.extra1, tip.xText);
+        texts.FormatBarTimeTextOf(tipInfo.extra1, tip.xText);
     else
-        FormatBarTimeText(tipInfo.extra1, bar.date, period, multiPeriodType);
+        texts.FormatBarTimeText(tipInfo.extra1, bar.date, period, multiPeriodType);
     FormatIntValue(bar.close, bar.close, priceUnit, priceDecimals, tipInfo.extra2, 0);
     tipInfo.text.clear();
-    OnMouseMove(kMoveFromPage, at.x, at.y, view);
+    OnMouseMove(kTechMoveFromPage, at.x, at.y, view);
 }
 
 // ---- the keyboard lookup ----
@@ -382,7 +382,7 @@ int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHos
     }
     if (m_nPrevCrossBarIndex < 0)
         return 2;
-    const bool dayLike = period == kDayPeriod || period == kPeriodWeek || period == kPeriodMonth;
+    const bool dayLike = period == kTechDayPeriod || period == kPeriodWeek || period == kPeriodMonth;
     if (dayLike && count > 0 && (text.empty() || fromLookup)) {
         if (!fromLookup && m_nPrevCrossBarIndex >= count - 1) {
             m_nPrevCrossBarIndex = -1;
@@ -520,7 +520,7 @@ void CCutTechAnalysis::RunPeriodKey(std::uint32_t a, std::uint32_t b, PaneHost* 
     else if (period == kPeriodMultiple)
         next = 1;
     else if (period == kTkPeriod180)
-        next = kDayPeriod;
+        next = kTechDayPeriod;
     request.barsWanted = std::uint16_t(std::clamp(SetPeriod(next, GetStock(), view, 0), 0, 0xFFFF));
     if (!(view && view->IsSpecialState()))
         AskData();
@@ -556,16 +556,16 @@ int CCutTechAnalysis::GetMoreHistoryCount() const { return request.startOffset =
 void CCutTechAnalysis::AskMoreHistory()
 {
     request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
-    requestSent = 0;
+    requests.SetRequestSent(0);
     if (mainData)
-        SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
+        requests.SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
 }
 
 bool CCutTechAnalysis::RequestMoreHistory()
 {
     if (!mainData || GetMoreHistoryCount() <= 0)
         return false;
-    ++m_nHistoryRequests;
+    search.CountHistoryRequest();
     AskMoreHistory();
     return true;
 }
@@ -587,9 +587,9 @@ void CCutTechAnalysis::RestoreCursorAtDate()
     const int x = klineFigure->GetBarXAbs(index);
     TipTextInfo tip;
     if (klineFigure->GetTipText(&tip, index, {x, y})) {
-        FormatBarTimeTextOf(tipInfo.extra1, tip.xText);
+        texts.FormatBarTimeTextOf(tipInfo.extra1, tip.xText);
         tipInfo.text.clear();
-        OnMouseMove(kMoveFromPage, x, y, view);
+        OnMouseMove(kTechMoveFromPage, x, y, view);
     } else {
         tipInfo.extra1.clear();
         tipInfo.extra2.clear();

@@ -241,17 +241,14 @@ void CCutTechAnalysis::Draw(plat::Dc* dc, const plat::Rect*)
     if (klineFigure) {
         plat::Rect plot = klineFigure->GetLinear() ? klineFigure->GetLinear()->GetDrawRect() : RectOf(klineFigure);
         plot.top = m_rect.top;
-        int width = 0;
         if (view && view->UseBarLayout()) {
-            width = UpperButtons().DrawLabelButtons(*dc, plot);
+            UpperButtons().DrawLabelButtons(*dc, plot);
         } else {
             plat::Rect shifted = plot;
             shifted.right -= 20;
-            width = UpperButtons().DrawLabelButtons(*dc, shifted);
-            shifted.right -= width;
-            width += LowerButtons().DrawBitmapButtons(*dc, shifted);
+            shifted.right -= UpperButtons().DrawLabelButtons(*dc, shifted);
+            LowerButtons().DrawBitmapButtons(*dc, shifted);
         }
-        m_nPaneButtonWidth = width;
     }
     DrawLastPriceLabel(dc);
     NoteFirstPaint();
@@ -304,14 +301,6 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
     const plat::Font oldFont = SelectLabelFont(dc);
     const plat::Color text = painter->GetScaleTextColor().crColor;
     const plat::Color oldText = dc->setTextColor(text);
-    const std::string& timeText = tipInfo.extra1;
-    // The cursor's place on the axis; its date tag is the cross layer's, drawn once over the
-    // strip (a second copy here stayed beside it, plain, wherever that tag turned left).
-    if (m_crossPoints[0].x != -1 && !timeText.empty()) {
-        const plat::Size size = dc->getTextExtent(timeText);
-        const plat::Rect box{m_crossPoints[0].x, stripTop, m_crossPoints[0].x + size.cx + 10, stripTop + size.cy + 2};
-        crossLabelRect = {box.left, box.top, box.right, box.bottom};
-    }
     // One label per step of bars at least, where it keeps clear of the last one.
     const float barStep = std::max(klineFigure->GetBarStep(), 0.0001f);
     const int labelWidth = dc->getTextExtent("12345").cx;
@@ -330,7 +319,7 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
     bool first = true;
     std::string label;
     for (int i = klineFigure->GetStartIndex(); i >= 0 && i < end;) {
-        const int found = FindTimeAxisLabel(i, &label);
+        const int found = texts.FindTimeAxisLabel(i, &label);
         if (found < 0 || found >= end)
             break;
         const int x = klineFigure->GetBarXAbs(found);
@@ -521,7 +510,7 @@ void CCutTechAnalysis::MoveCrossCursor(int barIndex, int y, PaneHost* view)
         return;
     }
     m_nCrossBarIndex = barIndex;
-    searchAnchor = -1;
+    search.DropFound();
     if (barIndex < 0)
         return;
     for (CDrawTechKLine* figure : Figures())
@@ -546,11 +535,11 @@ void CCutTechAnalysis::UpdateCursorData(PaneHost* view)
     record.volume = bar.volume / std::uint32_t(std::max(volumeUnit, 1));
     record.amount = bar.amount;
     record.extra = bar.further;
-    FillDataWindowTexts(record);
+    texts.FillDataWindowTexts(record);
     // The date label follows the cursor's bar only while the cursor shows (as after a push).
     if (Option(kOptionCrossActive)) {
         std::string time;
-        FormatBarTimeText(time, bar.date, period, multiPeriodType);
+        texts.FormatBarTimeText(time, bar.date, period, multiPeriodType);
         tipInfo.extra1 = time;
     }
     if (CostDistributionBeside())
@@ -559,7 +548,7 @@ void CCutTechAnalysis::UpdateCursorData(PaneHost* view)
         view->OnObjectNotify(index);
 }
 
-bool CCutTechAnalysis::CostDistributionBeside() { return Option(kOptionCostBeside); }
+bool CostDistributionBeside() { return Option(kOptionCostBeside); }
 
 void CCutTechAnalysis::UpdateCostDistribution(AnalisysObjData* data, int barIndex)
 {

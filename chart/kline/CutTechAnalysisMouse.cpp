@@ -285,7 +285,7 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* 
     // The page's own move (a key put the cross on a bar) has no pointer for the base to test
     // against the data window and the cross area: that test took the bar's point for a pointer
     // outside and left the cross without lines and tags.
-    if (!(flags & kMoveFromPage) && CCutPane::OnMouseMove(flags, x, y, view)) {
+    if (!(flags & kTechMoveFromPage) && CCutPane::OnMouseMove(flags, x, y, view)) {
         if (!TmOption(kOptionCrossActive))
             FollowRestingPointer(view);
         return false;
@@ -304,7 +304,7 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* 
         snapped = {-1, -1};
     m_bCrossShown = 1;
     m_crossPoints[0] = {x, y};
-    if (flags & kMoveFromPage) {
+    if (flags & kTechMoveFromPage) {
         m_crossPoints[0] = snapped;
     } else if (m_nCrossBarIndex == -1 || !TmOption(kOptionCrossActive)) {
         snapped = {x, y};
@@ -324,11 +324,11 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* 
             DrawAxisLabel(dc, at, tipInfo.extra2, kTmValueLabel);
         }
     }
-    BuildIndicatorTip(&tipInfo, (flags & kMoveFromPage) ? this : nullptr, x, y, flags & ~kMoveFromPage);
+    BuildIndicatorTip(&tipInfo, (flags & kTechMoveFromPage) ? this : nullptr, x, y, flags & ~kTechMoveFromPage);
     DrawTradeResult(dc);
     if (dc)
         dc->setBkMode(plat::OPAQUE);
-    if (!(flags & kMoveFromPage) && !TmOption(kOptionCrossActive))
+    if (!(flags & kTechMoveFromPage) && !TmOption(kOptionCrossActive))
         FollowRestingPointer(view);
     return false;
 }
@@ -528,15 +528,6 @@ int CCutTechAnalysis::ResetCross()
     return 0;
 }
 
-int CCutTechAnalysis::ResetCrossIfOutside()
-{
-    if (CCutPane::CheckCursorLeft()) {
-        tipInfo.extra1.clear();
-        tipInfo.extra2.clear();
-    }
-    return 0;
-}
-
 // ---- the page as a draggable object: the cross cursor by mouse ----
 
 int CCutTechAnalysis::HitTest(int x, int y, PaneHost* view, int extra1, int extra2)
@@ -583,7 +574,7 @@ void CCutTechAnalysis::ShowPointTip(CDrawTechKLine* figure, int bar, plat::Point
         tip.yText.clear();
     } else {
         std::string time;
-        FormatBarTimeTextOf(time, tip.xText);
+        texts.FormatBarTimeTextOf(time, tip.xText);
         tip.xText = time;
     }
     if (tip.title.empty() && tip.text.empty())

@@ -47,9 +47,6 @@ constexpr const char* kArbitrageEmptyName = "空";
 constexpr plat::MsgId kArbitrageMessage = 0x790;
 constexpr const char* kOverlayName = "KLINE";
 constexpr int kMaxOverlays = 3;
-constexpr int kPairArbitrage = 1234;
-constexpr int kPairCompare = 1236;
-constexpr int kPairBars = 300;
 constexpr int kViewStateSplit = 2;
 constexpr int kViewStyleEmbedded = 0x1000000;
 constexpr std::int32_t kDropItemKind = 20;
@@ -157,7 +154,7 @@ CDrawTechKLine* FigureAt(const CDragObjManager* pane, int index)
 
 using namespace techoptions_local;
 
-std::string CCutTechAnalysis::IndicatorNameOf(const CDrawTechKLine* figure)
+std::string IndicatorNameOf(const CDrawTechKLine* figure)
 {
     CTechAnalysisObj* object = figure ? const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj() : nullptr;
     if (!object)
@@ -167,7 +164,7 @@ std::string CCutTechAnalysis::IndicatorNameOf(const CDrawTechKLine* figure)
     return figure->GetTechName();
 }
 
-int CCutTechAnalysis::IndicatorKindOf(const CDrawTechKLine* figure)
+int IndicatorKindOf(const CDrawTechKLine* figure)
 {
     CTechAnalysisObj* object = figure ? const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj() : nullptr;
     if (!object || object->IsMainChartStyle())
@@ -183,65 +180,64 @@ int CCutTechAnalysis::IndicatorKindOf(const CDrawTechKLine* figure)
 void CCutTechAnalysis::ApplyLineOptions()
 {
     for (CDrawTechKLine* figure : Figures()) {
-        figure->gridLines = m_bGridLines ? 1 : 0;
-        figure->intervalLines = m_bTimeLines ? 1 : 0;
+        figure->gridLines = lineOptions.ShowsGridLines() ? 1 : 0;
+        figure->intervalLines = lineOptions.ShowsTimeLines() ? 1 : 0;
     }
     if (PaneHost* view = GetView())
         view->InvalidateObject(this);
 }
 
-void CCutTechAnalysis::ReadGridLineOption()
+void TechLineOptions::ReadGridLineOption()
 {
-    m_bGridLines = std::atoi(ReadOption(kGridSection, kGridKey, GetUserSettingIniPath()).c_str()) != 0;
-    ApplyLineOptions();
+    gridLines_ = std::atoi(ReadOption(kGridSection, kGridKey, GetUserSettingIniPath()).c_str()) != 0;
+    apply_();
 }
 
-void CCutTechAnalysis::ReadTimeLineOption()
+void TechLineOptions::ReadTimeLineOption()
 {
-    m_bTimeLines = std::atoi(ReadOption(kTimeSection, kTimeKey, GetUserSettingIniPath()).c_str()) != 0;
-    ApplyLineOptions();
+    timeLines_ = std::atoi(ReadOption(kTimeSection, kTimeKey, GetUserSettingIniPath()).c_str()) != 0;
+    apply_();
 }
 
-void CCutTechAnalysis::ToggleGridLines()
+void TechLineOptions::ToggleGridLines()
 {
-    m_bGridLines = !m_bGridLines;
-    WriteOption(kGridSection, kGridKey, m_bGridLines ? "1" : "0", GetUserSettingIniPath());
-    ApplyLineOptions();
+    gridLines_ = !gridLines_;
+    WriteOption(kGridSection, kGridKey, gridLines_ ? "1" : "0", GetUserSettingIniPath());
+    apply_();
 }
 
-void CCutTechAnalysis::ToggleTimeLines()
+void TechLineOptions::ToggleTimeLines()
 {
-    m_bTimeLines = !m_bTimeLines;
-    WriteOption(kTimeSection, kTimeKey, m_bTimeLines ? "1" : "0", GetUserSettingIniPath());
-    ApplyLineOptions();
+    timeLines_ = !timeLines_;
+    WriteOption(kTimeSection, kTimeKey, timeLines_ ? "1" : "0", GetUserSettingIniPath());
+    apply_();
 }
 
 // ---- the latest bar ----
 
-int CCutTechAnalysis::ReadNewBarOption()
+int TechLineOptions::ReadNewBarOption()
 {
     const std::string text = ReadOption(kNewBarSection, kNewBarKey, GetUserSettingIniPath());
-    refreshNewest = text.empty() ? 1 : std::atoi(text.c_str());
-    return refreshNewest;
+    jumpToNewest_ = text.empty() ? 1 : std::atoi(text.c_str());
+    return jumpToNewest_;
 }
 
-void CCutTechAnalysis::WriteNewBarOption()
+void TechLineOptions::WriteNewBarOption() const
 {
-    WriteOption(kNewBarSection, kNewBarKey, std::to_string(refreshNewest), GetUserSettingIniPath());
+    WriteOption(kNewBarSection, kNewBarKey, std::to_string(jumpToNewest_), GetUserSettingIniPath());
 }
 
-void CCutTechAnalysis::ToggleNewBarOption()
+void TechLineOptions::ToggleNewBarOption()
 {
-    refreshNewest = refreshNewest ? 0 : 1;
+    jumpToNewest_ = jumpToNewest_ ? 0 : 1;
     WriteNewBarOption();
-    ShowNewestBar();
 }
 
 void CCutTechAnalysis::ShowNewestBar()
 {
-    holdFound = false;
+    search.SetHoldFound(false);
     CDrawTechKLine* first = FigureAt(GetFirstPane(), 0);
-    if (!refreshNewest || !first || !mainData)
+    if (!lineOptions.IsJumpToNewest() || !first || !mainData)
         return;
     const int start = mainData->GetCount() - first->GetVisibleCount();
     for (CDrawTechKLine* figure : Figures())
@@ -287,7 +283,7 @@ void CCutTechAnalysis::SaveIndicatorSet()
     WriteProfile(kSetKey, text);
 }
 
-std::string CCutTechAnalysis::FormatRatioText(int paneCount, const std::array<float, 36>& ratios)
+std::string FormatRatioText(int paneCount, const std::array<float, 36>& ratios)
 {
     std::string text = std::to_string(paneCount);
     char number[64];
@@ -463,8 +459,6 @@ void CCutTechAnalysis::RestoreOverlays()
 
 void CCutTechAnalysis::LoadKLineFlips()
 {
-    ++m_nFlipLoads;
-    m_bFirstLoad = false;
     restoreOverlays = 1;
     RestoreOverlays();
 }
@@ -496,43 +490,6 @@ int CCutTechAnalysis::AddOverlayKLine(const StockUserInfo* stock, std::int32_t t
 }
 
 // ---- arbitrage and comparison ----
-
-void CCutTechAnalysis::OpenPairData(const StockUserInfo* stock, int kind)
-{
-    if (!stock || !mainData || (kind != kPairArbitrage && kind != kPairCompare))
-        return;
-    if (kind == kPairCompare)
-        compareShown = 1;
-    std::unique_ptr<AnalisysObjData>& slot = kind == kPairArbitrage ? arbitrageData : compareData;
-    slot = std::make_unique<AnalisysObjData>(this, 0, &stock->key);
-    request.barsWanted = kPairBars;
-    std::uint8_t header[PeriodRecord::kSize];
-    request.ToBytes(header);
-    slot->ReadFromLocalStore(header, mainData);
-    slot->AlignTo(mainData);
-    if (kind == kPairArbitrage)
-        SendPageRequests(stock->key, 0, -1);
-}
-
-void CCutTechAnalysis::RequestCompareData()
-{
-    if (compareData)
-        SendPageRequests(compareData->GetCode(), 0, -1);
-}
-
-int CCutTechAnalysis::IsPairAnalysis() const
-{
-    int klines = 0;
-    bool arbitrage = false;
-    for (CDrawTechKLine* figure : Figures()) {
-        const std::string name = IndicatorNameOf(figure);
-        klines += name == kOverlayName ? 1 : 0;
-        arbitrage = arbitrage || name == kArbitrageName;
-    }
-    if (klines > 1 && compareData && compareShown)
-        return 1;
-    return arbitrage && arbitrageData ? 1 : 0;
-}
 
 bool CCutTechAnalysis::ApplyArbitrageFormula(const StockUserInfo* stock)
 {

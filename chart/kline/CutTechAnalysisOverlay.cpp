@@ -163,7 +163,7 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
     PlaceOverlayFigure(figure, data, n, target, mode != kOverlaySeparatePane);
     // The current serial: advancing it would make the replies other views wait for look stale.
     const std::uint8_t serial = NextRequestSerial(0);
-    std::vector<std::uint8_t> bytes = BuildKLineRequest(stock->key, serial, false);
+    std::vector<std::uint8_t> bytes = requests.BuildKLineRequest(stock->key, serial, false);
     if (bytes.size() < kOverlayWantedAt + 2)
         return -1;
     const std::int32_t offset = std::int32_t(Get32(bytes, kOverlayOffsetAt));

@@ -74,7 +74,7 @@ bool IsMainChartFormula(const formula::CExpression* expression)
 }
 
 // The name of the indicator a figure shows: its formula's, else the name it was made with.
-std::string PaneIndicatorName(CDrawTechKLine* figure) { return CCutTechAnalysis::IndicatorNameOf(figure); }
+std::string PaneIndicatorName(CDrawTechKLine* figure) { return IndicatorNameOf(figure); }
 
 bool HasIndicator(CDrawTechKLine* figure) { return figure && figure->GetTechAnalysisObj(); }
 
@@ -739,8 +739,8 @@ int CCutTechAnalysis::ToggleMaximizePane(CDrawTechKLine* figure)
     }
     LoadExchangeMarks(GetStock(), klineFigure);
     UpdatePaneButtons();
-    ReadGridLineOption();
-    ReadTimeLineOption();
+    lineOptions.ReadGridLineOption();
+    lineOptions.ReadTimeLineOption();
     return 1;
 }
 
@@ -778,27 +778,6 @@ int CCutTechAnalysis::GetIndicatorSetText(std::string* out) const
     return text.empty() ? 0 : 1;
 }
 
-int CCutTechAnalysis::PaneHasIndicatorStyle(std::uint16_t bits, int selector) const
-{
-    std::vector<CDrawTechKLine*> counted;
-    const CDragObjManager* pane = nullptr;
-    if (selector == kDropAboveFirstPane)
-        pane = GetFirstPane();
-    else if (selector == kDropBelowLastPane)
-        pane = GetLastPane();
-    if (selector == kDropAboveFirstPane || selector == kDropBelowLastPane) {
-        for (int i = 0; pane && i < pane->GetObjCount(); ++i)
-            if (CDrawTechKLine* figure = PaneFigureAt(pane, i))
-                counted.push_back(figure);
-    } else {
-        counted = Figures();
-    }
-    for (CDrawTechKLine* figure : counted)
-        if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && object->TestStyle(bits))
-            return 1;
-    return 0;
-}
-
 int CCutTechAnalysis::IsIndicatorInMainPane(const std::string& name) const
 {
     const formula::CExpression* expression = FindFormulaExpression(name, 1);
@@ -809,17 +788,6 @@ int CCutTechAnalysis::IsIndicatorInMainPane(const std::string& name) const
     CDrawTechKLine* figure = id == -1 ? nullptr : FindFigureById(id);
     CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
     return object && object->GetExpression() == expression ? 1 : 0;
-}
-
-int CCutTechAnalysis::SetPaneButtonBarWidth(int pane, int width)
-{
-    if (pane < 0 || pane >= int(panes.size()))
-        return 0;
-    const CDragObjManager* group = panes[std::size_t(pane)].get();
-    for (int i = 0; i < group->GetObjCount(); ++i)
-        if (CDrawTechKLine* figure = PaneFigureAt(group, i); figure && figure->GetButtonBarWidth() != width)
-            figure->SetButtonBarWidth(width);
-    return 1;
 }
 
 // ---- the program-trading result line ----

@@ -91,7 +91,7 @@ void CCutTechAnalysis::ComputeFiguresOf(AnalisysObjData* block, int cursor)
 int CCutTechAnalysis::TitleBar(int last) const
 {
     // A bar the cross or a search named holds the titles (the cross flag alone stays after Esc).
-    if (const int found = SearchTitleBar(); found >= 0)
+    if (const int found = search.SearchTitleBar(m_nCrossBarIndex); found >= 0)
         return std::min(found, last);
     if (m_nCrossBarIndex >= 0)
         return std::min(m_nCrossBarIndex, last);
@@ -185,7 +185,8 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, PaneHost* view, boo
         // pointer had gone.
         if (textMode) {
             // A search's start comes back through its cursor index; its titles' bar follows.
-            const int titleBar = SearchTitleBar() >= 0 ? std::min(int(m_nCrossBarIndex), last) : TitleBar(last);
+            const int titleBar =
+                search.SearchTitleBar(m_nCrossBarIndex) >= 0 ? std::min(int(m_nCrossBarIndex), last) : TitleBar(last);
             for (CDrawTechKLine* figure : Figures())
                 figure->SetCursorIndex(titleBar, view, nullptr);
         }
@@ -201,7 +202,7 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, PaneHost* view, boo
         for (CDrawTechKLine* figure : Figures())
             if (figure->GetStartIndex() != start)
                 figure->SetStartIndex(view, start, false);
-        if (const int found = SearchTitleBar(); textMode && found >= 0)
+        if (const int found = search.SearchTitleBar(m_nCrossBarIndex); textMode && found >= 0)
             for (CDrawTechKLine* figure : Figures())
                 figure->SetCursorIndex(std::min(found, last), view, nullptr);
     }

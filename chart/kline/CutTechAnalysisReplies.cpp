@@ -276,8 +276,8 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
     }
     if (!(arbitrageArrived && arbitrageData) && !(compareShown && compareData))
         RestoreViewedDate();
-    if (searchPending) {
-        SearchByTime(searchDate);
+    if (search.IsSearchPending()) {
+        SearchByTime(search.GetSearchDate());
         return;
     }
     // Reading the drawings file appends: a figure that is shown again drops what it still holds
@@ -732,7 +732,7 @@ void CCutTechAnalysis::OnTickPush(const std::uint8_t* p, int length, PaneHost* v
     StockUserInfo* stock = GetStock();
     if (!mainData || !stock || length < 20 || !(CodeInfo::fromBytes(p + kRequestCodeAt) == stock->key))
         return;
-    if (!NeedsFuturesPush(stock->key.market) || !mainData->HasDataTime())
+    if (!requests.NeedsFuturesPush(stock->key.market) || !mainData->HasDataTime())
         return;
     const std::int32_t claimed = I32(p + 16);
     const int count = std::max(0, std::min(claimed, (length - 20) / kPushedTickSize));

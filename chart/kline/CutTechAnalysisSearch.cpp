@@ -29,22 +29,22 @@ bool CCutTechAnalysis::RestoreViewedDate()
 {
     if (m_pStock)
         pairCode = m_pStock->key;
-    if (refreshNewest || sameAsPair == 0)
+    if (lineOptions.IsJumpToNewest() || sameAsPair == 0)
         return false;
     CDrawTechKLine* first = FirstPaneFigure(*this);
     if (!first)
         return false;
-    if (extendHistory)
-        first->SetCentreDate(std::uint32_t(extendHistory));
+    if (search.GetExtendHistory())
+        first->SetCentreDate(std::uint32_t(search.GetExtendHistory()));
     const int index = first->FindRememberedDate();
     if (index == -1) {
-        extendHistory = int(first->GetCentreDate());
+        search.SetExtendHistory(int(first->GetCentreDate()));
         request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
-        requestSent = 0;
+        requests.SetRequestSent(0);
         if (mainData)
-            SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
-        if (!moreHistory)
-            extendHistory = 0;
+            requests.SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
+        if (!search.HasMoreHistory())
+            search.SetExtendHistory(0);
         return false;
     }
     if (index < 0)
@@ -54,26 +54,25 @@ bool CCutTechAnalysis::RestoreViewedDate()
         figure->SetPendingCentre(index);
         figure->SetStartIndex(view, figure->TakePendingCentre(), true);
     }
-    extendHistory = 0;
+    search.SetExtendHistory(0);
     return true;
 }
 
 void CCutTechAnalysis::SearchByTime(int date)
 {
-    searchDate = date;
-    searchPending = 1;
-    const bool dayBars = period == kDayPeriod || period == 7 || period == 8;
+    search.Begin(date);
+    const bool dayBars = period == kTechDayPeriod || period == 7 || period == 8;
     if (dayBars && std::uint32_t(date) >= kMinuteDateFloor)
         date = MinuteDateToDayDate(std::uint32_t(date));
     CDrawTechKLine* first = FirstPaneFigure(*this);
     const int index = first ? first->FindBarNearDate(std::uint32_t(date)) : -2;
     if (index == -1) {
         request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
-        requestSent = 0;
+        requests.SetRequestSent(0);
         if (mainData)
-            SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
+            requests.SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
         // Still pending: the reply runs the search again.
-        if (!moreHistory)
+        if (!search.HasMoreHistory())
             EndSearch(true);
         return;
     }
@@ -95,29 +94,26 @@ void CCutTechAnalysis::SearchByTime(int date)
     // have values and would leave every title blank.
     const bool cross = Option(kOptionCrossActive) && m_nCrossMode != 0;
     m_nCrossBarIndex = start;
-    searchAnchor = start;
-    searchTitleBar = -1;
+    search.SetFound(start, -1);
     EndSearch(false);
     UpdateFigures(mainData, view, false, -1, nullptr);
-    holdFound = !ShowsLastBar(first, mainData);
-    searchTitleBar = cross ? index : std::max(first->GetEndIndex() - 1, index);
+    search.SetHoldFound(!ShowsLastBar(first, mainData));
+    search.SetFoundTitleBar(cross ? index : std::max(first->GetEndIndex() - 1, index));
     for (CDrawTechKLine* figure : Figures())
-        figure->SetCursorIndex(searchTitleBar, view, nullptr);
+        figure->SetCursorIndex(search.FoundTitleBar(), view, nullptr);
 }
 
 bool CCutTechAnalysis::HoldsFoundBars()
 {
     CDrawTechKLine* first = FirstPaneFigure(*this);
-    if (holdFound && (!first || !mainData || ShowsLastBar(first, mainData)))
-        holdFound = false;
-    return holdFound;
+    if (search.HoldsFound() && (!first || !mainData || ShowsLastBar(first, mainData)))
+        search.SetHoldFound(false);
+    return search.HoldsFound();
 }
 
 void CCutTechAnalysis::EndSearch(bool tell)
 {
-    searchPending = 0;
-    lastWanted = 0;
-    searchDate = 0;
+    search.End();
     if (!tell)
         return;
     PaneHost* view = GetView();

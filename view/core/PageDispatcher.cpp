@@ -332,7 +332,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
     case kBtnJumpToNewest: {
         if (GetViewKind(nullptr) != kViewKindStockTech) break;
         if (auto* tech = dynamic_cast<CCutTechAnalysis*>(GetTrendPane(kViewKindStockTech))) {
-            tech->SetJumpToNewest(!tech->IsJumpToNewest());
+            tech->LineOptions().SetJumpToNewest(!tech->LineOptions().IsJumpToNewest());
             tech->Invalidate(this);
         }
         break;

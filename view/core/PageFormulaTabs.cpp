@@ -416,8 +416,8 @@ void CViewCutPage::ApplyTemplateTab(const std::string& title)
     send(TabsDragMessage(), kDragFormula, reinterpret_cast<plat::LParam>(&items));
     if (GetViewKind(nullptr) != kViewKindTech) return;
     if (auto* tech = dynamic_cast<CCutTechAnalysis*>(GetTrendPane(kViewKindTech))) {
-        tech->ReadGridLineOption();
-        tech->ReadTimeLineOption();
+        tech->LineOptions().ReadGridLineOption();
+        tech->LineOptions().ReadTimeLineOption();
     }
 }
 

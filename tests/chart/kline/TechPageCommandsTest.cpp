@@ -143,7 +143,7 @@ TEST_F(TechCommands, GridAndTimeLinesAreWrittenIntoASettingsFileThatDidNotExist)
     ASSERT_FALSE(plat::fileExists(file));
     page->OnCommand(28751, 0);
     EXPECT_EQ(Read(file, "网格线显隐", "网格线"), "1");
-    EXPECT_TRUE(page->ShowsGridLines());
+    EXPECT_TRUE(page->LineOptions().ShowsGridLines());
     // Every figure draws from the switch the page wrote into it.
     ASSERT_FALSE(page->Figures().empty());
     for (CDrawTechKLine* figure : page->Figures())
@@ -154,16 +154,16 @@ TEST_F(TechCommands, GridAndTimeLinesAreWrittenIntoASettingsFileThatDidNotExist)
         EXPECT_EQ(figure->gridLines, 0);
     page->OnCommand(28748, 0);
     EXPECT_EQ(Read(file, "时间间隔线显隐", "时间间隔线"), "1");
-    page->SetJumpToNewest(false);
-    page->ReadTimeLineOption();
-    EXPECT_TRUE(page->ShowsTimeLines());
+    page->LineOptions().SetJumpToNewest(false);
+    page->LineOptions().ReadTimeLineOption();
+    EXPECT_TRUE(page->LineOptions().ShowsTimeLines());
     for (CDrawTechKLine* figure : page->Figures())
         EXPECT_EQ(figure->intervalLines, 1);
     // The latest-bar refresh is on while its key is missing, and toggles into the file.
-    EXPECT_EQ(page->ReadNewBarOption(), 1);
-    page->ToggleNewBarOption();
+    EXPECT_EQ(page->LineOptions().ReadNewBarOption(), 1);
+    page->LineOptions().ToggleNewBarOption();
     EXPECT_EQ(Read(file, "NewKLine", "刷新最新柱"), "0");
-    EXPECT_EQ(page->ReadNewBarOption(), 0);
+    EXPECT_EQ(page->LineOptions().ReadNewBarOption(), 0);
 }
 
 TEST_F(TechCommands, TheMainChartAverageIsAddedAndRemovedInTheStoredCombination)
@@ -201,7 +201,7 @@ TEST_F(TechCommands, TheCombinationNamesKindsAndIsNeverWrittenWhileTheArbitrageF
     // The ratio text: the pane count, then the 36 ratios.
     std::array<float, 36> ratios{};
     ratios[0] = 0.5f;
-    const std::string text = CCutTechAnalysis::FormatRatioText(3, ratios);
+    const std::string text = FormatRatioText(3, ratios);
     EXPECT_EQ(text.rfind("3,0.500000,0.000000,", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), ','), 36);
 }

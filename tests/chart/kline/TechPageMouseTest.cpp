@@ -245,7 +245,7 @@ TEST_F(TechMouse, ThePointInfoTakesTheFirstShownFigureUnderThePointAndTheBarOfTh
     const plat::Point at{main->GetBarXAbs(b), Middle(main).y};
     const auto timeOf = [&](int i) {
         std::string text;
-        return page->FormatBarTimeText(text, page->GetMainData()->Bars()[std::size_t(i)].date, 6, 0);
+        return page->Texts().FormatBarTimeText(text, page->GetMainData()->Bars()[std::size_t(i)].date, 6, 0);
     };
     struct Case {
         int asked, used;

@@ -501,7 +501,7 @@ TEST_F(TechPanes, TheSubChartCountNeedsAsManyFormulasAndTheZoomStepsAndRounding)
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;KDJ;") << "the first formula of the list for the new pane";
 
     EXPECT_EQ(page->GetZoomStepCount(), 24);
-    EXPECT_EQ(CCutTechAnalysis::GetZoomStepCount(true), 17);
+    EXPECT_EQ(TechZoomStepCount(true), 17);
     const std::pair<double, double> rounding[] = {{2.5, 3}, {-2.5, -3}, {2.4, 2}, {-2.4, -2}, {0, 0}, {0.5, 1}};
     for (const auto& [x, want] : rounding)
         EXPECT_EQ(RoundHalfAway(x), want) << x;
