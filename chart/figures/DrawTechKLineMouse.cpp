@@ -377,7 +377,7 @@ void CDrawTechKLine::DeleteFromPageLater()
     const std::int32_t id = GetObjectId();
     plat::App::postTask([alive, page, id] {
         if (!alive.expired())
-            page->DeleteFigure(id, 0);
+            page->PaneEdits().DeleteFigure(id, 0);
     });
 }
 

@@ -175,7 +175,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
         window->send(plat::registerMessage(kMsgCompileData), 0, 0);
     // The store keeps every data set's bars under the page's period record.
     for (const auto& data : dataSets)
-        SaveToLocalStore(data.get());
+        feed.SaveToLocalStore(data.get());
     // The view may outlive the page (another page takes its place): nothing of it stays listed.
     PaneHost* view = GetView();
     if (view) {
@@ -246,12 +246,12 @@ void CCutTechAnalysis::CreateDefaultFigures(int figures, PaneHost* view)
     const std::int32_t main = klineFigure ? klineFigure->GetObjectId() : -1;
     if (CDrawTechKLine* ma = CreateFigure("MA", mainData, 0, true, true, false, nullptr)) {
         ma->SetOverlaid(true);
-        MoveFigure(ma->GetObjectId(), main, false);
+        paneEdits.MoveFigure(ma->GetObjectId(), main, false);
         m_indicators.push_back("MA");
     }
     if (CDrawTechKLine* net = CreateFigure(kNetValueFigureName, mainData, kTechFigureNetValue, true, true, false, nullptr)) {
         net->Show(false, nullptr, false);
-        MoveFigure(net->GetObjectId(), main, false);
+        paneEdits.MoveFigure(net->GetObjectId(), main, false);
     }
 }
 

@@ -18,8 +18,12 @@
 #include "chart/intraday/IntervalStatRange.h"
 #include "chart/kline/DataWindowBar.h"
 #include "chart/kline/PeriodRecord.h"
+#include "chart/kline/TechBarRebuild.h"
 #include "chart/kline/TechHistorySearch.h"
 #include "chart/kline/TechLineOptions.h"
+#include "chart/kline/TechPageFeed.h"
+#include "chart/kline/TechPaneEdits.h"
+#include "chart/kline/TechPageOverlays.h"
 #include "chart/kline/TechPageRequests.h"
 #include "chart/kline/TechPageSwitchState.h"
 #include "chart/kline/TechPageTexts.h"
@@ -69,21 +73,6 @@ inline constexpr std::int32_t kBarFromServer = 0x800;
 // The size of a draw-line trading record in a ".exchange" file.
 inline constexpr int kExchangeRecordSize = 17516;
 
-// A pushed trade as the reply handling hands it to the bar merge.
-struct TechQuoteRecord {
-    std::int32_t open = 0, high = 0, low = 0, last = 0;
-    std::int32_t totalVolume = 0;
-    float totalAmount = 0.0f;
-    std::int32_t lot = 0;
-    std::int32_t openInterest = 0;
-};
-// The time of a pushed trade: minute index, seconds and the trade's absolute time (0 none).
-struct TechTickRecord {
-    std::int32_t minuteIndex = 0;
-    std::int32_t seconds = 0;
-    std::int64_t absoluteTime = 0;
-};
-
 // What a drop or a command hands to the page's AddObject: the kind (a word, as the page view
 // reads the record), the window it comes from and the formula or instrument.
 struct DropItem {
@@ -124,6 +113,10 @@ struct TechPointInfo {
 int TechZoomStepCount(bool passive);
 
 class CCutTechAnalysis : public CCutPane {
+    friend class TechBarRebuild;
+    friend class TechPageFeed;
+    friend class TechPageOverlays;
+    friend class TechPaneEdits;
     friend class TechPageRequests;
     friend class TechPageTexts;
 
@@ -167,8 +160,6 @@ public:
     // pane of its own when asked; null when it can't be made.
     CDrawTechKLine* CreateFigure(const std::string& name, AnalisysObjData* data, std::int32_t id, bool splitter,
                                  bool pane, bool registerIt, formula::CExpression* expression);
-    // Puts the source figure into the destination's pane (split: a pane of its own above it).
-    int MoveFigure(std::int32_t src, std::int32_t dst, bool split);
     int OpenStock(const StockUserInfo* stock);
     void RequestReload();
     void ApplyInitialIndicators(const std::string& text);
@@ -211,11 +202,12 @@ public:
     int GetMultiPeriodType() const { return multiPeriodType; }
     bool IsSecondPeriod() const { return period == 9 && multiPeriodType == 2; }
     bool IsDayPeriod() const { return period == 6; }
-    void UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* data);
     // Computes the sub-charts again (they ask their data anew); counted.
     void RecalcIndicators();
     int GetRecalcCount() const { return m_nRecalcs; }
     int ZoomKLine(int step, PaneHost* view, int force);
+    // The answers and pushes that fill the bars.
+    TechPageFeed& Feed() { return feed; }
     // The K-line, tick and formula requests of the page, batched into rounds.
     TechPageRequests& Requests() { return requests; }
     PeriodRecord& GetRequestRecord() { return request; }
@@ -225,31 +217,10 @@ public:
     int GetPriceUnitOfPage() const { return priceUnit; }
     const InfoIndexSubList* GetInfoList() const { return infoList.get(); }
 
-    // --- bar storage and the real-time merge ---
-    void StoreBars(AnalisysObjData* block, const StockDay* bars, int count, PaneHost* view, int startHint,
-                   int follow);
-    void OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord& quote, int minuteIndex, PaneHost* view,
-                         const TechTickRecord& tick);
-    int MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote, int minuteIndex, const TechTickRecord& tick,
-                          AnalisysObjData* block);
-    int AlignMultiPeriodBar(std::int64_t* quoteTime, std::int64_t lastTime, int n, AnalisysObjData* block,
-                            StockDay* bar, bool seconds);
 
     // --- the rebuild, marks and figure update ---
-    void UpdateFigures(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint, const StockDay* pushed);
-    void RebuildBars(AnalisysObjData* block, PaneHost* view);
-    void RebuildBarsPlain(AnalisysObjData* block, PaneHost* view);
-    void AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count);
-    void MergeDirectionRuns(AnalisysObjData* block);
-    // The finance-indicator page: the first main-block indicator with values gives one empty bar
-    // (close "no value") per dated entry, then the figures are computed and zoomed one step in.
-    void BuildFinanceModeBars();
-    void RefreshFigures();
-    // The figures after another part changed the block's bars (the bar-appending tool): the
-    // instrument's lists and the data source taken again without a rebuild, the overlays read
-    // again from the store and aligned, the start kept when asked.
-    void OnBarsChanged(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint, bool keepStart);
-    void PrepareBlockData(AnalisysObjData* block, PaneHost* view);
+    // Raw bars to the period's bars with their marks, the data source and the figures' update.
+    TechBarRebuild& Rebuild() { return barRebuild; }
     // The bars currently shown after a reciprocal or plain rebuild.
     const formula::CKtDataSource& GetDataSource() const { return dataSource; }
 
@@ -262,7 +233,6 @@ public:
     int GetModeByte() const { return m_nFigureMode; }
     int GetViewKindByte() const { return layoutStyle; }
     int GetFlagByte() const { return m_nFlagByte; }
-    void LoadKLineFlips();
     // The main data set's bars (the interval statistics read them); empty without one.
     std::vector<StockDay>& GetBarArray() { return mainData ? mainData->Bars() : m_noBars; }
     std::uint16_t GetPeriodRecordWord() const { return request.multiplier; }
@@ -273,12 +243,10 @@ public:
     int AddObject(int target, std::intptr_t item) override;
     // The figure under the mouse for a drag over the page; -1 over none.
     int FindFigureAtCursor(int highlight, int previous) override;
-    // Flags: bit 1 asks first, bit 2 lets the main K-line figure go. 2 when one was deleted.
-    int DeleteFigure(std::int32_t id, int flags);
+    // The figures and panes a drop or a command adds, moves, replaces, deletes or maximises.
+    TechPaneEdits& PaneEdits() { return paneEdits; }
     // Expires when the page goes: work queued for later checks it first.
     std::weak_ptr<void> GetLifeToken() const { return m_lifeToken; }
-    int DeleteSubCharts(std::int32_t id, int mode);
-    int ToggleMaximizePane(CDrawTechKLine* figure);
     void UpdatePaneButtons();
     int GetIndicatorSetText(std::string* out) const;
     int IsIndicatorInMainPane(const std::string& name) const;
@@ -335,14 +303,7 @@ public:
     int GetZoomStepCount() const { return TechZoomStepCount(passiveMode == 1); }
 
     // --- overlaid instruments ---
-    // 0 when the instrument is overlaid (mode 1: in a pane of its own under the target id).
-    int AddOverlay(const StockUserInfo* stock, std::int32_t target, const std::string& name, int mode,
-                   CDrawTechKLine** out);
-    bool HasDataSetFor(const StockUserInfo* stock) const;
-    AnalisysObjData* FindDataSetByCode(const CodeInfo* code) const;
-    bool IsOverlayNumberUsed(int n) const;
-    const StockUserInfo* GetPendingOverlay() const { return m_pendingOverlay.get(); }
-    void SetPendingOverlay(const StockUserInfo* stock);
+    TechPageOverlays& Overlays() { return overlays; }
 
     // --- layout, drawing and the cross cursor ---
     // The data window docked at the top takes its room first; then the panes.
@@ -438,14 +399,6 @@ public:
     void SaveRatios();
     // Adds ",MA:1" to the stored combination's main chart (1) or removes its overlays (0).
     void SetMainPaneMA(int add);
-    void UpdateOverlayList(const StockUserInfo* stock, int add);
-    void RestoreOverlays();
-    int AddOverlayKLine(const StockUserInfo* stock, std::int32_t target, const std::string& name, int mode,
-                        CDrawTechKLine** out);
-    // An overlay's new figure marked, coloured, bound and, on the target, in percentage
-    // coordinates beside it.
-    void PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjData* data, int number, std::int32_t target,
-                            bool onTarget);
     // The arbitrage formula rewritten for the instrument and sent to the child frame; false
     // when nothing was sent.
     bool ApplyArbitrageFormula(const StockUserInfo* stock);
@@ -529,18 +482,6 @@ private:
     plat::Rect m_dropHighlight;
 
 private:
-    // Pane bookkeeping shared by the moves and deletions.
-    void RemoveFigureObject(CDrawTechKLine* figure);
-    void RemoveOneSplitter();
-    void RenumberAndRaise();
-    void RestoreNormalCoordinates();
-    void DropFigureDrawings();
-    void ReloadFigureDrawings();
-    void ReapplyFlip();
-    int AddObjectDropped(int target, std::intptr_t item);
-    int NewSubChart(formula::CExpression* expression);
-    int AddFormulaFigure(int kind, CDrawTechKLine* target, formula::CExpression* expression);
-    int ReplaceFormula(CDrawTechKLine* target, formula::CExpression* expression);
     bool CtrlHeld() const;
     void BindFigure(CDrawTechKLine* figure, AnalisysObjData* data, int cursor);
     void ReattachToView();
@@ -560,32 +501,6 @@ private:
     // Every figure's value unit (volume or price) and its title for the instrument and period.
     void ApplyFigureUnitsAndTitles();
     AnalisysObjData* FindDataSet(const CodeInfo& code) const;
-    void OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, PaneHost* view);
-    void OnQuotePush(const std::uint8_t* p, int length, PaneHost* view);
-    void OnTickPush(const std::uint8_t* p, int length, PaneHost* view);
-    void OnQuoteListReply(const std::uint8_t* p, int length);
-    void ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, PaneHost* view);
-    // An answer's newest bar of the current day, week, month, quarter or year takes the
-    // instrument's held quote when that counts at least as much.
-    void TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block);
-    // The instrument's real-time record as the program holds it (the quote answers and pushes
-    // keep it); false without one.
-    bool ReadHeldQuote(const CodeInfo& code, TechQuoteRecord* quote, TechTickRecord* tick) const;
-    // Merges the held quote into the bar as a push would, keeping the totals the pushes count from;
-    // what MergeQuoteIntoBar gives (non-zero: it opened a bar).
-    int MergeHeldQuote(StockDay* bar, const TechQuoteRecord& quote, const TechTickRecord& tick, AnalisysObjData* block);
-    // The day bar of today that the quote makes, as a day page merges it; false when it opens none.
-    bool TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickRecord& tick, int today, AnalisysObjData* block,
-                         StockDay* out);
-    // A minute period's answer of today made current: the bars of today after the answer's newest
-    // complete one from the held minutes (the intraday cache), and the bar of the held quote's
-    // minute with its last price and the rest of the day's volume, as the pushes build them.
-    void TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjData* block, const TechQuoteRecord& quote,
-                         const TechTickRecord& tick, int today) const;
-    void SaveToLocalStore(AnalisysObjData* block);
-    void SetSourcePeriod(AnalisysObjData* block);
-    void LoadDataSource(AnalisysObjData* block);
-    void ComputeFiguresOf(AnalisysObjData* block, int cursor);
     bool ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const;
     // The bar the titles name: the cross's or a search's, else the one under a pointer resting
     // on the chart, else the newest (last).
@@ -597,7 +512,6 @@ private:
     int RestingPointerBar() const;
     // Without the cross the titles follow the pointer over the chart, the newest bar elsewhere.
     void FollowRestingPointer(PaneHost* view);
-    bool UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed);
     PaneHost* ViewOr(PaneHost* view) const { return view ? view : GetView(); }
     bool m_bListsLoaded = false;
     bool m_bConstructing = false;
@@ -608,6 +522,10 @@ private:
     TechHistorySearch search;
     TechPageTexts texts{*this};
     TechPageRequests requests{*this};
+    TechPageFeed feed{*this};
+    TechBarRebuild barRebuild{*this};
+    TechPageOverlays overlays{*this};
+    TechPaneEdits paneEdits{*this};
     int volumeUnit = 1;
     int priceUnit = 1000;
     std::int16_t priceDecimals = 2;

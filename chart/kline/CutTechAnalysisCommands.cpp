@@ -91,13 +91,13 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
     case kCmdCompress:
         compressionMode = int(kCmdCompress);
         for (const auto& data : dataSets)
-            UpdateFigures(data.get(), view, true, -1, nullptr);
+            barRebuild.UpdateFigures(data.get(), view, true, -1, nullptr);
         return false;
     case kCmdDeleteIndications: {
         for (CDrawTechKLine* figure : Figures())
             if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && object->TestStyle(kIndicationStyles))
-                DeleteFigure(figure->GetObjectId(), 0);
-        DeleteFigure(-2, 0);
+                paneEdits.DeleteFigure(figure->GetObjectId(), 0);
+        paneEdits.DeleteFigure(-2, 0);
         return true;
     }
     case kCmdQuickFormula:
@@ -174,7 +174,7 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
         // Rebuilt from the raw bars as a bar update does, so two toggles give the prices back.
         reciprocalShown = reciprocalShown ? 0 : 1;
         for (const auto& data : dataSets)
-            UpdateFigures(data.get(), view, true, -1, nullptr);
+            barRebuild.UpdateFigures(data.get(), view, true, -1, nullptr);
         if (view)
             view->InvalidateObject(this);
         return false;
@@ -255,7 +255,7 @@ bool CCutTechAnalysis::OfferToFigures(std::uint32_t id, std::intptr_t value)
 void CCutTechAnalysis::DeleteMenuFigure()
 {
     if (!menuFigure) {
-        DeleteFigure(-2, 0);
+        paneEdits.DeleteFigure(-2, 0);
     } else {
         const std::size_t count = panes.size();
         if (!paneMaximised)
@@ -264,13 +264,13 @@ void CCutTechAnalysis::DeleteMenuFigure()
             if (const AnalisysObjData* data = DataOf(menuFigure)) {
                 StockUserInfo stock;
                 stock.key = data->GetCode();
-                UpdateOverlayList(&stock, 0);
+                overlays.UpdateOverlayList(&stock, 0);
             }
         if (paneMaximised) {
             LoadDefaultIndicators();
             ratioMode = 0;
         } else {
-            DeleteFigure(menuFigure->GetObjectId(), 0);
+            paneEdits.DeleteFigure(menuFigure->GetObjectId(), 0);
             if (panes.size() == count) {
                 paneRatios = savedRatios;
                 ratioMode = 3;

@@ -73,7 +73,7 @@ int CCutTechAnalysis::ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<Te
     for (const auto& pane : panes)
         ids.insert(ids.end(), pane->GetMemberIds().begin(), pane->GetMemberIds().end());
     for (std::int32_t id : ids)
-        DeleteFigure(id, 2);
+        paneEdits.DeleteFigure(id, 2);
     if (records.empty() || records.front().name != kSetMainName)
         records.insert(records.begin(), TechUnionItem{kSetMainName, {kSetMainAverage}});
     klineFigure = nullptr;
@@ -121,7 +121,7 @@ int CCutTechAnalysis::ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<Te
                 paneId = figure->GetObjectId();
             } else {
                 figure->SetOverlaid(true);
-                MoveFigure(figure->GetObjectId(), paneId, false);
+                paneEdits.MoveFigure(figure->GetObjectId(), paneId, false);
             }
         }
     }
@@ -179,7 +179,7 @@ int CCutTechAnalysis::SetSubChartCount(int n)
         if (std::find(ids.begin(), ids.end(), kMainKLineObjectId) != ids.end())
             continue;
         for (std::int32_t id : ids)
-            DeleteFigure(id, 0);
+            paneEdits.DeleteFigure(id, 0);
     }
     bool added = false;
     for (int c = count; c < n; ++c) {
@@ -214,7 +214,7 @@ void CCutTechAnalysis::ShowIndicatorsInMainPane(const std::vector<std::string>& 
         // Made in a pane of its own, which the move then empties: a figure outside every pane
         // would not be moved. No splitter: the pane does not stay.
         if (CDrawTechKLine* figure = CreateFigure(name, mainData, 0, false, true, false, nullptr))
-            MoveFigure(figure->GetObjectId(), klineFigure->GetObjectId(), false);
+            paneEdits.MoveFigure(figure->GetObjectId(), klineFigure->GetObjectId(), false);
     }
     ReattachToView();
 }

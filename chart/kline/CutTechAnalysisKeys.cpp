@@ -158,7 +158,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         // The stored first set follows the toggle, so a new page opens as this one looks.
         SetMainPaneMA(ma ? 0 : 1);
         if (ma) {
-            DeleteFigure(ma->GetObjectId(), 0);
+            paneEdits.DeleteFigure(ma->GetObjectId(), 0);
         } else if (formula::CExpression* expression = FindFormulaExpression(kTkMaName, 1)) {
             if (plat::WindowId frame = RequestProviderFrameWindow(view ? view->GetViewWnd() : nullptr))
                 plat::sendMessage(frame, plat::registerMessage(kMsgCompileDragData), kTkDropCommandAdd,
@@ -273,7 +273,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
                 idx = count - 1;
                 const int kept = textMode;
                 textMode = 0;
-                UpdateFigures(mainData, view, false, -1, nullptr);
+                barRebuild.UpdateFigures(mainData, view, false, -1, nullptr);
                 if (view)
                     view->InvalidateObject(this);
                 textMode = kept ? kept : 1;
@@ -281,7 +281,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         }
         break;
     case kTkKeyDelete:
-        SetPendingOverlay(nullptr);
+        overlays.SetPendingOverlay(nullptr);
         if (typed) {
             if (!mainData || HasOverlayData()) {
                 if (indexMode)
@@ -289,7 +289,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
                 savedRatios = paneRatios;
                 ratioMode = 3;
                 RemoveOverlayFigures();
-                UpdateOverlayList(nullptr, 0);
+                overlays.UpdateOverlayList(nullptr, 0);
                 if (view && klineFigure)
                     view->InvalidateObject(klineFigure);
             }
@@ -297,12 +297,12 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         for (CDrawTechKLine* figure : Figures()) {
             CTechAnalysisObj* object = figure->GetTechAnalysisObj();
             if (object && object->TestStyle(kTkIndicatorStyleMainKinds) && figure != klineFigure)
-                DeleteFigure(figure->GetObjectId(), 0);
+                paneEdits.DeleteFigure(figure->GetObjectId(), 0);
         }
         if (a == kTkProgramKey && b == kTkProgramKey)
-            DeleteSubCharts(0, 1);
+            paneEdits.DeleteSubCharts(0, 1);
         else
-            DeleteFigure(-2, 0);
+            paneEdits.DeleteFigure(-2, 0);
         UpdateFigureRatios(0);
         SetPageRect(&m_rect, view, 0);
         return 1;
@@ -498,7 +498,7 @@ void CCutTechAnalysis::StepInstrument(int next, PaneHost* view, bool* found)
     if (view && m_pStock)
         view->SetLinkedStock(m_pStock.get());
     if (passiveMode == 1)
-        BuildFinanceModeBars();
+        barRebuild.BuildFinanceModeBars();
     if (!(view && view->IsSpecialState()))
         AskData();
 }

@@ -272,7 +272,7 @@ CCutTechAnalysis::FirstPaintFacts CCutTechAnalysis::NewestFacts() const
     }
     TechQuoteRecord quote;
     const CodeInfo code = mainData->GetCode();
-    if (ReadHeldQuote(code, &quote, nullptr)) {
+    if (feed.ReadHeldQuote(code, &quote, nullptr)) {
         // The bars count lots where the quote counts shares.
         const int lot = GetHandUnitOfCode(&code, quote.lot > 0 ? quote.lot : 100);
         facts.held = true;

@@ -267,9 +267,9 @@ bool CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHo
     if (hitFigure && hitFigure == klineFigure)
         if (CDayDataUpdate* window = TechDayDataWindow(); window && window->isVisible())
             return false;
-    const int result = ToggleMaximizePane(hitFigure);
+    const int result = paneEdits.ToggleMaximizePane(hitFigure);
     ZoomKLine(0, view, 1);
-    ReapplyFlip();
+    paneEdits.ReapplyFlip();
     return result != 0;
 }
 

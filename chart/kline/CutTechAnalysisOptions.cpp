@@ -330,7 +330,7 @@ void CCutTechAnalysis::LoadDefaultIndicators()
     }
     const std::vector<CDrawTechKLine*> all = Figures();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        DeleteFigure((*it)->GetObjectId(), 0);
+        paneEdits.DeleteFigure((*it)->GetObjectId(), 0);
     std::vector<std::string> names;
     CDrawTechKLine* first = Figures().empty() ? nullptr : Figures().front();
     const bool withIndicator = first && first->GetTechAnalysisObj();
@@ -364,7 +364,7 @@ void CCutTechAnalysis::LoadDefaultIndicators()
     if (!text.empty())
         WriteProfile(kSetKey, text);
     initialSetApplied = 0;
-    RestoreOverlays();
+    overlays.RestoreOverlays();
     SetPageRect(&m_rect, GetView(), 0);
 }
 
@@ -387,7 +387,7 @@ void CCutTechAnalysis::SetMainPaneMA(int add)
 
 // ---- the overlaid instruments ----
 
-void CCutTechAnalysis::UpdateOverlayList(const StockUserInfo* stock, int add)
+void TechPageOverlays::UpdateOverlayList(const StockUserInfo* stock, int add)
 {
     const std::string file = FlipFilePath();
     if (!stock) {
@@ -423,11 +423,11 @@ void CCutTechAnalysis::UpdateOverlayList(const StockUserInfo* stock, int add)
     WriteOption(kFlipSection, kFlipKey, joined, file);
 }
 
-void CCutTechAnalysis::RestoreOverlays()
+void TechPageOverlays::RestoreOverlays()
 {
-    const std::string own = mainData ? mainData->GetCode().codeText() : std::string();
+    const std::string own = page_.mainData ? page_.mainData->GetCode().codeText() : std::string();
     if (own.empty()) {
-        restoreOverlays = 0;
+        page_.restoreOverlays = 0;
         return;
     }
     std::vector<std::string> entries = Split(ReadOption(kFlipSection, kFlipKey, FlipFilePath()), ',');
@@ -449,38 +449,38 @@ void CCutTechAnalysis::RestoreOverlays()
         const StockUserInfo* stock = FindStockByCodeInfo(&key, false);
         if (!stock)
             continue;
-        if (restoreOverlays)
+        if (page_.restoreOverlays)
             AddOverlayKLine(stock, kMainKLineObjectId, kOverlayName, 0, nullptr);
         else
             AddOverlay(stock, kMainKLineObjectId, kOverlayName, 0, nullptr);
     }
-    restoreOverlays = 0;
+    page_.restoreOverlays = 0;
 }
 
-void CCutTechAnalysis::LoadKLineFlips()
+void TechPageOverlays::LoadKLineFlips()
 {
-    restoreOverlays = 1;
+    page_.restoreOverlays = 1;
     RestoreOverlays();
 }
 
-int CCutTechAnalysis::AddOverlayKLine(const StockUserInfo* stock, std::int32_t target, const std::string& name,
+int TechPageOverlays::AddOverlayKLine(const StockUserInfo* stock, std::int32_t target, const std::string& name,
                                       int mode, CDrawTechKLine** out)
 {
-    if (name.empty() || !stock || dataSets.empty())
+    if (name.empty() || !stock || page_.dataSets.empty())
         return -1;
     if (mode == 0 && HasDataSetFor(stock))
         return -1;
     int n = 1;
     while (IsOverlayNumberUsed(n))
         ++n;
-    PaneHost* view = GetView();
-    if (dataSets.size() == 1)
-        RunMainChartCommand(kCmdKLine, view, true);
-    dataSets.push_back(std::make_unique<AnalisysObjData>(this, std::uint16_t(n), &stock->key));
-    AnalisysObjData* data = dataSets.back().get();
-    CDrawTechKLine* figure = CreateFigure(name, data, mode == 0 ? 0 : target, true, true, false, nullptr);
+    PaneHost* view = page_.GetView();
+    if (page_.dataSets.size() == 1)
+        page_.RunMainChartCommand(kCmdKLine, view, true);
+    page_.dataSets.push_back(std::make_unique<AnalisysObjData>((&page_), std::uint16_t(n), &stock->key));
+    AnalisysObjData* data = page_.dataSets.back().get();
+    CDrawTechKLine* figure = page_.CreateFigure(name, data, mode == 0 ? 0 : target, true, true, false, nullptr);
     if (!figure) {
-        dataSets.pop_back();
+        page_.dataSets.pop_back();
         return -1;
     }
     if (mode != 0 && out)

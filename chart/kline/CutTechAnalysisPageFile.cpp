@@ -122,7 +122,7 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
     std::array<float, 36> ratios = paneRatios;
     RemoveOverlayFigures();
     for (CDrawTechKLine* figure : Figures())
-        DeleteFigure(figure->GetObjectId(), 2);
+        paneEdits.DeleteFigure(figure->GetObjectId(), 2);
     klineFigure = nullptr;
     secondFigure = nullptr;
     std::int32_t paneCount = 0;
@@ -170,7 +170,7 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
                 paneId = figure->GetObjectId();
             } else {
                 figure->SetOverlaid(true);
-                MoveFigure(figure->GetObjectId(), paneId, false);
+                paneEdits.MoveFigure(figure->GetObjectId(), paneId, false);
             }
             if (formulaName == kNetValueName)
                 figure->Show(fund, nullptr, true);

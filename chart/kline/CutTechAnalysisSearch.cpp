@@ -96,7 +96,7 @@ void CCutTechAnalysis::SearchByTime(int date)
     m_nCrossBarIndex = start;
     search.SetFound(start, -1);
     EndSearch(false);
-    UpdateFigures(mainData, view, false, -1, nullptr);
+    barRebuild.UpdateFigures(mainData, view, false, -1, nullptr);
     search.SetHoldFound(!ShowsLastBar(first, mainData));
     search.SetFoundTitleBar(cross ? index : std::max(first->GetEndIndex() - 1, index));
     for (CDrawTechKLine* figure : Figures())

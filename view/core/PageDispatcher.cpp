@@ -354,9 +354,9 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         CDrawTechKLine* figure = tech ? tech->FindFigureOfButton(button) : nullptr;
         if (!figure) break;
         if (button->commandId == kBtnDeleteSubChart) {
-            tech->DeleteFigure(figure->GetObjectId(), 1);
+            tech->PaneEdits().DeleteFigure(figure->GetObjectId(), 1);
         } else if (button->commandId == kBtnMaximiseSubChart) {
-            tech->ToggleMaximizePane(figure);
+            tech->PaneEdits().ToggleMaximizePane(figure);
         } else if (CTechAnalysisObj* object = figure->GetTechAnalysisObj()) {
             formula::CExpression* expression = object->GetExpression();
             if (!expression) expression = FindFormulaExpression("VOL", 1);

@@ -258,7 +258,7 @@ bool CKtView::CreateTechPanes(StockUserInfo* stock, int flag)
         m_pCurrentPane = pane;
         auto* tech = dynamic_cast<CCutTechAnalysis*>(pane);
         if (!tech) return false;
-        if (!IsMultiView() && tech->Indicators().empty()) tech->LoadKLineFlips();
+        if (!IsMultiView() && tech->Indicators().empty()) tech->Overlays().LoadKLineFlips();
     }
     OnPaneCreated(pane, pane->GetStock(), 0);
     return true;

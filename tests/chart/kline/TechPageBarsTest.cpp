@@ -582,12 +582,12 @@ TEST_F(TechBars, ReciprocalPricesComeBackExactlyAfterAnUpdate)
 {
     auto page = PageWith(6, {Bar(20230102, 12340), Bar(20230103, 12345)});
     page->SetReciprocalShown(true);
-    page->RefreshFigures();
+    page->Rebuild().RefreshFigures();
     EXPECT_EQ(page->GetMainData()->Bars()[0].close, 81) << "1000 x 1000 / 12340, truncated";
-    page->RefreshFigures();
+    page->Rebuild().RefreshFigures();
     EXPECT_EQ(page->GetMainData()->Bars()[0].close, 81) << "an update does not turn them back";
     page->SetReciprocalShown(false);
-    page->RefreshFigures();
+    page->Rebuild().RefreshFigures();
     EXPECT_EQ(page->GetMainData()->Bars()[0].close, 12340);
 }
 

@@ -212,26 +212,26 @@ TEST_F(TechCommands, TheOverlayListHoldsThreeInstrumentsOnceAndRestoresOnlyWellF
     const std::string file = FlipFile();
     plat::removeFile(file);
     const auto list = [&] { return Read(file, "Flip", "Flip_Code"); };
-    page->UpdateOverlayList(Stock(0x1101, "600000"), 1);
-    page->UpdateOverlayList(Stock(0x1101, "600004"), 1);
-    page->UpdateOverlayList(Stock(0x1101, "600004"), 1);
+    page->Overlays().UpdateOverlayList(Stock(0x1101, "600000"), 1);
+    page->Overlays().UpdateOverlayList(Stock(0x1101, "600004"), 1);
+    page->Overlays().UpdateOverlayList(Stock(0x1101, "600004"), 1);
     EXPECT_EQ(list(), "600000:4353,600004:4353") << "a listed instrument is not added again";
-    page->UpdateOverlayList(Stock(0x1100, "1A0001"), 1);
-    page->UpdateOverlayList(Stock(0x2101, "00005"), 1);
+    page->Overlays().UpdateOverlayList(Stock(0x1100, "1A0001"), 1);
+    page->Overlays().UpdateOverlayList(Stock(0x2101, "00005"), 1);
     EXPECT_EQ(list(), "600000:4353,600004:4353,1A0001:4352") << "a fourth is not added";
-    page->UpdateOverlayList(Stock(0x1101, "600004"), 0);
+    page->Overlays().UpdateOverlayList(Stock(0x1101, "600004"), 0);
     EXPECT_EQ(list(), "600000:4353,1A0001:4352");
-    page->UpdateOverlayList(nullptr, 0);
+    page->Overlays().UpdateOverlayList(nullptr, 0);
     EXPECT_EQ(list(), "");
 
     // The page's own instrument, a code that is no code and a market that is no number are
     // passed over; so is an instrument the table doesn't know, and all past the third entry.
     plat::profile::writeString("Flip", "Flip_Code", "../x:4353,600004:41x,600000:4353,600004:4353", file);
     ASSERT_EQ(page->GetDataSets().size(), 1u);
-    page->LoadKLineFlips();
+    page->Overlays().LoadKLineFlips();
     EXPECT_EQ(page->GetDataSets().size(), 1u);
     plat::profile::writeString("Flip", "Flip_Code", "999999:4353,600004:4353", file);
-    page->LoadKLineFlips();
+    page->Overlays().LoadKLineFlips();
     ASSERT_EQ(page->GetDataSets().size(), 2u);
     EXPECT_EQ(page->GetDataSets()[1]->GetCode(), CodeInfo(0x1101, "600004"));
 }
@@ -311,8 +311,8 @@ TEST_F(TechCommands, ReciprocalPricesTwiceGiveThePricesBack)
 TEST_F(TechCommands, TheMainChartTypeReachesEveryOverlayAndDeletingAnOverlayForgetsIt)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
-    page->UpdateOverlayList(Stock(0x1101, "600004"), 1);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    page->Overlays().UpdateOverlayList(Stock(0x1101, "600004"), 1);
     ASSERT_EQ(page->GetDataSets().size(), 2u);
     CDrawTechKLine* overlaid = page->GetDataSets()[1]->GetFigure();
     ASSERT_NE(overlaid, nullptr);
@@ -345,7 +345,7 @@ TEST_F(TechCommands, DeletingInAMaximisedPaneReloadsTheStoredCombination)
     ASSERT_EQ(page->GetPanes().size(), 3u);
     GetAppServices()->WriteProfileString(kSection, kSection, "KLINE;VOL;MACD;");
     CDrawTechKLine* macd = page->FindFigureById(page->GetPanes()[2]->GetMemberIds().front());
-    ASSERT_TRUE(page->ToggleMaximizePane(macd));
+    ASSERT_TRUE(page->PaneEdits().ToggleMaximizePane(macd));
     ASSERT_TRUE(page->IsPaneMaximised());
     ASSERT_EQ(page->GetPanes().size(), 2u);
     CDrawTechKLine* shown = page->FindFigureById(page->GetPanes()[1]->GetMemberIds().front());
@@ -513,7 +513,7 @@ TEST_F(TechPageFile, SavingAPageFileLeavesThePageShownAndTheStoredSetsAsTheyAre)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
     page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     ASSERT_EQ(page->GetDataSets().size(), 2u);
     GetAppServices()->WriteProfileString(kSection, kSection, "KLINE;MACD:1;");
     GetAppServices()->WriteProfileString(kSection, "日线初始比例", "2,0.5");
@@ -534,7 +534,7 @@ TEST_F(TechPageFile, SavingAPageFileLeavesThePageShownAndTheStoredSetsAsTheyAre)
 TEST_F(TechPageFile, ZoomZeroIsStoredAsOneOverlaysAreNotStoredAndACutFileFailsCleanly)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     page->ZoomKLine(0, &view, 0);
     const std::vector<std::uint8_t> bytes = Store(*page, 7);
     EXPECT_EQ(page->GetDataSets().size(), 1u) << "overlays leave before the store";
@@ -567,8 +567,8 @@ TEST_F(TechCommands, TheExportWritesTheShownBarsAndOneBlockPerOverlay)
     EXPECT_EQ(lines[2].rfind("2023/", 0), 0u) << lines[2];
     EXPECT_EQ(text.find("以下为叠加股票行情数据"), std::string::npos);
 
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
-    ASSERT_EQ(page->AddOverlay(Stock(0x1100, "1A0001"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1100, "1A0001"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     ASSERT_EQ(page->ExportData(path, 0, nullptr), 1);
     ASSERT_TRUE(plat::readFile(path, text));
     const std::size_t marker = text.find("\r\n以下为叠加股票行情数据");

@@ -164,7 +164,7 @@ TEST_F(TechKeys, ATypedDeleteForgetsTheSavedOverlaysOnlyWhenItRemovesOverlays)
     for (const Case& c : cases) {
         auto page = DayPage(50);
         if (c.overlay) {
-            ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+            ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
         }
         plat::profile::writeString("Flip", "Flip_Code", "600004:4353", flip);
         EXPECT_EQ(page->OnToolKey(kDelete, c.a, c.b, &input), 1);
@@ -481,7 +481,7 @@ TEST_F(TechKeys, AFoundDateHoldsThroughPushedQuotesUntilTheNewestBarIsShownAgain
     const auto push = [&] {
         quote.totalVolume += 100;
         quote.totalAmount += 1000.0f;
-        page->OnRealtimeQuote(page->GetMainData(), quote, 0, &input, tick);
+        page->Feed().OnRealtimeQuote(page->GetMainData(), quote, 0, &input, tick);
     };
     page->SearchByTime(int(page->GetMainData()->Bars()[100].date));
     const int found = main->GetStartIndex();

@@ -318,7 +318,7 @@ TEST_F(TechPage, TheFinancePageMakesAnEmptyBarOfEveryDatedValueOfItsFirstIndicat
         line->series[i].value = dates[i];
     finance->SetOverlaid(false);
 
-    page->BuildFinanceModeBars();
+    page->Rebuild().BuildFinanceModeBars();
     const std::vector<StockDay>& bars = page->GetMainData()->Bars();
     ASSERT_EQ(bars.size(), 3u) << "a value without a date makes no bar";
     const std::uint32_t expected[] = {20231231, 20240331, 20240630};
