@@ -144,7 +144,7 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const
     if (indicators && !indicators->empty()) {
         InitFromLayout(view, indicators);
         indicators->clear();
-        ApplyInitialIndicators(std::string());
+        indicatorSets.ApplyInitialIndicators(std::string());
         SetPeriod(this->period, stock, view, 0);
         m_bConstructing = false;
         return;
@@ -263,18 +263,18 @@ void CCutTechAnalysis::InitFromLayout(PaneHost* view, std::vector<std::unique_pt
     const CodeInfo code;
     dataSets.push_back(std::make_unique<AnalisysObjData>(this, 0, &code));
     mainData = dataSets.front().get();
-    ApplyIndicatorSet(0, list);
+    indicatorSets.ApplyIndicatorSet(0, list);
 }
 
-void CCutTechAnalysis::ApplyInitialIndicators(const std::string& text)
+void TechIndicatorSets::ApplyInitialIndicators(const std::string& text)
 {
     std::string chosen = text;
     const AppServices* app = GetAppServices();
     if (chosen.empty() && app)
         chosen = app->GetProfileString(kTechInitialSection, kTechInitialMainKey, std::string());
     // Applying it as the main-chart indicator belongs to the chart keys; the name is kept.
-    if (!chosen.empty() && std::find(m_indicators.begin(), m_indicators.end(), chosen) == m_indicators.end())
-        m_indicators.push_back(chosen);
+    if (!chosen.empty() && std::find(page_.m_indicators.begin(), page_.m_indicators.end(), chosen) == page_.m_indicators.end())
+        page_.m_indicators.push_back(chosen);
 }
 
 bool CCutTechAnalysis::AttachToView(PaneHost* view, bool registerIt)
@@ -395,14 +395,14 @@ void CCutTechAnalysis::UpdateFigureRatios(int fromHeights)
     const int n = int(panes.size());
     PaneHost* view = GetView();
     const AppServices* app = GetAppServices();
-    if (paneRatios[0] <= 0 && view && !view->TestState(kTechViewStateSplit) && app) {
+    if (paneRatioState.Current()[0] <= 0 && view && !view->TestState(kTechViewStateSplit) && app) {
         const std::string text = app->GetProfileString(kTechInitialSection, kTechInitialRatioKey, std::string());
         std::vector<std::string> items;
         if (!text.empty())
             SplitStringToArray(text, ",", items);
         if (!items.empty() && std::atoi(items[0].c_str()) == n) {
             for (int i = 0; i < 36 && i < int(items.size()) - 1; ++i)
-                paneRatios[std::size_t(i)] = float(std::atof(items[std::size_t(i) + 1].c_str()));
+                paneRatioState.Current()[std::size_t(i)] = float(std::atof(items[std::size_t(i) + 1].c_str()));
             return;
         }
     }
@@ -411,26 +411,20 @@ void CCutTechAnalysis::UpdateFigureRatios(int fromHeights)
         for (int i = 0; i < n && i < 36 && height > 0; ++i) {
             plat::Rect r;
             panes[std::size_t(i)]->GetRect(&r);
-            paneRatios[std::size_t(i)] = float(r.height()) / float(height);
+            paneRatioState.Current()[std::size_t(i)] = float(r.height()) / float(height);
         }
         return;
     }
-    if (ratioMode == 3)
+    if (paneRatioState.GetRatioMode() == 3)
         return;
     if (paneMaximised) {
-        ratioMode = 0;
+        paneRatioState.SetRatioMode(0);
         return;
     }
     const float unit = 1.0f / float(n + 2);
-    const bool compare = compareData && compareShown;
     for (int i = 0; i < 36; ++i)
-        paneRatios[std::size_t(i)] = unit;
-    if (compare) {
-        paneRatios[0] = 2 * unit;
-        paneRatios[1] = paneRatios[0];
-    } else {
-        paneRatios[0] = n < 3 ? unit * 2.8f : unit * 3.0f;
-    }
+        paneRatioState.Current()[std::size_t(i)] = unit;
+    paneRatioState.Current()[0] = n < 3 ? unit * 2.8f : unit * 3.0f;
 }
 
 CKtDrawObj* CCutTechAnalysis::SwitchStock(StockUserInfo* stock)
@@ -534,12 +528,6 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
             right->SwitchStock(const_cast<StockUserInfo*>(&copy));
         view->SetCurrentBourse(copy.key.market & 0xFFF0);
     }
-    if (arbitrageData) {
-        ApplyArbitrageFormula(&copy);
-        arbitrageData->Reset();
-    }
-    if (compareData)
-        compareData->Reset();
     const int wanted = ZoomKLine(0, view, 1);
     if (!requests.GetRequestSent() && mainData)
         requests.SendPageRequests(copy.key, 0, -1);

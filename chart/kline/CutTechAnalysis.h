@@ -20,9 +20,11 @@
 #include "chart/kline/PeriodRecord.h"
 #include "chart/kline/TechBarRebuild.h"
 #include "chart/kline/TechHistorySearch.h"
+#include "chart/kline/TechIndicatorSets.h"
 #include "chart/kline/TechLineOptions.h"
 #include "chart/kline/TechPageFeed.h"
 #include "chart/kline/TechPaneEdits.h"
+#include "chart/kline/TechPaneRatios.h"
 #include "chart/kline/TechPageOverlays.h"
 #include "chart/kline/TechPageRequests.h"
 #include "chart/kline/TechPageSwitchState.h"
@@ -114,6 +116,7 @@ int TechZoomStepCount(bool passive);
 
 class CCutTechAnalysis : public CCutPane {
     friend class TechBarRebuild;
+    friend class TechIndicatorSets;
     friend class TechPageFeed;
     friend class TechPageOverlays;
     friend class TechPaneEdits;
@@ -162,14 +165,14 @@ public:
                                  bool pane, bool registerIt, formula::CExpression* expression);
     int OpenStock(const StockUserInfo* stock);
     void RequestReload();
-    void ApplyInitialIndicators(const std::string& text);
     bool HasOverlayData() const { return dataSets.size() > 1; }
     int GetBarCount() const { return mainData ? mainData->GetCount() : 0; }
     const std::vector<std::unique_ptr<CDragObjManager>>& GetPanes() const { return panes; }
     CDragObjManager* FindPaneOf(std::int32_t id) const;
     const std::vector<std::unique_ptr<AnalisysObjData>>& GetDataSets() const { return dataSets; }
     AnalisysObjData* GetMainData() const { return mainData; }
-    const float* GetPaneRatios() const { return paneRatios.data(); }
+    // The shares of the page height its panes take, and the copy a maximised sub-chart keeps.
+    TechPaneRatios& PaneRatios() { return paneRatioState; }
     CDrawTechKLine* FindFigureById(std::int32_t id) const;
     // The hidden net-value figure: by its fixed id, else by its formula (a page shown anew gives
     // its figures other ids).
@@ -248,7 +251,6 @@ public:
     // Expires when the page goes: work queued for later checks it first.
     std::weak_ptr<void> GetLifeToken() const { return m_lifeToken; }
     void UpdatePaneButtons();
-    int GetIndicatorSetText(std::string* out) const;
     int IsIndicatorInMainPane(const std::string& name) const;
     CDrawTechKLine* GetSelectedFigure() const;
     void DrawTradeResult(plat::Dc* dc);
@@ -260,27 +262,13 @@ public:
     bool IsInMainPane(const CDrawTechKLine* figure) const;
     void SelectFigure(CDrawTechKLine* figure);
     void SyncYZoom(int mode);
-    void BackupRatios() { savedRatios = paneRatios; }
     void RemoveOverlayFigures();
-    // Installs the indicator in the figure (the selected one by default); 1 when installed or
-    // handed on as a drop.
-    int ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator, PaneHost* view, CDrawTechKLine* target);
     // The main-chart style of the name in the main K-line figure and every overlaid K-line.
     void ApplyMainIndicator(const std::string& name, PaneHost* view);
     // The main chart type command (28724-28728, 28731); Ctrl counts as released when asked.
     int RunMainChartCommand(int command, PaneHost* view, bool ctrlReleased);
-    // Writes the indicator combination to the profile (counted).
-    void SaveIndicatorSet();
-    int GetIndicatorSetSaves() const { return m_nIndicatorSetSaves; }
     bool IsPaneMaximised() const { return paneMaximised != 0; }
     const std::vector<std::unique_ptr<TechUnionItem>>& GetSavedPanes() const { return savedPanes; }
-    int GetRatioMode() const { return ratioMode; }
-    const float* GetSavedRatios() const { return savedRatios.data(); }
-    void SetPaneRatio(int index, float ratio)
-    {
-        if (index >= 0 && index < int(paneRatios.size()))
-            paneRatios[std::size_t(index)] = ratio;
-    }
     plat::Rect GetTradeResultRect() const { return markRect; }
     void SetCrossBarIndex(int index) { m_nCrossBarIndex = index; }
     CDrawTechKLine* GetHitFigure() const { return hitFigure; }
@@ -288,11 +276,8 @@ public:
     CDrawTechKLine* FindFigureOfButton(const ObjectBitButtom* button) const;
 
     // --- indicator sets, sub-chart count and figure access ---
-    // Rebuilds every pane from the set; keep 1 keeps the saved panes of a maximised sub-chart.
-    int ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<TechUnionItem>>* set);
-    int ApplyIndicatorSet(int keep, const std::vector<TechUnionItem>& set);
-    int SetSubChartCount(int n);
-    void ShowIndicatorsInMainPane(const std::vector<std::string>& names);
+    // The indicator sets applied to the panes and stored in the profile, the sub-chart count.
+    TechIndicatorSets& IndicatorSets() { return indicatorSets; }
     void AddLeftViewButton();
     CDrawTechKLine* FindVisibleFigureAt(bool disabled, int x, int y) const;
     CDrawTechKLine* FindFigure(std::int32_t kind) const;
@@ -340,8 +325,6 @@ public:
     // The last-price label's y (-1 when the close is outside the range) and text.
     int GetLastPriceY() const { return m_nLastPriceY; }
     const std::string& GetLastPriceText() const { return m_lastPriceText; }
-    // No ratios: the panes keep their shares or take the default division.
-    void ResetPaneRatios() { paneRatios.fill(0.0f); }
 
     // --- zoom records from the figures ---
     // A record of key 0x400 (stretch, reset) or 0x401 (selection): every figure applies it and
@@ -386,19 +369,11 @@ public:
     bool OfferToFigures(std::uint32_t id, std::intptr_t value);
     void DeleteMenuFigure();
     void AddSubChartFromMenu();
-    // The stored combination applied again (LoadDefaultIndicatorSet).
-    void LoadDefaultIndicators();
     // The grid and time-interval line switches written into every figure.
     void ApplyLineOptions();
     // The switches kept in the user settings: grid and time-interval lines, the jump to the newest bar.
     TechLineOptions& LineOptions() { return lineOptions; }
     void ShowNewestBar();
-    // The indicator combination text of the panes; false when a figure shows the arbitrage
-    // formula or the view keeps no profile values.
-    bool BuildIndicatorSetText(std::string* out) const;
-    void SaveRatios();
-    // Adds ",MA:1" to the stored combination's main chart (1) or removes its overlays (0).
-    void SetMainPaneMA(int add);
     // The arbitrage formula rewritten for the instrument and sent to the child frame; false
     // when nothing was sent.
     bool ApplyArbitrageFormula(const StockUserInfo* stock);
@@ -486,7 +461,6 @@ private:
     void BindFigure(CDrawTechKLine* figure, AnalisysObjData* data, int cursor);
     void ReattachToView();
     std::unique_ptr<StockUserInfo> m_pendingOverlay;
-    int m_nIndicatorSetSaves = 0;
     bool m_bCtrlReleased = false;
 
 private:
@@ -526,6 +500,7 @@ private:
     TechBarRebuild barRebuild{*this};
     TechPageOverlays overlays{*this};
     TechPaneEdits paneEdits{*this};
+    TechIndicatorSets indicatorSets{*this};
     int volumeUnit = 1;
     int priceUnit = 1000;
     std::int16_t priceDecimals = 2;
@@ -540,9 +515,7 @@ private:
     void NoteFirstPaint();
     int reloadAll = 0;
     int textMode = 0;
-    std::array<float, 36> paneRatios{};
-    std::array<float, 36> savedRatios{};
-    int ratioMode = 0;
+    TechPaneRatios paneRatioState;
     int paneMaximised = 0;
     PeriodRecord request;
     std::uint8_t layoutStyle = 0;
@@ -569,12 +542,6 @@ private:
     std::uint8_t reciprocalShown = 0;
     std::shared_ptr<void> m_lifeToken = std::make_shared<int>(0);
     std::uint8_t indexMode = 0;
-    std::unique_ptr<AnalisysObjData> arbitrageData;
-    std::uint8_t arbitrageArrived = 0;
-    std::uint8_t compareShown = 0;
-    std::uint8_t compareArrived = 0;
-    int compareShift = -1;
-    std::unique_ptr<AnalisysObjData> compareData;
     int sameAsPair = 0;
     CodeInfo pairCode;
     // Kept for the page's later parts (layout, cursor, mouse, options).

@@ -97,8 +97,6 @@ void TechPageFeed::StoreBars(AnalisysObjData* block, const StockDay* bars, int c
 {
     if (!block || !bars || count <= 0 || count < block->GetRawCount())
         return;
-    if (page_.compareArrived && block->GetRawCount() > 0)
-        page_.compareShift = count - block->GetRawCount();
     std::vector<StockDay> sorted(bars, bars + count);
     // A stable sort keeps the first of two bars with one date.
     std::stable_sort(sorted.begin(), sorted.end(), [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
@@ -110,8 +108,6 @@ void TechPageFeed::StoreBars(AnalisysObjData* block, const StockDay* bars, int c
         kept.push_back(bar);
     }
     if (!block->SetBackupBars(kept.data(), int(kept.size())))
-        return;
-    if ((page_.compareArrived && page_.compareData) || (page_.arbitrageArrived && page_.arbitrageData))
         return;
     page_.textMode = follow;
     page_.barRebuild.UpdateFigures(block, view, true, startHint, nullptr);
@@ -170,11 +166,9 @@ void TechPageFeed::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord
         if (mainBlock && page_.klineFigure && page_.ShowsLastBar(page_.klineFigure, block))
             page_.klineFigure->SetStartIndex(page_.ViewOr(view), page_.klineFigure->GetStartIndex() + 1, false);
     }
-    if (!(page_.arbitrageArrived || (block == page_.compareData.get() && page_.compareShown))) {
-        page_.textMode = 0;
-        page_.barRebuild.UpdateFigures(block, page_.ViewOr(view), true, 0, &block->RawBars().back());
-        page_.textMode = 1;
-    }
+    page_.textMode = 0;
+    page_.barRebuild.UpdateFigures(block, page_.ViewOr(view), true, 0, &block->RawBars().back());
+    page_.textMode = 1;
     // A new bar takes the cross cursor along when it stood at the end of the chart.
     if (opened == 1 && mainBlock && crossOn && page_.m_nCrossBarIndex >= 0 && page_.klineFigure && block->GetCount() > 0 &&
         page_.ShowsLastBar(page_.klineFigure, block)) {

@@ -235,7 +235,7 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
             return false;
         DropItem drop{kDropFormula, this, expression};
         AddObject(kCommonTarget, reinterpret_cast<std::intptr_t>(&drop));
-        SaveIndicatorSet();
+        indicatorSets.SaveIndicatorSet();
         return false;
     }
     return OfferToFigures(id, value);
@@ -259,7 +259,7 @@ void CCutTechAnalysis::DeleteMenuFigure()
     } else {
         const std::size_t count = panes.size();
         if (!paneMaximised)
-            BackupRatios();
+            paneRatioState.BackupRatios();
         if (IndicatorNameOf(menuFigure) == "KLINE" && menuFigure != klineFigure && menuFigure->HasStyle(kOverlayFlag))
             if (const AnalisysObjData* data = DataOf(menuFigure)) {
                 StockUserInfo stock;
@@ -267,23 +267,23 @@ void CCutTechAnalysis::DeleteMenuFigure()
                 overlays.UpdateOverlayList(&stock, 0);
             }
         if (paneMaximised) {
-            LoadDefaultIndicators();
-            ratioMode = 0;
+            indicatorSets.LoadDefaultIndicators();
+            paneRatioState.SetRatioMode(0);
         } else {
             paneEdits.DeleteFigure(menuFigure->GetObjectId(), 0);
             if (panes.size() == count) {
-                paneRatios = savedRatios;
-                ratioMode = 3;
+                paneRatioState.RestoreBackup();
+                paneRatioState.SetRatioMode(3);
             } else {
-                ratioMode = 0;
+                paneRatioState.SetRatioMode(0);
             }
         }
     }
     RecalcIndicators();
     UpdateFigureRatios(0);
     SetPageRect(&m_rect, GetView(), 0);
-    SaveIndicatorSet();
-    SaveRatios();
+    indicatorSets.SaveIndicatorSet();
+    indicatorSets.SaveRatios();
 }
 
 void CCutTechAnalysis::AddSubChartFromMenu()

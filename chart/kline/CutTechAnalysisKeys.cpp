@@ -148,15 +148,15 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
     };
     switch (key) {
     case kTkKeyTab: {
-        savedRatios = paneRatios;
-        ratioMode = 3;
+        paneRatioState.BackupRatios();
+        paneRatioState.SetRatioMode(3);
         CDrawTechKLine* ma = nullptr;
         if (CDragObjManager* pane = FindPaneOfFigure(nullptr))
             for (int i = 0; i < pane->GetObjCount() && !ma; ++i)
                 if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)); IndicatorNameOf(figure) == kTkMaName)
                     ma = figure;
         // The stored first set follows the toggle, so a new page opens as this one looks.
-        SetMainPaneMA(ma ? 0 : 1);
+        indicatorSets.SetMainPaneMA(ma ? 0 : 1);
         if (ma) {
             paneEdits.DeleteFigure(ma->GetObjectId(), 0);
         } else if (formula::CExpression* expression = FindFormulaExpression(kTkMaName, 1)) {
@@ -167,7 +167,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
                 pane->ResetLinks();
             SyncYZoom(0);
         }
-        ratioMode = 0;
+        paneRatioState.SetRatioMode(0);
         return 2;
     }
     case kTkKeyEnter:
@@ -286,8 +286,8 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
             if (!mainData || HasOverlayData()) {
                 if (indexMode)
                     return 1;
-                savedRatios = paneRatios;
-                ratioMode = 3;
+                paneRatioState.BackupRatios();
+                paneRatioState.SetRatioMode(3);
                 RemoveOverlayFigures();
                 overlays.UpdateOverlayList(nullptr, 0);
                 if (view && klineFigure)
@@ -405,7 +405,7 @@ int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHos
         return kReplayCommand;
     }
     const bool made = indicator != nullptr;
-    if (made && ApplyIndicator(std::move(indicator), view, target))
+    if (made && indicatorSets.ApplyIndicator(std::move(indicator), view, target))
         return 1;
     if (made)
         return 1;
@@ -476,7 +476,7 @@ bool CCutTechAnalysis::OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32
         return false;
     case kTkKeySubChartCount:
         if (a == b && a != 0)
-            SetSubChartCount(int(a));
+            indicatorSets.SetSubChartCount(int(a));
         return true;
     default:
         return false;

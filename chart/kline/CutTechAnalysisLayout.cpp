@@ -127,7 +127,7 @@ bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int m
             separator->ResetLinks();
     const int n = int(panes.size());
     const int H = R.height();
-    const bool ratios = n < kRatioPanes && paneRatios[0] > 0;
+    const bool ratios = n < kRatioPanes && paneRatioState.Current()[0] > 0;
     if (n == 1) {
         panes[0]->AddPainterState(kBottomPane);
         panes[0]->MoveTo(R);
@@ -140,7 +140,7 @@ bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int m
             return int(double(H) * RectOf(panes[std::size_t(k)].get()).height() / span.height());
         };
         if (n == 2) {
-            const int d = ratios ? int(H * paneRatios[0]) : unitCase ? (H / 8) * 5 : share(0);
+            const int d = ratios ? int(H * paneRatioState.Current()[0]) : unitCase ? (H / 8) * 5 : share(0);
             panes[0]->RemovePainterState(kBottomPane);
             panes[0]->MoveTo({R.left, R.top, R.right, R.top + d});
             klineFigure = FirstFigureOf(panes[0].get());
@@ -156,13 +156,13 @@ bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int m
             if (!ratios && !unitCase)
                 for (int k = 0; k < n; ++k)
                     shares[std::size_t(k)] = share(k);
-            const int c = ratios ? int(H * paneRatios[0]) : unitCase ? (n == 3 ? 6 * u : 5 * u) : shares[0];
+            const int c = ratios ? int(H * paneRatioState.Current()[0]) : unitCase ? (n == 3 ? 6 * u : 5 * u) : shares[0];
             panes[0]->RemovePainterState(kBottomPane);
             panes[0]->MoveTo({R.left, R.top, R.right, R.top + c});
             klineFigure = FirstFigureOf(panes[0].get());
             for (int k = 1; k < n - 1; ++k) {
                 const int top = RectOf(panes[std::size_t(k - 1)].get()).bottom + (unitCase && !ratios ? 1 : 0);
-                const int h = ratios ? int(H * paneRatios[std::size_t(k)])
+                const int h = ratios ? int(H * paneRatioState.Current()[std::size_t(k)])
                               : unitCase ? (n == 3 ? u + u / 4 : u)
                                          : shares[std::size_t(k)];
                 panes[std::size_t(k)]->RemovePainterState(kBottomPane);
@@ -454,9 +454,6 @@ int CCutTechAnalysis::ExitCrossCursor()
     }
     if (ScrollFiguresPastEnd(0, true) > 0)
         return 1;
-    arbitrageData.reset();
-    if (compareData)
-        compareShown = 0;
     if (zoomSteps.empty()) {
         const int result = CCutPane::ExitCrossCursor();
         tipInfo.extra1.clear();

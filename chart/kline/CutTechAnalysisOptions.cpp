@@ -246,10 +246,10 @@ void CCutTechAnalysis::ShowNewestBar()
 
 // ---- the indicator combination and the pane ratios ----
 
-bool CCutTechAnalysis::BuildIndicatorSetText(std::string* out) const
+bool TechIndicatorSets::BuildIndicatorSetText(std::string* out) const
 {
     std::string text;
-    for (const auto& pane : panes) {
+    for (const auto& pane : page_.panes) {
         std::vector<std::string> entries;
         for (int i = 0; i < pane->GetObjCount(); ++i) {
             CDrawTechKLine* figure = FigureAt(pane.get(), i);
@@ -264,7 +264,7 @@ bool CCutTechAnalysis::BuildIndicatorSetText(std::string* out) const
         for (std::size_t i = 0; i < entries.size(); ++i)
             text += entries[i] + (i + 1 == entries.size() ? ";" : ",");
     }
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     if (view && (view->TestState(kViewStateSplit) || view->TestStateEx(kViewStyleEmbedded) || view->IsSpecialState()))
         return false;
     if (out)
@@ -272,11 +272,9 @@ bool CCutTechAnalysis::BuildIndicatorSetText(std::string* out) const
     return true;
 }
 
-void CCutTechAnalysis::SaveIndicatorSet()
+void TechIndicatorSets::SaveIndicatorSet()
 {
-    ++m_nIndicatorSetSaves;
-    if (compareData)
-        return;
+    ++saves_;
     std::string text;
     if (!BuildIndicatorSetText(&text) || text.empty())
         return;
@@ -294,45 +292,45 @@ std::string FormatRatioText(int paneCount, const std::array<float, 36>& ratios)
     return text;
 }
 
-void CCutTechAnalysis::SaveRatios()
+void TechIndicatorSets::SaveRatios()
 {
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     if (view && view->TestState(kViewStateSplit))
         return;
-    WriteProfile(kRatioKey, FormatRatioText(int(panes.size()), paneRatios));
+    WriteProfile(kRatioKey, FormatRatioText(int(page_.panes.size()), page_.paneRatioState.Current()));
 }
 
 void LoadDefaultIndicatorSet(CCutTechAnalysis* container)
 {
     if (container)
-        container->LoadDefaultIndicators();
+        container->IndicatorSets().LoadDefaultIndicators();
 }
 
-void CCutTechAnalysis::LoadDefaultIndicators()
+void TechIndicatorSets::LoadDefaultIndicators()
 {
     const std::string text = ReadProfile(kSetKey);
     if (text.empty()) {
         // Nothing stored: the page keeps the figures it was built with, which are the default
-        // set; removing them would leave a page switched to another period with bare bars.
-        m_indicators.assign(std::begin(kDefaultSubCharts), std::end(kDefaultSubCharts));
+        // set; removing them would leave a page switched to another page_.period with bare bars.
+        page_.m_indicators.assign(std::begin(kDefaultSubCharts), std::end(kDefaultSubCharts));
         return;
     }
-    initialSetApplied = 1;
+    page_.initialSetApplied = 1;
     const std::vector<std::string> groups = Split(text, ';');
     const std::vector<std::string> mains = groups.empty() ? std::vector<std::string>{} : Split(groups[0], ',');
     std::string skipped;
-    if (menuFigure && paneMaximised) {
-        skipped = IndicatorNameOf(menuFigure);
-        auto same = std::find_if(savedPanes.begin(), savedPanes.end(),
+    if (page_.menuFigure && page_.paneMaximised) {
+        skipped = IndicatorNameOf(page_.menuFigure);
+        auto same = std::find_if(page_.savedPanes.begin(), page_.savedPanes.end(),
                                  [&](const auto& item) { return item && item->name == skipped; });
-        if (same != savedPanes.end())
-            savedPanes.erase(same);
+        if (same != page_.savedPanes.end())
+            page_.savedPanes.erase(same);
     }
-    const std::vector<CDrawTechKLine*> all = Figures();
+    const std::vector<CDrawTechKLine*> all = page_.Figures();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        paneEdits.DeleteFigure((*it)->GetObjectId(), 0);
+        page_.paneEdits.DeleteFigure((*it)->GetObjectId(), 0);
     std::vector<std::string> names;
-    CDrawTechKLine* first = Figures().empty() ? nullptr : Figures().front();
+    CDrawTechKLine* first = page_.Figures().empty() ? nullptr : page_.Figures().front();
     const bool withIndicator = first && first->GetTechAnalysisObj();
     for (std::size_t g = 1; g < groups.size(); ++g) {
         const std::string name = BeforeColon(groups[g]);
@@ -343,32 +341,32 @@ void CCutTechAnalysis::LoadDefaultIndicators()
         names.push_back(name);
         formula::CExpression* expression = withIndicator ? FindFormulaExpression(name, kArbitrageKind) : nullptr;
         if (expression) {
-            DropItem drop{kDropItemKind, this, expression};
-            AddObject(0, reinterpret_cast<std::intptr_t>(&drop));
+            DropItem drop{kDropItemKind, (&page_), expression};
+            page_.AddObject(0, reinterpret_cast<std::intptr_t>(&drop));
         }
     }
     for (std::size_t m = 1; mains.size() >= 2 && m < mains.size(); ++m)
         if (formula::CExpression* expression = FindFormulaExpression(BeforeColon(mains[m]), kArbitrageKind)) {
             // An addition is taken from the page's own view only.
-            PaneHost* view = GetView();
+            PaneHost* view = page_.GetView();
             DropItem drop{kDropOverMain, view ? view->GetViewWnd() : nullptr, expression};
-            AddObject(kMainKLineObjectId, reinterpret_cast<std::intptr_t>(&drop));
+            page_.AddObject(kMainKLineObjectId, reinterpret_cast<std::intptr_t>(&drop));
         }
     // Pages without figures keep the names for their construction; none stored: the default.
     if (text.empty())
-        m_indicators.assign(std::begin(kDefaultSubCharts), std::end(kDefaultSubCharts));
+        page_.m_indicators.assign(std::begin(kDefaultSubCharts), std::end(kDefaultSubCharts));
     else
-        m_indicators = names;
-    paneRatios[0] = -1.0f;
-    UpdateFigureRatios(0);
+        page_.m_indicators = names;
+    page_.paneRatioState.Current()[0] = -1.0f;
+    page_.UpdateFigureRatios(0);
     if (!text.empty())
         WriteProfile(kSetKey, text);
-    initialSetApplied = 0;
-    overlays.RestoreOverlays();
-    SetPageRect(&m_rect, GetView(), 0);
+    page_.initialSetApplied = 0;
+    page_.overlays.RestoreOverlays();
+    page_.SetPageRect(&page_.m_rect, page_.GetView(), 0);
 }
 
-void CCutTechAnalysis::SetMainPaneMA(int add)
+void TechIndicatorSets::SetMainPaneMA(int add)
 {
     const std::string text = ReadProfile(kSetKey);
     const std::vector<std::string> groups = Split(text, ';');
@@ -538,6 +536,6 @@ bool CCutTechAnalysis::ApplyArbitrageFormula(const StockUserInfo* stock)
         }
         list.push_back(std::move(item));
     }
-    ApplyIndicatorSet(0, &list);
+    indicatorSets.ApplyIndicatorSet(0, &list);
     return true;
 }

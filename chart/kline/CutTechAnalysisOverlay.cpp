@@ -271,7 +271,7 @@ void CCutTechAnalysis::ApplyMainIndicator(const std::string& name, PaneHost* vie
     std::unique_ptr<CTechAnalysisObj> object = CTechAnalysisObj::Create(name, false);
     if (!object)
         return;
-    ApplyIndicator(std::move(object), view, klineFigure);
+    indicatorSets.ApplyIndicator(std::move(object), view, klineFigure);
     std::size_t j = 1;
     for (CDrawTechKLine* figure : Figures()) {
         if (j >= dataSets.size())
@@ -282,7 +282,7 @@ void CCutTechAnalysis::ApplyMainIndicator(const std::string& name, PaneHost* vie
         if (!own)
             continue;
         const int number = dataSets[j]->GetSetNumber();
-        ApplyIndicator(std::move(own), view, figure);
+        indicatorSets.ApplyIndicator(std::move(own), view, figure);
         PaintOverlayColour(figure, number);
         ++j;
     }

@@ -349,9 +349,9 @@ int TechPaneEdits::AddObjectDropped(int target, std::intptr_t item)
         return 0;
     }
     if (target == kPaneTargetSetText)
-        return item ? page_.GetIndicatorSetText(reinterpret_cast<std::string*>(item)) : 0;
+        return item ? page_.indicatorSets.GetIndicatorSetText(reinterpret_cast<std::string*>(item)) : 0;
     if (target == kPaneTargetSet)
-        return page_.ApplyIndicatorSet(0, reinterpret_cast<std::vector<std::unique_ptr<TechUnionItem>>*>(item));
+        return page_.indicatorSets.ApplyIndicatorSet(0, reinterpret_cast<std::vector<std::unique_ptr<TechUnionItem>>*>(item));
     if (!item)
         return 0;
     if (target == -1)
@@ -484,7 +484,7 @@ int TechPaneEdits::NewSubChart(formula::CExpression* expression)
         }
     }
     ReloadFigureDrawings();
-    page_.SaveIndicatorSet();
+    page_.indicatorSets.SaveIndicatorSet();
     return 0;
 }
 
@@ -496,13 +496,13 @@ int TechPaneEdits::ReplaceFormula(CDrawTechKLine* target, formula::CExpression* 
     std::unique_ptr<CTechAnalysisObj> object = CTechAnalysisObj::Create(std::string(), false);
     object->SetOwner(target);
     object->SetExpression(expression);
-    page_.ApplyIndicator(std::move(object), view, target);
+    page_.indicatorSets.ApplyIndicator(std::move(object), view, target);
     page_.RecalcIndicators();
     const int newest = page_.GetBarCount() - target->GetVisibleCount();
     for (CDrawTechKLine* figure : page_.Figures())
         figure->SetStartIndex(view, newest, false);
     ReloadFigureDrawings();
-    page_.SaveIndicatorSet();
+    page_.indicatorSets.SaveIndicatorSet();
     return 0;
 }
 
@@ -671,7 +671,6 @@ int TechPaneEdits::DeleteSubCharts(std::int32_t id, int mode)
     if (id == -1)
         return 0;
     page_.menuFigure = nullptr;
-    int klines = 0;
     for (CDrawTechKLine* figure : page_.Figures()) {
         if (page_.GetFigureCount() <= 1)
             break;
@@ -679,10 +678,6 @@ int TechPaneEdits::DeleteSubCharts(std::int32_t id, int mode)
             const AnalisysObjData* data = DataOf(figure);
             if (page_.mainData && data && data->GetSetNumber() != page_.mainData->GetSetNumber())
                 continue;
-            if (PaneIndicatorName(figure) == "KLINE" && ++klines >= 2 && page_.compareData && page_.compareShown) {
-                klines = 0;
-                continue;
-            }
         }
         if (!(mode & 2) && figure->GetObjectId() == kMainKLineObjectId)
             continue;
@@ -695,7 +690,7 @@ int TechPaneEdits::DeleteSubCharts(std::int32_t id, int mode)
             RestoreNormalCoordinates();
     }
     RenumberAndRaise();
-    page_.SaveIndicatorSet();
+    page_.indicatorSets.SaveIndicatorSet();
     page_.UpdateFigureRatios(0);
     page_.SetPageRect(&page_.m_rect, page_.GetView(), 0);
     return 2;
@@ -712,8 +707,8 @@ int TechPaneEdits::ToggleMaximizePane(CDrawTechKLine* figure)
         return 0;
     if (page_.klineFigure)
         page_.klineFigure->OnToolCursor(0, 3, 1);
-    if (page_.ratioMode == 4) {
-        page_.ratioMode = 0;
+    if (page_.paneRatioState.GetRatioMode() == 4) {
+        page_.paneRatioState.SetRatioMode(0);
         page_.savedPanes.clear();
     }
     if (pane && page_.savedPanes.empty()) {
@@ -721,21 +716,21 @@ int TechPaneEdits::ToggleMaximizePane(CDrawTechKLine* figure)
             page_.savedPanes.push_back(PaneRecord(each.get()));
         if (page_.savedPanes.size() == page_.panes.size() && page_.panes.size() >= 2) {
             page_.paneMaximised = 1;
-            page_.BackupRatios();
+            page_.paneRatioState.BackupRatios();
         }
         std::vector<std::unique_ptr<TechUnionItem>> shown;
         shown.push_back(std::make_unique<TechUnionItem>(*page_.savedPanes.front()));
         shown.push_back(PaneRecord(pane));
-        page_.ApplyIndicatorSet(1, &shown);
+        page_.indicatorSets.ApplyIndicatorSet(1, &shown);
     } else {
         if (page_.panes.size() == 2 && page_.savedPanes.size() > 2) {
             page_.paneMaximised = 0;
-            page_.ratioMode = 3;
-            page_.paneRatios = page_.savedRatios;
+            page_.paneRatioState.SetRatioMode(3);
+            page_.paneRatioState.RestoreBackup();
         }
         std::vector<std::unique_ptr<TechUnionItem>> restored = std::move(page_.savedPanes);
         page_.savedPanes.clear();
-        page_.ApplyIndicatorSet(1, &restored);
+        page_.indicatorSets.ApplyIndicatorSet(1, &restored);
     }
     page_.LoadExchangeMarks(page_.GetStock(), page_.klineFigure);
     page_.UpdatePaneButtons();
@@ -761,12 +756,12 @@ void CCutTechAnalysis::UpdatePaneButtons()
 
 // ---- the indicator set and pane questions ----
 
-int CCutTechAnalysis::GetIndicatorSetText(std::string* out) const
+int TechIndicatorSets::GetIndicatorSetText(std::string* out) const
 {
     if (!out)
         return 0;
     std::string text;
-    for (const auto& pane : panes) {
+    for (const auto& pane : page_.panes) {
         std::vector<std::string> names;
         for (int i = 0; i < pane->GetObjCount(); ++i)
             if (CDrawTechKLine* figure = PaneFigureAt(pane.get(), i); HasIndicator(figure))

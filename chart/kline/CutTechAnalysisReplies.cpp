@@ -221,14 +221,6 @@ void TechPageFeed::OnKLineReply(const std::uint8_t* p, int length, const CommEve
     }
     const CodeInfo code = CodeInfo::fromBytes(p + kRequestCodeAt);
     AnalisysObjData* block = page_.FindDataSet(code);
-    if (!block && page_.arbitrageData && page_.arbitrageData->GetCode() == code) {
-        block = page_.arbitrageData.get();
-        page_.arbitrageArrived = 1;
-    }
-    if (!block && page_.compareData && page_.compareData->GetCode() == code) {
-        block = page_.compareData.get();
-        page_.compareArrived = 1;
-    }
     if (!block)
         return;
     // Bars the server already gave: a reply asked past them is a page of older history.
@@ -274,34 +266,20 @@ void TechPageFeed::OnKLineReply(const std::uint8_t* p, int length, const CommEve
         else if (count > 0)
             UpdateLastBarTime(nullptr, block);
     }
-    if (!(page_.arbitrageArrived && page_.arbitrageData) && !(page_.compareShown && page_.compareData))
-        page_.RestoreViewedDate();
+    page_.RestoreViewedDate();
     if (page_.search.IsSearchPending()) {
         page_.SearchByTime(page_.search.GetSearchDate());
         return;
     }
     // Reading the drawings file appends: a figure that is shown again drops what it still holds
     // first, so each drawing comes back once.
-    if (firstFill && !page_.arbitrageArrived && !page_.compareArrived)
+    if (firstFill)
         for (CDrawTechKLine* figure : page_.Figures()) {
             figure->OnToolCursor(0, 3, 1);
             figure->SerializeDrawLines(page_.GetStock(), false);
         }
     if (!local && count > 0)
         SaveToLocalStore(block);
-    if (page_.arbitrageArrived && page_.arbitrageData) {
-        page_.arbitrageArrived = 0;
-        page_.barRebuild.UpdateFigures(page_.mainData, view, false, -1, nullptr);
-    } else if (page_.compareShown && page_.compareData) {
-        page_.barRebuild.UpdateFigures(page_.mainData, view, false, -1, nullptr);
-        if (page_.compareArrived && page_.compareShift != -1)
-            for (CDrawTechKLine* figure : page_.Figures())
-                figure->SetStartIndex(view, figure->GetStartIndex() + page_.compareShift, true);
-        page_.compareArrived = 0;
-        page_.compareShift = -1;
-    }
-    page_.arbitrageArrived = 0;
-    page_.compareArrived = 0;
     if (view)
         page_.Invalidate(view);
 }
@@ -719,10 +697,6 @@ void TechPageFeed::OnQuotePush(const std::uint8_t* p, int length, PaneHost* view
     tick.minuteIndex = U16(item + kOtherMinuteAt);
     tick.seconds = std::int8_t(item[kOtherSecondAt]);
     OnRealtimeQuote(block, quote, tick.minuteIndex, view, tick);
-    if (page_.arbitrageData) {
-        page_.arbitrageArrived = 0;
-        SaveToLocalStore(block);
-    }
     if (view)
         page_.Invalidate(view);
 }

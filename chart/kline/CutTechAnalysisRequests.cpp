@@ -278,11 +278,6 @@ std::uint8_t* TechPageRequests::GetRequestData(StockUserInfo** stock, std::uint8
             AppendRequest(BuildKLineRequest(overlay->GetCode(), serial, false), buffers, lengths);
         }
     }
-    for (AnalisysObjData* extra : {page_.arbitrageData.get(), page_.compareData.get()})
-        if (extra && lists) {
-            AppendRequest(BuildKLineRequest(extra->GetCode(), serial, false), buffers, lengths);
-            extra->SetRequested(1);
-        }
     if (type == 0 && lists) {
         std::vector<std::uint8_t> push;
         AppendRequest(BuildFormulaRequests(serial, &push), buffers, lengths);
@@ -301,9 +296,8 @@ void TechPageRequests::SendPageRequests(const CodeInfo& code, int mode, int seri
 {
     if (page_.passiveMode == 1 || sent_ == 1)
         return;
-    // The page's own bars asked anew (not older ones, not the compared instrument's): the next
-    // paint is a first one.
-    if (mode != 1 && !(page_.compareData && page_.compareData->GetCode() == code))
+    // The page's own bars asked anew (not older ones): the next paint is a first one.
+    if (mode != 1)
         page_.firstPaint = CCutTechAnalysis::FirstPaintFacts{};
     PaneHost* view = page_.GetView();
     CKtBaseMainFrame* manager = ProviderOf(view ? view->GetViewWnd() : nullptr);
@@ -399,8 +393,7 @@ bool CCutTechAnalysis::IsReplyForStock(const std::uint8_t* packet, int length, S
     if (!packet || length < kRequestCodeAt + 8)
         return false;
     const CodeInfo code = CodeInfo::fromBytes(packet + kRequestCodeAt);
-    return FindDataSet(code) != nullptr || (arbitrageData && arbitrageData->GetCode() == code) ||
-           (compareData && compareData->GetCode() == code);
+    return FindDataSet(code) != nullptr;
 }
 
 AnalisysObjData* CCutTechAnalysis::FindDataSet(const CodeInfo& code) const

@@ -110,12 +110,12 @@ TEST_F(TechKeys, TabTakesMaOutOfTheMainPaneAndAsksTheFrameForItAgainWithoutNewRa
     std::vector<std::unique_ptr<TechUnionItem>> set;
     set.push_back(std::make_unique<TechUnionItem>("KLINE", std::vector<std::string>{"MA"}));
     set.push_back(std::make_unique<TechUnionItem>("VOL", std::vector<std::string>{}));
-    ASSERT_EQ(page->ApplyIndicatorSet(0, &set), 1);
+    ASSERT_EQ(page->IndicatorSets().ApplyIndicatorSet(0, &set), 1);
     ASSERT_TRUE(MainPaneShows(*page, "MA"));
 
     EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);
     EXPECT_FALSE(MainPaneShows(*page, "MA"));
-    EXPECT_EQ(page->GetRatioMode(), 0);
+    EXPECT_EQ(page->PaneRatios().GetRatioMode(), 0);
     EXPECT_FALSE(frameWindow.Has(plat::registerMessage("Compile Drag Data"), 4098));
 
     EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);
@@ -125,8 +125,8 @@ TEST_F(TechKeys, TabTakesMaOutOfTheMainPaneAndAsksTheFrameForItAgainWithoutNewRa
             EXPECT_EQ(reinterpret_cast<formula::CExpression*>(g.l), formulas.at("MA").get());
         }
     }
-    EXPECT_EQ(std::vector<float>(page->GetSavedRatios(), page->GetSavedRatios() + 6),
-              std::vector<float>(page->GetPaneRatios(), page->GetPaneRatios() + 6));
+    EXPECT_EQ(std::vector<float>(page->PaneRatios().GetSavedRatios(), page->PaneRatios().GetSavedRatios() + 6),
+              std::vector<float>(page->PaneRatios().GetPaneRatios(), page->PaneRatios().GetPaneRatios() + 6));
 }
 
 TEST_F(TechKeys, TabTogglesTheAverageInTheStoredFirstSet)
@@ -137,7 +137,7 @@ TEST_F(TechKeys, TabTogglesTheAverageInTheStoredFirstSet)
     std::vector<std::unique_ptr<TechUnionItem>> set;
     set.push_back(std::make_unique<TechUnionItem>("KLINE", std::vector<std::string>{"MA"}));
     set.push_back(std::make_unique<TechUnionItem>("VOL", std::vector<std::string>{}));
-    ASSERT_EQ(page->ApplyIndicatorSet(0, &set), 1);
+    ASSERT_EQ(page->IndicatorSets().ApplyIndicatorSet(0, &set), 1);
     GetAppServices()->WriteProfileString(kSet, kSet, "KLINE,MA:1;VOL:1;");
 
     EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);

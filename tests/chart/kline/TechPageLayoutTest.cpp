@@ -35,7 +35,7 @@ protected:
                                                        6, 0, 0, nullptr);
         for (int k = int(page->GetPanes().size()); k < n; ++k)
             page->CreateFigure("KDJ", page->GetMainData(), 0, true, true, false, nullptr);
-        page->ResetPaneRatios();
+        page->PaneRatios().ResetPaneRatios();
         return page;
     }
     static int Height(CDragObjManager* pane)
@@ -91,9 +91,9 @@ TEST_F(TechLayout, RatiosDivideThePageAndTheOldSharesScaleIntoANewHeight)
     ASSERT_EQ(page->GetPanes().size(), 2u);
     const plat::Rect rect{0, 0, 800, 400};
     page->SetPageRect(&rect, &view, 0);
-    EXPECT_EQ(Height(page->GetPanes()[0].get()), int(400 * page->GetPaneRatios()[0]));
+    EXPECT_EQ(Height(page->GetPanes()[0].get()), int(400 * page->PaneRatios().GetPaneRatios()[0]));
     // Without ratios the shares stay: 0.7 of 400 is 280 of 400, and so 560 of 800.
-    page->ResetPaneRatios();
+    page->PaneRatios().ResetPaneRatios();
     const plat::Rect taller{0, 0, 800, 800};
     page->SetPageRect(&taller, &view, 0);
     EXPECT_EQ(Height(page->GetPanes()[0].get()), 2 * int(400 * 0.7f));

@@ -96,10 +96,10 @@ protected:
     }
     void HoldCtrl() { plat::test::injectKey(window, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL); }
     void ReleaseCtrl() { plat::test::injectKey(window, plat::WM_KEYUP, plat::VK_CONTROL, 0); }
-    static std::string SetText(const CCutTechAnalysis& page)
+    static std::string SetText(CCutTechAnalysis& page)
     {
         std::string text;
-        page.GetIndicatorSetText(&text);
+        page.IndicatorSets().GetIndicatorSetText(&text);
         return text;
     }
     static std::vector<std::unique_ptr<TechUnionItem>> Set(const std::vector<TechUnionItem>& records)
@@ -308,7 +308,7 @@ TEST_F(TechPanes, AnOrdinaryIndicatorReplacesTheSelectedSubChartAndOpensANewOneW
     Drop(*page, 0x1002, kDropFormula, F("CCI"));
     ReleaseCtrl();
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;KDJ;RSI;CCI;");
-    EXPECT_GE(page->GetIndicatorSetSaves(), 3);
+    EXPECT_GE(page->IndicatorSets().GetIndicatorSetSaves(), 3);
     const CDrawTechKLine* cci = page->FindFigureById(IdIn(*page, 4));
     EXPECT_EQ(cci->GetValueUnit(), page->GetPriceUnitOfPage());
     Drop(*page, 0x1002, kDropNewSubChart, F("VOL"));
@@ -458,14 +458,14 @@ TEST_F(TechPanes, IndicatorSetsAndTheirText)
     };
     for (const Case& c : cases) {
         auto set = Set(c.set);
-        EXPECT_EQ(page->ApplyIndicatorSet(0, &set), 1);
+        EXPECT_EQ(page->IndicatorSets().ApplyIndicatorSet(0, &set), 1);
         EXPECT_EQ(SetText(*page), c.text);
         EXPECT_EQ(page->GetMainFigure()->GetObjectId(), kMainKLineObjectId) << c.text;
         ExpectConsistent(*page);
     }
-    EXPECT_EQ(page->ApplyIndicatorSet(0, static_cast<std::vector<std::unique_ptr<TechUnionItem>>*>(nullptr)), 0);
+    EXPECT_EQ(page->IndicatorSets().ApplyIndicatorSet(0, static_cast<std::vector<std::unique_ptr<TechUnionItem>>*>(nullptr)), 0);
     auto net = Set({{"KLINE", {"MA", "净值"}}});
-    page->ApplyIndicatorSet(0, &net);
+    page->IndicatorSets().ApplyIndicatorSet(0, &net);
     ASSERT_NE(page->FindFigure(kTechFigureNetValue), nullptr);
     EXPECT_FALSE(page->FindFigure(kTechFigureNetValue)->IsVisible()) << "not a fund";
     EXPECT_EQ(page->FindFigure(-1), page->GetMainFigure());
@@ -474,12 +474,12 @@ TEST_F(TechPanes, IndicatorSetsAndTheirText)
     EXPECT_EQ(text, "xKLINE,MA,净值;");
 
     auto bare = Set({{"KLINE", {}}, {"VOL", {}}});
-    page->ApplyIndicatorSet(0, &bare);
+    page->IndicatorSets().ApplyIndicatorSet(0, &bare);
     const int splitters = page->GetSplitterCount();
-    page->ShowIndicatorsInMainPane({"MA", "", "VOL"});
+    page->IndicatorSets().ShowIndicatorsInMainPane({"MA", "", "VOL"});
     EXPECT_EQ(SetText(*page), "KLINE,MA;VOL;") << "the selected figure's indicator is not doubled";
     EXPECT_EQ(page->GetSplitterCount(), splitters) << "the main pane's figures bring no splitter";
-    page->ShowIndicatorsInMainPane({"KDJ"});
+    page->IndicatorSets().ShowIndicatorsInMainPane({"KDJ"});
     EXPECT_EQ(SetText(*page), "KLINE,MA;VOL;") << "only while the main pane holds one figure";
     ExpectConsistent(*page);
 }
@@ -492,12 +492,12 @@ TEST_F(TechPanes, TheSubChartCountNeedsAsManyFormulasAndTheZoomStepsAndRounding)
     StoreVariable(GetGlobalVariableMap(), "1KDJ", &a);
     StoreVariable(GetGlobalVariableMap(), "1RSI", &b);
     const std::string before = SetText(*page);
-    EXPECT_EQ(page->SetSubChartCount(3), 0);
+    EXPECT_EQ(page->IndicatorSets().SetSubChartCount(3), 0);
     EXPECT_EQ(SetText(*page), before);
-    EXPECT_EQ(page->SetSubChartCount(2), 1) << "unchanged";
-    EXPECT_EQ(page->SetSubChartCount(1), 0) << "only fewer";
+    EXPECT_EQ(page->IndicatorSets().SetSubChartCount(2), 1) << "unchanged";
+    EXPECT_EQ(page->IndicatorSets().SetSubChartCount(1), 0) << "only fewer";
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;");
-    EXPECT_EQ(page->SetSubChartCount(2), 1);
+    EXPECT_EQ(page->IndicatorSets().SetSubChartCount(2), 1);
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;KDJ;") << "the first formula of the list for the new pane";
 
     EXPECT_EQ(page->GetZoomStepCount(), 24);
@@ -514,25 +514,25 @@ TEST_F(TechPanes, TheSubChartCountNeedsAsManyFormulasAndTheZoomStepsAndRounding)
 TEST_F(TechPanes, ADoubleClickMaximisesASubChartAndASecondOneRestoresThePanesWithTheirRatios)
 {
     auto page = MakePage(Stock(0x1101, "600000"));
-    page->SetPaneRatio(0, 0.6f);
-    page->SetPaneRatio(1, 0.15f);
-    page->SetPaneRatio(2, 0.25f);
+    page->PaneRatios().SetPaneRatio(0, 0.6f);
+    page->PaneRatios().SetPaneRatio(1, 0.15f);
+    page->PaneRatios().SetPaneRatio(2, 0.25f);
     EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->GetMainFigure()), 0) << "not on the K-line";
     EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->FindFigureById(IdIn(*page, 2))), 1);
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;MACD;");
     EXPECT_TRUE(page->IsPaneMaximised());
     ASSERT_EQ(page->GetSavedPanes().size(), 3u);
-    EXPECT_EQ(page->GetSavedRatios()[0], 0.6f);
-    EXPECT_EQ(page->GetSavedRatios()[1], 0.15f);
+    EXPECT_EQ(page->PaneRatios().GetSavedRatios()[0], 0.6f);
+    EXPECT_EQ(page->PaneRatios().GetSavedRatios()[1], 0.15f);
     ExpectConsistent(*page);
 
     EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->FindFigureById(IdIn(*page, 1))), 1);
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;MACD;");
     EXPECT_FALSE(page->IsPaneMaximised());
     EXPECT_TRUE(page->GetSavedPanes().empty());
-    EXPECT_EQ(page->GetRatioMode(), 3);
-    EXPECT_EQ(page->GetPaneRatios()[0], 0.6f);
-    EXPECT_EQ(page->GetPaneRatios()[2], 0.25f);
+    EXPECT_EQ(page->PaneRatios().GetRatioMode(), 3);
+    EXPECT_EQ(page->PaneRatios().GetPaneRatios()[0], 0.6f);
+    EXPECT_EQ(page->PaneRatios().GetPaneRatios()[2], 0.25f);
     ExpectConsistent(*page);
 
     auto two = MakePage(Stock(0x1101, "600000"), 2);

@@ -65,8 +65,8 @@ TEST_F(TechPage, DefaultRatiosGiveTheMainPaneTwoPointEightOrThreeUnits)
 {
     auto two = MakePage(Stock(0x1101, "600000"), 2, 6);
     ASSERT_EQ(two->GetPanes().size(), 2u);
-    EXPECT_FLOAT_EQ(two->GetPaneRatios()[0], 0.7f);
-    EXPECT_FLOAT_EQ(two->GetPaneRatios()[1], 0.25f);
+    EXPECT_FLOAT_EQ(two->PaneRatios().GetPaneRatios()[0], 0.7f);
+    EXPECT_FLOAT_EQ(two->PaneRatios().GetPaneRatios()[1], 0.25f);
 
     std::vector<std::unique_ptr<TechUnionItem>> list;
     for (const char* name : {"KLINE", "VOL", "MACD", "KDJ"})
@@ -74,9 +74,9 @@ TEST_F(TechPage, DefaultRatiosGiveTheMainPaneTwoPointEightOrThreeUnits)
     CCutTechAnalysis four(plat::Rect{0, 0, 800, 600}, &view, Stock(0x1101, "600000"), 3, 6, 0, 0, &list);
     EXPECT_TRUE(list.empty());
     ASSERT_EQ(four.GetPanes().size(), 4u);
-    EXPECT_FLOAT_EQ(four.GetPaneRatios()[0], 0.5f);
+    EXPECT_FLOAT_EQ(four.PaneRatios().GetPaneRatios()[0], 0.5f);
     for (int i = 1; i < 4; ++i)
-        EXPECT_FLOAT_EQ(four.GetPaneRatios()[i], 1.0f / 6) << i;
+        EXPECT_FLOAT_EQ(four.PaneRatios().GetPaneRatios()[i], 1.0f / 6) << i;
 }
 
 TEST_F(TechPage, OpeningTheSameInstrumentAgainSendsNothing)

@@ -154,7 +154,7 @@ TEST_F(PageChartCommands, AMovingAverageGroupFromTheMenuReplacesTheAveragesAndIs
     page->SetCurrentPane(tech);
     const auto shown = [&] {
         std::string text;
-        tech->GetIndicatorSetText(&text);
+        tech->IndicatorSets().GetIndicatorSetText(&text);
         return text.substr(0, text.find(';'));
     };
     // The group items as the menu lists them, "*" after the marked one.
