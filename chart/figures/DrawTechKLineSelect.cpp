@@ -270,7 +270,7 @@ int CDrawTechKLine::DragScroll(std::uint32_t, int x0, int y0, int x1, int y1, st
         if (last == kNeverRequested || now - last > kHistoryIntervalMs) {
             last = now;
             if (page)
-                page->RequestMoreHistory();
+                page->Requests().RequestMoreHistory();
             return 0;
         }
     }

@@ -114,24 +114,24 @@ void CollectSwitchCodes(const formula::nodElement* node, int depth, std::vector<
 
 // ---- construction ----
 
-void CCutTechAnalysis::InitMembers()
+void TechPageSetup::InitMembers()
 {
-    m_dwDataWindowFlags = kTechPageStyle;
-    m_cVisible = 1;
-    m_nCrossBarIndex = -1;
-    SetHelpID(kTechHelpText);
-    priceDecimals = 2;
-    request = PeriodRecord{};
+    page_.m_dwDataWindowFlags = kTechPageStyle;
+    page_.m_cVisible = 1;
+    page_.m_nCrossBarIndex = -1;
+    page_.SetHelpID(kTechHelpText);
+    page_.priceDecimals = 2;
+    page_.request = PeriodRecord{};
 }
 
-CCutTechAnalysis::CCutTechAnalysis() { InitMembers(); }
+CCutTechAnalysis::CCutTechAnalysis() { setup.InitMembers(); }
 
 CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock, int mode,
                                    int period, int viewKind, int flag,
                                    std::vector<std::unique_ptr<TechUnionItem>>* indicators)
     : CCutPane(rect, view, nullptr)
 {
-    InitMembers();
+    setup.InitMembers();
     m_bConstructing = true;
     klineRatio = ProfileZoomRatio();
     periodName = "日线";
@@ -140,9 +140,9 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const
     layoutStyle = std::uint8_t(viewKind & 0xFF);
     this->period = period >= 1 && period <= 9 ? period : kTechDayPeriod;
     if (view)
-        BuildButtonBars(view);
+        setup.BuildButtonBars(view);
     if (indicators && !indicators->empty()) {
-        InitFromLayout(view, indicators);
+        setup.InitFromLayout(view, indicators);
         indicators->clear();
         indicatorSets.ApplyInitialIndicators(std::string());
         SetPeriod(this->period, stock, view, 0);
@@ -161,7 +161,7 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const
             if (CCutRBottom* pane = right->GetStockPane())
                 if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->FindChildById(kTechDistributionFigure)))
                     figure->SetKLineDataBlock(mainData);
-    CreateDefaultFigures(m_nFigureMode, view);
+    setup.CreateDefaultFigures(m_nFigureMode, view);
     UpdateFigureRatios(0);
     SetPeriod(this->period, stock, view, 0);
     SetDisplayMode(1);
@@ -189,7 +189,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
     FreeDataMarkLists(markPool);
 }
 
-void CCutTechAnalysis::BuildButtonBars(PaneHost* view)
+void TechPageSetup::BuildButtonBars(PaneHost* view)
 {
     std::vector<std::string> keys;
     const std::string advance = GetAdvanceFilePath();
@@ -197,73 +197,73 @@ void CCutTechAnalysis::BuildButtonBars(PaneHost* view)
         for (const std::string& key : keys) {
             std::string value;
             if (IniGetString(kTechTopButtonSection, key, value, advance) && !value.empty())
-                UpperButtons().AddLabelButton(value);
+                page_.UpperButtons().AddLabelButton(value);
         }
-    LowerButtons().AddBitmapButton(kTechZoomButton);
+    page_.LowerButtons().AddBitmapButton(kTechZoomButton);
     const bool embedded = view->IsViewActive();
     if (view->TestState(kTechViewStateSplit) || embedded) {
         if (view->IsSpecialState()) {
-            TakeSecondPicture(UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
+            TakeSecondPicture(page_.UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
         } else {
-            TakeSecondPicture(UpperButtons().AddLabelButton(kTechLeftButton), "Right.bmp");
-            UpperButtons().AddLabelButton(kTechMarginButton);
-            TakeSecondPicture(UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
-            TakeSecondPicture(UpperButtons().AddLabelButton(kTechRightButton), "Left.bmp");
+            TakeSecondPicture(page_.UpperButtons().AddLabelButton(kTechLeftButton), "Right.bmp");
+            page_.UpperButtons().AddLabelButton(kTechMarginButton);
+            TakeSecondPicture(page_.UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
+            TakeSecondPicture(page_.UpperButtons().AddLabelButton(kTechRightButton), "Left.bmp");
         }
     }
     if (!embedded) {
-        UpperButtons().AddLabelButton(kTechMarginButton);
-        TakeSecondPicture(UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
-        UpperButtons().AddLabelButton(kTechRightButtonPlain);
+        page_.UpperButtons().AddLabelButton(kTechMarginButton);
+        TakeSecondPicture(page_.UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
+        page_.UpperButtons().AddLabelButton(kTechRightButtonPlain);
     }
 }
 
-void CCutTechAnalysis::CreateDefaultFigures(int figures, PaneHost* view)
+void TechPageSetup::CreateDefaultFigures(int figures, PaneHost* view)
 {
-    const std::uint16_t category = mainData->GetCode().market & 0xF000;
-    klineFigure = CreateFigure("KLINE", mainData, kMainKLineObjectId, true, true, false, nullptr);
-    if (klineFigure)
-        mainData->SetFigure(klineFigure);
-    m_indicators.assign({"KLINE"});
-    if (passiveMode)
+    const std::uint16_t category = page_.mainData->GetCode().market & 0xF000;
+    page_.klineFigure = page_.CreateFigure("KLINE", page_.mainData, kMainKLineObjectId, true, true, false, nullptr);
+    if (page_.klineFigure)
+        page_.mainData->SetFigure(page_.klineFigure);
+    page_.m_indicators.assign({"KLINE"});
+    if (page_.passiveMode)
         return;
     if (figures >= 2 && category != kTechForex) {
-        CreateFigure("VOL", mainData, kTechFigureVolume, true, true, false, nullptr);
-        m_indicators.push_back("VOL");
+        page_.CreateFigure("VOL", page_.mainData, kTechFigureVolume, true, true, false, nullptr);
+        page_.m_indicators.push_back("VOL");
     }
     if (figures == 3) {
         const bool futures = category == kTechFutures;
-        secondFigure = CreateFigure(futures ? "OPI" : "MACD", mainData, futures ? 0 : kTechFigureSecond, true, true,
+        page_.secondFigure = page_.CreateFigure(futures ? "OPI" : "MACD", page_.mainData, futures ? 0 : kTechFigureSecond, true, true,
                                     false, nullptr);
-        m_indicators.push_back(futures ? "OPI" : "MACD");
+        page_.m_indicators.push_back(futures ? "OPI" : "MACD");
         if (category == kTechForex) {
-            CreateFigure("KDJ", mainData, 0, true, true, false, nullptr);
-            m_indicators.push_back("KDJ");
+            page_.CreateFigure("KDJ", page_.mainData, 0, true, true, false, nullptr);
+            page_.m_indicators.push_back("KDJ");
         }
     }
-    if (secondFigure)
-        secondFigure->SetIndicatorFlag(1);
-    const std::int32_t main = klineFigure ? klineFigure->GetObjectId() : -1;
-    if (CDrawTechKLine* ma = CreateFigure("MA", mainData, 0, true, true, false, nullptr)) {
+    if (page_.secondFigure)
+        page_.secondFigure->SetIndicatorFlag(1);
+    const std::int32_t main = page_.klineFigure ? page_.klineFigure->GetObjectId() : -1;
+    if (CDrawTechKLine* ma = page_.CreateFigure("MA", page_.mainData, 0, true, true, false, nullptr)) {
         ma->SetOverlaid(true);
-        paneEdits.MoveFigure(ma->GetObjectId(), main, false);
-        m_indicators.push_back("MA");
+        page_.paneEdits.MoveFigure(ma->GetObjectId(), main, false);
+        page_.m_indicators.push_back("MA");
     }
-    if (CDrawTechKLine* net = CreateFigure(kNetValueFigureName, mainData, kTechFigureNetValue, true, true, false, nullptr)) {
+    if (CDrawTechKLine* net = page_.CreateFigure(kNetValueFigureName, page_.mainData, kTechFigureNetValue, true, true, false, nullptr)) {
         net->Show(false, nullptr, false);
-        paneEdits.MoveFigure(net->GetObjectId(), main, false);
+        page_.paneEdits.MoveFigure(net->GetObjectId(), main, false);
     }
 }
 
-void CCutTechAnalysis::InitFromLayout(PaneHost* view, std::vector<std::unique_ptr<TechUnionItem>>* list)
+void TechPageSetup::InitFromLayout(PaneHost* view, std::vector<std::unique_ptr<TechUnionItem>>* list)
 {
-    passiveMode = 0;
-    reciprocalShown = 0;
-    AddStyle(kTechStyleFull);
+    page_.passiveMode = 0;
+    page_.reciprocalShown = 0;
+    page_.AddStyle(kTechStyleFull);
     const CodeInfo code;
-    dataSets.push_back(std::make_unique<AnalisysObjData>(this, 0, &code));
-    mainData = dataSets.front().get();
-    indicatorSets.ApplyIndicatorSet(0, list);
+    page_.dataSets.push_back(std::make_unique<AnalisysObjData>((&page_), 0, &code));
+    page_.mainData = page_.dataSets.front().get();
+    page_.indicatorSets.ApplyIndicatorSet(0, list);
 }
 
 void TechIndicatorSets::ApplyInitialIndicators(const std::string& text)
@@ -353,7 +353,7 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     figure->SetDataSource(&dataSource);
     figure->SetView(GetView());
     figure->SetParent(this);
-    figure->SetTechTitle(std::string(), PeriodTitleSuffix());
+    figure->SetTechTitle(std::string(), setup.PeriodTitleSuffix());
     if (name == "VOL")
         figure->SetValueUnit(volumeUnit, 0, false);
     else
@@ -380,9 +380,9 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     return figure;
 }
 
-void CCutTechAnalysis::RenumberStacks()
+void TechPageSetup::RenumberStacks()
 {
-    for (const auto& pane : panes)
+    for (const auto& pane : page_.panes)
         for (int i = 0; i < pane->GetObjCount(); ++i)
             if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)))
                 figure->SetOverlaid(i > 0);
@@ -496,7 +496,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
         figure->SetUserMin(formula::DoubleValue(0.0));
         figure->SetUserMax(formula::DoubleValue(0.0));
     }
-    ApplyFigureUnitsAndTitles();
+    setup.ApplyFigureUnitsAndTitles();
     for (CDrawTechKLine* figure : Figures())
         LoadExchangeMarks(&copy, figure);
     // The cursor's tags named a bar of the old series: another period or instrument has other
@@ -534,18 +534,18 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     return wanted;
 }
 
-std::string CCutTechAnalysis::PeriodTitleSuffix() const { return " <" + periodName + ">"; }
+std::string TechPageSetup::PeriodTitleSuffix() const { return " <" + page_.periodName + ">"; }
 
-void CCutTechAnalysis::ApplyFigureUnitsAndTitles()
+void TechPageSetup::ApplyFigureUnitsAndTitles()
 {
-    for (CDrawTechKLine* figure : Figures()) {
+    for (CDrawTechKLine* figure : page_.Figures()) {
         const CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         const bool volume = object && object->GetFormulaKey().strName.find("VOL") != std::string::npos;
         if (volume)
-            figure->SetValueUnit(volumeUnit, 0, false);
+            figure->SetValueUnit(page_.volumeUnit, 0, false);
         else
-            figure->SetValueUnit(priceUnit, priceDecimals, false);
-        // The main chart's title: the instrument's name and the period.
+            figure->SetValueUnit(page_.priceUnit, page_.priceDecimals, false);
+        // The main chart's title: the instrument's name and the page_.period.
         figure->SetTechTitle(std::string(), PeriodTitleSuffix());
     }
 }

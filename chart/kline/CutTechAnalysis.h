@@ -18,14 +18,18 @@
 #include "chart/intraday/IntervalStatRange.h"
 #include "chart/kline/DataWindowBar.h"
 #include "chart/kline/PeriodRecord.h"
+#include "chart/kline/TechAxisLabels.h"
 #include "chart/kline/TechBarRebuild.h"
 #include "chart/kline/TechHistorySearch.h"
 #include "chart/kline/TechIndicatorSets.h"
 #include "chart/kline/TechLineOptions.h"
+#include "chart/kline/TechMenuCommands.h"
 #include "chart/kline/TechPageFeed.h"
+#include "chart/kline/TechPageKeyActions.h"
 #include "chart/kline/TechPaneEdits.h"
 #include "chart/kline/TechPaneRatios.h"
 #include "chart/kline/TechPageOverlays.h"
+#include "chart/kline/TechPageSetup.h"
 #include "chart/kline/TechPageRequests.h"
 #include "chart/kline/TechPageSwitchState.h"
 #include "chart/kline/TechPageTexts.h"
@@ -115,12 +119,17 @@ struct TechPointInfo {
 int TechZoomStepCount(bool passive);
 
 class CCutTechAnalysis : public CCutPane {
+    friend class TechAxisLabels;
     friend class TechBarRebuild;
+    friend class TechHistorySearch;
     friend class TechIndicatorSets;
+    friend class TechMenuCommands;
+    friend class TechPageKeyActions;
     friend class TechPageFeed;
     friend class TechPageOverlays;
     friend class TechPaneEdits;
     friend class TechPageRequests;
+    friend class TechPageSetup;
     friend class TechPageTexts;
 
 public:
@@ -308,12 +317,8 @@ public:
     // The sum of the figures' answers to ScrollPastEnd.
     int ScrollFiguresPastEnd(int step, bool reset);
     void UpdateCostDistribution(AnalisysObjData* data, int barIndex);
-    // The period box under the second figure (100 x 20), as the clicks test it.
-    plat::Rect GetPeriodBoxRect() const;
-    // The time axis labels the last paint drew: each text's left and right edge.
-    const std::vector<std::pair<int, int>>& GetTimeAxisLabelSpans() const { return timeAxisLabelSpans; }
-    // The box's text: the period name and the arrow.
-    std::string GetPeriodBoxText() const { return periodName + " ▲"; }
+    // The time axis with the period box and the last close's label, as the last paint drew them.
+    TechAxisLabels& AxisLabels() { return axisLabels; }
     // The time and value texts the cross labels show.
     void SetCrossTexts(const std::string& time, const std::string& value)
     {
@@ -322,18 +327,12 @@ public:
     }
     const std::string& GetCrossTimeText() const { return tipInfo.extra1; }
     const std::string& GetCrossValueText() const { return tipInfo.extra2; }
-    // The last-price label's y (-1 when the close is outside the range) and text.
-    int GetLastPriceY() const { return m_nLastPriceY; }
-    const std::string& GetLastPriceText() const { return m_lastPriceText; }
 
     // --- zoom records from the figures ---
     // A record of key 0x400 (stretch, reset) or 0x401 (selection): every figure applies it and
     // the undo record is kept as a zoom step that Esc takes back; the level is the answer.
     int TakeZoomRecord(std::uint32_t key, const ZoomRecord& record, const ZoomRecord* undo);
     int GetPendingZoomSteps() const { return int(zoomSteps.size()); }
-    // Asks for more bars of the main instrument (a drag reached the left edge); false when no
-    // more history can come.
-    bool RequestMoreHistory();
 
     // --- interval statistics ---
     // The figure of the last right click (else the main figure) describes the interval: the
@@ -357,18 +356,10 @@ public:
     void SetCrossMode(int mode) override {}
     void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override;
     int ResetZoomRatio() override;
-    // The widest value range around the reference of pane 0's price-scale objects.
-    void CalcPercentRange();
-    std::uint32_t MainPainterHasState(std::uint32_t bits) const;
-    void ClearMainPaneUserRange();
     // The main chart's bar form command (28724-28728), 0 for none; whether 28750 has
     // something to delete.
     int GetChartForm() const override;
     bool HasIndications() const;
-    // An unknown command: the figures in pane order (none is the menu figure's), then it.
-    bool OfferToFigures(std::uint32_t id, std::intptr_t value);
-    void DeleteMenuFigure();
-    void AddSubChartFromMenu();
     // The grid and time-interval line switches written into every figure.
     void ApplyLineOptions();
     // The switches kept in the user settings: grid and time-interval lines, the jump to the newest bar.
@@ -389,8 +380,6 @@ public:
     // --- keys, the keyboard lookup, search by time, mouse routing and the drop target ---
     int OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, PaneHost* view) override;
     bool OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32_t b) override;
-    // The keyboard-lookup result on the page (plain Space, or the lookup window with 13, 13).
-    int ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHost* view);
     int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
     // The first shown figure under the point becomes current and fills the page's tip texts
     // for the bar (a negative one is taken from the point); the bar used, -1 over no figure.
@@ -404,10 +393,6 @@ public:
     // The text of the return item (a static text the caller only reads), null without items.
     void* OnPrepareMenu(plat::Menu* menu) override;
     int TrackPopupMenu(int flags, int x, int y) override;
-    // barsWanted of the request; 0 once the server delivered the whole history.
-    int GetMoreHistoryCount() const;
-    void RestoreCursorAtDate();
-    bool RestoreViewedDate();
     // Centres every figure on the packed date; asks for history until it is loaded.
     void SearchByTime(int date);
     // The search's date while it waits for history, whether more history can come, the found bar.
@@ -434,18 +419,10 @@ public:
     int ShowInfoMine(int unused, int x, int y, int unused2, int unused3) override;
     void GetCrossRect(plat::Rect* out) const override;
     int ResetCross() override;
-    // The point in the time-axis strip of the second figure.
-    bool IsInTimeAxisStrip(plat::Point point) const;
     // The last drop highlight drawn (empty when none).
     plat::Rect GetDropHighlight() const { return m_dropHighlight; }
 
 private:
-    void MoveCrossToBar(int index, PaneHost* view);
-    void RunPeriodKey(std::uint32_t a, std::uint32_t b, PaneHost* view, bool* declined);
-    void StepInstrument(int next, PaneHost* view, bool* found);
-    void ZoomByKey(int direction, PaneHost* view);
-    void AskMoreHistory();
-    void EndSearch(bool tell);
     bool IsInDataWindowArea(int x, int y) const;
     void ToggleCrossAt(int x, int y, PaneHost* view);
     // The figure's tip for the bar into the page's tip texts, with its mark tip when it has no
@@ -464,24 +441,11 @@ private:
     bool m_bCtrlReleased = false;
 
 private:
-    void InitMembers();
-    void BuildButtonBars(PaneHost* view);
-    void CreateDefaultFigures(int figures, PaneHost* view);
-    void InitFromLayout(PaneHost* view, std::vector<std::unique_ptr<TechUnionItem>>* list);
-    void RenumberStacks();
-    void ReadPeriodName();
-    // " <period>", the part of the main chart's title after the instrument's name.
-    std::string PeriodTitleSuffix() const;
-    // Every figure's value unit (volume or price) and its title for the instrument and period.
-    void ApplyFigureUnitsAndTitles();
     AnalisysObjData* FindDataSet(const CodeInfo& code) const;
     bool ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const;
     // The bar the titles name: the cross's or a search's, else the one under a pointer resting
     // on the chart, else the newest (last).
     int TitleBar(int last) const;
-    // A found date stays on the page through pushed quotes until the page shows the newest bar
-    // again: the jump to the newest bar would take the user's search back within a second.
-    bool HoldsFoundBars();
     // The bar under the pointer while it rests on the chart; -1 elsewhere.
     int RestingPointerBar() const;
     // Without the cross the titles follow the pointer over the chart, the newest bar elsewhere.
@@ -493,7 +457,7 @@ private:
     // Own members, in the order the page declares them.
     int period = 6;
     TechLineOptions lineOptions{[this] { ApplyLineOptions(); }};
-    TechHistorySearch search;
+    TechHistorySearch search{*this};
     TechPageTexts texts{*this};
     TechPageRequests requests{*this};
     TechPageFeed feed{*this};
@@ -501,6 +465,10 @@ private:
     TechPageOverlays overlays{*this};
     TechPaneEdits paneEdits{*this};
     TechIndicatorSets indicatorSets{*this};
+    TechAxisLabels axisLabels{*this};
+    TechPageKeyActions keyActions{*this};
+    TechMenuCommands menuCommands{*this};
+    TechPageSetup setup{*this};
     int volumeUnit = 1;
     int priceUnit = 1000;
     std::int16_t priceDecimals = 2;
@@ -546,7 +514,6 @@ private:
     CodeInfo pairCode;
     // Kept for the page's later parts (layout, cursor, mouse, options).
     std::vector<ZoomRecord> zoomSteps;
-    std::vector<std::pair<int, int>> timeAxisLabelSpans;
     int cursorDate = 0;
     plat::Point dragStart{0, 0};
     plat::Point dragEnd{0, 0};
@@ -565,15 +532,10 @@ private:
     std::vector<StockDay> m_noBars;
     int m_nExRightsAdjust = 0;
 
-    // What the layout and the zoom records keep.
-    int m_nLastPriceY = -1;
     IntervalStatRange m_intervalStat;
-    std::string m_lastPriceText;
     std::unique_ptr<CTechDayDataFigure> m_pDayDataFigure;
     // The separator between pane index and index + 1; null when there is none.
     CKtDrawObj* FindSeparator(int index) const;
-    void DrawTimeAxis(plat::Dc* dc);
-    void DrawLastPriceLabel(plat::Dc* dc);
 };
 
 // The period code of the day period.

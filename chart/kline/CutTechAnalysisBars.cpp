@@ -120,7 +120,7 @@ void TechPageFeed::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord
 {
     if (!block || quote.last == 0)
         return;
-    if (!page_.HoldsFoundBars())
+    if (!page_.search.HoldsFoundBars())
         page_.ShowNewestBar();
     const std::uint16_t category = block->GetCode().market & 0xF000;
     if (category != kForex && category != kForeign && block->m_nLastTotalVolume == 0 &&

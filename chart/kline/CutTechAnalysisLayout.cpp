@@ -217,12 +217,12 @@ CKtDrawObj* CCutTechAnalysis::FindSeparator(int index) const
     return nullptr;
 }
 
-plat::Rect CCutTechAnalysis::GetPeriodBoxRect() const
+plat::Rect TechAxisLabels::GetPeriodBoxRect() const
 {
-    if (!secondFigure)
+    if (!page_.secondFigure)
         return {};
-    const plat::Rect r = RectOf(secondFigure);
-    const CKtLinear* painter = secondFigure->GetLinear();
+    const plat::Rect r = RectOf(page_.secondFigure);
+    const CKtLinear* painter = page_.secondFigure->GetLinear();
     const bool left = painter && painter->TestState(kPainterAxisLeft);
     const int bottom = r.bottom - 2;
     if (left)
@@ -230,13 +230,15 @@ plat::Rect CCutTechAnalysis::GetPeriodBoxRect() const
     return {r.right - 1 - kPeriodBoxWidth, bottom - kPeriodBoxHeight, r.right - 1, bottom};
 }
 
+std::string TechAxisLabels::GetPeriodBoxText() const { return page_.periodName + " ▲"; }
+
 // ---- drawing ----
 
 void CCutTechAnalysis::Draw(plat::Dc* dc, const plat::Rect*)
 {
     if (!dc)
         return;
-    DrawTimeAxis(dc);
+    axisLabels.DrawTimeAxis(dc);
     PaneHost* view = GetView();
     if (klineFigure) {
         plat::Rect plot = klineFigure->GetLinear() ? klineFigure->GetLinear()->GetDrawRect() : RectOf(klineFigure);
@@ -250,7 +252,7 @@ void CCutTechAnalysis::Draw(plat::Dc* dc, const plat::Rect*)
             LowerButtons().DrawBitmapButtons(*dc, shifted);
         }
     }
-    DrawLastPriceLabel(dc);
+    axisLabels.DrawLastPriceLabel(dc);
     NoteFirstPaint();
 }
 
@@ -288,11 +290,11 @@ void CCutTechAnalysis::NoteFirstPaint()
         firstPaint = NewestFacts();
 }
 
-void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
+void TechAxisLabels::DrawTimeAxis(plat::Dc* dc)
 {
-    CDrawTechKLine* figure = secondFigure;
+    CDrawTechKLine* figure = page_.secondFigure;
     CKtLinear* painter = figure ? figure->GetLinear() : nullptr;
-    if (!figure || !painter || !klineFigure)
+    if (!figure || !painter || !page_.klineFigure)
         return;
     const plat::Rect fr = RectOf(figure);
     const plat::Rect margin = *painter->GetMarginRef();
@@ -302,27 +304,27 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
     const plat::Color text = painter->GetScaleTextColor().crColor;
     const plat::Color oldText = dc->setTextColor(text);
     // One label per step of bars at least, where it keeps clear of the last one.
-    const float barStep = std::max(klineFigure->GetBarStep(), 0.0001f);
+    const float barStep = std::max(page_.klineFigure->GetBarStep(), 0.0001f);
     const int labelWidth = dc->getTextExtent("12345").cx;
     const int step = std::max(int(labelWidth / barStep), 1);
-    const int end = klineFigure->GetEndIndex();
+    const int end = page_.klineFigure->GetEndIndex();
     const bool axisLeft = painter->TestState(kPainterAxisLeft);
     const plat::Rect periodBox = axisLeft ? plat::Rect{fr.left, stripTop, fr.left + kPeriodBoxWidth, fr.bottom}
                                           : plat::Rect{fr.right - kPeriodBoxWidth, stripTop, fr.right, fr.bottom};
-    // The period box is drawn over the strip afterwards: a label under it would show cut, so
+    // The page_.period box is drawn over the strip afterwards: a label under it would show cut, so
     // the labels keep clear of it.
-    const int leftLimit = !passiveMode && axisLeft ? periodBox.right : fr.left;
-    const int rightLimit = !passiveMode && !axisLeft ? std::min<int>(fr.right - margin.right, periodBox.left)
+    const int leftLimit = !page_.passiveMode && axisLeft ? periodBox.right : fr.left;
+    const int rightLimit = !page_.passiveMode && !axisLeft ? std::min<int>(fr.right - margin.right, periodBox.left)
                                                      : fr.right - margin.right;
     int lastTextRight = -1;
-    timeAxisLabelSpans.clear();
+    labelSpans_.clear();
     bool first = true;
     std::string label;
-    for (int i = klineFigure->GetStartIndex(); i >= 0 && i < end;) {
-        const int found = texts.FindTimeAxisLabel(i, &label);
+    for (int i = page_.klineFigure->GetStartIndex(); i >= 0 && i < end;) {
+        const int found = page_.texts.FindTimeAxisLabel(i, &label);
         if (found < 0 || found >= end)
             break;
-        const int x = klineFigure->GetBarXAbs(found);
+        const int x = page_.klineFigure->GetBarXAbs(found);
         if (x < 0)
             break;
         const plat::Size size = dc->getTextExtent(label);
@@ -338,12 +340,12 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
             dc->lineTo(x, stripTop + kTickLength);
             dc->textOut(x + 2, stripTop, label);
             lastTextRight = x + 2 + size.cx;
-            timeAxisLabelSpans.emplace_back(x + 2, lastTextRight);
+            labelSpans_.emplace_back(x + 2, lastTextRight);
             first = false;
         }
         i = std::max(found, i) + step;
     }
-    if (!passiveMode) {
+    if (!page_.passiveMode) {
         dc->fillSolidRect(periodBox, painter->GetBackColor().crColor);
         plat::Rect inner = periodBox;
         dc->drawText(GetPeriodBoxText(), inner, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
@@ -354,28 +356,28 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
     dc->setBkMode(oldMode);
 }
 
-void CCutTechAnalysis::DrawLastPriceLabel(plat::Dc* dc)
+void TechAxisLabels::DrawLastPriceLabel(plat::Dc* dc)
 {
-    if (!klineFigure || !mainData || mainData->GetCount() == 0)
+    if (!page_.klineFigure || !page_.mainData || page_.mainData->GetCount() == 0)
         return;
-    CKtLinear* painter = klineFigure->GetLinear();
+    CKtLinear* painter = page_.klineFigure->GetLinear();
     if (!painter)
         return;
-    const StockDay& last = mainData->Bars().back();
+    const StockDay& last = page_.mainData->Bars().back();
     const int height = painter->ValueToY(double(last.close));
     if (height == -1) {
-        m_nLastPriceY = -1;
+        lastPriceY_ = -1;
         return;
     }
     const int y = painter->GetDrawRect().bottom - height;
     std::string text;
-    const CodeInfo code = mainData->GetCode();
+    const CodeInfo code = page_.mainData->GetCode();
     // Against itself: the neutral marker, not a "+" drawn before every positive close.
-    FormatLongValue(last.close, last.close, GetBourseUnitOfCode(&code), std::int16_t(GetPricePrecision(code)), text, 0);
-    RepaintFromMemDC(m_rcValueLabel);
-    m_nLastPriceY = y;
-    m_lastPriceText = text;
-    DrawAxisLabel(dc, {0, y}, text, 3);
+    FormatLongValue(last.close, last.close, GetBourseUnitOfCode(&code), std::int16_t(CCutBase::GetPricePrecision(code)), text, 0);
+    page_.RepaintFromMemDC(page_.m_rcValueLabel);
+    lastPriceY_ = y;
+    lastPriceText_ = text;
+    page_.DrawAxisLabel(dc, {0, y}, text, 3);
 }
 
 void CCutTechAnalysis::DrawCrossLayer(plat::Dc* dc, int)

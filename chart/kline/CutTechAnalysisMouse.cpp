@@ -96,13 +96,13 @@ bool CCutTechAnalysis::IsInDataWindowArea(int x, int y) const
     return IsPointInDataWindow(x, y);
 }
 
-bool CCutTechAnalysis::IsInTimeAxisStrip(plat::Point point) const
+bool TechAxisLabels::IsInTimeAxisStrip(plat::Point point) const
 {
-    CKtLinear* painter = secondFigure ? secondFigure->GetLinear() : nullptr;
+    CKtLinear* painter = page_.secondFigure ? page_.secondFigure->GetLinear() : nullptr;
     if (!painter)
         return false;
-    plat::Rect strip = TmRectOf(secondFigure);
-    const plat::Rect margins = FigureMargins(secondFigure);
+    plat::Rect strip = TmRectOf(page_.secondFigure);
+    const plat::Rect margins = CCutTechAnalysis::FigureMargins(page_.secondFigure);
     strip.top = strip.bottom - margins.bottom + 1;
     if (TmOption(kOptionLabelsRight))
         strip.right -= margins.right;
@@ -281,7 +281,7 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* 
     dragEnd = {x, y};
     if (view && view->IsViewKind(kTmViewKindAxis))
         SyncYZoom(1);
-    ClearMainPaneUserRange();
+    menuCommands.ClearMainPaneUserRange();
     // The page's own move (a key put the cross on a bar) has no pointer for the base to test
     // against the data window and the cross area: that test took the bar's point for a pointer
     // outside and left the cross without lines and tags.
@@ -368,7 +368,7 @@ bool CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost
         if (figure != menuFigure)
             figure->DropDrawObjIfOutside(x, y);
     }
-    const std::uint8_t second = IsInTimeAxisStrip({x, y}) ? kTmHitTimeAxis : kTmHitPlain;
+    const std::uint8_t second = axisLabels.IsInTimeAxisStrip({x, y}) ? kTmHitTimeAxis : kTmHitPlain;
     if (state != 0 || !menuFigure)
         return result;
     if (result && !(view && view->TestFigureStyle(int(kTmPanState))))
@@ -426,7 +426,7 @@ bool CCutTechAnalysis::OnSetCursor(plat::Window* window, std::uint32_t hit, std:
     plat::Point point = window->screenToClient(plat::getCursorPos());
     if (view)
         view->DPtoLPPoint(&point);
-    return IsInTimeAxisStrip(point);
+    return axisLabels.IsInTimeAxisStrip(point);
 }
 
 int CCutTechAnalysis::OnToolCursor(int view, int mode, int value)

@@ -254,7 +254,7 @@ void TechPaneEdits::ReapplyFlip()
 
 void TechPaneEdits::RenumberAndRaise()
 {
-    page_.RenumberStacks();
+    page_.setup.RenumberStacks();
     for (const auto& pane : page_.panes)
         pane->RaiseBaseFigures();
 }

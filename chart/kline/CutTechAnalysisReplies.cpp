@@ -232,7 +232,7 @@ void TechPageFeed::OnKLineReply(const std::uint8_t* p, int length, const CommEve
             page_.request.startOffset = I32(p + (timed ? 24 : 20));
     }
     if (page_.request.barsWanted < count) {
-        page_.ReadPeriodName();
+        page_.setup.ReadPeriodName();
         page_.request.barsWanted = std::uint16_t(std::min(count, 0xFFFF));
     }
     const bool firstFill = block->GetRawCount() == 0;
@@ -266,7 +266,7 @@ void TechPageFeed::OnKLineReply(const std::uint8_t* p, int length, const CommEve
         else if (count > 0)
             UpdateLastBarTime(nullptr, block);
     }
-    page_.RestoreViewedDate();
+    page_.search.RestoreViewedDate();
     if (page_.search.IsSearchPending()) {
         page_.SearchByTime(page_.search.GetSearchDate());
         return;

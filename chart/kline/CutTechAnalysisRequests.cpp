@@ -60,23 +60,23 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
 
 // ---- periods ----
 
-void CCutTechAnalysis::ReadPeriodName()
+void TechPageSetup::ReadPeriodName()
 {
     std::int16_t multiple = 1;
     std::uint16_t unit = 0;
     std::string name;
-    if (period == kPeriodMulti) {
+    if (page_.period == kPeriodMulti) {
         int type = 0;
-        GetMultiPeriodInfo(period, &multiple, &unit, &name, &type);
-        multiPeriodType = type;
-    } else if (!GetPeriodInfo(period, &multiple, &unit, &name)) {
+        GetMultiPeriodInfo(page_.period, &multiple, &unit, &name, &type);
+        page_.multiPeriodType = type;
+    } else if (!GetPeriodInfo(page_.period, &multiple, &unit, &name)) {
         name = "日线";
         multiple = 0;
         unit = 0;
     }
-    periodName = name.empty() ? "日线" : name;
-    request.multiplier = std::uint16_t(multiple);
-    request.unitCode = unit;
+    page_.periodName = name.empty() ? "日线" : name;
+    page_.request.multiplier = std::uint16_t(multiple);
+    page_.request.unitCode = unit;
 }
 
 int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, PaneHost* view, int first)
@@ -94,9 +94,9 @@ int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, PaneHost* 
             own->SetPeriod(code);
         volumeUnit = 1;
         multiPeriodType = 0;
-        ReadPeriodName();
+        setup.ReadPeriodName();
     }
-    ApplyFigureUnitsAndTitles();
+    setup.ApplyFigureUnitsAndTitles();
     const StockUserInfo* target = stock ? stock : GetStock();
     if (!target)
         return 0;

@@ -25,36 +25,36 @@ CDrawTechKLine* FirstPaneFigure(const CCutTechAnalysis& page)
 
 } // namespace
 
-bool CCutTechAnalysis::RestoreViewedDate()
+bool TechHistorySearch::RestoreViewedDate()
 {
-    if (m_pStock)
-        pairCode = m_pStock->key;
-    if (lineOptions.IsJumpToNewest() || sameAsPair == 0)
+    if (page_.m_pStock)
+        page_.pairCode = page_.m_pStock->key;
+    if (page_.lineOptions.IsJumpToNewest() || page_.sameAsPair == 0)
         return false;
-    CDrawTechKLine* first = FirstPaneFigure(*this);
+    CDrawTechKLine* first = FirstPaneFigure(*(&page_));
     if (!first)
         return false;
-    if (search.GetExtendHistory())
-        first->SetCentreDate(std::uint32_t(search.GetExtendHistory()));
+    if (GetExtendHistory())
+        first->SetCentreDate(std::uint32_t(GetExtendHistory()));
     const int index = first->FindRememberedDate();
     if (index == -1) {
-        search.SetExtendHistory(int(first->GetCentreDate()));
-        request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
-        requests.SetRequestSent(0);
-        if (mainData)
-            requests.SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
-        if (!search.HasMoreHistory())
-            search.SetExtendHistory(0);
+        SetExtendHistory(int(first->GetCentreDate()));
+        page_.request.barsWanted = std::uint16_t(std::clamp(page_.requests.GetMoreHistoryCount(), 0, 0xFFFF));
+        page_.requests.SetRequestSent(0);
+        if (page_.mainData)
+            page_.requests.SendPageRequests(page_.mainData->GetCode(), 1, NextRequestSerial(1));
+        if (!HasMoreHistory())
+            SetExtendHistory(0);
         return false;
     }
     if (index < 0)
         return false;
-    PaneHost* view = GetView();
-    for (CDrawTechKLine* figure : Figures()) {
+    PaneHost* view = page_.GetView();
+    for (CDrawTechKLine* figure : page_.Figures()) {
         figure->SetPendingCentre(index);
         figure->SetStartIndex(view, figure->TakePendingCentre(), true);
     }
-    search.SetExtendHistory(0);
+    SetExtendHistory(0);
     return true;
 }
 
@@ -67,17 +67,17 @@ void CCutTechAnalysis::SearchByTime(int date)
     CDrawTechKLine* first = FirstPaneFigure(*this);
     const int index = first ? first->FindBarNearDate(std::uint32_t(date)) : -2;
     if (index == -1) {
-        request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
+        request.barsWanted = std::uint16_t(std::clamp(requests.GetMoreHistoryCount(), 0, 0xFFFF));
         requests.SetRequestSent(0);
         if (mainData)
             requests.SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
         // Still pending: the reply runs the search again.
         if (!search.HasMoreHistory())
-            EndSearch(true);
+            search.EndSearch(true);
         return;
     }
     if (index < 0) {
-        EndSearch(true);
+        search.EndSearch(true);
         return;
     }
     PaneHost* view = GetView();
@@ -95,7 +95,7 @@ void CCutTechAnalysis::SearchByTime(int date)
     const bool cross = Option(kOptionCrossActive) && m_nCrossMode != 0;
     m_nCrossBarIndex = start;
     search.SetFound(start, -1);
-    EndSearch(false);
+    search.EndSearch(false);
     barRebuild.UpdateFigures(mainData, view, false, -1, nullptr);
     search.SetHoldFound(!ShowsLastBar(first, mainData));
     search.SetFoundTitleBar(cross ? index : std::max(first->GetEndIndex() - 1, index));
@@ -103,19 +103,19 @@ void CCutTechAnalysis::SearchByTime(int date)
         figure->SetCursorIndex(search.FoundTitleBar(), view, nullptr);
 }
 
-bool CCutTechAnalysis::HoldsFoundBars()
+bool TechHistorySearch::HoldsFoundBars()
 {
-    CDrawTechKLine* first = FirstPaneFigure(*this);
-    if (search.HoldsFound() && (!first || !mainData || ShowsLastBar(first, mainData)))
-        search.SetHoldFound(false);
-    return search.HoldsFound();
+    CDrawTechKLine* first = FirstPaneFigure(*(&page_));
+    if (HoldsFound() && (!first || !page_.mainData || page_.ShowsLastBar(first, page_.mainData)))
+        SetHoldFound(false);
+    return HoldsFound();
 }
 
-void CCutTechAnalysis::EndSearch(bool tell)
+void TechHistorySearch::EndSearch(bool tell)
 {
-    search.End();
+    End();
     if (!tell)
         return;
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     plat::messageBox(view ? view->GetViewWnd() : nullptr, kSearchOutOfRange, "", plat::MB_OK);
 }

@@ -1,13 +1,29 @@
 // The search by time on a K-line page and the older history it waits for: the date asked while
 // the search waits for bars, whether the server has more history, the date a reload extends its
-// history to, the repeats of one request size that end a search, and the bar a found date gives
-// the titles while the page stays where the search put it.
+// history to, the repeats of one request size that end a search, the bar a found date gives the
+// titles while the page stays where the search put it, and the viewed date and cursor date taken
+// back after a reload.
 #pragma once
 
 #include <cstdint>
 
+class CCutTechAnalysis;
+
 class TechHistorySearch {
 public:
+    explicit TechHistorySearch(CCutTechAnalysis& page) : page_(page) {}
+
+    // The date viewed before a reload centred again, asking for history until it is loaded;
+    // false while it waits or when the page jumps to its newest bar.
+    bool RestoreViewedDate();
+    // The cross cursor back on the date it stood on before the period changed.
+    void RestoreCursorAtDate();
+    // A found date stays on the page through pushed quotes until the page shows the newest bar
+    // again: the jump to the newest bar would take the user's search back within a second.
+    bool HoldsFoundBars();
+    // The search ended; told: the date lies outside the bars.
+    void EndSearch(bool tell);
+
     // A search waits for the date until End.
     void Begin(int date)
     {
@@ -51,6 +67,7 @@ public:
     void SetHoldFound(bool hold) { holdFound_ = hold; }
 
 private:
+    CCutTechAnalysis& page_;
     int pending_ = 0;
     int date_ = 0;
     std::uint16_t lastWanted_ = 0;

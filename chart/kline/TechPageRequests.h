@@ -28,6 +28,12 @@ public:
     bool NeedsFuturesPush(std::uint16_t market) const;
     // The referenced codes of the figures' formulas as 16-byte entries {0, code, count}.
     int GetFormulaCodes(std::vector<std::uint8_t>* list);
+    // barsWanted of the request; 0 once the server delivered the whole history.
+    int GetMoreHistoryCount() const;
+    void AskMoreHistory();
+    // Asks for more bars of the main instrument (a drag reached the left edge); false when no
+    // more history can come.
+    bool RequestMoreHistory();
     int GetRequestSent() const { return sent_; }
     void SetRequestSent(int sent) { sent_ = sent; }
 
