@@ -75,10 +75,10 @@ void notifyPageLinkedTab(CViewCutPage* page)
 void resetPageTechAnalysis(CCutTechAnalysis* chart, bool markRefresh)
 {
     if (!chart) return;
-    chart->RestoreSavedLayout();
+    chart->PageSwitch().RestoreSavedLayout();
     LoadDefaultIndicatorSet(chart);
-    chart->RequestRedraw();
-    if (markRefresh) chart->SetRefreshMark(1);
+    chart->PageSwitch().RequestRedraw();
+    if (markRefresh) chart->PageSwitch().SetRefreshMark(1);
 }
 
 } // namespace

@@ -603,12 +603,12 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
 static void DescribePeriodBox(std::string& out, CViewCutPage* view, CKtBase* page)
 {
     auto* tech = dynamic_cast<CCutTechAnalysis*>(page);
-    plat::Rect box = tech ? tech->GetPeriodBoxRect() : plat::Rect{};
+    plat::Rect box = tech ? tech->AxisLabels().GetPeriodBoxRect() : plat::Rect{};
     std::string text;
     if (view && !box.isEmpty()) {
         view->LPtoDPRect(&box);
         const plat::Point at = view->clientToScreen(plat::Point{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
-        text = tech->GetPeriodBoxText() + '|' + std::to_string(at.x) + ',' + std::to_string(at.y);
+        text = tech->AxisLabels().GetPeriodBoxText() + '|' + std::to_string(at.x) + ',' + std::to_string(at.y);
     }
     AddStateLine(out, "periodbox", text);
 }
@@ -658,7 +658,7 @@ static void DescribeLastVolumes(std::string& out, CKtBase* page)
     }
     AddStateLine(out, "kvol", text);
     // The last close's label on the price scale, as last drawn.
-    AddStateLine(out, "klast", tech ? tech->GetLastPriceText() : std::string());
+    AddStateLine(out, "klast", tech ? tech->AxisLabels().GetLastPriceText() : std::string());
 }
 
 // The ex-rights marks under the K-line page's bars as drawn: "date|x,y" of each mark's middle on

@@ -70,7 +70,7 @@ std::string DescribePanes(CCutTechAnalysis* tech)
             CDrawTechKLine* figure = tech->FindFigureById(id);
             if (!figure) continue;
             if (!names.empty()) names += ',';
-            const std::string name = CCutTechAnalysis::IndicatorNameOf(figure);
+            const std::string name = IndicatorNameOf(figure);
             names += name.empty() ? std::string("-") : name;
         }
         text += names;

@@ -131,7 +131,7 @@ struct LongPage {
         if (expression->Compile(text) != 0)
             std::fprintf(stderr, "%s does not compile\n", name.c_str());
     }
-    void Store() { page->StoreBars(page->GetMainData(), bars.data(), kBars, &view, -1, 1); }
+    void Store() { page->Feed().StoreBars(page->GetMainData(), bars.data(), kBars, &view, -1, 1); }
     void Paint()
     {
         plat::Dc dc(target);

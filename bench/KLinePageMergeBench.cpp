@@ -72,7 +72,7 @@ struct MergePage {
             bar.volume = 100000;
         }
         std::sort(bars.begin(), bars.end(), [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
-        page->StoreBars(page->GetMainData(), bars.data(), kBars, &view, -1, 1);
+        page->Feed().StoreBars(page->GetMainData(), bars.data(), kBars, &view, -1, 1);
         quote.open = quote.high = quote.low = quote.last = 10000;
         quote.lot = 100;
         Push();
@@ -89,7 +89,7 @@ struct MergePage {
         quote.totalAmount += 1.0e6f;
         quote.last = 10000 + quote.totalVolume % 7;
         quote.high = std::max(quote.high, quote.last);
-        page->OnRealtimeQuote(page->GetMainData(), quote, 0, &view, tick);
+        page->Feed().OnRealtimeQuote(page->GetMainData(), quote, 0, &view, tick);
     }
     CKtControlApp app;
     CKtBaseMainFrame frame;

@@ -219,7 +219,7 @@ void AnalisysObjData::CopyFrom(const AnalisysObjData* source)
     const std::vector<StockDay> bars = source->m_bars;
     FreeBars();
     SetBars(bars.data(), int(bars.size()));
-    m_pPage->RequestRedraw();
+    m_pPage->PageSwitch().RequestRedraw();
 }
 
 void AnalisysObjData::InvertPrices(int unit)

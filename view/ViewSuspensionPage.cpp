@@ -330,7 +330,7 @@ void ReloadMultiChartTechPanes()
         auto* tech = dynamic_cast<CCutTechAnalysis*>(pane->GetSubFigure());
         if (!tech) continue;
         // The refresh mark is the chart's forced reload: its own instrument again loads anew.
-        tech->SetRefreshMark(1);
+        tech->PageSwitch().SetRefreshMark(1);
         tech->ChangeStock(tech->GetStock());
     }
 }

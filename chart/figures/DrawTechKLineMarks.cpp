@@ -275,7 +275,7 @@ void CDrawTechKLine::DrawDottedLines(plat::Dc* dc, bool labels)
     int lastX = 0;
     for (int i = m_nStartIndex; i < end; i += step) {
         std::string label;
-        i = labels ? page->FindTimeAxisLabel(i, &label) : page->FindTimeLineBar(i);
+        i = labels ? page->Texts().FindTimeAxisLabel(i, &label) : page->Texts().FindTimeLineBar(i);
         if (i < 0 || i >= end)
             break;
         const int x = GetBarXAbs(i);

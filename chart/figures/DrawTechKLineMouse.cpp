@@ -324,9 +324,9 @@ int CDrawTechKLine::HandleFrameClick(std::uint32_t flags, int x, int y, std::uin
                 *hit = 14;
             if (IsPageMode1())
                 return 1;
-            const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
+            CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
             int menu = 0;
-            if (page && page->GetPeriodBoxRect().contains(p))
+            if (page && page->AxisLabels().GetPeriodBoxRect().contains(p))
                 menu = kPeriodMenu;
             else if (flags == 2)
                 menu = m_pView->IsViewKind(kViewKindTrend) ? int(kIdrKLineTrendAxisMenu) : int(kIdrKLineAxisMenu);
@@ -377,7 +377,7 @@ void CDrawTechKLine::DeleteFromPageLater()
     const std::int32_t id = GetObjectId();
     plat::App::postTask([alive, page, id] {
         if (!alive.expired())
-            page->DeleteFigure(id, 0);
+            page->PaneEdits().DeleteFigure(id, 0);
     });
 }
 

@@ -262,8 +262,6 @@ std::vector<CDragObjManager*> CDrawTechKLine::PanesHoldingThis() const
 int CDrawTechKLine::DragScroll(std::uint32_t, int x0, int y0, int x1, int y1, std::uint8_t hit)
 {
     CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
-    if (page)
-        page->RememberDragStart(m_nStartIndex);
     if (m_pBars && m_nStartIndex >= 0 && m_nStartIndex < m_nDataCount)
         SetGotoDate(m_pBars[m_nStartIndex].date, 0);
     if (m_nStartIndex < kHistoryEdge) {
@@ -272,7 +270,7 @@ int CDrawTechKLine::DragScroll(std::uint32_t, int x0, int y0, int x1, int y1, st
         if (last == kNeverRequested || now - last > kHistoryIntervalMs) {
             last = now;
             if (page)
-                page->RequestMoreHistory();
+                page->Requests().RequestMoreHistory();
             return 0;
         }
     }

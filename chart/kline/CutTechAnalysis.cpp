@@ -65,6 +65,7 @@ constexpr std::uint32_t kTechPageStyle = kDataWindowDocked;
 constexpr int kTechDefaultZoom = 10;
 constexpr int kTechFigureZoomNoApp = 4;
 constexpr std::uint32_t kPainterNormalCoords = 0x2000000;
+constexpr int kNotifyRedraw = -3;
 constexpr std::uint32_t kPainterRemoved = 0x40000;
 constexpr std::uint32_t kPainterAdded = 0x20100;
 constexpr std::uint16_t kTechForex = 0x8000;
@@ -113,37 +114,37 @@ void CollectSwitchCodes(const formula::nodElement* node, int depth, std::vector<
 
 // ---- construction ----
 
-void CCutTechAnalysis::InitMembers()
+void TechPageSetup::InitMembers()
 {
-    m_dwDataWindowFlags = kTechPageStyle;
-    m_cVisible = 1;
-    m_nCrossBarIndex = -1;
-    SetHelpID(kTechHelpText);
-    priceDecimals = 2;
-    request = PeriodRecord{};
+    page_.m_dwDataWindowFlags = kTechPageStyle;
+    page_.m_cVisible = 1;
+    page_.m_nCrossBarIndex = -1;
+    page_.SetHelpID(kTechHelpText);
+    page_.priceDecimals = 2;
+    page_.request = PeriodRecord{};
 }
 
-CCutTechAnalysis::CCutTechAnalysis() { InitMembers(); }
+CCutTechAnalysis::CCutTechAnalysis() { setup.InitMembers(); }
 
 CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock, int mode,
                                    int period, int viewKind, int flag,
                                    std::vector<std::unique_ptr<TechUnionItem>>* indicators)
     : CCutPane(rect, view, nullptr)
 {
-    InitMembers();
+    setup.InitMembers();
     m_bConstructing = true;
     klineRatio = ProfileZoomRatio();
     periodName = "日线";
     m_nFigureMode = mode >= 1 && mode <= 3 ? mode : 3;
     m_nFlagByte = flag & 0xFF;
     layoutStyle = std::uint8_t(viewKind & 0xFF);
-    this->period = period >= 1 && period <= 9 ? period : kDayPeriod;
+    this->period = period >= 1 && period <= 9 ? period : kTechDayPeriod;
     if (view)
-        BuildButtonBars(view);
+        setup.BuildButtonBars(view);
     if (indicators && !indicators->empty()) {
-        InitFromLayout(view, indicators);
+        setup.InitFromLayout(view, indicators);
         indicators->clear();
-        ApplyInitialIndicators(std::string());
+        indicatorSets.ApplyInitialIndicators(std::string());
         SetPeriod(this->period, stock, view, 0);
         m_bConstructing = false;
         return;
@@ -160,7 +161,7 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const
             if (CCutRBottom* pane = right->GetStockPane())
                 if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->FindChildById(kTechDistributionFigure)))
                     figure->SetKLineDataBlock(mainData);
-    CreateDefaultFigures(m_nFigureMode, view);
+    setup.CreateDefaultFigures(m_nFigureMode, view);
     UpdateFigureRatios(0);
     SetPeriod(this->period, stock, view, 0);
     SetDisplayMode(1);
@@ -174,7 +175,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
         window->send(plat::registerMessage(kMsgCompileData), 0, 0);
     // The store keeps every data set's bars under the page's period record.
     for (const auto& data : dataSets)
-        SaveToLocalStore(data.get());
+        feed.SaveToLocalStore(data.get());
     // The view may outlive the page (another page takes its place): nothing of it stays listed.
     PaneHost* view = GetView();
     if (view) {
@@ -188,7 +189,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
     FreeDataMarkLists(markPool);
 }
 
-void CCutTechAnalysis::BuildButtonBars(PaneHost* view)
+void TechPageSetup::BuildButtonBars(PaneHost* view)
 {
     std::vector<std::string> keys;
     const std::string advance = GetAdvanceFilePath();
@@ -196,84 +197,84 @@ void CCutTechAnalysis::BuildButtonBars(PaneHost* view)
         for (const std::string& key : keys) {
             std::string value;
             if (IniGetString(kTechTopButtonSection, key, value, advance) && !value.empty())
-                UpperButtons().AddLabelButton(value);
+                page_.UpperButtons().AddLabelButton(value);
         }
-    LowerButtons().AddBitmapButton(kTechZoomButton);
+    page_.LowerButtons().AddBitmapButton(kTechZoomButton);
     const bool embedded = view->IsViewActive();
     if (view->TestState(kTechViewStateSplit) || embedded) {
         if (view->IsSpecialState()) {
-            TakeSecondPicture(UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
+            TakeSecondPicture(page_.UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
         } else {
-            TakeSecondPicture(UpperButtons().AddLabelButton(kTechLeftButton), "Right.bmp");
-            UpperButtons().AddLabelButton(kTechMarginButton);
-            TakeSecondPicture(UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
-            TakeSecondPicture(UpperButtons().AddLabelButton(kTechRightButton), "Left.bmp");
+            TakeSecondPicture(page_.UpperButtons().AddLabelButton(kTechLeftButton), "Right.bmp");
+            page_.UpperButtons().AddLabelButton(kTechMarginButton);
+            TakeSecondPicture(page_.UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
+            TakeSecondPicture(page_.UpperButtons().AddLabelButton(kTechRightButton), "Left.bmp");
         }
     }
     if (!embedded) {
-        UpperButtons().AddLabelButton(kTechMarginButton);
-        TakeSecondPicture(UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
-        UpperButtons().AddLabelButton(kTechRightButtonPlain);
+        page_.UpperButtons().AddLabelButton(kTechMarginButton);
+        TakeSecondPicture(page_.UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
+        page_.UpperButtons().AddLabelButton(kTechRightButtonPlain);
     }
 }
 
-void CCutTechAnalysis::CreateDefaultFigures(int figures, PaneHost* view)
+void TechPageSetup::CreateDefaultFigures(int figures, PaneHost* view)
 {
-    const std::uint16_t category = mainData->GetCode().market & 0xF000;
-    klineFigure = CreateFigure("KLINE", mainData, kMainKLineObjectId, true, true, false, nullptr);
-    if (klineFigure)
-        mainData->SetFigure(klineFigure);
-    m_indicators.assign({"KLINE"});
-    if (passiveMode)
+    const std::uint16_t category = page_.mainData->GetCode().market & 0xF000;
+    page_.klineFigure = page_.CreateFigure("KLINE", page_.mainData, kMainKLineObjectId, true, true, false, nullptr);
+    if (page_.klineFigure)
+        page_.mainData->SetFigure(page_.klineFigure);
+    page_.m_indicators.assign({"KLINE"});
+    if (page_.passiveMode)
         return;
     if (figures >= 2 && category != kTechForex) {
-        CreateFigure("VOL", mainData, kTechFigureVolume, true, true, false, nullptr);
-        m_indicators.push_back("VOL");
+        page_.CreateFigure("VOL", page_.mainData, kTechFigureVolume, true, true, false, nullptr);
+        page_.m_indicators.push_back("VOL");
     }
     if (figures == 3) {
         const bool futures = category == kTechFutures;
-        secondFigure = CreateFigure(futures ? "OPI" : "MACD", mainData, futures ? 0 : kTechFigureSecond, true, true,
+        page_.secondFigure = page_.CreateFigure(futures ? "OPI" : "MACD", page_.mainData, futures ? 0 : kTechFigureSecond, true, true,
                                     false, nullptr);
-        m_indicators.push_back(futures ? "OPI" : "MACD");
+        page_.m_indicators.push_back(futures ? "OPI" : "MACD");
         if (category == kTechForex) {
-            CreateFigure("KDJ", mainData, 0, true, true, false, nullptr);
-            m_indicators.push_back("KDJ");
+            page_.CreateFigure("KDJ", page_.mainData, 0, true, true, false, nullptr);
+            page_.m_indicators.push_back("KDJ");
         }
     }
-    if (secondFigure)
-        secondFigure->SetIndicatorFlag(1);
-    const std::int32_t main = klineFigure ? klineFigure->GetObjectId() : -1;
-    if (CDrawTechKLine* ma = CreateFigure("MA", mainData, 0, true, true, false, nullptr)) {
+    if (page_.secondFigure)
+        page_.secondFigure->SetIndicatorFlag(1);
+    const std::int32_t main = page_.klineFigure ? page_.klineFigure->GetObjectId() : -1;
+    if (CDrawTechKLine* ma = page_.CreateFigure("MA", page_.mainData, 0, true, true, false, nullptr)) {
         ma->SetOverlaid(true);
-        MoveFigure(ma->GetObjectId(), main, false);
-        m_indicators.push_back("MA");
+        page_.paneEdits.MoveFigure(ma->GetObjectId(), main, false);
+        page_.m_indicators.push_back("MA");
     }
-    if (CDrawTechKLine* net = CreateFigure(kNetValueFigureName, mainData, kTechFigureNetValue, true, true, false, nullptr)) {
+    if (CDrawTechKLine* net = page_.CreateFigure(kNetValueFigureName, page_.mainData, kTechFigureNetValue, true, true, false, nullptr)) {
         net->Show(false, nullptr, false);
-        MoveFigure(net->GetObjectId(), main, false);
+        page_.paneEdits.MoveFigure(net->GetObjectId(), main, false);
     }
 }
 
-void CCutTechAnalysis::InitFromLayout(PaneHost* view, std::vector<std::unique_ptr<TechUnionItem>>* list)
+void TechPageSetup::InitFromLayout(PaneHost* view, std::vector<std::unique_ptr<TechUnionItem>>* list)
 {
-    passiveMode = 0;
-    reciprocalShown = 0;
-    AddStyle(kTechStyleFull);
+    page_.passiveMode = 0;
+    page_.reciprocalShown = 0;
+    page_.AddStyle(kTechStyleFull);
     const CodeInfo code;
-    dataSets.push_back(std::make_unique<AnalisysObjData>(this, 0, &code));
-    mainData = dataSets.front().get();
-    ApplyIndicatorSet(0, list);
+    page_.dataSets.push_back(std::make_unique<AnalisysObjData>((&page_), 0, &code));
+    page_.mainData = page_.dataSets.front().get();
+    page_.indicatorSets.ApplyIndicatorSet(0, list);
 }
 
-void CCutTechAnalysis::ApplyInitialIndicators(const std::string& text)
+void TechIndicatorSets::ApplyInitialIndicators(const std::string& text)
 {
     std::string chosen = text;
     const AppServices* app = GetAppServices();
     if (chosen.empty() && app)
         chosen = app->GetProfileString(kTechInitialSection, kTechInitialMainKey, std::string());
     // Applying it as the main-chart indicator belongs to the chart keys; the name is kept.
-    if (!chosen.empty() && std::find(m_indicators.begin(), m_indicators.end(), chosen) == m_indicators.end())
-        m_indicators.push_back(chosen);
+    if (!chosen.empty() && std::find(page_.m_indicators.begin(), page_.m_indicators.end(), chosen) == page_.m_indicators.end())
+        page_.m_indicators.push_back(chosen);
 }
 
 bool CCutTechAnalysis::AttachToView(PaneHost* view, bool registerIt)
@@ -296,7 +297,7 @@ std::vector<CDrawTechKLine*> CCutTechAnalysis::Figures() const
     return out;
 }
 
-AnalisysObjData* CCutTechAnalysis::DataOf(const CDrawTechKLine* figure)
+AnalisysObjData* DataOf(const CDrawTechKLine* figure)
 {
     return figure ? figure->GetKLineData() : nullptr;
 }
@@ -352,14 +353,14 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     figure->SetDataSource(&dataSource);
     figure->SetView(GetView());
     figure->SetParent(this);
-    figure->SetTechTitle(std::string(), PeriodTitleSuffix());
+    figure->SetTechTitle(std::string(), setup.PeriodTitleSuffix());
     if (name == "VOL")
         figure->SetValueUnit(volumeUnit, 0, false);
     else
         figure->SetValueUnit(priceUnit, priceDecimals, false);
     // A new figure follows the page's line options, as the figures already shown do.
-    figure->gridLines = m_bGridLines ? 1 : 0;
-    figure->intervalLines = m_bTimeLines ? 1 : 0;
+    figure->gridLines = lineOptions.ShowsGridLines() ? 1 : 0;
+    figure->intervalLines = lineOptions.ShowsTimeLines() ? 1 : 0;
     AddOwnedFigure(std::move(made), true);
     if (pane) {
         auto group = std::make_unique<CDragObjManager>(plat::Rect{}, GetView(), this);
@@ -379,9 +380,9 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     return figure;
 }
 
-void CCutTechAnalysis::RenumberStacks()
+void TechPageSetup::RenumberStacks()
 {
-    for (const auto& pane : panes)
+    for (const auto& pane : page_.panes)
         for (int i = 0; i < pane->GetObjCount(); ++i)
             if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)))
                 figure->SetOverlaid(i > 0);
@@ -394,14 +395,14 @@ void CCutTechAnalysis::UpdateFigureRatios(int fromHeights)
     const int n = int(panes.size());
     PaneHost* view = GetView();
     const AppServices* app = GetAppServices();
-    if (paneRatios[0] <= 0 && view && !view->TestState(kTechViewStateSplit) && app) {
+    if (paneRatioState.Current()[0] <= 0 && view && !view->TestState(kTechViewStateSplit) && app) {
         const std::string text = app->GetProfileString(kTechInitialSection, kTechInitialRatioKey, std::string());
         std::vector<std::string> items;
         if (!text.empty())
             SplitStringToArray(text, ",", items);
         if (!items.empty() && std::atoi(items[0].c_str()) == n) {
             for (int i = 0; i < 36 && i < int(items.size()) - 1; ++i)
-                paneRatios[std::size_t(i)] = float(std::atof(items[std::size_t(i) + 1].c_str()));
+                paneRatioState.Current()[std::size_t(i)] = float(std::atof(items[std::size_t(i) + 1].c_str()));
             return;
         }
     }
@@ -410,26 +411,20 @@ void CCutTechAnalysis::UpdateFigureRatios(int fromHeights)
         for (int i = 0; i < n && i < 36 && height > 0; ++i) {
             plat::Rect r;
             panes[std::size_t(i)]->GetRect(&r);
-            paneRatios[std::size_t(i)] = float(r.height()) / float(height);
+            paneRatioState.Current()[std::size_t(i)] = float(r.height()) / float(height);
         }
         return;
     }
-    if (ratioMode == 3)
+    if (paneRatioState.GetRatioMode() == 3)
         return;
     if (paneMaximised) {
-        ratioMode = 0;
+        paneRatioState.SetRatioMode(0);
         return;
     }
     const float unit = 1.0f / float(n + 2);
-    const bool compare = compareData && compareShown;
     for (int i = 0; i < 36; ++i)
-        paneRatios[std::size_t(i)] = unit;
-    if (compare) {
-        paneRatios[0] = 2 * unit;
-        paneRatios[1] = paneRatios[0];
-    } else {
-        paneRatios[0] = n < 3 ? unit * 2.8f : unit * 3.0f;
-    }
+        paneRatioState.Current()[std::size_t(i)] = unit;
+    paneRatioState.Current()[0] = n < 3 ? unit * 2.8f : unit * 3.0f;
 }
 
 CKtDrawObj* CCutTechAnalysis::SwitchStock(StockUserInfo* stock)
@@ -466,7 +461,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     if (!view || !view->IsViewMode(2))
         WorkspaceHideReplay();
     InitFigures();
-    holdFound = false;
+    search.SetHoldFound(false);
     if (HasOverlayData())
         ChangeStock(const_cast<StockUserInfo*>(&copy));
     SetStockInfo(&copy);
@@ -480,17 +475,17 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
         mainData->Reset();
         mainData->SetCode(&copy.key);
     }
-    requestSent = 0;
+    requests.SetRequestSent(0);
     for (CDrawTechKLine* figure : Figures()) {
         if (DataOf(figure) == mainData)
             figure->SetDataCount(0);
         if (CKtLinear* painter = figure->GetLinear())
             painter->ClearMarkRect();
     }
-    ReadGridLineOption();
+    lineOptions.ReadGridLineOption();
     OnFormulaChanged(view, nullptr, 0);
-    ReadTimeLineOption();
-    ReadNewBarOption();
+    lineOptions.ReadTimeLineOption();
+    lineOptions.ReadNewBarOption();
     if (view) {
         view->SetCurrentStock(&copy);
         view->OnStockChanged(&copy);
@@ -501,7 +496,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
         figure->SetUserMin(formula::DoubleValue(0.0));
         figure->SetUserMax(formula::DoubleValue(0.0));
     }
-    ApplyFigureUnitsAndTitles();
+    setup.ApplyFigureUnitsAndTitles();
     for (CDrawTechKLine* figure : Figures())
         LoadExchangeMarks(&copy, figure);
     // The cursor's tags named a bar of the old series: another period or instrument has other
@@ -533,35 +528,29 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
             right->SwitchStock(const_cast<StockUserInfo*>(&copy));
         view->SetCurrentBourse(copy.key.market & 0xFFF0);
     }
-    if (arbitrageData) {
-        ApplyArbitrageFormula(&copy);
-        arbitrageData->Reset();
-    }
-    if (compareData)
-        compareData->Reset();
     const int wanted = ZoomKLine(0, view, 1);
-    if (!requestSent && mainData)
-        SendPageRequests(copy.key, 0, -1);
+    if (!requests.GetRequestSent() && mainData)
+        requests.SendPageRequests(copy.key, 0, -1);
     return wanted;
 }
 
-std::string CCutTechAnalysis::PeriodTitleSuffix() const { return " <" + periodName + ">"; }
+std::string TechPageSetup::PeriodTitleSuffix() const { return " <" + page_.periodName + ">"; }
 
-void CCutTechAnalysis::ApplyFigureUnitsAndTitles()
+void TechPageSetup::ApplyFigureUnitsAndTitles()
 {
-    for (CDrawTechKLine* figure : Figures()) {
+    for (CDrawTechKLine* figure : page_.Figures()) {
         const CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         const bool volume = object && object->GetFormulaKey().strName.find("VOL") != std::string::npos;
         if (volume)
-            figure->SetValueUnit(volumeUnit, 0, false);
+            figure->SetValueUnit(page_.volumeUnit, 0, false);
         else
-            figure->SetValueUnit(priceUnit, priceDecimals, false);
-        // The main chart's title: the instrument's name and the period.
+            figure->SetValueUnit(page_.priceUnit, page_.priceDecimals, false);
+        // The main chart's title: the instrument's name and the page_.period.
         figure->SetTechTitle(std::string(), PeriodTitleSuffix());
     }
 }
 
-bool CCutTechAnalysis::IsStockType4Or8(std::uint16_t market)
+bool IsStockType4Or8(std::uint16_t market)
 {
     const int type = market & 0xF;
     return (market & 0xF000) == kTechStockCategory && (type == 4 || type == 8);
@@ -604,13 +593,13 @@ int CCutTechAnalysis::LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLi
 
 // ---- the code lists of the requests ----
 
-int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
+int TechPageRequests::GetFormulaCodes(std::vector<std::uint8_t>* list)
 {
-    PaneHost* view = GetView();
-    if (!GetStock() || !ProviderOf(view ? view->GetViewWnd() : nullptr))
+    PaneHost* view = page_.GetView();
+    if (!page_.GetStock() || !ProviderOf(view ? view->GetViewWnd() : nullptr))
         return 0;
     int n = 0;
-    for (CDrawTechKLine* figure : Figures()) {
+    for (CDrawTechKLine* figure : page_.Figures()) {
         const CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         const formula::CExpression* expression = object ? object->GetExpression() : nullptr;
         if (!expression)
@@ -621,7 +610,7 @@ int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
             // A formula names the code alone: the page's own market holds it first, as one code
             // may stand in two markets. A code the stock table lacks can't be asked for; the
             // engine keeps no count.
-            const StockUserInfo* stock = FindStockByCode(text, GetStock()->key.market);
+            const StockUserInfo* stock = FindStockByCode(text, page_.GetStock()->key.market);
             if (!stock)
                 stock = FindStockByCode(text, 0);
             if (!stock)
@@ -637,37 +626,3 @@ int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
     return n;
 }
 
-int CCutTechAnalysis::GetPushCodes(std::vector<std::uint8_t>* list)
-{
-    StockUserInfo* stock = GetStock();
-    if (!list || !stock || !NeedsFuturesPush(stock->key.market))
-        return 0;
-    const std::size_t at = list->size();
-    list->resize(at + 12, 0);
-    stock->key.toBytes(list->data() + at);
-    return int(list->size() / 12);
-}
-
-int CCutTechAnalysis::GetPageCodes(std::vector<std::uint8_t>* list)
-{
-    StockUserInfo* stock = GetStock();
-    if (!list || !stock)
-        return 0;
-    const std::size_t at = list->size();
-    list->resize(at + 12, 0);
-    stock->key.toBytes(list->data() + at);
-    return int(list->size() / 12);
-}
-
-// ---- what the page switching and the view read ----
-
-void CCutTechAnalysis::AttachOwner(plat::Window* owner) { m_owner = owner ? owner->id() : 0; }
-
-void CCutTechAnalysis::RequestRedraw()
-{
-    plat::Window* owner = plat::Window::fromId(m_owner);
-    if (!owner)
-        return;
-    ++m_nRedrawRequests;
-    owner->invalidate();
-}

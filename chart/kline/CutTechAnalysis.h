@@ -18,6 +18,21 @@
 #include "chart/intraday/IntervalStatRange.h"
 #include "chart/kline/DataWindowBar.h"
 #include "chart/kline/PeriodRecord.h"
+#include "chart/kline/TechAxisLabels.h"
+#include "chart/kline/TechBarRebuild.h"
+#include "chart/kline/TechHistorySearch.h"
+#include "chart/kline/TechIndicatorSets.h"
+#include "chart/kline/TechLineOptions.h"
+#include "chart/kline/TechMenuCommands.h"
+#include "chart/kline/TechPageFeed.h"
+#include "chart/kline/TechPageKeyActions.h"
+#include "chart/kline/TechPaneEdits.h"
+#include "chart/kline/TechPaneRatios.h"
+#include "chart/kline/TechPageOverlays.h"
+#include "chart/kline/TechPageSetup.h"
+#include "chart/kline/TechPageRequests.h"
+#include "chart/kline/TechPageSwitchState.h"
+#include "chart/kline/TechPageTexts.h"
 #include "common/DataRecordHelpers.h"
 #include "common/UpdateProgramThread.h"
 #include "common/instruments/MemoIndexRecord.h"
@@ -64,21 +79,6 @@ inline constexpr std::int32_t kBarFromServer = 0x800;
 // The size of a draw-line trading record in a ".exchange" file.
 inline constexpr int kExchangeRecordSize = 17516;
 
-// A pushed trade as the reply handling hands it to the bar merge.
-struct TechQuoteRecord {
-    std::int32_t open = 0, high = 0, low = 0, last = 0;
-    std::int32_t totalVolume = 0;
-    float totalAmount = 0.0f;
-    std::int32_t lot = 0;
-    std::int32_t openInterest = 0;
-};
-// The time of a pushed trade: minute index, seconds and the trade's absolute time (0 none).
-struct TechTickRecord {
-    std::int32_t minuteIndex = 0;
-    std::int32_t seconds = 0;
-    std::int64_t absoluteTime = 0;
-};
-
 // What a drop or a command hands to the page's AddObject: the kind (a word, as the page view
 // reads the record), the window it comes from and the formula or instrument.
 struct DropItem {
@@ -115,7 +115,23 @@ struct TechPointInfo {
     std::int32_t period = 0;
 };
 
+// The zoom steps of a page: fewer on the finance-indicator page (passive mode 1).
+int TechZoomStepCount(bool passive);
+
 class CCutTechAnalysis : public CCutPane {
+    friend class TechAxisLabels;
+    friend class TechBarRebuild;
+    friend class TechHistorySearch;
+    friend class TechIndicatorSets;
+    friend class TechMenuCommands;
+    friend class TechPageKeyActions;
+    friend class TechPageFeed;
+    friend class TechPageOverlays;
+    friend class TechPaneEdits;
+    friend class TechPageRequests;
+    friend class TechPageSetup;
+    friend class TechPageTexts;
+
 public:
     CCutTechAnalysis();
     // The full page of the view's K-line pane creator: figure counts outside 1..3 are 3, periods
@@ -129,9 +145,11 @@ public:
     StockUserInfo* GetStock() override { return m_pStock.get(); }
     bool AttachToView(PaneHost* view, bool registerIt) override;
     void AskData() override;
-    std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
-                                 int reserved, std::vector<std::uint8_t*>* buffers,
-                                 std::vector<std::uint16_t>* lengths) override;
+    std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int,
+                                 std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override
+    {
+        return requests.GetRequestData(stock, serial, outLength, type, buffers, lengths);
+    }
     bool IsReplyForStock(const std::uint8_t* packet, int length, StockUserInfo* stock) override;
     void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     void OnDataNotify(const CommEventRecord* record, PaneHost* view) override;
@@ -154,33 +172,26 @@ public:
     // pane of its own when asked; null when it can't be made.
     CDrawTechKLine* CreateFigure(const std::string& name, AnalisysObjData* data, std::int32_t id, bool splitter,
                                  bool pane, bool registerIt, formula::CExpression* expression);
-    // Puts the source figure into the destination's pane (split: a pane of its own above it).
-    int MoveFigure(std::int32_t src, std::int32_t dst, bool split);
     int OpenStock(const StockUserInfo* stock);
     void RequestReload();
-    void ApplyInitialIndicators(const std::string& text);
     bool HasOverlayData() const { return dataSets.size() > 1; }
-    // A fund of the stock category (type nibble 4 or 8): the net-value figure shows for it.
-    static bool IsStockType4Or8(std::uint16_t market);
     int GetBarCount() const { return mainData ? mainData->GetCount() : 0; }
     const std::vector<std::unique_ptr<CDragObjManager>>& GetPanes() const { return panes; }
     CDragObjManager* FindPaneOf(std::int32_t id) const;
     const std::vector<std::unique_ptr<AnalisysObjData>>& GetDataSets() const { return dataSets; }
     AnalisysObjData* GetMainData() const { return mainData; }
-    const float* GetPaneRatios() const { return paneRatios.data(); }
+    // The shares of the page height its panes take, and the copy a maximised sub-chart keeps.
+    TechPaneRatios& PaneRatios() { return paneRatioState; }
     CDrawTechKLine* FindFigureById(std::int32_t id) const;
     // The hidden net-value figure: by its fixed id, else by its formula (a page shown anew gives
     // its figures other ids).
     CDrawTechKLine* FindNetValueFigure() const;
     // The page's figures in figure order.
     std::vector<CDrawTechKLine*> Figures() const;
-    // The figure's data set; null when it has none.
-    static AnalisysObjData* DataOf(const CDrawTechKLine* figure);
     // The draw-line trading orders of today from DrawLineExchange/<code>.exchange.
     int LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLine* figure);
 
     // --- periods, requests and replies ---
-    static constexpr int kDayPeriod = 6;
     int SetPeriod(int code, const StockUserInfo* stock, PaneHost* view, int first);
     int GetPeriodCode() const { return period; }
     // The newest bar at the page's first paint after it asked for its bars, beside the quote the
@@ -201,126 +212,55 @@ public:
     FirstPaintFacts NewestFacts() const;
     const std::string& GetPeriodName() const { return periodName; }
     int GetMultiPeriodType() const { return multiPeriodType; }
-    void SendPageRequests(const CodeInfo& code, int mode, int serial);
-    // The K-line request of the code: 44 bytes, empty in passive mode or when the period has none.
-    std::vector<std::uint8_t> BuildKLineRequest(const CodeInfo& code, std::uint8_t serial, bool computeCounts);
-    bool NeedsFuturesPush(std::uint16_t market) const;
     bool IsSecondPeriod() const { return period == 9 && multiPeriodType == 2; }
     bool IsDayPeriod() const { return period == 6; }
-    void UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* data);
     // Computes the sub-charts again (they ask their data anew); counted.
     void RecalcIndicators();
     int GetRecalcCount() const { return m_nRecalcs; }
     int ZoomKLine(int step, PaneHost* view, int force);
+    // The answers and pushes that fill the bars.
+    TechPageFeed& Feed() { return feed; }
+    // The K-line, tick and formula requests of the page, batched into rounds.
+    TechPageRequests& Requests() { return requests; }
     PeriodRecord& GetRequestRecord() { return request; }
-    int GetRequestSent() const { return requestSent; }
-    void SetRequestSent(int sent) { requestSent = sent; }
-    int HasMoreHistory() const { return moreHistory; }
-    void SetExtendHistory(int date) { extendHistory = date; }
-    void SetSearchPending(int pending, int date)
-    {
-        searchPending = pending;
-        searchDate = date;
-    }
     void SetReciprocalShown(bool on) { reciprocalShown = on ? 1 : 0; }
     bool IsReciprocalShown() const { return reciprocalShown != 0; }
     void SetCompressionMode(int mode) { compressionMode = mode; }
     int GetPriceUnitOfPage() const { return priceUnit; }
-    int GetKLineRatio() const { return klineRatio; }
     const InfoIndexSubList* GetInfoList() const { return infoList.get(); }
-    // The referenced codes of the figures' formulas as 16-byte entries {0, code, count}.
-    int GetFormulaCodes(std::vector<std::uint8_t>* list);
-    // The instruments of the first n such entries, each once in first-seen order: one code in
-    // two markets is two instruments.
-    static std::vector<CodeInfo> UniqueFormulaCodes(const std::vector<std::uint8_t>& entries, int n);
-    // A 12-byte entry {code, 0} with the page's code when it needs its pushes; the list size.
-    int GetPushCodes(std::vector<std::uint8_t>* list);
-    int GetPageCodes(std::vector<std::uint8_t>* list);
 
-    // --- bar storage and the real-time merge ---
-    // A page of older history (a further request's answer) ends before the bars held: the held
-    // bars after its last date follow it, so a zoom out that fetched more never drops the newest.
-    static void JoinHeldBars(std::vector<StockDay>* page, const std::vector<StockDay>& held);
-    void StoreBars(AnalisysObjData* block, const StockDay* bars, int count, PaneHost* view, int startHint,
-                   int follow);
-    void OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord& quote, int minuteIndex, PaneHost* view,
-                         const TechTickRecord& tick);
-    int MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote, int minuteIndex, const TechTickRecord& tick,
-                          AnalisysObjData* block);
-    int AlignMultiPeriodBar(std::int64_t* quoteTime, std::int64_t lastTime, int n, AnalisysObjData* block,
-                            StockDay* bar, bool seconds);
 
     // --- the rebuild, marks and figure update ---
-    void UpdateFigures(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint, const StockDay* pushed);
-    void RebuildBars(AnalisysObjData* block, PaneHost* view);
-    void RebuildBarsPlain(AnalisysObjData* block, PaneHost* view);
-    void AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count);
-    void MergeDirectionRuns(AnalisysObjData* block);
-    // The finance-indicator page: the first main-block indicator with values gives one empty bar
-    // (close "no value") per dated entry, then the figures are computed and zoomed one step in.
-    void BuildFinanceModeBars();
-    void RefreshFigures();
-    // The figures after another part changed the block's bars (the bar-appending tool): the
-    // instrument's lists and the data source taken again without a rebuild, the overlays read
-    // again from the store and aligned, the start kept when asked.
-    void OnBarsChanged(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint, bool keepStart);
-    void PrepareBlockData(AnalisysObjData* block, PaneHost* view);
+    // Raw bars to the period's bars with their marks, the data source and the figures' update.
+    TechBarRebuild& Rebuild() { return barRebuild; }
     // The bars currently shown after a reciprocal or plain rebuild.
     const formula::CKtDataSource& GetDataSource() const { return dataSource; }
 
-    // --- what the pane factory, the view and the page switching read ---
-    static constexpr std::size_t kLayoutSize = 144;
-    static constexpr int kNotifyRedraw = -3;
-    using Layout = std::array<std::uint8_t, kLayoutSize>;
-    void RestoreSavedLayout() { m_layout = m_savedLayout; }
-    void SaveLayout() { m_savedLayout = m_layout; }
-    Layout& CurrentLayout() { return m_layout; }
-    void RequestRedraw();
-    void SetRefreshMark(int mark) { m_nRefreshMark = mark; }
-    int GetRefreshMark() const { return m_nRefreshMark; }
-    void AttachOwner(plat::Window* owner);
-    int GetRedrawRequests() const { return m_nRedrawRequests; }
     // The indicator names of the panes, in order.
     std::vector<std::string>& Indicators() { return m_indicators; }
+    // The layout bytes, redraw requests and refresh mark the page switching keeps.
+    TechPageSwitchState& PageSwitch() { return pageSwitch; }
     // The formula names of the indicator sub-charts, in order.
     void SetIndicatorList(const std::vector<std::string>& names) { m_indicators = names; }
     int GetModeByte() const { return m_nFigureMode; }
     int GetViewKindByte() const { return layoutStyle; }
     int GetFlagByte() const { return m_nFlagByte; }
-    bool m_bLayoutRestore = false;
-    int m_nLayoutMode = 0;
-    bool m_bFirstLoad = false;
-    void LoadKLineFlips();
-    int GetKLineFlipLoads() const { return m_nFlipLoads; }
-    int GetPeriodSets() const { return m_nPeriodSets; }
     // The main data set's bars (the interval statistics read them); empty without one.
     std::vector<StockDay>& GetBarArray() { return mainData ? mainData->Bars() : m_noBars; }
     std::uint16_t GetPeriodRecordWord() const { return request.multiplier; }
     void SetPeriodRecordWord(std::uint16_t word) { request.multiplier = word; }
-    bool IsJumpToNewest() const { return refreshNewest != 0; }
-    void SetJumpToNewest(bool on) { refreshNewest = on ? 1 : 0; }
-    void ReadGridLineOption();
-    void ReadTimeLineOption();
-    bool ShowsGridLines() const { return m_bGridLines; }
-    bool ShowsTimeLines() const { return m_bTimeLines; }
     int GetExRightsAdjust() const { return m_nExRightsAdjust; }
-    void SetExRightsAdjust(int flag) { m_nExRightsAdjust = flag; }
 
     // --- panes, sub-charts, drops and the trade result line ---
     int AddObject(int target, std::intptr_t item) override;
     // The figure under the mouse for a drag over the page; -1 over none.
     int FindFigureAtCursor(int highlight, int previous) override;
-    // Flags: bit 1 asks first, bit 2 lets the main K-line figure go. 2 when one was deleted.
-    int DeleteFigure(std::int32_t id, int flags);
+    // The figures and panes a drop or a command adds, moves, replaces, deletes or maximises.
+    TechPaneEdits& PaneEdits() { return paneEdits; }
     // Expires when the page goes: work queued for later checks it first.
     std::weak_ptr<void> GetLifeToken() const { return m_lifeToken; }
-    int DeleteSubCharts(std::int32_t id, int mode);
-    int ToggleMaximizePane(CDrawTechKLine* figure);
     void UpdatePaneButtons();
-    int GetIndicatorSetText(std::string* out) const;
-    int PaneHasIndicatorStyle(std::uint16_t bits, int selector) const;
     int IsIndicatorInMainPane(const std::string& name) const;
-    int SetPaneButtonBarWidth(int pane, int width);
     CDrawTechKLine* GetSelectedFigure() const;
     void DrawTradeResult(plat::Dc* dc);
     CDragObjManager* GetFirstPane() const { return panes.empty() ? nullptr : panes.front().get(); }
@@ -331,27 +271,13 @@ public:
     bool IsInMainPane(const CDrawTechKLine* figure) const;
     void SelectFigure(CDrawTechKLine* figure);
     void SyncYZoom(int mode);
-    void BackupRatios() { savedRatios = paneRatios; }
     void RemoveOverlayFigures();
-    // Installs the indicator in the figure (the selected one by default); 1 when installed or
-    // handed on as a drop.
-    int ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator, PaneHost* view, CDrawTechKLine* target);
     // The main-chart style of the name in the main K-line figure and every overlaid K-line.
     void ApplyMainIndicator(const std::string& name, PaneHost* view);
     // The main chart type command (28724-28728, 28731); Ctrl counts as released when asked.
     int RunMainChartCommand(int command, PaneHost* view, bool ctrlReleased);
-    // Writes the indicator combination to the profile (counted).
-    void SaveIndicatorSet();
-    int GetIndicatorSetSaves() const { return m_nIndicatorSetSaves; }
     bool IsPaneMaximised() const { return paneMaximised != 0; }
     const std::vector<std::unique_ptr<TechUnionItem>>& GetSavedPanes() const { return savedPanes; }
-    int GetRatioMode() const { return ratioMode; }
-    const float* GetSavedRatios() const { return savedRatios.data(); }
-    void SetPaneRatio(int index, float ratio)
-    {
-        if (index >= 0 && index < int(paneRatios.size()))
-            paneRatios[std::size_t(index)] = ratio;
-    }
     plat::Rect GetTradeResultRect() const { return markRect; }
     void SetCrossBarIndex(int index) { m_nCrossBarIndex = index; }
     CDrawTechKLine* GetHitFigure() const { return hitFigure; }
@@ -359,34 +285,19 @@ public:
     CDrawTechKLine* FindFigureOfButton(const ObjectBitButtom* button) const;
 
     // --- indicator sets, sub-chart count and figure access ---
-    // Rebuilds every pane from the set; keep 1 keeps the saved panes of a maximised sub-chart.
-    int ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<TechUnionItem>>* set);
-    int ApplyIndicatorSet(int keep, const std::vector<TechUnionItem>& set);
-    int SetSubChartCount(int n);
-    void ShowIndicatorsInMainPane(const std::vector<std::string>& names);
-    void ApplyZoomStepToFigures(PaneHost* view);
+    // The indicator sets applied to the panes and stored in the profile, the sub-chart count.
+    TechIndicatorSets& IndicatorSets() { return indicatorSets; }
     void AddLeftViewButton();
     CDrawTechKLine* FindVisibleFigureAt(bool disabled, int x, int y) const;
-    CDrawTechKLine* GetFigureByKind(std::int32_t kind) const;
     CDrawTechKLine* FindFigure(std::int32_t kind) const;
     // The view's option word reaches every figure (each hands it to its indicator).
     void SetFiguresState(int value);
     void ForwardOption(int option) override { SetFiguresState(option); }
     // The zoom steps of the page: fewer on the finance-indicator page (passive mode 1).
-    static int GetZoomStepCount(bool passive);
-    int GetZoomStepCount() const { return GetZoomStepCount(passiveMode == 1); }
-    int RepaintFigureAreas(int x1, int x2, int y);
-    int DrawFigureAreas(plat::Dc* dc, int x, int y);
+    int GetZoomStepCount() const { return TechZoomStepCount(passiveMode == 1); }
 
     // --- overlaid instruments ---
-    // 0 when the instrument is overlaid (mode 1: in a pane of its own under the target id).
-    int AddOverlay(const StockUserInfo* stock, std::int32_t target, const std::string& name, int mode,
-                   CDrawTechKLine** out);
-    bool HasDataSetFor(const StockUserInfo* stock) const;
-    AnalisysObjData* FindDataSetByCode(const CodeInfo* code) const;
-    bool IsOverlayNumberUsed(int n) const;
-    const StockUserInfo* GetPendingOverlay() const { return m_pendingOverlay.get(); }
-    void SetPendingOverlay(const StockUserInfo* stock);
+    TechPageOverlays& Overlays() { return overlays; }
 
     // --- layout, drawing and the cross cursor ---
     // The data window docked at the top takes its room first; then the panes.
@@ -406,14 +317,8 @@ public:
     // The sum of the figures' answers to ScrollPastEnd.
     int ScrollFiguresPastEnd(int step, bool reset);
     void UpdateCostDistribution(AnalisysObjData* data, int barIndex);
-    // The display option that shows the moving-cost distribution beside the chart (the 成 tab).
-    static bool CostDistributionBeside();
-    // The period box under the second figure (100 x 20), as the clicks test it.
-    plat::Rect GetPeriodBoxRect() const;
-    // The time axis labels the last paint drew: each text's left and right edge.
-    const std::vector<std::pair<int, int>>& GetTimeAxisLabelSpans() const { return timeAxisLabelSpans; }
-    // The box's text: the period name and the arrow.
-    std::string GetPeriodBoxText() const { return periodName + " ▲"; }
+    // The time axis with the period box and the last close's label, as the last paint drew them.
+    TechAxisLabels& AxisLabels() { return axisLabels; }
     // The time and value texts the cross labels show.
     void SetCrossTexts(const std::string& time, const std::string& value)
     {
@@ -422,25 +327,12 @@ public:
     }
     const std::string& GetCrossTimeText() const { return tipInfo.extra1; }
     const std::string& GetCrossValueText() const { return tipInfo.extra2; }
-    // The last-price label's y (-1 when the close is outside the range) and text.
-    int GetLastPriceY() const { return m_nLastPriceY; }
-    const std::string& GetLastPriceText() const { return m_lastPriceText; }
-    int GetPaneButtonWidth() const { return m_nPaneButtonWidth; }
-    // No ratios: the panes keep their shares or take the default division.
-    void ResetPaneRatios() { paneRatios.fill(0.0f); }
 
     // --- zoom records from the figures ---
     // A record of key 0x400 (stretch, reset) or 0x401 (selection): every figure applies it and
     // the undo record is kept as a zoom step that Esc takes back; the level is the answer.
     int TakeZoomRecord(std::uint32_t key, const ZoomRecord& record, const ZoomRecord* undo);
     int GetPendingZoomSteps() const { return int(zoomSteps.size()); }
-    // Asks for more bars of the main instrument (a drag reached the left edge); false when no
-    // more history can come.
-    bool RequestMoreHistory();
-    int GetHistoryRequests() const { return m_nHistoryRequests; }
-    // The start index a drag began with.
-    void RememberDragStart(int start) { m_nDragStartIndex = start; }
-    int GetDragStartIndex() const { return m_nDragStartIndex; }
 
     // --- interval statistics ---
     // The figure of the last right click (else the main figure) describes the interval: the
@@ -450,17 +342,8 @@ public:
     void SetMenuFigure(CDrawTechKLine* figure) { menuFigure = figure; }
 
     // --- time and value texts ---
-    // The next labelled bar from the index with its label; -1 when none.
-    int FindTimeAxisLabel(int index, std::string* text) const;
-    // The next bar that opens a new day, month or year; -1 when none.
-    int FindTimeLineBar(int index) const;
-    // The texts of the data window for the bar record and its layout word.
-    void FillDataWindowTexts(const DataWindowBar& bar);
-    const std::vector<std::string>& GetDataWindowTexts() const { return m_dataWindowTexts; }
-    std::uint32_t GetDataWindowLayout() const { return m_dataWindowLayout; }
-    // The tip time text of a packed date in the period (minute periods give the bar's span).
-    std::string& FormatBarTimeText(std::string& out, std::uint32_t date, int code, int multiType);
-    std::string& FormatBarTimeTextOf(std::string& out, const std::string& date);
+    // The time axis labels, the time lines' bars, the data window's texts, the tip's time text.
+    TechPageTexts& Texts() { return texts; }
     // Period code in the low, multi-period type in the high 16 bits.
     std::uint32_t GetPeriodState() const
     {
@@ -473,62 +356,18 @@ public:
     void SetCrossMode(int mode) override {}
     void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override;
     int ResetZoomRatio() override;
-    // The widest value range around the reference of pane 0's price-scale objects.
-    void CalcPercentRange();
-    int ForwardToMenuFigure(IntervalStatRange* range);
-    std::uint32_t MainPainterHasState(std::uint32_t bits) const;
-    bool IsForwardAdjusted() const;
-    bool IsBackwardAdjusted() const;
-    static bool IsStockType3(std::uint16_t market);
-    void OnArrowItem(int item);
-    void SendStockToView(PaneHost* view, const StockUserInfo* stock);
-    void ClearMainPaneUserRange();
-    bool IsOutsideMainPlot(plat::Point point, int bottom) const;
     // The main chart's bar form command (28724-28728), 0 for none; whether 28750 has
     // something to delete.
     int GetChartForm() const override;
     bool HasIndications() const;
-    // An unknown command: the figures in pane order (none is the menu figure's), then it.
-    bool OfferToFigures(std::uint32_t id, std::intptr_t value);
-    void DeleteMenuFigure();
-    void AddSubChartFromMenu();
-    // The indicator a figure shows and its formula kind (0 for the main chart's objects).
-    static std::string IndicatorNameOf(const CDrawTechKLine* figure);
-    static int IndicatorKindOf(const CDrawTechKLine* figure);
-    // The stored combination applied again (LoadDefaultIndicatorSet).
-    void LoadDefaultIndicators();
-    // Grid and time-interval lines: the options as stored, toggled and written back.
-    void ToggleGridLines();
-    void ToggleTimeLines();
+    // The grid and time-interval line switches written into every figure.
     void ApplyLineOptions();
-    int ReadNewBarOption();
-    void WriteNewBarOption();
-    void ToggleNewBarOption();
+    // The switches kept in the user settings: grid and time-interval lines, the jump to the newest bar.
+    TechLineOptions& LineOptions() { return lineOptions; }
     void ShowNewestBar();
-    // The indicator combination text of the panes; false when a figure shows the arbitrage
-    // formula or the view keeps no profile values.
-    bool BuildIndicatorSetText(std::string* out) const;
-    void SaveRatios();
-    static std::string FormatRatioText(int paneCount, const std::array<float, 36>& ratios);
-    // Adds ",MA:1" to the stored combination's main chart (1) or removes its overlays (0).
-    void SetMainPaneMA(int add);
-    void UpdateOverlayList(const StockUserInfo* stock, int add);
-    void RestoreOverlays();
-    void SetRestoreOverlays(bool on) { restoreOverlays = on ? 1 : 0; }
-    int AddOverlayKLine(const StockUserInfo* stock, std::int32_t target, const std::string& name, int mode,
-                        CDrawTechKLine** out);
-    // An overlay's new figure marked, coloured, bound and, on the target, in percentage
-    // coordinates beside it.
-    void PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjData* data, int number, std::int32_t target,
-                            bool onTarget);
-    void OpenPairData(const StockUserInfo* stock, int kind);
-    void RequestCompareData();
     // The arbitrage formula rewritten for the instrument and sent to the child frame; false
     // when nothing was sent.
     bool ApplyArbitrageFormula(const StockUserInfo* stock);
-    int IsPairAnalysis() const;
-    AnalisysObjData* GetArbitrageData() const { return arbitrageData.get(); }
-    AnalisysObjData* GetCompareData() const { return compareData.get(); }
     void Serialize(plat::Archive& ar) override;
     static bool CopyRecord(plat::Archive& in, plat::Archive& out);
     // The page's entry of a split layout; a non-null pointer writes nothing.
@@ -541,8 +380,6 @@ public:
     // --- keys, the keyboard lookup, search by time, mouse routing and the drop target ---
     int OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, PaneHost* view) override;
     bool OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32_t b) override;
-    // The keyboard-lookup result on the page (plain Space, or the lookup window with 13, 13).
-    int ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHost* view);
     int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
     // The first shown figure under the point becomes current and fills the page's tip texts
     // for the bar (a negative one is taken from the point); the bar used, -1 over no figure.
@@ -556,17 +393,11 @@ public:
     // The text of the return item (a static text the caller only reads), null without items.
     void* OnPrepareMenu(plat::Menu* menu) override;
     int TrackPopupMenu(int flags, int x, int y) override;
-    // barsWanted of the request; 0 once the server delivered the whole history.
-    int GetMoreHistoryCount() const;
-    void RestoreCursorAtDate();
-    bool RestoreViewedDate();
     // Centres every figure on the packed date; asks for history until it is loaded.
     void SearchByTime(int date);
-    void ClearZoomHistory() { zoomSteps.clear(); }
+    // The search's date while it waits for history, whether more history can come, the found bar.
+    TechHistorySearch& Search() { return search; }
     void RedrawPage(PaneHost* view);
-    bool IsMinuteLikePeriod() const { return period < 6 || (period == 9 && multiPeriodType == 1); }
-    bool IsSearchPending() const { return searchPending != 0; }
-    int GetSearchDate() const { return searchDate; }
     int GetOpenedBarDate() const { return openedBarDate; }
     int GetCursorDate() const { return cursorDate; }
     int GetSecondCursorIndex() const { return m_nPrevCrossBarIndex; }
@@ -579,7 +410,7 @@ public:
     bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
     bool OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view) override;
     bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
-    // flags carries kMoveFromPage when the page's own code moves the cross.
+    // flags carries kTechMoveFromPage when the page's own code moves the cross.
     bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
     bool OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override;
     bool OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override;
@@ -588,20 +419,10 @@ public:
     int ShowInfoMine(int unused, int x, int y, int unused2, int unused3) override;
     void GetCrossRect(plat::Rect* out) const override;
     int ResetCross() override;
-    int ResetCrossIfOutside();
-    // The point in the time-axis strip of the second figure.
-    bool IsInTimeAxisStrip(plat::Point point) const;
-    static constexpr std::uint32_t kMoveFromPage = 0x80000000u;
     // The last drop highlight drawn (empty when none).
     plat::Rect GetDropHighlight() const { return m_dropHighlight; }
 
 private:
-    void MoveCrossToBar(int index, PaneHost* view);
-    void RunPeriodKey(std::uint32_t a, std::uint32_t b, PaneHost* view, bool* declined);
-    void StepInstrument(int next, PaneHost* view, bool* found);
-    void ZoomByKey(int direction, PaneHost* view);
-    void AskMoreHistory();
-    void EndSearch(bool tell);
     bool IsInDataWindowArea(int x, int y) const;
     void ToggleCrossAt(int x, int y, PaneHost* view);
     // The figure's tip for the bar into the page's tip texts, with its mark tip when it has no
@@ -613,97 +434,41 @@ private:
     plat::Rect m_dropHighlight;
 
 private:
-    // Pane bookkeeping shared by the moves and deletions.
-    void RemoveFigureObject(CDrawTechKLine* figure);
-    void RemoveOneSplitter();
-    void RenumberAndRaise();
-    void RestoreNormalCoordinates();
-    void DropFigureDrawings();
-    void ReloadFigureDrawings();
-    void ReapplyFlip();
-    int AddObjectDropped(int target, std::intptr_t item);
-    int NewSubChart(formula::CExpression* expression);
-    int AddFormulaFigure(int kind, CDrawTechKLine* target, formula::CExpression* expression);
-    int ReplaceFormula(CDrawTechKLine* target, formula::CExpression* expression);
     bool CtrlHeld() const;
     void BindFigure(CDrawTechKLine* figure, AnalisysObjData* data, int cursor);
     void ReattachToView();
     std::unique_ptr<StockUserInfo> m_pendingOverlay;
-    int m_nIndicatorSetSaves = 0;
     bool m_bCtrlReleased = false;
 
 private:
-    void InitMembers();
-    void BuildButtonBars(PaneHost* view);
-    void CreateDefaultFigures(int figures, PaneHost* view);
-    void InitFromLayout(PaneHost* view, std::vector<std::unique_ptr<TechUnionItem>>* list);
-    void RenumberStacks();
-    void ReadPeriodName();
-    // " <period>", the part of the main chart's title after the instrument's name.
-    std::string PeriodTitleSuffix() const;
-    // Every figure's value unit (volume or price) and its title for the instrument and period.
-    void ApplyFigureUnitsAndTitles();
     AnalisysObjData* FindDataSet(const CodeInfo& code) const;
-    void OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, PaneHost* view);
-    void OnQuotePush(const std::uint8_t* p, int length, PaneHost* view);
-    void OnTickPush(const std::uint8_t* p, int length, PaneHost* view);
-    void OnQuoteListReply(const std::uint8_t* p, int length);
-    void ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, PaneHost* view);
-    // An answer's newest bar of the current day, week, month, quarter or year takes the
-    // instrument's held quote when that counts at least as much.
-    void TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block);
-    // The instrument's real-time record as the program holds it (the quote answers and pushes
-    // keep it); false without one.
-    bool ReadHeldQuote(const CodeInfo& code, TechQuoteRecord* quote, TechTickRecord* tick) const;
-    // Merges the held quote into the bar as a push would, keeping the totals the pushes count from;
-    // what MergeQuoteIntoBar gives (non-zero: it opened a bar).
-    int MergeHeldQuote(StockDay* bar, const TechQuoteRecord& quote, const TechTickRecord& tick, AnalisysObjData* block);
-    // The day bar of today that the quote makes, as a day page merges it; false when it opens none.
-    bool TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickRecord& tick, int today, AnalisysObjData* block,
-                         StockDay* out);
-    // A minute period's answer of today made current: the bars of today after the answer's newest
-    // complete one from the held minutes (the intraday cache), and the bar of the held quote's
-    // minute with its last price and the rest of the day's volume, as the pushes build them.
-    void TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjData* block, const TechQuoteRecord& quote,
-                         const TechTickRecord& tick, int today) const;
-    // A quote's amount (or a part of it) in the unit of the code's bars.
-    static std::int32_t BarAmountOf(const CodeInfo& code, double amount);
-    void SaveToLocalStore(AnalisysObjData* block);
-    void SetSourcePeriod(AnalisysObjData* block);
-    void LoadDataSource(AnalisysObjData* block);
-    void ComputeFiguresOf(AnalisysObjData* block, int cursor);
     bool ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const;
     // The bar the titles name: the cross's or a search's, else the one under a pointer resting
     // on the chart, else the newest (last).
     int TitleBar(int last) const;
-    // The bar a search gave the titles while the page stays at the start it found (-1 none):
-    // the cursor index keeps that start through later answers.
-    int SearchTitleBar() const { return searchAnchor >= 0 && searchAnchor == m_nCrossBarIndex ? searchTitleBar : -1; }
-    int searchAnchor = -1;
-    int searchTitleBar = -1;
-    // A found date stays on the page through pushed quotes until the page shows the newest bar
-    // again: the jump to the newest bar would take the user's search back within a second.
-    bool HoldsFoundBars();
-    bool holdFound = false;
     // The bar under the pointer while it rests on the chart; -1 elsewhere.
     int RestingPointerBar() const;
     // Without the cross the titles follow the pointer over the chart, the newest bar elsewhere.
     void FollowRestingPointer(PaneHost* view);
-    bool UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed);
     PaneHost* ViewOr(PaneHost* view) const { return view ? view : GetView(); }
-    // Keeps a request until the batch copied it; the buffer and its length go onto the arrays.
-    void AppendRequest(std::vector<std::uint8_t> bytes, std::vector<std::uint8_t*>* buffers,
-                       std::vector<std::uint16_t>* lengths);
-    std::vector<std::uint8_t> BuildTickSubscription(const CodeInfo& code) const;
-    std::vector<std::uint8_t> BuildFormulaRequests(std::uint8_t serial, std::vector<std::uint8_t>* push) ;
-    std::deque<std::vector<std::uint8_t>> m_requestStore;
     bool m_bListsLoaded = false;
     bool m_bConstructing = false;
-    std::vector<CKtBase*> m_linkedFigures;
-    std::vector<CDragObjManager*> m_linkedPanes;
 
     // Own members, in the order the page declares them.
     int period = 6;
+    TechLineOptions lineOptions{[this] { ApplyLineOptions(); }};
+    TechHistorySearch search{*this};
+    TechPageTexts texts{*this};
+    TechPageRequests requests{*this};
+    TechPageFeed feed{*this};
+    TechBarRebuild barRebuild{*this};
+    TechPageOverlays overlays{*this};
+    TechPaneEdits paneEdits{*this};
+    TechIndicatorSets indicatorSets{*this};
+    TechAxisLabels axisLabels{*this};
+    TechPageKeyActions keyActions{*this};
+    TechMenuCommands menuCommands{*this};
+    TechPageSetup setup{*this};
     int volumeUnit = 1;
     int priceUnit = 1000;
     std::int16_t priceDecimals = 2;
@@ -713,15 +478,12 @@ private:
     CDrawTechKLine* hitFigure = nullptr;
     CDrawTechKLine* menuFigure = nullptr;
     CDrawTechKLine* selectFigure = nullptr;
-    int requestSent = 0;
     FirstPaintFacts firstPaint;
     // Takes the first paint's facts once bars are held.
     void NoteFirstPaint();
     int reloadAll = 0;
     int textMode = 0;
-    std::array<float, 36> paneRatios{};
-    std::array<float, 36> savedRatios{};
-    int ratioMode = 0;
+    TechPaneRatios paneRatioState;
     int paneMaximised = 0;
     PeriodRecord request;
     std::uint8_t layoutStyle = 0;
@@ -748,31 +510,15 @@ private:
     std::uint8_t reciprocalShown = 0;
     std::shared_ptr<void> m_lifeToken = std::make_shared<int>(0);
     std::uint8_t indexMode = 0;
-    std::unique_ptr<AnalisysObjData> arbitrageData;
-    std::uint8_t arbitrageArrived = 0;
-    std::uint8_t compareShown = 0;
-    std::uint8_t compareArrived = 0;
-    int compareShift = -1;
-    std::unique_ptr<AnalisysObjData> compareData;
     int sameAsPair = 0;
     CodeInfo pairCode;
-    int extendHistory = 0;
-    int moreHistory = 1;
-    int searchPending = 0;
-    std::uint16_t lastWanted = 0;
-    int repeatCount = 0;
-    int searchDate = 0;
-    int refreshNewest = 1;
     // Kept for the page's later parts (layout, cursor, mouse, options).
     std::vector<ZoomRecord> zoomSteps;
-    std::array<std::int32_t, 4> crossLabelRect{};
-    std::vector<std::pair<int, int>> timeAxisLabelSpans;
     int cursorDate = 0;
     plat::Point dragStart{0, 0};
     plat::Point dragEnd{0, 0};
     plat::Point lastMouse{0, 0};
     plat::Rect markRect;
-    const void* pickList = nullptr;
     std::vector<std::unique_ptr<TechUnionItem>> savedPanes;
     int restoreOverlays = 0;
     int initialSetApplied = 0;
@@ -780,35 +526,41 @@ private:
     // What the page switching and the pane factory keep.
     int m_nFigureMode = 3;
     int m_nFlagByte = 0;
-    int m_nFlipLoads = 0;
-    int m_nPeriodSets = 0;
-    Layout m_layout{};
-    Layout m_savedLayout{};
-    std::uint32_t m_owner = 0;
-    int m_nRefreshMark = 0;
-    int m_nRedrawRequests = 0;
+    TechPageSwitchState pageSwitch;
     std::vector<std::string> m_indicators;
     int m_nRecalcs = 0;
     std::vector<StockDay> m_noBars;
-    bool m_bGridLines = false;
-    bool m_bTimeLines = false;
     int m_nExRightsAdjust = 0;
 
-    // What the layout, the texts and the zoom records keep.
-    std::vector<std::string> m_dataWindowTexts;
-    std::uint32_t m_dataWindowLayout = 0;
-    int m_nHistoryRequests = 0;
-    int m_nDragStartIndex = -1;
-    int m_nLastPriceY = -1;
     IntervalStatRange m_intervalStat;
-    std::string m_lastPriceText;
-    int m_nPaneButtonWidth = 0;
     std::unique_ptr<CTechDayDataFigure> m_pDayDataFigure;
     // The separator between pane index and index + 1; null when there is none.
     CKtDrawObj* FindSeparator(int index) const;
-    void DrawTimeAxis(plat::Dc* dc);
-    void DrawLastPriceLabel(plat::Dc* dc);
 };
+
+// The period code of the day period.
+inline constexpr int kTechDayPeriod = 6;
+// A mouse-move flag: the page's own code moves the cross.
+inline constexpr std::uint32_t kTechMoveFromPage = 0x80000000u;
+// A fund of the stock category (type nibble 4 or 8): the net-value figure shows for it.
+bool IsStockType4Or8(std::uint16_t market);
+// The figure's data set; null when it has none.
+AnalisysObjData* DataOf(const CDrawTechKLine* figure);
+// The indicator a figure shows and its formula kind (0 for the main chart's objects).
+std::string IndicatorNameOf(const CDrawTechKLine* figure);
+int IndicatorKindOf(const CDrawTechKLine* figure);
+// The instruments of the first n 16-byte formula-code entries {0, code, count}, each once in
+// first-seen order: one code in two markets is two instruments.
+std::vector<CodeInfo> UniqueFormulaCodes(const std::vector<std::uint8_t>& entries, int n);
+// A page of older history (a further request's answer) ends before the bars held: the held
+// bars after its last date follow it, so a zoom out that fetched more never drops the newest.
+void JoinHeldBars(std::vector<StockDay>* page, const std::vector<StockDay>& held);
+// A quote's amount (or a part of it) in the unit of the code's bars.
+std::int32_t BarAmountOf(const CodeInfo& code, double amount);
+// The display option that shows the moving-cost distribution beside the chart (the 成 tab).
+bool CostDistributionBeside();
+// The stored text of the pane ratios: the pane count, then each ratio.
+std::string FormatRatioText(int paneCount, const std::array<float, 36>& ratios);
 
 // A pushed money-flow record (120 bytes): an int32, then two halves of three groups of four
 // floats and a pair of floats. The int32 and the pairs are copied, the groups added.

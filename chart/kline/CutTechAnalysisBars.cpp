@@ -70,14 +70,14 @@ int WeekdayOf(std::int64_t t)
 
 } // namespace
 
-std::int32_t CCutTechAnalysis::BarAmountOf(const CodeInfo& code, double amount)
+std::int32_t BarAmountOf(const CodeInfo& code, double amount)
 {
     return BarAmount(IsExchangeIndex(code.market) ? 100 : 1, amount);
 }
 
 // ---- storing a received series ----
 
-void CCutTechAnalysis::JoinHeldBars(std::vector<StockDay>* page, const std::vector<StockDay>& held)
+void JoinHeldBars(std::vector<StockDay>* page, const std::vector<StockDay>& held)
 {
     if (!page || page->empty() || held.empty())
         return;
@@ -92,13 +92,11 @@ void CCutTechAnalysis::JoinHeldBars(std::vector<StockDay>* page, const std::vect
         }
 }
 
-void CCutTechAnalysis::StoreBars(AnalisysObjData* block, const StockDay* bars, int count, PaneHost* view,
+void TechPageFeed::StoreBars(AnalisysObjData* block, const StockDay* bars, int count, PaneHost* view,
                                  int startHint, int follow)
 {
     if (!block || !bars || count <= 0 || count < block->GetRawCount())
         return;
-    if (compareArrived && block->GetRawCount() > 0)
-        compareShift = count - block->GetRawCount();
     std::vector<StockDay> sorted(bars, bars + count);
     // A stable sort keeps the first of two bars with one date.
     std::stable_sort(sorted.begin(), sorted.end(), [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
@@ -111,21 +109,19 @@ void CCutTechAnalysis::StoreBars(AnalisysObjData* block, const StockDay* bars, i
     }
     if (!block->SetBackupBars(kept.data(), int(kept.size())))
         return;
-    if ((compareArrived && compareData) || (arbitrageArrived && arbitrageData))
-        return;
-    textMode = follow;
-    UpdateFigures(block, view, true, startHint, nullptr);
+    page_.textMode = follow;
+    page_.barRebuild.UpdateFigures(block, view, true, startHint, nullptr);
 }
 
 // ---- the real-time merge ----
 
-void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord& quote, int minuteIndex,
+void TechPageFeed::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord& quote, int minuteIndex,
                                        PaneHost* view, const TechTickRecord& tick)
 {
     if (!block || quote.last == 0)
         return;
-    if (!HoldsFoundBars())
-        ShowNewestBar();
+    if (!page_.search.HoldsFoundBars())
+        page_.ShowNewestBar();
     const std::uint16_t category = block->GetCode().market & 0xF000;
     if (category != kForex && category != kForeign && block->m_nLastTotalVolume == 0 &&
         block->m_fLastTotalAmount == 0.0f) {
@@ -144,15 +140,15 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
     const int opened = MergeQuoteIntoBar(&bar, quote, minuteIndex, tick, block);
     if (opened < 0)
         return;
-    const bool mainBlock = block == mainData;
+    const bool mainBlock = block == page_.mainData;
     const CPublicData* options = GetPublicData();
     const bool crossOn = options && options->HasOptions(kOptionCrossActive, 0);
     if (opened == 0 && !raw.empty()) {
         // The cursor's date label follows its bar only while the cursor shows: after Esc the
         // label's text stays empty, or the next paint draws it where no cursor is.
-        if (mainBlock && crossOn && m_nCrossBarIndex >= 0 && m_nCrossBarIndex < block->GetCount())
-            FormatBarTimeText(tipInfo.extra1, block->Bars()[std::size_t(m_nCrossBarIndex)].date, period,
-                              multiPeriodType);
+        if (mainBlock && crossOn && page_.m_nCrossBarIndex >= 0 && page_.m_nCrossBarIndex < block->GetCount())
+            page_.texts.FormatBarTimeText(page_.tipInfo.extra1, block->Bars()[std::size_t(page_.m_nCrossBarIndex)].date, page_.period,
+                              page_.multiPeriodType);
         const bool same = bar.open == before.open && bar.high == before.high && bar.low == before.low &&
                           bar.close == before.close;
         const bool quiet = category == kFutures || category == kForeign || category == kForex ||
@@ -167,28 +163,26 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
         grown.push_back(bar);
         if (!block->SetBackupBars(grown.data(), int(grown.size())))
             return;
-        if (mainBlock && klineFigure && ShowsLastBar(klineFigure, block))
-            klineFigure->SetStartIndex(ViewOr(view), klineFigure->GetStartIndex() + 1, false);
+        if (mainBlock && page_.klineFigure && page_.ShowsLastBar(page_.klineFigure, block))
+            page_.klineFigure->SetStartIndex(page_.ViewOr(view), page_.klineFigure->GetStartIndex() + 1, false);
     }
-    if (!(arbitrageArrived || (block == compareData.get() && compareShown))) {
-        textMode = 0;
-        UpdateFigures(block, ViewOr(view), true, 0, &block->RawBars().back());
-        textMode = 1;
-    }
+    page_.textMode = 0;
+    page_.barRebuild.UpdateFigures(block, page_.ViewOr(view), true, 0, &block->RawBars().back());
+    page_.textMode = 1;
     // A new bar takes the cross cursor along when it stood at the end of the chart.
-    if (opened == 1 && mainBlock && crossOn && m_nCrossBarIndex >= 0 && klineFigure && block->GetCount() > 0 &&
-        ShowsLastBar(klineFigure, block)) {
+    if (opened == 1 && mainBlock && crossOn && page_.m_nCrossBarIndex >= 0 && page_.klineFigure && block->GetCount() > 0 &&
+        page_.ShowsLastBar(page_.klineFigure, block)) {
         const int last = block->GetCount() - 1;
-        MoveCrossCursor(last, 0, ViewOr(view));
-        FormatBarTimeText(tipInfo.extra1, block->Bars()[std::size_t(last)].date, period, multiPeriodType);
+        page_.MoveCrossCursor(last, 0, page_.ViewOr(view));
+        page_.texts.FormatBarTimeText(page_.tipInfo.extra1, block->Bars()[std::size_t(last)].date, page_.period, page_.multiPeriodType);
     }
 }
 
-int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote, int minuteIndex,
+int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote, int minuteIndex,
                                         const TechTickRecord& tick, AnalisysObjData* block)
 {
-    PaneHost* view = GetView();
-    StockUserInfo* stock = GetStock();
+    PaneHost* view = page_.GetView();
+    StockUserInfo* stock = page_.GetStock();
     if (!bar || !block || !stock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return -1;
     const CodeInfo code = block->GetCode();
@@ -196,8 +190,8 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
     if (!bourse)
         return -1;
     const plat::DateTime now = plat::marketTime(plat::nowUtc());
-    const int day = LaterDayDate(bourse->record().date, bar->date, period, multiPeriodType, now.year);
-    const int minutesPerBar = MinutesPerBar(period);
+    const int day = LaterDayDate(bourse->record().date, bar->date, page_.period, page_.multiPeriodType, now.year);
+    const int minutesPerBar = MinutesPerBar(page_.period);
     int count = 0;
     const std::int16_t(*segments)[2] = GetTypePeriods(code.market, &count);
 
@@ -208,16 +202,16 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
         const plat::DateTime d = plat::marketTime(indexTime);
         clock = d.hour * 60 + d.minute;
     } else if (segments) {
-        const int index = IsMinuteCode(period) ? ((minuteIndex - 1) / minutesPerBar + 1) * minutesPerBar : minuteIndex;
+        const int index = IsMinuteCode(page_.period) ? ((minuteIndex - 1) / minutesPerBar + 1) * minutesPerBar : minuteIndex;
         clock = TradingMinuteToClock(index, segments, count);
     }
     if (clock < 0)
         clock = 0;
-    const bool multiMinutes = period == kPeriodMulti && multiPeriodType == 1;
+    const bool multiMinutes = page_.period == kPeriodMulti && page_.multiPeriodType == 1;
     std::int64_t t = PackedDateToTime(std::uint32_t(day)) + std::int64_t(clock) * 60;
-    if (!IsMinuteCode(period) && !multiMinutes)
+    if (!IsMinuteCode(page_.period) && !multiMinutes)
         t += tick.seconds;
-    const bool intraday = IsMinuteCode(period) || (period == kPeriodMulti && multiPeriodType != 0);
+    const bool intraday = IsMinuteCode(page_.period) || (page_.period == kPeriodMulti && page_.multiPeriodType != 0);
     if ((code.market & 0xF000) != 0x1000 && intraday && tick.absoluteTime > 0)
         t = tick.absoluteTime;
 
@@ -236,12 +230,12 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
     int result = 1;
     int kind = kUpdateTotals;
     bool dateFixed = false;
-    const int n = period == kPeriodMulti ? request.multiplier : minutesPerBar;
+    const int n = page_.period == kPeriodMulti ? page_.request.multiplier : minutesPerBar;
     const bool minuteBar = bar->date >= kMinuteDateFloor;
     if (bar->date != 0) {
         const std::int64_t last = PackedDateToTime(bar->date);
-        if (IsMinuteCode(period) || ((period == 11 || period == 12 || multiMinutes) && n != 0 && minuteBar)) {
-            const int p = IsMinuteCode(period) ? minutesPerBar : n;
+        if (IsMinuteCode(page_.period) || ((page_.period == 11 || page_.period == 12 || multiMinutes) && n != 0 && minuteBar)) {
+            const int p = IsMinuteCode(page_.period) ? minutesPerBar : n;
             const int k = std::max(minuteIndex / p, 0);
             const int c = ClockOfPacked(bar->date);
             bool opens = false;
@@ -264,27 +258,27 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
                 bar->date = PackDayMinuteDate(day, TradingMinuteToClock(minuteIndex + 1, segments, count));
             dateFixed = true;
             block->SetDataTime(t);
-        } else if (period == 11 || period == 12 || multiMinutes) {
+        } else if (page_.period == 11 || page_.period == 12 || multiMinutes) {
             result = multiMinutes && n == 0 ? 0 : 0;
             kind = multiMinutes && n == 0 ? kUpdateDifference0 : kUpdateTotals;
             dateFixed = true;
-        } else if (period == kPeriodDay) {
+        } else if (page_.period == kPeriodDay) {
             // A trade of a later trading day opens its own bar rather than overwrite the last one.
             result = int(bar->date) < day ? 1 : 0;
             kind = kUpdateTotals;
-        } else if (period == kPeriodWeek) {
+        } else if (page_.period == kPeriodWeek) {
             result = WeekdayOf(t) >= WeekdayOf(last) && t - last < 7 * kDaySeconds ? 0 : 1;
             kind = kUpdateDifference;
-        } else if (period == kPeriodMonth || period == kPeriodQuarter || period == kPeriodYear) {
+        } else if (page_.period == kPeriodMonth || page_.period == kPeriodQuarter || page_.period == kPeriodYear) {
             const plat::DateTime a = plat::marketTime(t), b = plat::marketTime(last);
             bool same = a.year == b.year;
-            if (period == kPeriodMonth)
+            if (page_.period == kPeriodMonth)
                 same = same && a.month == b.month;
-            if (period == kPeriodQuarter)
+            if (page_.period == kPeriodQuarter)
                 same = same && a.month - b.month < 3;
             result = same ? 0 : 1;
             kind = kUpdateDifference;
-        } else if (period == kPeriodMulti && multiPeriodType == 2) {
+        } else if (page_.period == kPeriodMulti && page_.multiPeriodType == 2) {
             result = AlignMultiPeriodBar(&t, last, n, block, bar, true);
             kind = kUpdateDifference;
         } else {
@@ -293,14 +287,14 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
         }
     }
 
-    const bool dayForm = period == kPeriodDay || period == kPeriodWeek || period == kPeriodMonth ||
-                         period == kPeriodQuarter || period == kPeriodYear ||
-                         (period == kPeriodMulti && multiPeriodType == 0);
+    const bool dayForm = page_.period == kPeriodDay || page_.period == kPeriodWeek || page_.period == kPeriodMonth ||
+                         page_.period == kPeriodQuarter || page_.period == kPeriodYear ||
+                         (page_.period == kPeriodMulti && page_.multiPeriodType == 0);
     const std::int32_t volumeDiff = quote.totalVolume - block->m_nLastTotalVolume;
     const float amountDiff = quote.totalAmount - block->m_fLastTotalAmount;
     if (result == 1) {
         if (!dateFixed || bar->date == 0)
-            bar->date = PackBarDate(t, period, multiPeriodType);
+            bar->date = PackBarDate(t, page_.period, page_.multiPeriodType);
         if (dayForm) {
             bar->open = quote.open;
             bar->high = quote.high;
@@ -310,7 +304,7 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
         }
         bar->close = quote.last;
         if (!forex) {
-            if (period == kPeriodDay) {
+            if (page_.period == kPeriodDay) {
                 bar->volume = std::uint32_t(quote.totalVolume / h);
                 bar->amount = futures ? std::int32_t(quote.totalAmount)
                                       : BarAmount(f, quote.totalAmount);
@@ -324,10 +318,10 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
             }
         }
     } else {
-        if (!dateFixed && !(IsSecondPeriod() && bar->date != 0))
-            bar->date = PackBarDate(t, period, multiPeriodType);
+        if (!dateFixed && !(page_.IsSecondPeriod() && bar->date != 0))
+            bar->date = PackBarDate(t, page_.period, page_.multiPeriodType);
         bar->close = quote.last;
-        if (period == kPeriodDay) {
+        if (page_.period == kPeriodDay) {
             bar->high = quote.high;
             bar->low = quote.low;
         } else {
@@ -362,7 +356,7 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
     return result;
 }
 
-int CCutTechAnalysis::AlignMultiPeriodBar(std::int64_t* quoteTime, std::int64_t lastTime, int n,
+int TechPageFeed::AlignMultiPeriodBar(std::int64_t* quoteTime, std::int64_t lastTime, int n,
                                           AnalisysObjData* block, StockDay* bar, bool seconds)
 {
     if (!quoteTime || !block || n <= 0)

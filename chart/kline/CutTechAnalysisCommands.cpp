@@ -41,8 +41,6 @@ constexpr int kKeyDown = 40;
 constexpr int kCommonTarget = 0x1002;
 constexpr int kOwnKey = 0xFFFF;
 constexpr int kPageCommandFormula = 20;
-constexpr int kPageCommandStock = -3;
-constexpr std::uint16_t kStockCategory = 0x1000;
 
 CDrawTechKLine* FirstFigureOf(const CDragObjManager* pane)
 {
@@ -93,13 +91,13 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
     case kCmdCompress:
         compressionMode = int(kCmdCompress);
         for (const auto& data : dataSets)
-            UpdateFigures(data.get(), view, true, -1, nullptr);
+            barRebuild.UpdateFigures(data.get(), view, true, -1, nullptr);
         return false;
     case kCmdDeleteIndications: {
         for (CDrawTechKLine* figure : Figures())
             if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && object->TestStyle(kIndicationStyles))
-                DeleteFigure(figure->GetObjectId(), 0);
-        DeleteFigure(-2, 0);
+                paneEdits.DeleteFigure(figure->GetObjectId(), 0);
+        paneEdits.DeleteFigure(-2, 0);
         return true;
     }
     case kCmdQuickFormula:
@@ -141,7 +139,7 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
             view->DispatchPageMessage(int(id), static_cast<CKtBase*>(this));
         return true;
     case kCmdDelete:
-        DeleteMenuFigure();
+        menuCommands.DeleteMenuFigure();
         return true;
     case kCmdModifyData:
         // One maintenance window at a time: an open one only takes the focus.
@@ -176,7 +174,7 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
         // Rebuilt from the raw bars as a bar update does, so two toggles give the prices back.
         reciprocalShown = reciprocalShown ? 0 : 1;
         for (const auto& data : dataSets)
-            UpdateFigures(data.get(), view, true, -1, nullptr);
+            barRebuild.UpdateFigures(data.get(), view, true, -1, nullptr);
         if (view)
             view->InvalidateObject(this);
         return false;
@@ -196,7 +194,7 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
         SetPageRect(&m_rect, view, 0);
         return false;
     case kCmdAddSubChart:
-        AddSubChartFromMenu();
+        menuCommands.AddSubChartFromMenu();
         return false;
     case kCmdOverlayFlip:
         if (menuFigure && menuFigure->GetObjectId() >= 0) {
@@ -211,11 +209,11 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
         SetPageRect(&m_rect, view, 0);
         return true;
     case kCmdGridLines:
-        ToggleGridLines();
-        return OfferToFigures(id, value);
+        lineOptions.ToggleGridLines();
+        return menuCommands.OfferToFigures(id, value);
     case kCmdTimeLines:
-        ToggleTimeLines();
-        return OfferToFigures(id, value);
+        lineOptions.ToggleTimeLines();
+        return menuCommands.OfferToFigures(id, value);
     default:
         break;
     }
@@ -237,75 +235,75 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
             return false;
         DropItem drop{kDropFormula, this, expression};
         AddObject(kCommonTarget, reinterpret_cast<std::intptr_t>(&drop));
-        SaveIndicatorSet();
+        indicatorSets.SaveIndicatorSet();
         return false;
     }
-    return OfferToFigures(id, value);
+    return menuCommands.OfferToFigures(id, value);
 }
 
-bool CCutTechAnalysis::OfferToFigures(std::uint32_t id, std::intptr_t value)
+bool TechMenuCommands::OfferToFigures(std::uint32_t id, std::intptr_t value)
 {
-    if (!menuFigure) {
-        for (const auto& pane : panes)
+    if (!page_.menuFigure) {
+        for (const auto& pane : page_.panes)
             for (CDrawTechKLine* figure : FiguresOf(pane.get()))
                 if (figure->IsVisible() && figure->OnCommand(id, value))
                     return true;
     }
-    return menuFigure && menuFigure->IsVisible() && menuFigure->OnCommand(id, value);
+    return page_.menuFigure && page_.menuFigure->IsVisible() && page_.menuFigure->OnCommand(id, value);
 }
 
-void CCutTechAnalysis::DeleteMenuFigure()
+void TechMenuCommands::DeleteMenuFigure()
 {
-    if (!menuFigure) {
-        DeleteFigure(-2, 0);
+    if (!page_.menuFigure) {
+        page_.paneEdits.DeleteFigure(-2, 0);
     } else {
-        const std::size_t count = panes.size();
-        if (!paneMaximised)
-            BackupRatios();
-        if (IndicatorNameOf(menuFigure) == "KLINE" && menuFigure != klineFigure && menuFigure->HasStyle(kOverlayFlag))
-            if (const AnalisysObjData* data = DataOf(menuFigure)) {
+        const std::size_t count = page_.panes.size();
+        if (!page_.paneMaximised)
+            page_.paneRatioState.BackupRatios();
+        if (IndicatorNameOf(page_.menuFigure) == "KLINE" && page_.menuFigure != page_.klineFigure && page_.menuFigure->HasStyle(kOverlayFlag))
+            if (const AnalisysObjData* data = DataOf(page_.menuFigure)) {
                 StockUserInfo stock;
                 stock.key = data->GetCode();
-                UpdateOverlayList(&stock, 0);
+                page_.overlays.UpdateOverlayList(&stock, 0);
             }
-        if (paneMaximised) {
-            LoadDefaultIndicators();
-            ratioMode = 0;
+        if (page_.paneMaximised) {
+            page_.indicatorSets.LoadDefaultIndicators();
+            page_.paneRatioState.SetRatioMode(0);
         } else {
-            DeleteFigure(menuFigure->GetObjectId(), 0);
-            if (panes.size() == count) {
-                paneRatios = savedRatios;
-                ratioMode = 3;
+            page_.paneEdits.DeleteFigure(page_.menuFigure->GetObjectId(), 0);
+            if (page_.panes.size() == count) {
+                page_.paneRatioState.RestoreBackup();
+                page_.paneRatioState.SetRatioMode(3);
             } else {
-                ratioMode = 0;
+                page_.paneRatioState.SetRatioMode(0);
             }
         }
     }
-    RecalcIndicators();
-    UpdateFigureRatios(0);
-    SetPageRect(&m_rect, GetView(), 0);
-    SaveIndicatorSet();
-    SaveRatios();
+    page_.RecalcIndicators();
+    page_.UpdateFigureRatios(0);
+    page_.SetPageRect(&page_.m_rect, page_.GetView(), 0);
+    page_.indicatorSets.SaveIndicatorSet();
+    page_.indicatorSets.SaveRatios();
 }
 
-void CCutTechAnalysis::AddSubChartFromMenu()
+void TechMenuCommands::AddSubChartFromMenu()
 {
-    PaneHost* view = GetView();
-    CTechAnalysisObj* object = menuFigure ? menuFigure->GetTechAnalysisObj() : nullptr;
+    PaneHost* view = page_.GetView();
+    CTechAnalysisObj* object = page_.menuFigure ? page_.menuFigure->GetTechAnalysisObj() : nullptr;
     formula::CExpression* expression = object ? object->GetExpression() : nullptr;
     if (!expression)
         expression = FindFormulaExpression("VOL", 1);
     if (expression) {
-        DropItem drop{kDropNewSubChart, this, expression};
-        AddObject(0, reinterpret_cast<std::intptr_t>(&drop));
+        DropItem drop{kDropNewSubChart, (&page_), expression};
+        page_.AddObject(0, reinterpret_cast<std::intptr_t>(&drop));
     }
-    const std::vector<CDrawTechKLine*> main = FiguresOf(GetFirstPane());
+    const std::vector<CDrawTechKLine*> main = FiguresOf(page_.GetFirstPane());
     if (std::any_of(main.begin(), main.end(), [](CDrawTechKLine* f) { return f->TestDrawStyle(kDrawStyleFlipped); }))
-        for (const auto& pane : panes)
+        for (const auto& pane : page_.panes)
             pane->ApplyMemberScales(true);
-    ReadTimeLineOption();
+    page_.lineOptions.ReadTimeLineOption();
     if (view)
-        view->InvalidateObject(this);
+        view->InvalidateObject((&page_));
 }
 
 int CCutTechAnalysis::GetChartForm() const
@@ -353,17 +351,17 @@ int CCutTechAnalysis::ResetZoomRatio()
 {
     upperRatio = 50.0;
     lowerRatio = -50.0;
-    if (klineFigure && !MainPainterHasState(kNormalCoords))
-        CalcPercentRange();
+    if (klineFigure && !menuCommands.MainPainterHasState(kNormalCoords))
+        menuCommands.CalcPercentRange();
     const CDragObjManager* first = GetFirstPane();
     return first && first->GetObjCount() > 0 ? 1 : 0;
 }
 
-void CCutTechAnalysis::CalcPercentRange()
+void TechMenuCommands::CalcPercentRange()
 {
     double upper = formula::kNoValue;
     double lower = formula::kNoValue;
-    for (CDrawTechKLine* figure : FiguresOf(GetFirstPane())) {
+    for (CDrawTechKLine* figure : FiguresOf(page_.GetFirstPane())) {
         CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         if (!object || !(object->IsMainChartStyle() || object->TestStyle(kPriceScaleStyle)))
             continue;
@@ -374,83 +372,32 @@ void CCutTechAnalysis::CalcPercentRange()
         lower = lower == formula::kNoValue ? low : std::min(lower, low);
     }
     if (upper != formula::kNoValue) {
-        upperRatio = upper;
-        lowerRatio = lower;
+        page_.upperRatio = upper;
+        page_.lowerRatio = lower;
     }
-}
-
-int CCutTechAnalysis::ForwardToMenuFigure(IntervalStatRange* range)
-{
-    return menuFigure && menuFigure->IsVisible() ? menuFigure->FillIntervalStatRange(range) : 0;
 }
 
 // ---- state helpers ----
 
-std::uint32_t CCutTechAnalysis::MainPainterHasState(std::uint32_t bits) const
+std::uint32_t TechMenuCommands::MainPainterHasState(std::uint32_t bits) const
 {
-    const CKtLinear* painter = klineFigure ? klineFigure->GetLinear() : nullptr;
+    const CKtLinear* painter = page_.klineFigure ? page_.klineFigure->GetLinear() : nullptr;
     return painter ? painter->TestState(bits) : 0;
 }
 
-bool CCutTechAnalysis::IsForwardAdjusted() const
+void TechMenuCommands::ClearMainPaneUserRange()
 {
-    const CPublicData* data = GetPublicData();
-    return period >= 6 && period <= 9 && data && data->HasOptions(0xC0000, 0) && m_nExRightsAdjust == kExRightForward;
-}
-
-bool CCutTechAnalysis::IsBackwardAdjusted() const
-{
-    const CPublicData* data = GetPublicData();
-    return period >= 6 && period <= 9 && data && data->HasOptions(0xC0000, 0) && m_nExRightsAdjust == kExRightBackward;
-}
-
-bool CCutTechAnalysis::IsStockType3(std::uint16_t market)
-{
-    return (market & 0xF000) == kStockCategory && (market & 0xF) == 3;
-}
-
-void CCutTechAnalysis::OnArrowItem(int item)
-{
-    if (item == 2)
-        OnKeyDown(kKeyDown, kOwnKey, 0);
-    else if (item == 3)
-        OnKeyDown(kKeyUp, kOwnKey, 0);
-}
-
-void CCutTechAnalysis::SendStockToView(PaneHost* view, const StockUserInfo* stock)
-{
-    if (!view || !stock)
-        return;
-    StockUserInfo copy;
-    copy.CopyFrom(stock);
-    view->DispatchPageMessage(kPageCommandStock, &copy);
-}
-
-void CCutTechAnalysis::ClearMainPaneUserRange()
-{
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     if (!view || !view->IsViewKind(4))
         return;
-    const std::vector<CDrawTechKLine*> all = Figures();
+    const std::vector<CDrawTechKLine*> all = page_.Figures();
     if (!std::any_of(all.begin(), all.end(), [](CDrawTechKLine* f) {
             return f->IsVisible() && (f->GetUserMin().value != 0.0 || f->GetUserMax().value != 0.0);
         }))
         return;
-    for (CDrawTechKLine* figure : FiguresOf(GetFirstPane())) {
+    for (CDrawTechKLine* figure : FiguresOf(page_.GetFirstPane())) {
         figure->SetUserMin(formula::DoubleValue(0.0));
         figure->SetUserMax(formula::DoubleValue(0.0));
     }
 }
 
-bool CCutTechAnalysis::IsOutsideMainPlot(plat::Point point, int bottom) const
-{
-    CDrawTechKLine* first = FirstFigureOf(GetFirstPane());
-    if (!first)
-        return true;
-    plat::Rect r;
-    first->GetRect(&r);
-    const plat::Rect margins = FigureMargins(first);
-    r.right -= margins.right;
-    r.bottom = bottom;
-    return !(point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom);
-}

@@ -42,11 +42,11 @@ double RoundHalfAway(double x) { return x > 0 ? std::floor(x + 0.5) : std::ceil(
 
 float RoundHalfAwayF(float x) { return float(RoundHalfAway(double(x))); }
 
-int CCutTechAnalysis::GetZoomStepCount(bool passive) { return passive ? kWideZoomLevels : kNormalZoomLevels; }
+int TechZoomStepCount(bool passive) { return passive ? kWideZoomLevels : kNormalZoomLevels; }
 
 // ---- a whole set ----
 
-int CCutTechAnalysis::ApplyIndicatorSet(int keep, const std::vector<TechUnionItem>& set)
+int TechIndicatorSets::ApplyIndicatorSet(int keep, const std::vector<TechUnionItem>& set)
 {
     std::vector<std::unique_ptr<TechUnionItem>> records;
     for (const TechUnionItem& group : set)
@@ -54,32 +54,31 @@ int CCutTechAnalysis::ApplyIndicatorSet(int keep, const std::vector<TechUnionIte
     return ApplyIndicatorSet(keep, &records);
 }
 
-int CCutTechAnalysis::ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<TechUnionItem>>* set)
+int TechIndicatorSets::ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<TechUnionItem>>* set)
 {
     if (!set)
         return 0;
-    PaneHost* view = GetView();
-    const int cursor = klineFigure ? klineFigure->GetEndIndex() - 1 : m_nCrossBarIndex;
-    // Taken first: the set may be the page's own saved panes.
+    PaneHost* view = page_.GetView();
+    const int cursor = page_.klineFigure ? page_.klineFigure->GetEndIndex() - 1 : page_.m_nCrossBarIndex;
+    // Taken first: the set may be the page's own saved page_.panes.
     std::vector<TechUnionItem> records;
     for (const auto& record : *set)
         if (record)
             records.push_back(*record);
-    m_indicators.clear();
+    page_.m_indicators.clear();
     for (const TechUnionItem& record : records)
-        m_indicators.insert(m_indicators.end(), record.indicators.begin(), record.indicators.end());
-    RemoveOverlayFigures();
+        page_.m_indicators.insert(page_.m_indicators.end(), record.indicators.begin(), record.indicators.end());
+    page_.RemoveOverlayFigures();
     std::vector<std::int32_t> ids;
-    for (const auto& pane : panes)
+    for (const auto& pane : page_.panes)
         ids.insert(ids.end(), pane->GetMemberIds().begin(), pane->GetMemberIds().end());
     for (std::int32_t id : ids)
-        DeleteFigure(id, 2);
+        page_.paneEdits.DeleteFigure(id, 2);
     if (records.empty() || records.front().name != kSetMainName)
         records.insert(records.begin(), TechUnionItem{kSetMainName, {kSetMainAverage}});
-    klineFigure = nullptr;
-    secondFigure = nullptr;
+    page_.klineFigure = nullptr;
+    page_.secondFigure = nullptr;
     CDrawTechKLine* last = nullptr;
-    int klineRecords = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TechUnionItem& record = records[i];
         if (record.name.empty())
@@ -88,98 +87,89 @@ int CCutTechAnalysis::ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<Te
         for (const std::string& further : record.indicators)
             if (further != kSetMainName)
                 names.push_back(further);
-        if (record.name == kSetMainName)
-            ++klineRecords;
-        AnalisysObjData* block = klineRecords >= 2 && record.name == kSetMainName && compareShown && compareData
-                                     ? compareData.get()
-                                     : mainData;
+        AnalisysObjData* block = page_.mainData;
         const bool lastRecord = i + 1 == records.size();
         const bool splitter = !(lastRecord && records.size() > 1);
         std::int32_t paneId = -1;
         for (std::size_t j = 0; j < names.size(); ++j) {
-            std::int32_t kind = klineFigure || last ? 0 : kMainKLineObjectId;
+            std::int32_t kind = page_.klineFigure || last ? 0 : kMainKLineObjectId;
             if (names[j] == kSetNetValueName)
                 kind = kTechFigureNetValue;
             const auto [name, formulaKind] = SplitKind(names[j]);
             formula::CExpression* expression = FindFormulaExpression(name, std::uint8_t(formulaKind));
-            CDrawTechKLine* figure = CreateFigure(name, block, kind, splitter, true, false, expression);
+            CDrawTechKLine* figure = page_.CreateFigure(name, block, kind, splitter, true, false, expression);
             if (!figure)
                 continue;
-            if (!klineFigure && !last) {
-                klineFigure = figure;
+            if (!page_.klineFigure && !last) {
+                page_.klineFigure = figure;
                 if (block)
                     block->SetFigure(figure);
             } else if (lastRecord) {
-                secondFigure = figure;
+                page_.secondFigure = figure;
                 figure->SetSelectionMark(1);
             }
             last = figure;
-            BindFigure(figure, block, -1);
-            if (m_nCrossBarIndex >= 0)
-                figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
+            page_.BindFigure(figure, block, -1);
+            if (page_.m_nCrossBarIndex >= 0)
+                figure->SetCursorIndex(page_.m_nCrossBarIndex, view, nullptr);
             if (j == 0) {
                 paneId = figure->GetObjectId();
             } else {
                 figure->SetOverlaid(true);
-                MoveFigure(figure->GetObjectId(), paneId, false);
+                page_.paneEdits.MoveFigure(figure->GetObjectId(), paneId, false);
             }
         }
     }
-    if (!klineFigure)
-        klineFigure = last;
-    if (!secondFigure)
-        secondFigure = last;
-    if (CDrawTechKLine* net = FindNetValueFigure())
-        net->Show(GetStock() && IsStockType4Or8(GetStock()->key.market), nullptr, false);
-    ReattachToView();
-    UpdateFigureRatios(0);
-    int klines = 0;
-    for (CDrawTechKLine* figure : Figures()) {
+    if (!page_.klineFigure)
+        page_.klineFigure = last;
+    if (!page_.secondFigure)
+        page_.secondFigure = last;
+    if (CDrawTechKLine* net = page_.FindNetValueFigure())
+        net->Show(page_.GetStock() && IsStockType4Or8(page_.GetStock()->key.market), nullptr, false);
+    page_.ReattachToView();
+    page_.UpdateFigureRatios(0);
+    for (CDrawTechKLine* figure : page_.Figures()) {
         const std::string name = figure->GetTechName();
         if (name == kSetVolumeName) {
-            figure->SetValueUnit(volumeUnit, 0, false);
-        } else if (name == kSetMainName && compareData && ++klines == 2) {
-            const CodeInfo code = compareData->GetCode();
-            figure->SetValueUnit(GetPriceUnit(&code), GetPriceDecimals(&code), false);
-            klines = 0;
+            figure->SetValueUnit(page_.volumeUnit, 0, false);
         } else {
-            figure->SetValueUnit(priceUnit, priceDecimals, false);
+            figure->SetValueUnit(page_.priceUnit, page_.priceDecimals, false);
         }
         if (cursor >= 0)
             figure->SetCursorIndex(cursor, view, nullptr);
-        if (GetStock())
-            figure->SerializeDrawLines(GetStock(), false);
+        if (page_.GetStock())
+            figure->SerializeDrawLines(page_.GetStock(), false);
     }
-    for (CDrawTechKLine* figure : Figures())
-        if ((figure == klineFigure && mainData && mainData->GetRawCount() == 0) || !figure->IsKLineStyle())
+    for (CDrawTechKLine* figure : page_.Figures())
+        if ((figure == page_.klineFigure && page_.mainData && page_.mainData->GetRawCount() == 0) || !figure->IsKLineStyle())
             figure->OnToolCursor(0, 3, 1);
     // The zoom history of the old figures means nothing to the new ones.
-    zoomSteps.clear();
-    RecalcIndicators();
-    ZoomKLine(0, view, 0);
-    SetPageRect(&m_rect, view, 0);
+    page_.zoomSteps.clear();
+    page_.RecalcIndicators();
+    page_.ZoomKLine(0, view, 0);
+    page_.SetPageRect(&page_.m_rect, view, 0);
     if (keep != 1)
-        savedPanes.clear();
+        page_.savedPanes.clear();
     return 1;
 }
 
-int CCutTechAnalysis::SetSubChartCount(int n)
+int TechIndicatorSets::SetSubChartCount(int n)
 {
-    const int count = int(panes.size());
+    const int count = int(page_.panes.size());
     if (n == count)
         return 1;
     const formula::CMapVariabile* table = GetGlobalVariableMap();
     if (n < 0 || !table || table->GetOrderCount() < n)
         return 0;
-    RemoveOverlayFigures();
-    for (int c = int(panes.size()) - 1; c >= n && c >= 0; --c) {
-        if (c >= int(panes.size()))
+    page_.RemoveOverlayFigures();
+    for (int c = int(page_.panes.size()) - 1; c >= n && c >= 0; --c) {
+        if (c >= int(page_.panes.size()))
             continue;
-        const std::vector<std::int32_t> ids = panes[std::size_t(c)]->GetMemberIds();
+        const std::vector<std::int32_t> ids = page_.panes[std::size_t(c)]->GetMemberIds();
         if (std::find(ids.begin(), ids.end(), kMainKLineObjectId) != ids.end())
             continue;
         for (std::int32_t id : ids)
-            DeleteFigure(id, 0);
+            page_.paneEdits.DeleteFigure(id, 0);
     }
     bool added = false;
     for (int c = count; c < n; ++c) {
@@ -187,54 +177,54 @@ int CCutTechAnalysis::SetSubChartCount(int n)
         GetGlobalFormulaName(name, c - 1);
         if (name.empty())
             continue;
-        if (CDrawTechKLine* figure = CreateFigure(name, mainData, 0, true, true, false, nullptr)) {
-            BindFigure(figure, mainData, -1);
+        if (CDrawTechKLine* figure = page_.CreateFigure(name, page_.mainData, 0, true, true, false, nullptr)) {
+            page_.BindFigure(figure, page_.mainData, -1);
             added = true;
         }
     }
     if (!added)
         return 0;
-    ReattachToView();
-    UpdateFigureRatios(0);
-    if (PaneHost* view = GetView())
+    page_.ReattachToView();
+    page_.UpdateFigureRatios(0);
+    if (PaneHost* view = page_.GetView())
         view->RecalcPageLayout(plat::Rect{}, -1);
     return 1;
 }
 
-void CCutTechAnalysis::ShowIndicatorsInMainPane(const std::vector<std::string>& names)
+void TechIndicatorSets::ShowIndicatorsInMainPane(const std::vector<std::string>& names)
 {
-    const CDragObjManager* first = GetFirstPane();
-    if (!first || first->GetObjCount() >= 2 || !klineFigure)
+    const CDragObjManager* first = page_.GetFirstPane();
+    if (!first || first->GetObjCount() >= 2 || !page_.klineFigure)
         return;
-    CDrawTechKLine* selected = GetSelectedFigure();
+    CDrawTechKLine* selected = page_.GetSelectedFigure();
     const std::string shown = selected ? selected->GetTechName() : std::string();
     for (const std::string& name : names) {
         if (name.empty() || name == shown)
             continue;
         // Made in a pane of its own, which the move then empties: a figure outside every pane
         // would not be moved. No splitter: the pane does not stay.
-        if (CDrawTechKLine* figure = CreateFigure(name, mainData, 0, false, true, false, nullptr))
-            MoveFigure(figure->GetObjectId(), klineFigure->GetObjectId(), false);
+        if (CDrawTechKLine* figure = page_.CreateFigure(name, page_.mainData, 0, false, true, false, nullptr))
+            page_.paneEdits.MoveFigure(figure->GetObjectId(), page_.klineFigure->GetObjectId(), false);
     }
-    ReattachToView();
+    page_.ReattachToView();
 }
 
 // ---- installing an indicator ----
 
-int CCutTechAnalysis::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator, PaneHost* view,
+int TechIndicatorSets::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator, PaneHost* view,
                                      CDrawTechKLine* target)
 {
     if (!indicator)
         return 0;
-    view = ViewOr(view);
+    view = page_.ViewOr(view);
     if (!target)
-        target = selectFigure;
+        target = page_.selectFigure;
     const bool mainChart = indicator->IsStyleCommand(-1) != 0;
     if (mainChart) {
         if (!target)
-            target = klineFigure;
+            target = page_.klineFigure;
         if (!target)
-            target = GetSelectedFigure();
+            target = page_.GetSelectedFigure();
         // The new bar form keeps the colours the figure had.
         if (CTechAnalysisObj* old = target ? target->GetTechAnalysisObj() : nullptr)
             if (!indicator->GetRiseColorEntry())
@@ -247,7 +237,7 @@ int CCutTechAnalysis::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator
         drop.source = view ? static_cast<void*>(view->GetViewWnd()) : nullptr;
         drop.data = expression;
         if (expression)
-            AddObject(kSetDropFormulaTarget, reinterpret_cast<std::intptr_t>(&drop));
+            page_.AddObject(kSetDropFormulaTarget, reinterpret_cast<std::intptr_t>(&drop));
         return 1;
     }
     indicator->SetOwner(target);
@@ -256,16 +246,16 @@ int CCutTechAnalysis::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator
     CTechAnalysisObj* installed = target->GetTechAnalysisObj();
     const std::string shown = installed && installed->GetExpression() ? installed->GetExpression()->GetName() : name;
     if (IsVolumeFormulaName(shown))
-        target->SetValueUnit(volumeUnit, 0, false);
+        target->SetValueUnit(page_.volumeUnit, 0, false);
     else
-        target->SetValueUnit(priceUnit, priceDecimals, false);
+        target->SetValueUnit(page_.priceUnit, page_.priceDecimals, false);
     plat::Rect own, main;
     target->GetRect(&own);
-    if (klineFigure)
-        klineFigure->GetRect(&main);
-    const int start = klineFigure ? klineFigure->GetStartIndex() : target->GetStartIndex();
-    const bool apart = !klineFigure || !(own == main);
-    for (CDrawTechKLine* figure : Figures()) {
+    if (page_.klineFigure)
+        page_.klineFigure->GetRect(&main);
+    const int start = page_.klineFigure ? page_.klineFigure->GetStartIndex() : target->GetStartIndex();
+    const bool apart = !page_.klineFigure || !(own == main);
+    for (CDrawTechKLine* figure : page_.Figures()) {
         if (apart)
             figure->SetIndicatorFlag(figure == target ? 1 : 0);
         figure->SetStartIndex(view, start, false);
@@ -274,13 +264,6 @@ int CCutTechAnalysis::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator
 }
 
 // ---- figure access ----
-
-void CCutTechAnalysis::ApplyZoomStepToFigures(PaneHost* view)
-{
-    view = ViewOr(view);
-    for (CDrawTechKLine* figure : Figures())
-        figure->SetBarWidthLevel(klineRatio, view, figure == klineFigure ? nullptr : klineFigure, -1);
-}
 
 void CCutTechAnalysis::AddLeftViewButton()
 {
@@ -312,44 +295,3 @@ void CCutTechAnalysis::SetFiguresState(int value)
         figure->ForwardOption(value);
 }
 
-CDrawTechKLine* CCutTechAnalysis::GetFigureByKind(std::int32_t kind) const
-{
-    if (kind != -1)
-        return FindFigure(kind);
-    for (CDrawTechKLine* figure : Figures())
-        if (figure->IsVisible() && figure->HasSelectionMark())
-            return figure;
-    return nullptr;
-}
-
-int CCutTechAnalysis::RepaintFigureAreas(int x1, int x2, int y)
-{
-    bool first = true;
-    for (const auto& pane : panes) {
-        auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetFirst());
-        if (!figure || !figure->GetTechAnalysisObj() || !figure->IsVisible() || !figure->GetLinear())
-            continue;
-        plat::Rect area = figure->GetLinear()->GetDrawRect();
-        area.left = std::max(area.left, x1);
-        area.right = std::min(area.right, x2);
-        area.top += first ? y : 0;
-        first = false;
-        RepaintFromMemDC(area);
-    }
-    return 1;
-}
-
-int CCutTechAnalysis::DrawFigureAreas(plat::Dc* dc, int x, int y)
-{
-    if (!dc)
-        return 1;
-    for (const auto& pane : panes) {
-        auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetFirst());
-        if (!figure || !figure->GetTechAnalysisObj() || !figure->IsVisible() || !figure->GetLinear())
-            continue;
-        const plat::Rect area = figure->GetLinear()->GetDrawRect();
-        dc->moveTo(x, area.top + y + 1);
-        dc->lineTo(x, area.bottom);
-    }
-    return 1;
-}

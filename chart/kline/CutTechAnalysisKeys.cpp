@@ -148,17 +148,17 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
     };
     switch (key) {
     case kTkKeyTab: {
-        savedRatios = paneRatios;
-        ratioMode = 3;
+        paneRatioState.BackupRatios();
+        paneRatioState.SetRatioMode(3);
         CDrawTechKLine* ma = nullptr;
         if (CDragObjManager* pane = FindPaneOfFigure(nullptr))
             for (int i = 0; i < pane->GetObjCount() && !ma; ++i)
                 if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)); IndicatorNameOf(figure) == kTkMaName)
                     ma = figure;
         // The stored first set follows the toggle, so a new page opens as this one looks.
-        SetMainPaneMA(ma ? 0 : 1);
+        indicatorSets.SetMainPaneMA(ma ? 0 : 1);
         if (ma) {
-            DeleteFigure(ma->GetObjectId(), 0);
+            paneEdits.DeleteFigure(ma->GetObjectId(), 0);
         } else if (formula::CExpression* expression = FindFormulaExpression(kTkMaName, 1)) {
             if (plat::WindowId frame = RequestProviderFrameWindow(view ? view->GetViewWnd() : nullptr))
                 plat::sendMessage(frame, plat::registerMessage(kMsgCompileDragData), kTkDropCommandAdd,
@@ -167,7 +167,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
                 pane->ResetLinks();
             SyncYZoom(0);
         }
-        ratioMode = 0;
+        paneRatioState.SetRatioMode(0);
         return 2;
     }
     case kTkKeyEnter:
@@ -192,7 +192,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         }
         break;
     case kTkKeySpace:
-        if (period != kDayPeriod)
+        if (period != kTechDayPeriod)
             return 0;
         if (!view)
             return 1;
@@ -215,7 +215,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
             }
             return 2;
         }
-        return ConfirmKeyLookup(a, b, view);
+        return keyActions.ConfirmKeyLookup(a, b, view);
     case kTkKeyDivide:
     case kTkKeySlash:
         return 1;
@@ -273,7 +273,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
                 idx = count - 1;
                 const int kept = textMode;
                 textMode = 0;
-                UpdateFigures(mainData, view, false, -1, nullptr);
+                barRebuild.UpdateFigures(mainData, view, false, -1, nullptr);
                 if (view)
                     view->InvalidateObject(this);
                 textMode = kept ? kept : 1;
@@ -281,15 +281,15 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         }
         break;
     case kTkKeyDelete:
-        SetPendingOverlay(nullptr);
+        overlays.SetPendingOverlay(nullptr);
         if (typed) {
             if (!mainData || HasOverlayData()) {
                 if (indexMode)
                     return 1;
-                savedRatios = paneRatios;
-                ratioMode = 3;
+                paneRatioState.BackupRatios();
+                paneRatioState.SetRatioMode(3);
                 RemoveOverlayFigures();
-                UpdateOverlayList(nullptr, 0);
+                overlays.UpdateOverlayList(nullptr, 0);
                 if (view && klineFigure)
                     view->InvalidateObject(klineFigure);
             }
@@ -297,12 +297,12 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         for (CDrawTechKLine* figure : Figures()) {
             CTechAnalysisObj* object = figure->GetTechAnalysisObj();
             if (object && object->TestStyle(kTkIndicatorStyleMainKinds) && figure != klineFigure)
-                DeleteFigure(figure->GetObjectId(), 0);
+                paneEdits.DeleteFigure(figure->GetObjectId(), 0);
         }
         if (a == kTkProgramKey && b == kTkProgramKey)
-            DeleteSubCharts(0, 1);
+            paneEdits.DeleteSubCharts(0, 1);
         else
-            DeleteFigure(-2, 0);
+            paneEdits.DeleteFigure(-2, 0);
         UpdateFigureRatios(0);
         SetPageRect(&m_rect, view, 0);
         return 1;
@@ -314,33 +314,33 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
     if (moves && view && klineFigure && idx >= 0 && idx < count && key == kTkKeyEsc && m_nCrossMode == 0)
         ResetCross();
     else if (moves && view && klineFigure && idx >= 0 && idx < count)
-        MoveCrossToBar(idx, view);
+        keyActions.MoveCrossToBar(idx, view);
     if (main->GetStartIndex() != s0)
         RedrawPage(view);
     return result;
 }
 
-void CCutTechAnalysis::MoveCrossToBar(int idx, PaneHost* view)
+void TechPageKeyActions::MoveCrossToBar(int idx, PaneHost* view)
 {
-    const StockDay& bar = mainData->Bars()[std::size_t(idx)];
-    const int y = TkCloseY(klineFigure, bar);
-    MoveCrossCursor(idx, y, view);
-    const plat::Point at{klineFigure->GetBarXAbs(idx), y};
+    const StockDay& bar = page_.mainData->Bars()[std::size_t(idx)];
+    const int y = TkCloseY(page_.klineFigure, bar);
+    page_.MoveCrossCursor(idx, y, view);
+    const plat::Point at{page_.klineFigure->GetBarXAbs(idx), y};
     // The tags name the bar's time and close whether or not the figure has a tip for the bar: a
     // page whose figure found no pane for its tip showed the cursor with empty tags.
     TipTextInfo tip;
-    if (klineFigure->GetTipText(&tip, idx, at) && !tip.xText.empty())
-        FormatBarTimeTextOf(tipInfo.extra1, tip.xText);
+    if (page_.klineFigure->GetTipText(&tip, idx, at) && !tip.xText.empty())
+        page_.texts.FormatBarTimeTextOf(page_.tipInfo.extra1, tip.xText);
     else
-        FormatBarTimeText(tipInfo.extra1, bar.date, period, multiPeriodType);
-    FormatIntValue(bar.close, bar.close, priceUnit, priceDecimals, tipInfo.extra2, 0);
-    tipInfo.text.clear();
-    OnMouseMove(kMoveFromPage, at.x, at.y, view);
+        page_.texts.FormatBarTimeText(page_.tipInfo.extra1, bar.date, page_.period, page_.multiPeriodType);
+    page_.FormatIntValue(bar.close, bar.close, page_.priceUnit, page_.priceDecimals, page_.tipInfo.extra2, 0);
+    page_.tipInfo.text.clear();
+    page_.OnMouseMove(kTechMoveFromPage, at.x, at.y, view);
 }
 
 // ---- the keyboard lookup ----
 
-int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHost* view)
+int TechPageKeyActions::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHost* view)
 {
     const std::string text = GetKeyInputBuffer();
     const bool fromLookup = a == kTkLookupWindow && b == kTkLookupWindow;
@@ -350,7 +350,7 @@ int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHos
             drop.kind = kDropFormula;
             drop.source = view ? static_cast<void*>(view->GetViewWnd()) : nullptr;
             drop.data = colour;
-            AddObject(kTkDropCommandAdd, reinterpret_cast<std::intptr_t>(&drop));
+            page_.AddObject(kTkDropCommandAdd, reinterpret_cast<std::intptr_t>(&drop));
             return 1;
         }
     std::unique_ptr<CTechAnalysisObj> indicator = text.empty() ? nullptr : CTechAnalysisObj::Create(text, false);
@@ -367,45 +367,45 @@ int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHos
         if (found) {
             indicator->LoadFormula(text, kind);
             if (kind != 1 || found->HasStyle(kTkMainChartStyle))
-                target = klineFigure;
+                target = page_.klineFigure;
         } else {
             indicator.reset();
         }
     }
-    const int count = mainData ? mainData->GetCount() : 0;
+    const int count = page_.mainData ? page_.mainData->GetCount() : 0;
     if (fromLookup) {
         if (count == 0)
             return 1;
-        m_nPrevCrossBarIndex = count - 1;
-    } else if (m_nPrevCrossBarIndex < 0 && klineFigure) {
-        m_nPrevCrossBarIndex = klineFigure->GetBarAtX(dragEnd.x);
+        page_.m_nPrevCrossBarIndex = count - 1;
+    } else if (page_.m_nPrevCrossBarIndex < 0 && page_.klineFigure) {
+        page_.m_nPrevCrossBarIndex = page_.klineFigure->GetBarAtX(page_.dragEnd.x);
     }
-    if (m_nPrevCrossBarIndex < 0)
+    if (page_.m_nPrevCrossBarIndex < 0)
         return 2;
-    const bool dayLike = period == kDayPeriod || period == kPeriodWeek || period == kPeriodMonth;
+    const bool dayLike = page_.period == kTechDayPeriod || page_.period == kPeriodWeek || page_.period == kPeriodMonth;
     if (dayLike && count > 0 && (text.empty() || fromLookup)) {
-        if (!fromLookup && m_nPrevCrossBarIndex >= count - 1) {
-            m_nPrevCrossBarIndex = -1;
+        if (!fromLookup && page_.m_nPrevCrossBarIndex >= count - 1) {
+            page_.m_nPrevCrossBarIndex = -1;
             return 2;
         }
-        const StockDay& bar = mainData->Bars()[std::size_t(fromLookup ? count - 1 : m_nPrevCrossBarIndex)];
-        const CKtBourseInfo* bourse = FindBourseOfMarket(mainData->GetCode().market);
+        const StockDay& bar = page_.mainData->Bars()[std::size_t(fromLookup ? count - 1 : page_.m_nPrevCrossBarIndex)];
+        const CKtBourseInfo* bourse = FindBourseOfMarket(page_.mainData->GetCode().market);
         if (bourse && bourse->record().date == std::int32_t(bar.date))
             return kReplayCommand;
         if (view) {
             if (plat::Window* window = view->GetViewWnd())
                 plat::sendMessage(window->id(), plat::WM_COMMAND, kReplayCommand, 0);
-            openedBarDate = std::int32_t(bar.date);
+            page_.openedBarDate = std::int32_t(bar.date);
             ReplayRecord record;
             record.day = std::int32_t(bar.date);
-            record.value = m_nPrevCrossBarIndex;
-            record.stock = m_pStock.get();
+            record.value = page_.m_nPrevCrossBarIndex;
+            record.stock = page_.m_pStock.get();
             view->DispatchPageMessage(kReplayCommand, &record);
         }
         return kReplayCommand;
     }
     const bool made = indicator != nullptr;
-    if (made && ApplyIndicator(std::move(indicator), view, target))
+    if (made && page_.indicatorSets.ApplyIndicator(std::move(indicator), view, target))
         return 1;
     if (made)
         return 1;
@@ -413,15 +413,15 @@ int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHos
     if (!stock && !text.empty())
         stock = FindStockByCodeText(text, 0, kFindByPinyin | kFindByName, false);
     if (!stock) {
-        m_nPrevCrossBarIndex = -1;
+        page_.m_nPrevCrossBarIndex = -1;
         return 0;
     }
-    if (m_pStock && IsStockIndexMarket(m_pStock->key.market) != IsStockIndexMarket(stock->key.market))
+    if (page_.m_pStock && IsStockIndexMarket(page_.m_pStock->key.market) != IsStockIndexMarket(stock->key.market))
         return 0;
     if (view)
         view->FreeCodeList();
-    request.barsWanted = std::uint16_t(std::clamp(OpenStock(stock), 0, 0xFFFF));
-    AskData();
+    page_.request.barsWanted = std::uint16_t(std::clamp(page_.OpenStock(stock), 0, 0xFFFF));
+    page_.AskData();
     return 1;
 }
 
@@ -440,17 +440,17 @@ bool CCutTechAnalysis::OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32
         return false;
     case kTkKeyPageUp:
     case kTkKeyPageDown:
-        StepInstrument(key == kTkKeyPageDown ? 1 : 0, view, &found);
+        keyActions.StepInstrument(key == kTkKeyPageDown ? 1 : 0, view, &found);
         return found;
     case kTkKeyLeft:
-        if (GetMoreHistoryCount() > 0)
-            AskMoreHistory();
+        if (requests.GetMoreHistoryCount() > 0)
+            requests.AskMoreHistory();
         return false;
     case kTkKeyUp:
-        ZoomByKey(1, view);
+        keyActions.ZoomByKey(1, view);
         return false;
     case kTkKeyDown:
-        ZoomByKey(-1, view);
+        keyActions.ZoomByKey(-1, view);
         return false;
     case kTkKeyF1:
     case kTkKeyF2: {
@@ -466,7 +466,7 @@ bool CCutTechAnalysis::OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32
     }
     case kTkKeyF8: {
         bool declined = false;
-        RunPeriodKey(a, b, view, &declined);
+        keyActions.RunPeriodKey(a, b, view, &declined);
         return !declined;
     }
     case kTkKeyZoomRecord:
@@ -476,123 +476,123 @@ bool CCutTechAnalysis::OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32
         return false;
     case kTkKeySubChartCount:
         if (a == b && a != 0)
-            SetSubChartCount(int(a));
+            indicatorSets.SetSubChartCount(int(a));
         return true;
     default:
         return false;
     }
 }
 
-void CCutTechAnalysis::StepInstrument(int next, PaneHost* view, bool* found)
+void TechPageKeyActions::StepInstrument(int next, PaneHost* view, bool* found)
 {
-    StockUserInfo* stepped = view ? view->StepCode(m_pStock.get(), next) : nullptr;
+    StockUserInfo* stepped = view ? view->StepCode(page_.m_pStock.get(), next) : nullptr;
     *found = stepped != nullptr;
     if (!stepped)
         return;
-    if (!dataSets.empty())
-        mainData = dataSets.front().get();
-    request.barsWanted = std::uint16_t(std::clamp(OpenStock(stepped), 0, 0xFFFF));
+    if (!page_.dataSets.empty())
+        page_.mainData = page_.dataSets.front().get();
+    page_.request.barsWanted = std::uint16_t(std::clamp(page_.OpenStock(stepped), 0, 0xFFFF));
     // The cross cursor's tags named the instrument before.
-    tipInfo.extra1.clear();
-    tipInfo.extra2.clear();
-    if (view && m_pStock)
-        view->SetLinkedStock(m_pStock.get());
-    if (passiveMode == 1)
-        BuildFinanceModeBars();
+    page_.tipInfo.extra1.clear();
+    page_.tipInfo.extra2.clear();
+    if (view && page_.m_pStock)
+        view->SetLinkedStock(page_.m_pStock.get());
+    if (page_.passiveMode == 1)
+        page_.barRebuild.BuildFinanceModeBars();
     if (!(view && view->IsSpecialState()))
-        AskData();
+        page_.AskData();
 }
 
-void CCutTechAnalysis::RunPeriodKey(std::uint32_t a, std::uint32_t b, PaneHost* view, bool* declined)
+void TechPageKeyActions::RunPeriodKey(std::uint32_t a, std::uint32_t b, PaneHost* view, bool* declined)
 {
     if (view && (view->TestState(2) || (view->IsViewActive() && !view->IsInMultiViewFrame()))) {
         *declined = true;
         return;
     }
-    reloadAll = 1;
-    if (!dataSets.empty())
-        mainData = dataSets.front().get();
-    int next = period;
+    page_.reloadAll = 1;
+    if (!page_.dataSets.empty())
+        page_.mainData = page_.dataSets.front().get();
+    int next = page_.period;
     if (a == b && a != 0)
         next = int(b);
-    else if (period >= 1 && period <= 8)
-        next = period + 1;
-    else if (period == kPeriodMultiple)
+    else if (page_.period >= 1 && page_.period <= 8)
+        next = page_.period + 1;
+    else if (page_.period == kPeriodMultiple)
         next = 1;
-    else if (period == kTkPeriod180)
-        next = kDayPeriod;
-    request.barsWanted = std::uint16_t(std::clamp(SetPeriod(next, GetStock(), view, 0), 0, 0xFFFF));
+    else if (page_.period == kTkPeriod180)
+        next = kTechDayPeriod;
+    page_.request.barsWanted = std::uint16_t(std::clamp(page_.SetPeriod(next, page_.GetStock(), view, 0), 0, 0xFFFF));
     if (!(view && view->IsSpecialState()))
-        AskData();
+        page_.AskData();
 }
 
-void CCutTechAnalysis::ZoomByKey(int direction, PaneHost* view)
+void TechPageKeyActions::ZoomByKey(int direction, PaneHost* view)
 {
-    const bool cross = m_nCrossMode != 0;
-    if (cross && mainData && m_nCrossBarIndex >= 0 && m_nCrossBarIndex < mainData->GetCount()) {
-        cursorDate = std::int32_t(mainData->Bars()[std::size_t(m_nCrossBarIndex)].date);
-        for (CDrawTechKLine* figure : Figures())
-            figure->SetGotoDate(std::uint32_t(cursorDate), 1);
+    const bool cross = page_.m_nCrossMode != 0;
+    if (cross && page_.mainData && page_.m_nCrossBarIndex >= 0 && page_.m_nCrossBarIndex < page_.mainData->GetCount()) {
+        page_.cursorDate = std::int32_t(page_.mainData->Bars()[std::size_t(page_.m_nCrossBarIndex)].date);
+        for (CDrawTechKLine* figure : page_.Figures())
+            figure->SetGotoDate(std::uint32_t(page_.cursorDate), 1);
     }
-    if (direction > 0 && klineRatio < 0)
-        klineRatio = 0;
-    const int zoomed = ZoomKLine(direction, view, 0);
-    if (direction < 0 && zoomed >= 0 && GetMoreHistoryCount() > 0)
-        AskMoreHistory();
-    if (m_nCrossBarIndex > 0 && passiveMode == 0)
-        UpdateDataWindow(m_nCrossMode != 0, plat::Rect{});
+    if (direction > 0 && page_.klineRatio < 0)
+        page_.klineRatio = 0;
+    const int zoomed = page_.ZoomKLine(direction, view, 0);
+    if (direction < 0 && zoomed >= 0 && page_.requests.GetMoreHistoryCount() > 0)
+        page_.requests.AskMoreHistory();
+    if (page_.m_nCrossBarIndex > 0 && page_.passiveMode == 0)
+        page_.UpdateDataWindow(page_.m_nCrossMode != 0, plat::Rect{});
     if (cross) {
-        RestoreCursorAtDate();
-        for (CDrawTechKLine* figure : Figures())
+        page_.search.RestoreCursorAtDate();
+        for (CDrawTechKLine* figure : page_.Figures())
             figure->SetGotoDate(0, -1);
     }
-    ClearMainPaneUserRange();
+    page_.menuCommands.ClearMainPaneUserRange();
 }
 
 // ---- history, the cursor and the redraw ----
 
-int CCutTechAnalysis::GetMoreHistoryCount() const { return request.startOffset == -1 ? 0 : request.barsWanted; }
+int TechPageRequests::GetMoreHistoryCount() const { return page_.request.startOffset == -1 ? 0 : page_.request.barsWanted; }
 
-void CCutTechAnalysis::AskMoreHistory()
+void TechPageRequests::AskMoreHistory()
 {
-    request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
-    requestSent = 0;
-    if (mainData)
-        SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
+    page_.request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
+    SetRequestSent(0);
+    if (page_.mainData)
+        SendPageRequests(page_.mainData->GetCode(), 1, NextRequestSerial(1));
 }
 
-bool CCutTechAnalysis::RequestMoreHistory()
+bool TechPageRequests::RequestMoreHistory()
 {
-    if (!mainData || GetMoreHistoryCount() <= 0)
+    if (!page_.mainData || GetMoreHistoryCount() <= 0)
         return false;
-    ++m_nHistoryRequests;
+    page_.search.CountHistoryRequest();
     AskMoreHistory();
     return true;
 }
 
-void CCutTechAnalysis::RestoreCursorAtDate()
+void TechHistorySearch::RestoreCursorAtDate()
 {
-    PaneHost* view = GetView();
-    const int date = cursorDate;
-    cursorDate = 0;
-    if (!klineFigure || !mainData || mainData->GetCount() == 0 || !view || !TkCrossOptionOn() || date == 0)
+    PaneHost* view = page_.GetView();
+    const int date = page_.cursorDate;
+    page_.cursorDate = 0;
+    if (!page_.klineFigure || !page_.mainData || page_.mainData->GetCount() == 0 || !view || !TkCrossOptionOn() || date == 0)
         return;
     int lower = -1;
-    const int index = klineFigure->FindBarOfDate(std::uint32_t(date), &lower);
-    if (index < 0 || index >= mainData->GetCount())
+    const int index = page_.klineFigure->FindBarOfDate(std::uint32_t(date), &lower);
+    if (index < 0 || index >= page_.mainData->GetCount())
         return;
-    const StockDay& bar = mainData->Bars()[std::size_t(index)];
-    const int y = TkCloseY(klineFigure, bar);
-    MoveCrossCursor(index, y, view);
-    const int x = klineFigure->GetBarXAbs(index);
+    const StockDay& bar = page_.mainData->Bars()[std::size_t(index)];
+    const int y = TkCloseY(page_.klineFigure, bar);
+    page_.MoveCrossCursor(index, y, view);
+    const int x = page_.klineFigure->GetBarXAbs(index);
     TipTextInfo tip;
-    if (klineFigure->GetTipText(&tip, index, {x, y})) {
-        FormatBarTimeTextOf(tipInfo.extra1, tip.xText);
-        tipInfo.text.clear();
-        OnMouseMove(kMoveFromPage, x, y, view);
+    if (page_.klineFigure->GetTipText(&tip, index, {x, y})) {
+        page_.texts.FormatBarTimeTextOf(page_.tipInfo.extra1, tip.xText);
+        page_.tipInfo.text.clear();
+        page_.OnMouseMove(kTechMoveFromPage, x, y, view);
     } else {
-        tipInfo.extra1.clear();
-        tipInfo.extra2.clear();
+        page_.tipInfo.extra1.clear();
+        page_.tipInfo.extra2.clear();
     }
     plat::Point point{x, y};
     view->LPtoDPPoint(&point);
@@ -623,5 +623,5 @@ int CCutTechAnalysis::TrackPopupMenu(int, int x, int y)
         RegisterKLineMenuResources();
         return int(kIdrKLineFinancePageMenu);
     }
-    return IsInTimeAxisStrip({x, y}) ? kTkPeriodMenu : kTkPageMenuBase;
+    return axisLabels.IsInTimeAxisStrip({x, y}) ? kTkPeriodMenu : kTkPageMenuBase;
 }

@@ -127,7 +127,7 @@ bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int m
             separator->ResetLinks();
     const int n = int(panes.size());
     const int H = R.height();
-    const bool ratios = n < kRatioPanes && paneRatios[0] > 0;
+    const bool ratios = n < kRatioPanes && paneRatioState.Current()[0] > 0;
     if (n == 1) {
         panes[0]->AddPainterState(kBottomPane);
         panes[0]->MoveTo(R);
@@ -140,7 +140,7 @@ bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int m
             return int(double(H) * RectOf(panes[std::size_t(k)].get()).height() / span.height());
         };
         if (n == 2) {
-            const int d = ratios ? int(H * paneRatios[0]) : unitCase ? (H / 8) * 5 : share(0);
+            const int d = ratios ? int(H * paneRatioState.Current()[0]) : unitCase ? (H / 8) * 5 : share(0);
             panes[0]->RemovePainterState(kBottomPane);
             panes[0]->MoveTo({R.left, R.top, R.right, R.top + d});
             klineFigure = FirstFigureOf(panes[0].get());
@@ -156,13 +156,13 @@ bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int m
             if (!ratios && !unitCase)
                 for (int k = 0; k < n; ++k)
                     shares[std::size_t(k)] = share(k);
-            const int c = ratios ? int(H * paneRatios[0]) : unitCase ? (n == 3 ? 6 * u : 5 * u) : shares[0];
+            const int c = ratios ? int(H * paneRatioState.Current()[0]) : unitCase ? (n == 3 ? 6 * u : 5 * u) : shares[0];
             panes[0]->RemovePainterState(kBottomPane);
             panes[0]->MoveTo({R.left, R.top, R.right, R.top + c});
             klineFigure = FirstFigureOf(panes[0].get());
             for (int k = 1; k < n - 1; ++k) {
                 const int top = RectOf(panes[std::size_t(k - 1)].get()).bottom + (unitCase && !ratios ? 1 : 0);
-                const int h = ratios ? int(H * paneRatios[std::size_t(k)])
+                const int h = ratios ? int(H * paneRatioState.Current()[std::size_t(k)])
                               : unitCase ? (n == 3 ? u + u / 4 : u)
                                          : shares[std::size_t(k)];
                 panes[std::size_t(k)]->RemovePainterState(kBottomPane);
@@ -217,12 +217,12 @@ CKtDrawObj* CCutTechAnalysis::FindSeparator(int index) const
     return nullptr;
 }
 
-plat::Rect CCutTechAnalysis::GetPeriodBoxRect() const
+plat::Rect TechAxisLabels::GetPeriodBoxRect() const
 {
-    if (!secondFigure)
+    if (!page_.secondFigure)
         return {};
-    const plat::Rect r = RectOf(secondFigure);
-    const CKtLinear* painter = secondFigure->GetLinear();
+    const plat::Rect r = RectOf(page_.secondFigure);
+    const CKtLinear* painter = page_.secondFigure->GetLinear();
     const bool left = painter && painter->TestState(kPainterAxisLeft);
     const int bottom = r.bottom - 2;
     if (left)
@@ -230,30 +230,29 @@ plat::Rect CCutTechAnalysis::GetPeriodBoxRect() const
     return {r.right - 1 - kPeriodBoxWidth, bottom - kPeriodBoxHeight, r.right - 1, bottom};
 }
 
+std::string TechAxisLabels::GetPeriodBoxText() const { return page_.periodName + " ▲"; }
+
 // ---- drawing ----
 
 void CCutTechAnalysis::Draw(plat::Dc* dc, const plat::Rect*)
 {
     if (!dc)
         return;
-    DrawTimeAxis(dc);
+    axisLabels.DrawTimeAxis(dc);
     PaneHost* view = GetView();
     if (klineFigure) {
         plat::Rect plot = klineFigure->GetLinear() ? klineFigure->GetLinear()->GetDrawRect() : RectOf(klineFigure);
         plot.top = m_rect.top;
-        int width = 0;
         if (view && view->UseBarLayout()) {
-            width = UpperButtons().DrawLabelButtons(*dc, plot);
+            UpperButtons().DrawLabelButtons(*dc, plot);
         } else {
             plat::Rect shifted = plot;
             shifted.right -= 20;
-            width = UpperButtons().DrawLabelButtons(*dc, shifted);
-            shifted.right -= width;
-            width += LowerButtons().DrawBitmapButtons(*dc, shifted);
+            shifted.right -= UpperButtons().DrawLabelButtons(*dc, shifted);
+            LowerButtons().DrawBitmapButtons(*dc, shifted);
         }
-        m_nPaneButtonWidth = width;
     }
-    DrawLastPriceLabel(dc);
+    axisLabels.DrawLastPriceLabel(dc);
     NoteFirstPaint();
 }
 
@@ -275,7 +274,7 @@ CCutTechAnalysis::FirstPaintFacts CCutTechAnalysis::NewestFacts() const
     }
     TechQuoteRecord quote;
     const CodeInfo code = mainData->GetCode();
-    if (ReadHeldQuote(code, &quote, nullptr)) {
+    if (feed.ReadHeldQuote(code, &quote, nullptr)) {
         // The bars count lots where the quote counts shares.
         const int lot = GetHandUnitOfCode(&code, quote.lot > 0 ? quote.lot : 100);
         facts.held = true;
@@ -291,11 +290,11 @@ void CCutTechAnalysis::NoteFirstPaint()
         firstPaint = NewestFacts();
 }
 
-void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
+void TechAxisLabels::DrawTimeAxis(plat::Dc* dc)
 {
-    CDrawTechKLine* figure = secondFigure;
+    CDrawTechKLine* figure = page_.secondFigure;
     CKtLinear* painter = figure ? figure->GetLinear() : nullptr;
-    if (!figure || !painter || !klineFigure)
+    if (!figure || !painter || !page_.klineFigure)
         return;
     const plat::Rect fr = RectOf(figure);
     const plat::Rect margin = *painter->GetMarginRef();
@@ -304,36 +303,28 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
     const plat::Font oldFont = SelectLabelFont(dc);
     const plat::Color text = painter->GetScaleTextColor().crColor;
     const plat::Color oldText = dc->setTextColor(text);
-    const std::string& timeText = tipInfo.extra1;
-    // The cursor's place on the axis; its date tag is the cross layer's, drawn once over the
-    // strip (a second copy here stayed beside it, plain, wherever that tag turned left).
-    if (m_crossPoints[0].x != -1 && !timeText.empty()) {
-        const plat::Size size = dc->getTextExtent(timeText);
-        const plat::Rect box{m_crossPoints[0].x, stripTop, m_crossPoints[0].x + size.cx + 10, stripTop + size.cy + 2};
-        crossLabelRect = {box.left, box.top, box.right, box.bottom};
-    }
     // One label per step of bars at least, where it keeps clear of the last one.
-    const float barStep = std::max(klineFigure->GetBarStep(), 0.0001f);
+    const float barStep = std::max(page_.klineFigure->GetBarStep(), 0.0001f);
     const int labelWidth = dc->getTextExtent("12345").cx;
     const int step = std::max(int(labelWidth / barStep), 1);
-    const int end = klineFigure->GetEndIndex();
+    const int end = page_.klineFigure->GetEndIndex();
     const bool axisLeft = painter->TestState(kPainterAxisLeft);
     const plat::Rect periodBox = axisLeft ? plat::Rect{fr.left, stripTop, fr.left + kPeriodBoxWidth, fr.bottom}
                                           : plat::Rect{fr.right - kPeriodBoxWidth, stripTop, fr.right, fr.bottom};
-    // The period box is drawn over the strip afterwards: a label under it would show cut, so
+    // The page_.period box is drawn over the strip afterwards: a label under it would show cut, so
     // the labels keep clear of it.
-    const int leftLimit = !passiveMode && axisLeft ? periodBox.right : fr.left;
-    const int rightLimit = !passiveMode && !axisLeft ? std::min<int>(fr.right - margin.right, periodBox.left)
+    const int leftLimit = !page_.passiveMode && axisLeft ? periodBox.right : fr.left;
+    const int rightLimit = !page_.passiveMode && !axisLeft ? std::min<int>(fr.right - margin.right, periodBox.left)
                                                      : fr.right - margin.right;
     int lastTextRight = -1;
-    timeAxisLabelSpans.clear();
+    labelSpans_.clear();
     bool first = true;
     std::string label;
-    for (int i = klineFigure->GetStartIndex(); i >= 0 && i < end;) {
-        const int found = FindTimeAxisLabel(i, &label);
+    for (int i = page_.klineFigure->GetStartIndex(); i >= 0 && i < end;) {
+        const int found = page_.texts.FindTimeAxisLabel(i, &label);
         if (found < 0 || found >= end)
             break;
-        const int x = klineFigure->GetBarXAbs(found);
+        const int x = page_.klineFigure->GetBarXAbs(found);
         if (x < 0)
             break;
         const plat::Size size = dc->getTextExtent(label);
@@ -349,12 +340,12 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
             dc->lineTo(x, stripTop + kTickLength);
             dc->textOut(x + 2, stripTop, label);
             lastTextRight = x + 2 + size.cx;
-            timeAxisLabelSpans.emplace_back(x + 2, lastTextRight);
+            labelSpans_.emplace_back(x + 2, lastTextRight);
             first = false;
         }
         i = std::max(found, i) + step;
     }
-    if (!passiveMode) {
+    if (!page_.passiveMode) {
         dc->fillSolidRect(periodBox, painter->GetBackColor().crColor);
         plat::Rect inner = periodBox;
         dc->drawText(GetPeriodBoxText(), inner, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
@@ -365,28 +356,28 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
     dc->setBkMode(oldMode);
 }
 
-void CCutTechAnalysis::DrawLastPriceLabel(plat::Dc* dc)
+void TechAxisLabels::DrawLastPriceLabel(plat::Dc* dc)
 {
-    if (!klineFigure || !mainData || mainData->GetCount() == 0)
+    if (!page_.klineFigure || !page_.mainData || page_.mainData->GetCount() == 0)
         return;
-    CKtLinear* painter = klineFigure->GetLinear();
+    CKtLinear* painter = page_.klineFigure->GetLinear();
     if (!painter)
         return;
-    const StockDay& last = mainData->Bars().back();
+    const StockDay& last = page_.mainData->Bars().back();
     const int height = painter->ValueToY(double(last.close));
     if (height == -1) {
-        m_nLastPriceY = -1;
+        lastPriceY_ = -1;
         return;
     }
     const int y = painter->GetDrawRect().bottom - height;
     std::string text;
-    const CodeInfo code = mainData->GetCode();
+    const CodeInfo code = page_.mainData->GetCode();
     // Against itself: the neutral marker, not a "+" drawn before every positive close.
-    FormatLongValue(last.close, last.close, GetBourseUnitOfCode(&code), std::int16_t(GetPricePrecision(code)), text, 0);
-    RepaintFromMemDC(m_rcValueLabel);
-    m_nLastPriceY = y;
-    m_lastPriceText = text;
-    DrawAxisLabel(dc, {0, y}, text, 3);
+    FormatLongValue(last.close, last.close, GetBourseUnitOfCode(&code), std::int16_t(CCutBase::GetPricePrecision(code)), text, 0);
+    page_.RepaintFromMemDC(page_.m_rcValueLabel);
+    lastPriceY_ = y;
+    lastPriceText_ = text;
+    page_.DrawAxisLabel(dc, {0, y}, text, 3);
 }
 
 void CCutTechAnalysis::DrawCrossLayer(plat::Dc* dc, int)
@@ -465,9 +456,6 @@ int CCutTechAnalysis::ExitCrossCursor()
     }
     if (ScrollFiguresPastEnd(0, true) > 0)
         return 1;
-    arbitrageData.reset();
-    if (compareData)
-        compareShown = 0;
     if (zoomSteps.empty()) {
         const int result = CCutPane::ExitCrossCursor();
         tipInfo.extra1.clear();
@@ -521,7 +509,7 @@ void CCutTechAnalysis::MoveCrossCursor(int barIndex, int y, PaneHost* view)
         return;
     }
     m_nCrossBarIndex = barIndex;
-    searchAnchor = -1;
+    search.DropFound();
     if (barIndex < 0)
         return;
     for (CDrawTechKLine* figure : Figures())
@@ -546,11 +534,11 @@ void CCutTechAnalysis::UpdateCursorData(PaneHost* view)
     record.volume = bar.volume / std::uint32_t(std::max(volumeUnit, 1));
     record.amount = bar.amount;
     record.extra = bar.further;
-    FillDataWindowTexts(record);
+    texts.FillDataWindowTexts(record);
     // The date label follows the cursor's bar only while the cursor shows (as after a push).
     if (Option(kOptionCrossActive)) {
         std::string time;
-        FormatBarTimeText(time, bar.date, period, multiPeriodType);
+        texts.FormatBarTimeText(time, bar.date, period, multiPeriodType);
         tipInfo.extra1 = time;
     }
     if (CostDistributionBeside())
@@ -559,7 +547,7 @@ void CCutTechAnalysis::UpdateCursorData(PaneHost* view)
         view->OnObjectNotify(index);
 }
 
-bool CCutTechAnalysis::CostDistributionBeside() { return Option(kOptionCostBeside); }
+bool CostDistributionBeside() { return Option(kOptionCostBeside); }
 
 void CCutTechAnalysis::UpdateCostDistribution(AnalisysObjData* data, int barIndex)
 {

@@ -96,13 +96,13 @@ bool CCutTechAnalysis::IsInDataWindowArea(int x, int y) const
     return IsPointInDataWindow(x, y);
 }
 
-bool CCutTechAnalysis::IsInTimeAxisStrip(plat::Point point) const
+bool TechAxisLabels::IsInTimeAxisStrip(plat::Point point) const
 {
-    CKtLinear* painter = secondFigure ? secondFigure->GetLinear() : nullptr;
+    CKtLinear* painter = page_.secondFigure ? page_.secondFigure->GetLinear() : nullptr;
     if (!painter)
         return false;
-    plat::Rect strip = TmRectOf(secondFigure);
-    const plat::Rect margins = FigureMargins(secondFigure);
+    plat::Rect strip = TmRectOf(page_.secondFigure);
+    const plat::Rect margins = CCutTechAnalysis::FigureMargins(page_.secondFigure);
     strip.top = strip.bottom - margins.bottom + 1;
     if (TmOption(kOptionLabelsRight))
         strip.right -= margins.right;
@@ -267,9 +267,9 @@ bool CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHo
     if (hitFigure && hitFigure == klineFigure)
         if (CDayDataUpdate* window = TechDayDataWindow(); window && window->isVisible())
             return false;
-    const int result = ToggleMaximizePane(hitFigure);
+    const int result = paneEdits.ToggleMaximizePane(hitFigure);
     ZoomKLine(0, view, 1);
-    ReapplyFlip();
+    paneEdits.ReapplyFlip();
     return result != 0;
 }
 
@@ -281,11 +281,11 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* 
     dragEnd = {x, y};
     if (view && view->IsViewKind(kTmViewKindAxis))
         SyncYZoom(1);
-    ClearMainPaneUserRange();
+    menuCommands.ClearMainPaneUserRange();
     // The page's own move (a key put the cross on a bar) has no pointer for the base to test
     // against the data window and the cross area: that test took the bar's point for a pointer
     // outside and left the cross without lines and tags.
-    if (!(flags & kMoveFromPage) && CCutPane::OnMouseMove(flags, x, y, view)) {
+    if (!(flags & kTechMoveFromPage) && CCutPane::OnMouseMove(flags, x, y, view)) {
         if (!TmOption(kOptionCrossActive))
             FollowRestingPointer(view);
         return false;
@@ -304,7 +304,7 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* 
         snapped = {-1, -1};
     m_bCrossShown = 1;
     m_crossPoints[0] = {x, y};
-    if (flags & kMoveFromPage) {
+    if (flags & kTechMoveFromPage) {
         m_crossPoints[0] = snapped;
     } else if (m_nCrossBarIndex == -1 || !TmOption(kOptionCrossActive)) {
         snapped = {x, y};
@@ -324,11 +324,11 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* 
             DrawAxisLabel(dc, at, tipInfo.extra2, kTmValueLabel);
         }
     }
-    BuildIndicatorTip(&tipInfo, (flags & kMoveFromPage) ? this : nullptr, x, y, flags & ~kMoveFromPage);
+    BuildIndicatorTip(&tipInfo, (flags & kTechMoveFromPage) ? this : nullptr, x, y, flags & ~kTechMoveFromPage);
     DrawTradeResult(dc);
     if (dc)
         dc->setBkMode(plat::OPAQUE);
-    if (!(flags & kMoveFromPage) && !TmOption(kOptionCrossActive))
+    if (!(flags & kTechMoveFromPage) && !TmOption(kOptionCrossActive))
         FollowRestingPointer(view);
     return false;
 }
@@ -368,7 +368,7 @@ bool CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost
         if (figure != menuFigure)
             figure->DropDrawObjIfOutside(x, y);
     }
-    const std::uint8_t second = IsInTimeAxisStrip({x, y}) ? kTmHitTimeAxis : kTmHitPlain;
+    const std::uint8_t second = axisLabels.IsInTimeAxisStrip({x, y}) ? kTmHitTimeAxis : kTmHitPlain;
     if (state != 0 || !menuFigure)
         return result;
     if (result && !(view && view->TestFigureStyle(int(kTmPanState))))
@@ -426,7 +426,7 @@ bool CCutTechAnalysis::OnSetCursor(plat::Window* window, std::uint32_t hit, std:
     plat::Point point = window->screenToClient(plat::getCursorPos());
     if (view)
         view->DPtoLPPoint(&point);
-    return IsInTimeAxisStrip(point);
+    return axisLabels.IsInTimeAxisStrip(point);
 }
 
 int CCutTechAnalysis::OnToolCursor(int view, int mode, int value)
@@ -528,15 +528,6 @@ int CCutTechAnalysis::ResetCross()
     return 0;
 }
 
-int CCutTechAnalysis::ResetCrossIfOutside()
-{
-    if (CCutPane::CheckCursorLeft()) {
-        tipInfo.extra1.clear();
-        tipInfo.extra2.clear();
-    }
-    return 0;
-}
-
 // ---- the page as a draggable object: the cross cursor by mouse ----
 
 int CCutTechAnalysis::HitTest(int x, int y, PaneHost* view, int extra1, int extra2)
@@ -583,7 +574,7 @@ void CCutTechAnalysis::ShowPointTip(CDrawTechKLine* figure, int bar, plat::Point
         tip.yText.clear();
     } else {
         std::string time;
-        FormatBarTimeTextOf(time, tip.xText);
+        texts.FormatBarTimeTextOf(time, tip.xText);
         tip.xText = time;
     }
     if (tip.title.empty() && tip.text.empty())

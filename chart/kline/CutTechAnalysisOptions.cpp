@@ -47,9 +47,6 @@ constexpr const char* kArbitrageEmptyName = "空";
 constexpr plat::MsgId kArbitrageMessage = 0x790;
 constexpr const char* kOverlayName = "KLINE";
 constexpr int kMaxOverlays = 3;
-constexpr int kPairArbitrage = 1234;
-constexpr int kPairCompare = 1236;
-constexpr int kPairBars = 300;
 constexpr int kViewStateSplit = 2;
 constexpr int kViewStyleEmbedded = 0x1000000;
 constexpr std::int32_t kDropItemKind = 20;
@@ -157,7 +154,7 @@ CDrawTechKLine* FigureAt(const CDragObjManager* pane, int index)
 
 using namespace techoptions_local;
 
-std::string CCutTechAnalysis::IndicatorNameOf(const CDrawTechKLine* figure)
+std::string IndicatorNameOf(const CDrawTechKLine* figure)
 {
     CTechAnalysisObj* object = figure ? const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj() : nullptr;
     if (!object)
@@ -167,7 +164,7 @@ std::string CCutTechAnalysis::IndicatorNameOf(const CDrawTechKLine* figure)
     return figure->GetTechName();
 }
 
-int CCutTechAnalysis::IndicatorKindOf(const CDrawTechKLine* figure)
+int IndicatorKindOf(const CDrawTechKLine* figure)
 {
     CTechAnalysisObj* object = figure ? const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj() : nullptr;
     if (!object || object->IsMainChartStyle())
@@ -183,65 +180,64 @@ int CCutTechAnalysis::IndicatorKindOf(const CDrawTechKLine* figure)
 void CCutTechAnalysis::ApplyLineOptions()
 {
     for (CDrawTechKLine* figure : Figures()) {
-        figure->gridLines = m_bGridLines ? 1 : 0;
-        figure->intervalLines = m_bTimeLines ? 1 : 0;
+        figure->gridLines = lineOptions.ShowsGridLines() ? 1 : 0;
+        figure->intervalLines = lineOptions.ShowsTimeLines() ? 1 : 0;
     }
     if (PaneHost* view = GetView())
         view->InvalidateObject(this);
 }
 
-void CCutTechAnalysis::ReadGridLineOption()
+void TechLineOptions::ReadGridLineOption()
 {
-    m_bGridLines = std::atoi(ReadOption(kGridSection, kGridKey, GetUserSettingIniPath()).c_str()) != 0;
-    ApplyLineOptions();
+    gridLines_ = std::atoi(ReadOption(kGridSection, kGridKey, GetUserSettingIniPath()).c_str()) != 0;
+    apply_();
 }
 
-void CCutTechAnalysis::ReadTimeLineOption()
+void TechLineOptions::ReadTimeLineOption()
 {
-    m_bTimeLines = std::atoi(ReadOption(kTimeSection, kTimeKey, GetUserSettingIniPath()).c_str()) != 0;
-    ApplyLineOptions();
+    timeLines_ = std::atoi(ReadOption(kTimeSection, kTimeKey, GetUserSettingIniPath()).c_str()) != 0;
+    apply_();
 }
 
-void CCutTechAnalysis::ToggleGridLines()
+void TechLineOptions::ToggleGridLines()
 {
-    m_bGridLines = !m_bGridLines;
-    WriteOption(kGridSection, kGridKey, m_bGridLines ? "1" : "0", GetUserSettingIniPath());
-    ApplyLineOptions();
+    gridLines_ = !gridLines_;
+    WriteOption(kGridSection, kGridKey, gridLines_ ? "1" : "0", GetUserSettingIniPath());
+    apply_();
 }
 
-void CCutTechAnalysis::ToggleTimeLines()
+void TechLineOptions::ToggleTimeLines()
 {
-    m_bTimeLines = !m_bTimeLines;
-    WriteOption(kTimeSection, kTimeKey, m_bTimeLines ? "1" : "0", GetUserSettingIniPath());
-    ApplyLineOptions();
+    timeLines_ = !timeLines_;
+    WriteOption(kTimeSection, kTimeKey, timeLines_ ? "1" : "0", GetUserSettingIniPath());
+    apply_();
 }
 
 // ---- the latest bar ----
 
-int CCutTechAnalysis::ReadNewBarOption()
+int TechLineOptions::ReadNewBarOption()
 {
     const std::string text = ReadOption(kNewBarSection, kNewBarKey, GetUserSettingIniPath());
-    refreshNewest = text.empty() ? 1 : std::atoi(text.c_str());
-    return refreshNewest;
+    jumpToNewest_ = text.empty() ? 1 : std::atoi(text.c_str());
+    return jumpToNewest_;
 }
 
-void CCutTechAnalysis::WriteNewBarOption()
+void TechLineOptions::WriteNewBarOption() const
 {
-    WriteOption(kNewBarSection, kNewBarKey, std::to_string(refreshNewest), GetUserSettingIniPath());
+    WriteOption(kNewBarSection, kNewBarKey, std::to_string(jumpToNewest_), GetUserSettingIniPath());
 }
 
-void CCutTechAnalysis::ToggleNewBarOption()
+void TechLineOptions::ToggleNewBarOption()
 {
-    refreshNewest = refreshNewest ? 0 : 1;
+    jumpToNewest_ = jumpToNewest_ ? 0 : 1;
     WriteNewBarOption();
-    ShowNewestBar();
 }
 
 void CCutTechAnalysis::ShowNewestBar()
 {
-    holdFound = false;
+    search.SetHoldFound(false);
     CDrawTechKLine* first = FigureAt(GetFirstPane(), 0);
-    if (!refreshNewest || !first || !mainData)
+    if (!lineOptions.IsJumpToNewest() || !first || !mainData)
         return;
     const int start = mainData->GetCount() - first->GetVisibleCount();
     for (CDrawTechKLine* figure : Figures())
@@ -250,10 +246,10 @@ void CCutTechAnalysis::ShowNewestBar()
 
 // ---- the indicator combination and the pane ratios ----
 
-bool CCutTechAnalysis::BuildIndicatorSetText(std::string* out) const
+bool TechIndicatorSets::BuildIndicatorSetText(std::string* out) const
 {
     std::string text;
-    for (const auto& pane : panes) {
+    for (const auto& pane : page_.panes) {
         std::vector<std::string> entries;
         for (int i = 0; i < pane->GetObjCount(); ++i) {
             CDrawTechKLine* figure = FigureAt(pane.get(), i);
@@ -268,7 +264,7 @@ bool CCutTechAnalysis::BuildIndicatorSetText(std::string* out) const
         for (std::size_t i = 0; i < entries.size(); ++i)
             text += entries[i] + (i + 1 == entries.size() ? ";" : ",");
     }
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     if (view && (view->TestState(kViewStateSplit) || view->TestStateEx(kViewStyleEmbedded) || view->IsSpecialState()))
         return false;
     if (out)
@@ -276,18 +272,16 @@ bool CCutTechAnalysis::BuildIndicatorSetText(std::string* out) const
     return true;
 }
 
-void CCutTechAnalysis::SaveIndicatorSet()
+void TechIndicatorSets::SaveIndicatorSet()
 {
-    ++m_nIndicatorSetSaves;
-    if (compareData)
-        return;
+    ++saves_;
     std::string text;
     if (!BuildIndicatorSetText(&text) || text.empty())
         return;
     WriteProfile(kSetKey, text);
 }
 
-std::string CCutTechAnalysis::FormatRatioText(int paneCount, const std::array<float, 36>& ratios)
+std::string FormatRatioText(int paneCount, const std::array<float, 36>& ratios)
 {
     std::string text = std::to_string(paneCount);
     char number[64];
@@ -298,45 +292,45 @@ std::string CCutTechAnalysis::FormatRatioText(int paneCount, const std::array<fl
     return text;
 }
 
-void CCutTechAnalysis::SaveRatios()
+void TechIndicatorSets::SaveRatios()
 {
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     if (view && view->TestState(kViewStateSplit))
         return;
-    WriteProfile(kRatioKey, FormatRatioText(int(panes.size()), paneRatios));
+    WriteProfile(kRatioKey, FormatRatioText(int(page_.panes.size()), page_.paneRatioState.Current()));
 }
 
 void LoadDefaultIndicatorSet(CCutTechAnalysis* container)
 {
     if (container)
-        container->LoadDefaultIndicators();
+        container->IndicatorSets().LoadDefaultIndicators();
 }
 
-void CCutTechAnalysis::LoadDefaultIndicators()
+void TechIndicatorSets::LoadDefaultIndicators()
 {
     const std::string text = ReadProfile(kSetKey);
     if (text.empty()) {
         // Nothing stored: the page keeps the figures it was built with, which are the default
-        // set; removing them would leave a page switched to another period with bare bars.
-        m_indicators.assign(std::begin(kDefaultSubCharts), std::end(kDefaultSubCharts));
+        // set; removing them would leave a page switched to another page_.period with bare bars.
+        page_.m_indicators.assign(std::begin(kDefaultSubCharts), std::end(kDefaultSubCharts));
         return;
     }
-    initialSetApplied = 1;
+    page_.initialSetApplied = 1;
     const std::vector<std::string> groups = Split(text, ';');
     const std::vector<std::string> mains = groups.empty() ? std::vector<std::string>{} : Split(groups[0], ',');
     std::string skipped;
-    if (menuFigure && paneMaximised) {
-        skipped = IndicatorNameOf(menuFigure);
-        auto same = std::find_if(savedPanes.begin(), savedPanes.end(),
+    if (page_.menuFigure && page_.paneMaximised) {
+        skipped = IndicatorNameOf(page_.menuFigure);
+        auto same = std::find_if(page_.savedPanes.begin(), page_.savedPanes.end(),
                                  [&](const auto& item) { return item && item->name == skipped; });
-        if (same != savedPanes.end())
-            savedPanes.erase(same);
+        if (same != page_.savedPanes.end())
+            page_.savedPanes.erase(same);
     }
-    const std::vector<CDrawTechKLine*> all = Figures();
+    const std::vector<CDrawTechKLine*> all = page_.Figures();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        DeleteFigure((*it)->GetObjectId(), 0);
+        page_.paneEdits.DeleteFigure((*it)->GetObjectId(), 0);
     std::vector<std::string> names;
-    CDrawTechKLine* first = Figures().empty() ? nullptr : Figures().front();
+    CDrawTechKLine* first = page_.Figures().empty() ? nullptr : page_.Figures().front();
     const bool withIndicator = first && first->GetTechAnalysisObj();
     for (std::size_t g = 1; g < groups.size(); ++g) {
         const std::string name = BeforeColon(groups[g]);
@@ -347,32 +341,32 @@ void CCutTechAnalysis::LoadDefaultIndicators()
         names.push_back(name);
         formula::CExpression* expression = withIndicator ? FindFormulaExpression(name, kArbitrageKind) : nullptr;
         if (expression) {
-            DropItem drop{kDropItemKind, this, expression};
-            AddObject(0, reinterpret_cast<std::intptr_t>(&drop));
+            DropItem drop{kDropItemKind, (&page_), expression};
+            page_.AddObject(0, reinterpret_cast<std::intptr_t>(&drop));
         }
     }
     for (std::size_t m = 1; mains.size() >= 2 && m < mains.size(); ++m)
         if (formula::CExpression* expression = FindFormulaExpression(BeforeColon(mains[m]), kArbitrageKind)) {
             // An addition is taken from the page's own view only.
-            PaneHost* view = GetView();
+            PaneHost* view = page_.GetView();
             DropItem drop{kDropOverMain, view ? view->GetViewWnd() : nullptr, expression};
-            AddObject(kMainKLineObjectId, reinterpret_cast<std::intptr_t>(&drop));
+            page_.AddObject(kMainKLineObjectId, reinterpret_cast<std::intptr_t>(&drop));
         }
     // Pages without figures keep the names for their construction; none stored: the default.
     if (text.empty())
-        m_indicators.assign(std::begin(kDefaultSubCharts), std::end(kDefaultSubCharts));
+        page_.m_indicators.assign(std::begin(kDefaultSubCharts), std::end(kDefaultSubCharts));
     else
-        m_indicators = names;
-    paneRatios[0] = -1.0f;
-    UpdateFigureRatios(0);
+        page_.m_indicators = names;
+    page_.paneRatioState.Current()[0] = -1.0f;
+    page_.UpdateFigureRatios(0);
     if (!text.empty())
         WriteProfile(kSetKey, text);
-    initialSetApplied = 0;
-    RestoreOverlays();
-    SetPageRect(&m_rect, GetView(), 0);
+    page_.initialSetApplied = 0;
+    page_.overlays.RestoreOverlays();
+    page_.SetPageRect(&page_.m_rect, page_.GetView(), 0);
 }
 
-void CCutTechAnalysis::SetMainPaneMA(int add)
+void TechIndicatorSets::SetMainPaneMA(int add)
 {
     const std::string text = ReadProfile(kSetKey);
     const std::vector<std::string> groups = Split(text, ';');
@@ -391,7 +385,7 @@ void CCutTechAnalysis::SetMainPaneMA(int add)
 
 // ---- the overlaid instruments ----
 
-void CCutTechAnalysis::UpdateOverlayList(const StockUserInfo* stock, int add)
+void TechPageOverlays::UpdateOverlayList(const StockUserInfo* stock, int add)
 {
     const std::string file = FlipFilePath();
     if (!stock) {
@@ -427,11 +421,11 @@ void CCutTechAnalysis::UpdateOverlayList(const StockUserInfo* stock, int add)
     WriteOption(kFlipSection, kFlipKey, joined, file);
 }
 
-void CCutTechAnalysis::RestoreOverlays()
+void TechPageOverlays::RestoreOverlays()
 {
-    const std::string own = mainData ? mainData->GetCode().codeText() : std::string();
+    const std::string own = page_.mainData ? page_.mainData->GetCode().codeText() : std::string();
     if (own.empty()) {
-        restoreOverlays = 0;
+        page_.restoreOverlays = 0;
         return;
     }
     std::vector<std::string> entries = Split(ReadOption(kFlipSection, kFlipKey, FlipFilePath()), ',');
@@ -453,40 +447,38 @@ void CCutTechAnalysis::RestoreOverlays()
         const StockUserInfo* stock = FindStockByCodeInfo(&key, false);
         if (!stock)
             continue;
-        if (restoreOverlays)
+        if (page_.restoreOverlays)
             AddOverlayKLine(stock, kMainKLineObjectId, kOverlayName, 0, nullptr);
         else
             AddOverlay(stock, kMainKLineObjectId, kOverlayName, 0, nullptr);
     }
-    restoreOverlays = 0;
+    page_.restoreOverlays = 0;
 }
 
-void CCutTechAnalysis::LoadKLineFlips()
+void TechPageOverlays::LoadKLineFlips()
 {
-    ++m_nFlipLoads;
-    m_bFirstLoad = false;
-    restoreOverlays = 1;
+    page_.restoreOverlays = 1;
     RestoreOverlays();
 }
 
-int CCutTechAnalysis::AddOverlayKLine(const StockUserInfo* stock, std::int32_t target, const std::string& name,
+int TechPageOverlays::AddOverlayKLine(const StockUserInfo* stock, std::int32_t target, const std::string& name,
                                       int mode, CDrawTechKLine** out)
 {
-    if (name.empty() || !stock || dataSets.empty())
+    if (name.empty() || !stock || page_.dataSets.empty())
         return -1;
     if (mode == 0 && HasDataSetFor(stock))
         return -1;
     int n = 1;
     while (IsOverlayNumberUsed(n))
         ++n;
-    PaneHost* view = GetView();
-    if (dataSets.size() == 1)
-        RunMainChartCommand(kCmdKLine, view, true);
-    dataSets.push_back(std::make_unique<AnalisysObjData>(this, std::uint16_t(n), &stock->key));
-    AnalisysObjData* data = dataSets.back().get();
-    CDrawTechKLine* figure = CreateFigure(name, data, mode == 0 ? 0 : target, true, true, false, nullptr);
+    PaneHost* view = page_.GetView();
+    if (page_.dataSets.size() == 1)
+        page_.RunMainChartCommand(kCmdKLine, view, true);
+    page_.dataSets.push_back(std::make_unique<AnalisysObjData>((&page_), std::uint16_t(n), &stock->key));
+    AnalisysObjData* data = page_.dataSets.back().get();
+    CDrawTechKLine* figure = page_.CreateFigure(name, data, mode == 0 ? 0 : target, true, true, false, nullptr);
     if (!figure) {
-        dataSets.pop_back();
+        page_.dataSets.pop_back();
         return -1;
     }
     if (mode != 0 && out)
@@ -496,43 +488,6 @@ int CCutTechAnalysis::AddOverlayKLine(const StockUserInfo* stock, std::int32_t t
 }
 
 // ---- arbitrage and comparison ----
-
-void CCutTechAnalysis::OpenPairData(const StockUserInfo* stock, int kind)
-{
-    if (!stock || !mainData || (kind != kPairArbitrage && kind != kPairCompare))
-        return;
-    if (kind == kPairCompare)
-        compareShown = 1;
-    std::unique_ptr<AnalisysObjData>& slot = kind == kPairArbitrage ? arbitrageData : compareData;
-    slot = std::make_unique<AnalisysObjData>(this, 0, &stock->key);
-    request.barsWanted = kPairBars;
-    std::uint8_t header[PeriodRecord::kSize];
-    request.ToBytes(header);
-    slot->ReadFromLocalStore(header, mainData);
-    slot->AlignTo(mainData);
-    if (kind == kPairArbitrage)
-        SendPageRequests(stock->key, 0, -1);
-}
-
-void CCutTechAnalysis::RequestCompareData()
-{
-    if (compareData)
-        SendPageRequests(compareData->GetCode(), 0, -1);
-}
-
-int CCutTechAnalysis::IsPairAnalysis() const
-{
-    int klines = 0;
-    bool arbitrage = false;
-    for (CDrawTechKLine* figure : Figures()) {
-        const std::string name = IndicatorNameOf(figure);
-        klines += name == kOverlayName ? 1 : 0;
-        arbitrage = arbitrage || name == kArbitrageName;
-    }
-    if (klines > 1 && compareData && compareShown)
-        return 1;
-    return arbitrage && arbitrageData ? 1 : 0;
-}
 
 bool CCutTechAnalysis::ApplyArbitrageFormula(const StockUserInfo* stock)
 {
@@ -581,6 +536,6 @@ bool CCutTechAnalysis::ApplyArbitrageFormula(const StockUserInfo* stock)
         }
         list.push_back(std::move(item));
     }
-    ApplyIndicatorSet(0, &list);
+    indicatorSets.ApplyIndicatorSet(0, &list);
     return true;
 }

@@ -80,43 +80,45 @@ void PaintOverlayColour(CDrawTechKLine* figure, int setNumber)
 
 // ---- the data sets ----
 
-bool CCutTechAnalysis::HasDataSetFor(const StockUserInfo* stock) const
+bool TechPageOverlays::HasDataSetFor(const StockUserInfo* stock) const
 {
     return stock && FindDataSetByCode(&stock->key) != nullptr;
 }
 
-AnalisysObjData* CCutTechAnalysis::FindDataSetByCode(const CodeInfo* code) const
+AnalisysObjData* TechPageOverlays::FindDataSetByCode(const CodeInfo* code) const
 {
-    return code ? FindDataSet(*code) : nullptr;
+    return code ? page_.FindDataSet(*code) : nullptr;
 }
 
-bool CCutTechAnalysis::IsOverlayNumberUsed(int n) const
+bool TechPageOverlays::IsOverlayNumberUsed(int n) const
 {
-    for (std::size_t i = 1; i < dataSets.size(); ++i)
-        if (dataSets[i]->GetSetNumber() == n)
+    for (std::size_t i = 1; i < page_.dataSets.size(); ++i)
+        if (page_.dataSets[i]->GetSetNumber() == n)
             return true;
     return false;
 }
 
-void CCutTechAnalysis::SetPendingOverlay(const StockUserInfo* stock)
+const StockUserInfo* TechPageOverlays::GetPendingOverlay() const { return page_.m_pendingOverlay.get(); }
+
+void TechPageOverlays::SetPendingOverlay(const StockUserInfo* stock)
 {
     if (!stock) {
-        m_pendingOverlay.reset();
+        page_.m_pendingOverlay.reset();
         return;
     }
     auto copy = std::make_unique<StockUserInfo>();
     copy->CopyFrom(stock);
-    m_pendingOverlay = std::move(copy);
+    page_.m_pendingOverlay = std::move(copy);
 }
 
 // ---- overlaying ----
 
-int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target, const std::string& name, int mode,
+int TechPageOverlays::AddOverlay(const StockUserInfo* stock, std::int32_t target, const std::string& name, int mode,
                                  CDrawTechKLine** out)
 {
-    if (name.empty() || !stock || dataSets.empty())
+    if (name.empty() || !stock || page_.dataSets.empty())
         return -1;
-    if (auto* first = dynamic_cast<CDrawTechKLine*>(GetFirstPane() ? GetFirstPane()->GetFirst() : nullptr)) {
+    if (auto* first = dynamic_cast<CDrawTechKLine*>(page_.GetFirstPane() ? page_.GetFirstPane()->GetFirst() : nullptr)) {
         formula::DoubleValue low{0.0}, high{0.0};
         first->GetUserMinPrice(&low);
         first->GetUserMaxPrice(&high);
@@ -126,13 +128,13 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
         }
     }
     if (mode != kOverlaySeparatePane) {
-        if (!mainData || mainData->GetCount() < 1)
+        if (!page_.mainData || page_.mainData->GetCount() < 1)
             return -1;
         if (HasDataSetFor(stock))
             return -1;
-        if (!(m_pendingOverlay && SameInstrument(*m_pendingOverlay, *stock))) {
-            const std::size_t limit = m_pendingOverlay ? kTechMaxDataSets - 1 : kTechMaxDataSets;
-            if (dataSets.size() >= limit) {
+        if (!(page_.m_pendingOverlay && SameInstrument(*page_.m_pendingOverlay, *stock))) {
+            const std::size_t limit = page_.m_pendingOverlay ? kTechMaxDataSets - 1 : kTechMaxDataSets;
+            if (page_.dataSets.size() >= limit) {
                 const AppServices* app = GetAppServices();
                 if (plat::Window* main = app ? app->GetMainWnd() : nullptr)
                     plat::messageBox(main, kOverlayLimitText, kOverlayLimitCaption,
@@ -144,18 +146,18 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
     int n = 1;
     while (IsOverlayNumberUsed(n))
         ++n;
-    auto made = std::make_unique<AnalisysObjData>(this, std::uint16_t(n), &stock->key);
+    auto made = std::make_unique<AnalisysObjData>((&page_), std::uint16_t(n), &stock->key);
     AnalisysObjData* data = made.get();
     std::uint8_t header[PeriodRecord::kSize];
-    request.ToBytes(header);
-    data->ReadFromLocalStore(header, mainData);
-    data->AlignTo(mainData);
-    PaneHost* view = GetView();
-    if (dataSets.size() == 1)
-        RunMainChartCommand(kCmdKLine, view, true);
-    dataSets.push_back(std::move(made));
+    page_.request.ToBytes(header);
+    data->ReadFromLocalStore(header, page_.mainData);
+    data->AlignTo(page_.mainData);
+    PaneHost* view = page_.GetView();
+    if (page_.dataSets.size() == 1)
+        page_.RunMainChartCommand(kCmdKLine, view, true);
+    page_.dataSets.push_back(std::move(made));
     CDrawTechKLine* figure =
-        CreateFigure(name, data, mode == kOverlaySeparatePane ? target : 0, true, true, false, nullptr);
+        page_.CreateFigure(name, data, mode == kOverlaySeparatePane ? target : 0, true, true, false, nullptr);
     if (!figure)
         return -1;
     if (mode == kOverlaySeparatePane && out)
@@ -163,7 +165,7 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
     PlaceOverlayFigure(figure, data, n, target, mode != kOverlaySeparatePane);
     // The current serial: advancing it would make the replies other views wait for look stale.
     const std::uint8_t serial = NextRequestSerial(0);
-    std::vector<std::uint8_t> bytes = BuildKLineRequest(stock->key, serial, false);
+    std::vector<std::uint8_t> bytes = page_.requests.BuildKLineRequest(stock->key, serial, false);
     if (bytes.size() < kOverlayWantedAt + 2)
         return -1;
     const std::int32_t offset = std::int32_t(Get32(bytes, kOverlayOffsetAt));
@@ -188,24 +190,24 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
     return 0;
 }
 
-void CCutTechAnalysis::PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjData* data, int number,
+void TechPageOverlays::PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjData* data, int number,
                                           std::int32_t target, bool onTarget)
 {
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     figure->AddFlags(kOverlayFigureFlag);
     PaintOverlayColour(figure, number);
     data->SetFigure(figure);
-    ReattachToView();
-    BindFigure(figure, data, -1);
-    if (!m_bCrossShown && data->GetCount() > 0) {
-        m_nCrossBarIndex = data->GetCount() - 1;
-        figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
+    page_.ReattachToView();
+    page_.BindFigure(figure, data, -1);
+    if (!page_.m_bCrossShown && data->GetCount() > 0) {
+        page_.m_nCrossBarIndex = data->GetCount() - 1;
+        figure->SetCursorIndex(page_.m_nCrossBarIndex, view, nullptr);
     }
     if (view)
-        view->InvalidateObject(this);
+        view->InvalidateObject((&page_));
     if (!onTarget)
         return;
-    CDragObjManager* first = GetFirstPane();
+    CDragObjManager* first = page_.GetFirstPane();
     CDrawTechKLine* other = nullptr;
     for (int i = 0; first && i < first->GetObjCount() && !other; ++i)
         if (auto* each = dynamic_cast<CDrawTechKLine*>(first->GetObjectAt(i)); each && each != figure)
@@ -216,7 +218,7 @@ void CCutTechAnalysis::PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjDat
         if (CKtLinear* painter = figure->GetLinear())
             painter->RemoveState(kOverlayNormalCoords);
     }
-    MoveFigure(figure->GetObjectId(), target, false);
+    page_.paneEdits.MoveFigure(figure->GetObjectId(), target, false);
 }
 
 void CCutTechAnalysis::InitFigures()
@@ -228,7 +230,7 @@ void CCutTechAnalysis::InitFigures()
     const CodeInfo kept = main->GetCode();
     const CodeInfo none;
     main->SetCode(&none);
-    AddOverlay(m_pendingOverlay.get(), kMainKLineObjectId, kOverlayName, 0, nullptr);
+    overlays.AddOverlay(m_pendingOverlay.get(), kMainKLineObjectId, kOverlayName, 0, nullptr);
     m_pendingOverlay.reset();
     main->SetCode(&kept);
 }
@@ -247,8 +249,8 @@ void CCutTechAnalysis::ChangeStock(StockUserInfo* stock)
             if (ProviderOf(view ? view->GetViewWnd() : nullptr))
                 if (const StockUserInfo* listed = FindStockByCodeInfo(&stock->key, false))
                     record = listed;
-            SetPendingOverlay(record);
-            DeleteFigure(figure->GetObjectId(), 0);
+            overlays.SetPendingOverlay(record);
+            paneEdits.DeleteFigure(figure->GetObjectId(), 0);
             return;
         }
         return;
@@ -269,7 +271,7 @@ void CCutTechAnalysis::ApplyMainIndicator(const std::string& name, PaneHost* vie
     std::unique_ptr<CTechAnalysisObj> object = CTechAnalysisObj::Create(name, false);
     if (!object)
         return;
-    ApplyIndicator(std::move(object), view, klineFigure);
+    indicatorSets.ApplyIndicator(std::move(object), view, klineFigure);
     std::size_t j = 1;
     for (CDrawTechKLine* figure : Figures()) {
         if (j >= dataSets.size())
@@ -280,7 +282,7 @@ void CCutTechAnalysis::ApplyMainIndicator(const std::string& name, PaneHost* vie
         if (!own)
             continue;
         const int number = dataSets[j]->GetSetNumber();
-        ApplyIndicator(std::move(own), view, figure);
+        indicatorSets.ApplyIndicator(std::move(own), view, figure);
         PaintOverlayColour(figure, number);
         ++j;
     }

@@ -73,7 +73,7 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
         }
         ar.writeI32(std::int32_t(panes.size()));
         if (version > kRatiosVersion)
-            for (float ratio : paneRatios)
+            for (float ratio : paneRatioState.Current())
                 ar.writeF32(ratio);
         for (const auto& pane : panes) {
             ar.writeI32(pane->GetObjCount());
@@ -93,10 +93,10 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
         if (view && view->TestState(kViewStateSplit))
             return;
         std::string text;
-        if (BuildIndicatorSetText(&text) && !text.empty())
+        if (indicatorSets.BuildIndicatorSetText(&text) && !text.empty())
             if (AppServices* app = GetAppServices())
                 app->WriteProfileString(kSetSection, kSetSection, text);
-        SaveRatios();
+        indicatorSets.SaveRatios();
         return;
     }
 
@@ -119,10 +119,10 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
         request.multiplier = multiple;
     }
     // The deletions and moves below share the panes anew: the ratios come back at the end.
-    std::array<float, 36> ratios = paneRatios;
+    std::array<float, 36> ratios = paneRatioState.Current();
     RemoveOverlayFigures();
     for (CDrawTechKLine* figure : Figures())
-        DeleteFigure(figure->GetObjectId(), 2);
+        paneEdits.DeleteFigure(figure->GetObjectId(), 2);
     klineFigure = nullptr;
     secondFigure = nullptr;
     std::int32_t paneCount = 0;
@@ -170,7 +170,7 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
                 paneId = figure->GetObjectId();
             } else {
                 figure->SetOverlaid(true);
-                MoveFigure(figure->GetObjectId(), paneId, false);
+                paneEdits.MoveFigure(figure->GetObjectId(), paneId, false);
             }
             if (formulaName == kNetValueName)
                 figure->Show(fund, nullptr, true);
@@ -183,7 +183,7 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
         secondFigure = last;
     for (CDrawTechKLine* figure : Figures())
         BindFigure(figure, DataOf(figure), -1);
-    paneRatios = ratios;
+    paneRatioState.Current() = ratios;
     m_bCrossShown = 0;
     m_nCrossBarIndex = -1;
     if (PaneHost* view = GetView()) {
@@ -222,7 +222,7 @@ bool CCutTechAnalysis::CopyRecord(plat::Archive& in, plat::Archive& out)
         return false;
     out.writeI32(paneCount);
     if (version > kRatiosVersion)
-        for (std::size_t i = 0; i < std::tuple_size_v<decltype(paneRatios)>; ++i) {
+        for (std::size_t i = 0; i < TechPaneRatios::kCount; ++i) {
             float each = 0;
             if (!in.readF32(each))
                 return false;

@@ -74,7 +74,7 @@ bool IsMainChartFormula(const formula::CExpression* expression)
 }
 
 // The name of the indicator a figure shows: its formula's, else the name it was made with.
-std::string PaneIndicatorName(CDrawTechKLine* figure) { return CCutTechAnalysis::IndicatorNameOf(figure); }
+std::string PaneIndicatorName(CDrawTechKLine* figure) { return IndicatorNameOf(figure); }
 
 bool HasIndicator(CDrawTechKLine* figure) { return figure && figure->GetTechAnalysisObj(); }
 
@@ -173,7 +173,7 @@ void CCutTechAnalysis::RemoveOverlayFigures()
     for (CDrawTechKLine* figure : Figures()) {
         const AnalisysObjData* data = DataOf(figure);
         if (data && !(data->GetCode() == main))
-            DeleteFigure(figure->GetObjectId(), 2);
+            paneEdits.DeleteFigure(figure->GetObjectId(), 2);
     }
 }
 
@@ -199,20 +199,20 @@ bool CCutTechAnalysis::CtrlHeld() const
 
 // ---- the bookkeeping every change shares ----
 
-void CCutTechAnalysis::DropFigureDrawings()
+void TechPaneEdits::DropFigureDrawings()
 {
-    for (CDrawTechKLine* figure : Figures())
+    for (CDrawTechKLine* figure : page_.Figures())
         if (!figure->IsKLineStyle())
             figure->OnToolCursor(0, 3, 1);
 }
 
-void CCutTechAnalysis::ReloadFigureDrawings()
+void TechPaneEdits::ReloadFigureDrawings()
 {
-    StockUserInfo* stock = GetStock();
+    StockUserInfo* stock = page_.GetStock();
     if (!stock)
         return;
     // Reading appends: what a figure still holds goes first, so a second reading adds nothing.
-    for (CDrawTechKLine* figure : Figures())
+    for (CDrawTechKLine* figure : page_.Figures())
         if (!figure->IsKLineStyle()) {
             figure->OnToolCursor(0, 3, 1);
             figure->SerializeDrawLines(stock, false);
@@ -238,9 +238,9 @@ void CCutTechAnalysis::ReattachToView()
     }
 }
 
-void CCutTechAnalysis::ReapplyFlip()
+void TechPaneEdits::ReapplyFlip()
 {
-    CDragObjManager* first = GetFirstPane();
+    CDragObjManager* first = page_.GetFirstPane();
     if (!first)
         return;
     bool flipped = false;
@@ -248,110 +248,110 @@ void CCutTechAnalysis::ReapplyFlip()
         if (CDrawTechKLine* figure = PaneFigureAt(first, i); figure && figure->TestDrawStyle(kDrawStyleFlipped))
             flipped = true;
     if (flipped)
-        for (const auto& pane : panes)
+        for (const auto& pane : page_.panes)
             pane->ApplyMemberScales(true);
 }
 
-void CCutTechAnalysis::RenumberAndRaise()
+void TechPaneEdits::RenumberAndRaise()
 {
-    RenumberStacks();
-    for (const auto& pane : panes)
+    page_.setup.RenumberStacks();
+    for (const auto& pane : page_.panes)
         pane->RaiseBaseFigures();
 }
 
-void CCutTechAnalysis::RestoreNormalCoordinates()
+void TechPaneEdits::RestoreNormalCoordinates()
 {
-    CDragObjManager* first = GetFirstPane();
+    CDragObjManager* first = page_.GetFirstPane();
     for (int i = 0; first && i < first->GetObjCount(); ++i)
         if (CDrawTechKLine* figure = PaneFigureAt(first, i))
             if (CKtLinear* painter = figure->GetLinear(); painter && !painter->TestState(kPaneNormalCoords))
                 painter->AddState(kPaneNormalCoords);
 }
 
-void CCutTechAnalysis::RemoveFigureObject(CDrawTechKLine* figure)
+void TechPaneEdits::RemoveFigureObject(CDrawTechKLine* figure)
 {
     const std::int32_t id = figure->GetObjectId();
-    if (PaneHost* view = GetView())
+    if (PaneHost* view = page_.GetView())
         view->RemoveDrawObject(figure);
-    if (CDragObjManager* pane = FindPaneOf(id)) {
+    if (CDragObjManager* pane = page_.FindPaneOf(id)) {
         pane->RemoveObject(id, true);
         if (pane->GetObjCount() == 0) {
-            std::erase(m_subObjects, static_cast<CKtBase*>(pane));
-            std::erase_if(panes, [pane](const auto& p) { return p.get() == pane; });
+            std::erase(page_.m_subObjects, static_cast<CKtBase*>(pane));
+            std::erase_if(page_.panes, [pane](const auto& p) { return p.get() == pane; });
         }
     }
-    std::erase(m_subObjects, static_cast<CKtBase*>(figure));
-    for (std::size_t i = 1; i < dataSets.size(); ++i)
-        if (dataSets[i]->GetFigure() == figure) {
-            if (mainData == dataSets[i].get())
-                mainData = dataSets.front().get();
-            dataSets.erase(dataSets.begin() + std::ptrdiff_t(i));
+    std::erase(page_.m_subObjects, static_cast<CKtBase*>(figure));
+    for (std::size_t i = 1; i < page_.dataSets.size(); ++i)
+        if (page_.dataSets[i]->GetFigure() == figure) {
+            if (page_.mainData == page_.dataSets[i].get())
+                page_.mainData = page_.dataSets.front().get();
+            page_.dataSets.erase(page_.dataSets.begin() + std::ptrdiff_t(i));
             break;
         }
-    for (const auto& data : dataSets)
+    for (const auto& data : page_.dataSets)
         if (data->GetFigure() == figure)
             data->SetFigure(nullptr);
-    for (CDrawTechKLine** kept : {&hitFigure, &menuFigure, &selectFigure, &klineFigure, &secondFigure})
+    for (CDrawTechKLine** kept : {&page_.hitFigure, &page_.menuFigure, &page_.selectFigure, &page_.klineFigure, &page_.secondFigure})
         if (*kept == figure)
             *kept = nullptr;
-    if (m_pZoomedFigure == figure)
-        m_pZoomedFigure = nullptr;
-    std::erase_if(m_figures, [figure](const auto& owned) { return owned.get() == figure; });
-    hitFigure = nullptr;
-    figureCount = std::int16_t(GetFigureCount());
-    if (!secondFigure) {
-        const std::vector<CDrawTechKLine*> left = Figures();
-        secondFigure = left.empty() ? nullptr : left.back();
+    if (page_.m_pZoomedFigure == figure)
+        page_.m_pZoomedFigure = nullptr;
+    std::erase_if(page_.m_figures, [figure](const auto& owned) { return owned.get() == figure; });
+    page_.hitFigure = nullptr;
+    page_.figureCount = std::int16_t(page_.GetFigureCount());
+    if (!page_.secondFigure) {
+        const std::vector<CDrawTechKLine*> left = page_.Figures();
+        page_.secondFigure = left.empty() ? nullptr : left.back();
     }
 }
 
-void CCutTechAnalysis::RemoveOneSplitter()
+void TechPaneEdits::RemoveOneSplitter()
 {
-    if (m_splitters.empty())
+    if (page_.m_splitters.empty())
         return;
-    CKtBase* first = m_splitters.front().get();
-    std::erase(m_subObjects, first);
-    m_splitters.erase(m_splitters.begin());
+    CKtBase* first = page_.m_splitters.front().get();
+    std::erase(page_.m_subObjects, first);
+    page_.m_splitters.erase(page_.m_splitters.begin());
 }
 
 // ---- the add-object entry ----
 
 int CCutTechAnalysis::AddObject(int target, std::intptr_t item)
 {
-    DropFigureDrawings();
-    const int result = AddObjectDropped(target, item);
+    paneEdits.DropFigureDrawings();
+    const int result = paneEdits.AddObjectDropped(target, item);
     // Every road reads the drawings back, not only those that change figures: a key or a
     // question would otherwise leave the sub-charts without their drawings.
     if (target != kPaneTargetSet)
-        ReloadFigureDrawings();
+        paneEdits.ReloadFigureDrawings();
     return result;
 }
 
-int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
+int TechPaneEdits::AddObjectDropped(int target, std::intptr_t item)
 {
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     if (CKtBaseMainFrame* frame = ProviderOf(view ? view->GetViewWnd() : nullptr))
         ProviderAddPageCounter(frame, 1);
     if (target == kPaneTargetKeys) {
         if (item == 2)
-            OnKeyDown(kPaneVirtualDown, 0, 0);
+            page_.OnKeyDown(kPaneVirtualDown, 0, 0);
         else if (item == 3)
-            OnKeyDown(kPaneVirtualUp, 0, 0);
+            page_.OnKeyDown(kPaneVirtualUp, 0, 0);
         return 0;
     }
     if (target == kPaneTargetMarks) {
-        if (!dataSets.empty()) {
-            if (AnalisysObjData* first = dataSets.front().get())
-                AttachBarMarks(nullptr, first->Bars().data(), first->GetCount());
+        if (!page_.dataSets.empty()) {
+            if (AnalisysObjData* first = page_.dataSets.front().get())
+                page_.barRebuild.AttachBarMarks(nullptr, first->Bars().data(), first->GetCount());
             if (view)
-                view->InvalidateObject(this);
+                view->InvalidateObject((&page_));
         }
         return 0;
     }
     if (target == kPaneTargetSetText)
-        return item ? GetIndicatorSetText(reinterpret_cast<std::string*>(item)) : 0;
+        return item ? page_.indicatorSets.GetIndicatorSetText(reinterpret_cast<std::string*>(item)) : 0;
     if (target == kPaneTargetSet)
-        return ApplyIndicatorSet(0, reinterpret_cast<std::vector<std::unique_ptr<TechUnionItem>>*>(item));
+        return page_.indicatorSets.ApplyIndicatorSet(0, reinterpret_cast<std::vector<std::unique_ptr<TechUnionItem>>*>(item));
     if (!item)
         return 0;
     if (target == -1)
@@ -362,11 +362,11 @@ int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
     auto* expression = static_cast<formula::CExpression*>(drop->data);
     bool newSubChart = false;
     if (kind == kDropFormula || kind == kDropNewSubChart) {
-        CDragObjManager* main = FindPaneOf(kMainKLineObjectId);
+        CDragObjManager* main = page_.FindPaneOf(kMainKLineObjectId);
         if (IsMainChartFormula(expression)) {
             target = kMainKLineObjectId;
             std::int32_t found = -1;
-            const CDrawTechKLine* net = FindNetValueFigure();
+            const CDrawTechKLine* net = page_.FindNetValueFigure();
             if (main && main->GetObjCount() > 1) {
                 const std::uint32_t type = expression->GetKind();
                 if (type == kPaneTypeColour || type == kPaneTypeTrading || type == kPaneTypeScreening)
@@ -375,37 +375,37 @@ int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
                     found = main->FindByExpression(expression, false, net ? net->GetObjectId() : kTechFigureNetValue);
             }
             if (found != -1) {
-                CDragObjManager* first = GetFirstPane();
+                CDragObjManager* first = page_.GetFirstPane();
                 for (int i = 0; first && i < first->GetObjCount(); ++i)
                     if (PaneIndicatorName(PaneFigureAt(first, i)) == expression->GetName())
                         return 0;
-                CDrawTechKLine* figure = FindFigureById(found);
+                CDrawTechKLine* figure = page_.FindFigureById(found);
                 CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
                 if (object && object->GetExpression() == expression &&
-                    (passiveMode == 1 || given == kPaneTargetKeepSame || given == kPaneTargetSameFormula))
+                    (page_.passiveMode == 1 || given == kPaneTargetKeepSame || given == kPaneTargetSameFormula))
                     return 0;
                 target = found;
-                kind = CtrlHeld() ? kDropAddFormula : kDropReplaceFormula;
+                kind = page_.CtrlHeld() ? kDropAddFormula : kDropReplaceFormula;
             }
         } else {
-            CDrawTechKLine* selected = GetSelectedFigure();
+            CDrawTechKLine* selected = page_.GetSelectedFigure();
             if (given == kPaneTargetAtCursor) {
-                target = FindFigureAtCursor(0, -1);
-            } else if (panes.size() <= 1 && expression && expression->HasStyle(kPaneStyleOwnPane)) {
+                target = page_.FindFigureAtCursor(0, -1);
+            } else if (page_.panes.size() <= 1 && expression && expression->HasStyle(kPaneStyleOwnPane)) {
                 target = -1;
             } else if (!selected) {
                 target = -1;
             } else if (given == kPaneTargetSelected) {
                 target = selected->GetObjectId();
             } else if (given == kPaneTargetSameFormula) {
-                target = FindExpressionInPanes(expression);
-            } else if (selected == klineFigure || IsInMainPane(selected)) {
-                CDrawTechKLine* last = PaneFigureAt(GetLastPane(), 0);
+                target = page_.FindExpressionInPanes(expression);
+            } else if (selected == page_.klineFigure || page_.IsInMainPane(selected)) {
+                CDrawTechKLine* last = PaneFigureAt(page_.GetLastPane(), 0);
                 target = (last ? last : selected)->GetObjectId();
             } else {
                 target = selected->GetObjectId();
             }
-            if (CtrlHeld() || kind == kDropNewSubChart)
+            if (page_.CtrlHeld() || kind == kDropNewSubChart)
                 target = -1;
             if (target == -1)
                 newSubChart = true;
@@ -428,11 +428,11 @@ int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
         return 0;
     if (kind == kDropOverlay) {
         const auto* stock = static_cast<const StockUserInfo*>(drop->data);
-        if (AddOverlay(stock, target, "KLINE", 0, nullptr) != 0 && stock)
-            OpenStock(stock);
+        if (page_.overlays.AddOverlay(stock, target, "KLINE", 0, nullptr) != 0 && stock)
+            page_.OpenStock(stock);
         return 0;
     }
-    CDrawTechKLine* figure = FindFigureById(target);
+    CDrawTechKLine* figure = page_.FindFigureById(target);
     if (!figure)
         return 0;
     if (kind == kDropReplaceFormula)
@@ -440,15 +440,15 @@ int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
     return AddFormulaFigure(kind, figure, expression);
 }
 
-int CCutTechAnalysis::NewSubChart(formula::CExpression* expression)
+int TechPaneEdits::NewSubChart(formula::CExpression* expression)
 {
     if (!expression)
         return 0;
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     // Sub-chart figures are those outside the main K-line figure's pane.
-    const CDragObjManager* main = klineFigure ? FindPaneOf(kMainKLineObjectId) : nullptr;
+    const CDragObjManager* main = page_.klineFigure ? page_.FindPaneOf(kMainKLineObjectId) : nullptr;
     int subCharts = 0;
-    for (CDrawTechKLine* figure : Figures())
+    for (CDrawTechKLine* figure : page_.Figures())
         if (!main || !main->Contains(figure->GetObjectId()))
             ++subCharts;
     if (subCharts >= kTechMaxSubCharts) {
@@ -459,62 +459,62 @@ int CCutTechAnalysis::NewSubChart(formula::CExpression* expression)
         }
         return 0;
     }
-    CDrawTechKLine* figure = CreateFigure(expression->GetName(), mainData, 0, true, true, false, nullptr);
+    CDrawTechKLine* figure = page_.CreateFigure(expression->GetName(), page_.mainData, 0, true, true, false, nullptr);
     if (!figure)
         return 0;
-    BindFigure(figure, mainData, -1);
-    ReattachToView();
+    page_.BindFigure(figure, page_.mainData, -1);
+    page_.ReattachToView();
     ReapplyFlip();
-    SyncYZoom(0);
-    UpdateFigureRatios(0);
+    page_.SyncYZoom(0);
+    page_.UpdateFigureRatios(0);
     if (view)
         view->RecalcPageLayout(plat::Rect{}, -1);
-    if (klineFigure)
-        figure->SetStartIndex(view, klineFigure->GetStartIndex(), false);
-    SelectFigure(figure);
+    if (page_.klineFigure)
+        figure->SetStartIndex(view, page_.klineFigure->GetStartIndex(), false);
+    page_.SelectFigure(figure);
     // Every figure takes the first figure's grid and interval switches, the page refreshing
     // after each.
-    if (CDrawTechKLine* lead = PaneFigureAt(GetFirstPane(), 0)) {
+    if (CDrawTechKLine* lead = PaneFigureAt(page_.GetFirstPane(), 0)) {
         const std::uint8_t grid = lead->gridLines ? 1 : 0;
         const std::int32_t interval = lead->intervalLines ? 1 : 0;
-        for (CDrawTechKLine* each : Figures()) {
+        for (CDrawTechKLine* each : page_.Figures()) {
             each->gridLines = grid;
             each->intervalLines = interval;
-            OnFormulaChanged(view, nullptr, 0);
+            page_.OnFormulaChanged(view, nullptr, 0);
         }
     }
     ReloadFigureDrawings();
-    SaveIndicatorSet();
+    page_.indicatorSets.SaveIndicatorSet();
     return 0;
 }
 
-int CCutTechAnalysis::ReplaceFormula(CDrawTechKLine* target, formula::CExpression* expression)
+int TechPaneEdits::ReplaceFormula(CDrawTechKLine* target, formula::CExpression* expression)
 {
     if (target->TestAttr(kPaneAttrKeepIndicator))
         return 0;
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     std::unique_ptr<CTechAnalysisObj> object = CTechAnalysisObj::Create(std::string(), false);
     object->SetOwner(target);
     object->SetExpression(expression);
-    ApplyIndicator(std::move(object), view, target);
-    RecalcIndicators();
-    const int newest = GetBarCount() - target->GetVisibleCount();
-    for (CDrawTechKLine* figure : Figures())
+    page_.indicatorSets.ApplyIndicator(std::move(object), view, target);
+    page_.RecalcIndicators();
+    const int newest = page_.GetBarCount() - target->GetVisibleCount();
+    for (CDrawTechKLine* figure : page_.Figures())
         figure->SetStartIndex(view, newest, false);
     ReloadFigureDrawings();
-    SaveIndicatorSet();
+    page_.indicatorSets.SaveIndicatorSet();
     return 0;
 }
 
-int CCutTechAnalysis::AddFormulaFigure(int kind, CDrawTechKLine* target, formula::CExpression* expression)
+int TechPaneEdits::AddFormulaFigure(int kind, CDrawTechKLine* target, formula::CExpression* expression)
 {
     if (ShowsMike(target))
         return 0;
     const bool formulaKind = kind == kDropFormula || kind == kDropNewSubChart;
     if (formulaKind && !expression)
         return 0;
-    PaneHost* view = GetView();
-    CDrawTechKLine* figure = CreateFigure(formulaKind ? expression->GetName() : std::string(), mainData, 0, true, true,
+    PaneHost* view = page_.GetView();
+    CDrawTechKLine* figure = page_.CreateFigure(formulaKind ? expression->GetName() : std::string(), page_.mainData, 0, true, true,
                                           false, formulaKind ? expression : nullptr);
     if (!figure)
         return 0;
@@ -530,7 +530,7 @@ int CCutTechAnalysis::AddFormulaFigure(int kind, CDrawTechKLine* target, formula
         if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && expression)
             object->SetExpression(expression);
     }
-    CDragObjManager* first = GetFirstPane();
+    CDragObjManager* first = page_.GetFirstPane();
     CDrawTechKLine* firstFigure = nullptr;
     for (int i = 0; first && i < first->GetObjCount() && !firstFigure; ++i)
         if (CDrawTechKLine* each = PaneFigureAt(first, i); each && each != figure)
@@ -540,40 +540,40 @@ int CCutTechAnalysis::AddFormulaFigure(int kind, CDrawTechKLine* target, formula
         if (CKtLinear* painter = figure->GetLinear())
             painter->RemoveState(kPaneNormalCoords);
     }
-    ReattachToView();
-    BindFigure(figure, mainData, -1);
+    page_.ReattachToView();
+    page_.BindFigure(figure, page_.mainData, -1);
     figure->ScrollTo(nullptr, target->GetStartIndex(), 0);
     if (view)
-        view->InvalidateObject(this);
+        view->InvalidateObject((&page_));
     MoveFigure(figure->GetObjectId(), target->GetObjectId(), false);
-    UpdateFigureRatios(0);
-    if (passiveMode == 1)
-        BuildFinanceModeBars();
-    RecalcIndicators();
+    page_.UpdateFigureRatios(0);
+    if (page_.passiveMode == 1)
+        page_.barRebuild.BuildFinanceModeBars();
+    page_.RecalcIndicators();
     ReapplyFlip();
-    SyncYZoom(0);
+    page_.SyncYZoom(0);
     return 0;
 }
 
 // ---- moving and deleting ----
 
-int CCutTechAnalysis::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
+int TechPaneEdits::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
 {
-    if (src == dst || src == -1 || dst == -1 || panes.empty() || !FindFigureById(src))
+    if (src == dst || src == -1 || dst == -1 || page_.panes.empty() || !page_.FindFigureById(src))
         return 0;
-    const std::size_t paneCount = panes.size();
-    if (!FindChildById(dst)) {
+    const std::size_t paneCount = page_.panes.size();
+    if (!page_.FindChildById(dst)) {
         CDragObjManager* edge = nullptr;
         if (dst == kDropAboveFirstPane)
-            edge = panes.front().get();
+            edge = page_.panes.front().get();
         else if (dst == kDropBelowLastPane)
-            edge = panes.back().get();
+            edge = page_.panes.back().get();
         if (edge && edge->GetObjCount() > 0) {
             dst = edge->GetMemberIds().front();
             split = true;
         }
     }
-    if (auto* bar = dynamic_cast<CDrawYSplitter*>(FindChildById(dst)); bar && bar->TestAttr(1)) {
+    if (auto* bar = dynamic_cast<CDrawYSplitter*>(page_.FindChildById(dst)); bar && bar->TestAttr(1)) {
         const std::int32_t above = bar->GetFirstLinkedId(true);
         if (above != -1 && above != src)
             dst = above;
@@ -581,28 +581,28 @@ int CCutTechAnalysis::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
             dst = below;
         split = true;
     }
-    CDragObjManager* from = FindPaneOf(src);
-    CDragObjManager* to = FindPaneOf(dst);
+    CDragObjManager* from = page_.FindPaneOf(src);
+    CDragObjManager* to = page_.FindPaneOf(dst);
     bool changed = false;
     if (split) {
-        CDrawTechKLine* source = FindFigureById(src);
+        CDrawTechKLine* source = page_.FindFigureById(src);
         CTechAnalysisObj* object = source->GetTechAnalysisObj();
         const formula::CExpression* expression = object ? object->GetExpression() : nullptr;
         const bool mainChart = expression && expression->HasStyle(kPaneStyleMainChart);
-        if (from && to && from->GetObjCount() > 1 && source != klineFigure && !mainChart) {
+        if (from && to && from->GetObjCount() > 1 && source != page_.klineFigure && !mainChart) {
             from->RemoveObject(src, true);
             plat::Rect own;
             source->GetRect(&own);
-            auto alone = std::make_unique<CDragObjManager>(own, GetView(), this);
+            auto alone = std::make_unique<CDragObjManager>(own, page_.GetView(), (&page_));
             alone->AddObject(src, false);
             plat::Rect rect;
             to->GetRect(&rect);
             const int middle = rect.top + rect.height() / 2;
             alone->MoveTo(plat::Rect{rect.left, rect.top, rect.right, middle});
             to->MoveTo(plat::Rect{rect.left, middle, rect.right, rect.bottom});
-            const auto at = std::find_if(panes.begin(), panes.end(), [to](const auto& p) { return p.get() == to; });
-            AddSubObject(alone.get());
-            panes.insert(at, std::move(alone));
+            const auto at = std::find_if(page_.panes.begin(), page_.panes.end(), [to](const auto& p) { return p.get() == to; });
+            page_.AddSubObject(alone.get());
+            page_.panes.insert(at, std::move(alone));
             changed = true;
         } else if (from && to && from != to) {
             CDragObjManager kept;
@@ -614,8 +614,8 @@ int CCutTechAnalysis::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
     } else if (from && to && from != to) {
         from->RemoveObject(src, true);
         if (from->GetObjCount() == 0) {
-            std::erase(m_subObjects, static_cast<CKtBase*>(from));
-            std::erase_if(panes, [from](const auto& p) { return p.get() == from; });
+            std::erase(page_.m_subObjects, static_cast<CKtBase*>(from));
+            std::erase_if(page_.panes, [from](const auto& p) { return p.get() == from; });
         }
         to->AddObject(src, true);
         changed = true;
@@ -623,33 +623,33 @@ int CCutTechAnalysis::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
     if (changed) {
         RenumberAndRaise();
         // Ratios kept for another pane count would leave a split-off pane no room at all.
-        if (panes.size() != paneCount)
-            UpdateFigureRatios(0);
-        SetPageRect(&m_rect, GetView(), 0);
+        if (page_.panes.size() != paneCount)
+            page_.UpdateFigureRatios(0);
+        page_.SetPageRect(&page_.m_rect, page_.GetView(), 0);
     }
     return 1;
 }
 
-int CCutTechAnalysis::DeleteFigure(std::int32_t id, int flags)
+int TechPaneEdits::DeleteFigure(std::int32_t id, int flags)
 {
-    menuFigure = nullptr;
+    page_.menuFigure = nullptr;
     if (id == -1)
         return 0;
     if (id == -2) {
         id = -1;
-        for (CDrawTechKLine* figure : Figures())
+        for (CDrawTechKLine* figure : page_.Figures())
             if (figure->GetLinear() && figure->GetLinear()->HasSelectedLine()) {
                 id = figure->GetObjectId();
                 break;
             }
     }
-    CDrawTechKLine* figure = id == -1 ? nullptr : FindFigureById(id);
+    CDrawTechKLine* figure = id == -1 ? nullptr : page_.FindFigureById(id);
     if (!figure || (!(flags & 2) && figure->GetObjectId() == kMainKLineObjectId))
         return 0;
-    if (mainData && mainData->GetFigure() == figure)
-        if (AnalisysObjData* main = DataOf(klineFigure))
-            mainData = main;
-    PaneHost* view = GetView();
+    if (page_.mainData && page_.mainData->GetFigure() == figure)
+        if (AnalisysObjData* main = DataOf(page_.klineFigure))
+            page_.mainData = main;
+    PaneHost* view = page_.GetView();
     if (flags & 1) {
         const int answer = plat::messageBox(view ? view->GetViewWnd() : nullptr, kPaneDeleteText, kPaneDeleteCaption,
                                             plat::MB_YESNO | plat::MB_ICONQUESTION);
@@ -659,88 +659,83 @@ int CCutTechAnalysis::DeleteFigure(std::int32_t id, int flags)
     RemoveFigureObject(figure);
     RemoveOneSplitter();
     RenumberAndRaise();
-    if (!HasOverlayData() && !m_pendingOverlay && !initialSetApplied)
+    if (!page_.HasOverlayData() && !page_.m_pendingOverlay && !page_.initialSetApplied)
         RestoreNormalCoordinates();
-    UpdateFigureRatios(0);
-    SetPageRect(&m_rect, view, 0);
+    page_.UpdateFigureRatios(0);
+    page_.SetPageRect(&page_.m_rect, view, 0);
     return 2;
 }
 
-int CCutTechAnalysis::DeleteSubCharts(std::int32_t id, int mode)
+int TechPaneEdits::DeleteSubCharts(std::int32_t id, int mode)
 {
     if (id == -1)
         return 0;
-    menuFigure = nullptr;
-    int klines = 0;
-    for (CDrawTechKLine* figure : Figures()) {
-        if (GetFigureCount() <= 1)
+    page_.menuFigure = nullptr;
+    for (CDrawTechKLine* figure : page_.Figures()) {
+        if (page_.GetFigureCount() <= 1)
             break;
         if (mode == 0) {
             const AnalisysObjData* data = DataOf(figure);
-            if (mainData && data && data->GetSetNumber() != mainData->GetSetNumber())
+            if (page_.mainData && data && data->GetSetNumber() != page_.mainData->GetSetNumber())
                 continue;
-            if (PaneIndicatorName(figure) == "KLINE" && ++klines >= 2 && compareData && compareShown) {
-                klines = 0;
-                continue;
-            }
         }
         if (!(mode & 2) && figure->GetObjectId() == kMainKLineObjectId)
             continue;
-        if (mainData && mainData->GetFigure() == figure)
-            if (AnalisysObjData* main = DataOf(klineFigure))
-                mainData = main;
+        if (page_.mainData && page_.mainData->GetFigure() == figure)
+            if (AnalisysObjData* main = DataOf(page_.klineFigure))
+                page_.mainData = main;
         RemoveFigureObject(figure);
         RemoveOneSplitter();
-        if (!HasOverlayData() && !m_pendingOverlay)
+        if (!page_.HasOverlayData() && !page_.m_pendingOverlay)
             RestoreNormalCoordinates();
     }
     RenumberAndRaise();
-    SaveIndicatorSet();
-    UpdateFigureRatios(0);
-    SetPageRect(&m_rect, GetView(), 0);
+    page_.indicatorSets.SaveIndicatorSet();
+    page_.UpdateFigureRatios(0);
+    page_.SetPageRect(&page_.m_rect, page_.GetView(), 0);
     return 2;
 }
 
 // ---- the maximised sub-chart ----
 
-int CCutTechAnalysis::ToggleMaximizePane(CDrawTechKLine* figure)
+int TechPaneEdits::ToggleMaximizePane(CDrawTechKLine* figure)
 {
     if (!figure || figure->IsKLineStyle())
         return 0;
-    CDragObjManager* pane = FindPaneOf(figure->GetObjectId());
-    if (!(pane || !savedPanes.empty()) || !(panes.size() > 2 || !savedPanes.empty()))
+    CDragObjManager* pane = page_.FindPaneOf(figure->GetObjectId());
+    if (!(pane || !page_.savedPanes.empty()) || !(page_.panes.size() > 2 || !page_.savedPanes.empty()))
         return 0;
-    if (klineFigure)
-        klineFigure->OnToolCursor(0, 3, 1);
-    if (ratioMode == 4) {
-        ratioMode = 0;
-        savedPanes.clear();
+    if (page_.klineFigure)
+        page_.klineFigure->OnToolCursor(0, 3, 1);
+    if (page_.paneRatioState.GetRatioMode() == 4) {
+        page_.paneRatioState.SetRatioMode(0);
+        page_.savedPanes.clear();
     }
-    if (pane && savedPanes.empty()) {
-        for (const auto& each : panes)
-            savedPanes.push_back(PaneRecord(each.get()));
-        if (savedPanes.size() == panes.size() && panes.size() >= 2) {
-            paneMaximised = 1;
-            BackupRatios();
+    if (pane && page_.savedPanes.empty()) {
+        for (const auto& each : page_.panes)
+            page_.savedPanes.push_back(PaneRecord(each.get()));
+        if (page_.savedPanes.size() == page_.panes.size() && page_.panes.size() >= 2) {
+            page_.paneMaximised = 1;
+            page_.paneRatioState.BackupRatios();
         }
         std::vector<std::unique_ptr<TechUnionItem>> shown;
-        shown.push_back(std::make_unique<TechUnionItem>(*savedPanes.front()));
+        shown.push_back(std::make_unique<TechUnionItem>(*page_.savedPanes.front()));
         shown.push_back(PaneRecord(pane));
-        ApplyIndicatorSet(1, &shown);
+        page_.indicatorSets.ApplyIndicatorSet(1, &shown);
     } else {
-        if (panes.size() == 2 && savedPanes.size() > 2) {
-            paneMaximised = 0;
-            ratioMode = 3;
-            paneRatios = savedRatios;
+        if (page_.panes.size() == 2 && page_.savedPanes.size() > 2) {
+            page_.paneMaximised = 0;
+            page_.paneRatioState.SetRatioMode(3);
+            page_.paneRatioState.RestoreBackup();
         }
-        std::vector<std::unique_ptr<TechUnionItem>> restored = std::move(savedPanes);
-        savedPanes.clear();
-        ApplyIndicatorSet(1, &restored);
+        std::vector<std::unique_ptr<TechUnionItem>> restored = std::move(page_.savedPanes);
+        page_.savedPanes.clear();
+        page_.indicatorSets.ApplyIndicatorSet(1, &restored);
     }
-    LoadExchangeMarks(GetStock(), klineFigure);
-    UpdatePaneButtons();
-    ReadGridLineOption();
-    ReadTimeLineOption();
+    page_.LoadExchangeMarks(page_.GetStock(), page_.klineFigure);
+    page_.UpdatePaneButtons();
+    page_.lineOptions.ReadGridLineOption();
+    page_.lineOptions.ReadTimeLineOption();
     return 1;
 }
 
@@ -761,12 +756,12 @@ void CCutTechAnalysis::UpdatePaneButtons()
 
 // ---- the indicator set and pane questions ----
 
-int CCutTechAnalysis::GetIndicatorSetText(std::string* out) const
+int TechIndicatorSets::GetIndicatorSetText(std::string* out) const
 {
     if (!out)
         return 0;
     std::string text;
-    for (const auto& pane : panes) {
+    for (const auto& pane : page_.panes) {
         std::vector<std::string> names;
         for (int i = 0; i < pane->GetObjCount(); ++i)
             if (CDrawTechKLine* figure = PaneFigureAt(pane.get(), i); HasIndicator(figure))
@@ -776,27 +771,6 @@ int CCutTechAnalysis::GetIndicatorSetText(std::string* out) const
     }
     *out += text;
     return text.empty() ? 0 : 1;
-}
-
-int CCutTechAnalysis::PaneHasIndicatorStyle(std::uint16_t bits, int selector) const
-{
-    std::vector<CDrawTechKLine*> counted;
-    const CDragObjManager* pane = nullptr;
-    if (selector == kDropAboveFirstPane)
-        pane = GetFirstPane();
-    else if (selector == kDropBelowLastPane)
-        pane = GetLastPane();
-    if (selector == kDropAboveFirstPane || selector == kDropBelowLastPane) {
-        for (int i = 0; pane && i < pane->GetObjCount(); ++i)
-            if (CDrawTechKLine* figure = PaneFigureAt(pane, i))
-                counted.push_back(figure);
-    } else {
-        counted = Figures();
-    }
-    for (CDrawTechKLine* figure : counted)
-        if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && object->TestStyle(bits))
-            return 1;
-    return 0;
 }
 
 int CCutTechAnalysis::IsIndicatorInMainPane(const std::string& name) const
@@ -809,17 +783,6 @@ int CCutTechAnalysis::IsIndicatorInMainPane(const std::string& name) const
     CDrawTechKLine* figure = id == -1 ? nullptr : FindFigureById(id);
     CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
     return object && object->GetExpression() == expression ? 1 : 0;
-}
-
-int CCutTechAnalysis::SetPaneButtonBarWidth(int pane, int width)
-{
-    if (pane < 0 || pane >= int(panes.size()))
-        return 0;
-    const CDragObjManager* group = panes[std::size_t(pane)].get();
-    for (int i = 0; i < group->GetObjCount(); ++i)
-        if (CDrawTechKLine* figure = PaneFigureAt(group, i); figure && figure->GetButtonBarWidth() != width)
-            figure->SetButtonBarWidth(width);
-    return 1;
 }
 
 // ---- the program-trading result line ----

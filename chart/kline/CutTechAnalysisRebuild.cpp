@@ -55,30 +55,30 @@ int ExRightsAdjustOfOptions(int period)
 
 // ---- the data source and the figures ----
 
-void CCutTechAnalysis::SetSourcePeriod(AnalisysObjData* block)
+void TechBarRebuild::SetSourcePeriod(AnalisysObjData* block)
 {
     formula::DataSourceCodeBlock code{};
-    request.ToBytes(code.data());
+    page_.request.ToBytes(code.data());
     const CodeInfo key = block->GetCode();
     code[formula::kBlockMarketOffset] = std::uint8_t(key.market);
     code[formula::kBlockMarketOffset + 1] = std::uint8_t(key.market >> 8);
     std::memcpy(code.data() + formula::kBlockCodeOffset, key.code, sizeof key.code);
-    dataSource.SetPeriod(&code, period);
+    page_.dataSource.SetPeriod(&code, page_.period);
 }
 
-void CCutTechAnalysis::LoadDataSource(AnalisysObjData* block)
+void TechBarRebuild::LoadDataSource(AnalisysObjData* block)
 {
     if (!block)
         return;
     SetSourcePeriod(block);
-    dataSource.LoadBars(block->Bars().data(), block->GetCount(), volumeUnit, 0, 0, priceUnit, priceDecimals,
+    page_.dataSource.LoadBars(block->Bars().data(), block->GetCount(), page_.volumeUnit, 0, 0, page_.priceUnit, page_.priceDecimals,
                         formula::kFieldAll, 0, int(sizeof(StockDay)));
 }
 
-void CCutTechAnalysis::ComputeFiguresOf(AnalisysObjData* block, int cursor)
+void TechBarRebuild::ComputeFiguresOf(AnalisysObjData* block, int cursor)
 {
-    PaneHost* view = GetView();
-    for (CDrawTechKLine* figure : Figures()) {
+    PaneHost* view = page_.GetView();
+    for (CDrawTechKLine* figure : page_.Figures()) {
         if (DataOf(figure) != block)
             continue;
         KLineDataNotice notice;
@@ -91,7 +91,7 @@ void CCutTechAnalysis::ComputeFiguresOf(AnalisysObjData* block, int cursor)
 int CCutTechAnalysis::TitleBar(int last) const
 {
     // A bar the cross or a search named holds the titles (the cross flag alone stays after Esc).
-    if (const int found = SearchTitleBar(); found >= 0)
+    if (const int found = search.SearchTitleBar(m_nCrossBarIndex); found >= 0)
         return std::min(found, last);
     if (m_nCrossBarIndex >= 0)
         return std::min(m_nCrossBarIndex, last);
@@ -130,41 +130,41 @@ bool CCutTechAnalysis::ShowsLastBar(const CDrawTechKLine* figure, const Analisys
     return figure->GetStartIndex() + visible + figure->GetRightBlank() >= block->GetCount();
 }
 
-void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint,
+void TechBarRebuild::UpdateFigures(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint,
                                      const StockDay* pushed)
 {
-    view = ViewOr(view);
+    view = page_.ViewOr(view);
     if (!block || !view)
         return;
     if (rebuild) {
         const CDrawTechKLine* figure = block->GetFigure();
-        if (figure && figure->IsOverlaid() && block != mainData)
+        if (figure && figure->IsOverlaid() && block != page_.mainData)
             RebuildBarsPlain(block, view);
         else if (!UpdateNewestBar(block, pushed)) {
             // A push changes the newest bar only: the instrument's lists stay as last read.
-            m_bListsLoaded = m_bListsLoaded && pushed != nullptr;
+            page_.m_bListsLoaded = page_.m_bListsLoaded && pushed != nullptr;
             RebuildBars(block, view);
         }
     }
-    if (reciprocalShown) {
+    if (page_.reciprocalShown) {
         // The shown bars come from the raw ones on every update: inverting in place would
         // turn them back at the next update and lose prices to truncation.
-        for (const auto& data : dataSets) {
+        for (const auto& data : page_.dataSets) {
             data->RestoreBackup();
-            data->InvertPrices(priceUnit);
-            if (data.get() == mainData)
-                LoadDataSource(mainData);
+            data->InvertPrices(page_.priceUnit);
+            if (data.get() == page_.mainData)
+                LoadDataSource(page_.mainData);
             ComputeFiguresOf(data.get(), -1);
         }
         return;
     }
     const int last = block->GetCount() - 1;
-    const bool cross = m_bCrossShown != 0;
+    const bool cross = page_.m_bCrossShown != 0;
     // A push keeps a shown cross's bar; otherwise the titles follow a resting pointer or the
     // newest bar (the cross flag stays after Esc without a bar).
-    const bool crossBar = cross && m_nCrossBarIndex >= 0;
+    const bool crossBar = cross && page_.m_nCrossBarIndex >= 0;
     if (pushed) {
-        for (CDrawTechKLine* figure : Figures()) {
+        for (CDrawTechKLine* figure : page_.Figures()) {
             if (DataOf(figure) != block)
                 continue;
             KLineDataNotice notice;
@@ -172,48 +172,49 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, PaneHost* view, boo
             notice.count = block->GetCount();
             notice.firstChanged = last;
             notice.bars = block->Bars().data();
-            figure->SetKLineData(notice, view, !crossBar, crossBar ? -1 : TitleBar(last));
+            figure->SetKLineData(notice, view, !crossBar, crossBar ? -1 : page_.TitleBar(last));
         }
     } else {
         ComputeFiguresOf(block, cross ? -1 : last);
     }
     // Without the cross the 成 tab's distribution is the last bar's (the cursor moves it otherwise).
-    if (!cross && block == mainData && CostDistributionBeside())
-        UpdateCostDistribution(block, last);
-    if (klineFigure && DataOf(klineFigure) == block && ShowsLastBar(klineFigure, block)) {
+    if (!cross && block == page_.mainData && CostDistributionBeside())
+        page_.UpdateCostDistribution(block, last);
+    if (page_.klineFigure && DataOf(page_.klineFigure) == block && page_.ShowsLastBar(page_.klineFigure, block)) {
         // A title left at -1 took the pointer's bar at the next paint and kept it after the
         // pointer had gone.
-        if (textMode) {
+        if (page_.textMode) {
             // A search's start comes back through its cursor index; its titles' bar follows.
-            const int titleBar = SearchTitleBar() >= 0 ? std::min(int(m_nCrossBarIndex), last) : TitleBar(last);
-            for (CDrawTechKLine* figure : Figures())
+            const int titleBar =
+                page_.search.SearchTitleBar(page_.m_nCrossBarIndex) >= 0 ? std::min(int(page_.m_nCrossBarIndex), last) : page_.TitleBar(last);
+            for (CDrawTechKLine* figure : page_.Figures())
                 figure->SetCursorIndex(titleBar, view, nullptr);
         }
-        int start = klineFigure->GetStartIndex();
-        const int capacity = klineFigure->GetVisibleCount();
+        int start = page_.klineFigure->GetStartIndex();
+        const int capacity = page_.klineFigure->GetVisibleCount();
         const int count = block->GetCount();
-        const int cursor = m_nCrossBarIndex;
+        const int cursor = page_.m_nCrossBarIndex;
         const bool lastScreen = cursor == -1 || (count - cursor < capacity && cursor < count);
         if (capacity < count && lastScreen)
             start = count - capacity;
-        if (startHint > 0 && start == klineFigure->GetStartIndex())
+        if (startHint > 0 && start == page_.klineFigure->GetStartIndex())
             start = std::max(0, start);
-        for (CDrawTechKLine* figure : Figures())
+        for (CDrawTechKLine* figure : page_.Figures())
             if (figure->GetStartIndex() != start)
                 figure->SetStartIndex(view, start, false);
-        if (const int found = SearchTitleBar(); textMode && found >= 0)
-            for (CDrawTechKLine* figure : Figures())
+        if (const int found = page_.search.SearchTitleBar(page_.m_nCrossBarIndex); page_.textMode && found >= 0)
+            for (CDrawTechKLine* figure : page_.Figures())
                 figure->SetCursorIndex(std::min(found, last), view, nullptr);
     }
-    m_rectSaved = m_rect;
+    page_.m_rectSaved = page_.m_rect;
 }
 
-bool CCutTechAnalysis::UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed)
+bool TechBarRebuild::UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed)
 {
     // Where the shown bars are the raw ones, a push that updates the newest bar changes that
     // bar alone: its marks stay and nothing else is rebuilt.
-    const bool plain = period == kPeriodDay || (request.multiplier <= 1 && period != kPeriodMulti);
-    if (!pushed || !plain || compressionMode == kCmdCompress || block->GetRawCount() == 0 ||
+    const bool plain = page_.period == kPeriodDay || (page_.request.multiplier <= 1 && page_.period != kPeriodMulti);
+    if (!pushed || !plain || page_.compressionMode == kCmdCompress || block->GetRawCount() == 0 ||
         block->GetCount() != block->GetRawCount())
         return false;
     StockDay& shown = block->Bars().back();
@@ -225,111 +226,111 @@ bool CCutTechAnalysis::UpdateNewestBar(AnalisysObjData* block, const StockDay* p
     shown = raw;
     shown.flags = flags;
     shown.marks = marks;
-    if (m_nExRightsAdjust)
-        ApplyExRights(shown, exRights, m_nExRightsAdjust, priceUnit, nullptr);
-    if (block == mainData)
+    if (page_.m_nExRightsAdjust)
+        ApplyExRights(shown, page_.exRights, page_.m_nExRightsAdjust, page_.priceUnit, nullptr);
+    if (block == page_.mainData)
         LoadDataSource(block);
     return true;
 }
 
-void CCutTechAnalysis::RefreshFigures()
+void TechBarRebuild::RefreshFigures()
 {
-    if (mainData)
-        UpdateFigures(mainData, GetView(), true, -1, nullptr);
+    if (page_.mainData)
+        UpdateFigures(page_.mainData, page_.GetView(), true, -1, nullptr);
 }
 
-void CCutTechAnalysis::PrepareBlockData(AnalisysObjData* block, PaneHost* view)
+void TechBarRebuild::PrepareBlockData(AnalisysObjData* block, PaneHost* view)
 {
     if (!block)
         return;
     const CodeInfo code = block->GetCode();
-    exRights.clear();
-    GetExRightList(&code, exRights);
-    ReadMemoIndexFile(&code, infoIndex);
-    m_bListsLoaded = block == mainData;
-    if (textMode && m_nCrossBarIndex > block->GetCount())
-        m_nCrossBarIndex = block->GetCount() - 1;
+    page_.exRights.clear();
+    GetExRightList(&code, page_.exRights);
+    ReadMemoIndexFile(&code, page_.infoIndex);
+    page_.m_bListsLoaded = block == page_.mainData;
+    if (page_.textMode && page_.m_nCrossBarIndex > block->GetCount())
+        page_.m_nCrossBarIndex = block->GetCount() - 1;
     LoadDataSource(block);
 }
 
-void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint,
+void TechBarRebuild::OnBarsChanged(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint,
                                      bool keepStart)
 {
-    view = ViewOr(view);
+    view = page_.ViewOr(view);
     if (!block || !view)
         return;
     const CDrawTechKLine* own = block->GetFigure();
-    if (rebuild && !(own && own->IsOverlaid() && block != mainData))
+    if (rebuild && !(own && own->IsOverlaid() && block != page_.mainData))
         PrepareBlockData(block, view);
-    if (reciprocalShown) {
+    if (page_.reciprocalShown) {
         UpdateFigures(block, view, false, startHint, nullptr);
         return;
     }
     std::uint8_t header[PeriodRecord::kSize];
-    request.ToBytes(header);
-    for (std::size_t i = 1; i < dataSets.size(); ++i) {
-        AnalisysObjData* overlay = dataSets[i].get();
-        overlay->ReadFromLocalStore(header, mainData);
-        overlay->AlignTo(mainData);
+    page_.request.ToBytes(header);
+    for (std::size_t i = 1; i < page_.dataSets.size(); ++i) {
+        AnalisysObjData* overlay = page_.dataSets[i].get();
+        overlay->ReadFromLocalStore(header, page_.mainData);
+        overlay->AlignTo(page_.mainData);
         ComputeFiguresOf(overlay, -1);
     }
     ComputeFiguresOf(block, -1);
-    if (!m_bCrossShown && block == mainData && CostDistributionBeside())
-        UpdateCostDistribution(block, block->GetCount() - 1);
+    if (!page_.m_bCrossShown && block == page_.mainData && CostDistributionBeside())
+        page_.UpdateCostDistribution(block, block->GetCount() - 1);
     // The titles name the cross's bar, or the newest one (also once Esc has ended the cross).
-    const bool cross = m_bCrossShown && m_nCrossBarIndex >= 0;
-    if (!cross && textMode)
-        m_nCrossBarIndex = block->GetCount() - 1;
-    if (textMode)
-        for (CDrawTechKLine* figure : Figures())
-            figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
-    if (keepStart && klineFigure)
-        for (CDrawTechKLine* figure : Figures())
-            if (figure != klineFigure)
-                figure->SetStartIndex(view, klineFigure->GetStartIndex(), false);
+    const bool cross = page_.m_bCrossShown && page_.m_nCrossBarIndex >= 0;
+    if (!cross && page_.textMode)
+        page_.m_nCrossBarIndex = block->GetCount() - 1;
+    if (page_.textMode)
+        for (CDrawTechKLine* figure : page_.Figures())
+            figure->SetCursorIndex(page_.m_nCrossBarIndex, view, nullptr);
+    if (keepStart && page_.klineFigure)
+        for (CDrawTechKLine* figure : page_.Figures())
+            if (figure != page_.klineFigure)
+                figure->SetStartIndex(view, page_.klineFigure->GetStartIndex(), false);
     if (!cross)
-        m_nCrossBarIndex = -1;
-    m_rectSaved = m_rect;
+        page_.m_nCrossBarIndex = -1;
+    page_.m_rectSaved = page_.m_rect;
 }
 
 // ---- rebuilding the period's bars ----
 
-void CCutTechAnalysis::RebuildBars(AnalisysObjData* block, PaneHost* view)
+void TechBarRebuild::RebuildBars(AnalisysObjData* block, PaneHost* view)
 {
     if (!block)
         return;
     const int before = block->GetCount();
     const CodeInfo code = block->GetCode();
-    if (!m_bListsLoaded || block != mainData) {
-        exRights.clear();
-        GetExRightList(&code, exRights);
-        ReadMemoIndexFile(&code, infoIndex);
-        m_bListsLoaded = block == mainData;
+    if (!page_.m_bListsLoaded || block != page_.mainData) {
+        page_.exRights.clear();
+        GetExRightList(&code, page_.exRights);
+        ReadMemoIndexFile(&code, page_.infoIndex);
+        page_.m_bListsLoaded = block == page_.mainData;
     }
     block->RestoreBackup();
     // The day-based periods show the prices adjusted as the ex-rights switch now says, before
-    // the marks (which only mark) and the period conversion.
-    m_nExRightsAdjust = ExRightsAdjustOfOptions(period);
-    if (m_nExRightsAdjust)
+    // the marks (which only mark) and the page_.period conversion.
+    page_.m_nExRightsAdjust = ExRightsAdjustOfOptions(page_.period);
+    if (page_.m_nExRightsAdjust)
         for (StockDay& bar : block->Bars())
-            ApplyExRights(bar, exRights, m_nExRightsAdjust, priceUnit, nullptr);
+            ApplyExRights(bar, page_.exRights, page_.m_nExRightsAdjust, page_.priceUnit, nullptr);
     AttachBarMarks(nullptr, block->Bars().data(), block->GetCount());
-    // Day bars are rebuilt into weeks, months and multiple days; a plain period keeps its bars.
-    const bool identity = request.multiplier <= 1 && period != kPeriodMulti;
-    if (period != kPeriodDay && !identity)
-        ConvertBarsToPeriod(block, request.unitCode, request.multiplier);
-    if (compressionMode == kCmdCompress)
+    // Day bars are rebuilt into weeks, months and multiple days; a plain page_.period keeps its bars.
+    const bool identity = page_.request.multiplier <= 1 && page_.period != kPeriodMulti;
+    if (page_.period != kPeriodDay && !identity)
+        ConvertBarsToPeriod(block, page_.request.unitCode, page_.request.multiplier);
+    if (page_.compressionMode == kCmdCompress)
         MergeDirectionRuns(block);
     const int after = block->GetCount();
-    if (textMode && m_nCrossBarIndex >= 0)
-        m_nCrossBarIndex += after - before;
-    if (textMode && m_nCrossBarIndex >= after)
-        m_nCrossBarIndex = after - 1;
-    if (block == mainData)
+    if (page_.textMode && page_.m_nCrossBarIndex >= 0)
+        page_.m_nCrossBarIndex += after - before;
+    if (page_.textMode && page_.m_nCrossBarIndex >= after)
+        page_.m_nCrossBarIndex = after - 1;
+    if (block == page_.mainData)
         LoadDataSource(block);
 }
 
-void CCutTechAnalysis::RebuildBarsPlain(AnalisysObjData* block, PaneHost* view)
+void TechBarRebuild::RebuildBarsPlain(AnalisysObjData* block, PaneHost* view)
 {
     if (!block)
         return;
@@ -339,31 +340,31 @@ void CCutTechAnalysis::RebuildBarsPlain(AnalisysObjData* block, PaneHost* view)
     block->RestoreBackup();
     for (StockDay& bar : block->Bars()) {
         bar.marks = nullptr;
-        ApplyExRights(bar, own, 0, priceUnit, nullptr);
+        ApplyExRights(bar, own, 0, page_.priceUnit, nullptr);
     }
-    if ((period == kPeriodWeek || period == kPeriodMonth || period == kPeriodMulti) &&
-        ConvertBarsToPeriod(block, request.unitCode, request.multiplier))
+    if ((page_.period == kPeriodWeek || page_.period == kPeriodMonth || page_.period == kPeriodMulti) &&
+        ConvertBarsToPeriod(block, page_.request.unitCode, page_.request.multiplier))
         block->SaveBackup();
-    if (compressionMode == kCmdCompress)
+    if (page_.compressionMode == kCmdCompress)
         MergeDirectionRuns(block);
 }
 
-void CCutTechAnalysis::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count)
+void TechBarRebuild::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count)
 {
     if (items)
-        infoList = std::move(items);
-    FreeDataMarkLists(markPool);
+        page_.infoList = std::move(items);
+    FreeDataMarkLists(page_.markPool);
     if (!bars || count <= 0)
         return;
-    const CodeInfo code = mainData ? mainData->GetCode() : CodeInfo{};
+    const CodeInfo code = page_.mainData ? page_.mainData->GetCode() : CodeInfo{};
     const std::vector<TradeRecord>* trades[2][2] = {};
     for (int k = 0; k < 2; ++k)
         for (int s = 0; s < 2; ++s)
-            trades[k][s] = GetTradeRecordList(code, request.unitCode, request.multiplier, kTradeKinds[k], kTradeSides[s]);
+            trades[k][s] = GetTradeRecordList(code, page_.request.unitCode, page_.request.multiplier, kTradeKinds[k], kTradeSides[s]);
     std::size_t tradeAt[2][2] = {};
     const auto markOf = [&](StockDay& bar) {
         if (!bar.marks)
-            bar.marks = NewDataMarkList(markPool);
+            bar.marks = NewDataMarkList(page_.markPool);
         return bar.marks;
     };
     for (int i = 0; i < count; ++i) {
@@ -371,17 +372,17 @@ void CCutTechAnalysis::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, S
         bar.flags &= kBarFromServer;
         bar.marks = nullptr;
         const int d = CalendarDate(bar.date);
-        if (infoList)
-            for (const InfoIndexSubList::DayEntry& day : infoList->days)
+        if (page_.infoList)
+            for (const InfoIndexSubList::DayEntry& day : page_.infoList->days)
                 if (day.date == d && !day.items.empty()) {
                     // The tip finds the day by the bar's date: the list's head carries nothing.
                     bar.flags |= kBarInfoMark | kBarHasMark;
                     markOf(bar);
                     break;
                 }
-        if (period == kPeriodDay) {
-            ApplyExRights(bar, exRights, 0, priceUnit, &markPool);
-            for (const MemoIndexRecord& memo : infoIndex)
+        if (page_.period == kPeriodDay) {
+            ApplyExRights(bar, page_.exRights, 0, page_.priceUnit, &page_.markPool);
+            for (const MemoIndexRecord& memo : page_.infoIndex)
                 if (memo.date() == d) {
                     bar.flags |= kBarMemoMark | kBarHasMark;
                     markOf(bar);
@@ -415,7 +416,7 @@ void CCutTechAnalysis::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, S
     }
 }
 
-void CCutTechAnalysis::MergeDirectionRuns(AnalisysObjData* block)
+void TechBarRebuild::MergeDirectionRuns(AnalisysObjData* block)
 {
     if (!block || block->GetCount() == 0)
         return;
@@ -474,18 +475,18 @@ const formula::CLineProperty* FirstValueLine(const CTechAnalysisObj* object)
 
 } // namespace
 
-void CCutTechAnalysis::BuildFinanceModeBars()
+void TechBarRebuild::BuildFinanceModeBars()
 {
-    klineRatio = 2;
-    if (!mainData)
+    page_.klineRatio = 2;
+    if (!page_.mainData)
         return;
-    SetSourcePeriod(mainData);
-    PaneHost* view = GetView();
-    for (CDrawTechKLine* figure : Figures()) {
+    SetSourcePeriod(page_.mainData);
+    PaneHost* view = page_.GetView();
+    for (CDrawTechKLine* figure : page_.Figures()) {
         CTechAnalysisObj* object = figure->GetTechAnalysisObj();
-        if (DataOf(figure) != mainData || !object)
+        if (DataOf(figure) != page_.mainData || !object)
             continue;
-        object->Compute(figure, 0, mainData->GetCount(), 0);
+        object->Compute(figure, 0, page_.mainData->GetCount(), 0);
         const formula::CLineProperty* line = FirstValueLine(object);
         if (!line)
             continue;
@@ -500,14 +501,14 @@ void CCutTechAnalysis::BuildFinanceModeBars()
             bar.close = formula::kNoValueInt;
             bars.push_back(bar);
         }
-        mainData->SetBars(bars.data(), int(bars.size()));
+        page_.mainData->SetBars(bars.data(), int(bars.size()));
         figure->SetOverlaid(false);
         break;
     }
-    ComputeFiguresOf(mainData, -1);
-    if (klineFigure)
-        klineFigure->SetOverlaid(true);
+    ComputeFiguresOf(page_.mainData, -1);
+    if (page_.klineFigure)
+        page_.klineFigure->SetOverlaid(true);
     if (view)
-        view->InvalidateObject(this);
-    ZoomKLine(1, view, 0);
+        view->InvalidateObject((&page_));
+    page_.ZoomKLine(1, view, 0);
 }

@@ -138,23 +138,23 @@ void CCutTechAnalysis::OnReceiveData(const CommEventRecord* record, PaneHost* vi
         auto list = std::make_unique<InfoIndexSubList>();
         if (ParseInfoIndexReply(p, length, kTechInfoPathKind, list.get())) {
             infoLoaded[0] = infoLoaded[1] = 1;
-            ApplyInfoList(std::move(list), view);
+            feed.ApplyInfoList(std::move(list), view);
         }
         return;
     }
     if (IsReplyType(p, length, 0)) {
-        OnQuotePush(p, length, view);
+        feed.OnQuotePush(p, length, view);
         return;
     }
     if (type == kTechTickPush) {
-        OnTickPush(p, length, view);
+        feed.OnTickPush(p, length, view);
         return;
     }
     if (!IsCurrentReply(p, length))
         return;
     switch (type) {
     case kTechQuoteList:
-        OnQuoteListReply(p, length);
+        feed.OnQuoteListReply(p, length);
         return;
     case kReplyOffset:
         if (length >= 20)
@@ -177,16 +177,16 @@ void CCutTechAnalysis::OnReceiveData(const CommEventRecord* record, PaneHost* vi
     case kReplyBarsOffset:
     case kReplyBarsTimed:
     case kTechKLineRequest:
-        OnKLineReply(p, length, record, view);
+        feed.OnKLineReply(p, length, record, view);
         return;
     default:
         return;
     }
 }
 
-void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, PaneHost* view)
+void TechPageFeed::OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, PaneHost* view)
 {
-    if (!(IsOwnReply(p, length) && IsReplyForStock(p, length, nullptr))) {
+    if (!(page_.IsOwnReply(p, length) && page_.IsReplyForStock(p, length, nullptr))) {
         // An embedded view takes the replies its linked container asked for.
         if (!view || !(view->TestState(kViewStateSplit) || view->IsViewActive()))
             return;
@@ -215,40 +215,32 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
         const int replyPeriod = I32(p + 28);
         char text[128];
         std::snprintf(text, sizeof text, "返回周期是:%d,数据周期是:%d,数据周期数量是:%d", replyPeriod,
-                      int(request.unitCode), int(request.multiplier));
-        if (!AcceptsReplyPeriod(replyPeriod, period, request))
+                      int(page_.request.unitCode), int(page_.request.multiplier));
+        if (!AcceptsReplyPeriod(replyPeriod, page_.period, page_.request))
             return;
     }
     const CodeInfo code = CodeInfo::fromBytes(p + kRequestCodeAt);
-    AnalisysObjData* block = FindDataSet(code);
-    if (!block && arbitrageData && arbitrageData->GetCode() == code) {
-        block = arbitrageData.get();
-        arbitrageArrived = 1;
-    }
-    if (!block && compareData && compareData->GetCode() == code) {
-        block = compareData.get();
-        compareArrived = 1;
-    }
+    AnalisysObjData* block = page_.FindDataSet(code);
     if (!block)
         return;
     // Bars the server already gave: a reply asked past them is a page of older history.
-    const bool olderPage = !local && request.startOffset > 0;
+    const bool olderPage = !local && page_.request.startOffset > 0;
     if (!local) {
         if (type == kReplyBarsA || type == kReplyBarsB)
-            request.startOffset += count;
+            page_.request.startOffset += count;
         else
-            request.startOffset = I32(p + (timed ? 24 : 20));
+            page_.request.startOffset = I32(p + (timed ? 24 : 20));
     }
-    if (request.barsWanted < count) {
-        ReadPeriodName();
-        request.barsWanted = std::uint16_t(std::min(count, 0xFFFF));
+    if (page_.request.barsWanted < count) {
+        page_.setup.ReadPeriodName();
+        page_.request.barsWanted = std::uint16_t(std::min(count, 0xFFFF));
     }
     const bool firstFill = block->GetRawCount() == 0;
     if (count > 0) {
-        if (local && !IsStoredPeriod(request.unitCode, request.multiplier) && period >= 3 && period <= 5)
+        if (local && !IsStoredPeriod(page_.request.unitCode, page_.request.multiplier) && page_.period >= 3 && page_.period <= 5)
             return;
         if (local)
-            request.barsReceived = std::uint16_t(std::min<int>(request.barsReceived + count, 0xFFFF));
+            page_.request.barsReceived = std::uint16_t(std::min<int>(page_.request.barsReceived + count, 0xFFFF));
         std::vector<StockDay> bars;
         bars.reserve(std::size_t(count));
         for (int i = 0; i < count; ++i)
@@ -257,7 +249,7 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
             JoinHeldBars(&bars, block->RawBars());
         // The newest bar takes the quote the program holds when that one is newer: a local
         // answer's was saved earlier, a server's may be older than the pushes already taken.
-        if (block == mainData && !olderPage)
+        if (block == page_.mainData && !olderPage)
             TakeStoredQuote(&bars, block);
         const bool pan = view && view->TestFigureStyle(kFigureStylePanBit);
         if (pan)
@@ -265,7 +257,7 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
         StoreBars(block, bars.data(), int(bars.size()), view, -1, 1);
         if (pan)
             view->SetObjectsFlag(kFigureStylePanBit, true);
-        RecalcIndicators();
+        page_.RecalcIndicators();
     }
     if (!local) {
         const std::int32_t last = timed ? I32(p + 20) : 0;
@@ -274,39 +266,25 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
         else if (count > 0)
             UpdateLastBarTime(nullptr, block);
     }
-    if (!(arbitrageArrived && arbitrageData) && !(compareShown && compareData))
-        RestoreViewedDate();
-    if (searchPending) {
-        SearchByTime(searchDate);
+    page_.search.RestoreViewedDate();
+    if (page_.search.IsSearchPending()) {
+        page_.SearchByTime(page_.search.GetSearchDate());
         return;
     }
     // Reading the drawings file appends: a figure that is shown again drops what it still holds
     // first, so each drawing comes back once.
-    if (firstFill && !arbitrageArrived && !compareArrived)
-        for (CDrawTechKLine* figure : Figures()) {
+    if (firstFill)
+        for (CDrawTechKLine* figure : page_.Figures()) {
             figure->OnToolCursor(0, 3, 1);
-            figure->SerializeDrawLines(GetStock(), false);
+            figure->SerializeDrawLines(page_.GetStock(), false);
         }
     if (!local && count > 0)
         SaveToLocalStore(block);
-    if (arbitrageArrived && arbitrageData) {
-        arbitrageArrived = 0;
-        UpdateFigures(mainData, view, false, -1, nullptr);
-    } else if (compareShown && compareData) {
-        UpdateFigures(mainData, view, false, -1, nullptr);
-        if (compareArrived && compareShift != -1)
-            for (CDrawTechKLine* figure : Figures())
-                figure->SetStartIndex(view, figure->GetStartIndex() + compareShift, true);
-        compareArrived = 0;
-        compareShift = -1;
-    }
-    arbitrageArrived = 0;
-    compareArrived = 0;
     if (view)
-        Invalidate(view);
+        page_.Invalidate(view);
 }
 
-bool CCutTechAnalysis::ReadHeldQuote(const CodeInfo& code, TechQuoteRecord* quote, TechTickRecord* tick) const
+bool TechPageFeed::ReadHeldQuote(const CodeInfo& code, TechQuoteRecord* quote, TechTickRecord* tick) const
 {
     const int bodySize = RealTimeRecordSize(&code);
     if (!quote || bodySize < kQuoteFieldsSize || bodySize > kRealTimeMaxSize)
@@ -432,10 +410,10 @@ std::vector<HeldMinute> ReadHeldMinutes(const CodeInfo& code)
 
 } // namespace
 
-void CCutTechAnalysis::TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjData* block,
+void TechPageFeed::TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjData* block,
                                        const TechQuoteRecord& quote, const TechTickRecord& tick, int today) const
 {
-    const int step = RawBarMinutes(request.unitCode);
+    const int step = RawBarMinutes(page_.request.unitCode);
     if (!bars || bars->empty() || !block || step == 0 || quote.last <= 0 || quote.totalVolume <= 0 ||
         tick.minuteIndex < 0)
         return;
@@ -544,10 +522,10 @@ void CCutTechAnalysis::TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjD
     }
 }
 
-int CCutTechAnalysis::MergeHeldQuote(StockDay* bar, const TechQuoteRecord& quote, const TechTickRecord& tick,
+int TechPageFeed::MergeHeldQuote(StockDay* bar, const TechQuoteRecord& quote, const TechTickRecord& tick,
                                      AnalisysObjData* block)
 {
-    // The pushes count their differences from the totals the page was primed with; this is no push.
+    // The pushes count their differences from the totals the page was primed with; (&page_) is no push.
     const std::int32_t primedVolume = block->m_nLastTotalVolume;
     const float primedAmount = block->m_fLastTotalAmount;
     const int opened = MergeQuoteIntoBar(bar, quote, tick.minuteIndex, tick, block);
@@ -556,7 +534,7 @@ int CCutTechAnalysis::MergeHeldQuote(StockDay* bar, const TechQuoteRecord& quote
     return opened;
 }
 
-bool CCutTechAnalysis::TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickRecord& tick, int today,
+bool TechPageFeed::TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickRecord& tick, int today,
                                        AnalisysObjData* block, StockDay* out)
 {
     if (!block || !out)
@@ -564,22 +542,22 @@ bool CCutTechAnalysis::TodayBarOfQuote(const TechQuoteRecord& quote, const TechT
     StockDay bar;
     bar.date = std::uint32_t(today);
     bar.open = quote.open;
-    // The merge of a day page, which is no push: the page's period and its primed totals stay.
-    const int kept = period;
-    period = kPeriodDay;
+    // The merge of a day page, which is no push: the page's page_.period and its primed totals stay.
+    const int kept = page_.period;
+    page_.period = kPeriodDay;
     const int opened = MergeHeldQuote(&bar, quote, tick, block);
-    period = kept;
+    page_.period = kept;
     if (opened != 0 || int(bar.date) != today)
         return false;
     *out = bar;
     return true;
 }
 
-void CCutTechAnalysis::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block)
+void TechPageFeed::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block)
 {
-    const bool longer = IsLongerDayPeriod(period);
-    const bool minutes = period != kPeriodDay && !longer && RawBarMinutes(request.unitCode) > 0;
-    if (!bars || bars->empty() || !block || (period != kPeriodDay && !longer && !minutes))
+    const bool longer = IsLongerDayPeriod(page_.period);
+    const bool minutes = page_.period != kPeriodDay && !longer && RawBarMinutes(page_.request.unitCode) > 0;
+    if (!bars || bars->empty() || !block || (page_.period != kPeriodDay && !longer && !minutes))
         return;
     const CodeInfo code = block->GetCode();
     const CKtBourseInfo* bourse = FindBourseOfMarket(code.market);
@@ -595,18 +573,18 @@ void CCutTechAnalysis::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjD
     }
     auto newest = std::max_element(bars->begin(), bars->end(),
                                    [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
-    if (longer ? !InOneLongerBar(period, int(newest->date), today) : int(newest->date) != today)
+    if (longer ? !InOneLongerBar(page_.period, int(newest->date), today) : int(newest->date) != today)
         return;
     TechQuoteRecord quote;
     TechTickRecord tick;
     if (!ReadHeldQuote(code, &quote, &tick))
         return;
-    // A longer period's page may hold day bars (its figures join them): two in one bar of the
-    // period tell, and its newest then is today's day bar.
+    // A longer page_.period's page may hold day bars (its figures join them): two in one bar of the
+    // page_.period tell, and its newest then is today's day bar.
     bool dayBars = false;
     for (std::size_t i = bars->size() - 1; longer && i > 0 && i + 10 > bars->size() && !dayBars; --i)
         dayBars = (*bars)[i - 1].date < (*bars)[i].date &&
-                  InOneLongerBar(period, int((*bars)[i - 1].date), int((*bars)[i].date));
+                  InOneLongerBar(page_.period, int((*bars)[i - 1].date), int((*bars)[i].date));
     if (dayBars && int(newest->date) != today)
         return;
     StockDay bar = *newest;
@@ -620,7 +598,7 @@ void CCutTechAnalysis::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjD
         // The bar without today: all of it when it ends before today, else the stored days
         // before today (today's share of it is as old as the bar).
         StockDay part = *newest;
-        if (int(newest->date) == today && !StoredDaysBefore(period, code, today, &part))
+        if (int(newest->date) == today && !StoredDaysBefore(page_.period, code, today, &part))
             return;
         if (part.date != 0) {
             bar.open = part.open;
@@ -651,16 +629,16 @@ void CCutTechAnalysis::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjD
     *newest = bar;
 }
 
-void CCutTechAnalysis::SaveToLocalStore(AnalisysObjData* block)
+void TechPageFeed::SaveToLocalStore(AnalisysObjData* block)
 {
     if (!block || block->GetRawCount() == 0)
         return;
-    // The open bar of an intraday period is still changing; day, week and month bars go whole.
-    const bool whole = period == kPeriodDay || period == kPeriodWeek || period == kPeriodMonth;
+    // The open bar of an intraday page_.period is still changing; day, week and month bars go whole.
+    const bool whole = page_.period == kPeriodDay || page_.period == kPeriodWeek || page_.period == kPeriodMonth;
     const int count = whole ? block->GetRawCount() : block->GetRawCount() - 1;
     if (count <= 0)
         return;
-    PeriodRecord record = request;
+    PeriodRecord record = page_.request;
     record.code = block->GetCode();
     std::uint8_t body[PeriodRecord::kSize];
     record.ToBytes(body);
@@ -668,15 +646,15 @@ void CCutTechAnalysis::SaveToLocalStore(AnalisysObjData* block)
         WriteRunLog("K-line bars not saved to the local store");
 }
 
-void CCutTechAnalysis::UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* data)
+void TechPageFeed::UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* data)
 {
-    AnalisysObjData* block = data ? data : (code ? FindDataSet(*code) : nullptr);
-    if (!block || block->GetRawCount() == 0 || !ProviderOf(GetView() ? GetView()->GetViewWnd() : nullptr))
+    AnalisysObjData* block = data ? data : (code ? page_.FindDataSet(*code) : nullptr);
+    if (!block || block->GetRawCount() == 0 || !ProviderOf(page_.GetView() ? page_.GetView()->GetViewWnd() : nullptr))
         return;
     const std::vector<StockDay>& bars = block->RawBars();
     const int n = int(bars.size());
-    const bool minutes = period < 5 || (period == kPeriodMulti && multiPeriodType == 1);
-    if (IsSecondPeriod()) {
+    const bool minutes = page_.period < 5 || (page_.period == kPeriodMulti && page_.multiPeriodType == 1);
+    if (page_.IsSecondPeriod()) {
         const CKtBourseInfo* bourse = FindBourseOfMarket(block->GetCode().market);
         if (!bourse)
             return;
@@ -692,16 +670,16 @@ void CCutTechAnalysis::UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* 
     block->SetDataTime(PackedDateToTime(bar.date));
 }
 
-void CCutTechAnalysis::OnQuotePush(const std::uint8_t* p, int length, PaneHost* view)
+void TechPageFeed::OnQuotePush(const std::uint8_t* p, int length, PaneHost* view)
 {
-    if (!mainData || period == 10 || reciprocalShown)
+    if (!page_.mainData || page_.period == 10 || page_.reciprocalShown)
         return;
     BusyCounterGuard busy;
     busy.Add(1);
     // The entry of the first data set that the push carries; the main instrument first.
     const std::uint8_t* item = nullptr;
     AnalisysObjData* block = nullptr;
-    for (const auto& data : dataSets) {
+    for (const auto& data : page_.dataSets) {
         const CodeInfo code = data->GetCode();
         if (FindRealTimeItems(p, length, &code, &item, nullptr) >= 0 && item) {
             block = data.get();
@@ -719,20 +697,16 @@ void CCutTechAnalysis::OnQuotePush(const std::uint8_t* p, int length, PaneHost* 
     tick.minuteIndex = U16(item + kOtherMinuteAt);
     tick.seconds = std::int8_t(item[kOtherSecondAt]);
     OnRealtimeQuote(block, quote, tick.minuteIndex, view, tick);
-    if (arbitrageData) {
-        arbitrageArrived = 0;
-        SaveToLocalStore(block);
-    }
     if (view)
-        Invalidate(view);
+        page_.Invalidate(view);
 }
 
-void CCutTechAnalysis::OnTickPush(const std::uint8_t* p, int length, PaneHost* view)
+void TechPageFeed::OnTickPush(const std::uint8_t* p, int length, PaneHost* view)
 {
-    StockUserInfo* stock = GetStock();
-    if (!mainData || !stock || length < 20 || !(CodeInfo::fromBytes(p + kRequestCodeAt) == stock->key))
+    StockUserInfo* stock = page_.GetStock();
+    if (!page_.mainData || !stock || length < 20 || !(CodeInfo::fromBytes(p + kRequestCodeAt) == stock->key))
         return;
-    if (!NeedsFuturesPush(stock->key.market) || !mainData->HasDataTime())
+    if (!page_.requests.NeedsFuturesPush(stock->key.market) || !page_.mainData->HasDataTime())
         return;
     const std::int32_t claimed = I32(p + 16);
     const int count = std::max(0, std::min(claimed, (length - 20) / kPushedTickSize));
@@ -741,7 +715,7 @@ void CCutTechAnalysis::OnTickPush(const std::uint8_t* p, int length, PaneHost* v
     for (int i = 0; i < count; ++i) {
         const std::uint8_t* r = p + 20 + std::size_t(i) * kPushedTickSize;
         const std::uint32_t time = std::uint32_t(I32(r + 4));
-        if (std::int64_t(time) < mainData->GetDataTime())
+        if (std::int64_t(time) < page_.mainData->GetDataTime())
             continue;
         TechQuoteRecord quote;
         quote.last = I32(r + 8);
@@ -751,15 +725,15 @@ void CCutTechAnalysis::OnTickPush(const std::uint8_t* p, int length, PaneHost* v
         TechTickRecord tick;
         tick.minuteIndex = U16(r + 2);
         tick.absoluteTime = time;
-        OnRealtimeQuote(mainData, quote, tick.minuteIndex, view, tick);
+        OnRealtimeQuote(page_.mainData, quote, tick.minuteIndex, view, tick);
     }
     if (view)
-        Invalidate(view);
+        page_.Invalidate(view);
 }
 
-void CCutTechAnalysis::OnQuoteListReply(const std::uint8_t* p, int length)
+void TechPageFeed::OnQuoteListReply(const std::uint8_t* p, int length)
 {
-    for (const auto& data : dataSets) {
+    for (const auto& data : page_.dataSets) {
         const CodeInfo code = data->GetCode();
         const std::uint8_t* item = nullptr;
         if (FindRealTimeItems(p, length, &code, &item, nullptr) < 0 || !item)
@@ -786,33 +760,33 @@ void CCutTechAnalysis::OnQuoteListReply(const std::uint8_t* p, int length)
     }
 }
 
-void CCutTechAnalysis::ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, PaneHost* view)
+void TechPageFeed::ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, PaneHost* view)
 {
-    if (!mainData)
+    if (!page_.mainData)
         return;
     const bool any = list && !list->days.empty();
-    mainData->RestoreBackup();
-    AttachBarMarks(std::move(list), mainData->Bars().data(), mainData->GetCount());
-    if (compressionMode == 28749)
-        MergeDirectionRuns(mainData);
-    LoadDataSource(mainData);
-    const bool overlaid = klineFigure && klineFigure->IsOverlaid();
-    const int last = mainData->GetCount() - 1;
-    for (CDrawTechKLine* figure : Figures()) {
-        if (DataOf(figure) != mainData)
+    page_.mainData->RestoreBackup();
+    page_.barRebuild.AttachBarMarks(std::move(list), page_.mainData->Bars().data(), page_.mainData->GetCount());
+    if (page_.compressionMode == 28749)
+        page_.barRebuild.MergeDirectionRuns(page_.mainData);
+    page_.barRebuild.LoadDataSource(page_.mainData);
+    const bool overlaid = page_.klineFigure && page_.klineFigure->IsOverlaid();
+    const int last = page_.mainData->GetCount() - 1;
+    for (CDrawTechKLine* figure : page_.Figures()) {
+        if (DataOf(figure) != page_.mainData)
             continue;
         KLineDataNotice notice;
-        notice.count = mainData->GetCount();
-        notice.bars = mainData->Bars().data();
+        notice.count = page_.mainData->GetCount();
+        notice.bars = page_.mainData->Bars().data();
         figure->SetKLineData(notice, view, false, -1);
         // The marks leave the bars as they were: a bar named under a resting pointer stays named.
-        if (!overlaid && !m_bCrossShown && figure->GetCursorIndex() > last)
+        if (!overlaid && !page_.m_bCrossShown && figure->GetCursorIndex() > last)
             figure->SetCursorIndex(last, view, nullptr);
     }
-    if (!overlaid && !m_bCrossShown && m_nCrossBarIndex > last)
-        m_nCrossBarIndex = last;
+    if (!overlaid && !page_.m_bCrossShown && page_.m_nCrossBarIndex > last)
+        page_.m_nCrossBarIndex = last;
     if (any && view)
-        Invalidate(view);
+        page_.Invalidate(view);
 }
 
 void CCutTechAnalysis::OnDataNotify(const CommEventRecord* record, PaneHost* view)
@@ -830,5 +804,5 @@ void CCutTechAnalysis::OnDataNotify(const CommEventRecord* record, PaneHost* vie
     auto list = std::make_unique<InfoIndexSubList>();
     if (!DecodeInfoPush(p, length, list.get()))
         return;
-    ApplyInfoList(std::move(list), view);
+    feed.ApplyInfoList(std::move(list), view);
 }

@@ -60,30 +60,29 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
 
 // ---- periods ----
 
-void CCutTechAnalysis::ReadPeriodName()
+void TechPageSetup::ReadPeriodName()
 {
     std::int16_t multiple = 1;
     std::uint16_t unit = 0;
     std::string name;
-    if (period == kPeriodMulti) {
+    if (page_.period == kPeriodMulti) {
         int type = 0;
-        GetMultiPeriodInfo(period, &multiple, &unit, &name, &type);
-        multiPeriodType = type;
-    } else if (!GetPeriodInfo(period, &multiple, &unit, &name)) {
+        GetMultiPeriodInfo(page_.period, &multiple, &unit, &name, &type);
+        page_.multiPeriodType = type;
+    } else if (!GetPeriodInfo(page_.period, &multiple, &unit, &name)) {
         name = "日线";
         multiple = 0;
         unit = 0;
     }
-    periodName = name.empty() ? "日线" : name;
-    request.multiplier = std::uint16_t(multiple);
-    request.unitCode = unit;
+    page_.periodName = name.empty() ? "日线" : name;
+    page_.request.multiplier = std::uint16_t(multiple);
+    page_.request.unitCode = unit;
 }
 
 int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, PaneHost* view, int first)
 {
-    ++m_nPeriodSets;
     openedBarDate = -1;
-    holdFound = false;
+    search.SetHoldFound(false);
     if (!reloadAll)
         reloadAll = first;
     if (view && !GetView())
@@ -95,9 +94,9 @@ int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, PaneHost* 
             own->SetPeriod(code);
         volumeUnit = 1;
         multiPeriodType = 0;
-        ReadPeriodName();
+        setup.ReadPeriodName();
     }
-    ApplyFigureUnitsAndTitles();
+    setup.ApplyFigureUnitsAndTitles();
     const StockUserInfo* target = stock ? stock : GetStock();
     if (!target)
         return 0;
@@ -106,67 +105,58 @@ int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, PaneHost* 
     return OpenStock(&copy);
 }
 
-bool CCutTechAnalysis::NeedsFuturesPush(std::uint16_t market) const
+bool TechPageRequests::NeedsFuturesPush(std::uint16_t market) const
 {
     if ((market & 0xF000) != 0x4000)
         return false;
-    return (period >= 1 && period <= 5) || (period == kPeriodMulti && (multiPeriodType == 1 || multiPeriodType == 2));
+    const int period = page_.period;
+    const int multiType = page_.multiPeriodType;
+    return (period >= 1 && period <= 5) || (period == kPeriodMulti && (multiType == 1 || multiType == 2));
 }
 
 // ---- requests ----
 
-void CCutTechAnalysis::AppendRequest(std::vector<std::uint8_t> bytes, std::vector<std::uint8_t*>* buffers,
+void TechPageRequests::AppendRequest(std::vector<std::uint8_t> bytes, std::vector<std::uint8_t*>* buffers,
                                      std::vector<std::uint16_t>* lengths)
 {
     if (!buffers || !lengths || bytes.empty())
         return;
     const std::uint16_t length = std::uint16_t(bytes.size());
-    m_requestStore.push_back(std::move(bytes));
-    buffers->push_back(m_requestStore.back().data());
+    store_.push_back(std::move(bytes));
+    buffers->push_back(store_.back().data());
     lengths->push_back(length);
 }
 
-std::vector<std::uint8_t> CCutTechAnalysis::BuildKLineRequest(const CodeInfo& code, std::uint8_t serial,
+std::vector<std::uint8_t> TechPageRequests::BuildKLineRequest(const CodeInfo& code, std::uint8_t serial,
                                                               bool computeCounts)
 {
-    if (passiveMode == 1 || request.unitCode == 0)
+    if (page_.passiveMode == 1 || page_.request.unitCode == 0)
         return {};
-    PeriodRecord record = request;
+    PeriodRecord record = page_.request;
     if (computeCounts) {
-        const bool first = request.startOffset < 1;
+        const bool first = page_.request.startOffset < 1;
         if (first) {
-            request.startOffset = 0;
-            const int wanted = klineFigure ? klineFigure->GetBarsWanted() : kFirstRequestBars;
-            if (wanted == request.barsWanted && wanted > kIntradayLimit) {
-                moreHistory = 0;
+            page_.request.startOffset = 0;
+            const int wanted = page_.klineFigure ? page_.klineFigure->GetBarsWanted() : kFirstRequestBars;
+            if (wanted == page_.request.barsWanted && wanted > kIntradayLimit) {
+                page_.search.SetMoreHistory(false);
                 return {};
             }
-            if (searchPending) {
-                if (wanted == lastWanted) {
-                    if (++repeatCount >= kSearchRepeats - 1) {
-                        moreHistory = 0;
-                        repeatCount = 0;
-                        lastWanted = 0;
-                        return {};
-                    }
-                } else {
-                    repeatCount = 0;
-                    lastWanted = std::uint16_t(std::clamp(wanted, 0, 0xFFFF));
-                }
-            }
-            request.barsWanted = std::uint16_t(std::clamp(wanted, 0, 0xFFFF));
+            if (!page_.search.TakeWanted(wanted, kSearchRepeats))
+                return {};
+            page_.request.barsWanted = std::uint16_t(std::clamp(wanted, 0, 0xFFFF));
         }
-        moreHistory = 1;
-        int bars = std::max<int>(request.barsWanted, request.barsReceived);
-        const bool days = period == kPeriodDay || period == kPeriodWeek;
-        if (days && extendHistory)
+        page_.search.SetMoreHistory(true);
+        int bars = std::max<int>(page_.request.barsWanted, page_.request.barsReceived);
+        const bool days = page_.period == kPeriodDay || page_.period == kPeriodWeek;
+        if (days && page_.search.GetExtendHistory())
             bars += kExtendDays;
-        if (!days && period != kPeriodMonth) {
+        if (!days && page_.period != kPeriodMonth) {
             if (bars > kIntradayLimit) {
-                moreHistory = 0;
+                page_.search.SetMoreHistory(false);
                 return {};
             }
-            if (extendHistory)
+            if (page_.search.GetExtendHistory())
                 bars = std::min(bars + kExtendIntraday, kIntradayLimit - 1);
         }
         if (first)
@@ -175,15 +165,15 @@ std::vector<std::uint8_t> CCutTechAnalysis::BuildKLineRequest(const CodeInfo& co
             bars = kFewBarsAsked;
         if (bars > kMostBars)
             bars = kMostBarsAsked;
-        request.barsWanted = std::uint16_t(bars);
-        request.code = code;
-        record = request;
+        page_.request.barsWanted = std::uint16_t(bars);
+        page_.request.code = code;
+        record = page_.request;
     }
     record.code = code;
     std::vector<std::uint8_t> b(kTechKLineRequestSize, 0);
     Put16(b, kRequestTypeAt, kTechKLineRequest);
     b[kRequestSerialAt] = serial;
-    Put32(b, kRequestOwnerAt, GetHandle());
+    Put32(b, kRequestOwnerAt, page_.GetHandle());
     code.toBytes(b.data() + kRequestCodeAt);
     Put16(b, kKLineUnitsAt, kKLineUnits);
     Put16(b, kKLineFlagsAt, kKLineFlags);
@@ -191,7 +181,7 @@ std::vector<std::uint8_t> CCutTechAnalysis::BuildKLineRequest(const CodeInfo& co
     return b;
 }
 
-std::vector<std::uint8_t> CCutTechAnalysis::BuildTickSubscription(const CodeInfo& code) const
+std::vector<std::uint8_t> TechPageRequests::BuildTickSubscription(const CodeInfo& code) const
 {
     std::vector<std::uint8_t> b(kTickSubscriptionSize, 0);
     Put16(b, kRequestTypeAt, kTechTickPush);
@@ -203,7 +193,7 @@ std::vector<std::uint8_t> CCutTechAnalysis::BuildTickSubscription(const CodeInfo
     return b;
 }
 
-std::vector<CodeInfo> CCutTechAnalysis::UniqueFormulaCodes(const std::vector<std::uint8_t>& entries, int n)
+std::vector<CodeInfo> UniqueFormulaCodes(const std::vector<std::uint8_t>& entries, int n)
 {
     std::vector<CodeInfo> unique;
     for (int i = 0; i < n && 16 * std::size_t(i) + 16 <= entries.size(); ++i) {
@@ -214,7 +204,7 @@ std::vector<CodeInfo> CCutTechAnalysis::UniqueFormulaCodes(const std::vector<std
     return unique;
 }
 
-std::vector<std::uint8_t> CCutTechAnalysis::BuildFormulaRequests(std::uint8_t serial, std::vector<std::uint8_t>* push)
+std::vector<std::uint8_t> TechPageRequests::BuildFormulaRequests(std::uint8_t serial, std::vector<std::uint8_t>* push)
 {
     std::vector<std::uint8_t> entries;
     const int n = GetFormulaCodes(&entries);
@@ -238,7 +228,7 @@ std::vector<std::uint8_t> CCutTechAnalysis::BuildFormulaRequests(std::uint8_t se
     Put16(b, 0, kTechFormulaRequest);
     b[2] = serial;
     Put32(b, 4, 3);
-    if (StockUserInfo* stock = GetStock())
+    if (StockUserInfo* stock = page_.GetStock())
         stock->key.toBytes(b.data() + 8);
     Put16(b, 18, 3);
     Put16(b, 20, kFormulaSubRecord);
@@ -252,83 +242,76 @@ std::vector<std::uint8_t> CCutTechAnalysis::BuildFormulaRequests(std::uint8_t se
     return b;
 }
 
-std::uint8_t* CCutTechAnalysis::GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
-                                               int reserved, std::vector<std::uint8_t*>* buffers,
-                                               std::vector<std::uint16_t>* lengths)
+std::uint8_t* TechPageRequests::GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+                                               std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths)
 {
     if (outLength)
         *outLength = 0;
-    if (passiveMode == 1)
+    if (page_.passiveMode == 1)
         return nullptr;
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     const bool lists = buffers && lengths;
-    StockUserInfo* asked = stock && *stock ? *stock : GetStock();
-    if (period == kPeriodDay && !infoLoaded[0] && lists && view && !view->IsSpecialState() && asked) {
+    StockUserInfo* asked = stock && *stock ? *stock : page_.GetStock();
+    if (page_.period == kPeriodDay && !page_.infoLoaded[0] && lists && view && !view->IsSpecialState() && asked) {
         std::vector<std::vector<std::uint8_t>> info;
         std::vector<std::int16_t> infoLengths;
         view->GetInfoPath(asked, serial, kTechInfoPathKind, &info, &infoLengths);
-        if (!info.empty()) infoRequests.Asked(serial);
+        if (!info.empty()) page_.infoRequests.Asked(serial);
         for (std::vector<std::uint8_t>& one : info)
             AppendRequest(std::move(one), buffers, lengths);
     }
     if (!asked)
         return nullptr;
     std::vector<std::uint8_t> main = BuildKLineRequest(asked->key, serial, true);
-    for (std::size_t i = 1; i < dataSets.size(); ++i) {
-        AnalisysObjData* overlay = dataSets[i].get();
+    for (std::size_t i = 1; i < page_.dataSets.size(); ++i) {
+        AnalisysObjData* overlay = page_.dataSets[i].get();
         if (!lists)
             continue;
         if (!overlay->IsRequested()) {
-            const PeriodRecord kept = request;
-            request.barsWanted = std::uint16_t(std::min(0xFFFF, std::max(0, kept.startOffset) + kept.barsWanted));
-            request.startOffset = 0;
+            const PeriodRecord kept = page_.request;
+            page_.request.barsWanted = std::uint16_t(std::min(0xFFFF, std::max(0, kept.startOffset) + kept.barsWanted));
+            page_.request.startOffset = 0;
             AppendRequest(BuildKLineRequest(overlay->GetCode(), serial, false), buffers, lengths);
-            request = kept;
+            page_.request = kept;
             overlay->SetRequested(1);
         } else {
             AppendRequest(BuildKLineRequest(overlay->GetCode(), serial, false), buffers, lengths);
         }
     }
-    for (AnalisysObjData* extra : {arbitrageData.get(), compareData.get()})
-        if (extra && lists) {
-            AppendRequest(BuildKLineRequest(extra->GetCode(), serial, false), buffers, lengths);
-            extra->SetRequested(1);
-        }
     if (type == 0 && lists) {
         std::vector<std::uint8_t> push;
         AppendRequest(BuildFormulaRequests(serial, &push), buffers, lengths);
         AppendRequest(std::move(push), buffers, lengths);
     }
-    requestSent = 1;
+    sent_ = 1;
     if (main.empty())
         return nullptr;
-    m_requestStore.push_front(std::move(main));
+    store_.push_front(std::move(main));
     if (outLength)
-        *outLength = int(m_requestStore.front().size());
-    return m_requestStore.front().data();
+        *outLength = int(store_.front().size());
+    return store_.front().data();
 }
 
-void CCutTechAnalysis::SendPageRequests(const CodeInfo& code, int mode, int serial)
+void TechPageRequests::SendPageRequests(const CodeInfo& code, int mode, int serial)
 {
-    if (passiveMode == 1 || requestSent == 1)
+    if (page_.passiveMode == 1 || sent_ == 1)
         return;
-    // The page's own bars asked anew (not older ones, not the compared instrument's): the next
-    // paint is a first one.
-    if (mode != 1 && !(compareData && compareData->GetCode() == code))
-        firstPaint = FirstPaintFacts{};
-    PaneHost* view = GetView();
+    // The page's own bars asked anew (not older ones): the next paint is a first one.
+    if (mode != 1)
+        page_.firstPaint = CCutTechAnalysis::FirstPaintFacts{};
+    PaneHost* view = page_.GetView();
     CKtBaseMainFrame* manager = ProviderOf(view ? view->GetViewWnd() : nullptr);
     const std::uint8_t used = serial == -1 ? NextRequestSerial(1) : std::uint8_t(serial);
-    m_requestStore.clear();
+    store_.clear();
     std::vector<std::uint8_t*> buffers;
     std::vector<std::uint16_t> lengths;
     std::vector<std::uint8_t*> extra;
     std::vector<std::uint16_t> extraLengths;
     StockUserInfo* stock = FindStockByCodeInfo(&code, false);
     if (!stock)
-        stock = GetStock();
+        stock = page_.GetStock();
     int length = 0;
-    if (std::uint8_t* own = GetRequestData(&stock, used, &length, mode == 1 ? 1 : 0, 0, &extra, &extraLengths);
+    if (std::uint8_t* own = GetRequestData(&stock, used, &length, mode == 1 ? 1 : 0, &extra, &extraLengths);
         own && length > 0) {
         buffers.push_back(own);
         lengths.push_back(std::uint16_t(length));
@@ -365,7 +348,7 @@ void CCutTechAnalysis::SendPageRequests(const CodeInfo& code, int mode, int seri
         std::vector<StockUserInfo*> list{stock};
         if (stock)
             if (std::unique_ptr<std::uint8_t[]> quotes =
-                    BuildQuoteListRequest(list, used, &listLength, GetHandle(), nullptr);
+                    BuildQuoteListRequest(list, used, &listLength, page_.GetHandle(), nullptr);
                 quotes && listLength > 0)
                 AppendRequest(std::vector<std::uint8_t>(quotes.get(), quotes.get() + listLength), &buffers, &lengths);
         if (stock)
@@ -387,10 +370,10 @@ void CCutTechAnalysis::SendPageRequests(const CodeInfo& code, int mode, int seri
     for (const StockUserInfo* s : codes)
         if (s && std::find(instruments.begin(), instruments.end(), s->key) == instruments.end())
             instruments.push_back(s->key);
-    m_requestStore.clear();
+    store_.clear();
     if (!packets.empty())
         SendBatchedRequests(used, packets, packetLengths, instruments, flags);
-    requestSent = 1;
+    sent_ = 1;
 }
 
 void CCutTechAnalysis::AskData()
@@ -398,11 +381,11 @@ void CCutTechAnalysis::AskData()
     if (passiveMode == 1 || !GetStock() || !mainData)
         return;
     RequestReload();
-    requestSent = 0;
+    requests.SetRequestSent(0);
     request.barsReceived = 0;
     request.startOffset = 0;
     const CodeInfo code = GetStock()->key;
-    SendPageRequests(code, 0, -1);
+    requests.SendPageRequests(code, 0, -1);
 }
 
 bool CCutTechAnalysis::IsReplyForStock(const std::uint8_t* packet, int length, StockUserInfo*)
@@ -410,8 +393,7 @@ bool CCutTechAnalysis::IsReplyForStock(const std::uint8_t* packet, int length, S
     if (!packet || length < kRequestCodeAt + 8)
         return false;
     const CodeInfo code = CodeInfo::fromBytes(packet + kRequestCodeAt);
-    return FindDataSet(code) != nullptr || (arbitrageData && arbitrageData->GetCode() == code) ||
-           (compareData && compareData->GetCode() == code);
+    return FindDataSet(code) != nullptr;
 }
 
 AnalisysObjData* CCutTechAnalysis::FindDataSet(const CodeInfo& code) const
@@ -429,9 +411,9 @@ int CCutTechAnalysis::ZoomKLine(int step, PaneHost* view, int force)
     view = ViewOr(view);
     if (klineRatio == -1) {
         request.barsWanted = request.startOffset == -1 ? 0 : request.barsWanted;
-        requestSent = 0;
+        requests.SetRequestSent(0);
         if (mainData)
-            SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
+            requests.SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
         return 0;
     }
     AppServices* app = GetAppServices();

@@ -25,60 +25,59 @@ CDrawTechKLine* FirstPaneFigure(const CCutTechAnalysis& page)
 
 } // namespace
 
-bool CCutTechAnalysis::RestoreViewedDate()
+bool TechHistorySearch::RestoreViewedDate()
 {
-    if (m_pStock)
-        pairCode = m_pStock->key;
-    if (refreshNewest || sameAsPair == 0)
+    if (page_.m_pStock)
+        page_.pairCode = page_.m_pStock->key;
+    if (page_.lineOptions.IsJumpToNewest() || page_.sameAsPair == 0)
         return false;
-    CDrawTechKLine* first = FirstPaneFigure(*this);
+    CDrawTechKLine* first = FirstPaneFigure(*(&page_));
     if (!first)
         return false;
-    if (extendHistory)
-        first->SetCentreDate(std::uint32_t(extendHistory));
+    if (GetExtendHistory())
+        first->SetCentreDate(std::uint32_t(GetExtendHistory()));
     const int index = first->FindRememberedDate();
     if (index == -1) {
-        extendHistory = int(first->GetCentreDate());
-        request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
-        requestSent = 0;
-        if (mainData)
-            SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
-        if (!moreHistory)
-            extendHistory = 0;
+        SetExtendHistory(int(first->GetCentreDate()));
+        page_.request.barsWanted = std::uint16_t(std::clamp(page_.requests.GetMoreHistoryCount(), 0, 0xFFFF));
+        page_.requests.SetRequestSent(0);
+        if (page_.mainData)
+            page_.requests.SendPageRequests(page_.mainData->GetCode(), 1, NextRequestSerial(1));
+        if (!HasMoreHistory())
+            SetExtendHistory(0);
         return false;
     }
     if (index < 0)
         return false;
-    PaneHost* view = GetView();
-    for (CDrawTechKLine* figure : Figures()) {
+    PaneHost* view = page_.GetView();
+    for (CDrawTechKLine* figure : page_.Figures()) {
         figure->SetPendingCentre(index);
         figure->SetStartIndex(view, figure->TakePendingCentre(), true);
     }
-    extendHistory = 0;
+    SetExtendHistory(0);
     return true;
 }
 
 void CCutTechAnalysis::SearchByTime(int date)
 {
-    searchDate = date;
-    searchPending = 1;
-    const bool dayBars = period == kDayPeriod || period == 7 || period == 8;
+    search.Begin(date);
+    const bool dayBars = period == kTechDayPeriod || period == 7 || period == 8;
     if (dayBars && std::uint32_t(date) >= kMinuteDateFloor)
         date = MinuteDateToDayDate(std::uint32_t(date));
     CDrawTechKLine* first = FirstPaneFigure(*this);
     const int index = first ? first->FindBarNearDate(std::uint32_t(date)) : -2;
     if (index == -1) {
-        request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
-        requestSent = 0;
+        request.barsWanted = std::uint16_t(std::clamp(requests.GetMoreHistoryCount(), 0, 0xFFFF));
+        requests.SetRequestSent(0);
         if (mainData)
-            SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
+            requests.SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
         // Still pending: the reply runs the search again.
-        if (!moreHistory)
-            EndSearch(true);
+        if (!search.HasMoreHistory())
+            search.EndSearch(true);
         return;
     }
     if (index < 0) {
-        EndSearch(true);
+        search.EndSearch(true);
         return;
     }
     PaneHost* view = GetView();
@@ -95,31 +94,28 @@ void CCutTechAnalysis::SearchByTime(int date)
     // have values and would leave every title blank.
     const bool cross = Option(kOptionCrossActive) && m_nCrossMode != 0;
     m_nCrossBarIndex = start;
-    searchAnchor = start;
-    searchTitleBar = -1;
-    EndSearch(false);
-    UpdateFigures(mainData, view, false, -1, nullptr);
-    holdFound = !ShowsLastBar(first, mainData);
-    searchTitleBar = cross ? index : std::max(first->GetEndIndex() - 1, index);
+    search.SetFound(start, -1);
+    search.EndSearch(false);
+    barRebuild.UpdateFigures(mainData, view, false, -1, nullptr);
+    search.SetHoldFound(!ShowsLastBar(first, mainData));
+    search.SetFoundTitleBar(cross ? index : std::max(first->GetEndIndex() - 1, index));
     for (CDrawTechKLine* figure : Figures())
-        figure->SetCursorIndex(searchTitleBar, view, nullptr);
+        figure->SetCursorIndex(search.FoundTitleBar(), view, nullptr);
 }
 
-bool CCutTechAnalysis::HoldsFoundBars()
+bool TechHistorySearch::HoldsFoundBars()
 {
-    CDrawTechKLine* first = FirstPaneFigure(*this);
-    if (holdFound && (!first || !mainData || ShowsLastBar(first, mainData)))
-        holdFound = false;
-    return holdFound;
+    CDrawTechKLine* first = FirstPaneFigure(*(&page_));
+    if (HoldsFound() && (!first || !page_.mainData || page_.ShowsLastBar(first, page_.mainData)))
+        SetHoldFound(false);
+    return HoldsFound();
 }
 
-void CCutTechAnalysis::EndSearch(bool tell)
+void TechHistorySearch::EndSearch(bool tell)
 {
-    searchPending = 0;
-    lastWanted = 0;
-    searchDate = 0;
+    End();
     if (!tell)
         return;
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     plat::messageBox(view ? view->GetViewWnd() : nullptr, kSearchOutOfRange, "", plat::MB_OK);
 }

@@ -1,5 +1,7 @@
 // The K-line page's time and value texts: the labels under the time axis, the bars that open a
 // new day, month or year, the data window's texts and the tip's time text of a bar.
+#include "chart/kline/TechPageTexts.h"
+
 #include "chart/kline/CutTechAnalysis.h"
 
 #include <algorithm>
@@ -142,9 +144,9 @@ int FindChange(const std::vector<StockDay>& bars, int index, Differs differs, Ba
 
 } // namespace
 
-int CCutTechAnalysis::FindTimeAxisLabel(int index, std::string* text) const
+int TechPageTexts::FindTimeAxisLabel(int index, std::string* text) const
 {
-    if (!mainData || mainData->GetCount() == 0)
+    if (!page_.mainData || page_.mainData->GetCount() == 0)
         return -1;
     const auto clock = [](std::uint32_t d, const BarParts&, std::uint32_t r, const BarParts&, bool none) {
         return int(d % 10000) != (none ? kTextsNoClock : int(r % 10000));
@@ -162,26 +164,26 @@ int CCutTechAnalysis::FindTimeAxisLabel(int index, std::string* text) const
     std::uint32_t date = 0;
     char label[32] = {};
     int found = -1;
-    switch (period) {
+    switch (page_.period) {
     case 1: case 2: case 3: case 4: case 5: case 9: case 10: case 11: case 12:
-        found = FindChange(mainData->Bars(), index, clock, &p, &date);
+        found = FindChange(page_.mainData->Bars(), index, clock, &p, &date);
         if (found >= 0)
             std::snprintf(label, sizeof label, "%02d/%02d:%02d", p.day, int(date % 10000 / 100), int(date % 100));
         break;
     case 6:
-        found = FindChange(mainData->Bars(), index, month, &p, &date);
+        found = FindChange(page_.mainData->Bars(), index, month, &p, &date);
         if (found >= 0)
             std::snprintf(label, sizeof label, "%04d/%02d", p.year, p.month);
         break;
     case 7: case 8: case 13: case 14:
-        if (multiPeriodType == 1 || multiPeriodType == 2) {
-            found = FindChange(mainData->Bars(), index, minute, &p, &date);
-            if (found >= 0 && multiPeriodType == 1)
+        if (page_.multiPeriodType == 1 || page_.multiPeriodType == 2) {
+            found = FindChange(page_.mainData->Bars(), index, minute, &p, &date);
+            if (found >= 0 && page_.multiPeriodType == 1)
                 std::snprintf(label, sizeof label, "%02d/%02d:%02d", p.day, p.hour, p.minute);
             else if (found >= 0)
                 std::snprintf(label, sizeof label, "%02d:%02d:%02d", p.hour, p.minute, p.second);
         } else {
-            found = FindChange(mainData->Bars(), index, year, &p, &date);
+            found = FindChange(page_.mainData->Bars(), index, year, &p, &date);
             if (found >= 0)
                 std::snprintf(label, sizeof label, "%04d", p.year);
         }
@@ -194,33 +196,33 @@ int CCutTechAnalysis::FindTimeAxisLabel(int index, std::string* text) const
     return found;
 }
 
-int CCutTechAnalysis::FindTimeLineBar(int index) const
+int TechPageTexts::FindTimeLineBar(int index) const
 {
-    if (!mainData || mainData->GetCount() == 0)
+    if (!page_.mainData || page_.mainData->GetCount() == 0)
         return -1;
     BarParts p;
     std::uint32_t date = 0;
-    switch (period) {
+    switch (page_.period) {
     case 6: case 12:
-        return FindChange(mainData->Bars(), index,
+        return FindChange(page_.mainData->Bars(), index,
                           [](std::uint32_t, const BarParts& a, std::uint32_t, const BarParts& r, bool) {
                               return a.month != r.month || a.year != r.year;
                           },
                           &p, &date);
     case 7: case 8: case 13: case 14:
-        if (multiPeriodType == 1 || multiPeriodType == 2)
-            return FindChange(mainData->Bars(), index,
+        if (page_.multiPeriodType == 1 || page_.multiPeriodType == 2)
+            return FindChange(page_.mainData->Bars(), index,
                               [](std::uint32_t, const BarParts& a, std::uint32_t, const BarParts& r, bool) {
                                   return a.minute != r.minute || a.hour != r.hour;
                               },
                               &p, &date);
-        return FindChange(mainData->Bars(), index,
+        return FindChange(page_.mainData->Bars(), index,
                           [](std::uint32_t, const BarParts& a, std::uint32_t, const BarParts& r, bool) {
                               return a.year != r.year;
                           },
                           &p, &date);
     default:
-        return FindChange(mainData->Bars(), index,
+        return FindChange(page_.mainData->Bars(), index,
                           [](std::uint32_t, const BarParts& a, std::uint32_t, const BarParts& r, bool) {
                               return a.day != r.day;
                           },
@@ -230,20 +232,21 @@ int CCutTechAnalysis::FindTimeLineBar(int index) const
 
 // ---- the data window ----
 
-void CCutTechAnalysis::FillDataWindowTexts(const DataWindowBar& r)
+void TechPageTexts::FillDataWindowTexts(const DataWindowBar& r)
 {
-    PaneHost* view = GetView();
-    if (!m_pStock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
+    PaneHost* view = page_.GetView();
+    if (!page_.m_pStock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return;
-    const std::uint16_t market = m_pStock->key.market;
+    const std::uint16_t market = page_.m_pStock->key.market;
     const std::uint16_t category = std::uint16_t(market & 0xF000);
-    const int unit = std::max(priceUnit, 1);
-    const std::int16_t decimals = priceDecimals;
+    const int unit = std::max(page_.priceUnit, 1);
+    const std::int16_t decimals = page_.priceDecimals;
     const std::int32_t ref = r.previousClose != 0 ? r.previousClose : r.close;
-    const bool compact = (m_dwDataWindowFlags & kTextsCompactLayout) != 0;
+    const bool compact = (page_.m_dwDataWindowFlags & kTextsCompactLayout) != 0;
     const bool futuresLike = category == kTextsCategoryFutures || category == kTextsCategoryForeignIndex;
     // Index volumes and amounts of long day bars are kept in hundreds.
-    const bool scaledIndex = IsStockIndexMarket(market) && request.unitCode == kTextsDayDataUnit && request.multiplier >= 7;
+    const bool scaledIndex =
+        IsStockIndexMarket(market) && page_.request.unitCode == kTextsDayDataUnit && page_.request.multiplier >= 7;
     std::vector<std::string> texts;
     char buffer[64];
     if (r.date >= kMinuteDateFloor)
@@ -309,7 +312,7 @@ void CCutTechAnalysis::FillDataWindowTexts(const DataWindowBar& r)
         FormatLongValue(r.amount, 0, 1, 0, amount, 0);
         texts.push_back(amount);
     }
-    std::uint32_t layout = m_dwDataWindowFlags & ~kTextsLayoutCleared;
+    std::uint32_t layout = page_.m_dwDataWindowFlags & ~kTextsLayoutCleared;
     if (compact) {
         texts.push_back(percentAgain());
         if (!futuresLike)
@@ -331,8 +334,8 @@ void CCutTechAnalysis::FillDataWindowTexts(const DataWindowBar& r)
     }
     if (category == kTextsCategoryStock) {
         std::string turnover;
-        const HisFinanceData* finance = FindFinanceData(&m_pStock->key);
-        const double capital = finance ? GetFinanceFieldValueEx(finance, &m_pStock->key) : 0.0;
+        const HisFinanceData* finance = FindFinanceData(&page_.m_pStock->key);
+        const double capital = finance ? GetFinanceFieldValueEx(finance, &page_.m_pStock->key) : 0.0;
         if (capital > 0.0001) {
             std::snprintf(buffer, sizeof buffer, "-%.2f%%", double(r.volume) / capital * 100.0);
             turnover = buffer;
@@ -349,14 +352,14 @@ void CCutTechAnalysis::FillDataWindowTexts(const DataWindowBar& r)
             layout = type == 3 ? kTextsLayoutBond : kTextsLayoutFund;
         }
     }
-    m_dataWindowTexts = std::move(texts);
-    m_dataWindowLayout = layout;
-    SetDataWindowTexts(m_dataWindowTexts, layout);
+    dataWindowTexts_ = std::move(texts);
+    dataWindowLayout_ = layout;
+    page_.SetDataWindowTexts(dataWindowTexts_, layout);
 }
 
 // ---- the tip's time text ----
 
-std::string& CCutTechAnalysis::FormatBarTimeText(std::string& out, std::uint32_t date, int code, int multiType)
+std::string& TechPageTexts::FormatBarTimeText(std::string& out, std::uint32_t date, int code, int multiType)
 {
     out.clear();
     int P = 1;
@@ -373,7 +376,7 @@ std::string& CCutTechAnalysis::FormatBarTimeText(std::string& out, std::uint32_t
         std::int16_t length = 1;
         std::uint16_t unit = 0;
         GetMultiPeriodInfo(9, &length, &unit, nullptr, nullptr);
-        request.multiplier = std::uint16_t(length);
+        page_.request.multiplier = std::uint16_t(length);
         // A length of 0 in the profile counts as one.
         P = std::max<int>(length, 1);
         break;
@@ -383,14 +386,15 @@ std::string& CCutTechAnalysis::FormatBarTimeText(std::string& out, std::uint32_t
     const std::uint32_t head = date / 10000;
     if (head < 2101)
         return FormatBarDateText(out, date);
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     if (!view)
         return out;
     const int year = int(date / 100000000) + 1990, month = int(date / 1000000 % 100), day = int(date / 10000 % 100);
     const int hour = int(date / 100 % 100), minute = int(date % 100);
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59)
         return out;
-    const std::uint16_t market = m_pStock ? m_pStock->key.market : (mainData ? mainData->GetCode().market : 0);
+    const std::uint16_t market =
+        page_.m_pStock ? page_.m_pStock->key.market : (page_.mainData ? page_.mainData->GetCode().market : 0);
     const auto* entry = static_cast<const MarketTypeEntry*>(view->GetTradingHours(market, date));
     if (!entry)
         entry = GetMarketTypeEntry(market);
@@ -424,8 +428,8 @@ std::string& CCutTechAnalysis::FormatBarTimeText(std::string& out, std::uint32_t
     return out;
 }
 
-std::string& CCutTechAnalysis::FormatBarTimeTextOf(std::string& out, const std::string& date)
+std::string& TechPageTexts::FormatBarTimeTextOf(std::string& out, const std::string& date)
 {
     const std::uint32_t value = std::uint32_t(std::strtoul(date.c_str(), nullptr, 10));
-    return FormatBarTimeText(out, value, period, multiPeriodType);
+    return FormatBarTimeText(out, value, page_.period, page_.multiPeriodType);
 }

@@ -42,7 +42,7 @@ void CTechDayDataFigure::ReplaceBars(std::vector<StockDay> bars)
     // Where the shown bars are the stored ones, a later rebuild starts from the edited series.
     if (techdaydata_local::ShowsStoredBars(m_pPage->GetPeriodCode()))
         data->SetBackupBars(bars.data(), int(bars.size()));
-    m_pPage->OnBarsChanged(data, nullptr, false, -1, true);
+    m_pPage->Rebuild().OnBarsChanged(data, nullptr, false, -1, true);
 }
 
 int CTechDayDataFigure::GetSelectedBar() const { return m_pPage->GetCursorIndex(); }

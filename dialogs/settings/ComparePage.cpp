@@ -87,7 +87,7 @@ void RereadChartLines(PageAccess* page)
     PaneHost* pane = page ? page->PagePane() : nullptr;
     if (!pane || !pane->IsViewKind(kCompareTechKind)) return;
     if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane->GetSubFigure())) {
-        tech->ReadGridLineOption();
-        tech->ReadTimeLineOption();
+        tech->LineOptions().ReadGridLineOption();
+        tech->LineOptions().ReadTimeLineOption();
     }
 }

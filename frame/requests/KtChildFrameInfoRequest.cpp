@@ -212,8 +212,8 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
         if (ParseTechUnionList(name, panes) <= 0) return 1;
         SendPanesToPage(page, panes);
         if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page->GetTrendPane(kHandleInfoTrendKindPage))) {
-            tech->ReadGridLineOption();
-            tech->ReadTimeLineOption();
+            tech->LineOptions().ReadGridLineOption();
+            tech->LineOptions().ReadTimeLineOption();
             page->RefreshPage(0, 0);
         }
         return 1;

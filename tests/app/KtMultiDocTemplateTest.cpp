@@ -178,17 +178,17 @@ TEST_F(KtMultiDocTemplateTest, CompositePageAgainResetsItsChart)
     CViewCutPage* page = child->GetActivePage();
     ASSERT_NE(page, nullptr);
     CCutTechAnalysis chart;
-    chart.AttachOwner(page);
-    chart.SaveLayout();
-    chart.CurrentLayout()[0] = 9;
+    chart.PageSwitch().AttachOwner(page);
+    chart.PageSwitch().SaveLayout();
+    chart.PageSwitch().CurrentLayout()[0] = 9;
     page->SetViewKind(4);
     page->SetSubFigures(&chart, nullptr);
 
     EXPECT_EQ(pages->OpenPageFile(&record), child);
-    EXPECT_EQ(chart.CurrentLayout()[0], 0);
+    EXPECT_EQ(chart.PageSwitch().CurrentLayout()[0], 0);
     EXPECT_EQ(chart.Indicators(), (std::vector<std::string>{"MA", "VOL"}));
-    EXPECT_EQ(chart.GetRedrawRequests(), 1);
-    EXPECT_EQ(chart.GetRefreshMark(), 1);
+    EXPECT_EQ(chart.PageSwitch().GetRedrawRequests(), 1);
+    EXPECT_EQ(chart.PageSwitch().GetRefreshMark(), 1);
     page->SetSubFigures(nullptr, nullptr);
 }
 

@@ -414,8 +414,8 @@ void FormulaTabStrip::ApplyTemplate(const std::string& title)
     m_page.send(TabsDragMessage(), PageAccess::kDragFormula, reinterpret_cast<plat::LParam>(&items));
     if (m_page.GetViewKind(nullptr) != kViewKindTech) return;
     if (auto* tech = dynamic_cast<CCutTechAnalysis*>(m_page.GetTrendPane(kViewKindTech))) {
-        tech->ReadGridLineOption();
-        tech->ReadTimeLineOption();
+        tech->LineOptions().ReadGridLineOption();
+        tech->LineOptions().ReadTimeLineOption();
     }
 }
 

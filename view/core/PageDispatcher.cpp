@@ -336,7 +336,7 @@ int FigureRequests::Button(ObjectBitButtom* button)
     case kBtnJumpToNewest: {
         if (m_page.GetViewKind(nullptr) != kViewKindStockTech) break;
         if (auto* tech = dynamic_cast<CCutTechAnalysis*>(m_page.GetTrendPane(kViewKindStockTech))) {
-            tech->SetJumpToNewest(!tech->IsJumpToNewest());
+            tech->LineOptions().SetJumpToNewest(!tech->LineOptions().IsJumpToNewest());
             tech->Invalidate(&m_page);
         }
         break;
@@ -358,9 +358,9 @@ int FigureRequests::Button(ObjectBitButtom* button)
         CDrawTechKLine* figure = tech ? tech->FindFigureOfButton(button) : nullptr;
         if (!figure) break;
         if (button->commandId == kBtnDeleteSubChart) {
-            tech->DeleteFigure(figure->GetObjectId(), 1);
+            tech->PaneEdits().DeleteFigure(figure->GetObjectId(), 1);
         } else if (button->commandId == kBtnMaximiseSubChart) {
-            tech->ToggleMaximizePane(figure);
+            tech->PaneEdits().ToggleMaximizePane(figure);
         } else if (CTechAnalysisObj* object = figure->GetTechAnalysisObj()) {
             formula::CExpression* expression = object->GetExpression();
             if (!expression) expression = FindFormulaExpression("VOL", 1);

@@ -242,10 +242,6 @@ bool CKtView::CreateTechPanes(StockUserInfo* stock, int flag)
         pane->SetWindowsHidden(false);
         auto* tech = dynamic_cast<CCutTechAnalysis*>(pane);
         if (!tech) return false;
-        if (tech->m_bLayoutRestore) {
-            tech->m_bLayoutRestore = false;
-            tech->m_nLayoutMode = 4;
-        }
         if (!IsMultiView()) LoadDefaultIndicatorSet(tech);
         tech->SetPeriod(period, stock, this, 1);
         if (CKtDrawObj* sub = GetSubFigure()) sub->SwitchStock(stock);
@@ -262,10 +258,7 @@ bool CKtView::CreateTechPanes(StockUserInfo* stock, int flag)
         m_pCurrentPane = pane;
         auto* tech = dynamic_cast<CCutTechAnalysis*>(pane);
         if (!tech) return false;
-        if (!IsMultiView() && tech->Indicators().empty()) {
-            tech->m_bFirstLoad = true;
-            tech->LoadKLineFlips();
-        }
+        if (!IsMultiView() && tech->Indicators().empty()) tech->Overlays().LoadKLineFlips();
     }
     OnPaneCreated(pane, pane->GetStock(), 0);
     return true;

@@ -14,7 +14,7 @@ void ApplyExRightsToPage(CViewCutPage& page)
         auto* tech = dynamic_cast<CCutTechAnalysis*>(shown->GetTrendPane(kViewKindStockTech));
         if (!tech) tech = dynamic_cast<CCutTechAnalysis*>(shown->GetCurrentPane());
         if (!tech) continue;
-        tech->RefreshFigures();
+        tech->Rebuild().RefreshFigures();
         shown->InvalidateObject(tech);
     }
 }

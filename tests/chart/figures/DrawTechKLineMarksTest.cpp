@@ -208,7 +208,7 @@ TEST_F(KLineMarks, InfoMinesListTheItemsOfTheBarsDay)
     two.setTitle("分红");
     day.items = {one, two};
     list->days.push_back(day);
-    page->AttachBarMarks(std::move(list), page->GetMainData()->Bars().data(), page->GetBarCount());
+    page->Rebuild().AttachBarMarks(std::move(list), page->GetMainData()->Bars().data(), page->GetBarCount());
     ASSERT_TRUE(BarAt(b).flags & 0x1);
     EXPECT_EQ(Tip(b + 1, {main->GetBarXAbs(b + 1), draw.top + 4}), "1、 年报\r\n2、分红");
 }

@@ -582,12 +582,12 @@ TEST_F(TechBars, ReciprocalPricesComeBackExactlyAfterAnUpdate)
 {
     auto page = PageWith(6, {Bar(20230102, 12340), Bar(20230103, 12345)});
     page->SetReciprocalShown(true);
-    page->RefreshFigures();
+    page->Rebuild().RefreshFigures();
     EXPECT_EQ(page->GetMainData()->Bars()[0].close, 81) << "1000 x 1000 / 12340, truncated";
-    page->RefreshFigures();
+    page->Rebuild().RefreshFigures();
     EXPECT_EQ(page->GetMainData()->Bars()[0].close, 81) << "an update does not turn them back";
     page->SetReciprocalShown(false);
-    page->RefreshFigures();
+    page->Rebuild().RefreshFigures();
     EXPECT_EQ(page->GetMainData()->Bars()[0].close, 12340);
 }
 
@@ -600,7 +600,7 @@ TEST_F(TechBars, APushShowsTheNewestBarWhileTheOptionIsOnAndANewBarTakesTheCurso
     for (const bool newest : {true, false}) {
         SCOPED_TRACE(newest);
         auto page = PageWith(6, DaysUpTo(kDate, 600));
-        page->SetJumpToNewest(newest);
+        page->LineOptions().SetJumpToNewest(newest);
         for (CDrawTechKLine* figure : page->Figures())
             figure->SetStartIndex(&view, 0, false);
         Push(*page, {1000, 1050, 950, 1040, 50000, 5.0e6f, 0});
@@ -622,7 +622,7 @@ TEST_F(TechBars, APushShowsTheNewestBarWhileTheOptionIsOnAndANewBarTakesTheCurso
     ASSERT_EQ(page->GetMainData()->GetCount(), 3);
     EXPECT_EQ(page->GetCursorIndex(), 2) << "the cursor moves onto the new last bar";
     std::string time;
-    page->FormatBarTimeText(time, page->GetMainData()->Bars()[2].date, 1, 0);
+    page->Texts().FormatBarTimeText(time, page->GetMainData()->Bars()[2].date, 1, 0);
     EXPECT_EQ(page->GetCrossTimeText(), time);
     if (!wasOn)
         options->ClearOptions(kOptionCrossActive, 0);
@@ -651,12 +651,12 @@ TEST_F(TechBars, APushOrACursorMoveRefillsTheDateLabelOnlyWhileTheCursorShows)
         page->SetCrossTexts("", "");
         Push(*page, {1000, 1060, 950, 1045, 51000, 5.1e6f, 1});
         std::string date;
-        page->FormatBarTimeText(date, page->GetMainData()->Bars()[std::size_t(last)].date, 6, 0);
+        page->Texts().FormatBarTimeText(date, page->GetMainData()->Bars()[std::size_t(last)].date, 6, 0);
         EXPECT_EQ(page->GetCrossTimeText(), on ? date : std::string());
         // A move of the cursor's bar (as the page makes when it lays out a new period) likewise.
         page->SetCrossTexts("", "");
         page->MoveCrossCursor(last - 1, 0, &view);
-        page->FormatBarTimeText(date, page->GetMainData()->Bars()[std::size_t(last - 1)].date, 6, 0);
+        page->Texts().FormatBarTimeText(date, page->GetMainData()->Bars()[std::size_t(last - 1)].date, 6, 0);
         EXPECT_EQ(page->GetCrossTimeText(), on ? date : std::string());
     }
     if (wasOn)

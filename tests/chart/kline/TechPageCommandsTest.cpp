@@ -143,7 +143,7 @@ TEST_F(TechCommands, GridAndTimeLinesAreWrittenIntoASettingsFileThatDidNotExist)
     ASSERT_FALSE(plat::fileExists(file));
     page->OnCommand(28751, 0);
     EXPECT_EQ(Read(file, "网格线显隐", "网格线"), "1");
-    EXPECT_TRUE(page->ShowsGridLines());
+    EXPECT_TRUE(page->LineOptions().ShowsGridLines());
     // Every figure draws from the switch the page wrote into it.
     ASSERT_FALSE(page->Figures().empty());
     for (CDrawTechKLine* figure : page->Figures())
@@ -154,16 +154,16 @@ TEST_F(TechCommands, GridAndTimeLinesAreWrittenIntoASettingsFileThatDidNotExist)
         EXPECT_EQ(figure->gridLines, 0);
     page->OnCommand(28748, 0);
     EXPECT_EQ(Read(file, "时间间隔线显隐", "时间间隔线"), "1");
-    page->SetJumpToNewest(false);
-    page->ReadTimeLineOption();
-    EXPECT_TRUE(page->ShowsTimeLines());
+    page->LineOptions().SetJumpToNewest(false);
+    page->LineOptions().ReadTimeLineOption();
+    EXPECT_TRUE(page->LineOptions().ShowsTimeLines());
     for (CDrawTechKLine* figure : page->Figures())
         EXPECT_EQ(figure->intervalLines, 1);
     // The latest-bar refresh is on while its key is missing, and toggles into the file.
-    EXPECT_EQ(page->ReadNewBarOption(), 1);
-    page->ToggleNewBarOption();
+    EXPECT_EQ(page->LineOptions().ReadNewBarOption(), 1);
+    page->LineOptions().ToggleNewBarOption();
     EXPECT_EQ(Read(file, "NewKLine", "刷新最新柱"), "0");
-    EXPECT_EQ(page->ReadNewBarOption(), 0);
+    EXPECT_EQ(page->LineOptions().ReadNewBarOption(), 0);
 }
 
 TEST_F(TechCommands, TheMainChartAverageIsAddedAndRemovedInTheStoredCombination)
@@ -181,7 +181,7 @@ TEST_F(TechCommands, TheMainChartAverageIsAddedAndRemovedInTheStoredCombination)
     };
     for (const auto& c : cases) {
         GetAppServices()->WriteProfileString(kSection, kSection, c.stored);
-        page->SetMainPaneMA(c.add);
+        page->IndicatorSets().SetMainPaneMA(c.add);
         EXPECT_EQ(Profile(kSection), c.written) << c.stored << " " << c.add;
     }
 }
@@ -190,18 +190,18 @@ TEST_F(TechCommands, TheCombinationNamesKindsAndIsNeverWrittenWhileTheArbitrageF
 {
     Add(1, "TLFX");
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {"MA"}}, {"VOL", {}}, {"MACD", {}}});
+    page->IndicatorSets().ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {"MA"}}, {"VOL", {}}, {"MACD", {}}});
     GetAppServices()->WriteProfileString(kSection, kSection, "old");
-    page->SaveIndicatorSet();
+    page->IndicatorSets().SaveIndicatorSet();
     EXPECT_EQ(Profile(kSection), "KLINE,MA:1;VOL:1;MACD:1;");
-    page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"TLFX", {}}});
+    page->IndicatorSets().ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"TLFX", {}}});
     GetAppServices()->WriteProfileString(kSection, kSection, "old");
-    page->SaveIndicatorSet();
+    page->IndicatorSets().SaveIndicatorSet();
     EXPECT_EQ(Profile(kSection), "old");
     // The ratio text: the pane count, then the 36 ratios.
     std::array<float, 36> ratios{};
     ratios[0] = 0.5f;
-    const std::string text = CCutTechAnalysis::FormatRatioText(3, ratios);
+    const std::string text = FormatRatioText(3, ratios);
     EXPECT_EQ(text.rfind("3,0.500000,0.000000,", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), ','), 36);
 }
@@ -212,26 +212,26 @@ TEST_F(TechCommands, TheOverlayListHoldsThreeInstrumentsOnceAndRestoresOnlyWellF
     const std::string file = FlipFile();
     plat::removeFile(file);
     const auto list = [&] { return Read(file, "Flip", "Flip_Code"); };
-    page->UpdateOverlayList(Stock(0x1101, "600000"), 1);
-    page->UpdateOverlayList(Stock(0x1101, "600004"), 1);
-    page->UpdateOverlayList(Stock(0x1101, "600004"), 1);
+    page->Overlays().UpdateOverlayList(Stock(0x1101, "600000"), 1);
+    page->Overlays().UpdateOverlayList(Stock(0x1101, "600004"), 1);
+    page->Overlays().UpdateOverlayList(Stock(0x1101, "600004"), 1);
     EXPECT_EQ(list(), "600000:4353,600004:4353") << "a listed instrument is not added again";
-    page->UpdateOverlayList(Stock(0x1100, "1A0001"), 1);
-    page->UpdateOverlayList(Stock(0x2101, "00005"), 1);
+    page->Overlays().UpdateOverlayList(Stock(0x1100, "1A0001"), 1);
+    page->Overlays().UpdateOverlayList(Stock(0x2101, "00005"), 1);
     EXPECT_EQ(list(), "600000:4353,600004:4353,1A0001:4352") << "a fourth is not added";
-    page->UpdateOverlayList(Stock(0x1101, "600004"), 0);
+    page->Overlays().UpdateOverlayList(Stock(0x1101, "600004"), 0);
     EXPECT_EQ(list(), "600000:4353,1A0001:4352");
-    page->UpdateOverlayList(nullptr, 0);
+    page->Overlays().UpdateOverlayList(nullptr, 0);
     EXPECT_EQ(list(), "");
 
     // The page's own instrument, a code that is no code and a market that is no number are
     // passed over; so is an instrument the table doesn't know, and all past the third entry.
     plat::profile::writeString("Flip", "Flip_Code", "../x:4353,600004:41x,600000:4353,600004:4353", file);
     ASSERT_EQ(page->GetDataSets().size(), 1u);
-    page->LoadKLineFlips();
+    page->Overlays().LoadKLineFlips();
     EXPECT_EQ(page->GetDataSets().size(), 1u);
     plat::profile::writeString("Flip", "Flip_Code", "999999:4353,600004:4353", file);
-    page->LoadKLineFlips();
+    page->Overlays().LoadKLineFlips();
     ASSERT_EQ(page->GetDataSets().size(), 2u);
     EXPECT_EQ(page->GetDataSets()[1]->GetCode(), CodeInfo(0x1101, "600004"));
 }
@@ -311,8 +311,8 @@ TEST_F(TechCommands, ReciprocalPricesTwiceGiveThePricesBack)
 TEST_F(TechCommands, TheMainChartTypeReachesEveryOverlayAndDeletingAnOverlayForgetsIt)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
-    page->UpdateOverlayList(Stock(0x1101, "600004"), 1);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    page->Overlays().UpdateOverlayList(Stock(0x1101, "600004"), 1);
     ASSERT_EQ(page->GetDataSets().size(), 2u);
     CDrawTechKLine* overlaid = page->GetDataSets()[1]->GetFigure();
     ASSERT_NE(overlaid, nullptr);
@@ -341,19 +341,19 @@ TEST_F(TechCommands, TheMainChartTypeReachesEveryOverlayAndDeletingAnOverlayForg
 TEST_F(TechCommands, DeletingInAMaximisedPaneReloadsTheStoredCombination)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
+    page->IndicatorSets().ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
     ASSERT_EQ(page->GetPanes().size(), 3u);
     GetAppServices()->WriteProfileString(kSection, kSection, "KLINE;VOL;MACD;");
     CDrawTechKLine* macd = page->FindFigureById(page->GetPanes()[2]->GetMemberIds().front());
-    ASSERT_TRUE(page->ToggleMaximizePane(macd));
+    ASSERT_TRUE(page->PaneEdits().ToggleMaximizePane(macd));
     ASSERT_TRUE(page->IsPaneMaximised());
     ASSERT_EQ(page->GetPanes().size(), 2u);
     CDrawTechKLine* shown = page->FindFigureById(page->GetPanes()[1]->GetMemberIds().front());
     page->SetMenuFigure(shown);
     EXPECT_TRUE(page->OnCommand(28722, 0));
-    EXPECT_EQ(page->GetRatioMode(), 0);
+    EXPECT_EQ(page->PaneRatios().GetRatioMode(), 0);
     std::string text;
-    page->BuildIndicatorSetText(&text);
+    page->IndicatorSets().BuildIndicatorSetText(&text);
     EXPECT_EQ(text, "KLINE;VOL:1;") << "the shown one is skipped once";
 }
 
@@ -367,10 +367,10 @@ TEST_F(TechCommands, ReloadingTheInitialSetWithNoneStoredKeepsThePanes)
     } cases[] = {{"", 3u}, {"KLINE;VOL;", 2u}};
     for (const auto& c : cases) {
         auto page = PageWithBars(Stock(0x1101, "600000"));
-        page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
+        page->IndicatorSets().ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
         ASSERT_EQ(page->GetPanes().size(), 3u);
         GetAppServices()->WriteProfileString(kSection, kSection, c.stored);
-        page->LoadDefaultIndicators();
+        page->IndicatorSets().LoadDefaultIndicators();
         EXPECT_EQ(page->GetPanes().size(), c.panes) << "stored '" << c.stored << "'";
     }
 }
@@ -397,12 +397,12 @@ protected:
 TEST_F(TechPageFile, AStoredPageComesBackWithItsPeriodRatiosAndFormulas)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {"MA"}}, {"VOL", {}}, {"MACD", {}}});
+    page->IndicatorSets().ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {"MA"}}, {"VOL", {}}, {"MACD", {}}});
     page->SetPeriod(9, Stock(0x1101, "600000"), &view, 0);
     page->GetRequestRecord().unitCode = 0xC0;
     page->GetRequestRecord().multiplier = 7;
     for (int i = 0; i < 36; ++i)
-        page->SetPaneRatio(i, 0.01f * float(i));
+        page->PaneRatios().SetPaneRatio(i, 0.01f * float(i));
     const std::vector<std::uint8_t> bytes = Store(*page, 7);
     EXPECT_EQ(Profile(kSection), "KLINE,MA:1;VOL:1;MACD:1;") << "the store writes the combination";
 
@@ -414,13 +414,13 @@ TEST_F(TechPageFile, AStoredPageComesBackWithItsPeriodRatiosAndFormulas)
     EXPECT_EQ(loaded->GetPeriodName(), page->GetPeriodName());
     EXPECT_EQ(loaded->GetRequestRecord().unitCode, 0xC0);
     EXPECT_EQ(loaded->GetRequestRecord().multiplier, 7);
-    EXPECT_FLOAT_EQ(loaded->GetPaneRatios()[35], 0.35f);
+    EXPECT_FLOAT_EQ(loaded->PaneRatios().GetPaneRatios()[35], 0.35f);
     ASSERT_EQ(loaded->GetPanes().size(), 3u);
     EXPECT_EQ(loaded->GetPanes()[0]->GetObjCount(), 2);
     ASSERT_NE(loaded->GetMainFigure(), nullptr);
     EXPECT_EQ(loaded->GetMainFigure()->GetObjectId(), kMainKLineObjectId);
     std::string text;
-    loaded->BuildIndicatorSetText(&text);
+    loaded->IndicatorSets().BuildIndicatorSetText(&text);
     EXPECT_EQ(text, "KLINE,MA:1;VOL:1;MACD:1;");
 
     // The split-layout entry: written only without a pointer.
@@ -441,13 +441,13 @@ TEST_F(TechPageFile, AStoredPageComesBackWithItsPeriodRatiosAndFormulas)
         const std::vector<std::uint8_t> old = Store(*page, version);
         auto other = MakePage(Stock(0x1101, "600000"));
         other->GetRequestRecord().multiplier = 3;
-        other->SetPaneRatio(35, 0.9f);
+        other->PaneRatios().SetPaneRatio(35, 0.9f);
         SetPageFileVersion(version);
         plat::Archive read{std::span<const std::uint8_t>(old)};
         other->Serialize(read);
         EXPECT_TRUE(read.ok()) << version;
         EXPECT_EQ(other->GetRequestRecord().multiplier, 3) << version;
-        EXPECT_FLOAT_EQ(other->GetPaneRatios()[35], version == 4 ? 0.9f : 0.35f) << version;
+        EXPECT_FLOAT_EQ(other->PaneRatios().GetPaneRatios()[35], version == 4 ? 0.9f : 0.35f) << version;
         EXPECT_EQ(other->GetPanes().size(), 3u) << version;
     }
 }
@@ -469,7 +469,7 @@ private:
 TEST_F(TechPageFile, APageRecordKeepsThePanesFormulasAndReadsOnAfterThem)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {"MA"}}, {"VOL", {}}, {"MACD", {}}});
+    page->IndicatorSets().ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {"MA"}}, {"VOL", {}}, {"MACD", {}}});
     EXPECT_EQ(CPaneChartRecord::ForPane(page.get(), kViewKindStockTrend), nullptr)
         << "a K-line pane is never stored for an intraday page";
     PageFileNode node;
@@ -492,12 +492,12 @@ TEST_F(TechPageFile, APageRecordKeepsThePanesFormulasAndReadsOnAfterThem)
     EXPECT_EQ(read.data.contentItem, 42) << "the fields after the chart record stay in step";
 
     auto loaded = MakePage(Stock(0x1101, "600000"));
-    loaded->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}});
+    loaded->IndicatorSets().ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}});
     const auto* chart = dynamic_cast<const CPaneChartRecord*>(read.data.chart.get());
     ASSERT_NE(chart, nullptr);
     ASSERT_TRUE(chart->ApplyTo(loaded.get()));
     std::string text;
-    loaded->BuildIndicatorSetText(&text);
+    loaded->IndicatorSets().BuildIndicatorSetText(&text);
     EXPECT_EQ(text, "KLINE,MA:1;VOL:1;MACD:1;") << "the MACD pane is back";
 
     // Without the page's hook the record can't be skipped: the page record is refused.
@@ -512,8 +512,8 @@ TEST_F(TechPageFile, APageRecordKeepsThePanesFormulasAndReadsOnAfterThem)
 TEST_F(TechPageFile, SavingAPageFileLeavesThePageShownAndTheStoredSetsAsTheyAre)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    page->IndicatorSets().ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     ASSERT_EQ(page->GetDataSets().size(), 2u);
     GetAppServices()->WriteProfileString(kSection, kSection, "KLINE;MACD:1;");
     GetAppServices()->WriteProfileString(kSection, "日线初始比例", "2,0.5");
@@ -534,7 +534,7 @@ TEST_F(TechPageFile, SavingAPageFileLeavesThePageShownAndTheStoredSetsAsTheyAre)
 TEST_F(TechPageFile, ZoomZeroIsStoredAsOneOverlaysAreNotStoredAndACutFileFailsCleanly)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     page->ZoomKLine(0, &view, 0);
     const std::vector<std::uint8_t> bytes = Store(*page, 7);
     EXPECT_EQ(page->GetDataSets().size(), 1u) << "overlays leave before the store";
@@ -567,8 +567,8 @@ TEST_F(TechCommands, TheExportWritesTheShownBarsAndOneBlockPerOverlay)
     EXPECT_EQ(lines[2].rfind("2023/", 0), 0u) << lines[2];
     EXPECT_EQ(text.find("以下为叠加股票行情数据"), std::string::npos);
 
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
-    ASSERT_EQ(page->AddOverlay(Stock(0x1100, "1A0001"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1100, "1A0001"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     ASSERT_EQ(page->ExportData(path, 0, nullptr), 1);
     ASSERT_TRUE(plat::readFile(path, text));
     const std::size_t marker = text.find("\r\n以下为叠加股票行情数据");

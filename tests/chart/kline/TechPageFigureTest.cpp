@@ -142,14 +142,14 @@ TEST_F(TechFigure, ADragAtTheFirstBarAsksForHistoryAtMostOnceInTwoSeconds)
     ASSERT_EQ(figure->GetStartIndex(), 0);
     const plat::Point a = Over(figure, 2), b = Over(figure, 6);
     EXPECT_EQ(figure->DragScroll(1, a.x, a.y, b.x, b.y, 1), 0);
-    EXPECT_EQ(page->GetHistoryRequests(), 1);
+    EXPECT_EQ(page->Search().GetHistoryRequests(), 1);
     figure->DragScroll(1, a.x, a.y, b.x, b.y, 1);
     plat::test::advanceTestClock(1999);
     figure->DragScroll(1, a.x, a.y, b.x, b.y, 1);
-    EXPECT_EQ(page->GetHistoryRequests(), 1);
+    EXPECT_EQ(page->Search().GetHistoryRequests(), 1);
     plat::test::advanceTestClock(2);
     figure->DragScroll(1, a.x, a.y, b.x, b.y, 1);
-    EXPECT_EQ(page->GetHistoryRequests(), 2);
+    EXPECT_EQ(page->Search().GetHistoryRequests(), 2);
 }
 
 TEST_F(TechFigure, IntervalStatisticsCountTheBarsBetweenTheDates)

@@ -110,12 +110,12 @@ TEST_F(TechKeys, TabTakesMaOutOfTheMainPaneAndAsksTheFrameForItAgainWithoutNewRa
     std::vector<std::unique_ptr<TechUnionItem>> set;
     set.push_back(std::make_unique<TechUnionItem>("KLINE", std::vector<std::string>{"MA"}));
     set.push_back(std::make_unique<TechUnionItem>("VOL", std::vector<std::string>{}));
-    ASSERT_EQ(page->ApplyIndicatorSet(0, &set), 1);
+    ASSERT_EQ(page->IndicatorSets().ApplyIndicatorSet(0, &set), 1);
     ASSERT_TRUE(MainPaneShows(*page, "MA"));
 
     EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);
     EXPECT_FALSE(MainPaneShows(*page, "MA"));
-    EXPECT_EQ(page->GetRatioMode(), 0);
+    EXPECT_EQ(page->PaneRatios().GetRatioMode(), 0);
     EXPECT_FALSE(frameWindow.Has(plat::registerMessage("Compile Drag Data"), 4098));
 
     EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);
@@ -125,8 +125,8 @@ TEST_F(TechKeys, TabTakesMaOutOfTheMainPaneAndAsksTheFrameForItAgainWithoutNewRa
             EXPECT_EQ(reinterpret_cast<formula::CExpression*>(g.l), formulas.at("MA").get());
         }
     }
-    EXPECT_EQ(std::vector<float>(page->GetSavedRatios(), page->GetSavedRatios() + 6),
-              std::vector<float>(page->GetPaneRatios(), page->GetPaneRatios() + 6));
+    EXPECT_EQ(std::vector<float>(page->PaneRatios().GetSavedRatios(), page->PaneRatios().GetSavedRatios() + 6),
+              std::vector<float>(page->PaneRatios().GetPaneRatios(), page->PaneRatios().GetPaneRatios() + 6));
 }
 
 TEST_F(TechKeys, TabTogglesTheAverageInTheStoredFirstSet)
@@ -137,7 +137,7 @@ TEST_F(TechKeys, TabTogglesTheAverageInTheStoredFirstSet)
     std::vector<std::unique_ptr<TechUnionItem>> set;
     set.push_back(std::make_unique<TechUnionItem>("KLINE", std::vector<std::string>{"MA"}));
     set.push_back(std::make_unique<TechUnionItem>("VOL", std::vector<std::string>{}));
-    ASSERT_EQ(page->ApplyIndicatorSet(0, &set), 1);
+    ASSERT_EQ(page->IndicatorSets().ApplyIndicatorSet(0, &set), 1);
     GetAppServices()->WriteProfileString(kSet, kSet, "KLINE,MA:1;VOL:1;");
 
     EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);
@@ -164,7 +164,7 @@ TEST_F(TechKeys, ATypedDeleteForgetsTheSavedOverlaysOnlyWhenItRemovesOverlays)
     for (const Case& c : cases) {
         auto page = DayPage(50);
         if (c.overlay) {
-            ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+            ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
         }
         plat::profile::writeString("Flip", "Flip_Code", "600004:4353", flip);
         EXPECT_EQ(page->OnToolKey(kDelete, c.a, c.b, &input), 1);
@@ -418,7 +418,7 @@ TEST_F(TechKeys, ADateInsideTheBarsCentresEveryFigure)
     auto page = DayPage(300);
     const std::uint32_t date = page->GetMainData()->Bars()[150].date;
     page->SearchByTime(int(date));
-    EXPECT_FALSE(page->IsSearchPending());
+    EXPECT_FALSE(page->Search().IsSearchPending());
     for (CDrawTechKLine* figure : page->Figures())
         EXPECT_EQ(figure->GetStartIndex(), std::max(150 - figure->GetVisibleCount() / 2, 0));
     EXPECT_EQ(page->GetCursorIndex(), page->GetMainFigure()->GetStartIndex());
@@ -470,7 +470,7 @@ TEST_F(TechKeys, AFoundDateNamesTheTitlesBarWithoutMovingThePageAgain)
 TEST_F(TechKeys, AFoundDateHoldsThroughPushedQuotesUntilTheNewestBarIsShownAgain)
 {
     auto page = DayPage(300);
-    page->SetJumpToNewest(true);
+    page->LineOptions().SetJumpToNewest(true);
     CDrawTechKLine* main = page->GetMainFigure();
     const int count = page->GetBarCount();
     const int newestStart = count - main->GetVisibleCount();
@@ -481,7 +481,7 @@ TEST_F(TechKeys, AFoundDateHoldsThroughPushedQuotesUntilTheNewestBarIsShownAgain
     const auto push = [&] {
         quote.totalVolume += 100;
         quote.totalAmount += 1000.0f;
-        page->OnRealtimeQuote(page->GetMainData(), quote, 0, &input, tick);
+        page->Feed().OnRealtimeQuote(page->GetMainData(), quote, 0, &input, tick);
     };
     page->SearchByTime(int(page->GetMainData()->Bars()[100].date));
     const int found = main->GetStartIndex();
@@ -511,10 +511,10 @@ TEST_F(TechKeys, ADateBeforeTheBarsAsksForHistoryUntilItArrivesOrTellsOnceWhenNo
     const std::uint32_t wanted = older[150].date;
     sender.sent.clear();
     page->SearchByTime(int(wanted));
-    EXPECT_TRUE(page->IsSearchPending());
+    EXPECT_TRUE(page->Search().IsSearchPending());
     EXPECT_FALSE(KLinePart(Round()).empty());
     Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, older), &input);
-    EXPECT_FALSE(page->IsSearchPending());
+    EXPECT_FALSE(page->Search().IsSearchPending());
     CDrawTechKLine* main = page->GetMainFigure();
     EXPECT_LE(main->GetStartIndex(), 150);
     EXPECT_GT(main->GetStartIndex() + main->GetVisibleCount(), 150);
@@ -526,21 +526,21 @@ TEST_F(TechKeys, ADateBeforeTheBarsAsksForHistoryUntilItArrivesOrTellsOnceWhenNo
         return plat::IDOK;
     });
     page->SearchByTime(20100104);
-    for (int i = 0; i < 8 && page->IsSearchPending(); ++i) {
+    for (int i = 0; i < 8 && page->Search().IsSearchPending(); ++i) {
         Round();
         Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, older), &input);
     }
-    EXPECT_FALSE(page->IsSearchPending());
+    EXPECT_FALSE(page->Search().IsSearchPending());
     EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(page->GetSearchDate(), 0);
+    EXPECT_EQ(page->Search().GetSearchDate(), 0);
 }
 
 TEST_F(TechKeys, AReloadOfTheSameInstrumentKeepsTheViewedCentre)
 {
     auto page = DayPage(300);
     // Stored off: the reload reads the option again.
-    page->SetJumpToNewest(false);
-    page->WriteNewBarOption();
+    page->LineOptions().SetJumpToNewest(false);
+    page->LineOptions().WriteNewBarOption();
     CDrawTechKLine* main = page->GetMainFigure();
     main->SetStartIndex(&input, 60, true);
     const int centre = 60 + main->GetVisibleCount() / 2;
@@ -550,8 +550,8 @@ TEST_F(TechKeys, AReloadOfTheSameInstrumentKeepsTheViewedCentre)
     page->SetPeriod(6, Stock(0x1101, "600000"), &input, 1);
     Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, DayBars(300)), &input);
     EXPECT_LE(std::abs(main->GetStartIndex() + main->GetVisibleCount() / 2 - centre), 1);
-    page->SetJumpToNewest(true);
-    page->WriteNewBarOption();
+    page->LineOptions().SetJumpToNewest(true);
+    page->LineOptions().WriteNewBarOption();
 }
 
 } // namespace techpagekeystest_local

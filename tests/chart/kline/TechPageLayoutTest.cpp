@@ -35,7 +35,7 @@ protected:
                                                        6, 0, 0, nullptr);
         for (int k = int(page->GetPanes().size()); k < n; ++k)
             page->CreateFigure("KDJ", page->GetMainData(), 0, true, true, false, nullptr);
-        page->ResetPaneRatios();
+        page->PaneRatios().ResetPaneRatios();
         return page;
     }
     static int Height(CDragObjManager* pane)
@@ -91,9 +91,9 @@ TEST_F(TechLayout, RatiosDivideThePageAndTheOldSharesScaleIntoANewHeight)
     ASSERT_EQ(page->GetPanes().size(), 2u);
     const plat::Rect rect{0, 0, 800, 400};
     page->SetPageRect(&rect, &view, 0);
-    EXPECT_EQ(Height(page->GetPanes()[0].get()), int(400 * page->GetPaneRatios()[0]));
+    EXPECT_EQ(Height(page->GetPanes()[0].get()), int(400 * page->PaneRatios().GetPaneRatios()[0]));
     // Without ratios the shares stay: 0.7 of 400 is 280 of 400, and so 560 of 800.
-    page->ResetPaneRatios();
+    page->PaneRatios().ResetPaneRatios();
     const plat::Rect taller{0, 0, 800, 800};
     page->SetPageRect(&taller, &view, 0);
     EXPECT_EQ(Height(page->GetPanes()[0].get()), 2 * int(400 * 0.7f));
@@ -254,26 +254,26 @@ TEST_F(TechLayout, TimeAxisLabelsFollowThePeriodsUnit)
         days.push_back(Bar(d, 1000));
     auto page = DayPage(days);
     std::string label;
-    EXPECT_EQ(page->FindTimeAxisLabel(1, &label), 2);
+    EXPECT_EQ(page->Texts().FindTimeAxisLabel(1, &label), 2);
     EXPECT_EQ(label, "2024/07");
-    EXPECT_EQ(page->FindTimeAxisLabel(0, &label), 0) << "June differs from the January 1980 reference";
+    EXPECT_EQ(page->Texts().FindTimeAxisLabel(0, &label), 0) << "June differs from the January 1980 reference";
     EXPECT_EQ(label, "2024/06");
-    EXPECT_EQ(page->FindTimeAxisLabel(3, &label), -1);
-    EXPECT_EQ(page->FindTimeAxisLabel(9, &label), -1);
+    EXPECT_EQ(page->Texts().FindTimeAxisLabel(3, &label), -1);
+    EXPECT_EQ(page->Texts().FindTimeAxisLabel(9, &label), -1);
 
     std::vector<WireBar> weeks;
     for (std::uint32_t d : {20241220u, 20241227u, 20250103u})
         weeks.push_back(Bar(d, 1000));
     auto weekly = DayPage(weeks, 7);
     ASSERT_EQ(weekly->GetBarCount(), 3);
-    EXPECT_EQ(weekly->FindTimeAxisLabel(1, &label), 2);
+    EXPECT_EQ(weekly->Texts().FindTimeAxisLabel(1, &label), 2);
     EXPECT_EQ(label, "2025");
 
     const std::uint32_t base = PackMinuteDateParts(2024, 6, 28, 10, 30);
     std::vector<WireBar> minutes{Bar(base, 1000), Bar(base + 1, 1001), Bar(base + 2, 1002)};
     auto minute = DayPage(minutes, 1);
     ASSERT_EQ(minute->GetBarCount(), 3);
-    EXPECT_EQ(minute->FindTimeAxisLabel(1, &label), 1);
+    EXPECT_EQ(minute->Texts().FindTimeAxisLabel(1, &label), 1);
     EXPECT_EQ(label, "28/10:31");
 }
 
@@ -284,31 +284,32 @@ TEST_F(TechLayout, TimeLinesOf240MinuteBarsComeAtMonthChanges)
         bars.push_back(Bar(PackMinuteDateParts(2024, m, d, 15, 0), 1000));
     auto page = DayPage(bars, 12);
     ASSERT_EQ(page->GetBarCount(), 4);
-    EXPECT_EQ(page->FindTimeLineBar(1), 2);
-    EXPECT_EQ(page->FindTimeLineBar(3), -1);
+    EXPECT_EQ(page->Texts().FindTimeLineBar(1), 2);
+    EXPECT_EQ(page->Texts().FindTimeLineBar(3), -1);
 }
 
 TEST_F(TechLayout, WithoutAMainFrameTheDataWindowTextsStayAsTheyWere)
 {
     auto page = DayPage({Bar(20240628, 1000)});
-    page->FillDataWindowTexts(DataWindowBar{20240628, 1000, 1100, 900, 1050, 50000, 100, 0, 0});
-    const std::vector<std::string> before = page->GetDataWindowTexts();
+    page->Texts().FillDataWindowTexts(DataWindowBar{20240628, 1000, 1100, 900, 1050, 50000, 100, 0, 0});
+    const std::vector<std::string> before = page->Texts().GetDataWindowTexts();
     ASSERT_FALSE(before.empty());
     tech.reset();
     ASSERT_EQ(GetStockManager(nullptr), nullptr);
-    page->FillDataWindowTexts(DataWindowBar{20240701, 2000, 2100, 1900, 2050, 70000, 300, 0, 1000});
-    EXPECT_EQ(page->GetDataWindowTexts(), before);
+    page->Texts().FillDataWindowTexts(DataWindowBar{20240701, 2000, 2100, 1900, 2050, 70000, 300, 0, 1000});
+    EXPECT_EQ(page->Texts().GetDataWindowTexts(), before);
 }
 
 TEST_F(TechLayout, TheDataWindowTextsFollowTheBarAndTheMarket)
 {
     auto page = DayPage({Bar(20240628, 1000)});
     DataWindowBar first{20240628, 1000, 1100, 900, 1050, 50000, 100, 0, 0};
-    page->FillDataWindowTexts(first);
-    const std::vector<std::string> plain = page->GetDataWindowTexts();
+    page->Texts().FillDataWindowTexts(first);
+    const std::vector<std::string> plain = page->Texts().GetDataWindowTexts();
     first.previousClose = 1000;
-    page->FillDataWindowTexts(first);
-    EXPECT_EQ(page->GetDataWindowTexts().size(), plain.size() + 1) << "only a bar with a previous close has an amplitude";
+    page->Texts().FillDataWindowTexts(first);
+    EXPECT_EQ(page->Texts().GetDataWindowTexts().size(), plain.size() + 1)
+        << "only a bar with a previous close has an amplitude";
     EXPECT_EQ(plain[0], "+24-06-28");
     std::string none;
     FormatLongValue(0, 0, 1000, 2, none, 0);
@@ -320,8 +321,8 @@ TEST_F(TechLayout, TheDataWindowTextsFollowTheBarAndTheMarket)
     // Amounts in thousands: 99,999,999 in 亿, 100,000,000 in 千亿; a volume of 999,999,999 in 万.
     const auto amountText = [&](std::int32_t amount) {
         DataWindowBar bar{20240628, 1000, 1100, 900, 1050, amount, 999999999u, 0, 1000};
-        page->FillDataWindowTexts(bar);
-        return page->GetDataWindowTexts();
+        page->Texts().FillDataWindowTexts(bar);
+        return page->Texts().GetDataWindowTexts();
     };
     const std::vector<std::string> below = amountText(99999999);
     const std::vector<std::string> above = amountText(100000000);
@@ -339,9 +340,9 @@ TEST_F(TechLayout, TheDataWindowTextsFollowTheBarAndTheMarket)
 
     auto forex = MakePage(Stock(0x8101, "USDJPY"), 3, 6);
     DataWindowBar bar{20240628, 1000, 1100, 900, 1050, 5000, 100, 0, 1000};
-    forex->FillDataWindowTexts(bar);
-    EXPECT_TRUE(forex->GetDataWindowLayout() & 0x40);
-    EXPECT_EQ(forex->GetDataWindowTexts().size(), 9u)
+    forex->Texts().FillDataWindowTexts(bar);
+    EXPECT_TRUE(forex->Texts().GetDataWindowLayout() & 0x40);
+    EXPECT_EQ(forex->Texts().GetDataWindowTexts().size(), 9u)
         << "date, four prices, change, per cent, amplitude and the per cent again: no volume or amount";
 }
 
@@ -357,7 +358,7 @@ TEST_F(TechLayout, AFundsDataWindowAddsItsNetValueWithLayoutSixteenAndABondThirt
               nullptr);
     const DataWindowBar bar{20240628, 1000, 1100, 900, 1050, 5000, 100, 1234, 1000};
     auto stock = MakePage(Stock(0x1101, "600000"), 3, 6);
-    stock->FillDataWindowTexts(bar);
+    stock->Texts().FillDataWindowTexts(bar);
     struct Case {
         std::uint16_t market;
         const char* code;
@@ -367,9 +368,10 @@ TEST_F(TechLayout, AFundsDataWindowAddsItsNetValueWithLayoutSixteenAndABondThirt
         StockUserInfo* info = Stock(c.market, c.code);
         ASSERT_NE(info, nullptr) << c.code;
         auto page = MakePage(info, 3, 6);
-        page->FillDataWindowTexts(bar);
-        EXPECT_EQ(page->GetDataWindowLayout() & 0x30u, c.layout) << std::hex << c.market;
-        EXPECT_EQ(page->GetDataWindowTexts().size(), stock->GetDataWindowTexts().size() + 1) << std::hex << c.market;
+        page->Texts().FillDataWindowTexts(bar);
+        EXPECT_EQ(page->Texts().GetDataWindowLayout() & 0x30u, c.layout) << std::hex << c.market;
+        EXPECT_EQ(page->Texts().GetDataWindowTexts().size(), stock->Texts().GetDataWindowTexts().size() + 1)
+            << std::hex << c.market;
     }
 }
 
@@ -377,9 +379,9 @@ TEST_F(TechLayout, ATipTimeTextOfADayBarHasItsWeekday)
 {
     auto page = DayPage({Bar(20240628, 1000)});
     std::string text;
-    EXPECT_EQ(page->FormatBarTimeText(text, 20240628, 6, 0), "2024/06/28 星期五");
-    EXPECT_EQ(page->FormatBarTimeTextOf(text, "20240628"), "2024/06/28 星期五");
-    EXPECT_EQ(page->FormatBarTimeText(text, 20241328, 6, 0), "") << "no month 13";
+    EXPECT_EQ(page->Texts().FormatBarTimeText(text, 20240628, 6, 0), "2024/06/28 星期五");
+    EXPECT_EQ(page->Texts().FormatBarTimeTextOf(text, "20240628"), "2024/06/28 星期五");
+    EXPECT_EQ(page->Texts().FormatBarTimeText(text, 20241328, 6, 0), "") << "no month 13";
     EXPECT_EQ(FormatBarDateText(text, PackMinuteDateParts(2024, 6, 28, 10, 30)), "2024/06/28 10:30 五");
     EXPECT_EQ(page->GetPeriodState(), 6u);
 }

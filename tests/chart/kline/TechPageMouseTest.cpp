@@ -230,7 +230,7 @@ TEST_F(TechMouse, TheTimeAxisStripOfTheBottomFigureGivesThePeriodMenu)
     plat::Rect r;
     second->GetRect(&r);
     const plat::Point strip{(r.left + r.right) / 2, r.bottom - 2};
-    EXPECT_TRUE(page->IsInTimeAxisStrip(strip));
+    EXPECT_TRUE(page->AxisLabels().IsInTimeAxisStrip(strip));
     EXPECT_EQ(page->TrackPopupMenu(0, strip.x, strip.y), 26033);
     EXPECT_EQ(page->TrackPopupMenu(0, strip.x, r.top + 5), 24400);
 }
@@ -245,7 +245,7 @@ TEST_F(TechMouse, ThePointInfoTakesTheFirstShownFigureUnderThePointAndTheBarOfTh
     const plat::Point at{main->GetBarXAbs(b), Middle(main).y};
     const auto timeOf = [&](int i) {
         std::string text;
-        return page->FormatBarTimeText(text, page->GetMainData()->Bars()[std::size_t(i)].date, 6, 0);
+        return page->Texts().FormatBarTimeText(text, page->GetMainData()->Bars()[std::size_t(i)].date, 6, 0);
     };
     struct Case {
         int asked, used;

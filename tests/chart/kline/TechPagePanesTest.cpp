@@ -96,10 +96,10 @@ protected:
     }
     void HoldCtrl() { plat::test::injectKey(window, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL); }
     void ReleaseCtrl() { plat::test::injectKey(window, plat::WM_KEYUP, plat::VK_CONTROL, 0); }
-    static std::string SetText(const CCutTechAnalysis& page)
+    static std::string SetText(CCutTechAnalysis& page)
     {
         std::string text;
-        page.GetIndicatorSetText(&text);
+        page.IndicatorSets().GetIndicatorSetText(&text);
         return text;
     }
     static std::vector<std::unique_ptr<TechUnionItem>> Set(const std::vector<TechUnionItem>& records)
@@ -308,7 +308,7 @@ TEST_F(TechPanes, AnOrdinaryIndicatorReplacesTheSelectedSubChartAndOpensANewOneW
     Drop(*page, 0x1002, kDropFormula, F("CCI"));
     ReleaseCtrl();
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;KDJ;RSI;CCI;");
-    EXPECT_GE(page->GetIndicatorSetSaves(), 3);
+    EXPECT_GE(page->IndicatorSets().GetIndicatorSetSaves(), 3);
     const CDrawTechKLine* cci = page->FindFigureById(IdIn(*page, 4));
     EXPECT_EQ(cci->GetValueUnit(), page->GetPriceUnitOfPage());
     Drop(*page, 0x1002, kDropNewSubChart, F("VOL"));
@@ -365,7 +365,7 @@ TEST_F(TechPanes, MovingAboveTheFirstPaneExchangesASingleFigurePaneAndSplitsASta
     auto page = MakePage(Stock(0x1101, "600000"));
     LayOut(*page);
     const std::int32_t macd = IdIn(*page, 2);
-    EXPECT_EQ(page->MoveFigure(macd, kDropAboveFirstPane, false), 1);
+    EXPECT_EQ(page->PaneEdits().MoveFigure(macd, kDropAboveFirstPane, false), 1);
     EXPECT_EQ(SetText(*page), "MACD;VOL;KLINE,MA,净值;") << "the two panes changed places";
     ExpectTiled(*page);
     ExpectConsistent(*page);
@@ -375,25 +375,25 @@ TEST_F(TechPanes, MovingAboveTheFirstPaneExchangesASingleFigurePaneAndSplitsASta
     ASSERT_EQ(SetText(*stacked), "KLINE,MA,净值;VOL;MACD,KDJ;");
     LayOut(*stacked);
     const std::int32_t added = IdIn(*stacked, 2, 1);
-    EXPECT_EQ(stacked->MoveFigure(added, kDropAboveFirstPane, false), 1);
+    EXPECT_EQ(stacked->PaneEdits().MoveFigure(added, kDropAboveFirstPane, false), 1);
     ASSERT_EQ(stacked->GetPanes().size(), 4u);
     EXPECT_EQ(IdIn(*stacked, 0), added);
     ExpectTiled(*stacked);
     EXPECT_FALSE(stacked->FindFigureById(added)->IsOverlaid());
     ExpectConsistent(*stacked);
-    EXPECT_EQ(stacked->MoveFigure(added, added, false), 0);
-    EXPECT_EQ(stacked->MoveFigure(-1, added, false), 0);
+    EXPECT_EQ(stacked->PaneEdits().MoveFigure(added, added, false), 0);
+    EXPECT_EQ(stacked->PaneEdits().MoveFigure(-1, added, false), 0);
 }
 
 TEST_F(TechPanes, TheMainFigureNeedsItsFlagAndADeclinedQuestionKeepsEverything)
 {
     auto page = MakePage(Stock(0x1101, "600000"));
     const std::string before = SetText(*page);
-    EXPECT_EQ(page->DeleteFigure(kMainKLineObjectId, 0), 0);
-    EXPECT_EQ(page->DeleteFigure(-1, 0), 0);
-    EXPECT_EQ(page->DeleteFigure(-2, 0), 0) << "no figure has a selected line";
+    EXPECT_EQ(page->PaneEdits().DeleteFigure(kMainKLineObjectId, 0), 0);
+    EXPECT_EQ(page->PaneEdits().DeleteFigure(-1, 0), 0);
+    EXPECT_EQ(page->PaneEdits().DeleteFigure(-2, 0), 0) << "no figure has a selected line";
     AnswerBoxes(plat::IDNO);
-    EXPECT_EQ(page->DeleteFigure(IdIn(*page, 2), 1), 0);
+    EXPECT_EQ(page->PaneEdits().DeleteFigure(IdIn(*page, 2), 1), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], (std::pair<std::string, std::string>{"您真的确定删除？", "提示："}));
     EXPECT_EQ(boxTypes[0], plat::MB_YESNO | plat::MB_ICONQUESTION);
@@ -401,12 +401,12 @@ TEST_F(TechPanes, TheMainFigureNeedsItsFlagAndADeclinedQuestionKeepsEverything)
 
     const int splitters = page->GetSplitterCount();
     AnswerBoxes(plat::IDYES);
-    EXPECT_EQ(page->DeleteFigure(IdIn(*page, 2), 1), 2);
+    EXPECT_EQ(page->PaneEdits().DeleteFigure(IdIn(*page, 2), 1), 2);
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;");
     EXPECT_EQ(page->GetSplitterCount(), splitters - 1) << "one splitter goes with each figure";
     ExpectConsistent(*page);
     CDrawTechKLine* main = page->GetMainFigure();
-    EXPECT_EQ(page->DeleteFigure(kMainKLineObjectId, 2), 2);
+    EXPECT_EQ(page->PaneEdits().DeleteFigure(kMainKLineObjectId, 2), 2);
     EXPECT_EQ(page->FindFigureById(kMainKLineObjectId), nullptr);
     // The layout after it makes the first pane's figure the main one.
     EXPECT_NE(page->GetMainFigure(), main);
@@ -420,23 +420,23 @@ TEST_F(TechPanes, DeletingTheLastOverlayGivesTheMainPaneNormalCoordinatesAndSubC
     ASSERT_GT(page->GetBarCount(), 0);
     CKtLinear* main = page->GetMainFigure()->GetLinear();
     ASSERT_TRUE(main->TestState(0x2000000));
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     EXPECT_FALSE(main->TestState(0x2000000)) << "overlays show in percentage coordinates";
     ASSERT_EQ(page->GetDataSets().size(), 2u);
     const std::int32_t overlay = page->GetDataSets()[1]->GetFigure()->GetObjectId();
     EXPECT_TRUE(page->GetPanes()[0]->Contains(overlay));
 
     const int figures = page->GetFigureCount();
-    EXPECT_EQ(page->DeleteSubCharts(0, 0), 2);
+    EXPECT_EQ(page->PaneEdits().DeleteSubCharts(0, 0), 2);
     EXPECT_EQ(SetText(*page), "KLINE,KLINE;") << "the main K-line and the overlay stay";
     EXPECT_EQ(page->GetFigureCount(), figures - 4);
     EXPECT_EQ(page->GetSplitterCount(), page->GetFigureCount());
     ExpectConsistent(*page);
 
-    EXPECT_EQ(page->DeleteFigure(overlay, 0), 2);
+    EXPECT_EQ(page->PaneEdits().DeleteFigure(overlay, 0), 2);
     EXPECT_EQ(page->GetDataSets().size(), 1u);
     EXPECT_TRUE(main->TestState(0x2000000));
-    EXPECT_EQ(page->DeleteSubCharts(-1, 0), 0);
+    EXPECT_EQ(page->PaneEdits().DeleteSubCharts(-1, 0), 0);
     ExpectConsistent(*page);
 }
 
@@ -458,14 +458,14 @@ TEST_F(TechPanes, IndicatorSetsAndTheirText)
     };
     for (const Case& c : cases) {
         auto set = Set(c.set);
-        EXPECT_EQ(page->ApplyIndicatorSet(0, &set), 1);
+        EXPECT_EQ(page->IndicatorSets().ApplyIndicatorSet(0, &set), 1);
         EXPECT_EQ(SetText(*page), c.text);
         EXPECT_EQ(page->GetMainFigure()->GetObjectId(), kMainKLineObjectId) << c.text;
         ExpectConsistent(*page);
     }
-    EXPECT_EQ(page->ApplyIndicatorSet(0, static_cast<std::vector<std::unique_ptr<TechUnionItem>>*>(nullptr)), 0);
+    EXPECT_EQ(page->IndicatorSets().ApplyIndicatorSet(0, static_cast<std::vector<std::unique_ptr<TechUnionItem>>*>(nullptr)), 0);
     auto net = Set({{"KLINE", {"MA", "净值"}}});
-    page->ApplyIndicatorSet(0, &net);
+    page->IndicatorSets().ApplyIndicatorSet(0, &net);
     ASSERT_NE(page->FindFigure(kTechFigureNetValue), nullptr);
     EXPECT_FALSE(page->FindFigure(kTechFigureNetValue)->IsVisible()) << "not a fund";
     EXPECT_EQ(page->FindFigure(-1), page->GetMainFigure());
@@ -474,12 +474,12 @@ TEST_F(TechPanes, IndicatorSetsAndTheirText)
     EXPECT_EQ(text, "xKLINE,MA,净值;");
 
     auto bare = Set({{"KLINE", {}}, {"VOL", {}}});
-    page->ApplyIndicatorSet(0, &bare);
+    page->IndicatorSets().ApplyIndicatorSet(0, &bare);
     const int splitters = page->GetSplitterCount();
-    page->ShowIndicatorsInMainPane({"MA", "", "VOL"});
+    page->IndicatorSets().ShowIndicatorsInMainPane({"MA", "", "VOL"});
     EXPECT_EQ(SetText(*page), "KLINE,MA;VOL;") << "the selected figure's indicator is not doubled";
     EXPECT_EQ(page->GetSplitterCount(), splitters) << "the main pane's figures bring no splitter";
-    page->ShowIndicatorsInMainPane({"KDJ"});
+    page->IndicatorSets().ShowIndicatorsInMainPane({"KDJ"});
     EXPECT_EQ(SetText(*page), "KLINE,MA;VOL;") << "only while the main pane holds one figure";
     ExpectConsistent(*page);
 }
@@ -492,16 +492,16 @@ TEST_F(TechPanes, TheSubChartCountNeedsAsManyFormulasAndTheZoomStepsAndRounding)
     StoreVariable(GetGlobalVariableMap(), "1KDJ", &a);
     StoreVariable(GetGlobalVariableMap(), "1RSI", &b);
     const std::string before = SetText(*page);
-    EXPECT_EQ(page->SetSubChartCount(3), 0);
+    EXPECT_EQ(page->IndicatorSets().SetSubChartCount(3), 0);
     EXPECT_EQ(SetText(*page), before);
-    EXPECT_EQ(page->SetSubChartCount(2), 1) << "unchanged";
-    EXPECT_EQ(page->SetSubChartCount(1), 0) << "only fewer";
+    EXPECT_EQ(page->IndicatorSets().SetSubChartCount(2), 1) << "unchanged";
+    EXPECT_EQ(page->IndicatorSets().SetSubChartCount(1), 0) << "only fewer";
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;");
-    EXPECT_EQ(page->SetSubChartCount(2), 1);
+    EXPECT_EQ(page->IndicatorSets().SetSubChartCount(2), 1);
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;KDJ;") << "the first formula of the list for the new pane";
 
     EXPECT_EQ(page->GetZoomStepCount(), 24);
-    EXPECT_EQ(CCutTechAnalysis::GetZoomStepCount(true), 17);
+    EXPECT_EQ(TechZoomStepCount(true), 17);
     const std::pair<double, double> rounding[] = {{2.5, 3}, {-2.5, -3}, {2.4, 2}, {-2.4, -2}, {0, 0}, {0.5, 1}};
     for (const auto& [x, want] : rounding)
         EXPECT_EQ(RoundHalfAway(x), want) << x;
@@ -514,36 +514,36 @@ TEST_F(TechPanes, TheSubChartCountNeedsAsManyFormulasAndTheZoomStepsAndRounding)
 TEST_F(TechPanes, ADoubleClickMaximisesASubChartAndASecondOneRestoresThePanesWithTheirRatios)
 {
     auto page = MakePage(Stock(0x1101, "600000"));
-    page->SetPaneRatio(0, 0.6f);
-    page->SetPaneRatio(1, 0.15f);
-    page->SetPaneRatio(2, 0.25f);
-    EXPECT_EQ(page->ToggleMaximizePane(page->GetMainFigure()), 0) << "not on the K-line";
-    EXPECT_EQ(page->ToggleMaximizePane(page->FindFigureById(IdIn(*page, 2))), 1);
+    page->PaneRatios().SetPaneRatio(0, 0.6f);
+    page->PaneRatios().SetPaneRatio(1, 0.15f);
+    page->PaneRatios().SetPaneRatio(2, 0.25f);
+    EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->GetMainFigure()), 0) << "not on the K-line";
+    EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->FindFigureById(IdIn(*page, 2))), 1);
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;MACD;");
     EXPECT_TRUE(page->IsPaneMaximised());
     ASSERT_EQ(page->GetSavedPanes().size(), 3u);
-    EXPECT_EQ(page->GetSavedRatios()[0], 0.6f);
-    EXPECT_EQ(page->GetSavedRatios()[1], 0.15f);
+    EXPECT_EQ(page->PaneRatios().GetSavedRatios()[0], 0.6f);
+    EXPECT_EQ(page->PaneRatios().GetSavedRatios()[1], 0.15f);
     ExpectConsistent(*page);
 
-    EXPECT_EQ(page->ToggleMaximizePane(page->FindFigureById(IdIn(*page, 1))), 1);
+    EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->FindFigureById(IdIn(*page, 1))), 1);
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;MACD;");
     EXPECT_FALSE(page->IsPaneMaximised());
     EXPECT_TRUE(page->GetSavedPanes().empty());
-    EXPECT_EQ(page->GetRatioMode(), 3);
-    EXPECT_EQ(page->GetPaneRatios()[0], 0.6f);
-    EXPECT_EQ(page->GetPaneRatios()[2], 0.25f);
+    EXPECT_EQ(page->PaneRatios().GetRatioMode(), 3);
+    EXPECT_EQ(page->PaneRatios().GetPaneRatios()[0], 0.6f);
+    EXPECT_EQ(page->PaneRatios().GetPaneRatios()[2], 0.25f);
     ExpectConsistent(*page);
 
     auto two = MakePage(Stock(0x1101, "600000"), 2);
-    EXPECT_EQ(two->ToggleMaximizePane(two->FindFigureById(IdIn(*two, 1))), 0) << "two panes are left alone";
+    EXPECT_EQ(two->PaneEdits().ToggleMaximizePane(two->FindFigureById(IdIn(*two, 1))), 0) << "two panes are left alone";
 }
 
 TEST_F(TechPanes, TheSecondPanesButtonsFollowTheMaximisedState)
 {
     EnsureButtonPictures();
     auto page = MakePage(Stock(0x1101, "600000"));
-    page->ToggleMaximizePane(page->FindFigureById(IdIn(*page, 2)));
+    page->PaneEdits().ToggleMaximizePane(page->FindFigureById(IdIn(*page, 2)));
     CDrawTechKLine* second = page->FindFigureById(IdIn(*page, 1));
     CDrawBitBut* bar = second->GetButtonBarCreate();
     ObjectBitButtom* maximise = bar->AddLabelButton("放大.bmp,0,13,,,x");
@@ -552,7 +552,7 @@ TEST_F(TechPanes, TheSecondPanesButtonsFollowTheMaximisedState)
     page->UpdatePaneButtons();
     EXPECT_EQ(add->flags & 0x20000, 0x20000u);
     EXPECT_EQ(page->FindFigureOfButton(maximise), second);
-    page->ToggleMaximizePane(second);
+    page->PaneEdits().ToggleMaximizePane(second);
     second = page->FindFigureById(IdIn(*page, 1));
     bar = second->GetButtonBarCreate();
     add = bar->AddLabelButton("放大.bmp,0,11,,,y");
@@ -573,25 +573,25 @@ TEST_F(TechPanes, ThreeOverlaysFitAPendingOneTakesAPlaceAndTheSameInstrumentTwic
     const std::vector<StockUserInfo*> others = {Stock(0x1101, "600004"), Stock(0x1100, "1A0001"),
                                                 Stock(0x2101, "00005"), Stock(0x4100, "IF00")};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(page->AddOverlay(others[std::size_t(i)], kMainKLineObjectId, "KLINE", 0, nullptr), 0) << i;
+        EXPECT_EQ(page->Overlays().AddOverlay(others[std::size_t(i)], kMainKLineObjectId, "KLINE", 0, nullptr), 0) << i;
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(page->AddOverlay(others[3], kMainKLineObjectId, "KLINE", 0, nullptr), -1);
+    EXPECT_EQ(page->Overlays().AddOverlay(others[3], kMainKLineObjectId, "KLINE", 0, nullptr), -1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], (std::pair<std::string, std::string>{"超出最大叠加支数，不能再叠加！", "叠加提示"}));
     EXPECT_EQ(boxTypes[0] & plat::MB_ICONEXCLAMATION, plat::MB_ICONEXCLAMATION);
     boxes.clear();
-    EXPECT_EQ(page->AddOverlay(main, kMainKLineObjectId, "KLINE", 0, nullptr), -1);
-    EXPECT_EQ(page->AddOverlay(others[1], kMainKLineObjectId, "KLINE", 0, nullptr), -1);
-    EXPECT_EQ(page->AddOverlay(others[1], kMainKLineObjectId, "", 0, nullptr), -1);
+    EXPECT_EQ(page->Overlays().AddOverlay(main, kMainKLineObjectId, "KLINE", 0, nullptr), -1);
+    EXPECT_EQ(page->Overlays().AddOverlay(others[1], kMainKLineObjectId, "KLINE", 0, nullptr), -1);
+    EXPECT_EQ(page->Overlays().AddOverlay(others[1], kMainKLineObjectId, "", 0, nullptr), -1);
     EXPECT_TRUE(boxes.empty()) << "a doubled instrument is refused without a box";
     ExpectConsistent(*page);
 
     auto pending = PageWithBars(main);
-    pending->SetPendingOverlay(others[3]);
-    EXPECT_EQ(pending->AddOverlay(others[0], kMainKLineObjectId, "KLINE", 0, nullptr), 0);
-    EXPECT_EQ(pending->AddOverlay(others[1], kMainKLineObjectId, "KLINE", 0, nullptr), 0);
-    EXPECT_EQ(pending->AddOverlay(others[2], kMainKLineObjectId, "KLINE", 0, nullptr), -1);
-    EXPECT_EQ(pending->AddOverlay(others[3], kMainKLineObjectId, "KLINE", 0, nullptr), 0) << "the pending one fits";
+    pending->Overlays().SetPendingOverlay(others[3]);
+    EXPECT_EQ(pending->Overlays().AddOverlay(others[0], kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    EXPECT_EQ(pending->Overlays().AddOverlay(others[1], kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    EXPECT_EQ(pending->Overlays().AddOverlay(others[2], kMainKLineObjectId, "KLINE", 0, nullptr), -1);
+    EXPECT_EQ(pending->Overlays().AddOverlay(others[3], kMainKLineObjectId, "KLINE", 0, nullptr), 0) << "the pending one fits";
     EXPECT_EQ(pending->GetDataSets().size(), 4u);
     control->SetMainWnd(nullptr);
 }
@@ -599,21 +599,21 @@ TEST_F(TechPanes, ThreeOverlaysFitAPendingOneTakesAPlaceAndTheSameInstrumentTwic
 TEST_F(TechPanes, TheFreedOverlayNumberIsTakenAgainWithItsColour)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
-    ASSERT_EQ(page->AddOverlay(Stock(0x1100, "1A0001"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1100, "1A0001"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     EXPECT_EQ(page->GetDataSets()[1]->GetSetNumber(), 1);
     EXPECT_EQ(page->GetDataSets()[2]->GetSetNumber(), 2);
-    page->DeleteFigure(page->GetDataSets()[1]->GetFigure()->GetObjectId(), 0);
-    EXPECT_FALSE(page->IsOverlayNumberUsed(1));
-    ASSERT_EQ(page->AddOverlay(Stock(0x2101, "00005"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    page->PaneEdits().DeleteFigure(page->GetDataSets()[1]->GetFigure()->GetObjectId(), 0);
+    EXPECT_FALSE(page->Overlays().IsOverlayNumberUsed(1));
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x2101, "00005"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     const AnalisysObjData* added = page->GetDataSets().back().get();
     EXPECT_EQ(added->GetSetNumber(), 1);
     CDrawTechKLine* figure = added->GetFigure();
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->GetTechAnalysisObj()->GetRiseColorEntry(), GetPublicData()->GetIndicatorLineColor(1));
     EXPECT_TRUE(figure->HasStyle(0x40000));
-    EXPECT_EQ(page->FindDataSetByCode(&Stock(0x2101, "00005")->key), added);
-    EXPECT_EQ(page->FindDataSetByCode(nullptr), nullptr);
+    EXPECT_EQ(page->Overlays().FindDataSetByCode(&Stock(0x2101, "00005")->key), added);
+    EXPECT_EQ(page->Overlays().FindDataSetByCode(nullptr), nullptr);
 }
 
 TEST_F(TechPanes, AnOverlaysRequestAsksItsBarsFromTheStart)
@@ -627,7 +627,7 @@ TEST_F(TechPanes, AnOverlaysRequestAsksItsBarsFromTheStart)
         page->GetRequestRecord().barsWanted = std::uint16_t(c.wanted);
         page->GetRequestRecord().startOffset = c.offset;
         const std::uint8_t serial = NextRequestSerial(0);
-        ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+        ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
         // The serial other views wait on stays: their pending replies are still current.
         EXPECT_EQ(NextRequestSerial(0), serial);
         const std::vector<std::uint8_t> part = KLinePart(Round());
@@ -646,14 +646,14 @@ TEST_F(TechPanes, TheFirstOverlaySwitchesTheMainChartToCandlesEvenWithCtrlHeldAn
     ASSERT_EQ(CTechAnalysisObj::SharedStyleCommand(), kFormClose);
     const std::string before = SetText(*page);
     HoldCtrl();
-    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     ReleaseCtrl();
     EXPECT_EQ(CTechAnalysisObj::SharedStyleCommand(), kCmdKLine);
     EXPECT_EQ(page->GetPanes().size(), 3u) << "no sub-chart came of the Ctrl key";
 
     AnswerBoxes(plat::IDOK);
     page->GetMainFigure()->SetUserMax(formula::DoubleValue(1200.0));
-    EXPECT_EQ(page->AddOverlay(Stock(0x1100, "1A0001"), kMainKLineObjectId, "KLINE", 0, nullptr), -1);
+    EXPECT_EQ(page->Overlays().AddOverlay(Stock(0x1100, "1A0001"), kMainKLineObjectId, "KLINE", 0, nullptr), -1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], (std::pair<std::string, std::string>{"Y轴缩放状态下不能进行叠加!", "提示: "}));
     EXPECT_EQ(page->GetDataSets().size(), 2u);
@@ -664,14 +664,14 @@ TEST_F(TechPanes, AnInstrumentSwitchedToLeavesTheOverlaysAndComesBackAsOneOnTheN
     StockUserInfo* first = Stock(0x1101, "600000");
     StockUserInfo* second = Stock(0x1101, "600004");
     auto page = PageWithBars(first);
-    ASSERT_EQ(page->AddOverlay(second, kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->Overlays().AddOverlay(second, kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     page->OpenStock(second);
-    ASSERT_NE(page->GetPendingOverlay(), nullptr);
-    EXPECT_EQ(page->GetPendingOverlay()->key, second->key);
+    ASSERT_NE(page->Overlays().GetPendingOverlay(), nullptr);
+    EXPECT_EQ(page->Overlays().GetPendingOverlay()->key, second->key);
     EXPECT_EQ(page->GetDataSets().size(), 1u);
     Deliver(*page, KLineReply(page->GetHandle(), second->key, 6, DayBars(20)), &view);
     page->OpenStock(first);
-    EXPECT_EQ(page->GetPendingOverlay(), nullptr);
+    EXPECT_EQ(page->Overlays().GetPendingOverlay(), nullptr);
     ASSERT_EQ(page->GetDataSets().size(), 2u);
     EXPECT_EQ(page->GetDataSets()[1]->GetCode(), second->key);
     EXPECT_EQ(page->GetMainData()->GetCode(), first->key);

@@ -61,10 +61,10 @@ TEST_F(TechRender, ADayPageShowsItsCrossLabelsPeriodBoxAndLastPrice)
     ASSERT_TRUE(page->SetRect(&rect, &real));
     plat::test::renderWindow(real);
 
-    EXPECT_EQ(page->GetPeriodBoxText(), "日线 ▲");
-    EXPECT_EQ(page->GetPeriodBoxRect().width(), 100);
-    EXPECT_FALSE(page->GetLastPriceText().empty()) << "the last close is in the range";
-    EXPECT_GE(page->GetLastPriceY(), 0);
+    EXPECT_EQ(page->AxisLabels().GetPeriodBoxText(), "日线 ▲");
+    EXPECT_EQ(page->AxisLabels().GetPeriodBoxRect().width(), 100);
+    EXPECT_FALSE(page->AxisLabels().GetLastPriceText().empty()) << "the last close is in the range";
+    EXPECT_GE(page->AxisLabels().GetLastPriceY(), 0);
 
     // The cross on, its labels drawn on the window outside a paint.
     CDrawTechKLine* main = page->GetMainFigure();
@@ -108,8 +108,8 @@ TEST_F(TechRender, TimeAxisLabelsKeepClearOfThePeriodBox)
         const plat::Rect rect{0, 0, width, 300};
         ASSERT_TRUE(page->SetRect(&rect, &real));
         plat::test::renderWindow(real);
-        const plat::Rect box = page->GetPeriodBoxRect();
-        for (const auto& [left, right] : page->GetTimeAxisLabelSpans()) {
+        const plat::Rect box = page->AxisLabels().GetPeriodBoxRect();
+        for (const auto& [left, right] : page->AxisLabels().GetTimeAxisLabelSpans()) {
             ++labels;
             EXPECT_TRUE(right <= box.left || left >= box.right)
                 << "label " << left << ".." << right << " under the box " << box.left << ".." << box.right;

@@ -65,8 +65,8 @@ TEST_F(TechPage, DefaultRatiosGiveTheMainPaneTwoPointEightOrThreeUnits)
 {
     auto two = MakePage(Stock(0x1101, "600000"), 2, 6);
     ASSERT_EQ(two->GetPanes().size(), 2u);
-    EXPECT_FLOAT_EQ(two->GetPaneRatios()[0], 0.7f);
-    EXPECT_FLOAT_EQ(two->GetPaneRatios()[1], 0.25f);
+    EXPECT_FLOAT_EQ(two->PaneRatios().GetPaneRatios()[0], 0.7f);
+    EXPECT_FLOAT_EQ(two->PaneRatios().GetPaneRatios()[1], 0.25f);
 
     std::vector<std::unique_ptr<TechUnionItem>> list;
     for (const char* name : {"KLINE", "VOL", "MACD", "KDJ"})
@@ -74,9 +74,9 @@ TEST_F(TechPage, DefaultRatiosGiveTheMainPaneTwoPointEightOrThreeUnits)
     CCutTechAnalysis four(plat::Rect{0, 0, 800, 600}, &view, Stock(0x1101, "600000"), 3, 6, 0, 0, &list);
     EXPECT_TRUE(list.empty());
     ASSERT_EQ(four.GetPanes().size(), 4u);
-    EXPECT_FLOAT_EQ(four.GetPaneRatios()[0], 0.5f);
+    EXPECT_FLOAT_EQ(four.PaneRatios().GetPaneRatios()[0], 0.5f);
     for (int i = 1; i < 4; ++i)
-        EXPECT_FLOAT_EQ(four.GetPaneRatios()[i], 1.0f / 6) << i;
+        EXPECT_FLOAT_EQ(four.PaneRatios().GetPaneRatios()[i], 1.0f / 6) << i;
 }
 
 TEST_F(TechPage, OpeningTheSameInstrumentAgainSendsNothing)
@@ -156,7 +156,7 @@ TEST_F(TechPage, HistoryRequestsAskAtLeastThreeHundredFirstAndEightyForAFewLater
         record.startOffset = c.offset;
         record.barsWanted = std::uint16_t(std::min(c.wanted, 0xFFFF));
         record.barsReceived = 0;
-        const auto bytes = page->BuildKLineRequest(code, 7, true);
+        const auto bytes = page->Requests().BuildKLineRequest(code, 7, true);
         ASSERT_EQ(bytes.size(), 44u) << c.wanted;
         EXPECT_EQ(U16At(bytes, 28), c.wanted > 0xFFFF ? 32000 : c.asked) << c.offset << " " << c.wanted;
     }
@@ -170,14 +170,14 @@ TEST_F(TechPage, AnIntradayWishBeyond4320SendsNothingAndAnExtendedOneStopsAt4319
     const CodeInfo code = page->GetStock()->key;
     record.startOffset = 10;
     record.barsWanted = 5000;
-    EXPECT_TRUE(page->BuildKLineRequest(code, 1, true).empty());
-    EXPECT_EQ(page->HasMoreHistory(), 0);
-    page->SetExtendHistory(20240101);
+    EXPECT_TRUE(page->Requests().BuildKLineRequest(code, 1, true).empty());
+    EXPECT_EQ(page->Search().HasMoreHistory(), 0);
+    page->Search().SetExtendHistory(20240101);
     record.barsWanted = 3000;
-    const auto bytes = page->BuildKLineRequest(code, 1, true);
+    const auto bytes = page->Requests().BuildKLineRequest(code, 1, true);
     ASSERT_EQ(bytes.size(), 44u);
     EXPECT_EQ(U16At(bytes, 28), 4319);
-    EXPECT_EQ(page->HasMoreHistory(), 1);
+    EXPECT_EQ(page->Search().HasMoreHistory(), 1);
     EXPECT_EQ(U16At(bytes, 30), 0xC0) << "one-minute bars";
 }
 
@@ -244,7 +244,7 @@ TEST_F(TechFormulaCodes, ACodeSwitchTakesThePagesOwnMarketBeforeAnother)
         ASSERT_NE(figure->GetTechAnalysisObj(), nullptr);
         figure->GetTechAnalysisObj()->SetExpression(e);
         std::vector<std::uint8_t> entries;
-        ASSERT_EQ(page->GetFormulaCodes(&entries), 2) << c.page.market;
+        ASSERT_EQ(page->Requests().GetFormulaCodes(&entries), 2) << c.page.market;
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(CodeInfo::fromBytes(entries.data() + 16 * i + 4), c.want[i]) << c.page.market << " " << i;
     }
@@ -255,7 +255,7 @@ TEST_F(TechFormulaCodes, CodeSwitchesOfTheFiguresFormulasAskForTheirDataAndPushe
     StockUserInfo* stock = Stock(0x1101, "600000");
     auto page = MakePage(stock);
     Round();
-    EXPECT_EQ(page->GetFormulaCodes(nullptr), 0) << "the initial indicators switch to no code";
+    EXPECT_EQ(page->Requests().GetFormulaCodes(nullptr), 0) << "the initial indicators switch to no code";
     // Two switches to 600004, one to a period, one to 00005 through a referenced formula.
     formula::CExpression* e = Compile("A:\"600004$CLOSE\";B:\"FUN.600004$MA\"(CLOSE,5);"
                                       "D:\"MACD.DIF#WEEK\";E:\"00005$MACD.DEA\";");
@@ -265,7 +265,7 @@ TEST_F(TechFormulaCodes, CodeSwitchesOfTheFiguresFormulasAskForTheirDataAndPushe
     figure->GetTechAnalysisObj()->SetExpression(e);
 
     std::vector<std::uint8_t> entries;
-    ASSERT_EQ(page->GetFormulaCodes(&entries), 3);
+    ASSERT_EQ(page->Requests().GetFormulaCodes(&entries), 3);
     ASSERT_EQ(entries.size(), 48u);
     const CodeInfo expected[] = {CodeInfo(0x1101, "600004"), CodeInfo(0x1101, "600004"), CodeInfo(0x2101, "00005")};
     for (int i = 0; i < 3; ++i) {
@@ -273,8 +273,8 @@ TEST_F(TechFormulaCodes, CodeSwitchesOfTheFiguresFormulasAskForTheirDataAndPushe
         EXPECT_EQ(CodeInfo::fromBytes(entries.data() + 16 * i + 4), expected[i]) << i;
     }
 
-    page->SetRequestSent(0);
-    page->SendPageRequests(stock->key, 0, -1);
+    page->Requests().SetRequestSent(0);
+    page->Requests().SendPageRequests(stock->key, 0, -1);
     const auto parts = Round();
     std::vector<std::uint8_t> formulaRequest, codePush;
     for (const auto& p : parts) {
@@ -318,7 +318,7 @@ TEST_F(TechPage, TheFinancePageMakesAnEmptyBarOfEveryDatedValueOfItsFirstIndicat
         line->series[i].value = dates[i];
     finance->SetOverlaid(false);
 
-    page->BuildFinanceModeBars();
+    page->Rebuild().BuildFinanceModeBars();
     const std::vector<StockDay>& bars = page->GetMainData()->Bars();
     ASSERT_EQ(bars.size(), 3u) << "a value without a date makes no bar";
     const std::uint32_t expected[] = {20231231, 20240331, 20240630};
@@ -350,7 +350,7 @@ TEST(TechPageFormulaPushes, EachInstrumentIsSubscribedOnceAndOneCodeInTwoMarkets
         {9, {shIndex, szShare, pufa}}, // a count past the entries reads only what is there
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CCutTechAnalysis::UniqueFormulaCodes(entries, c.n), c.want) << c.n;
+        EXPECT_EQ(UniqueFormulaCodes(entries, c.n), c.want) << c.n;
 }
 
 } // namespace techpagerequeststest_local

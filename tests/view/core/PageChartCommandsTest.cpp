@@ -154,7 +154,7 @@ TEST_F(PageChartCommands, AMovingAverageGroupFromTheMenuReplacesTheAveragesAndIs
     page->SetCurrentPane(tech);
     const auto shown = [&] {
         std::string text;
-        tech->GetIndicatorSetText(&text);
+        tech->IndicatorSets().GetIndicatorSetText(&text);
         return text.substr(0, text.find(';'));
     };
     // The group items as the menu lists them, "*" after the marked one.
@@ -188,10 +188,10 @@ TEST_F(PageChartCommands, AMovingAverageGroupFromTheMenuReplacesTheAveragesAndIs
     }
     // Shown anew, the page's net-value figure may carry another id; a group still replaces the
     // averages, not that figure (two groups were drawn).
-    ASSERT_NE(tech->DeleteFigure(kTechFigureNetValue, 0), 0);
+    ASSERT_NE(tech->PaneEdits().DeleteFigure(kTechFigureNetValue, 0), 0);
     CDrawTechKLine* net = tech->CreateFigure("净值", tech->GetMainData(), 0, false, true, false, nullptr);
     ASSERT_NE(net, nullptr);
-    tech->MoveFigure(net->GetObjectId(), kMainKLineObjectId, false);
+    tech->PaneEdits().MoveFigure(net->GetObjectId(), kMainKLineObjectId, false);
     ASSERT_EQ(shown(), "KLINE,MA,净值");
     plain->send(plat::WM_COMMAND, 29234, 0);
     EXPECT_EQ(shown(), "KLINE,MA1,净值");

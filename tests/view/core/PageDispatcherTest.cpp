@@ -907,9 +907,9 @@ TEST_F(PageDispatcher, TheBlockButtonSendsTheBlockOfTheCodeAndTheNewestBarButton
     page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(tech));
     button.commandId = 21;
     page->DispatchPageMessage(-2, &button);
-    EXPECT_FALSE(pane->IsJumpToNewest());
+    EXPECT_FALSE(pane->LineOptions().IsJumpToNewest());
     page->DispatchPageMessage(-2, &button);
-    EXPECT_TRUE(pane->IsJumpToNewest());
+    EXPECT_TRUE(pane->LineOptions().IsJumpToNewest());
     page.reset();
 }
 

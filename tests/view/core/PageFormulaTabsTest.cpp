@@ -289,8 +289,8 @@ TEST_F(PageFormulaTabs, ApplyingATemplateOnAKLinePageRereadsTheGridAndTimeLines)
     page->FormulaTabs().FillTemplates("技术-Tab公式分组", nullptr, 1, nullptr);
     strip->SelectAndNotify(0);
     EXPECT_EQ(page->applied, (std::vector<std::string>{"MA"}));
-    EXPECT_TRUE(pane->ShowsGridLines());
-    EXPECT_FALSE(pane->ShowsTimeLines());
+    EXPECT_TRUE(pane->LineOptions().ShowsGridLines());
+    EXPECT_FALSE(pane->LineOptions().ShowsTimeLines());
 }
 
 namespace pageformulatabstest_local {
