@@ -117,7 +117,7 @@ std::string DescribePriceCell(CKtGridTable& grid)
     const int col = grid.LookupColumnIndex(quotecol::kPrice);
     if (col < 0 || row >= grid.GetRowCount()) return {};
     return grid.GetItemText(row, col) + '|' + StateColourName(grid.GetDrawnTextColour(row, col)) + '|' +
-           (grid.GetPushFlash(row, col) ? "flash" : "");
+           (grid.pushFlashes.At(row, col) ? "flash" : "");
 }
 
 // A part of the picture a measurement's short period takes from the last picture that
@@ -242,7 +242,7 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     AddStateLine(out, "price1", DescribePriceCell(*grid));
     // When a paint first drew the first row's price as it stands (ms since 1970 UTC).
     AddStateLine(out, "price1at", grid->paintedPrice.empty() ? std::string() : std::to_string(grid->paintedPriceAtMs));
-    AddStateLine(out, "flashes", std::to_string(grid->GetPushFlashCount()));
+    AddStateLine(out, "flashes", std::to_string(grid->pushFlashes.Count()));
     const StockUserInfo* focused = grid->GetFocusRowData();
     AddStateLine(out, "focuscode", focused ? focused->key.codeText() : std::string());
 }

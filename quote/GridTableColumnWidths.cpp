@@ -69,7 +69,7 @@ void GridTableColumnWidths::Fit()
         }
     }
     plat::Dc dc;
-    const int cw = CKtGridCtrl::MeasureZeroWidth(m_table.GetGridFont(1));
+    const int cw = gridpaint::MeasureZeroWidth(m_table.GetGridFont(1));
     std::vector<int> extra(m_table.columns.size(), 0);
     if (cw > 0) {
         plat::Rect grid;

@@ -54,10 +54,10 @@ bool IsRequestCode(const RequestInfo& request, const StockUserInfo* stock)
 // ---- construction ----------------------------------------------------------------------
 
 CKtGridTable::CKtGridTable()
-    : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr), pushRedraw(*this, AddTimerHandle()),
+    : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr), pushRedraw(*this, timerIds.Add()),
       // The handle between keeps the two apart as the grid's address and address + 2.
-      sortRefresh(*this, (AddTimerHandle(), AddTimerHandle())), rankingWait(*this, AddTimerHandle()),
-      pushFills(*this, AddTimerHandle()), rowQuotes(*this, AddTimerHandle())
+      sortRefresh(*this, (timerIds.Add(), timerIds.Add())), rankingWait(*this, timerIds.Add()),
+      pushFills(*this, timerIds.Add()), rowQuotes(*this, timerIds.Add())
 {
     GridTableDragCursors& cursors = gridTableDragCursors();
     if (!cursors.over) {
@@ -148,7 +148,7 @@ void CKtGridTable::OnTimer(std::uint32_t id)
         // A background page repaints once its frame becomes the current one.
         if (GetParentChildFrame() == WorkspaceFrame()) {
             pushRedraw.Stop();
-            EndPushFlashes();
+            pushFlashes.End();
         }
         return;
     }

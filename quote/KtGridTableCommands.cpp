@@ -140,7 +140,7 @@ void CKtGridTable::Serialize(plat::Archive& ar)
 
 std::string CKtGridTable::GetGridInfoDir() { return GetUserDataPath(kFolderSaveGridInfo, 0); }
 
-bool CKtGridTable::ExportText() { return SaveAsCsv(GetGridInfoDir() + GetGridName() + ".TXT"); }
+bool CKtGridTable::ExportText() { return exporter.SaveAsCsv(GetGridInfoDir() + GetGridName() + ".TXT"); }
 
 bool CKtGridTable::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {

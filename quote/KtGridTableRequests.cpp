@@ -99,7 +99,7 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length
             std::vector<StockUserInfo*> part(m_nFixedRowCount, nullptr);
             part.insert(part.end(), rowStocks.begin() + first, rowStocks.begin() + last + 1);
             m_SortKeys.grid = this;
-            SortKeysSort(&part, column->columnId, m_bSortUp);
+            m_SortKeys.Sort(&part, column->columnId, m_bSortUp);
             const std::size_t fixed = static_cast<std::size_t>(m_nFixedRowCount);
             if (part.size() == fixed + static_cast<std::size_t>(last - first + 1))
                 std::copy(part.begin() + fixed, part.end(), rowStocks.begin() + first);

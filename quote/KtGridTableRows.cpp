@@ -56,7 +56,7 @@ void CKtGridTable::SetDataRange(PAGEINFO* page)
 {
     if (!page) return;
     // The rows take other instruments: a flash stays with the one a push changed.
-    ClearPushFlashes();
+    pushFlashes.Clear();
     if (!SetRowCountChecked(page->last - page->first + 1 + m_nFixedRowCount)) return;
     if (m_cellFocus.row < m_nFixedRowCount) SetFocusCell(m_nFixedRowCount, m_nFixedColCount);
     if (!m_pSaveData) m_pSaveData = std::make_unique<COstGridSaveData>();
@@ -208,7 +208,7 @@ void CKtGridTable::ResetCellStates()
     windowEndRow = 0;
     m_nSortCol = -1;
     sortFieldId = -1;
-    SortKeysClear();
+    m_SortKeys.Clear();
     m_SortKeys.count = 0;
     m_SortKeys.leadingCount = 0;
     m_SortKeys.ascending = -1;

@@ -77,7 +77,7 @@ bool CKtGridTable::ClearSortColumn()
 {
     if (m_nSortCol == -1) return false;
     m_nSortCol = -1;
-    SortKeysClear();
+    m_SortKeys.Clear();
     if (sortFieldId != -1) {
         sortFieldId = -1;
         LoadColumns(fieldLayoutName);

@@ -118,7 +118,7 @@ bool CKtGridCtrl::TrackDrag(std::uint32_t flags, int x, int y)
 
     if (capture() == id()) releaseCapture();
     if (plat::Window* wnd = plat::Window::fromId(dragId)) wnd->destroy();
-    StopAutoScroll();
+    autoScroll.Stop();
     if (markerSet(marker)) {
         InvalidateGridRect(markerEraseRect(marker), true);
         marker = {};
@@ -175,9 +175,9 @@ int CKtGridCtrl::DrawDropFeedback(plat::Rect* marker, const plat::Rect& dragRect
             const int half = cell.width() / 2;
             const bool inZone = pt.x > cell.left - half && pt.x < cell.left + half;
             if (inZone || i != last)
-                StopAutoScroll();
-            else if (m_nAutoScrollTimer == 0)
-                StartAutoScroll();
+                autoScroll.Stop();
+            else if (autoScroll.TimerId() == 0)
+                autoScroll.Start();
             const bool pastLast = i == m_nColCount - 1 && dragRect.right > clientToScreen(cell).right;
             if (i == m_cellPressed.col || !(inZone || pastLast)) continue;
             plat::Rect grid;

@@ -60,7 +60,7 @@ CCellID CKtGridCtrl::GetTopleftNonFixedCell()
     return CCellID(row, col);
 }
 
-int CKtGridCtrl::IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
+int gridpaint::IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
                               const std::function<int(int)>& sizeOf)
 {
     int fixedSize = 0;
@@ -76,7 +76,7 @@ int CKtGridCtrl::IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firs
     return i;
 }
 
-int CKtGridCtrl::PixelOfIndex(int index, int fixedCount, int firstScrolled,
+int gridpaint::PixelOfIndex(int index, int fixedCount, int firstScrolled,
                               const std::function<int(int)>& sizeOf)
 {
     int pos = 0;
@@ -104,11 +104,11 @@ CCellID CKtGridCtrl::GetCellFromPt(int x, int y, bool allowFixed)
     const CCellID topLeft = GetTopleftNonFixedCell();
     CCellID cell;
 
-    const int col = IndexAtPixel(x, allowFixed, m_nFixedColCount, topLeft.col, m_nColCount,
+    const int col = gridpaint::IndexAtPixel(x, allowFixed, m_nFixedColCount, topLeft.col, m_nColCount,
                                  [this](int i) { return GetColumnWidth(i); });
     cell.col = col >= m_nColCount ? -1 : col;
     // Below the last row: the row count, an invalid id.
-    cell.row = IndexAtPixel(y, allowFixed, m_nFixedRowCount, topLeft.row, m_nRowCount,
+    cell.row = gridpaint::IndexAtPixel(y, allowFixed, m_nFixedRowCount, topLeft.row, m_nRowCount,
                             [this](int i) { return GetRowHeight(i); });
 
     if (set > 0) {
@@ -268,7 +268,7 @@ bool CKtGridCtrl::UpdateGridRect()
 
 // ---- column widths in characters -----------------------------------------------------------
 
-int CKtGridCtrl::MeasureZeroWidth(const plat::Font* font)
+int gridpaint::MeasureZeroWidth(const plat::Font* font)
 {
     plat::Dc dc;
     if (font) dc.selectFont(*font);
@@ -277,8 +277,8 @@ int CKtGridCtrl::MeasureZeroWidth(const plat::Font* font)
 
 int CKtGridCtrl::GetColumnWidthForId(std::uint16_t columnId)
 {
-    const int fixedZero = MeasureZeroWidth(GetGridFont(1));
-    const int bodyZero = MeasureZeroWidth(GetGridFont(2));
+    const int fixedZero = gridpaint::MeasureZeroWidth(GetGridFont(1));
+    const int bodyZero = gridpaint::MeasureZeroWidth(GetGridFont(2));
     qzTableColume column(columnId);
     return column.GetCharCount() * std::max(fixedZero, bodyZero);
 }

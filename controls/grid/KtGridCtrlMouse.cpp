@@ -285,7 +285,7 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
                             cell.col < visible.maxCol;
         if (!inside) {
             setCapture();
-            StartAutoScroll();
+            autoScroll.Start();
         }
     } else {
         DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, false, 0);
@@ -383,7 +383,7 @@ void CKtGridCtrl::OnLButtonUp(std::uint32_t flags, int x, int y)
     plat::clipCursor(nullptr);
     if (plat::Window::capture() == id()) {
         plat::Window::releaseCapture();
-        StopAutoScroll();
+        autoScroll.Stop();
     }
     const bool moved = !(plat::Point{x, y} == m_ptPressed);
     switch (m_nMouseState) {

@@ -8,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "platform/paint/Dc.h"
 #include "controls/grid/GridFlags.h"
+#include "controls/grid/GridShared.h"
 #include "controls/grid/TableColume.h"
 
 #include <algorithm>
@@ -23,13 +24,6 @@ constexpr std::uint16_t kNameColumnIdForClick = 10047;
 constexpr const char* kNameClickSection = "选项";
 constexpr const char* kNameClickKey = "报价点击名称是否打开F10";
 
-// Read once per process; -1 until then.
-int& nameClickOption()
-{
-    static int option = -1;
-    return option;
-}
-
 // The unit of the character counts: the width of "0", never below one pixel.
 int zeroUnit(plat::Dc& dc, const plat::Font* font)
 {
@@ -41,8 +35,6 @@ int zeroUnit(plat::Dc& dc, const plat::Font* font)
 }
 
 } // namespace
-
-void CKtGridCtrl::ResetNameClickOptionForTests() { nameClickOption() = -1; }
 
 void CKtGridCtrl::SaveDisplayOption(const std::string& value)
 {
@@ -75,7 +67,7 @@ void CKtGridCtrl::ToggleBigFont()
         ClearFlags(kGridBigFont);
     else
         SetFlags(kGridBigFont, false);
-    GetBigFontOption(static_cast<int>(m_dwGridFlags));
+    gridshared::GetBigFontOption(static_cast<int>(m_dwGridFlags));
     if (auto dc = GetGridDC()) {
         m_nStdRowHeight = BodyTextHeight(dc->dc()) + 4;
         SetRowHeights(m_nStdRowHeight, 0, m_nRowCount);
@@ -178,7 +170,7 @@ bool CKtGridCtrl::OnClickNameCell(std::uint32_t key, int x, int y)
     if (!GetCell(cell.row, cell.col)) return true;
     auto* column = reinterpret_cast<qzTableColume*>(GetItemData(0, cell.col));
     if (!column) return true;
-    int& option = nameClickOption();
+    int& option = gridshared::NameClickOption();
     if (option == -1) option = IniGetIntDef(kNameClickSection, kNameClickKey, 0, GetControlHost()->FilterMenuCfgPath());
     if (column->columnId != kNameColumnIdForClick || option == 0) return true;
     frame->send(plat::WM_COMMAND, kCmdStockInfo, 0);

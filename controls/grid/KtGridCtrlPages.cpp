@@ -213,7 +213,7 @@ std::uint32_t CKtGridCtrl::OnScrollKey(std::uint32_t key)
     SetScrollInfoEx(plat::SB_VERT, page ? (page->first - 1) * m_nStdRowHeight : 0);
     // The rows of the new page are asked for once the user stops paging.
     if (m_nRefreshTimer != 0) killTimer(m_nRefreshTimer);
-    m_nRefreshTimer = m_nSelfTimerId;
+    m_nRefreshTimer = timerIds.Self();
     setTimer(m_nRefreshTimer, kPageRefreshMs, true);
     return m_nRefreshTimer;
 }

@@ -382,56 +382,7 @@ bool CKtGridCtrl::onMouseWheel(std::uint32_t flags, int delta, plat::Point scree
     return OnMouseWheel(flags, delta, screenPt);
 }
 
-void CKtGridCtrl::StartAutoScroll()
-{
-    m_nAutoScrollTimer = kAutoScrollTimer;
-    setTimer(kAutoScrollTimer, static_cast<std::uint32_t>(m_nAutoScrollPeriod));
-}
-
-void CKtGridCtrl::StopAutoScroll()
-{
-    if (m_nAutoScrollTimer == 0) return;
-    killTimer(m_nAutoScrollTimer);
-    m_nAutoScrollTimer = 0;
-}
-
-void CKtGridCtrl::onCaptureChanged(plat::WindowId newCapture) { StopAutoScroll(); }
-
-void CKtGridCtrl::OnAutoScroll()
-{
-    plat::Point pt = screenToClient(plat::getCursorPos());
-    plat::Rect grid;
-    GetGridRect(&grid);
-    const int H = GetTotalFixedRowHeight();
-    const int W = GetFixedColumnWidth();
-    const plat::WindowId self = id();
-    if (m_nMouseState != kMouseColumnDrag) {
-        bool moved = false;
-        if (pt.y > grid.bottom) {
-            send(plat::WM_KEYDOWN, plat::VK_DOWN, 0);
-            pt.y = grid.bottom;
-            moved = true;
-        } else if (pt.y < H) {
-            send(plat::WM_KEYDOWN, plat::VK_UP, 0);
-            pt.y = H + 1;
-            moved = true;
-        }
-        if (!plat::isWindow(self)) return;
-        if (moved) {
-            pt.x = std::clamp(pt.x, grid.left, std::max(grid.left, grid.right - 1));
-            const CCellID cell = GetCellFromPt(pt.x, pt.y);
-            if (IsValid(cell)) {
-                if (cell.row != m_cellFocus.row) DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, false, 0);
-                DrawRowRange(nullptr, cell.row, cell.row, true, 0);
-            }
-        }
-    }
-    if (HasColumnSets()) return;
-    if (pt.x > grid.right)
-        send(plat::WM_KEYDOWN, plat::VK_RIGHT, 0);
-    else if (pt.x < W)
-        send(plat::WM_KEYDOWN, plat::VK_LEFT, 0);
-}
+void CKtGridCtrl::onCaptureChanged(plat::WindowId newCapture) { autoScroll.Stop(); }
 
 void CKtGridCtrl::ScrollCellIntoView(int row, int col, int leftSteps, int rightSteps)
 {

@@ -350,7 +350,7 @@ void CGridSpread::FitShareColumn()
 void CGridSpread::onSize(std::uint32_t type, int cx, int cy)
 {
     CKtGridTable::onSize(type, cx, cy);
-    plat::Window* frame = FindAncestorPage();
+    plat::Window* frame = ancestors.Page();
     if (IsLinkedToFrame() && frame && frame == static_cast<plat::Window*>(WorkspaceFrame()) && UpdateGridRect()) {
         LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
         OnRefreshDisplay(0, 0);

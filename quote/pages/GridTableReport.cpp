@@ -401,7 +401,7 @@ void CGridTableReport::OnRefreshDisplay(int, int)
     // Nothing is asked for while a page file loads.
     if (LocateHostPage() && GetRequestSwitch() == 0) return;
     GridHost* host = GetGridHost();
-    if ((host && host->IsFrameViewType(FindAncestorPage(), kSplitAnalysisViewType)) || !IsSortColumnStale())
+    if ((host && host->IsFrameViewType(ancestors.Page(), kSplitAnalysisViewType)) || !IsSortColumnStale())
         CKtGridTable::RequestRowData();
     else
         SendRequest(m_nSortCol, -1, 1);

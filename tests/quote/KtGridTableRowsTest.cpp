@@ -59,11 +59,11 @@ TEST_F(KtGridTableRowsTest, ANewDataRangeEndsThePushFlashesOfTheRowsBefore)
     grid.SetDataRange(&first);
     PushHighlight record;
     ASSERT_EQ(grid.SetCellText(1, quotecol::kPrice, 1025, 1000, 100, 2, kCellById | kCellRedraw, &record), 1);
-    ASSERT_TRUE(grid.GetPushFlash(1, 2).has_value());
+    ASSERT_TRUE(grid.pushFlashes.At(1, 2).has_value());
     PAGEINFO second{21, 40};
     grid.SetDataRange(&second);
     EXPECT_EQ(grid.GetRowCodeItem(1), Share(20));
-    EXPECT_FALSE(grid.HasPushFlashes());
+    EXPECT_FALSE(grid.pushFlashes.Any());
 }
 
 TEST_F(KtGridTableRowsTest, ARangeLongerThanTheListLeavesTheRestEmpty)

@@ -116,7 +116,7 @@ TEST_F(GridPages, PageKeysAskForTheRowsOnceAfterTheLast)
 {
     grid.LayoutPages(46, 0, 0);
     const std::uint32_t first = grid.OnScrollKey(plat::VK_NEXT);
-    EXPECT_EQ(first, grid.GetSelfTimerId());
+    EXPECT_EQ(first, grid.timerIds.Self());
     EXPECT_EQ(grid.OnScrollKey(plat::VK_NEXT), first);
     EXPECT_EQ(grid.OnScrollKey(plat::VK_PRIOR), first);
     EXPECT_EQ(grid.m_nRefreshTimer, first);

@@ -110,8 +110,8 @@ TEST_F(GridScroll, AFixedLayoutGridHidesTheWindowsVerticalBar)
 
 TEST_F(GridScroll, AutoScrollBelowTheGridSendsKeyDownsUntilTheCaptureGoes)
 {
-    grid.StartAutoScroll();
-    EXPECT_EQ(grid.m_nAutoScrollTimer, kAutoScrollTimer);
+    grid.autoScroll.Start();
+    EXPECT_EQ(grid.autoScroll.TimerId(), kAutoScrollTimer);
     plat::setCursorPos(grid.clientToScreen(plat::Point{100, 400}));
     grid.send(plat::WM_TIMER, kAutoScrollTimer, 0);
     EXPECT_EQ(grid.keys, (std::vector<std::uint32_t>{plat::VK_DOWN}));
@@ -119,7 +119,7 @@ TEST_F(GridScroll, AutoScrollBelowTheGridSendsKeyDownsUntilTheCaptureGoes)
     EXPECT_TRUE(grid.drawnRows.back().second);
     grid.setCapture();
     plat::Window::releaseCapture();
-    EXPECT_EQ(grid.m_nAutoScrollTimer, 0u);
+    EXPECT_EQ(grid.autoScroll.TimerId(), 0u);
 }
 
 TEST_F(GridScroll, ACellBelowTheVisibleRowsIsScrolledIntoView)
