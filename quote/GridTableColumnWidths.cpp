@@ -106,7 +106,7 @@ void GridTableColumnWidths::Fit()
             chars = 9;
         record->SaveWidth(chars);
         record->measuredWidth = 0;
-        m_table.SizeColumnToChars(record->columnId);
+        m_table.columnChars.Size(record->columnId);
     }
     m_table.UpdateHorzScrollBar();
 }

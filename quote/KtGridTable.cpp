@@ -258,7 +258,7 @@ int CKtGridTable::SetupTable(GridTableInfo* info)
                 }
             }
         }
-        SizeAllColumnsToChars();
+        columnChars.SizeAll();
     }
     if (flags & kTableQuoteRows) {
         m_nCurPage = 0;
@@ -378,7 +378,7 @@ int CKtGridTable::MoveRowData(int from, int to, int)
     if ((source_class == kSourceBlock || source_class == kSourceCodeList) && !block.empty()) blockEdit.Rewrite(block, rowStocks);
     if (exists() && page) {
         int position = (page->first - 1) * m_nStdRowHeight;
-        SetScrollInfoEx(plat::SB_VERT, position);
+        scrollBars.SetPosition(plat::SB_VERT, position);
     }
     if (page)
         SetDataRange(page);
@@ -402,7 +402,7 @@ int CKtGridTable::SortByField(int fieldId)
     m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
     sortFieldId = fieldId;
     LoadColumns(fieldLayoutName);
-    SizeColumnToCharsAt(m_nSortCol);
+    columnChars.SizeAt(m_nSortCol);
     InvalidateGrid();
     SendRequest(m_nSortCol, -1, 1);
     return 1;

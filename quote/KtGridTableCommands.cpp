@@ -287,7 +287,7 @@ void CKtGridTable::EditColumnProperties()
         if (!entry) continue;
         std::vector<int> indexes;
         CollectColumnIndexes(record->GetColumnId(), indexes);
-        for (int index : indexes) SizeColumnToCharsAt(index);
+        for (int index : indexes) columnChars.SizeAt(index);
         record->textColor = GetColorValuePtr(entry->colorId);
     }
     InvalidateGrid();

@@ -153,20 +153,20 @@ int CKtGridTable::CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t k
         }
         return static_cast<int>(out->size());
     }
-    if (!out || m_mapSelected.empty()) return 0;
-    const GridCellRange range = GetSelectionBounds();
+    if (!out || selection.cells.empty()) return 0;
+    const GridCellRange range = selection.Bounds();
     if (!IsValidRange(range)) return 0;
     for (int row = range.minRow; row <= range.maxRow; ++row) {
         const CGridCell* cell = GetCell(row, m_nFixedColCount);
         if (!cell || !(cell->state & kCellSelected)) continue;
         if (StockUserInfo* stock = GetRowCodeItem(row)) out->push_back(stock);
     }
-    if (!m_mapSelected.empty() && kind != 5) {
-        for (auto& [key, id] : m_mapSelected)
+    if (!selection.cells.empty() && kind != 5) {
+        for (auto& [key, id] : selection.cells)
             if (CGridCell* cell = GetCell(id.row, id.col)) cell->state &= ~kCellSelected;
         InvalidateGrid();
-        m_mapSelected.clear();
-        m_mapSelectedBefore.clear();
+        selection.cells.clear();
+        selection.before.clear();
     }
     return static_cast<int>(out->size());
 }

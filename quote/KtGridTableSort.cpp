@@ -81,7 +81,7 @@ bool CKtGridTable::ClearSortColumn()
     if (sortFieldId != -1) {
         sortFieldId = -1;
         LoadColumns(fieldLayoutName);
-        SizeColumnToCharsAt(m_nFixedColCount);
+        columnChars.SizeAt(m_nFixedColCount);
     }
     // The source is reopened through the force flag: grids that keep the record see it unchanged.
     RequestInfo copy = requestInfo;

@@ -43,8 +43,8 @@ CKtGridCtrl::CKtGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     SetColumnCount(nCols);
     SetFixedRowCount(nFixedRows);
     SetFixedColumnCount(nFixedCols);
-    m_mapSelected.clear();
-    m_mapSelectedBefore.clear();
+    selection.cells.clear();
+    selection.before.clear();
     m_bPaintInHost = false;
     m_nSortClickCount = 0;
 }
@@ -153,7 +153,7 @@ void CKtGridCtrl::RelayoutOnSize()
     if (TestFlags(kGridStretch)) StretchColumns();
     // A new width gives the horizontal bar a new page; the columns may fit now.
     if (m_bPaged) UpdateHorzScrollBar();
-    KeepHorzPositionInRange();
+    scrollBars.KeepHorzInRange();
     if (plat::Window* page = GetParentPage(); page && m_ZoomButtons.GetCount() > 0) {
         plat::Rect grid;
         GetGridRect(&grid);

@@ -18,12 +18,17 @@
 #include "controls/grid/CellID.h"
 #include "controls/grid/GridAncestors.h"
 #include "controls/grid/GridAutoScroll.h"
+#include "controls/grid/GridCellEdit.h"
+#include "controls/grid/GridColumnChars.h"
 #include "controls/grid/GridClipboard.h"
 #include "controls/grid/GridExport.h"
 #include "controls/grid/GridPushFlashes.h"
+#include "controls/grid/GridScrollBars.h"
+#include "controls/grid/GridSelection.h"
 #include "controls/grid/GridTimerIds.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridFlags.h"
+#include "controls/grid/GridHeaderDrag.h"
 #include "controls/grid/GridItemInfo.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "controls/grid/GridShared.h"
@@ -127,8 +132,6 @@ public:
     int GetStdRowHeight() const { return m_nStdRowHeight; }
     int GetStdColWidth() const { return m_nStdColWidth; }
     int GetTitleRowHeight() const { return m_nTitleRowHeight; }
-    int GetVScrollRange() const { return m_nVScrollRange; }
-    int GetHScrollRange() const { return m_nHScrollRange; }
 
     // --- counts ---
     bool SetRowCount(int n);
@@ -203,10 +206,7 @@ public:
     bool GetVertScrollInfo(GridScrollState* info);
 
     // --- scrolling: the window's bars, or the quote-table window's when it holds the grid ---
-    int GetBarPosition(int bar, bool track = false);
-    void SetScrollInfoEx(int bar, int position, bool redraw = true);
-    CMyScrollBar* GetExternalVScrollBar();
-    CMyScrollBar* GetExternalHScrollBar();
+    GridScrollBars scrollBars{*this};
     // bar: the quote-table window's bar the message came from, null for the window's own bars
     // and for what the grid sends itself.
     void OnHScroll(int code, int position, CMyScrollBar* bar);
@@ -228,8 +228,6 @@ public:
     void RelayoutAndShowPage(bool keep);
     void UpdatePagedScrollBars();
     void UpdateHorzScrollBar();
-    // Back to the left edge when all the columns fit the grid.
-    void KeepHorzPositionInRange();
     int GetPagedHeight() const;
     void LocateCode(const StockUserInfo* code);
     bool IsHostWindowValid() const;
@@ -243,8 +241,8 @@ public:
     int GetHeaderHeight();
 
     // --- column sizing ---
-    int GetColumnWidthForId(std::uint16_t columnId);
-    void StoreColumnChars(int col, int width);
+    // Column widths in characters and the body rows' height.
+    GridColumnChars columnChars{*this};
 
     // ===== the virtual operations, in the order of their slots =====
     virtual qzTableColume* FindColumnById(std::uint16_t id, int* index) { return nullptr; }
@@ -358,13 +356,8 @@ public:
     // --- mouse and selection ---
     // WM_NOTIFY of (row, col, code) to the owner when notifications are on; its answer.
     plat::LParam SendMessageToParent(int row, int col, int code);
-    void SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool redrawNow);
-    void SelectWholeGrid();
-    void SelectColumnSpan(const CCellID& cell);
-    void SelectRowSpan(const CCellID& cell);
-    void SelectCellSpan(const CCellID& cell);
-    void ExtendSelection(const CCellID& cell);
-    GridCellRange GetSelectionBounds();
+    // The selected cells.
+    GridSelection selection{*this};
     virtual void OnMouseMove(std::uint32_t flags, int x, int y);
     virtual void OnLButtonDown(std::uint32_t flags, int x, int y);
     virtual void OnLButtonUp(std::uint32_t flags, int x, int y);
@@ -373,9 +366,8 @@ public:
     virtual void OnRButtonUp(std::uint32_t flags, int x, int y);
     // The zoom button is shown: a zoomable page and display pages that fit the grid.
     bool IsZoomButtonShown();
-    // Column and row drags of the headers: TRUE when the mouse moved and the drag moved a
-    // column, a row or handed a row to the host.
-    virtual bool TrackDrag(std::uint32_t flags, int x, int y);
+    // Column and row drags of the headers, and the focus cell's drag picture.
+    GridHeaderDrag headerDrag{*this};
 
     // --- keyboard ---
     virtual std::uint32_t OnGetDlgCode();
@@ -383,16 +375,13 @@ public:
     virtual void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
 
     // --- editing, clipboard and sorting ---
-    bool CanEditCell(int row, int col);
-    void OnEndInPlaceEdit(plat::NotifyHeader* header, plat::LParam* result);
+    // Which cells may be edited, the in-place editor and its end.
+    GridCellEdit cellEdit{*this};
     // Cut, copy and paste, and whether each can be done.
     GridClipboard clipboard{*this};
     bool SortByColumn(int col, bool order, bool keepFocus);
     virtual bool SortTextItems(int col, bool order, int low, int high);
     virtual void OnEditCell(int row, int col, std::uint32_t key) {}
-    virtual CInPlaceEdit* CreateInPlaceEdit(const plat::Rect& rect, std::uint32_t style, std::uint32_t id, int row,
-                                            int col, const std::string& text, std::uint32_t key);
-    virtual void OnEndEditCell(int row, int col, const std::string& text);
 
     // --- sorting support ---
     virtual void OnFixedRowClick(const CCellID& cell, int direction);
@@ -437,16 +426,10 @@ protected:
     // Moves the scrollable body's pixels (the part below the fixed rows or right of the fixed
     // columns) of the grid window.
     void ScrollBody(int dx, int dy);
-    // The grid rectangle and its scrollable part (less the fixed rows and columns); false
-    // when that part is empty.
-    bool GetScrollableArea(plat::Rect* grid, plat::Rect* body);
-    // The horizontal bar's range and page, on the quote-table window's bar or the window's.
-    plat::ScrollInfo SetHorzBarRange(int max, int page);
     // Whether the paged bars may be set now.
     bool CanPageBars();
     void OnPagedVScroll(int code);
 
-    void ClearSelection();
     int ColumnLeft(int col, int topLeftCol) const
     {
         return gridpaint::PixelOfIndex(col, m_nFixedColCount, topLeftCol, [this](int i) { return GetColumnWidth(i); });
@@ -470,11 +453,6 @@ public:
     int m_nTitleRowHeight = 0;
     int m_nStdColWidth = 0;
     int m_nStdRowHeight = 0;
-    // The row height m_nStdRowHeight had before the body font made the rows taller; 0 when the
-    // font has not.
-    int m_nRowHeightBeforeFont = 0;
-    int m_nVScrollRange = 0;
-    int m_nHScrollRange = 0;
     std::vector<std::unique_ptr<GRID_ROW>> m_arRows;
     RowReleaseList m_RowsToRelease;
     std::uint32_t m_nMouseState = 0;
@@ -486,9 +464,6 @@ public:
     std::uint32_t m_nReleaseTimer = 0;
     int m_nDividerGrip = 3;
     int m_nWheelRows = 1;
-    // Both maps are keyed by the (row, column) pair: rows may pass 65535.
-    std::map<std::pair<int, int>, CCellID> m_mapSelected;
-    std::map<std::pair<int, int>, CCellID> m_mapSelectedBefore;
     bool m_bSortUp = false;
     std::int16_t m_nSortClickCount = 0;
     std::int16_t m_nSortCol = -1;
@@ -529,29 +504,11 @@ public:
     // least one); true when the count changed. setPages: the pages one set would need.
     bool FitColumnSets(int setPages);
     void ToggleBigFont();
-    // A column's width for its character count, in the unit of the font its body draws in
-    // (7 characters of the fixed font without a record).
-    int CharsWidth(plat::Dc& dc, int col, qzTableColume* column);
-    void SizeAllColumnsToChars();
-    // Body rows keep the set row height while the body font's text fits in it; a taller font
-    // makes them as high as big-font mode does (the height of "A" and 4), and they go back to the
-    // set height once the font fits again. Nothing in big-font mode, which sizes its own rows.
-    void FitBodyRowsToFont(plat::Dc& dc);
-    // The height of "A" in the body font (the dc's own font without one).
-    int BodyTextHeight(plat::Dc& dc);
-    void SizeColumnToChars(std::uint16_t columnId);
-    // As SizeColumnToChars, one pixel wider.
-    void SizeColumnToCharsAt(int col);
     plat::Size GetHeadingExtent(const std::string& text, bool semibold);
     // FALSE when the click opened the company information (the caller then does nothing).
     virtual bool OnClickNameCell(std::uint32_t key, int x, int y);
 
-    // The insert column of a column drag (the drop marker drawn), -1 otherwise; the point of
-    // msg is in client coordinates, dragRect on the screen.
-    int DrawDropFeedback(plat::Rect* marker, const plat::Rect& dragRect, const plat::Msg& msg);
     virtual bool MoveColumn(int from, int to, int extra = 0);
-    // The focus cell's picture and its hot spot; null without a focus cell.
-    virtual std::unique_ptr<plat::ImageList> CreateDragImage(plat::Point* hotSpot);
 
     // Printing through the print dialog; the steps of one job.
     void Print();

@@ -869,10 +869,10 @@ void CKtGridCtrl::DrawRowRange(plat::Dc* dc, int first, int last, bool select, s
             CGridCell* cell = GetCell(row, col);
             if (!cell) continue;
             if (select) {
-                if (!(cell->state & kCellSelected)) m_mapSelected[{row, col}] = CCellID(row, col);
+                if (!(cell->state & kCellSelected)) selection.cells[{row, col}] = CCellID(row, col);
                 cell->state |= kCellSelected | kStateHighlighted;
             } else if (!(flags & kKeepSelection)) {
-                if (cell->state & kCellSelected) m_mapSelected.erase({row, col});
+                if (cell->state & kCellSelected) selection.cells.erase({row, col});
                 cell->state &= ~(kCellSelected | kStateHighlighted);
             } else {
                 cell->state &= ~kStateHighlighted;

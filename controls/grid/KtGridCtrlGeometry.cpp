@@ -36,10 +36,10 @@ bool CKtGridCtrl::GetVertScrollInfo(GridScrollState* info)
     if (!info) return false;
     *info = {};
     plat::Rect grid, body;
-    if (!GetScrollableArea(&grid, &body)) return false;
-    info->nMax = m_nVScrollRange;
+    if (!scrollBars.ScrollableArea(&grid, &body)) return false;
+    info->nMax = scrollBars.vertRange;
     info->nPage = body.height();
-    info->nPos = GetBarPosition(plat::SB_VERT);
+    info->nPos = scrollBars.Position(plat::SB_VERT);
     return true;
 }
 
@@ -47,12 +47,12 @@ bool CKtGridCtrl::GetVertScrollInfo(GridScrollState* info)
 
 CCellID CKtGridCtrl::GetTopleftNonFixedCell()
 {
-    const int hPos = GetBarPosition(plat::SB_HORZ);
+    const int hPos = scrollBars.Position(plat::SB_HORZ);
     int col = m_nFixedColCount;
     int right = 0;
     while (right < hPos && col < m_nColCount - 1) right += GetColumnWidth(col++);
 
-    const int vPos = GetBarPosition(plat::SB_VERT);
+    const int vPos = scrollBars.Position(plat::SB_VERT);
     int row = m_nFixedRowCount;
     const int height = GetRowHeight(m_nFixedRowCount);
     // Rows are taken as equally high.
@@ -273,26 +273,4 @@ int gridpaint::MeasureZeroWidth(const plat::Font* font)
     plat::Dc dc;
     if (font) dc.selectFont(*font);
     return dc.getTextExtent("0").cx;
-}
-
-int CKtGridCtrl::GetColumnWidthForId(std::uint16_t columnId)
-{
-    const int fixedZero = gridpaint::MeasureZeroWidth(GetGridFont(1));
-    const int bodyZero = gridpaint::MeasureZeroWidth(GetGridFont(2));
-    qzTableColume column(columnId);
-    return column.GetCharCount() * std::max(fixedZero, bodyZero);
-}
-
-void CKtGridCtrl::StoreColumnChars(int col, int width)
-{
-    qzTableColume* column = GetColumnRecord(col);
-    if (!column) return;
-    plat::Dc dc;
-    const plat::Font* font = GetGridFont(col < m_nFixedColCount ? 1 : 2);
-    if (font) dc.selectFont(*font);
-    // A font without a measurable "0" counts it as one pixel.
-    const int zero = std::max(1, dc.getTextExtent("0").cx);
-    const int needed = GetHeaderRowHeightNeeded(0, &dc);
-    if (needed != 0) SetRowHeight(0, needed);
-    column->SaveWidth(width / zero + (width % zero ? 1 : 0));
 }

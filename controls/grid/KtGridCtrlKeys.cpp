@@ -69,7 +69,7 @@ void CKtGridCtrl::ShowCurrentPageAt(int firstRow, bool zoom)
 {
     int position = (firstRow - 1) * m_nStdRowHeight;
     if (zoom && m_bZoomOn && m_fZoom > 0.0f) position = static_cast<int>(position / m_fZoom);
-    SetScrollInfoEx(plat::SB_VERT, std::max(0, position));
+    scrollBars.SetPosition(plat::SB_VERT, std::max(0, position));
     SetDataRange(GetCurrentPage());
     OnRefreshDisplay(0, 0);
 }
@@ -84,7 +84,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
     int force = 0;
     if (Held(plat::VK_CONTROL)) {
         switch (key) {
-        case 'A': SelectWholeGrid(); break;
+        case 'A': selection.All(); break;
         case 'C': clipboard.Copy(); break;
         case 'V': clipboard.PasteAtFocus(); break;
         case 'X': clipboard.Cut(); break;
@@ -252,7 +252,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
             if (paged && page) ShowCurrentPageAt(page->first, true);
             break;
         case plat::VK_DELETE:
-            if (CanEditCell(m_cellFocus.row, m_cellFocus.col)) {
+            if (cellEdit.CanEdit(m_cellFocus.row, m_cellFocus.col)) {
                 SetItemText(m_cellFocus.row, m_cellFocus.col, {}, kGridRedrawNow);
                 RedrawCell(m_cellFocus.row, m_cellFocus.col);
                 SetFlags(kGridModified, false);
@@ -269,7 +269,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
 void CKtGridCtrl::MoveFocusTo(std::uint32_t key, CCellID next, int force)
 {
     if (m_nMouseState == 0) {
-        m_mapSelectedBefore.clear();
+        selection.before.clear();
         if (!Held(plat::VK_SHIFT) || key == plat::VK_TAB) m_cellAnchor = next;
     }
     if (m_nMouseState == kMouseColumnDrag) next.row = m_cellFocus.row;

@@ -114,7 +114,7 @@ bool CKtGridCtrl::LayoutPages(int n, int anchor, std::uint32_t flags)
             if (m_bZoomOn && m_fZoom > 0.0f)
                 p = static_cast<int>(static_cast<float>(p - m_nPageRows * m_nStdRowHeight) / m_fZoom);
             if (sets == 1) first.first = first.last - m_nPageRows + 1;
-            SetScrollInfoEx(plat::SB_VERT, p);
+            scrollBars.SetPosition(plat::SB_VERT, p);
         }
         ShowPage(-1, true);
         return true;
@@ -186,7 +186,7 @@ void CKtGridCtrl::ShowPage(int row, bool setPage)
     if (!page || page->last < page->first) return;
     if (row != -1) {
         m_cellFocus = CCellID(row - page->first + 1, m_nFixedColCount);
-        if (setPage) SetScrollInfoEx(plat::SB_VERT, (page->first - 1) * m_nStdRowHeight);
+        if (setPage) scrollBars.SetPosition(plat::SB_VERT, (page->first - 1) * m_nStdRowHeight);
     }
     SetDataRange(page);
 }
@@ -210,7 +210,7 @@ std::uint32_t CKtGridCtrl::OnScrollKey(std::uint32_t key)
     if (m_nCurPage == 0 && m_nPageCount > 1) LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
     PAGEINFO* page = GetCurrentPage();
     SetDataRange(page);
-    SetScrollInfoEx(plat::SB_VERT, page ? (page->first - 1) * m_nStdRowHeight : 0);
+    scrollBars.SetPosition(plat::SB_VERT, page ? (page->first - 1) * m_nStdRowHeight : 0);
     // The rows of the new page are asked for once the user stops paging.
     if (m_nRefreshTimer != 0) killTimer(m_nRefreshTimer);
     m_nRefreshTimer = timerIds.Self();
@@ -225,17 +225,17 @@ int CKtGridCtrl::GetPagedHeight() const { return m_nPageCount * m_nPageRows * m_
 void CKtGridCtrl::UpdatePagedScrollBars()
 {
     plat::Rect grid, body;
-    if (!CanPageBars() || !GetScrollableArea(&grid, &body)) return;
-    m_nVScrollRange = m_nPageCount;
-    SetHorzBarRange(GetVirtualWidth(), grid.width());
-    m_nHScrollRange = GetVirtualWidth() - grid.width();
+    if (!CanPageBars() || !scrollBars.ScrollableArea(&grid, &body)) return;
+    scrollBars.vertRange = m_nPageCount;
+    scrollBars.SetHorzRange(GetVirtualWidth(), grid.width());
+    scrollBars.horzRange = GetVirtualWidth() - grid.width();
 
     plat::ScrollInfo v;
     v.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
-    CMyScrollBar* external = GetExternalVScrollBar();
+    CMyScrollBar* external = scrollBars.VertBar();
     if (external) {
         external->GetScrollInfo(&v, plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS);
-        if (v.nMax != m_nVScrollRange || static_cast<int>(v.nPage) != body.height()) {
+        if (v.nMax != scrollBars.vertRange || static_cast<int>(v.nPage) != body.height()) {
             const PAGEINFO* page = GetCurrentPage();
             v.nPos = page ? (page->first - 1) * m_nStdRowHeight : 0;
         }
@@ -248,8 +248,8 @@ void CKtGridCtrl::UpdatePagedScrollBars()
     v.nMin = 0;
     v.nMax = M;
     v.nPage = static_cast<unsigned>(std::max(0, P));
-    m_nVScrollRange = M - P;
-    if (m_nVScrollRange < 0 || m_nPageRows < 1) {
+    scrollBars.vertRange = M - P;
+    if (scrollBars.vertRange < 0 || m_nPageRows < 1) {
         v.nMin = v.nMax = v.nPos = v.nTrackPos = 0;
         v.nPage = 0;
     }
@@ -286,10 +286,10 @@ void CKtGridCtrl::UpdatePagedScrollBars()
 void CKtGridCtrl::UpdateHorzScrollBar()
 {
     plat::Rect grid, body;
-    if (!CanPageBars() || !GetScrollableArea(&grid, &body)) return;
-    m_nHScrollRange = GetVirtualWidth() - GetFixedColumnWidth() - 1;
-    SetHorzBarRange(2 * m_nHScrollRange, body.width());
-    KeepHorzPositionInRange();
+    if (!CanPageBars() || !scrollBars.ScrollableArea(&grid, &body)) return;
+    scrollBars.horzRange = GetVirtualWidth() - GetFixedColumnWidth() - 1;
+    scrollBars.SetHorzRange(2 * scrollBars.horzRange, body.width());
+    scrollBars.KeepHorzInRange();
 }
 
 bool CKtGridCtrl::CanPageBars() { return CanDraw() && !IsFixedLayout() && HasVertScrollBar() && m_nColCount >= 1; }

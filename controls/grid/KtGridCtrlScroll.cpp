@@ -1,5 +1,5 @@
-// Scrolling the grid's body: positions on the window's bars or the quote-table window's bars,
-// the scroll ranges, the scroll messages, the wheel, auto-scrolling and scrolling a cell into view.
+// Scrolling the grid's body: the scroll ranges, the scroll messages, the wheel and scrolling a
+// cell into view.
 #include "controls/grid/KtGridCtrl.h"
 
 #include "controls/MyScrollBar.h"
@@ -14,100 +14,7 @@ namespace {
 
 enum class Direction { None, Up, Down };
 
-
-plat::ScrollInfo PositionOnly(int position)
-{
-    plat::ScrollInfo si;
-    si.mask = plat::SIF_POS;
-    si.nPos = position;
-    return si;
-}
-
 } // namespace
-
-// ---- the bars ------------------------------------------------------------------------------
-
-CMyScrollBar* CKtGridCtrl::GetExternalVScrollBar()
-{
-    ControlHost* host = GetControlHost();
-    return host ? host->TableScrollBar(parent(), plat::SB_VERT, this) : nullptr;
-}
-
-CMyScrollBar* CKtGridCtrl::GetExternalHScrollBar()
-{
-    ControlHost* host = GetControlHost();
-    return host ? host->TableScrollBar(parent(), plat::SB_HORZ, this) : nullptr;
-}
-
-int CKtGridCtrl::GetBarPosition(int bar, bool track)
-{
-    if (bar == plat::SB_VERT && m_bPaged && !track) return 0;
-    CMyScrollBar* external = bar == plat::SB_VERT ? GetExternalVScrollBar() : GetExternalHScrollBar();
-    plat::ScrollInfo si;
-    const std::uint32_t mask = track ? plat::SIF_TRACKPOS : plat::SIF_POS;
-    bool read = false;
-    if (external) {
-        read = external->GetScrollInfo(&si, mask);
-    } else {
-        si.mask = mask;
-        read = getScrollInfo(bar, &si);
-    }
-    if (!read) return 0;
-    return track ? si.nTrackPos : si.nPos;
-}
-
-void CKtGridCtrl::SetScrollInfoEx(int bar, int position, bool redraw)
-{
-    const plat::ScrollInfo si = PositionOnly(position);
-    if (bar == plat::SB_VERT) {
-        if (CMyScrollBar* external = GetExternalVScrollBar()) {
-            if (!m_bPaged) setScrollInfo(plat::SB_VERT, si, redraw);
-            external->SetScrollInfo(si, redraw);
-            return;
-        }
-    } else if (CMyScrollBar* external = GetExternalHScrollBar()) {
-        setScrollInfo(plat::SB_HORZ, si, redraw);
-        external->SetScrollInfo(si, redraw);
-        return;
-    }
-    setScrollInfo(bar, si, redraw);
-}
-
-bool CKtGridCtrl::GetScrollableArea(plat::Rect* grid, plat::Rect* body)
-{
-    GetGridRect(grid);
-    *body = *grid;
-    body->left += GetFixedColumnWidth();
-    body->top += GetTotalFixedRowHeight();
-    return !body->isEmpty();
-}
-
-plat::ScrollInfo CKtGridCtrl::SetHorzBarRange(int max, int page)
-{
-    // The position stays what the window's bar holds.
-    plat::ScrollInfo si;
-    si.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
-    getScrollInfo(plat::SB_HORZ, &si);
-    si.mask |= plat::SIF_DISABLENOSCROLL;
-    si.nMin = 0;
-    si.nMax = max;
-    si.nPage = static_cast<unsigned>(std::max(0, page));
-    if (CMyScrollBar* external = GetExternalHScrollBar())
-        external->SetScrollInfo(si, true);
-    else if (HasHorzScrollBar())
-        setScrollInfo(plat::SB_HORZ, si, true);
-    return si;
-}
-
-void CKtGridCtrl::KeepHorzPositionInRange()
-{
-    // Columns that fit again (a wider window) start at the left: no bar is left to scroll back.
-    plat::Rect grid;
-    GetGridRect(&grid);
-    if (GetVirtualWidth() > grid.width() || GetBarPosition(plat::SB_HORZ) == 0) return;
-    SetScrollInfoEx(plat::SB_HORZ, 0);
-    InvalidateGrid();
-}
 
 void CKtGridCtrl::ResetScrollBars()
 {
@@ -117,17 +24,17 @@ void CKtGridCtrl::ResetScrollBars()
     }
     if (!CanDraw() || m_nColCount < 1) return;
     plat::Rect grid, body;
-    if (!GetScrollableArea(&grid, &body)) return;
+    if (!scrollBars.ScrollableArea(&grid, &body)) return;
     const int wholeHeight = GetVirtualHeight() - GetTotalFixedRowHeight();
-    m_nVScrollRange = body.height() < wholeHeight ? wholeHeight - 1 : 0;
-    m_nHScrollRange = GetVirtualWidth() - grid.width();
+    scrollBars.vertRange = body.height() < wholeHeight ? wholeHeight - 1 : 0;
+    scrollBars.horzRange = GetVirtualWidth() - grid.width();
 
-    plat::ScrollInfo si = SetHorzBarRange(GetVirtualWidth(), grid.width());
-    KeepHorzPositionInRange();
-    si.nMax = m_nVScrollRange;
+    plat::ScrollInfo si = scrollBars.SetHorzRange(GetVirtualWidth(), grid.width());
+    scrollBars.KeepHorzInRange();
+    si.nMax = scrollBars.vertRange;
     si.nPage = static_cast<unsigned>(body.height());
-    si.nPos = GetBarPosition(plat::SB_VERT);
-    if (CMyScrollBar* external = GetExternalVScrollBar())
+    si.nPos = scrollBars.Position(plat::SB_VERT);
+    if (CMyScrollBar* external = scrollBars.VertBar())
         external->SetScrollInfo(si, true);
     else
         setScrollInfo(plat::SB_VERT, si, HasVertScrollBar());
@@ -166,7 +73,7 @@ void CKtGridCtrl::ScrollBody(int dx, int dy)
 void CKtGridCtrl::OnHScroll(int code, int position, CMyScrollBar* bar)
 {
     if (exists() && plat::Window::focus() != id()) setFocus();
-    const int p = GetBarPosition(plat::SB_HORZ);
+    const int p = scrollBars.Position(plat::SB_HORZ);
     const CCellID topLeft = GetTopleftNonFixedCell();
     if (bar) m_cellFocus.col = topLeft.col;
     plat::Rect grid;
@@ -175,46 +82,46 @@ void CKtGridCtrl::OnHScroll(int code, int position, CMyScrollBar* bar)
     case plat::SB_LINELEFT:
         if (p > 0 && topLeft.col > m_nFixedColCount) {
             const int w = GetColumnWidth(topLeft.col - 1);
-            SetScrollInfoEx(plat::SB_HORZ, std::max(0, p - w));
+            scrollBars.SetPosition(plat::SB_HORZ, std::max(0, p - w));
             ScrollBody(w, 0);
             InvalidateGrid();
         }
         break;
     case plat::SB_LINERIGHT:
-        if (p < m_nHScrollRange) {
+        if (p < scrollBars.horzRange) {
             const int w = GetColumnWidth(topLeft.col);
-            SetScrollInfoEx(plat::SB_HORZ, p + w);
-            if (GetBarPosition(plat::SB_HORZ) == p) break;
+            scrollBars.SetPosition(plat::SB_HORZ, p + w);
+            if (scrollBars.Position(plat::SB_HORZ) == p) break;
             ScrollBody(-w, 0);
             InvalidateGrid();
         }
         break;
     case plat::SB_PAGELEFT:
         if (p > 0) {
-            SetScrollInfoEx(plat::SB_HORZ, std::max(0, p - grid.width()));
+            scrollBars.SetPosition(plat::SB_HORZ, std::max(0, p - grid.width()));
             InvalidateGrid();
         }
         break;
     case plat::SB_PAGERIGHT:
-        if (p < m_nHScrollRange) {
-            SetScrollInfoEx(plat::SB_HORZ, std::min(m_nHScrollRange, p + grid.width()));
+        if (p < scrollBars.horzRange) {
+            scrollBars.SetPosition(plat::SB_HORZ, std::min(scrollBars.horzRange, p + grid.width()));
             InvalidateGrid();
         }
         break;
     case plat::SB_THUMBPOSITION:
     case plat::SB_THUMBTRACK:
-        SetScrollInfoEx(plat::SB_HORZ, GetBarPosition(plat::SB_HORZ, true));
+        scrollBars.SetPosition(plat::SB_HORZ, scrollBars.Position(plat::SB_HORZ, true));
         InvalidateGrid();
         break;
     case plat::SB_LEFT:
         if (p > 0) {
-            SetScrollInfoEx(plat::SB_HORZ, 0);
+            scrollBars.SetPosition(plat::SB_HORZ, 0);
             InvalidateGrid();
         }
         break;
     case plat::SB_RIGHT:
-        if (p < m_nHScrollRange) {
-            SetScrollInfoEx(plat::SB_HORZ, m_nHScrollRange);
+        if (p < scrollBars.horzRange) {
+            scrollBars.SetPosition(plat::SB_HORZ, scrollBars.horzRange);
             InvalidateGrid();
         }
         break;
@@ -228,7 +135,7 @@ void CKtGridCtrl::OnVScroll(int code, int position, CMyScrollBar* bar)
         OnPagedVScroll(code);
         return;
     }
-    const int p = GetBarPosition(plat::SB_VERT);
+    const int p = scrollBars.Position(plat::SB_VERT);
     const int r0 = GetTopleftNonFixedCell().row;
     plat::Rect grid;
     GetGridRect(&grid);
@@ -240,17 +147,17 @@ void CKtGridCtrl::OnVScroll(int code, int position, CMyScrollBar* bar)
     case plat::SB_LINEUP:
         if (p >= 1 && r0 > m_nFixedRowCount) {
             const int h = GetRowHeight(r0 - 1);
-            SetScrollInfoEx(plat::SB_VERT, std::max(0, p - h));
+            scrollBars.SetPosition(plat::SB_VERT, std::max(0, p - h));
             ScrollBody(0, h);
             InvalidateGrid();
             direction = Direction::Up;
         }
         break;
     case plat::SB_LINEDOWN:
-        if (p < m_nVScrollRange) {
+        if (p < scrollBars.vertRange) {
             const int h = GetRowHeight(r0);
-            SetScrollInfoEx(plat::SB_VERT, p + h);
-            if (GetBarPosition(plat::SB_VERT) == p) return;
+            scrollBars.SetPosition(plat::SB_VERT, p + h);
+            if (scrollBars.Position(plat::SB_VERT) == p) return;
             ScrollBody(0, -h);
             InvalidateGrid();
             direction = Direction::Down;
@@ -259,32 +166,32 @@ void CKtGridCtrl::OnVScroll(int code, int position, CMyScrollBar* bar)
     case plat::SB_PAGEUP:
         if (p >= 1) {
             DrawRowRange(nullptr, focus.row, focus.row, false, 0);
-            SetScrollInfoEx(plat::SB_VERT, std::max(0, p - grid.height()));
+            scrollBars.SetPosition(plat::SB_VERT, std::max(0, p - grid.height()));
             InvalidateGrid();
             direction = Direction::Up;
         }
         break;
     case plat::SB_PAGEDOWN:
-        if (p < m_nVScrollRange) {
+        if (p < scrollBars.vertRange) {
             DrawRowRange(nullptr, focus.row, focus.row, false, 0);
-            SetScrollInfoEx(plat::SB_VERT, std::min(m_nVScrollRange, p + grid.height()));
+            scrollBars.SetPosition(plat::SB_VERT, std::min(scrollBars.vertRange, p + grid.height()));
             InvalidateGrid();
             direction = Direction::Down;
         }
         break;
     case plat::SB_THUMBPOSITION:
-        SetScrollInfoEx(plat::SB_VERT, GetBarPosition(plat::SB_VERT, true));
+        scrollBars.SetPosition(plat::SB_VERT, scrollBars.Position(plat::SB_VERT, true));
         InvalidateGrid();
         break;
     case plat::SB_TOP:
         if (p > 0) {
-            SetScrollInfoEx(plat::SB_VERT, 0);
+            scrollBars.SetPosition(plat::SB_VERT, 0);
             InvalidateGrid();
         }
         break;
     case plat::SB_BOTTOM:
-        if (p < m_nVScrollRange) {
-            SetScrollInfoEx(plat::SB_VERT, m_nVScrollRange);
+        if (p < scrollBars.vertRange) {
+            scrollBars.SetPosition(plat::SB_VERT, scrollBars.vertRange);
             InvalidateGrid();
         }
         break;
@@ -330,14 +237,14 @@ void CKtGridCtrl::OnPagedVScroll(int code)
     }
     case plat::SB_TOP:
         if (m_nCurPage > 0) {
-            SetScrollInfoEx(plat::SB_VERT, 0);
+            scrollBars.SetPosition(plat::SB_VERT, 0);
             RelayoutAndShowPage(false);
             OnRefreshDisplay(0, 0);
         }
         return;
     case plat::SB_BOTTOM:
-        if (m_nCurPage < m_nVScrollRange) {
-            SetScrollInfoEx(plat::SB_VERT, m_nVScrollRange);
+        if (m_nCurPage < scrollBars.vertRange) {
+            scrollBars.SetPosition(plat::SB_VERT, scrollBars.vertRange);
             RelayoutAndShowPage(false);
             OnRefreshDisplay(0, 0);
         }
@@ -346,7 +253,7 @@ void CKtGridCtrl::OnPagedVScroll(int code)
     case plat::SB_THUMBPOSITION: {
         PAGEINFO* page = GetCurrentPage();
         if (!page || m_nStdRowHeight <= 0) return;
-        const int t = GetBarPosition(plat::SB_VERT, true);
+        const int t = scrollBars.Position(plat::SB_VERT, true);
         if (m_bZoomOn && m_fZoom > 0.0f) {
             page->first = static_cast<int>(m_fZoom * static_cast<float>(t) / static_cast<float>(m_nStdRowHeight)) + 1;
         } else {

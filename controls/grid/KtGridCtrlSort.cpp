@@ -36,7 +36,7 @@ void CKtGridCtrl::OnFixedRowClick(const CCellID& cell, int direction)
     if (!IsValid(cell)) return;
     if (!TestFlags(kGridListMode)) {
         m_nMouseState = cell.col < m_nFixedColCount ? 1 : 2;
-        ExtendSelection(cell);
+        selection.Extend(cell);
         return;
     }
     if (!TestFlags(kGridHeaderSort)) return;
@@ -94,7 +94,7 @@ void CKtGridCtrl::ScrollToRow(int row, int above)
     if (row < m_nFixedRowCount || row > m_nRowCount || above >= row) return;
     int position = GetTotalFixedRowHeight();
     for (int r = m_nFixedRowCount; r <= row - above - 1; ++r) position += GetRowHeight(r);
-    SetScrollInfoEx(plat::SB_VERT, position);
+    scrollBars.SetPosition(plat::SB_VERT, position);
 }
 
 int CKtGridCtrl::FindCellRow(const CGridCell* cell, int col)
@@ -111,7 +111,7 @@ bool CKtGridCtrl::SortByColumn(int col, bool order, bool keepFocus)
     if (!column || !isVisible()) return false;
     m_dwSortColFlags = static_cast<std::uint32_t>(column->GetStyle());
     if (m_dwSortColFlags & kColumnNotSortable) return false;
-    ClearSelection();
+    selection.Clear();
     const CCellID focus = m_cellFocus;
     const CGridCell* focusCell = GetCell(focus.row, focus.col);
     const bool sorted = SortTextItems(col, order, m_nFixedRowCount, -1);
@@ -125,7 +125,7 @@ bool CKtGridCtrl::SortByColumn(int col, bool order, bool keepFocus)
     const int g = FindCellRow(focusCell, focus.col);
     if (g < 0) return sorted;
     SetFocusCell(std::max(g, m_nFixedRowCount), focusCol);
-    m_mapSelectedBefore.clear();
+    selection.before.clear();
     DrawRowRange(nullptr, g, g, true, 0);
     const int distance = focus.row - GetTopleftNonFixedCell().row;
     ScrollToRow(g, (distance >= 1 && distance <= g - 1 ? distance : 0) + 1);

@@ -217,7 +217,7 @@ void CGridTechDetail::MergeBars(std::vector<StockDay> bars)
             if (p != m_nCurPage) {
                 m_nCurPage = p;
                 SetDataRange(GetCurrentPage());
-                SetScrollInfoEx(plat::SB_VERT, p, true);
+                scrollBars.SetPosition(plat::SB_VERT, p, true);
             }
             break;
         }
@@ -243,7 +243,7 @@ std::uint32_t CGridTechDetail::OnScrollKey(std::uint32_t key)
     default: break;
     }
     SetDataRange(GetCurrentPage());
-    SetScrollInfoEx(plat::SB_VERT, m_nCurPage, true);
+    scrollBars.SetPosition(plat::SB_VERT, m_nCurPage, true);
     OnRefreshDisplay(0, 0);
     return 0;
 }

@@ -380,7 +380,7 @@ void CGridTableReport::LoadRankLayout(int rankId)
 {
     // The layout's own columns, the ranked one (if any) sized beside the fixed columns.
     LoadColumns(layoutName);
-    if (rankId != -1) SizeColumnToChars(static_cast<std::uint16_t>(rankId));
+    if (rankId != -1) columnChars.Size(static_cast<std::uint16_t>(rankId));
 }
 
 std::string CGridTableReport::GetGridName()

@@ -650,7 +650,7 @@ void CGridReportAnalysisBase::SetResultColumns(const ReportColumnRecord* record)
                                         : *column->mask | (GetColumnAttributeBits(id) & kStyleStripSign);
         // The column takes the width its title needs, not the one it was inserted with.
         if (column) column->SaveWidth(width);
-        SizeColumnToChars(id);
+        columnChars.Size(id);
     }
     if (record) InitColumnTitles();
     RebuildColumnIdMap();

@@ -108,7 +108,7 @@ TEST_F(GridEditSort, CtrlCAndCtrlVReachTheClipboard)
 
 TEST_F(GridEditSort, CutEmptiesTheSelectedEditableCells)
 {
-    grid.SelectRange(3, 1, 3, 2, false);
+    grid.selection.Range(3, 1, 3, 2, false);
     grid.SetItemState(3, 2, kCellReadOnly | kCellSelected);
     grid.SetFocusCell(3, 1);
     grid.clipboard.Cut();

@@ -124,28 +124,28 @@ protected:
 
 TEST_F(GridSizing, ColumnsAreSizedFromTheirCharacterCounts)
 {
-    grid.SizeAllColumnsToChars();
+    grid.columnChars.SizeAll();
     EXPECT_EQ(grid.GetColumnWidth(0), 42);
     EXPECT_EQ(grid.GetColumnWidth(1), 42);
     Narrow(1);
-    grid.SizeColumnToCharsAt(1);
+    grid.columnChars.SizeAt(1);
     EXPECT_EQ(grid.GetColumnWidth(1), 43);
     Narrow(0);
-    grid.SizeColumnToChars(10049);
+    grid.columnChars.Size(10049);
     EXPECT_EQ(grid.GetColumnWidth(0), 42);
-    grid.SizeColumnToCharsAt(-1);
-    grid.SizeColumnToCharsAt(9);
-    grid.SizeColumnToChars(10999);  // no such column: nothing changes
+    grid.columnChars.SizeAt(-1);
+    grid.columnChars.SizeAt(9);
+    grid.columnChars.Size(10999);  // no such column: nothing changes
     EXPECT_EQ(grid.GetColumnWidth(1), 43);
 }
 
 TEST_F(GridSizing, AColumnWithoutARecordIsSevenCharactersOfTheFixedFont)
 {
     grid.SetCellData(0, 1, 0);
-    grid.SizeAllColumnsToChars();
+    grid.columnChars.SizeAll();
     EXPECT_EQ(grid.GetColumnWidth(1), 49);
     Narrow(1);
-    grid.SizeColumnToCharsAt(1);
+    grid.columnChars.SizeAt(1);
     EXPECT_EQ(grid.GetColumnWidth(1), 49);
 }
 
@@ -174,12 +174,12 @@ TEST_F(GridOptions, TheCodeColumnIsSizedInTheCodeFont)
     ASSERT_EQ(grid.InsertColumn(kCodeColumnId), 0);
     ASSERT_EQ(grid.InsertColumn(10050), 1);
     grid.SetFixedColumnCount(2);
-    grid.SizeAllColumnsToChars();
+    grid.columnChars.SizeAll();
     EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12);
     EXPECT_EQ(grid.GetColumnWidth(1), 6 * 7);
-    grid.SizeColumnToCharsAt(0);
+    grid.columnChars.SizeAt(0);
     EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12 + 1);
-    grid.SizeColumnToChars(kCodeColumnId);
+    grid.columnChars.Size(kCodeColumnId);
     EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12);
     codeFont->SetFont(std::move(savedCode));
     fixedFont->SetFont(std::move(savedFixed));
@@ -189,7 +189,7 @@ TEST_F(GridOptions, TheCodeColumnIsSizedInTheCodeFont)
 // and the rows fill; the wanted count comes back when there is room and rows again.
 TEST_F(GridSizing, ColumnSetsShowOnlyWhatFitsAndFills)
 {
-    grid.SizeAllColumnsToChars();  // 84 pixels of columns in a 300-pixel grid
+    grid.columnChars.SizeAll();  // 84 pixels of columns in a 300-pixel grid
     grid.SetColumnSets(3);
     struct Case {
         int columnWidth, setPages, shown;
@@ -211,9 +211,9 @@ TEST_F(GridSizing, ColumnSetsShowOnlyWhatFitsAndFills)
 
 TEST_F(GridSizing, DraggedWidthsAreStoredInCharacters)
 {
-    grid.StoreColumnChars(1, 45);
+    grid.columnChars.Store(1, 45);
     EXPECT_EQ(GetColumnProperty(10050)->width, 7);
-    grid.StoreColumnChars(1, 42);
+    grid.columnChars.Store(1, 42);
     EXPECT_EQ(GetColumnProperty(10050)->width, 6);
 }
 
@@ -273,7 +273,7 @@ TEST_F(GridOptions, ALargeBodyFontMakesTallRowsAndColumnsThatScrollIntoView)
         grid.m_font = std::make_unique<plat::Font>(lf);
         const int text = textHeight(*grid.m_font);
         ASSERT_EQ(text > setHeight, c.tall) << text;
-        grid.SizeAllColumnsToChars();
+        grid.columnChars.SizeAll();
         grid.ResetScrollBars();
         const int rows = c.tall ? text + 4 : setHeight;
         for (int row = 1; row < grid.GetRowCount(); ++row) EXPECT_EQ(grid.GetRowHeight(row), rows) << row;
@@ -287,7 +287,7 @@ TEST_F(GridOptions, ALargeBodyFontMakesTallRowsAndColumnsThatScrollIntoView)
         plat::Rect area;
         grid.GetGridRect(&area);
         EXPECT_EQ(grid.GetVirtualWidth() > area.width(), c.scrolls) << grid.GetVirtualWidth() << " " << area.width();
-        EXPECT_EQ(grid.GetHScrollRange() > 0, c.scrolls) << grid.GetHScrollRange();
+        EXPECT_EQ(grid.scrollBars.horzRange > 0, c.scrolls) << grid.scrollBars.horzRange;
         if (!c.scrolls) continue;
         EXPECT_EQ(si.nMax, grid.GetVirtualWidth());
         EXPECT_LT(int(si.nPage), si.nMax);
@@ -295,7 +295,7 @@ TEST_F(GridOptions, ALargeBodyFontMakesTallRowsAndColumnsThatScrollIntoView)
         for (int step = 0; step < kColumns && grid.GetVisibleNonFixedCellRange().maxCol < kColumns - 1; ++step)
             grid.send(plat::WM_HSCROLL, plat::SB_LINERIGHT, 0);
         EXPECT_EQ(grid.GetVisibleNonFixedCellRange().maxCol, kColumns - 1);
-        EXPECT_GT(grid.GetBarPosition(plat::SB_HORZ), 0);
+        EXPECT_GT(grid.scrollBars.Position(plat::SB_HORZ), 0);
     }
 }
 

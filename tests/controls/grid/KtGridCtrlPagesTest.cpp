@@ -45,7 +45,7 @@ TEST_F(GridPages, RowsAreDividedIntoPagesOfBothColumnSets)
     EXPECT_EQ(grid.m_nPageCount, 3);
     EXPECT_EQ(grid.GetPagedHeight(), 3 * 10 * 20 * 2);
     EXPECT_EQ(grid.shown, (Pages{{1, 20}}));
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 0);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 0);
 
     // Page keys wrap round; back on page 0 the pages are laid out again.
     grid.OnScrollKey(plat::VK_PRIOR);
@@ -75,7 +75,7 @@ TEST_F(GridPages, TheNoShowFlagAndAnAnchorRow)
     EXPECT_EQ(grid.m_nCurPage, 0);
     EXPECT_EQ(grid.shown.back(), std::make_pair(41, 45));
     EXPECT_EQ(grid.getScrollPos(plat::SB_VERT), (45 - 10) * 20);  // the bar at its end
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 0);             // paged: always 0
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 0);             // paged: always 0
 }
 
 TEST_F(GridPages, AnEmptyGridRectangleGivesNoPages)

@@ -261,7 +261,7 @@ TEST_F(GridPaint, DeselectingWithTheKeepBitOnlyEndsTheHighlight)
     grid.DrawRowRange(nullptr, 1, 1, true, 0);
     grid.DrawRowRange(nullptr, 1, 1, false, 0x8);
     EXPECT_EQ(grid.GetCellStateWord(1, 1), kCellSelected);
-    EXPECT_EQ(grid.m_mapSelected.size(), 4u);
+    EXPECT_EQ(grid.selection.cells.size(), 4u);
 }
 
 TEST_F(GridPaint, AChangedColourEntryShowsAtTheNextRepaint)
@@ -356,18 +356,18 @@ TEST_F(GridPaint, DrawRowRangeOutsideTheBodyChangesNothing)
     PaintNow(grid);
     grid.DrawRowRange(nullptr, 0, 2, true, 0);
     grid.DrawRowRange(nullptr, 1, grid.GetRowCount(), true, 0);
-    EXPECT_TRUE(grid.m_mapSelected.empty());
+    EXPECT_TRUE(grid.selection.cells.empty());
     EXPECT_EQ(grid.GetCellStateWord(1, 1), 0u);
     EXPECT_EQ(At(45, 30), Back());
 
     grid.DrawRowRange(nullptr, 1, 2, true, 0);
-    EXPECT_EQ(grid.m_mapSelected.size(), 8u);
+    EXPECT_EQ(grid.selection.cells.size(), 8u);
     EXPECT_EQ(grid.GetCellStateWord(2, 3), kCellSelected | kHighlighted);
     EXPECT_EQ(At(45, 30), kMarked);
     EXPECT_EQ(At(145, 50), kMarked);
 
     grid.DrawRowRange(nullptr, 1, 2, false, 0);
-    EXPECT_TRUE(grid.m_mapSelected.empty());
+    EXPECT_TRUE(grid.selection.cells.empty());
     EXPECT_EQ(At(45, 30), Back());
 }
 

@@ -1,0 +1,37 @@
+// A grid's scroll bars: its window's own, or the quote-table window's when that holds the grid,
+// with the body's scroll ranges and the positions read and set on whichever bar is used.
+#pragma once
+
+#include "platform/paint/Geometry.h"
+#include "platform/ui/ScrollInfo.h"
+
+class CKtGridCtrl;
+class CMyScrollBar;
+
+class GridScrollBars {
+public:
+    explicit GridScrollBars(CKtGridCtrl& grid) : m_grid(grid) {}
+    GridScrollBars(const GridScrollBars&) = delete;
+    GridScrollBars& operator=(const GridScrollBars&) = delete;
+
+    // The quote-table window's bars that scroll the grid; null when the grid uses its own.
+    CMyScrollBar* VertBar();
+    CMyScrollBar* HorzBar();
+    // A bar's position or track position; a paged grid's vertical position reads 0.
+    int Position(int bar, bool track = false);
+    void SetPosition(int bar, int position, bool redraw = true);
+    // The grid rectangle and its scrollable part (less the fixed rows and columns); false
+    // when that part is empty.
+    bool ScrollableArea(plat::Rect* grid, plat::Rect* body);
+    // The horizontal bar's range and page, on the quote-table window's bar or the window's.
+    plat::ScrollInfo SetHorzRange(int max, int page);
+    // Back to the left edge when all the columns fit the grid.
+    void KeepHorzInRange();
+
+    // How far the body scrolls, vertically and horizontally.
+    int vertRange = 0;
+    int horzRange = 0;
+
+private:
+    CKtGridCtrl& m_grid;
+};
