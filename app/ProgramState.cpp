@@ -210,7 +210,7 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     }
     // "sortmark": 1 when the sort column's header is wide enough to show its mark.
     SlowPart(parts, ProgramStateParts::kSortMark, out, [&] {
-        const int markWidth = grid->SortColumnWidthForMark();
+        const int markWidth = grid->columnChars.SortMarkWidth();
         AddStateLine(out, "sortmark", markWidth == 0 ? std::string() : grid->GetColumnWidth(grid->m_nSortCol) >= markWidth ? "1" : "0");
     });
     // "ticktimes": the detail's shown rows as "minute:second:time text", the tick's minute

@@ -48,7 +48,7 @@ bool GridTableColumnWidths::WidenToTexts()
     if (!widened) return false;
     // The columns may now pass the window's width: the horizontal bar takes the new range.
     if (m_table.m_bPaged)
-        m_table.UpdateHorzScrollBar();
+        m_table.scrollBars.UpdatePagedHorz();
     else
         m_table.ResetScrollBars();
     if (ControlHost* host = GetControlHost()) host->RecalcTableLayout(m_table.parent());
@@ -108,5 +108,5 @@ void GridTableColumnWidths::Fit()
         record->measuredWidth = 0;
         m_table.columnChars.Size(record->columnId);
     }
-    m_table.UpdateHorzScrollBar();
+    m_table.scrollBars.UpdatePagedHorz();
 }

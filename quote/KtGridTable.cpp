@@ -164,7 +164,7 @@ void CKtGridTable::OnTimer(std::uint32_t id)
             SetAutoScroll(-1);
             return;
         }
-        OnVScroll(autoScrollCode, 0, nullptr);
+        bodyScroll.Vert(autoScrollCode, 0, nullptr);
         return;
     }
     CKtGridCtrl::onTimer(id);

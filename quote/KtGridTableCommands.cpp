@@ -164,7 +164,7 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
         if (choice.command != id) continue;
         ClearFlags(kDisplayModeBits);
         SetFlags(choice.bits, true);
-        if (GetOptionId() != 0) SaveDisplayOption(choice.option);
+        if (GetOptionId() != 0) displayOptions.SaveLineStyle(choice.option);
         return;
     }
     switch (id) {

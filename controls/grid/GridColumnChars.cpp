@@ -6,12 +6,15 @@
 #include "controls/grid/KtGridCtrl.h"
 #include "controls/grid/TableColume.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/DcSelect.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kCharsWithoutRecord = 7;
+constexpr int kHeadingMargin = 1;
+constexpr int kSemiboldWeight = 600;
 
 // The unit of the character counts: the width of "0", never below one pixel.
 int zeroUnit(plat::Dc& dc, const plat::Font* font)
@@ -113,4 +116,44 @@ void GridColumnChars::Store(int col, int width)
     const int needed = g.GetHeaderRowHeightNeeded(0, &dc);
     if (needed != 0) g.SetRowHeight(0, needed);
     column->SaveWidth(width / zero + (width % zero ? 1 : 0));
+}
+
+// The sort header draws its mark only when the title's width plus 20 stays below the width
+// inside the margins: a column sized to its title alone never showed it.
+int GridColumnChars::SortMarkWidth()
+{
+    CKtGridCtrl& g = m_grid;
+    const int col = g.m_nSortCol;
+    if (col < 0 || col >= g.m_nColCount || g.m_nFixedRowCount <= 0) return 0;
+    plat::Dc dc;
+    plat::FontSelect font(dc, g.GetCellFont(0, col));
+    const int w = dc.getTextExtent(gridpaint::StripMarkup(g.GetItemText(0, col))).cx;
+    return w + gridpaint::kSortMarkRoom + 2 + 2 * gridpaint::GetCellTextMargin();
+}
+
+void GridColumnChars::FitSortColumn()
+{
+    const int needed = SortMarkWidth();
+    const int col = m_grid.m_nSortCol;
+    if (needed > 0 && m_grid.GetColumnWidth(col) < needed) m_grid.SetColWidth(col, needed);
+}
+
+plat::Size GridColumnChars::HeadingExtent(const std::string& text, bool semibold)
+{
+    auto client = m_grid.GetGridDC();
+    if (!client) return {0, 0};
+    plat::Dc& dc = client->dc();
+    plat::Font old;
+    plat::Font bold;
+    if (semibold) {
+        plat::LogFont lf = plat::Font::defaultGui().logFont();
+        lf.weight = kSemiboldWeight;
+        bold = plat::Font(lf);
+        old = dc.selectFont(bold);
+    }
+    plat::Size size = dc.getTextExtent(text);
+    size.cx += 2 * kHeadingMargin;
+    size.cy += 2 * kHeadingMargin;
+    if (semibold) dc.selectFont(old);
+    return size;
 }

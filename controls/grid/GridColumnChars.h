@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/paint/Geometry.h"
 
 class CKtGridCtrl;
 class qzTableColume;
@@ -36,6 +39,13 @@ public:
     void FitBodyRows(plat::Dc& dc);
     // The height of "A" in the body font (the dc's own font without one).
     int BodyTextHeight(plat::Dc& dc);
+    // The width at which the sort column's header shows its mark; 0 without a sort column.
+    int SortMarkWidth();
+    // Widens the sort column when its title leaves the header's sort mark no room.
+    void FitSortColumn();
+    // A heading's text extent with a pixel of margin round it, in the GUI font (semibold on
+    // request); empty without a window.
+    plat::Size HeadingExtent(const std::string& text, bool semibold);
 
 private:
     CKtGridCtrl& m_grid;

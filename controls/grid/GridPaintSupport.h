@@ -56,6 +56,9 @@ inline constexpr plat::Color kLineDefault = 0x000080;
 inline constexpr const char* kCodeFont = "报价代码字体";
 inline constexpr const char* kBarTextFont = "图形内标题文本(小)";
 
+// Beyond the title's width, for the header's sort mark.
+inline constexpr int kSortMarkRoom = 20;
+
 inline constexpr const char* kSubOpen = "<sub>";
 inline constexpr const char* kSubClose = "</sub>";
 

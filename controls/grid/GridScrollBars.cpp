@@ -6,7 +6,18 @@
 #include "controls/grid/KtGridCtrl.h"
 #include "platform/controls/ControlConstants.h"
 
+#include "controls/grid/GridFlags.h"
+
 #include <algorithm>
+
+namespace {
+
+// The track is this much shorter than the grid rectangle's bottom edge.
+constexpr int kTrackReserve = 38;
+// A thumb shorter than this is compressed to this length.
+constexpr int kMinZoomThumb = 20;
+
+} // namespace
 
 CMyScrollBar* GridScrollBars::VertBar()
 {
@@ -90,4 +101,80 @@ void GridScrollBars::KeepHorzInRange()
     if (m_grid.GetVirtualWidth() > grid.width() || Position(plat::SB_HORZ) == 0) return;
     SetPosition(plat::SB_HORZ, 0);
     m_grid.InvalidateGrid();
+}
+
+void GridScrollBars::UpdatePaged()
+{
+    plat::Rect grid, body;
+    if (!CanPage() || !ScrollableArea(&grid, &body)) return;
+    vertRange = m_grid.m_nPageCount;
+    SetHorzRange(m_grid.GetVirtualWidth(), grid.width());
+    horzRange = m_grid.GetVirtualWidth() - grid.width();
+
+    plat::ScrollInfo v;
+    v.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
+    CMyScrollBar* external = VertBar();
+    if (external) {
+        external->GetScrollInfo(&v, plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS);
+        if (v.nMax != vertRange || static_cast<int>(v.nPage) != body.height()) {
+            const PAGEINFO* page = m_grid.GetCurrentPage();
+            v.nPos = page ? (page->first - 1) * m_grid.m_nStdRowHeight : 0;
+        }
+    } else {
+        m_grid.getScrollInfo(plat::SB_VERT, &v);
+    }
+    v.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS | plat::SIF_DISABLENOSCROLL;
+    const int M = (m_grid.m_nDataRowCount - 1) * m_grid.m_nStdRowHeight;
+    const int P = m_grid.m_nPageRows * m_grid.m_nStdRowHeight;
+    v.nMin = 0;
+    v.nMax = M;
+    v.nPage = static_cast<unsigned>(std::max(0, P));
+    vertRange = M - P;
+    if (vertRange < 0 || m_grid.m_nPageRows < 1) {
+        v.nMin = v.nMax = v.nPos = v.nTrackPos = 0;
+        v.nPage = 0;
+    }
+
+    // A thumb under 20 px gets a compressed range; the thumb position maps back with the factor.
+    const int track = grid.bottom - kTrackReserve;
+    const long long thumb = M != 0 ? static_cast<long long>(P) * track / M : kMinZoomThumb;
+    if (M != 0 && thumb < kMinZoomThumb) {
+        const int compressed = static_cast<int>(static_cast<long long>(P) * track / kMinZoomThumb);
+        // Only a compressed range longer than the page has a factor (equal ones would divide by 0).
+        if (compressed > P) {
+            thumbZoom = static_cast<float>(M - P) / static_cast<float>(compressed - P);
+            thumbZoomOn = true;
+            v.nMax = compressed;
+        }
+        if (!(compressed > P) || thumbZoom <= 0.0f) {
+            thumbZoom = 0.0f;
+            thumbZoomOn = false;
+            v.nMax = M;
+        }
+    } else if (thumbZoom > 0.0f) {
+        thumbZoom = 0.0f;
+        thumbZoomOn = false;
+    }
+
+    if (external) {
+        external->SetScrollInfo(v, true);
+        if (ControlHost* host = GetControlHost()) host->RecalcTableLayout(m_grid.parent());
+    } else {
+        m_grid.setScrollInfo(plat::SB_VERT, v, true);
+    }
+}
+
+void GridScrollBars::UpdatePagedHorz()
+{
+    plat::Rect grid, body;
+    if (!CanPage() || !ScrollableArea(&grid, &body)) return;
+    horzRange = m_grid.GetVirtualWidth() - m_grid.GetFixedColumnWidth() - 1;
+    SetHorzRange(2 * horzRange, body.width());
+    KeepHorzInRange();
+}
+
+bool GridScrollBars::CanPage()
+{
+    const bool drawing = m_grid.exists() && m_grid.TestFlags(kGridDrawing) != 0;
+    return drawing && !m_grid.IsFixedLayout() && m_grid.HasVertScrollBar() && m_grid.m_nColCount >= 1;
 }

@@ -27,11 +27,21 @@ public:
     plat::ScrollInfo SetHorzRange(int max, int page);
     // Back to the left edge when all the columns fit the grid.
     void KeepHorzInRange();
+    // A paged grid's bars: the vertical over all the data rows (its thumb compressed when it
+    // would be shorter than 20 pixels), the horizontal over the columns.
+    void UpdatePaged();
+    void UpdatePagedHorz();
 
     // How far the body scrolls, vertically and horizontally.
     int vertRange = 0;
     int horzRange = 0;
+    // The factor a compressed vertical thumb's position maps back with; on while it is used.
+    float thumbZoom = 0.0f;
+    bool thumbZoomOn = false;
 
 private:
+    // Whether the paged bars may be set now.
+    bool CanPage();
+
     CKtGridCtrl& m_grid;
 };

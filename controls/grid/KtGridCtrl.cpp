@@ -152,7 +152,7 @@ void CKtGridCtrl::RelayoutOnSize()
     if (m_bPaged) RelayoutPagesOnSize();
     if (TestFlags(kGridStretch)) StretchColumns();
     // A new width gives the horizontal bar a new page; the columns may fit now.
-    if (m_bPaged) UpdateHorzScrollBar();
+    if (m_bPaged) scrollBars.UpdatePagedHorz();
     scrollBars.KeepHorzInRange();
     if (plat::Window* page = GetParentPage(); page && m_ZoomButtons.GetCount() > 0) {
         plat::Rect grid;

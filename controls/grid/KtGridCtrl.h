@@ -18,9 +18,11 @@
 #include "controls/grid/CellID.h"
 #include "controls/grid/GridAncestors.h"
 #include "controls/grid/GridAutoScroll.h"
+#include "controls/grid/GridBodyScroll.h"
 #include "controls/grid/GridCellEdit.h"
 #include "controls/grid/GridColumnChars.h"
 #include "controls/grid/GridClipboard.h"
+#include "controls/grid/GridDisplayOptions.h"
 #include "controls/grid/GridExport.h"
 #include "controls/grid/GridPushFlashes.h"
 #include "controls/grid/GridScrollBars.h"
@@ -30,6 +32,7 @@
 #include "controls/grid/GridFlags.h"
 #include "controls/grid/GridHeaderDrag.h"
 #include "controls/grid/GridItemInfo.h"
+#include "controls/grid/GridPageTable.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "controls/grid/GridShared.h"
 #include "controls/grid/GridSortKeys.h"
@@ -149,8 +152,6 @@ public:
     bool DeleteNonFixedRows();
     void ClearGrid(bool redraw);
     PAGEINFO* GetPage(int index) const;
-    PAGEINFO* GetLastPage() const;
-    void FreePages();
 
     // --- cells ---
     CGridCell* GetCell(int row, int col) const;
@@ -207,28 +208,19 @@ public:
 
     // --- scrolling: the window's bars, or the quote-table window's when it holds the grid ---
     GridScrollBars scrollBars{*this};
-    // bar: the quote-table window's bar the message came from, null for the window's own bars
-    // and for what the grid sends itself.
-    void OnHScroll(int code, int position, CMyScrollBar* bar);
-    void OnVScroll(int code, int position, CMyScrollBar* bar);
-    bool OnMouseWheel(std::uint32_t flags, int delta, plat::Point point);
-    void ScrollCellIntoView(int row, int col, int leftSteps = -1, int rightSteps = -1);
+    // The scroll messages, the wheel and scrolling a cell into view.
+    GridBodyScroll bodyScroll{*this};
     // The auto-scroll timer of a mouse selection, and its ticks.
     GridAutoScroll autoScroll{*this};
 
     // --- display pages ---
     bool LayoutPages(int dataRows, int anchorRow, std::uint32_t flags);
-    int CountPages(int dataRows, int* rowsPerSet);
-    void SetPageCount(int n);
-    bool AddRowsToLastPage(int n);
+    // The page table's arithmetic: counting, adding and finding pages.
+    GridPageTable pageTable{*this};
     void ShowPage(int row, bool setPage);
-    void SetCurrentPageForRow(int row);
     PAGEINFO* GetCurrentPage() const;
     int GetCurrentTopDataRow() const;
     void RelayoutAndShowPage(bool keep);
-    void UpdatePagedScrollBars();
-    void UpdateHorzScrollBar();
-    int GetPagedHeight() const;
     void LocateCode(const StockUserInfo* code);
     bool IsHostWindowValid() const;
 
@@ -344,10 +336,6 @@ public:
     plat::Color GetGridBackColour() const;
     bool IsTextBoxColumn(const GridFrameColours* frame, qzTableColume* column) const;
     bool HasCellData(int row, int col);
-    // Widens the sort column when its title leaves the header's sort mark no room.
-    void FitSortColumnToMark();
-    // The width at which the sort column's header shows its mark; 0 without a sort column.
-    int SortColumnWidthForMark();
     void RelayoutOnSize();
     // The paged part of it: the pages laid out again for a new height.
     void RelayoutPagesOnSize();
@@ -423,12 +411,6 @@ protected:
     // Shows the shown page: position, page hook and a refresh.
     void ShowCurrentPageAt(int firstRow, bool zoom);
 
-    // Moves the scrollable body's pixels (the part below the fixed rows or right of the fixed
-    // columns) of the grid window.
-    void ScrollBody(int dx, int dy);
-    // Whether the paged bars may be set now.
-    bool CanPageBars();
-    void OnPagedVScroll(int code);
 
     int ColumnLeft(int col, int topLeftCol) const
     {
@@ -463,7 +445,6 @@ public:
     CCellID m_cellFocus;
     std::uint32_t m_nReleaseTimer = 0;
     int m_nDividerGrip = 3;
-    int m_nWheelRows = 1;
     bool m_bSortUp = false;
     std::int16_t m_nSortClickCount = 0;
     std::int16_t m_nSortCol = -1;
@@ -491,20 +472,11 @@ public:
     // The off-screen surface of OnDraw, kept between paints: a push flood repaints the whole
     // table several times a second, and a table-sized block made and freed each time costs.
     plat::Bitmap m_drawSurface;
-    float m_fZoom = 0.0f;
-    bool m_bZoomOn = false;
 
     // ===== display options, column sizing, dragging, printing and export =====
 public:
-    // Stores a line-style choice (the option of GetOptionId) in the user's settings.
-    virtual void SaveDisplayOption(const std::string& value);
-    // Rows shown in n side-by-side sets: no grid lines and plain fixed cells.
-    void SetColumnSets(int n);
-    // Shows as many of the wanted sets as the window's width holds whole and the rows fill (at
-    // least one); true when the count changed. setPages: the pages one set would need.
-    bool FitColumnSets(int setPages);
-    void ToggleBigFont();
-    plat::Size GetHeadingExtent(const std::string& text, bool semibold);
+    // The line style, column sets and big-font mode.
+    GridDisplayOptions displayOptions{*this};
     // FALSE when the click opened the company information (the caller then does nothing).
     virtual bool OnClickNameCell(std::uint32_t key, int x, int y);
 

@@ -217,7 +217,7 @@ bool CKtGridCtrl::DeleteNonFixedRows()
 
 void CKtGridCtrl::ClearGrid(bool redraw)
 {
-    FreePages();
+    pageTable.Free();
     if (redraw) {
         selection.Clear();
         SetFocusCell(-1, -1);
@@ -235,13 +235,6 @@ PAGEINFO* CKtGridCtrl::GetPage(int index) const
     if (index < 0 || index >= static_cast<int>(m_arPages.size())) return nullptr;
     return m_arPages[index].get();
 }
-
-PAGEINFO* CKtGridCtrl::GetLastPage() const
-{
-    return m_arPages.empty() ? nullptr : m_arPages.back().get();
-}
-
-void CKtGridCtrl::FreePages() { m_arPages.clear(); }
 
 // ---- cells ---------------------------------------------------------------------------------
 

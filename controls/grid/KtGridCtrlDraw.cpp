@@ -62,7 +62,6 @@ constexpr int kModeCutOff = 5;
 
 constexpr int kMarkSize = 10;
 constexpr int kSortArrowSpace = 12;
-constexpr int kSortMarkRoom = 20;  // beyond the title's width, for the header's sort mark
 constexpr std::uint32_t kSortArrowShape = 0x30000;
 
 struct Offsets {
@@ -257,23 +256,6 @@ plat::Size CKtGridCtrl::GetTextExtent(int row, int col, plat::Dc* dc)
     size.cx += 4 * kMargin;
     size.cy += 2 * kMargin;
     return size;
-}
-
-// The sort header draws its mark only when the title's width plus 20 stays below the width
-// inside the margins: a column sized to its title alone never showed it.
-int CKtGridCtrl::SortColumnWidthForMark()
-{
-    if (m_nSortCol < 0 || m_nSortCol >= m_nColCount || m_nFixedRowCount <= 0) return 0;
-    plat::Dc dc;
-    plat::FontSelect font(dc, GetCellFont(0, m_nSortCol));
-    const int w = dc.getTextExtent(StripMarkup(GetItemText(0, m_nSortCol))).cx;
-    return w + kSortMarkRoom + 2 + 2 * kMargin;
-}
-
-void CKtGridCtrl::FitSortColumnToMark()
-{
-    const int needed = SortColumnWidthForMark();
-    if (needed > 0 && GetColumnWidth(m_nSortCol) < needed) SetColWidth(m_nSortCol, needed);
 }
 
 std::string CKtGridCtrl::GetDrawnText(int row, int col)

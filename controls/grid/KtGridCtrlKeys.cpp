@@ -68,7 +68,8 @@ void CKtGridCtrl::onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint
 void CKtGridCtrl::ShowCurrentPageAt(int firstRow, bool zoom)
 {
     int position = (firstRow - 1) * m_nStdRowHeight;
-    if (zoom && m_bZoomOn && m_fZoom > 0.0f) position = static_cast<int>(position / m_fZoom);
+    if (zoom && scrollBars.thumbZoomOn && scrollBars.thumbZoom > 0.0f)
+        position = static_cast<int>(position / scrollBars.thumbZoom);
     scrollBars.SetPosition(plat::SB_VERT, std::max(0, position));
     SetDataRange(GetCurrentPage());
     OnRefreshDisplay(0, 0);
@@ -278,7 +279,7 @@ void CKtGridCtrl::MoveFocusTo(std::uint32_t key, CCellID next, int force)
     const bool pageKey = meaning == GridKeyMeaning::PagePrev || meaning == GridKeyMeaning::PageNext;
     const bool vertical = key == plat::VK_UP || key == plat::VK_DOWN;
     if (!IsCellShown(next.row, next.col) || force != 0) {
-        ScrollCellIntoView(next.row, next.col, force == kForceLeft ? 1 : -1, force == kForceRight ? 1 : -1);
+        bodyScroll.CellIntoView(next.row, next.col, force == kForceLeft ? 1 : -1, force == kForceRight ? 1 : -1);
         if (key == plat::VK_TAB || key == plat::VK_LEFT || key == plat::VK_RIGHT || vertical) {
             invalidate(false);
             if (!m_bPaged && vertical) OnRefreshDisplay(0, 0);

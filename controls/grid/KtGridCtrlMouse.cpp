@@ -63,7 +63,7 @@ bool CKtGridCtrl::IsZoomButtonShown()
     if (!page || m_ZoomButtons.GetCount() == 0 || !GetControlHost()->IsPageZoomable(page)) return false;
     plat::Rect grid;
     GetGridRect(&grid);
-    return GetPagedHeight() < grid.height();
+    return pageTable.Height() < grid.height();
 }
 
 // ---- the mouse ---------------------------------------------------------------------------

@@ -67,7 +67,7 @@ void CGridSpread::ClearLevels()
 int CGridSpread::OnCreate()
 {
     if (CGridTableDetailBase::OnCreate() < 0) return -1;
-    SetColumnSets(1);
+    displayOptions.SetColumnSets(1);
     SetFlags(kGridRedrawOnFit | kGridOwnRows, false);
     return 0;
 }
@@ -265,7 +265,7 @@ void CGridSpread::OnPushRecord(const std::uint8_t* record, int bodySize, int cou
         inserted = true;
     }
     m_nLastCumVolume = m_nTotalVolume = static_cast<int>(cumulative);
-    if (inserted && AddRowsToLastPage(1)) return;
+    if (inserted && pageTable.AddRows(1)) return;
     SetDataRange(GetCurrentPage());
 }
 

@@ -108,7 +108,7 @@ void CGridTableDetailBase::SetDataRange(PAGEINFO* page)
     }
     // A date or an amount wider than its column widens it; sets side by side that no longer fit
     // the window whole are laid out again, fewer of them.
-    if (columnWidths.WidenToTexts() && FitColumnSets(CountPages(m_nDataRowCount, nullptr))) {
+    if (columnWidths.WidenToTexts() && pageTable.FitColumnSets(pageTable.Count(m_nDataRowCount, nullptr))) {
         LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
         if (PAGEINFO* current = GetCurrentPage()) SetDataRange(current);
         return;
@@ -172,13 +172,13 @@ int CGridTableDetailBase::OnCreate()
         const CPublicData* data = GetPublicData();
         if (!frame.wideDetail && !(data && data->TestStyleFlag(kStyleWideDetail))) sets = 1;
     }
-    SetColumnSets(sets);
+    displayOptions.SetColumnSets(sets);
     return 0;
 }
 
 bool CGridTableDetailBase::AppendDetailRow(int listSize)
 {
-    if (AddRowsToLastPage(1)) return true;
+    if (pageTable.AddRows(1)) return true;
     const int row = AddRowAt("", -1);
     FillContext context;
     if (row >= 0 && GetFillContext(context)) FillDetailRow(row, listSize, context);

@@ -261,7 +261,7 @@ TEST_F(KtGridTableAnswersTest, WithoutPriceFormatNoRowIsFilled)
 TEST_F(KtGridTableAnswersTest, ARankingFillsThePageAndResizesTheListToItsTotal)
 {
     Show(5);
-    grid.SetPageCount(1);
+    grid.pageTable.SetCount(1);
     grid.m_nPageCount = 1;
     grid.m_nCurPage = 0;
     *grid.GetPage(0) = PAGEINFO{1, 5};
@@ -288,7 +288,7 @@ TEST_F(KtGridTableAnswersTest, ARankingFillsThePageAndResizesTheListToItsTotal)
 TEST_F(KtGridTableAnswersTest, ARankingWithoutALiveHostPageFillsNothing)
 {
     Show(2);
-    grid.SetPageCount(1);
+    grid.pageTable.SetCount(1);
     grid.m_nPageCount = 1;
     grid.m_nCurPage = 0;
     *grid.GetPage(0) = PAGEINFO{1, 2};
@@ -312,7 +312,7 @@ protected:
         SetRequestClassBits(record, kSourceMarket);
         grid.SetRequestInfo(&record);
         Show(5);
-        grid.SetPageCount(1);
+        grid.pageTable.SetCount(1);
         grid.m_nPageCount = 1;
         grid.m_nCurPage = 0;
         *grid.GetPage(0) = PAGEINFO{1, 5};
@@ -588,7 +588,7 @@ TEST_F(KtGridTableAnswersTest, TheStandInServersRankingOfABlockFillsThePageInRan
     SetRequestClassBits(record, kSourceBlock);
     grid.SetRequestInfo(&record);
     Show(8);
-    grid.SetPageCount(1);
+    grid.pageTable.SetCount(1);
     grid.m_nPageCount = 1;
     grid.m_nCurPage = 0;
     *grid.GetPage(0) = PAGEINFO{1, 8};

@@ -37,7 +37,7 @@ protected:
     // One page over every row, as a laid-out grid has.
     void OnePage()
     {
-        grid.SetPageCount(1);
+        grid.pageTable.SetCount(1);
         grid.m_nPageCount = 1;
         grid.m_nCurPage = 0;
         *grid.GetPage(0) = PAGEINFO{1, grid.GetRowCount() - 1};

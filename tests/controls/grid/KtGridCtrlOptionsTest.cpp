@@ -74,7 +74,7 @@ TEST_F(GridOptions, TwoColumnSetsDrawNoLinesAndPlainFixedCells)
     QuoteGrid grid(1, 1, 1, 0);
     entry->strValue = "3,纵横表格线";
     grid.SetFlags(kGridLineBoth, false);
-    grid.SetColumnSets(2);
+    grid.displayOptions.SetColumnSets(2);
     EXPECT_EQ(grid.GetGridFlags() & kGridLineStyleMask, 0x4001u);
     EXPECT_EQ(grid.GetDisplayMode(), 0x1u);
     grid.ApplyDisplayMode(true);
@@ -85,7 +85,7 @@ TEST_F(GridOptions, SavingTheOptionHandsTheGeneralSettingsLineToTheProgram)
 {
     controlstest::TestControlHost host;
     QuoteGrid grid(1, 1, 1, 0);
-    grid.SaveDisplayOption("2,纵向表格线");
+    grid.displayOptions.SaveLineStyle("2,纵向表格线");
     const std::string key = "报价分析表格线-" + std::to_string(entry->nId);
     ASSERT_EQ(host.settingLines.size(), 1u);
     EXPECT_EQ(host.settingLines[0].key, key);
@@ -94,7 +94,7 @@ TEST_F(GridOptions, SavingTheOptionHandsTheGeneralSettingsLineToTheProgram)
     // A grid without an option hands over nothing.
     QuoteGrid plain(1, 1, 1, 0);
     plain.optionId = 0;
-    plain.SaveDisplayOption("1,横向表格线");
+    plain.displayOptions.SaveLineStyle("1,横向表格线");
     EXPECT_EQ(host.settingLines.size(), 1u);
 }
 
@@ -190,7 +190,7 @@ TEST_F(GridOptions, TheCodeColumnIsSizedInTheCodeFont)
 TEST_F(GridSizing, ColumnSetsShowOnlyWhatFitsAndFills)
 {
     grid.columnChars.SizeAll();  // 84 pixels of columns in a 300-pixel grid
-    grid.SetColumnSets(3);
+    grid.displayOptions.SetColumnSets(3);
     struct Case {
         int columnWidth, setPages, shown;
     } cases[] = {
@@ -204,7 +204,7 @@ TEST_F(GridSizing, ColumnSetsShowOnlyWhatFitsAndFills)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columnWidth) + " " + std::to_string(c.setPages));
         grid.m_arColWidth[0] = grid.m_arColWidth[1] = static_cast<unsigned>(c.columnWidth);
-        grid.FitColumnSets(c.setPages);
+        grid.pageTable.FitColumnSets(c.setPages);
         EXPECT_EQ(grid.m_nColSets, c.shown);
     }
 }
@@ -222,12 +222,12 @@ TEST_F(GridSizing, BigFontTwiceRestoresFlagsAndRowHeightsAndWritesEachTime)
     commontest::TestAppServices app;
     const std::uint32_t flags = grid.GetGridFlags();
     grid.SetRowHeights(20);
-    grid.ToggleBigFont();
+    grid.displayOptions.ToggleBigFont();
     EXPECT_NE(grid.GetGridFlags() & kGridBigFont, 0u);
     const std::string profile = app.GetProfileFile();
     EXPECT_EQ(plat::profile::readInt("报价表大字体", "报价表大字体", -1, profile) & int(kGridBigFont), int(kGridBigFont));
     const int bigHeight = grid.GetRowHeight(1);
-    grid.ToggleBigFont();
+    grid.displayOptions.ToggleBigFont();
     EXPECT_EQ(grid.GetGridFlags(), flags);
     EXPECT_EQ(plat::profile::readInt("报价表大字体", "报价表大字体", -1, profile) & int(kGridBigFont), 0);
     // Both toggles measured the same custom font: the same rows.
@@ -304,12 +304,12 @@ TEST_F(GridSizing, HeadingExtentIsTheTextPlusTheCellMargins)
     auto dc = grid.getDc();
     ASSERT_NE(dc, nullptr);
     const plat::Size text = dc->dc().getTextExtent("现价");
-    const plat::Size extent = grid.GetHeadingExtent("现价", false);
+    const plat::Size extent = grid.columnChars.HeadingExtent("现价", false);
     EXPECT_EQ(extent.cx, text.cx + 2);
     EXPECT_EQ(extent.cy, text.cy + 2);
-    EXPECT_GE(grid.GetHeadingExtent("现价", true).cx, extent.cx);
+    EXPECT_GE(grid.columnChars.HeadingExtent("现价", true).cx, extent.cx);
     QuoteGrid windowless(1, 1, 1, 0);
-    EXPECT_EQ(windowless.GetHeadingExtent("现价", false), (plat::Size{0, 0}));
+    EXPECT_EQ(windowless.columnChars.HeadingExtent("现价", false), (plat::Size{0, 0}));
 }
 
 TEST(GridDoubleByte, OnlyTwoHighBytesLead)

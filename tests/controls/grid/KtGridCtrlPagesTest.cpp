@@ -43,7 +43,7 @@ TEST_F(GridPages, RowsAreDividedIntoPagesOfBothColumnSets)
     EXPECT_EQ(grid.Pages(), (Pages{{1, 20}, {21, 40}, {41, 45}}));
     EXPECT_EQ(grid.m_nPageRows, 10);
     EXPECT_EQ(grid.m_nPageCount, 3);
-    EXPECT_EQ(grid.GetPagedHeight(), 3 * 10 * 20 * 2);
+    EXPECT_EQ(grid.pageTable.Height(), 3 * 10 * 20 * 2);
     EXPECT_EQ(grid.shown, (Pages{{1, 20}}));
     EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 0);
 
@@ -93,20 +93,20 @@ TEST_F(GridPages, ArrivingRowsOpenANewPageShownOnlyFromTheLastPage)
 {
     grid.LayoutPages(41, 0, 0);
     ASSERT_EQ(grid.Pages(), (Pages{{1, 20}, {21, 40}}));
-    EXPECT_FALSE(grid.AddRowsToLastPage(0));
+    EXPECT_FALSE(grid.pageTable.AddRows(0));
     grid.OnScrollKey(plat::VK_END);
     grid.shown.clear();
-    EXPECT_TRUE(grid.AddRowsToLastPage(1));
+    EXPECT_TRUE(grid.pageTable.AddRows(1));
     EXPECT_EQ(grid.Pages().back(), std::make_pair(41, 41));
     EXPECT_EQ(grid.m_nCurPage, 2);
     EXPECT_EQ(grid.shown, (Pages{{41, 41}}));
 
     // From an earlier page the new page is opened, not shown.
-    EXPECT_FALSE(grid.AddRowsToLastPage(19));
+    EXPECT_FALSE(grid.pageTable.AddRows(19));
     EXPECT_EQ(grid.Pages().back(), std::make_pair(41, 60));
     grid.OnScrollKey(plat::VK_HOME);
     grid.shown.clear();
-    EXPECT_TRUE(grid.AddRowsToLastPage(1));
+    EXPECT_TRUE(grid.pageTable.AddRows(1));
     EXPECT_EQ(grid.m_nPageCount, grid.Pages().size());
     EXPECT_EQ(grid.m_nCurPage, 0);
     EXPECT_TRUE(grid.shown.empty());
@@ -209,16 +209,16 @@ TEST_F(GridZoom, AThumbUnderTwentyPixelsIsCompressedAndGrowingEndsIt)
     ASSERT_EQ(P * track / M, 19);
     grid.LayoutPages(n, 0, 0);
     ASSERT_EQ(grid.m_nPageRows, rows);
-    EXPECT_TRUE(grid.m_bZoomOn);
+    EXPECT_TRUE(grid.scrollBars.thumbZoomOn);
     const plat::ScrollInfo si = VInfo();
     EXPECT_EQ(si.nMax, P * track / 20);
     EXPECT_GE(P * track / si.nMax, 20);
-    EXPECT_FLOAT_EQ(grid.m_fZoom, float(M - P) / float(si.nMax - P));
+    EXPECT_FLOAT_EQ(grid.scrollBars.thumbZoom, float(M - P) / float(si.nMax - P));
 
     grid.moveWindow(0, 0, 300, 520);
     grid.LayoutPages(n, 0, 0);
-    EXPECT_FALSE(grid.m_bZoomOn);
-    EXPECT_EQ(grid.m_fZoom, 0.0f);
+    EXPECT_FALSE(grid.scrollBars.thumbZoomOn);
+    EXPECT_EQ(grid.scrollBars.thumbZoom, 0.0f);
     EXPECT_EQ(VInfo().nMax, M);
 }
 
@@ -233,8 +233,8 @@ TEST_F(GridZoom, ACompressedRangeNoLongerThanThePageLeavesZoomOff)
         ASSERT_EQ(grid.clientRect().bottom, bottom);
         grid.LayoutPages(400, 0, 0);
         ASSERT_EQ(grid.m_nPageRows, 1);
-        EXPECT_FALSE(grid.m_bZoomOn);
-        EXPECT_EQ(grid.m_fZoom, 0.0f);
+        EXPECT_FALSE(grid.scrollBars.thumbZoomOn);
+        EXPECT_EQ(grid.scrollBars.thumbZoom, 0.0f);
         EXPECT_EQ(VInfo().nMax, 399 * 20);
     }
 }

@@ -211,7 +211,7 @@ TEST_F(GridPrint, ThePrintedColumnsAreTheVisibleOnes)
 {
     grid.SetColWidth(1, 150);  // columns 1-4 no longer fit 360 px
     grid.ResetScrollBars();
-    grid.OnHScroll(plat::SB_LINERIGHT, 0, nullptr);
+    grid.bodyScroll.Horz(plat::SB_LINERIGHT, 0, nullptr);
     const GridCellRange visible = grid.GetVisibleNonFixedCellRange();
     ASSERT_GT(visible.minCol, 1);
     plat::PrintInfo info = Begin();

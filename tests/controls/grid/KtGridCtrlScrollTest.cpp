@@ -94,7 +94,7 @@ TEST_F(GridScroll, AWheelNotchUpPostsOneKeyUp)
     EXPECT_EQ(grid.keys, (std::vector<std::uint32_t>(2, plat::VK_DOWN)));
     // With whole pages per notch the wheel posts page scrolls.
     grid.keys.clear();
-    grid.m_nWheelRows = -1;
+    grid.bodyScroll.wheelRows = -1;
     grid.windowProc(plat::WM_MOUSEWHEEL, plat::makeWParam(0, static_cast<std::uint16_t>(-120)), 0);
     plat::App::processEvents(20);
     EXPECT_TRUE(grid.keys.empty());
@@ -125,7 +125,7 @@ TEST_F(GridScroll, AutoScrollBelowTheGridSendsKeyDownsUntilTheCaptureGoes)
 TEST_F(GridScroll, ACellBelowTheVisibleRowsIsScrolledIntoView)
 {
     ASSERT_FALSE(grid.IsCellShown(12, 1));
-    grid.ScrollCellIntoView(12, 1);
+    grid.bodyScroll.CellIntoView(12, 1);
     EXPECT_TRUE(grid.IsCellShown(12, 1));
     EXPECT_EQ(grid.GetVisibleNonFixedCellRange().maxRow, 12);
 }
