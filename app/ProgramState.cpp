@@ -217,7 +217,7 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     // word and second beside the time the row shows.
     if (auto* ticks = dynamic_cast<CGridTrendDetail*>(grid)) {
         std::string times;
-        const PAGEINFO* page = ticks->GetCurrentPage();
+        const PAGEINFO* page = ticks->pageTable.Current();
         const int col = ticks->GetColumnIndexById(tickcol::kTime);
         for (int row = fixed; page && col >= 0 && row < ticks->GetRowCount() && row < fixed + 40; ++row) {
             const int d = page->first + row - fixed - fixed;

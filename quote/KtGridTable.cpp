@@ -192,7 +192,7 @@ void CKtGridTable::AwaitRowQuotes()
 bool CKtGridTable::RowsAwaitRanking()
 {
     if (m_nSortCol < 0 || !GetColumn(m_nSortCol) || IsLocalSortColumn()) return false;
-    const PAGEINFO* page = GetCurrentPage();
+    const PAGEINFO* page = pageTable.Current();
     const int first = std::max(page ? page->first : m_nFixedRowCount, m_nFixedRowCount);
     const int last = std::min<int>(page ? page->last : first, static_cast<int>(rowStocks.size()) - 1);
     for (int i = first; i <= last; ++i)
@@ -351,7 +351,7 @@ int CKtGridTable::MoveRowData(int from, int to, int)
 {
     const int size = static_cast<int>(rowStocks.size());
     if (from == to || from < 0 || to < 0 || from >= size || to >= size) return 0;
-    PAGEINFO* page = m_bPaged ? GetCurrentPage() : nullptr;
+    PAGEINFO* page = m_bPaged ? pageTable.Current() : nullptr;
     const int offset = page ? page->first - 1 : 0;
     const int source = from + offset;
     const int target = to + offset;

@@ -350,7 +350,7 @@ int CKtGridTable::ApplyColumnLayout(const std::string& requested)
     RebuildColumnIdMap();
     if (CanDraw()) RedrawFixedRows();
     if (m_bPaged) {
-        if (PAGEINFO* page = GetCurrentPage())
+        if (PAGEINFO* page = pageTable.Current())
             SetDataRange(page);
         else
             SetDataRowCount(m_nRowCount, 1);

@@ -110,7 +110,7 @@ bool CTableBaseWnd::GiveKeyToGrid(std::uint32_t key, plat::LParam lParam)
 
 void CTableBaseWnd::LocateInGrid(StockUserInfo* stock)
 {
-    if (CKtGridTable* grid = GetGrid()) grid->LocateCode(stock);
+    if (CKtGridTable* grid = GetGrid()) grid->pageTable.Locate(stock);
 }
 
 void CTableBaseWnd::SetGridStocks(const std::vector<StockUserInfo*>& list)

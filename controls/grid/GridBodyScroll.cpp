@@ -193,20 +193,20 @@ void GridBodyScroll::PagedVert(int code)
     case plat::SB_TOP:
         if (m_grid.m_nCurPage > 0) {
             m_grid.scrollBars.SetPosition(plat::SB_VERT, 0);
-            m_grid.RelayoutAndShowPage(false);
+            m_grid.pageTable.RelayoutAndShow(false);
             m_grid.OnRefreshDisplay(0, 0);
         }
         return;
     case plat::SB_BOTTOM:
         if (m_grid.m_nCurPage < m_grid.scrollBars.vertRange) {
             m_grid.scrollBars.SetPosition(plat::SB_VERT, m_grid.scrollBars.vertRange);
-            m_grid.RelayoutAndShowPage(false);
+            m_grid.pageTable.RelayoutAndShow(false);
             m_grid.OnRefreshDisplay(0, 0);
         }
         return;
     case plat::SB_THUMBTRACK:
     case plat::SB_THUMBPOSITION: {
-        PAGEINFO* page = m_grid.GetCurrentPage();
+        PAGEINFO* page = m_grid.pageTable.Current();
         if (!page || m_grid.m_nStdRowHeight <= 0) return;
         const int t = m_grid.scrollBars.Position(plat::SB_VERT, true);
         if (m_grid.scrollBars.thumbZoomOn && m_grid.scrollBars.thumbZoom > 0.0f) {

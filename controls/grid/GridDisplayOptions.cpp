@@ -54,7 +54,7 @@ void GridDisplayOptions::ToggleBigFont()
     }
     m_grid.columnChars.SizeAll();
     if (m_grid.m_bPaged && m_grid.UpdateGridRect()) {
-        m_grid.LayoutPages(m_grid.m_nDataRowCount, m_grid.GetCurrentTopDataRow(), 0);
+        m_grid.LayoutPages(m_grid.m_nDataRowCount, m_grid.pageTable.TopDataRow(), 0);
         m_grid.OnRefreshDisplay(0, 0);
     }
     m_grid.ResetScrollBars();

@@ -1,9 +1,11 @@
 // A paged grid's page table: how many display pages the data rows make at the grid's height, the
-// pages added as rows arrive, which page holds a row, and how tall the pages are together. The
-// pages themselves are the grid's (m_arPages, m_nCurPage, m_nPageRows).
+// pages added as rows arrive, which page holds a row, the page shown, and how tall the pages are
+// together. The pages themselves are the grid's (m_arPages, m_nCurPage, m_nPageRows).
 #pragma once
 
 class CKtGridCtrl;
+struct PAGEINFO;
+struct StockUserInfo;
 
 class GridPageTable {
 public:
@@ -22,6 +24,25 @@ public:
     // The page holding the row becomes the current one (the last that holds it).
     void SetCurrentForRow(int row);
     void Free();
+    // A page by index, null past the table.
+    PAGEINFO* At(int index) const;
+    // The page shown, null when the current index is past the pages.
+    PAGEINFO* Current() const;
+    // The data row of the focus row on the page shown.
+    int TopDataRow() const;
+    // Shows the page holding the row (the row kept for a locate first, or the first page when
+    // setPage without a row), the focus on the row and the bar at the page; the grid fills it.
+    void Show(int row, bool setPage);
+    // The pages laid out again (unless kept) and the current one shown.
+    void RelayoutAndShow(bool keep);
+    // Shows the shown page from a first row: bar position (through the thumb zoom when asked),
+    // page hook and a refresh.
+    void ShowAt(int firstRow, bool zoom);
+    // The pages laid out again for a new height (only the current child frame's grids, and not
+    // while their page keeps its pages).
+    void RelayoutOnSize();
+    // The focus onto the instrument's row, paging down until a page holds it.
+    void Locate(const StockUserInfo* code);
     // The height of all the pages' rows in every set.
     int Height() const;
     // Shows as many of the wanted sets as the window's width holds whole and the rows fill (at

@@ -117,7 +117,7 @@ void GridScrollBars::UpdatePaged()
     if (external) {
         external->GetScrollInfo(&v, plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS);
         if (v.nMax != vertRange || static_cast<int>(v.nPage) != body.height()) {
-            const PAGEINFO* page = m_grid.GetCurrentPage();
+            const PAGEINFO* page = m_grid.pageTable.Current();
             v.nPos = page ? (page->first - 1) * m_grid.m_nStdRowHeight : 0;
         }
     } else {
@@ -177,4 +177,16 @@ bool GridScrollBars::CanPage()
 {
     const bool drawing = m_grid.exists() && m_grid.TestFlags(kGridDrawing) != 0;
     return drawing && !m_grid.IsFixedLayout() && m_grid.HasVertScrollBar() && m_grid.m_nColCount >= 1;
+}
+
+bool GridScrollBars::VertInfo(GridScrollState* info)
+{
+    if (!info) return false;
+    *info = {};
+    plat::Rect grid, body;
+    if (!ScrollableArea(&grid, &body)) return false;
+    info->nMax = vertRange;
+    info->nPage = body.height();
+    info->nPos = Position(plat::SB_VERT);
+    return true;
 }

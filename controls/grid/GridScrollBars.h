@@ -8,6 +8,15 @@
 class CKtGridCtrl;
 class CMyScrollBar;
 
+// What VertInfo reports of the body: range, page and position.
+struct GridScrollState {
+    int nMin = 0;
+    int nMax = 0;
+    int nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+};
+
 class GridScrollBars {
 public:
     explicit GridScrollBars(CKtGridCtrl& grid) : m_grid(grid) {}
@@ -27,6 +36,8 @@ public:
     plat::ScrollInfo SetHorzRange(int max, int page);
     // Back to the left edge when all the columns fit the grid.
     void KeepHorzInRange();
+    // The body's vertical range, page and position; false when no part of it scrolls.
+    bool VertInfo(GridScrollState* info);
     // A paged grid's bars: the vertical over all the data rows (its thumb compressed when it
     // would be shorter than 20 pixels), the horizontal over the columns.
     void UpdatePaged();

@@ -149,7 +149,7 @@ void CKtGridCtrl::onTimer(std::uint32_t timerId)
 
 void CKtGridCtrl::RelayoutOnSize()
 {
-    if (m_bPaged) RelayoutPagesOnSize();
+    if (m_bPaged) pageTable.RelayoutOnSize();
     if (TestFlags(kGridStretch)) StretchColumns();
     // A new width gives the horizontal bar a new page; the columns may fit now.
     if (m_bPaged) scrollBars.UpdatePagedHorz();
@@ -163,18 +163,6 @@ void CKtGridCtrl::RelayoutOnSize()
         m_ZoomButtons.m_rcHover = {};
         m_ZoomButtons.m_rcPressed = {};
     }
-}
-
-void CKtGridCtrl::RelayoutPagesOnSize()
-{
-    // Only the current child frame's grids lay out, and only when their height changed.
-    plat::Window* frame = GetParentChildFrame();
-    if (!frame || frame != GetControlHost()->CurrentChildFrame()) return;
-    plat::Window* page = GetParentPage();
-    if (!m_arPages.empty() && page && GetControlHost()->PageKeepsGridPages(page)) return;
-    if (!UpdateGridRect()) return;
-    LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
-    if (GetCommDataManager().GetConnection(kStockServerKind)) OnRefreshDisplay(0, 0);
 }
 
 // ---- base virtual operations ---------------------------------------------------------

@@ -67,15 +67,6 @@ struct PAGEINFO {
     int last = -1;
 };
 
-// What GetVertScrollInfo reports of the body: range, page and position.
-struct GridScrollState {
-    int nMin = 0;
-    int nMax = 0;
-    int nPage = 0;
-    int nPos = 0;
-    int nTrackPos = 0;
-};
-
 // The colours of the text box of boxed columns.
 struct GridFrameColours {
     plat::Color fill = 0;
@@ -151,7 +142,6 @@ public:
     bool DeleteRow(int row);
     bool DeleteNonFixedRows();
     void ClearGrid(bool redraw);
-    PAGEINFO* GetPage(int index) const;
 
     // --- cells ---
     CGridCell* GetCell(int row, int col) const;
@@ -204,7 +194,6 @@ public:
     bool GetCellClientRect(int row, int col, plat::Rect* rect);
     bool IsCellShown(int row, int col);
     void InvalidateCell(const CCellID& cell);
-    bool GetVertScrollInfo(GridScrollState* info);
 
     // --- scrolling: the window's bars, or the quote-table window's when it holds the grid ---
     GridScrollBars scrollBars{*this};
@@ -215,13 +204,8 @@ public:
 
     // --- display pages ---
     bool LayoutPages(int dataRows, int anchorRow, std::uint32_t flags);
-    // The page table's arithmetic: counting, adding and finding pages.
+    // The page table: counting, adding, finding and showing pages.
     GridPageTable pageTable{*this};
-    void ShowPage(int row, bool setPage);
-    PAGEINFO* GetCurrentPage() const;
-    int GetCurrentTopDataRow() const;
-    void RelayoutAndShowPage(bool keep);
-    void LocateCode(const StockUserInfo* code);
     bool IsHostWindowValid() const;
 
     // --- the grid rectangle and invalidation ---
@@ -337,8 +321,6 @@ public:
     bool IsTextBoxColumn(const GridFrameColours* frame, qzTableColume* column) const;
     bool HasCellData(int row, int col);
     void RelayoutOnSize();
-    // The paged part of it: the pages laid out again for a new height.
-    void RelayoutPagesOnSize();
 
 
     // --- mouse and selection ---
@@ -408,8 +390,6 @@ protected:
     void InvertDividerBar(int pos, bool vertical);
     // The focus key handling after the target cell is known (steps 4 to 6).
     void MoveFocusTo(std::uint32_t key, CCellID target, int force);
-    // Shows the shown page: position, page hook and a refresh.
-    void ShowCurrentPageAt(int firstRow, bool zoom);
 
 
     int ColumnLeft(int col, int topLeftCol) const

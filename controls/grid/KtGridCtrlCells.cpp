@@ -230,12 +230,6 @@ void CKtGridCtrl::ClearGrid(bool redraw)
     if (redraw) ResetScrollBars();
 }
 
-PAGEINFO* CKtGridCtrl::GetPage(int index) const
-{
-    if (index < 0 || index >= static_cast<int>(m_arPages.size())) return nullptr;
-    return m_arPages[index].get();
-}
-
 // ---- cells ---------------------------------------------------------------------------------
 
 GRID_ROW* CKtGridCtrl::GetRow(int row) const

@@ -31,18 +31,6 @@ bool CKtGridCtrl::IsValidRange(const GridCellRange& r) const
 
 // ---- scroll information --------------------------------------------------------------------
 
-bool CKtGridCtrl::GetVertScrollInfo(GridScrollState* info)
-{
-    if (!info) return false;
-    *info = {};
-    plat::Rect grid, body;
-    if (!scrollBars.ScrollableArea(&grid, &body)) return false;
-    info->nMax = scrollBars.vertRange;
-    info->nPage = body.height();
-    info->nPos = scrollBars.Position(plat::SB_VERT);
-    return true;
-}
-
 // ---- cells and pixels ----------------------------------------------------------------------
 
 CCellID CKtGridCtrl::GetTopleftNonFixedCell()

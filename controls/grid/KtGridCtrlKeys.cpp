@@ -65,16 +65,6 @@ void CKtGridCtrl::onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint
     plat::Window::onSysKeyDown(vk, repeat, flags);
 }
 
-void CKtGridCtrl::ShowCurrentPageAt(int firstRow, bool zoom)
-{
-    int position = (firstRow - 1) * m_nStdRowHeight;
-    if (zoom && scrollBars.thumbZoomOn && scrollBars.thumbZoom > 0.0f)
-        position = static_cast<int>(position / scrollBars.thumbZoom);
-    scrollBars.SetPosition(plat::SB_VERT, std::max(0, position));
-    SetDataRange(GetCurrentPage());
-    OnRefreshDisplay(0, 0);
-}
-
 void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     if (!IsValid(m_cellFocus)) {
@@ -97,7 +87,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
     const int D = m_nDataRowCount;
     const int lastRow = m_nRowCount - 1;
     const int lastCol = m_nColCount - 1;
-    PAGEINFO* page = GetCurrentPage();
+    PAGEINFO* page = pageTable.Current();
     const bool paged = m_bPaged;
     auto topRow = [this] { return GetTopleftNonFixedCell().row; };
     auto unselectOld = [&] {
@@ -128,7 +118,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
                 page->last = D - 1;
                 page->first = std::max(1, page->last - S * P + 1);
             }
-            ShowCurrentPageAt(page->first, true);
+            pageTable.ShowAt(page->first, true);
             return;
         }
         if (m_cellFocus.row == 0) return;
@@ -155,7 +145,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
                 page->first = 1;
                 page->last = S * P;
             }
-            ShowCurrentPageAt(page->first, true);
+            pageTable.ShowAt(page->first, true);
             return;
         }
         if (m_cellFocus.row == lastRow) {
@@ -175,7 +165,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
             if (!page) return;
             page->last = D - 1;
             page->first = std::max(1, page->last - P + 1);
-            ShowCurrentPageAt(page->first, true);
+            pageTable.ShowAt(page->first, true);
             return;
         }
         toBottom();
@@ -185,7 +175,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
             if (!page) return;
             page->first = 1;
             page->last = std::min(D - 1, P);
-            ShowCurrentPageAt(page->first, false);
+            pageTable.ShowAt(page->first, false);
             return;
         }
         toTop();
@@ -234,23 +224,23 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
                 page->last = std::min(D - 1, page->first + S * P - 1);
                 int from = page->first;
                 if (S > 1 && page->last - page->first + 1 < S * P) from = page->last - S * P;
-                ShowCurrentPageAt(from, true);
+                pageTable.ShowAt(from, true);
                 return;
             }
             --next.row;
-            if (paged && page) ShowCurrentPageAt(page->first, true);
+            if (paged && page) pageTable.ShowAt(page->first, true);
             break;
         case plat::VK_DOWN:
             if (next.row == S * P) {
                 if (!paged || !page || page->last >= D - 1) return;
                 ++page->last;
                 page->first = page->last - S * P + 1;
-                ShowCurrentPageAt(page->first, true);
+                pageTable.ShowAt(page->first, true);
                 return;
             }
             if (next.row >= lastRow) return;
             ++next.row;
-            if (paged && page) ShowCurrentPageAt(page->first, true);
+            if (paged && page) pageTable.ShowAt(page->first, true);
             break;
         case plat::VK_DELETE:
             if (cellEdit.CanEdit(m_cellFocus.row, m_cellFocus.col)) {

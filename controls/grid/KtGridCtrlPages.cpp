@@ -66,50 +66,11 @@ bool CKtGridCtrl::LayoutPages(int n, int anchor, std::uint32_t flags)
             if (sets == 1) first.first = first.last - m_nPageRows + 1;
             scrollBars.SetPosition(plat::SB_VERT, p);
         }
-        ShowPage(-1, true);
+        pageTable.Show(-1, true);
         return true;
     }
-    ShowPage(anchor, true);
+    pageTable.Show(anchor, true);
     return true;
-}
-
-PAGEINFO* CKtGridCtrl::GetCurrentPage() const
-{
-    if (m_nCurPage < 0 || m_nCurPage >= m_nPageCount) return nullptr;
-    return GetPage(m_nCurPage);
-}
-
-int CKtGridCtrl::GetCurrentTopDataRow() const
-{
-    const PAGEINFO* page = GetCurrentPage();
-    return (page ? page->first : -1) + m_cellFocus.row - m_nFixedRowCount;
-}
-
-void CKtGridCtrl::ShowPage(int row, bool setPage)
-{
-    if (m_nLocateRow != -1 && row == -1) {
-        row = m_nLocateRow;
-        m_nLocateRow = -1;
-    }
-    if (setPage) {
-        if (row == -1)
-            m_nCurPage = 0;
-        else
-            pageTable.SetCurrentForRow(row);
-    }
-    PAGEINFO* page = GetCurrentPage();
-    if (!page || page->last < page->first) return;
-    if (row != -1) {
-        m_cellFocus = CCellID(row - page->first + 1, m_nFixedColCount);
-        if (setPage) scrollBars.SetPosition(plat::SB_VERT, (page->first - 1) * m_nStdRowHeight);
-    }
-    SetDataRange(page);
-}
-
-void CKtGridCtrl::RelayoutAndShowPage(bool keep)
-{
-    if (!keep && m_nPageCount > 1) LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
-    ShowPage(-1, false);
 }
 
 std::uint32_t CKtGridCtrl::OnScrollKey(std::uint32_t key)
@@ -122,8 +83,8 @@ std::uint32_t CKtGridCtrl::OnScrollKey(std::uint32_t key)
     case plat::VK_HOME: m_nCurPage = 0; break;
     default: break;
     }
-    if (m_nCurPage == 0 && m_nPageCount > 1) LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
-    PAGEINFO* page = GetCurrentPage();
+    if (m_nCurPage == 0 && m_nPageCount > 1) LayoutPages(m_nDataRowCount, pageTable.TopDataRow(), 0);
+    PAGEINFO* page = pageTable.Current();
     SetDataRange(page);
     scrollBars.SetPosition(plat::SB_VERT, page ? (page->first - 1) * m_nStdRowHeight : 0);
     // The rows of the new page are asked for once the user stops paging.
@@ -134,29 +95,5 @@ std::uint32_t CKtGridCtrl::OnScrollKey(std::uint32_t key)
 }
 
 // ---- locating an instrument and the visible rows ----------------------------------------------
-
-void CKtGridCtrl::LocateCode(const StockUserInfo* code)
-{
-    const int k = m_nPageRows > 1 ? (m_nDataRowCount - 1) / (m_nPageRows - 1) : 0;
-    const int attempts = k < 1 ? 1 : k + 1;
-    int row = -1;
-    bool found = false;
-    const plat::WindowId self = id();
-    for (int i = 0; i < attempts && !found; ++i) {
-        row = -1;
-        found = FindRowByCode(code, &row) != nullptr && row >= 0;
-        if (!found && k >= 1) {
-            send(plat::WM_KEYDOWN, plat::VK_NEXT, 0);
-            if (self != 0 && !plat::isWindow(self)) return;
-        }
-    }
-    if (!found) return;
-    const int old = m_cellFocus.row;
-    m_cellFocus.row = row;
-    auto dc = GetGridDC();
-    plat::Dc* target = dc ? &dc->dc() : nullptr;
-    if (old != row) DrawRowRange(target, old, old, false, 0);
-    DrawRowRange(target, row, row, true, 0);
-}
 
 bool CKtGridCtrl::IsHostWindowValid() const { return m_pHostWnd && m_pHostWnd->exists(); }

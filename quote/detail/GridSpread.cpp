@@ -266,7 +266,7 @@ void CGridSpread::OnPushRecord(const std::uint8_t* record, int bodySize, int cou
     }
     m_nLastCumVolume = m_nTotalVolume = static_cast<int>(cumulative);
     if (inserted && pageTable.AddRows(1)) return;
-    SetDataRange(GetCurrentPage());
+    SetDataRange(pageTable.Current());
 }
 
 double CGridSpread::GetLevelValue(const PriceLevel& level, unsigned columnId) const
@@ -352,7 +352,7 @@ void CGridSpread::onSize(std::uint32_t type, int cx, int cy)
     CKtGridTable::onSize(type, cx, cy);
     plat::Window* frame = ancestors.Page();
     if (IsLinkedToFrame() && frame && frame == static_cast<plat::Window*>(WorkspaceFrame()) && UpdateGridRect()) {
-        LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
+        LayoutPages(m_nDataRowCount, pageTable.TopDataRow(), 0);
         OnRefreshDisplay(0, 0);
     }
     FitShareColumn();

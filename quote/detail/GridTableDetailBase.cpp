@@ -109,8 +109,8 @@ void CGridTableDetailBase::SetDataRange(PAGEINFO* page)
     // A date or an amount wider than its column widens it; sets side by side that no longer fit
     // the window whole are laid out again, fewer of them.
     if (columnWidths.WidenToTexts() && pageTable.FitColumnSets(pageTable.Count(m_nDataRowCount, nullptr))) {
-        LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
-        if (PAGEINFO* current = GetCurrentPage()) SetDataRange(current);
+        LayoutPages(m_nDataRowCount, pageTable.TopDataRow(), 0);
+        if (PAGEINFO* current = pageTable.Current()) SetDataRange(current);
         return;
     }
     InvalidateGrid();
@@ -143,7 +143,7 @@ void CGridTableDetailBase::OnFixedRowClick(const CCellID& cell, int direction)
     plat::setCursor(before);
 }
 
-void CGridTableDetailBase::RefreshRows(int) { SetDataRange(GetCurrentPage()); }
+void CGridTableDetailBase::RefreshRows(int) { SetDataRange(pageTable.Current()); }
 
 bool CGridTableDetailBase::ClearSortColumn()
 {

@@ -225,8 +225,8 @@ void CGridTrendDetail::TakePushedQuote(const std::uint8_t* record, int bodySize)
 void CGridTrendDetail::GrowScrollRangeIfNeeded()
 {
     GridScrollState scroll;
-    const PAGEINFO* page = GetCurrentPage();
-    if (!page || !GetVertScrollInfo(&scroll)) return;
+    const PAGEINFO* page = pageTable.Current();
+    if (!page || !scrollBars.VertInfo(&scroll)) return;
     const int unit = std::max(1, m_nStdRowHeight);
     bool rebuild = false;
     if (scrollBars.thumbZoomOn && scrollBars.thumbZoom > 0)

@@ -164,7 +164,7 @@ TEST_F(GridTableMoneyFlowTest, AServerOrderReordersTheDataEntriesAndWidensTheNex
     grid.pageTable.SetCount(1);
     grid.m_nPageCount = 1;
     grid.m_nCurPage = 0;
-    *grid.GetPage(0) = PAGEINFO{1, 3};
+    *grid.pageTable.At(0) = PAGEINFO{1, 3};
     grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
     std::vector<StockUserInfo*> out;
     EXPECT_EQ(grid.CollectRequestStocks(&out), 4);

@@ -121,7 +121,7 @@ TEST_F(GridGeometry, ScrollRangesFollowTheRows)
     EXPECT_EQ(grid.scrollBars.vertRange, 30 * 20 - 1);
     EXPECT_EQ(grid.scrollBars.horzRange, 190 - 300);
     GridScrollState info;
-    ASSERT_TRUE(grid.GetVertScrollInfo(&info));
+    ASSERT_TRUE(grid.scrollBars.VertInfo(&info));
     EXPECT_EQ(info.nMax, 30 * 20 - 1);
     EXPECT_EQ(info.nPage, 200 - 27);
 }

@@ -84,8 +84,8 @@ TEST_F(GridPages, AnEmptyGridRectangleGivesNoPages)
     host.moveWindow(0, 0, 0, 0);
     EXPECT_FALSE(grid.LayoutPages(46, 0, 0));
     EXPECT_EQ(grid.m_nPageCount, 0);
-    EXPECT_EQ(grid.GetCurrentPage(), nullptr);
-    grid.ShowPage(5, true);  // nothing to show
+    EXPECT_EQ(grid.pageTable.Current(), nullptr);
+    grid.pageTable.Show(5, true);  // nothing to show
     EXPECT_TRUE(grid.shown.empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(GridPages, LocatingACodeSelectsItsRow)
     grid.LayoutPages(46, 0, 0);
     grid.SetFocusCell(2, 0);
     grid.foundRow = 5;
-    grid.LocateCode(nullptr);
+    grid.pageTable.Locate(nullptr);
     EXPECT_EQ(grid.GetFocusCell().row, 5);
     EXPECT_EQ(grid.drawnRows, (std::vector<std::pair<int, bool>>{{2, false}, {5, true}}));
 
@@ -158,7 +158,7 @@ TEST_F(GridPages, LocatingACodeSelectsItsRow)
     grid.drawnRows.clear();
     grid.foundRow = -1;
     grid.lookups = 0;
-    grid.LocateCode(nullptr);
+    grid.pageTable.Locate(nullptr);
     const int k = (46 - 1) / (10 - 1);
     EXPECT_EQ(grid.lookups, k + 1);
     EXPECT_EQ(grid.keys.size(), static_cast<std::size_t>(k + 1));
@@ -168,7 +168,7 @@ TEST_F(GridPages, LocatingACodeSelectsItsRow)
     // Pages of one row: only the shown page is tried.
     grid.m_nPageRows = 1;
     grid.lookups = 0;
-    grid.LocateCode(nullptr);
+    grid.pageTable.Locate(nullptr);
     EXPECT_EQ(grid.lookups, 1);
 }
 
