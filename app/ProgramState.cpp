@@ -117,7 +117,7 @@ std::string DescribePriceCell(CKtGridTable& grid)
     const int col = grid.LookupColumnIndex(quotecol::kPrice);
     if (col < 0 || row >= grid.GetRowCount()) return {};
     return grid.GetItemText(row, col) + '|' + StateColourName(grid.GetDrawnTextColour(row, col)) + '|' +
-           (grid.GetPushFlash(row, col) ? "flash" : "");
+           (grid.pushFlashes.At(row, col) ? "flash" : "");
 }
 
 // A part of the picture a measurement's short period takes from the last picture that
@@ -210,14 +210,14 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     }
     // "sortmark": 1 when the sort column's header is wide enough to show its mark.
     SlowPart(parts, ProgramStateParts::kSortMark, out, [&] {
-        const int markWidth = grid->SortColumnWidthForMark();
+        const int markWidth = grid->columnChars.SortMarkWidth();
         AddStateLine(out, "sortmark", markWidth == 0 ? std::string() : grid->GetColumnWidth(grid->m_nSortCol) >= markWidth ? "1" : "0");
     });
     // "ticktimes": the detail's shown rows as "minute:second:time text", the tick's minute
     // word and second beside the time the row shows.
     if (auto* ticks = dynamic_cast<CGridTrendDetail*>(grid)) {
         std::string times;
-        const PAGEINFO* page = ticks->GetCurrentPage();
+        const PAGEINFO* page = ticks->pageTable.Current();
         const int col = ticks->GetColumnIndexById(tickcol::kTime);
         for (int row = fixed; page && col >= 0 && row < ticks->GetRowCount() && row < fixed + 40; ++row) {
             const int d = page->first + row - fixed - fixed;
@@ -242,7 +242,7 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     AddStateLine(out, "price1", DescribePriceCell(*grid));
     // When a paint first drew the first row's price as it stands (ms since 1970 UTC).
     AddStateLine(out, "price1at", grid->paintedPrice.empty() ? std::string() : std::to_string(grid->paintedPriceAtMs));
-    AddStateLine(out, "flashes", std::to_string(grid->GetPushFlashCount()));
+    AddStateLine(out, "flashes", std::to_string(grid->pushFlashes.Count()));
     const StockUserInfo* focused = grid->GetFocusRowData();
     AddStateLine(out, "focuscode", focused ? focused->key.codeText() : std::string());
 }

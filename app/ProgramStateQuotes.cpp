@@ -65,7 +65,7 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
             if (!colours.empty()) colours += ';';
             colours += ColumnTitle(grid, col) + ':' + grid.GetItemText(row, col) + ':' +
                        StateColourName(grid.GetDrawnTextColour(row, col)) + ':' +
-                       (grid.GetPushFlash(row, col) ? "flash" : "");
+                       (grid.pushFlashes.At(row, col) ? "flash" : "");
         }
         ++shown;
         AddStateLine(out, "qrow" + std::to_string(shown), text);

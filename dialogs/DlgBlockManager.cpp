@@ -702,7 +702,7 @@ void CDlgBlockManager::OnOK()
             if (m_nMode == kBlockModeAdd && answer != 1) UpdateBlockFile(block, kBlockAdd, {}, {}, 0);
         }
     }
-    CKtGridCtrl::RebuildFavouriteCodeMap();
+    gridshared::RebuildFavouriteCodeMap();
     COstBaseDialog::OnOK();
 }
 

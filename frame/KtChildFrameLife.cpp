@@ -311,7 +311,7 @@ int CKtChildFrame::InitFirstFrame()
     services.SetAutoTimerFlag(0);
     services.OpenMarketConnections(g_hMainWnd);
     CreateFrameNewsTicker(AsProgramMainFrame(main));
-    CKtGridCtrl::RebuildFavouriteCodeMap();
+    gridshared::RebuildFavouriteCodeMap();
     return 1;
 }
 

@@ -112,8 +112,8 @@ int GridTableBlockEdit::ExportToText()
 
 int GridTableBlockEdit::RemoveSelected(const std::string& name)
 {
-    if (name.empty() || m_table.m_mapSelected.empty()) return 0;
-    const GridCellRange range = m_table.GetSelectionBounds();
+    if (name.empty() || m_table.selection.cells.empty()) return 0;
+    const GridCellRange range = m_table.selection.Bounds();
     if (!m_table.IsValidRange(range)) return 0;
     const int col = m_table.m_nFixedColCount;
     for (int row = range.minRow; row <= range.maxRow; ++row)
@@ -142,8 +142,8 @@ int GridTableBlockEdit::RemoveSelected(const std::string& name)
     m_table.m_cellFocus = CCellID(0, 0);
     m_table.m_cellAnchor = CCellID(0, 0);
     m_table.m_cellPressed = CCellID(0, 0);
-    m_table.m_mapSelected.clear();
-    m_table.m_mapSelectedBefore.clear();
+    m_table.selection.cells.clear();
+    m_table.selection.before.clear();
     m_table.InvalidateGrid();
     // One whole-file rewrite in place of the empty-then-append pair, so a failed write keeps
     // the old block; codes the instrument table doesn't know stay in it.

@@ -48,7 +48,7 @@ bool GridTableColumnWidths::WidenToTexts()
     if (!widened) return false;
     // The columns may now pass the window's width: the horizontal bar takes the new range.
     if (m_table.m_bPaged)
-        m_table.UpdateHorzScrollBar();
+        m_table.scrollBars.UpdatePagedHorz();
     else
         m_table.ResetScrollBars();
     if (ControlHost* host = GetControlHost()) host->RecalcTableLayout(m_table.parent());
@@ -69,7 +69,7 @@ void GridTableColumnWidths::Fit()
         }
     }
     plat::Dc dc;
-    const int cw = CKtGridCtrl::MeasureZeroWidth(m_table.GetGridFont(1));
+    const int cw = gridpaint::MeasureZeroWidth(m_table.GetGridFont(1));
     std::vector<int> extra(m_table.columns.size(), 0);
     if (cw > 0) {
         plat::Rect grid;
@@ -106,7 +106,7 @@ void GridTableColumnWidths::Fit()
             chars = 9;
         record->SaveWidth(chars);
         record->measuredWidth = 0;
-        m_table.SizeColumnToChars(record->columnId);
+        m_table.columnChars.Size(record->columnId);
     }
-    m_table.UpdateHorzScrollBar();
+    m_table.scrollBars.UpdatePagedHorz();
 }

@@ -54,10 +54,10 @@ bool IsRequestCode(const RequestInfo& request, const StockUserInfo* stock)
 // ---- construction ----------------------------------------------------------------------
 
 CKtGridTable::CKtGridTable()
-    : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr), pushRedraw(*this, AddTimerHandle()),
+    : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr), pushRedraw(*this, timerIds.Add()),
       // The handle between keeps the two apart as the grid's address and address + 2.
-      sortRefresh(*this, (AddTimerHandle(), AddTimerHandle())), rankingWait(*this, AddTimerHandle()),
-      pushFills(*this, AddTimerHandle()), rowQuotes(*this, AddTimerHandle())
+      sortRefresh(*this, (timerIds.Add(), timerIds.Add())), rankingWait(*this, timerIds.Add()),
+      pushFills(*this, timerIds.Add()), rowQuotes(*this, timerIds.Add())
 {
     GridTableDragCursors& cursors = gridTableDragCursors();
     if (!cursors.over) {
@@ -148,7 +148,7 @@ void CKtGridTable::OnTimer(std::uint32_t id)
         // A background page repaints once its frame becomes the current one.
         if (GetParentChildFrame() == WorkspaceFrame()) {
             pushRedraw.Stop();
-            EndPushFlashes();
+            pushFlashes.End();
         }
         return;
     }
@@ -164,7 +164,7 @@ void CKtGridTable::OnTimer(std::uint32_t id)
             SetAutoScroll(-1);
             return;
         }
-        OnVScroll(autoScrollCode, 0, nullptr);
+        bodyScroll.Vert(autoScrollCode, 0, nullptr);
         return;
     }
     CKtGridCtrl::onTimer(id);
@@ -192,7 +192,7 @@ void CKtGridTable::AwaitRowQuotes()
 bool CKtGridTable::RowsAwaitRanking()
 {
     if (m_nSortCol < 0 || !GetColumn(m_nSortCol) || IsLocalSortColumn()) return false;
-    const PAGEINFO* page = GetCurrentPage();
+    const PAGEINFO* page = pageTable.Current();
     const int first = std::max(page ? page->first : m_nFixedRowCount, m_nFixedRowCount);
     const int last = std::min<int>(page ? page->last : first, static_cast<int>(rowStocks.size()) - 1);
     for (int i = first; i <= last; ++i)
@@ -258,7 +258,7 @@ int CKtGridTable::SetupTable(GridTableInfo* info)
                 }
             }
         }
-        SizeAllColumnsToChars();
+        columnChars.SizeAll();
     }
     if (flags & kTableQuoteRows) {
         m_nCurPage = 0;
@@ -351,7 +351,7 @@ int CKtGridTable::MoveRowData(int from, int to, int)
 {
     const int size = static_cast<int>(rowStocks.size());
     if (from == to || from < 0 || to < 0 || from >= size || to >= size) return 0;
-    PAGEINFO* page = m_bPaged ? GetCurrentPage() : nullptr;
+    PAGEINFO* page = m_bPaged ? pageTable.Current() : nullptr;
     const int offset = page ? page->first - 1 : 0;
     const int source = from + offset;
     const int target = to + offset;
@@ -378,7 +378,7 @@ int CKtGridTable::MoveRowData(int from, int to, int)
     if ((source_class == kSourceBlock || source_class == kSourceCodeList) && !block.empty()) blockEdit.Rewrite(block, rowStocks);
     if (exists() && page) {
         int position = (page->first - 1) * m_nStdRowHeight;
-        SetScrollInfoEx(plat::SB_VERT, position);
+        scrollBars.SetPosition(plat::SB_VERT, position);
     }
     if (page)
         SetDataRange(page);
@@ -402,7 +402,7 @@ int CKtGridTable::SortByField(int fieldId)
     m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
     sortFieldId = fieldId;
     LoadColumns(fieldLayoutName);
-    SizeColumnToCharsAt(m_nSortCol);
+    columnChars.SizeAt(m_nSortCol);
     InvalidateGrid();
     SendRequest(m_nSortCol, -1, 1);
     return 1;

@@ -136,7 +136,7 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
     case kRequestRanking: {
         // Answered: no need to ask again, and an older answer of this grid is no longer taken.
         rankingWait.Answered();
-        PAGEINFO* page = GetCurrentPage();
+        PAGEINFO* page = pageTable.Current();
         if (!page) return;
         if (count <= 0) {
             // A market ranked on its first page without a row has no instrument to show: the
@@ -303,7 +303,7 @@ bool CKtGridTable::HasLiveHostPage()
 void CKtGridTable::OnRankTableAnswer(const CommEventRecord* event, const std::uint8_t* answer,
                                      const CommEventRecord*)
 {
-    const PAGEINFO* page = GetCurrentPage();
+    const PAGEINFO* page = pageTable.Current();
     if (!page || !answer || !HasLiveHostPage()) return;
     const std::uint8_t* end = AnswerEnd(answer, event);
     if (!end) return;

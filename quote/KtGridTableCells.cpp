@@ -346,7 +346,7 @@ void CKtGridTable::RenumberRows()
 {
     const int col = LookupColumnIndex(quotecol::kSequence);
     if (col < 0) return;
-    const PAGEINFO* page = GetCurrentPage();
+    const PAGEINFO* page = pageTable.Current();
     int number = page ? page->first : 1;
     for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {
         if (CGridCell* cell = GetCell(row, col)) {

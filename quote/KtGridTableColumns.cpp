@@ -234,7 +234,7 @@ int CKtGridTable::RemoveColumn(int index)
 int CKtGridTable::InsertColumn(qzTableColume* record, int position, bool deleteNext, int, const GridItemInfo* cellItem)
 {
     if (position >= 0 && position >= m_nColCount) return -1;
-    ClearSelection();
+    selection.Clear();
     if (m_nRowCount == 0 && !SetRowCountChecked(1)) return -1;
     const int existing = FindColumnByData(reinterpret_cast<std::uintptr_t>(record));
     GridItemInfo defaults;
@@ -291,7 +291,7 @@ int CKtGridTable::InsertColumn(qzTableColume* record, int position, bool deleteN
 void CKtGridTable::ApplyDisplayMode(bool flag)
 {
     CKtGridCtrl::ApplyDisplayMode(flag);
-    if (flag) SizeAllColumnsToChars();
+    if (flag) columnChars.SizeAll();
     InvalidateGrid();
 }
 
@@ -350,7 +350,7 @@ int CKtGridTable::ApplyColumnLayout(const std::string& requested)
     RebuildColumnIdMap();
     if (CanDraw()) RedrawFixedRows();
     if (m_bPaged) {
-        if (PAGEINFO* page = GetCurrentPage())
+        if (PAGEINFO* page = pageTable.Current())
             SetDataRange(page);
         else
             SetDataRowCount(m_nRowCount, 1);

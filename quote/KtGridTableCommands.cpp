@@ -140,7 +140,7 @@ void CKtGridTable::Serialize(plat::Archive& ar)
 
 std::string CKtGridTable::GetGridInfoDir() { return GetUserDataPath(kFolderSaveGridInfo, 0); }
 
-bool CKtGridTable::ExportText() { return SaveAsCsv(GetGridInfoDir() + GetGridName() + ".TXT"); }
+bool CKtGridTable::ExportText() { return exporter.SaveAsCsv(GetGridInfoDir() + GetGridName() + ".TXT"); }
 
 bool CKtGridTable::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
@@ -164,7 +164,7 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
         if (choice.command != id) continue;
         ClearFlags(kDisplayModeBits);
         SetFlags(choice.bits, true);
-        if (GetOptionId() != 0) SaveDisplayOption(choice.option);
+        if (GetOptionId() != 0) displayOptions.SaveLineStyle(choice.option);
         return;
     }
     switch (id) {
@@ -287,7 +287,7 @@ void CKtGridTable::EditColumnProperties()
         if (!entry) continue;
         std::vector<int> indexes;
         CollectColumnIndexes(record->GetColumnId(), indexes);
-        for (int index : indexes) SizeColumnToCharsAt(index);
+        for (int index : indexes) columnChars.SizeAt(index);
         record->textColor = GetColorValuePtr(entry->colorId);
     }
     InvalidateGrid();

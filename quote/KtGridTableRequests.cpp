@@ -84,7 +84,7 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length
     // The information request comes with the local store (not built here yet).
     const qzTableColume* column = m_nSortCol >= 0 ? GetColumn(m_nSortCol) : nullptr;
     if (!column) return BuildQuoteListFromRows(length, serial, outStocks, packets, lengths);
-    PAGEINFO* page = GetCurrentPage();
+    PAGEINFO* page = pageTable.Current();
     if (!page) {
         m_nSortCol = -1;
         InvalidateGrid();
@@ -99,7 +99,7 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length
             std::vector<StockUserInfo*> part(m_nFixedRowCount, nullptr);
             part.insert(part.end(), rowStocks.begin() + first, rowStocks.begin() + last + 1);
             m_SortKeys.grid = this;
-            SortKeysSort(&part, column->columnId, m_bSortUp);
+            m_SortKeys.Sort(&part, column->columnId, m_bSortUp);
             const std::size_t fixed = static_cast<std::size_t>(m_nFixedRowCount);
             if (part.size() == fixed + static_cast<std::size_t>(last - first + 1))
                 std::copy(part.begin() + fixed, part.end(), rowStocks.begin() + first);
@@ -130,12 +130,12 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRankRequest(std::uint16_t* le
     }
     const std::uint16_t market = static_cast<std::uint16_t>(marketWord);
     const bool userList = IsUserListMarket(market);
-    const PAGEINFO* firstPage = GetPage(0);
+    const PAGEINFO* firstPage = pageTable.At(0);
     // A block's own list is its row list until the list of the request is kept apart.
     const std::vector<StockUserInfo*>& list = requestStocks.empty() ? rowStocks : requestStocks;
     if (userList && firstPage) n = static_cast<int>(list.size()) - m_nFixedRowCount;
     n = std::max(0, n);
-    const PAGEINFO* page = GetCurrentPage();
+    const PAGEINFO* page = pageTable.Current();
     const PAGEINFO* span = firstPage ? firstPage : page;
     const std::uint16_t id = column->columnId == kRankAsColumn ? kRankSentAsColumn : column->columnId;
     const bool values = (id == quotecol::kTurnover || id == quotecol::kPeRatio) && !outStocks;

@@ -56,7 +56,7 @@ void CKtGridTable::SetDataRange(PAGEINFO* page)
 {
     if (!page) return;
     // The rows take other instruments: a flash stays with the one a push changed.
-    ClearPushFlashes();
+    pushFlashes.Clear();
     if (!SetRowCountChecked(page->last - page->first + 1 + m_nFixedRowCount)) return;
     if (m_cellFocus.row < m_nFixedRowCount) SetFocusCell(m_nFixedRowCount, m_nFixedColCount);
     if (!m_pSaveData) m_pSaveData = std::make_unique<COstGridSaveData>();
@@ -153,20 +153,20 @@ int CKtGridTable::CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t k
         }
         return static_cast<int>(out->size());
     }
-    if (!out || m_mapSelected.empty()) return 0;
-    const GridCellRange range = GetSelectionBounds();
+    if (!out || selection.cells.empty()) return 0;
+    const GridCellRange range = selection.Bounds();
     if (!IsValidRange(range)) return 0;
     for (int row = range.minRow; row <= range.maxRow; ++row) {
         const CGridCell* cell = GetCell(row, m_nFixedColCount);
         if (!cell || !(cell->state & kCellSelected)) continue;
         if (StockUserInfo* stock = GetRowCodeItem(row)) out->push_back(stock);
     }
-    if (!m_mapSelected.empty() && kind != 5) {
-        for (auto& [key, id] : m_mapSelected)
+    if (!selection.cells.empty() && kind != 5) {
+        for (auto& [key, id] : selection.cells)
             if (CGridCell* cell = GetCell(id.row, id.col)) cell->state &= ~kCellSelected;
         InvalidateGrid();
-        m_mapSelected.clear();
-        m_mapSelectedBefore.clear();
+        selection.cells.clear();
+        selection.before.clear();
     }
     return static_cast<int>(out->size());
 }
@@ -208,7 +208,7 @@ void CKtGridTable::ResetCellStates()
     windowEndRow = 0;
     m_nSortCol = -1;
     sortFieldId = -1;
-    SortKeysClear();
+    m_SortKeys.Clear();
     m_SortKeys.count = 0;
     m_SortKeys.leadingCount = 0;
     m_SortKeys.ascending = -1;

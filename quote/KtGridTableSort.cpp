@@ -77,11 +77,11 @@ bool CKtGridTable::ClearSortColumn()
 {
     if (m_nSortCol == -1) return false;
     m_nSortCol = -1;
-    SortKeysClear();
+    m_SortKeys.Clear();
     if (sortFieldId != -1) {
         sortFieldId = -1;
         LoadColumns(fieldLayoutName);
-        SizeColumnToCharsAt(m_nFixedColCount);
+        columnChars.SizeAt(m_nFixedColCount);
     }
     // The source is reopened through the force flag: grids that keep the record see it unchanged.
     RequestInfo copy = requestInfo;

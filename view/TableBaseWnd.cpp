@@ -110,7 +110,7 @@ bool CTableBaseWnd::GiveKeyToGrid(std::uint32_t key, plat::LParam lParam)
 
 void CTableBaseWnd::LocateInGrid(StockUserInfo* stock)
 {
-    if (CKtGridTable* grid = GetGrid()) grid->LocateCode(stock);
+    if (CKtGridTable* grid = GetGrid()) grid->pageTable.Locate(stock);
 }
 
 void CTableBaseWnd::SetGridStocks(const std::vector<StockUserInfo*>& list)
@@ -182,7 +182,7 @@ plat::Window* CTableBaseWnd::SetOwnerView(plat::Window* page)
 {
     plat::Window* previous = parent();
     m_ownerView = page ? page->id() : 0;
-    if (CKtGridTable* grid = GetGrid()) grid->SetOwnerWnd(dynamic_cast<CViewCutPage*>(page));
+    if (CKtGridTable* grid = GetGrid()) grid->ancestors.SetOwner(dynamic_cast<CViewCutPage*>(page));
     if (page && page != previous && page->exists() && exists()) setParent(*page);
     return previous;
 }

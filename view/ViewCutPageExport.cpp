@@ -24,7 +24,7 @@ void CViewCutPage::ExportData()
     if (CTableBaseWnd* table = GetHostedTable()) {
         CKtGridTable* grid = table->GetGrid();
         // A picture that failed has been told already (-1); text that failed is told here (0).
-        if (grid && grid->SaveAsText(path, format) == 0) ReportOutputFailure(this, path);
+        if (grid && grid->exporter.SaveAsText(path, format) == 0) ReportOutputFailure(this, path);
         return;
     }
     CKtDrawObj* pane = GetCurrentPane();

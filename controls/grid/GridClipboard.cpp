@@ -30,8 +30,8 @@ std::vector<std::uint8_t> GridClipboard::FocusRecord()
 void GridClipboard::CutSelected()
 {
     if (!m_grid.TestFlags(kGridEditable)) return;
-    for (auto& [key, cell] : m_grid.m_mapSelected) {
-        if (!m_grid.CanEditCell(cell.row, cell.col)) continue;
+    for (auto& [key, cell] : m_grid.selection.cells) {
+        if (!m_grid.cellEdit.CanEdit(cell.row, cell.col)) continue;
         CGridCell* c = m_grid.GetCell(cell.row, cell.col);
         c->state = 0;
         c->text.clear();
@@ -43,7 +43,7 @@ void GridClipboard::CutSelected()
 
 bool GridClipboard::Paste(int row, int col, const std::string& text)
 {
-    if (!m_grid.IsValidCell(row, col) || !m_grid.CanEditCell(row, col) || text.empty()) return false;
+    if (!m_grid.IsValidCell(row, col) || !m_grid.cellEdit.CanEdit(row, col) || text.empty()) return false;
     int offset = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -59,7 +59,7 @@ bool GridClipboard::Paste(int row, int col, const std::string& text)
             const std::string field = Trimmed(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
             const int r = row + offset, c = col + k;
             // Every target cell is checked, so a paste never overwrites a read-only one.
-            if (m_grid.IsValidCell(r, c) && m_grid.CanEditCell(r, c)) {
+            if (m_grid.IsValidCell(r, c) && m_grid.cellEdit.CanEdit(r, c)) {
                 m_grid.SetItemText(r, c, field, kGridRedrawNow);
                 m_grid.SetFlags(kGridModified, false);
                 if (CGridCell* cell = m_grid.GetCell(r, c)) cell->state &= ~kCellSelected;
@@ -102,7 +102,7 @@ void GridClipboard::PasteAtFocus()
 
 bool GridClipboard::CanCopy()
 {
-    const GridCellRange bounds = m_grid.GetSelectionBounds();
+    const GridCellRange bounds = m_grid.selection.Bounds();
     return bounds.maxRow >= bounds.minRow && bounds.maxCol >= bounds.minCol && m_grid.IsValidRange(bounds);
 }
 
@@ -110,5 +110,5 @@ bool GridClipboard::CanCut() { return m_grid.TestFlags(kGridEditable) && CanCopy
 
 bool GridClipboard::CanPaste()
 {
-    return m_grid.IsValid(m_grid.m_cellFocus) && m_grid.CanEditCell(m_grid.m_cellFocus.row, m_grid.m_cellFocus.col) && !plat::getClipboardText().empty();
+    return m_grid.IsValid(m_grid.m_cellFocus) && m_grid.cellEdit.CanEdit(m_grid.m_cellFocus.row, m_grid.m_cellFocus.col) && !plat::getClipboardText().empty();
 }

@@ -3,14 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/paint/Color.h"
+#include "platform/paint/Geometry.h"
 #include "platform/paint/Pen.h"
 
 namespace plat {
 class Dc;
 class Font;
+class Image;
 }
 
 namespace gridpaint {
@@ -51,6 +56,9 @@ inline constexpr plat::Color kLineDefault = 0x000080;
 inline constexpr const char* kCodeFont = "报价代码字体";
 inline constexpr const char* kBarTextFont = "图形内标题文本(小)";
 
+// Beyond the title's width, for the header's sort mark.
+inline constexpr int kSortMarkRoom = 20;
+
 inline constexpr const char* kSubOpen = "<sub>";
 inline constexpr const char* kSubClose = "</sub>";
 
@@ -62,5 +70,27 @@ void StripSign(std::string& text);
 
 // One line in pen, the Dc's pen put back afterwards.
 void Line(plat::Dc& dc, const plat::Pen& pen, int x0, int y0, int x1, int y1);
+
+// The width of "0" in a font (the unit of column widths).
+int MeasureZeroWidth(const plat::Font* font);
+// The pixels a text cell keeps free left and right of its text.
+int GetCellTextMargin();
+// Text with subscript tags, the tagged parts in a smaller font.
+void DrawMarkupText(plat::Dc& dc, const std::string& text, const plat::Rect& rect, unsigned format);
+// A value in the sign and column colours of a column id; the rectangle's right edge, 0
+// when the id has no dictionary entry.
+int DrawColumnValueText(plat::Dc& dc, const std::string& text, std::uint16_t columnId, const plat::Rect& rect,
+                        unsigned format);
+// Images of the grids that show icons, by name; filled by those grids, never emptied.
+std::map<std::string, plat::Image>& IconMap();
+// The rectangles of the target's clip within the client area, or the one area given.
+std::vector<plat::Rect> PaintParts(const plat::Dc& target, const plat::Rect& client, const plat::Rect& area);
+
+// Which row or column a pixel falls in (fixed ones first, then from the first scrolled
+// one); count when past the last, -1 before the first or in a refused fixed part.
+int IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
+                 const std::function<int(int)>& sizeOf);
+// Where a row or column starts: the sizes before it, fixed ones, then from the first scrolled.
+int PixelOfIndex(int index, int fixedCount, int firstScrolled, const std::function<int(int)>& sizeOf);
 
 } // namespace gridpaint

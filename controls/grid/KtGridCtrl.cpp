@@ -15,34 +15,12 @@
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Screen.h"
 #include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/GridShared.h"
 #include "controls/grid/TableColume.h"
 
 #include <new>
 
 namespace {
-
-// Shared by every grid of the process; built by the first grid, used on the UI thread.
-struct GridClassState {
-    bool registered = false;
-    std::uint32_t idCounter = 0;
-    int bigFontOption = -1;
-    std::unordered_set<std::string> favouriteCodes;
-    plat::Cursor arrow;
-    plat::Font messageFont = plat::Font::defaultGui();  // for printing
-    plat::Bitmap sortArrows;  // empty when the resource cannot be loaded: no sort marks then
-};
-
-GridClassState& classState()
-{
-    static GridClassState state;
-    return state;
-}
-
-plat::HandleTable& selfTimerIds()
-{
-    static plat::HandleTable table(kGridSelfTimerBase);
-    return table;
-}
 
 const plat::Font* settingsFont(const char* name)
 {
@@ -51,41 +29,22 @@ const plat::Font* settingsFont(const char* name)
     return entry ? entry->GetFont() : nullptr;
 }
 
-constexpr const char* kGridRuntimeClass = "CKtGridCtrl";
-
-// The header's sort arrows, up then down, drawn here rather than shipped.
-plat::Image DrawSortArrows()
-{
-    plat::Bitmap bmp(2 * kSortArrowGlyph, kSortArrowGlyph);
-    bmp.fill(0xFFFFFF);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 8 - y; x <= 7 + y; ++x) {
-            bmp.setPixel(x, 4 + y, 0);
-            bmp.setPixel(kSortArrowGlyph + x, 11 - y, 0);
-        }
-    return plat::Image(bmp);
-}
-
-// The grid is dynamically creatable from the start, before any grid exists.
-const plat::ClassRegistration<plat::Window, CKtGridCtrl> g_registration(kGridRuntimeClass);
-
 } // namespace
 
 // ---- construction and creation ---------------------------------------------------------
 
 CKtGridCtrl::CKtGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
-    : m_dwGridFlags(kGridInitialFlags | static_cast<std::uint32_t>(GetBigFontOption()))
+    : m_dwGridFlags(kGridInitialFlags | static_cast<std::uint32_t>(gridshared::GetBigFontOption()))
 {
     m_SortKeys.grid = this;
-    m_nSelfTimerId = selfTimerIds().add(this);
     BuildColumnDictionary();
-    RegisterGridClass();
+    gridshared::RegisterGridClass();
     SetRowCount(nRows);
     SetColumnCount(nCols);
     SetFixedRowCount(nFixedRows);
     SetFixedColumnCount(nFixedCols);
-    m_mapSelected.clear();
-    m_mapSelectedBefore.clear();
+    selection.cells.clear();
+    selection.before.clear();
     m_bPaintInHost = false;
     m_nSortClickCount = 0;
 }
@@ -95,32 +54,12 @@ CKtGridCtrl::~CKtGridCtrl()
     m_bAutoDelete = false;
     ClearGrid(false);
     destroy();
-    selfTimerIds().release(m_nSelfTimerId);
 }
-
-bool CKtGridCtrl::RegisterGridClass()
-{
-    GridClassState& state = classState();
-    if (state.registered) return true;
-    // The window system here has no class table: "dynamically creatable" is a registry entry.
-    if (!plat::ClassRegistry::contains<plat::Window>(kGridRuntimeClass))
-        plat::ClassRegistry::add<plat::Window, CKtGridCtrl>(kGridRuntimeClass);
-    if (!plat::resources::contains(plat::ResourceKind::Bitmap, kIdbSortArrows))
-        plat::resources::addBitmap(kIdbSortArrows, DrawSortArrows);
-    if (std::optional<plat::Image> arrows = plat::resources::bitmap(kIdbSortArrows))
-        state.sortArrows = arrows->bitmap().clone();
-    state.registered = true;
-    return true;
-}
-
-const plat::Bitmap& CKtGridCtrl::SortArrowBitmap() { return classState().sortArrows; }
-
-std::uint32_t CKtGridCtrl::GetClassIdCounter() { return classState().idCounter; }
 
 std::uint32_t CKtGridCtrl::Create(const plat::Rect& rect, plat::Window* parent, std::uint32_t nID,
                                   std::uint32_t style)
 {
-    const std::uint32_t counter = ++classState().idCounter;
+    const std::uint32_t counter = gridshared::NextClassId();
     if (nID == 0) nID = counter;
     std::uint32_t gridStyle = plat::WS_CHILD | plat::WS_VISIBLE;
     if (parent) {
@@ -137,7 +76,7 @@ std::uint32_t CKtGridCtrl::Create(const plat::Rect& rect, plat::Window* parent, 
     params.parent = parent;
     params.id = nID;
     if (!create(params)) return 0;
-    setClassCursor(classState().arrow);
+    setClassCursor(gridshared::ArrowCursor());
     setBackgroundColor(plat::getSysColor(plat::COLOR_3DFACE));
     try {
         m_arRowHeight.assign(m_nRowCount, static_cast<unsigned>(m_nStdRowHeight));
@@ -175,47 +114,6 @@ void CKtGridCtrl::onNcDestroy()
     if (m_bAutoDelete) delete this;
 }
 
-// ---- shared state --------------------------------------------------------------------
-
-int CKtGridCtrl::GetBigFontOption(int value)
-{
-    GridClassState& state = classState();
-    if (state.bigFontOption == -1) {
-        AppServices* app = GetAppServices();
-        const int read = app ? app->GetProfileInt(kBigFontKey, kBigFontKey, 0) : 0;
-        state.bigFontOption = read == -1 ? 0 : read;
-    } else if (value != 0) {
-        state.bigFontOption = value;
-        if (AppServices* app = GetAppServices()) app->WriteProfileInt(kBigFontKey, kBigFontKey, value);
-    }
-    return state.bigFontOption & static_cast<int>(kGridBigFont);
-}
-
-void CKtGridCtrl::ResetSharedStateForTests()
-{
-    classState().bigFontOption = -1;
-    classState().favouriteCodes.clear();
-    ResetNameClickOptionForTests();
-}
-
-void CKtGridCtrl::RebuildFavouriteCodeMap()
-{
-    auto& codes = classState().favouriteCodes;
-    codes.clear();
-    CPublicData* pd = GetPublicData();
-    std::string name = pd ? pd->GetFavouriteBlockName() : std::string();
-    if (name.empty()) name = kFavouriteBlock;
-    std::vector<StockUserInfo*> stocks;
-    if (ReadBlockFile(&stocks, name, 0, nullptr, nullptr) <= 0) return;
-    for (const StockUserInfo* stock : stocks)
-        if (stock) codes.insert(stock->key.codeText());
-}
-
-bool CKtGridCtrl::IsFavouriteCode(const std::string& code)
-{
-    return classState().favouriteCodes.count(code) != 0;
-}
-
 // ---- flags, size changes and timers --------------------------------------------------
 
 void CKtGridCtrl::SetFlags(std::uint32_t bits, bool redraw)
@@ -231,7 +129,7 @@ void CKtGridCtrl::onSize(std::uint32_t type, int cx, int cy)
 
 void CKtGridCtrl::onTimer(std::uint32_t timerId)
 {
-    if (timerId == m_nSelfTimerId) {
+    if (timerId == timerIds.Self()) {
         // The grid's own id serves the deferred page refresh and the relayout alike.
         killTimer(timerId);
         if (m_nRefreshTimer != 0) {
@@ -241,7 +139,7 @@ void CKtGridCtrl::onTimer(std::uint32_t timerId)
             RelayoutOnSize();
         }
     } else if (timerId == kAutoScrollTimer) {
-        OnAutoScroll();
+        autoScroll.Tick();
     } else if (timerId == kRowReleaseTimer) {
         killTimer(timerId);
         m_nReleaseTimer = 0;
@@ -251,11 +149,11 @@ void CKtGridCtrl::onTimer(std::uint32_t timerId)
 
 void CKtGridCtrl::RelayoutOnSize()
 {
-    if (m_bPaged) RelayoutPagesOnSize();
+    if (m_bPaged) pageTable.RelayoutOnSize();
     if (TestFlags(kGridStretch)) StretchColumns();
     // A new width gives the horizontal bar a new page; the columns may fit now.
-    if (m_bPaged) UpdateHorzScrollBar();
-    KeepHorzPositionInRange();
+    if (m_bPaged) scrollBars.UpdatePagedHorz();
+    scrollBars.KeepHorzInRange();
     if (plat::Window* page = GetParentPage(); page && m_ZoomButtons.GetCount() > 0) {
         plat::Rect grid;
         GetGridRect(&grid);
@@ -265,18 +163,6 @@ void CKtGridCtrl::RelayoutOnSize()
         m_ZoomButtons.m_rcHover = {};
         m_ZoomButtons.m_rcPressed = {};
     }
-}
-
-void CKtGridCtrl::RelayoutPagesOnSize()
-{
-    // Only the current child frame's grids lay out, and only when their height changed.
-    plat::Window* frame = GetParentChildFrame();
-    if (!frame || frame != GetControlHost()->CurrentChildFrame()) return;
-    plat::Window* page = GetParentPage();
-    if (!m_arPages.empty() && page && GetControlHost()->PageKeepsGridPages(page)) return;
-    if (!UpdateGridRect()) return;
-    LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
-    if (GetCommDataManager().GetConnection(kStockServerKind)) OnRefreshDisplay(0, 0);
 }
 
 // ---- base virtual operations ---------------------------------------------------------
@@ -413,122 +299,21 @@ bool CKtGridCtrl::ForwardToParentPage(plat::Window* wnd)
     return frame ? GetControlHost()->SwitchFocusView(frame, wnd) : false;
 }
 
-// ---- for the quote grids: timer ids of their own, pushed cells ----------------------------
-
-std::uint32_t CKtGridCtrl::AddTimerHandle()
-{
-    const std::uint32_t id = selfTimerIds().add(this);
-    if (id != plat::HandleTable::kNoHandle) m_extraTimerIds.ids.push_back(id);
-    return id;
-}
-
-CKtGridCtrl::TimerHandles::~TimerHandles()
-{
-    for (std::uint32_t id : ids) selfTimerIds().release(id);
-}
-
-CKtGridCtrl::PushFlash CKtGridCtrl::FlashOf(const PushHighlight& hint)
-{
-    return PushFlash{*hint.flash, hint.marker ? *hint.marker : kGridAutoColor};
-}
+// ---- for the quote grids: pushed cells ----------------------------
 
 bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::uint32_t flags, const PushHighlight* hint)
 {
     if (!hint || !(flags & kGridRedrawNow)) return SetItemText(row, col, text, flags);
     if (!SetItemText(row, col, text, flags & ~kGridRedrawNow)) return false;
     // Marked, not painted: the paint that follows draws every marked cell at once.
-    const std::uint64_t key = PushedCellKey(row, col);
-    if (hint->flash)
-        m_pushFlashes[key] = FlashOf(*hint);
-    else
-        m_pushFlashes.erase(key);
-    InvalidateCell(CCellID(row, col));
-    InvalidateChangedFixedCells(row, col);
+    pushFlashes.Mark(row, col, *hint);
     return true;
-}
-
-std::size_t CKtGridCtrl::FixedCellLook(int row, int col)
-{
-    const CGridCell* cell = GetCell(row, col);
-    if (!cell) return 0;
-    std::size_t h = std::hash<std::string>{}(cell->text);
-    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    mix(std::hash<std::string>{}(cell->displayText));
-    mix(std::hash<std::string>{}(cell->iconKey));
-    mix(std::hash<std::string>{}(cell->secondText));
-    mix(cell->state);
-    mix(cell->data);
-    return h | 1;  // 0 stands for a missing cell
-}
-
-void CKtGridCtrl::NoteFixedCellPainted(int row, int col)
-{
-    if (row < m_nFixedRowCount || col >= m_nFixedColCount) return;
-    m_fixedCellsPainted[PushedCellKey(row, col)] = FixedCellLook(row, col);
-}
-
-void CKtGridCtrl::InvalidateChangedFixedCells(int row, int pushedCol)
-{
-    for (int c = 0; c < m_nFixedColCount; ++c) {
-        if (c == pushedCol) continue;
-        const auto painted = m_fixedCellsPainted.find(PushedCellKey(row, c));
-        if (painted == m_fixedCellsPainted.end() || painted->second != FixedCellLook(row, c))
-            InvalidateCell(CCellID(row, c));
-    }
-}
-
-void CKtGridCtrl::EndPushFlashes()
-{
-    std::unordered_map<std::uint64_t, PushFlash> ended;
-    ended.swap(m_pushFlashes);
-    for (const auto& [key, flash] : ended) {
-        const int row = static_cast<int>(static_cast<std::uint32_t>(key >> 32));
-        const int col = static_cast<int>(static_cast<std::uint32_t>(key));
-        InvalidateCell(CCellID(row, col));
-        InvalidateChangedFixedCells(row, col);
-    }
-}
-
-std::optional<CKtGridCtrl::PushFlash> CKtGridCtrl::GetPushFlash(int row, int col) const
-{
-    if (m_pPushHint && m_pPushHint->flash) return FlashOf(*m_pPushHint);
-    const auto pushed = m_pushFlashes.find(PushedCellKey(row, col));
-    if (pushed == m_pushFlashes.end()) return std::nullopt;
-    return pushed->second;
-}
-
-bool CKtGridCtrl::RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight* hint)
-{
-    const PushHighlight* before = m_pPushHint;
-    m_pPushHint = hint;
-    const bool drawn = RedrawCell(row, col, dc);
-    m_pPushHint = before;
-    return drawn;
 }
 
 // ---- the grid's ancestors the quote pages ask for ------------------------------------------
 
-plat::View* CKtGridCtrl::FindAncestorView()
-{
-    for (plat::Window* w = parent(); w; w = w->parent())
-        if (auto* view = dynamic_cast<plat::View*>(w)) return view;
-    return nullptr;
-}
-
-// The same walk as the parent child frame's, which derived grids may answer otherwise.
-plat::Window* CKtGridCtrl::FindAncestorPage() { return CKtGridCtrl::GetParentChildFrame(); }
-
-void CKtGridCtrl::SetOwnerWnd(plat::Window* view) { m_ownerView = view ? view->id() : 0; }
-
-plat::Window* CKtGridCtrl::GetGridOwnerView() const
-{
-    plat::Window* owner = plat::Window::fromId(m_ownerView);
-    ControlHost* host = GetControlHost();
-    return owner && host && host->IsPage(owner) ? owner : nullptr;
-}
-
 plat::Window* CKtGridCtrl::GetOwnerView()
 {
-    if (plat::Window* owner = GetGridOwnerView()) return owner;
+    if (plat::Window* owner = ancestors.Owner()) return owner;
     return GetParentPage();
 }

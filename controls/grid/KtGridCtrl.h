@@ -16,10 +16,26 @@
 #include "controls/InPlaceEdit.h"
 #include "controls/KtHelpID.h"
 #include "controls/grid/CellID.h"
+#include "controls/grid/GridAncestors.h"
+#include "controls/grid/GridAutoScroll.h"
+#include "controls/grid/GridBodyScroll.h"
+#include "controls/grid/GridCellEdit.h"
+#include "controls/grid/GridColumnChars.h"
 #include "controls/grid/GridClipboard.h"
+#include "controls/grid/GridDisplayOptions.h"
+#include "controls/grid/GridExport.h"
+#include "controls/grid/GridPushFlashes.h"
+#include "controls/grid/GridScrollBars.h"
+#include "controls/grid/GridSelection.h"
+#include "controls/grid/GridTimerIds.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridFlags.h"
+#include "controls/grid/GridHeaderDrag.h"
 #include "controls/grid/GridItemInfo.h"
+#include "controls/grid/GridPageTable.h"
+#include "controls/grid/GridPaintSupport.h"
+#include "controls/grid/GridShared.h"
+#include "controls/grid/GridSortKeys.h"
 #include "controls/grid/GridRow.h"
 #include "controls/grid/OstGridSaveData.h"
 #include "controls/grid/RowReleaseList.h"
@@ -49,32 +65,6 @@ class Dc;
 struct PAGEINFO {
     int first = 0;
     int last = -1;
-};
-
-// One value of a value sort: the instrument and its key value.
-struct SortKeyValue {
-    StockUserInfo* entry = nullptr;
-    double value = 0.0;
-};
-
-// The column id and the values a derived grid sorted its instrument list by.
-struct GridSortKeys {
-    int columnId = -1;
-    std::vector<StockUserInfo*>* list = nullptr;
-    std::vector<SortKeyValue> buffer;  // the values of the last value sort
-    int count = 0;
-    class CKtGridCtrl* grid = nullptr;
-    int leadingCount = 0;
-    int ascending = -1;
-};
-
-// What GetVertScrollInfo reports of the body: range, page and position.
-struct GridScrollState {
-    int nMin = 0;
-    int nMax = 0;
-    int nPage = 0;
-    int nPos = 0;
-    int nTrackPos = 0;
 };
 
 // The colours of the text box of boxed columns.
@@ -112,7 +102,6 @@ public:
     // parent's style (less the dialog frame).
     virtual std::uint32_t Create(const plat::Rect& rect, plat::Window* parent, std::uint32_t nID,
                                  std::uint32_t style = plat::WS_CHILD | plat::WS_VISIBLE);
-    static bool RegisterGridClass();
 
     // --- accessors ---
     int GetRowCount() const { return m_nRowCount; }
@@ -137,10 +126,6 @@ public:
     int GetStdRowHeight() const { return m_nStdRowHeight; }
     int GetStdColWidth() const { return m_nStdColWidth; }
     int GetTitleRowHeight() const { return m_nTitleRowHeight; }
-    int GetVScrollRange() const { return m_nVScrollRange; }
-    int GetHScrollRange() const { return m_nHScrollRange; }
-    // The timer id taken in place of the grid's address (relayout, deferred page refresh).
-    std::uint32_t GetSelfTimerId() const { return m_nSelfTimerId; }
 
     // --- counts ---
     bool SetRowCount(int n);
@@ -157,9 +142,6 @@ public:
     bool DeleteRow(int row);
     bool DeleteNonFixedRows();
     void ClearGrid(bool redraw);
-    PAGEINFO* GetPage(int index) const;
-    PAGEINFO* GetLastPage() const;
-    void FreePages();
 
     // --- cells ---
     CGridCell* GetCell(int row, int col) const;
@@ -212,40 +194,18 @@ public:
     bool GetCellClientRect(int row, int col, plat::Rect* rect);
     bool IsCellShown(int row, int col);
     void InvalidateCell(const CCellID& cell);
-    bool GetVertScrollInfo(GridScrollState* info);
 
     // --- scrolling: the window's bars, or the quote-table window's when it holds the grid ---
-    int GetBarPosition(int bar, bool track = false);
-    void SetScrollInfoEx(int bar, int position, bool redraw = true);
-    CMyScrollBar* GetExternalVScrollBar();
-    CMyScrollBar* GetExternalHScrollBar();
-    // bar: the quote-table window's bar the message came from, null for the window's own bars
-    // and for what the grid sends itself.
-    void OnHScroll(int code, int position, CMyScrollBar* bar);
-    void OnVScroll(int code, int position, CMyScrollBar* bar);
-    bool OnMouseWheel(std::uint32_t flags, int delta, plat::Point point);
-    void ScrollCellIntoView(int row, int col, int leftSteps = -1, int rightSteps = -1);
-    // The auto-scroll timer of a mouse selection, and one tick of it.
-    void StartAutoScroll();
-    void StopAutoScroll();
-    void OnAutoScroll();
+    GridScrollBars scrollBars{*this};
+    // The scroll messages, the wheel and scrolling a cell into view.
+    GridBodyScroll bodyScroll{*this};
+    // The auto-scroll timer of a mouse selection, and its ticks.
+    GridAutoScroll autoScroll{*this};
 
     // --- display pages ---
     bool LayoutPages(int dataRows, int anchorRow, std::uint32_t flags);
-    int CountPages(int dataRows, int* rowsPerSet);
-    void SetPageCount(int n);
-    bool AddRowsToLastPage(int n);
-    void ShowPage(int row, bool setPage);
-    void SetCurrentPageForRow(int row);
-    PAGEINFO* GetCurrentPage() const;
-    int GetCurrentTopDataRow() const;
-    void RelayoutAndShowPage(bool keep);
-    void UpdatePagedScrollBars();
-    void UpdateHorzScrollBar();
-    // Back to the left edge when all the columns fit the grid.
-    void KeepHorzPositionInRange();
-    int GetPagedHeight() const;
-    void LocateCode(const StockUserInfo* code);
+    // The page table: counting, adding, finding and showing pages.
+    GridPageTable pageTable{*this};
     bool IsHostWindowValid() const;
 
     // --- the grid rectangle and invalidation ---
@@ -257,18 +217,8 @@ public:
     int GetHeaderHeight();
 
     // --- column sizing ---
-    int GetColumnWidthForId(std::uint16_t columnId);
-    void StoreColumnChars(int col, int width);
-    // The width of "0" in a font (the unit of column widths).
-    static int MeasureZeroWidth(const plat::Font* font);
-
-    // --- shared state ---
-    static int GetBigFontOption(int value = 0);
-    static void RebuildFavouriteCodeMap();
-    static bool IsFavouriteCode(const std::string& code);
-    static std::uint32_t GetClassIdCounter();
-    // Forgets the big-font option and the favourite codes read so far (tests).
-    static void ResetSharedStateForTests();
+    // Column widths in characters and the body rows' height.
+    GridColumnChars columnChars{*this};
 
     // ===== the virtual operations, in the order of their slots =====
     virtual qzTableColume* FindColumnById(std::uint16_t id, int* index) { return nullptr; }
@@ -335,9 +285,6 @@ public:
     virtual void OnDraw(plat::Dc& dc);
     // One part of a paint drawn off screen and copied to the target.
     void DrawArea(plat::Dc& target, const plat::Rect& area);
-    // The rectangles of the target's clip within the client area, or the one area given.
-    static std::vector<plat::Rect> PaintParts(const plat::Dc& target, const plat::Rect& client,
-                                              const plat::Rect& area);
     virtual void DrawColumnSet(plat::Dc& dc, int x, int set);
     // Draws one cell now into a client Dc (the grid's own when dc is null); in column-set mode
     // the cell is only invalidated.
@@ -362,8 +309,6 @@ public:
     // The background, selection highlight and drop-target frame of a body text cell, as the
     // text painter lays them (nothing of it when printing).
     void PaintTextCellBack(GridDrawRequest& request, const GridItemInfo& item);
-    // The pixels a text cell keeps free left and right of its text.
-    static int GetCellTextMargin();
     virtual bool DrawCellValue(GridDrawRequest& request, GridItemInfo& item);
     virtual std::string GetGridName() { return "报价表"; }
     virtual std::string GetTitleTipText() { return {}; }
@@ -375,34 +320,14 @@ public:
     plat::Color GetGridBackColour() const;
     bool IsTextBoxColumn(const GridFrameColours* frame, qzTableColume* column) const;
     bool HasCellData(int row, int col);
-    static void DrawMarkupText(plat::Dc& dc, const std::string& text, const plat::Rect& rect, unsigned format);
-    // A value in the sign and column colours of a column id; the rectangle's right edge, 0
-    // when the id has no dictionary entry.
-    static int DrawColumnValueText(plat::Dc& dc, const std::string& text, std::uint16_t columnId,
-                                   const plat::Rect& rect, unsigned format);
-    // Images of the grids that show icons, by name; filled by those grids, never emptied.
-    static std::map<std::string, plat::Image>& IconMap();
-    // The sort-arrow picture of the header marks (two 16 x 16 glyphs).
-    static const plat::Bitmap& SortArrowBitmap();
-    // Widens the sort column when its title leaves the header's sort mark no room.
-    void FitSortColumnToMark();
-    // The width at which the sort column's header shows its mark; 0 without a sort column.
-    int SortColumnWidthForMark();
     void RelayoutOnSize();
-    // The paged part of it: the pages laid out again for a new height.
-    void RelayoutPagesOnSize();
 
 
     // --- mouse and selection ---
     // WM_NOTIFY of (row, col, code) to the owner when notifications are on; its answer.
     plat::LParam SendMessageToParent(int row, int col, int code);
-    void SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool redrawNow);
-    void SelectWholeGrid();
-    void SelectColumnSpan(const CCellID& cell);
-    void SelectRowSpan(const CCellID& cell);
-    void SelectCellSpan(const CCellID& cell);
-    void ExtendSelection(const CCellID& cell);
-    GridCellRange GetSelectionBounds();
+    // The selected cells.
+    GridSelection selection{*this};
     virtual void OnMouseMove(std::uint32_t flags, int x, int y);
     virtual void OnLButtonDown(std::uint32_t flags, int x, int y);
     virtual void OnLButtonUp(std::uint32_t flags, int x, int y);
@@ -411,9 +336,8 @@ public:
     virtual void OnRButtonUp(std::uint32_t flags, int x, int y);
     // The zoom button is shown: a zoomable page and display pages that fit the grid.
     bool IsZoomButtonShown();
-    // Column and row drags of the headers: TRUE when the mouse moved and the drag moved a
-    // column, a row or handed a row to the host.
-    virtual bool TrackDrag(std::uint32_t flags, int x, int y);
+    // Column and row drags of the headers, and the focus cell's drag picture.
+    GridHeaderDrag headerDrag{*this};
 
     // --- keyboard ---
     virtual std::uint32_t OnGetDlgCode();
@@ -421,16 +345,13 @@ public:
     virtual void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
 
     // --- editing, clipboard and sorting ---
-    bool CanEditCell(int row, int col);
-    void OnEndInPlaceEdit(plat::NotifyHeader* header, plat::LParam* result);
+    // Which cells may be edited, the in-place editor and its end.
+    GridCellEdit cellEdit{*this};
     // Cut, copy and paste, and whether each can be done.
     GridClipboard clipboard{*this};
     bool SortByColumn(int col, bool order, bool keepFocus);
     virtual bool SortTextItems(int col, bool order, int low, int high);
     virtual void OnEditCell(int row, int col, std::uint32_t key) {}
-    virtual CInPlaceEdit* CreateInPlaceEdit(const plat::Rect& rect, std::uint32_t style, std::uint32_t id, int row,
-                                            int col, const std::string& text, std::uint32_t key);
-    virtual void OnEndEditCell(int row, int col, const std::string& text);
 
     // --- sorting support ---
     virtual void OnFixedRowClick(const CCellID& cell, int direction);
@@ -439,10 +360,6 @@ public:
     virtual bool ClearSortColumn();
     void ScrollToRow(int row, int above);
     int FindCellRow(const CGridCell* cell, int col);
-    SortKeyValue* SortKeysSort(std::vector<StockUserInfo*>* list, int columnId, bool ascending);
-    bool SortKeysPrepare();
-    double SortKeysGetValue(int index, const StockUserInfo* entry = nullptr) const;
-    void SortKeysClear();
 
 protected:
     void onPaint(plat::Dc& dc) override;
@@ -473,35 +390,15 @@ protected:
     void InvertDividerBar(int pos, bool vertical);
     // The focus key handling after the target cell is known (steps 4 to 6).
     void MoveFocusTo(std::uint32_t key, CCellID target, int force);
-    // Shows the shown page: position, page hook and a refresh.
-    void ShowCurrentPageAt(int firstRow, bool zoom);
 
-    // Moves the scrollable body's pixels (the part below the fixed rows or right of the fixed
-    // columns) of the grid window.
-    void ScrollBody(int dx, int dy);
-    // The grid rectangle and its scrollable part (less the fixed rows and columns); false
-    // when that part is empty.
-    bool GetScrollableArea(plat::Rect* grid, plat::Rect* body);
-    // The horizontal bar's range and page, on the quote-table window's bar or the window's.
-    plat::ScrollInfo SetHorzBarRange(int max, int page);
-    // Whether the paged bars may be set now.
-    bool CanPageBars();
-    void OnPagedVScroll(int code);
 
-    void ClearSelection();
-    // Which row or column a pixel falls in (fixed ones first, then from the first scrolled
-    // one); count when past the last, -1 before the first or in a refused fixed part.
-    static int IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
-                            const std::function<int(int)>& sizeOf);
-    // Where a row or column starts: the sizes before it, fixed ones, then from the first scrolled.
-    static int PixelOfIndex(int index, int fixedCount, int firstScrolled, const std::function<int(int)>& sizeOf);
     int ColumnLeft(int col, int topLeftCol) const
     {
-        return PixelOfIndex(col, m_nFixedColCount, topLeftCol, [this](int i) { return GetColumnWidth(i); });
+        return gridpaint::PixelOfIndex(col, m_nFixedColCount, topLeftCol, [this](int i) { return GetColumnWidth(i); });
     }
     int RowTop(int row, int topLeftRow) const
     {
-        return PixelOfIndex(row, m_nFixedRowCount, topLeftRow, [this](int i) { return GetRowHeight(i); });
+        return gridpaint::PixelOfIndex(row, m_nFixedRowCount, topLeftRow, [this](int i) { return GetRowHeight(i); });
     }
     int VisibleSetCount() const { return m_nColSets > 1 ? m_nColSets : 1; }
     bool CanDraw() const { return exists() && TestFlags(kGridDrawing) != 0; }
@@ -518,11 +415,6 @@ public:
     int m_nTitleRowHeight = 0;
     int m_nStdColWidth = 0;
     int m_nStdRowHeight = 0;
-    // The row height m_nStdRowHeight had before the body font made the rows taller; 0 when the
-    // font has not.
-    int m_nRowHeightBeforeFont = 0;
-    int m_nVScrollRange = 0;
-    int m_nHScrollRange = 0;
     std::vector<std::unique_ptr<GRID_ROW>> m_arRows;
     RowReleaseList m_RowsToRelease;
     std::uint32_t m_nMouseState = 0;
@@ -531,14 +423,8 @@ public:
     CCellID m_cellPressed;
     CCellID m_cellAnchor;
     CCellID m_cellFocus;
-    std::uint32_t m_nAutoScrollTimer = 0;
-    int m_nAutoScrollPeriod = 25;
     std::uint32_t m_nReleaseTimer = 0;
     int m_nDividerGrip = 3;
-    int m_nWheelRows = 1;
-    // Both maps are keyed by the (row, column) pair: rows may pass 65535.
-    std::map<std::pair<int, int>, CCellID> m_mapSelected;
-    std::map<std::pair<int, int>, CCellID> m_mapSelectedBefore;
     bool m_bSortUp = false;
     std::int16_t m_nSortClickCount = 0;
     std::int16_t m_nSortCol = -1;
@@ -566,46 +452,15 @@ public:
     // The off-screen surface of OnDraw, kept between paints: a push flood repaints the whole
     // table several times a second, and a table-sized block made and freed each time costs.
     plat::Bitmap m_drawSurface;
-    float m_fZoom = 0.0f;
-    bool m_bZoomOn = false;
-
-private:
-    std::uint32_t m_nSelfTimerId = 0;
 
     // ===== display options, column sizing, dragging, printing and export =====
 public:
-    // Stores a line-style choice (the option of GetOptionId) in the user's settings.
-    virtual void SaveDisplayOption(const std::string& value);
-    // Rows shown in n side-by-side sets: no grid lines and plain fixed cells.
-    void SetColumnSets(int n);
-    // Shows as many of the wanted sets as the window's width holds whole and the rows fill (at
-    // least one); true when the count changed. setPages: the pages one set would need.
-    bool FitColumnSets(int setPages);
-    void ToggleBigFont();
-    // A column's width for its character count, in the unit of the font its body draws in
-    // (7 characters of the fixed font without a record).
-    int CharsWidth(plat::Dc& dc, int col, qzTableColume* column);
-    void SizeAllColumnsToChars();
-    // Body rows keep the set row height while the body font's text fits in it; a taller font
-    // makes them as high as big-font mode does (the height of "A" and 4), and they go back to the
-    // set height once the font fits again. Nothing in big-font mode, which sizes its own rows.
-    void FitBodyRowsToFont(plat::Dc& dc);
-    // The height of "A" in the body font (the dc's own font without one).
-    int BodyTextHeight(plat::Dc& dc);
-    void SizeColumnToChars(std::uint16_t columnId);
-    // As SizeColumnToChars, one pixel wider.
-    void SizeColumnToCharsAt(int col);
-    plat::Size GetHeadingExtent(const std::string& text, bool semibold);
+    // The line style, column sets and big-font mode.
+    GridDisplayOptions displayOptions{*this};
     // FALSE when the click opened the company information (the caller then does nothing).
     virtual bool OnClickNameCell(std::uint32_t key, int x, int y);
-    static void ResetNameClickOptionForTests();
 
-    // The insert column of a column drag (the drop marker drawn), -1 otherwise; the point of
-    // msg is in client coordinates, dragRect on the screen.
-    int DrawDropFeedback(plat::Rect* marker, const plat::Rect& dragRect, const plat::Msg& msg);
     virtual bool MoveColumn(int from, int to, int extra = 0);
-    // The focus cell's picture and its hot spot; null without a focus cell.
-    virtual std::unique_ptr<plat::ImageList> CreateDragImage(plat::Point* hotSpot);
 
     // Printing through the print dialog; the steps of one job.
     void Print();
@@ -615,39 +470,19 @@ public:
     virtual void PrintColumnHeadings(plat::Dc* dc, plat::PrintInfo* info);
     virtual void PrintHeader(plat::Dc* dc, plat::PrintInfo* info);
     virtual void PrintFooter(plat::Dc* dc, plat::PrintInfo* info);
-    // Kind 2: the window as a bitmap (0 saved, -1 after "保存失败"); else tab-separated text
-    // (1 written, 0 not).
-    virtual int SaveAsText(const std::string& file, int kind);
-    bool SaveAsCsv(const std::string& file);
-    virtual bool SaveAsBitmap(const std::string& file);
-    // The whole grid as text: every cell followed by sep, every line by lineEnd; CSV quotes
-    // fields that need it.
-    std::string CollectGridText(const char* sep, const char* lineEnd, bool csv);
+    // Tab-separated text, comma-separated text or a picture of the window, to a file.
+    GridExport exporter{*this};
 
     // ===== for the quote grids: timer ids of their own, pushed cells, rows and saved cells =====
 public:
-    // A further id of the grid's timer table (apart from GetSelfTimerId's); it lives as long
-    // as the grid.
-    std::uint32_t AddTimerHandle();
+    // The grid's own timer id (relayout, deferred page refresh) and the further ones of the
+    // quote grids, each taken in place of the grid's address.
+    GridTimerIds timerIds{this};
     // As SetItemText; with flag 0x04 the cell is marked with the push highlight record's
-    // colours and left for the grid's next paint, with the row's fixed cells that changed since
-    // they were painted: a push of many records paints once. The flash lasts until ClearPushFlashes.
+    // colours and left for the grid's next paint (pushFlashes).
     bool SetItemText(int row, int col, const std::string& text, std::uint32_t flags, const PushHighlight* hint);
-    // Ends the flashes of the pushed cells; the caller repaints the grid.
-    void ClearPushFlashes() { m_pushFlashes.clear(); }
-    // Ends the flashes and repaints only the cells that showed one, with their rows' fixed
-    // cells that changed: the rest of the grid looks the same without them.
-    void EndPushFlashes();
-    bool HasPushFlashes() const { return !m_pushFlashes.empty(); }
-    int GetPushFlashCount() const { return static_cast<int>(m_pushFlashes.size()); }
-    // A flashing cell is laid on the record's flash colour; its text takes the record's rise or
-    // fall colour, or kGridAutoColor for the cell's own.
-    struct PushFlash {
-        plat::Color back;
-        plat::Color text;
-    };
-    // The flash a pushed cell shows now (the cell being redrawn with a record first), if any.
-    std::optional<PushFlash> GetPushFlash(int row, int col) const;
+    // The cells pushes flash, and the fixed cells painted beside them.
+    GridPushFlashes pushFlashes{*this};
     // The colour a body cell's text is drawn in on screen: its sign colour, or the cell's or its
     // column's own, or the flash's.
     plat::Color GetDrawnTextColour(int row, int col);
@@ -657,53 +492,13 @@ public:
     // title; a body text without the leading marker its column turns into colour only, its sign
     // kept where the column shows one, as text or as its rise/fall mark.
     std::string GetShownText(int row, int col);
-    // As RedrawCell, the cell's text in the record's flash colour.
-    bool RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight* hint);
     // The last cells of every instrument shown; null until first used.
     std::unique_ptr<COstGridSaveData> m_pSaveData;
-    // The record of the pushed cell being redrawn, else null.
-    const PushHighlight* m_pPushHint = nullptr;
-
-private:
-    // The colours a record with a flash colour gives a pushed cell.
-    static PushFlash FlashOf(const PushHighlight& hint);
-    // The flash colours of the cells pushes changed, by row and column.
-    static std::uint64_t PushedCellKey(int row, int col)
-    {
-        return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);
-    }
-    std::unordered_map<std::uint64_t, PushFlash> m_pushFlashes;
-    // What a body row's fixed cell (code, name) showed when last painted on screen, by row and
-    // column: a push repaints it only when it has changed since.
-    std::size_t FixedCellLook(int row, int col);
-    void NoteFixedCellPainted(int row, int col);
-    void InvalidateChangedFixedCells(int row, int pushedCol);
-    std::unordered_map<std::uint64_t, std::size_t> m_fixedCellsPainted;
-
-public:
-
-private:
-    struct TimerHandles {
-        TimerHandles() = default;
-        TimerHandles(const TimerHandles&) = delete;
-        TimerHandles& operator=(const TimerHandles&) = delete;
-        ~TimerHandles();
-        std::vector<std::uint32_t> ids;
-    };
-    TimerHandles m_extraTimerIds;
 
     // ===== the grid's ancestors the quote pages ask for =====
 public:
-    // The nearest ancestor window of the view class; null when there is none.
-    plat::View* FindAncestorView();
-    // The nearest ancestor child frame (the page class); null when there is none.
-    plat::Window* FindAncestorPage();
-    // The view a host names as the grid's owner (not owned); null when none or gone.
-    void SetOwnerWnd(plat::Window* view);
-    plat::Window* GetGridOwnerView() const;
-
-private:
-    plat::WindowId m_ownerView = 0;
+    // The nearest view and child frame above the grid, and the page a host names its owner.
+    GridAncestors ancestors{*this};
 
     // The visible range with rows counted as shown while at most `tolerance` pixels of them
     // are cut off (0: only whole rows).

@@ -104,22 +104,14 @@ bool CKtGridCtrl::SetFixedColumnCount(int n)
 
 // ---- rows and columns --------------------------------------------------------------------
 
-void CKtGridCtrl::ClearSelection()
-{
-    for (auto& [key, cell] : m_mapSelected)
-        if (CGridCell* c = GetCell(key.first, key.second)) c->state &= ~kCellSelected;
-    m_mapSelected.clear();
-    m_mapSelectedBefore.clear();
-}
-
 int CKtGridCtrl::InsertColumn(std::uint16_t columnId, int index, bool reset)
 {
     if (index >= m_nColCount) return -1;
     if (GetColumnById(columnId)) return -2;
     if (index < 0) index = m_nColCount;
-    ClearSelection();
+    selection.Clear();
     if (m_nRowCount < 1) SetRowCount(1);
-    m_arColWidth.insert(m_arColWidth.begin() + index, static_cast<unsigned>(GetColumnWidthForId(columnId)));
+    m_arColWidth.insert(m_arColWidth.begin() + index, static_cast<unsigned>(columnChars.WidthForId(columnId)));
     for (int row = 0; row < m_nRowCount; ++row)
         if (GRID_ROW* r = GetRow(row)) r->InsertAt(index, CreateCell(row, index));
     ++m_nColCount;
@@ -132,7 +124,7 @@ int CKtGridCtrl::CopyColumn(int from, int index, bool reset)
 {
     if (index >= m_nColCount || from < 0 || from >= m_nColCount) return -1;
     if (index < 0) index = m_nColCount;
-    ClearSelection();
+    selection.Clear();
     if (m_nRowCount < 1) SetRowCount(1);
     const unsigned width = m_arColWidth[from];
     m_arColWidth.insert(m_arColWidth.begin() + index, width);
@@ -153,7 +145,7 @@ int CKtGridCtrl::InsertHeadingColumn(const std::string& heading, std::int32_t fo
 {
     if (index >= m_nColCount) return -1;
     if (index < 0) index = m_nColCount;
-    ClearSelection();
+    selection.Clear();
     SetFocusCell(-1, -1);
     if (m_nRowCount < 1) SetRowCount(1);
     m_arColWidth.insert(m_arColWidth.begin() + index, 0u);
@@ -188,7 +180,7 @@ int CKtGridCtrl::AddRowAt(const std::string& text, int index)
 bool CKtGridCtrl::DeleteColumn(int col, bool reset)
 {
     if (col < 0 || col >= m_nColCount) return false;
-    ClearSelection();
+    selection.Clear();
     for (int row = 0; row < m_nRowCount; ++row) {
         GRID_ROW* r = GetRow(row);
         if (!r) continue;
@@ -206,7 +198,7 @@ bool CKtGridCtrl::DeleteColumn(int col, bool reset)
 bool CKtGridCtrl::DeleteRow(int row)
 {
     if (row < 0 || row >= m_nRowCount || !m_arRows[row]) return false;
-    ClearSelection();
+    selection.Clear();
     SetFocusCell(-1, -1);
     m_arRows.erase(m_arRows.begin() + row);
     m_arRowHeight.erase(m_arRowHeight.begin() + row);
@@ -225,9 +217,9 @@ bool CKtGridCtrl::DeleteNonFixedRows()
 
 void CKtGridCtrl::ClearGrid(bool redraw)
 {
-    FreePages();
+    pageTable.Free();
     if (redraw) {
-        ClearSelection();
+        selection.Clear();
         SetFocusCell(-1, -1);
     }
     m_arRowHeight.clear();
@@ -237,19 +229,6 @@ void CKtGridCtrl::ClearGrid(bool redraw)
     m_nRowCount = m_nFixedRowCount = m_nColCount = m_nFixedColCount = 0;
     if (redraw) ResetScrollBars();
 }
-
-PAGEINFO* CKtGridCtrl::GetPage(int index) const
-{
-    if (index < 0 || index >= static_cast<int>(m_arPages.size())) return nullptr;
-    return m_arPages[index].get();
-}
-
-PAGEINFO* CKtGridCtrl::GetLastPage() const
-{
-    return m_arPages.empty() ? nullptr : m_arPages.back().get();
-}
-
-void CKtGridCtrl::FreePages() { m_arPages.clear(); }
 
 // ---- cells ---------------------------------------------------------------------------------
 
@@ -466,7 +445,7 @@ bool CKtGridCtrl::SetColWidth(int col, int width)
 {
     if (col < 0 || col >= m_nColCount || width < 0) return false;
     m_arColWidth[col] = static_cast<unsigned>(width);
-    StoreColumnChars(col, width);
+    columnChars.Store(col, width);
     return true;
 }
 

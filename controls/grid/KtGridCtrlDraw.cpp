@@ -62,7 +62,6 @@ constexpr int kModeCutOff = 5;
 
 constexpr int kMarkSize = 10;
 constexpr int kSortArrowSpace = 12;
-constexpr int kSortMarkRoom = 20;  // beyond the title's width, for the header's sort mark
 constexpr std::uint32_t kSortArrowShape = 0x30000;
 
 struct Offsets {
@@ -153,7 +152,7 @@ bool ColumnColourWins(qzTableColume* column)
 // A body text's colour: a flash's change colour, else the cell's own, else its column's when that
 // wins, else the sign colour.
 plat::Color BodyTextColour(const GridItemInfo& item, qzTableColume* column, const std::string& plain,
-                           const std::optional<CKtGridCtrl::PushFlash>& flash)
+                           const std::optional<PushFlash>& flash)
 {
     if (flash && flash->text != kGridAutoColor) return flash->text;
     if (item.GetTextColor() != kGridAutoColor) return item.GetTextColor();
@@ -210,7 +209,7 @@ void FrameDropTarget(plat::Dc& dc, const plat::Rect& rect)
 
 // ---- shared objects ---------------------------------------------------------------------
 
-std::map<std::string, plat::Image>& CKtGridCtrl::IconMap()
+std::map<std::string, plat::Image>& gridpaint::IconMap()
 {
     static std::map<std::string, plat::Image> icons;
     return icons;
@@ -257,23 +256,6 @@ plat::Size CKtGridCtrl::GetTextExtent(int row, int col, plat::Dc* dc)
     size.cx += 4 * kMargin;
     size.cy += 2 * kMargin;
     return size;
-}
-
-// The sort header draws its mark only when the title's width plus 20 stays below the width
-// inside the margins: a column sized to its title alone never showed it.
-int CKtGridCtrl::SortColumnWidthForMark()
-{
-    if (m_nSortCol < 0 || m_nSortCol >= m_nColCount || m_nFixedRowCount <= 0) return 0;
-    plat::Dc dc;
-    plat::FontSelect font(dc, GetCellFont(0, m_nSortCol));
-    const int w = dc.getTextExtent(StripMarkup(GetItemText(0, m_nSortCol))).cx;
-    return w + kSortMarkRoom + 2 + 2 * kMargin;
-}
-
-void CKtGridCtrl::FitSortColumnToMark()
-{
-    const int needed = SortColumnWidthForMark();
-    if (needed > 0 && GetColumnWidth(m_nSortCol) < needed) SetColWidth(m_nSortCol, needed);
 }
 
 std::string CKtGridCtrl::GetDrawnText(int row, int col)
@@ -328,7 +310,7 @@ bool CKtGridCtrl::DrawGroupHeader(plat::Dc& dc, int row, int col, const plat::Re
 
 // ---- subscript markup -------------------------------------------------------------------
 
-void CKtGridCtrl::DrawMarkupText(plat::Dc& dc, const std::string& text, const plat::Rect& rect, unsigned format)
+void gridpaint::DrawMarkupText(plat::Dc& dc, const std::string& text, const plat::Rect& rect, unsigned format)
 {
     const std::string plain = StripMarkup(text);
     plat::LogFont lf = dc.font().logFont();
@@ -416,7 +398,7 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
     if (headerRow)
         kind = NamedColour(kHeaderText, kTextDefault);
     else if (col < m_nFixedColCount)
-        kind = IsFavouriteCode(plain) ? NamedColour(kHeaderText, kTextDefault) : NamedColour(kFixedText, kTextDefault);
+        kind = gridshared::IsFavouriteCode(plain) ? NamedColour(kHeaderText, kTextDefault) : NamedColour(kFixedText, kTextDefault);
     plat::Color text = kind;
     switch (plain[0]) {
     case '!': plain = " "; break;
@@ -543,7 +525,7 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
         }
         const int w = dc.getTextExtent(plain).cx;
         const int width = rect.width();
-        if (w + kSortMarkRoom < width && !SortArrowBitmap().isNull() && rect.left < rect.right && width > 18) {
+        if (w + kSortMarkRoom < width && !gridshared::SortArrowBitmap().isNull() && rect.left < rect.right && width > 18) {
             plat::Rect mark = rect;
             mark.top += (rect.height() - kMarkSize) / 2;
             rect.right -= kSortArrowSpace;
@@ -581,7 +563,7 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
     }
     dc.setBkMode(oldMode);
     (void)linkFont;  // fixed cells draw their links plain
-    if (!printing && posMode != kModeDragImage) NoteFixedCellPainted(row, col);
+    if (!printing && posMode != kModeDragImage) pushFlashes.NotePainted(row, col);
     return true;
 }
 
@@ -640,7 +622,7 @@ void CKtGridCtrl::PaintTextCellBack(GridDrawRequest& req, const GridItemInfo& it
     if ((item.state & kStateDropTarget) && !printing) FrameDropTarget(dc, rect);
 }
 
-int CKtGridCtrl::GetCellTextMargin() { return kMargin; }
+int gridpaint::GetCellTextMargin() { return kMargin; }
 
 bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
 {
@@ -658,7 +640,7 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
     if (plain.empty()) plain = " ";
     const bool down = plain[0] == '-';
     // A pushed change flashes: its cell laid on the flash colour, its text in the change's.
-    const std::optional<PushFlash> flash = printing ? std::nullopt : GetPushFlash(req.row, req.col);
+    const std::optional<PushFlash> flash = printing ? std::nullopt : pushFlashes.At(req.row, req.col);
     plat::Color text = BodyTextColour(item, req.column, plain, flash);
     if (printing && text == kWhite) text = kPrintText;
 
@@ -770,7 +752,7 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
     if (plain.empty()) plain = " ";
     const double v = plat::strtodC(plain.c_str(), nullptr);
     // A pushed change flashes, as in a text cell.
-    const std::optional<PushFlash> flash = printing ? std::nullopt : GetPushFlash(req.row, req.col);
+    const std::optional<PushFlash> flash = printing ? std::nullopt : pushFlashes.At(req.row, req.col);
     plat::Color sign = BodyTextColour(item, req.column, plain, flash);
     if (printing) sign = kPrintText;
 
@@ -869,10 +851,10 @@ void CKtGridCtrl::DrawRowRange(plat::Dc* dc, int first, int last, bool select, s
             CGridCell* cell = GetCell(row, col);
             if (!cell) continue;
             if (select) {
-                if (!(cell->state & kCellSelected)) m_mapSelected[{row, col}] = CCellID(row, col);
+                if (!(cell->state & kCellSelected)) selection.cells[{row, col}] = CCellID(row, col);
                 cell->state |= kCellSelected | kStateHighlighted;
             } else if (!(flags & kKeepSelection)) {
-                if (cell->state & kCellSelected) m_mapSelected.erase({row, col});
+                if (cell->state & kCellSelected) selection.cells.erase({row, col});
                 cell->state &= ~(kCellSelected | kStateHighlighted);
             } else {
                 cell->state &= ~kStateHighlighted;
@@ -945,7 +927,7 @@ void CKtGridCtrl::RedrawFixedRows()
 
 // ---- a value in a column's colours (the news ticker) ------------------------------------
 
-int CKtGridCtrl::DrawColumnValueText(plat::Dc& dc, const std::string& value, std::uint16_t columnId,
+int gridpaint::DrawColumnValueText(plat::Dc& dc, const std::string& value, std::uint16_t columnId,
                                      const plat::Rect& rect, unsigned format)
 {
     if (!GetColumnProperty(columnId)) return 0;
@@ -966,5 +948,5 @@ plat::Color CKtGridCtrl::GetDrawnTextColour(int row, int col)
     DrawnCell described(row, col);
     if (!GetItemInfo(&described.item)) return kGridAutoColor;
     return BodyTextColour(described.item, GetColumnRecord(col), StripMarkup(described.item.text),
-                          GetPushFlash(row, col));
+                          pushFlashes.At(row, col));
 }

@@ -31,28 +31,16 @@ bool CKtGridCtrl::IsValidRange(const GridCellRange& r) const
 
 // ---- scroll information --------------------------------------------------------------------
 
-bool CKtGridCtrl::GetVertScrollInfo(GridScrollState* info)
-{
-    if (!info) return false;
-    *info = {};
-    plat::Rect grid, body;
-    if (!GetScrollableArea(&grid, &body)) return false;
-    info->nMax = m_nVScrollRange;
-    info->nPage = body.height();
-    info->nPos = GetBarPosition(plat::SB_VERT);
-    return true;
-}
-
 // ---- cells and pixels ----------------------------------------------------------------------
 
 CCellID CKtGridCtrl::GetTopleftNonFixedCell()
 {
-    const int hPos = GetBarPosition(plat::SB_HORZ);
+    const int hPos = scrollBars.Position(plat::SB_HORZ);
     int col = m_nFixedColCount;
     int right = 0;
     while (right < hPos && col < m_nColCount - 1) right += GetColumnWidth(col++);
 
-    const int vPos = GetBarPosition(plat::SB_VERT);
+    const int vPos = scrollBars.Position(plat::SB_VERT);
     int row = m_nFixedRowCount;
     const int height = GetRowHeight(m_nFixedRowCount);
     // Rows are taken as equally high.
@@ -60,7 +48,7 @@ CCellID CKtGridCtrl::GetTopleftNonFixedCell()
     return CCellID(row, col);
 }
 
-int CKtGridCtrl::IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
+int gridpaint::IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
                               const std::function<int(int)>& sizeOf)
 {
     int fixedSize = 0;
@@ -76,7 +64,7 @@ int CKtGridCtrl::IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firs
     return i;
 }
 
-int CKtGridCtrl::PixelOfIndex(int index, int fixedCount, int firstScrolled,
+int gridpaint::PixelOfIndex(int index, int fixedCount, int firstScrolled,
                               const std::function<int(int)>& sizeOf)
 {
     int pos = 0;
@@ -104,11 +92,11 @@ CCellID CKtGridCtrl::GetCellFromPt(int x, int y, bool allowFixed)
     const CCellID topLeft = GetTopleftNonFixedCell();
     CCellID cell;
 
-    const int col = IndexAtPixel(x, allowFixed, m_nFixedColCount, topLeft.col, m_nColCount,
+    const int col = gridpaint::IndexAtPixel(x, allowFixed, m_nFixedColCount, topLeft.col, m_nColCount,
                                  [this](int i) { return GetColumnWidth(i); });
     cell.col = col >= m_nColCount ? -1 : col;
     // Below the last row: the row count, an invalid id.
-    cell.row = IndexAtPixel(y, allowFixed, m_nFixedRowCount, topLeft.row, m_nRowCount,
+    cell.row = gridpaint::IndexAtPixel(y, allowFixed, m_nFixedRowCount, topLeft.row, m_nRowCount,
                             [this](int i) { return GetRowHeight(i); });
 
     if (set > 0) {
@@ -268,31 +256,9 @@ bool CKtGridCtrl::UpdateGridRect()
 
 // ---- column widths in characters -----------------------------------------------------------
 
-int CKtGridCtrl::MeasureZeroWidth(const plat::Font* font)
+int gridpaint::MeasureZeroWidth(const plat::Font* font)
 {
     plat::Dc dc;
     if (font) dc.selectFont(*font);
     return dc.getTextExtent("0").cx;
-}
-
-int CKtGridCtrl::GetColumnWidthForId(std::uint16_t columnId)
-{
-    const int fixedZero = MeasureZeroWidth(GetGridFont(1));
-    const int bodyZero = MeasureZeroWidth(GetGridFont(2));
-    qzTableColume column(columnId);
-    return column.GetCharCount() * std::max(fixedZero, bodyZero);
-}
-
-void CKtGridCtrl::StoreColumnChars(int col, int width)
-{
-    qzTableColume* column = GetColumnRecord(col);
-    if (!column) return;
-    plat::Dc dc;
-    const plat::Font* font = GetGridFont(col < m_nFixedColCount ? 1 : 2);
-    if (font) dc.selectFont(*font);
-    // A font without a measurable "0" counts it as one pixel.
-    const int zero = std::max(1, dc.getTextExtent("0").cx);
-    const int needed = GetHeaderRowHeightNeeded(0, &dc);
-    if (needed != 0) SetRowHeight(0, needed);
-    column->SaveWidth(width / zero + (width % zero ? 1 : 0));
 }

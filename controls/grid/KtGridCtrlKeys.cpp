@@ -65,15 +65,6 @@ void CKtGridCtrl::onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint
     plat::Window::onSysKeyDown(vk, repeat, flags);
 }
 
-void CKtGridCtrl::ShowCurrentPageAt(int firstRow, bool zoom)
-{
-    int position = (firstRow - 1) * m_nStdRowHeight;
-    if (zoom && m_bZoomOn && m_fZoom > 0.0f) position = static_cast<int>(position / m_fZoom);
-    SetScrollInfoEx(plat::SB_VERT, std::max(0, position));
-    SetDataRange(GetCurrentPage());
-    OnRefreshDisplay(0, 0);
-}
-
 void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     if (!IsValid(m_cellFocus)) {
@@ -84,7 +75,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
     int force = 0;
     if (Held(plat::VK_CONTROL)) {
         switch (key) {
-        case 'A': SelectWholeGrid(); break;
+        case 'A': selection.All(); break;
         case 'C': clipboard.Copy(); break;
         case 'V': clipboard.PasteAtFocus(); break;
         case 'X': clipboard.Cut(); break;
@@ -96,7 +87,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
     const int D = m_nDataRowCount;
     const int lastRow = m_nRowCount - 1;
     const int lastCol = m_nColCount - 1;
-    PAGEINFO* page = GetCurrentPage();
+    PAGEINFO* page = pageTable.Current();
     const bool paged = m_bPaged;
     auto topRow = [this] { return GetTopleftNonFixedCell().row; };
     auto unselectOld = [&] {
@@ -127,7 +118,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
                 page->last = D - 1;
                 page->first = std::max(1, page->last - S * P + 1);
             }
-            ShowCurrentPageAt(page->first, true);
+            pageTable.ShowAt(page->first, true);
             return;
         }
         if (m_cellFocus.row == 0) return;
@@ -154,7 +145,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
                 page->first = 1;
                 page->last = S * P;
             }
-            ShowCurrentPageAt(page->first, true);
+            pageTable.ShowAt(page->first, true);
             return;
         }
         if (m_cellFocus.row == lastRow) {
@@ -174,7 +165,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
             if (!page) return;
             page->last = D - 1;
             page->first = std::max(1, page->last - P + 1);
-            ShowCurrentPageAt(page->first, true);
+            pageTable.ShowAt(page->first, true);
             return;
         }
         toBottom();
@@ -184,7 +175,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
             if (!page) return;
             page->first = 1;
             page->last = std::min(D - 1, P);
-            ShowCurrentPageAt(page->first, false);
+            pageTable.ShowAt(page->first, false);
             return;
         }
         toTop();
@@ -233,26 +224,26 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
                 page->last = std::min(D - 1, page->first + S * P - 1);
                 int from = page->first;
                 if (S > 1 && page->last - page->first + 1 < S * P) from = page->last - S * P;
-                ShowCurrentPageAt(from, true);
+                pageTable.ShowAt(from, true);
                 return;
             }
             --next.row;
-            if (paged && page) ShowCurrentPageAt(page->first, true);
+            if (paged && page) pageTable.ShowAt(page->first, true);
             break;
         case plat::VK_DOWN:
             if (next.row == S * P) {
                 if (!paged || !page || page->last >= D - 1) return;
                 ++page->last;
                 page->first = page->last - S * P + 1;
-                ShowCurrentPageAt(page->first, true);
+                pageTable.ShowAt(page->first, true);
                 return;
             }
             if (next.row >= lastRow) return;
             ++next.row;
-            if (paged && page) ShowCurrentPageAt(page->first, true);
+            if (paged && page) pageTable.ShowAt(page->first, true);
             break;
         case plat::VK_DELETE:
-            if (CanEditCell(m_cellFocus.row, m_cellFocus.col)) {
+            if (cellEdit.CanEdit(m_cellFocus.row, m_cellFocus.col)) {
                 SetItemText(m_cellFocus.row, m_cellFocus.col, {}, kGridRedrawNow);
                 RedrawCell(m_cellFocus.row, m_cellFocus.col);
                 SetFlags(kGridModified, false);
@@ -269,7 +260,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
 void CKtGridCtrl::MoveFocusTo(std::uint32_t key, CCellID next, int force)
 {
     if (m_nMouseState == 0) {
-        m_mapSelectedBefore.clear();
+        selection.before.clear();
         if (!Held(plat::VK_SHIFT) || key == plat::VK_TAB) m_cellAnchor = next;
     }
     if (m_nMouseState == kMouseColumnDrag) next.row = m_cellFocus.row;
@@ -278,7 +269,7 @@ void CKtGridCtrl::MoveFocusTo(std::uint32_t key, CCellID next, int force)
     const bool pageKey = meaning == GridKeyMeaning::PagePrev || meaning == GridKeyMeaning::PageNext;
     const bool vertical = key == plat::VK_UP || key == plat::VK_DOWN;
     if (!IsCellShown(next.row, next.col) || force != 0) {
-        ScrollCellIntoView(next.row, next.col, force == kForceLeft ? 1 : -1, force == kForceRight ? 1 : -1);
+        bodyScroll.CellIntoView(next.row, next.col, force == kForceLeft ? 1 : -1, force == kForceRight ? 1 : -1);
         if (key == plat::VK_TAB || key == plat::VK_LEFT || key == plat::VK_RIGHT || vertical) {
             invalidate(false);
             if (!m_bPaged && vertical) OnRefreshDisplay(0, 0);

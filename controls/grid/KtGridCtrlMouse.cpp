@@ -63,106 +63,7 @@ bool CKtGridCtrl::IsZoomButtonShown()
     if (!page || m_ZoomButtons.GetCount() == 0 || !GetControlHost()->IsPageZoomable(page)) return false;
     plat::Rect grid;
     GetGridRect(&grid);
-    return GetPagedHeight() < grid.height();
-}
-
-// ---- selection ---------------------------------------------------------------------------
-
-void CKtGridCtrl::SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool redrawNow)
-{
-    if (!TestFlags(kGridSelection)) return;
-    std::unique_ptr<plat::ClientDc> dc = redrawNow ? GetGridDC() : nullptr;
-    auto show = [&](int row, int col) {
-        if (dc)
-            RedrawCell(row, col, &dc->dc());
-        else
-            InvalidateCell(CCellID(row, col));
-    };
-    const GridCellRange range(minRow, minCol, maxRow, maxCol);
-    const bool valid = minRow >= 0 && minCol >= 0 && maxRow >= 0 && maxCol >= 0 && maxRow < m_nRowCount &&
-                       maxCol < m_nColCount && minRow <= maxRow && minCol <= maxCol;
-    for (auto it = m_mapSelected.begin(); it != m_mapSelected.end();) {
-        const CCellID cell = it->second;
-        CGridCell* c = IsValid(cell) ? GetCell(cell.row, cell.col) : nullptr;
-        if (c) c->state &= ~kCellSelected;
-        if (!(valid && range.Contains(cell.row, cell.col))) {
-            if (c) show(cell.row, cell.col);
-            // The map follows the bits, so the copy and cut commands see what is selected.
-            it = m_mapSelected.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& [key, cell] : m_mapSelectedBefore) {
-        if (CGridCell* c = IsValid(cell) ? GetCell(cell.row, cell.col) : nullptr) {
-            c->state |= kCellSelected;
-            m_mapSelected[key] = cell;
-            show(cell.row, cell.col);
-        }
-    }
-    if (valid) {
-        for (int row = minRow; row <= maxRow; ++row)
-            for (int col = minCol; col <= maxCol; ++col) {
-                CGridCell* c = GetCell(row, col);
-                if (!c) continue;
-                m_mapSelected[{row, col}] = CCellID(row, col);
-                if (c->state & kCellSelected) continue;
-                c->state |= kCellSelected;
-                show(row, col);
-            }
-    }
-}
-
-void CKtGridCtrl::SelectWholeGrid()
-{
-    if (!TestFlags(kGridSelection)) return;
-    SelectRange(m_nFixedRowCount, m_nFixedColCount, m_nRowCount - 1, m_nColCount - 1, true);
-}
-
-void CKtGridCtrl::SelectColumnSpan(const CCellID& cell)
-{
-    if (!TestFlags(kGridSelection) || !IsValid(cell) || cell.col < m_nFixedColCount) return;
-    SelectRange(m_nFixedRowCount, std::min(m_cellAnchor.col, cell.col), m_nRowCount - 1,
-                std::max(m_cellAnchor.col, cell.col), true);
-}
-
-void CKtGridCtrl::SelectRowSpan(const CCellID& cell)
-{
-    if (!TestFlags(kGridSelection) || !IsValid(cell) || cell.row < m_nFixedRowCount) return;
-    SelectRange(std::min(m_cellAnchor.row, cell.row), m_nFixedColCount, std::max(m_cellAnchor.row, cell.row),
-                m_nColCount - 1, true);
-}
-
-void CKtGridCtrl::SelectCellSpan(const CCellID& cell)
-{
-    if (!TestFlags(kGridSelection) || !IsValid(cell) || cell.row < m_nFixedRowCount || cell.col < m_nFixedColCount)
-        return;
-    SelectRange(std::min(m_cellAnchor.row, cell.row), std::min(m_cellAnchor.col, cell.col),
-                std::max(m_cellAnchor.row, cell.row), std::max(m_cellAnchor.col, cell.col), true);
-}
-
-void CKtGridCtrl::ExtendSelection(const CCellID& cell)
-{
-    switch (m_nMouseState) {
-    case kMouseSelectAll: SelectWholeGrid(); break;
-    case kMouseSelectCols: SelectColumnSpan(cell); break;
-    case kMouseSelectRows: SelectRowSpan(cell); break;
-    case kMouseSelectCells: SelectCellSpan(cell); break;
-    default: break;
-    }
-}
-
-GridCellRange CKtGridCtrl::GetSelectionBounds()
-{
-    GridCellRange bounds(m_nRowCount, m_nColCount, -1, -1);
-    for (auto& [key, cell] : m_mapSelected) {
-        if (!IsValid(cell)) continue;
-        bounds.minRow = std::min(bounds.minRow, cell.row);
-        bounds.minCol = std::min(bounds.minCol, cell.col);
-        bounds.maxRow = std::max(bounds.maxRow, cell.row);
-        bounds.maxCol = std::max(bounds.maxCol, cell.col);
-    }
-    return bounds;
+    return pageTable.Height() < grid.height();
 }
 
 // ---- the mouse ---------------------------------------------------------------------------
@@ -285,19 +186,19 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
                             cell.col < visible.maxCol;
         if (!inside) {
             setCapture();
-            StartAutoScroll();
+            autoScroll.Start();
         }
     } else {
         DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, false, 0);
         SetFocusCell(-1, -1);
         SetFocusCell(std::max(cell.row, m_nFixedRowCount), std::max(cell.col, m_nFixedColCount));
         auto clearSelection = [this] {
-            if (m_mapSelected.empty()) return;
-            for (auto& [key, c] : m_mapSelected)
+            if (selection.cells.empty()) return;
+            for (auto& [key, c] : selection.cells)
                 if (CGridCell* gc = GetCell(c.row, c.col)) gc->state &= ~kCellSelected;
             InvalidateGrid();
-            m_mapSelected.clear();
-            m_mapSelectedBefore.clear();
+            selection.cells.clear();
+            selection.before.clear();
         };
         if (flags & plat::MK_RBUTTON) {
             clearSelection();
@@ -332,9 +233,9 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
             m_nMouseState = kMouseSizingRow;
             startDividerDrag(false);
         } else {
-            m_mapSelectedBefore.clear();
+            selection.before.clear();
             if (flags & plat::MK_CONTROL)
-                m_mapSelectedBefore = m_mapSelected;
+                selection.before = selection.cells;
             else
                 clearSelection();
             const bool titleRow = cell.row < m_nFixedRowCount;
@@ -342,7 +243,7 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
             if (!IsFixedLayout() && titleRow) {
                 if (CanSelectCell(cell.row, cell.col) && cell.col >= m_nFixedColCount) {
                     m_nMouseState = kMouseColumnDrag;
-                    if (TrackDrag(flags, x, y)) {
+                    if (headerDrag.Track(flags, x, y)) {
                         plat::Window::releaseCapture();
                         return;
                     }
@@ -356,7 +257,7 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
                 DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, true, flags);
             } else {
                 m_nMouseState = kMouseFixedCellDrag;
-                if (TrackDrag(flags, x, y)) {
+                if (headerDrag.Track(flags, x, y)) {
                     plat::Window::releaseCapture();
                     return;
                 }
@@ -383,7 +284,7 @@ void CKtGridCtrl::OnLButtonUp(std::uint32_t flags, int x, int y)
     plat::clipCursor(nullptr);
     if (plat::Window::capture() == id()) {
         plat::Window::releaseCapture();
-        StopAutoScroll();
+        autoScroll.Stop();
     }
     const bool moved = !(plat::Point{x, y} == m_ptPressed);
     switch (m_nMouseState) {

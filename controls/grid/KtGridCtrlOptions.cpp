@@ -1,5 +1,5 @@
-// The grid's look tied to the user's settings: grid-line options, column widths in characters,
-// big-font mode and the name-cell click.
+// The name-cell click: the company information of the row's instrument, when the user's
+// settings ask for it.
 #include "controls/grid/KtGridCtrl.h"
 
 #include "controls/ControlCommandIds.h"
@@ -8,167 +8,18 @@
 #include "common/settings/PublicData.h"
 #include "platform/paint/Dc.h"
 #include "controls/grid/GridFlags.h"
+#include "controls/grid/GridShared.h"
 #include "controls/grid/TableColume.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kDisplayOptionFileKind = 1;
-constexpr int kSystemLineKind = 8;
-constexpr int kCharsWithoutRecord = 7;
-constexpr int kHeadingMargin = 1;
-constexpr int kSemiboldWeight = 600;
 constexpr std::uint16_t kNameColumnIdForClick = 10047;
 constexpr const char* kNameClickSection = "选项";
 constexpr const char* kNameClickKey = "报价点击名称是否打开F10";
 
-// Read once per process; -1 until then.
-int& nameClickOption()
-{
-    static int option = -1;
-    return option;
-}
-
-// The unit of the character counts: the width of "0", never below one pixel.
-int zeroUnit(plat::Dc& dc, const plat::Font* font)
-{
-    plat::Font old;
-    if (font) old = dc.selectFont(*font);
-    const int width = dc.getTextExtent("0").cx;
-    if (font) dc.selectFont(old);
-    return std::max(1, width);
-}
-
 } // namespace
-
-void CKtGridCtrl::ResetNameClickOptionForTests() { nameClickOption() = -1; }
-
-void CKtGridCtrl::SaveDisplayOption(const std::string& value)
-{
-    const int optionId = GetOptionId();
-    if (optionId == 0) return;
-    CPublicData* pd = GetPublicData();
-    OstSettingProperty* entry = pd ? pd->LookupSetting(optionId) : nullptr;
-    if (!entry) return;
-    const std::string key = entry->strName + "-" + std::to_string(entry->nId);
-    std::string line = std::to_string(kSystemLineKind) + ";" + std::to_string(entry->nId) + ";" +
-                       std::to_string(entry->nKind) + ";";
-    if (entry->nKind == OstSettingProperty::kFlag)
-        line += pd->HasOptions(static_cast<std::uint32_t>(entry->nKey), 0) ? "1" : "0";
-    else
-        line += value;
-    if (ControlHost* host = GetControlHost()) host->WriteSettingValue(key, line, kDisplayOptionFileKind);
-}
-
-void CKtGridCtrl::SetColumnSets(int n)
-{
-    m_nColSets = static_cast<std::int16_t>(n);
-    m_nWantedColSets = m_nColSets;
-    ClearFlags(kGridLineStyleMask);
-    SetFlags(kGridPlainFixed | kGridLineNone, false);
-}
-
-void CKtGridCtrl::ToggleBigFont()
-{
-    if (TestFlags(kGridBigFont))
-        ClearFlags(kGridBigFont);
-    else
-        SetFlags(kGridBigFont, false);
-    GetBigFontOption(static_cast<int>(m_dwGridFlags));
-    if (auto dc = GetGridDC()) {
-        m_nStdRowHeight = BodyTextHeight(dc->dc()) + 4;
-        SetRowHeights(m_nStdRowHeight, 0, m_nRowCount);
-    }
-    SizeAllColumnsToChars();
-    if (m_bPaged && UpdateGridRect()) {
-        LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
-        OnRefreshDisplay(0, 0);
-    }
-    ResetScrollBars();
-}
-
-int CKtGridCtrl::CharsWidth(plat::Dc& dc, int col, qzTableColume* column)
-{
-    if (!column) return kCharsWithoutRecord * zeroUnit(dc, GetGridFont(1));
-    // The unit is the "0" of the font the column's body draws in: the code column has a font of
-    // its own, and a larger one cut the codes.
-    const plat::Font* font = col < m_nFixedColCount ? GetGridFont(1) : GetGridFont(2);
-    if (col < m_nFixedColCount && column->columnId == kCodeColumnId) font = GetCellFont(m_nFixedRowCount, col);
-    return column->GetCharCount() * zeroUnit(dc, font);
-}
-
-void CKtGridCtrl::SizeAllColumnsToChars()
-{
-    plat::Dc dc;
-    for (int col = 0; col < m_nColCount && col < static_cast<int>(m_arColWidth.size()); ++col)
-        m_arColWidth[col] = static_cast<unsigned>(
-            CharsWidth(dc, col, reinterpret_cast<qzTableColume*>(GetItemData(0, col))));
-    if (m_nFixedRowCount > 0 && GetRowHeight(0) != m_nTitleRowHeight)
-        for (int row = 0; row < m_nFixedRowCount; ++row) SetRowHeight(row, m_nTitleRowHeight);
-    const int needed = GetHeaderRowHeightNeeded(0, &dc);
-    if (needed != 0) SetRowHeight(0, needed);
-    FitBodyRowsToFont(dc);
-}
-
-int CKtGridCtrl::BodyTextHeight(plat::Dc& dc)
-{
-    const plat::Font* font = GetGridFont(2);
-    plat::Font old;
-    if (font) old = dc.selectFont(*font);
-    const int height = dc.getTextExtent("A").cy;
-    if (font) dc.selectFont(old);
-    return height;
-}
-
-void CKtGridCtrl::FitBodyRowsToFont(plat::Dc& dc)
-{
-    if (TestFlags(kGridBigFont) || !GetGridFont(2)) return;
-    const int text = BodyTextHeight(dc);
-    const int set = m_nRowHeightBeforeFont > 0 ? m_nRowHeightBeforeFont : m_nStdRowHeight;
-    const int wanted = text > set ? text + 4 : set;
-    if (wanted == m_nStdRowHeight) return;
-    m_nRowHeightBeforeFont = wanted == set ? 0 : set;
-    m_nStdRowHeight = wanted;
-    SetRowHeights(wanted, m_nFixedRowCount, m_nRowCount);
-}
-
-void CKtGridCtrl::SizeColumnToChars(std::uint16_t columnId)
-{
-    int index = -1;
-    qzTableColume* column = FindColumnById(columnId, &index);
-    if (index < 0 || index >= static_cast<int>(m_arColWidth.size())) return;
-    plat::Dc dc;
-    m_arColWidth[index] = static_cast<unsigned>(CharsWidth(dc, index, column));
-}
-
-void CKtGridCtrl::SizeColumnToCharsAt(int col)
-{
-    if (col < 0 || col >= m_nColCount || col >= static_cast<int>(m_arColWidth.size())) return;
-    plat::Dc dc;
-    auto* column = reinterpret_cast<qzTableColume*>(GetItemData(0, col));
-    m_arColWidth[col] = static_cast<unsigned>(CharsWidth(dc, col, column) + (column ? 1 : 0));
-}
-
-plat::Size CKtGridCtrl::GetHeadingExtent(const std::string& text, bool semibold)
-{
-    auto client = GetGridDC();
-    if (!client) return {0, 0};
-    plat::Dc& dc = client->dc();
-    plat::Font old;
-    plat::Font bold;
-    if (semibold) {
-        plat::LogFont lf = plat::Font::defaultGui().logFont();
-        lf.weight = kSemiboldWeight;
-        bold = plat::Font(lf);
-        old = dc.selectFont(bold);
-    }
-    plat::Size size = dc.getTextExtent(text);
-    size.cx += 2 * kHeadingMargin;
-    size.cy += 2 * kHeadingMargin;
-    if (semibold) dc.selectFont(old);
-    return size;
-}
 
 bool CKtGridCtrl::OnClickNameCell(std::uint32_t key, int x, int y)
 {
@@ -178,7 +29,7 @@ bool CKtGridCtrl::OnClickNameCell(std::uint32_t key, int x, int y)
     if (!GetCell(cell.row, cell.col)) return true;
     auto* column = reinterpret_cast<qzTableColume*>(GetItemData(0, cell.col));
     if (!column) return true;
-    int& option = nameClickOption();
+    int& option = gridshared::NameClickOption();
     if (option == -1) option = IniGetIntDef(kNameClickSection, kNameClickKey, 0, GetControlHost()->FilterMenuCfgPath());
     if (column->columnId != kNameColumnIdForClick || option == 0) return true;
     frame->send(plat::WM_COMMAND, kCmdStockInfo, 0);

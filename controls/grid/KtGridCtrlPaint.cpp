@@ -62,7 +62,7 @@ void CKtGridCtrl::OnDraw(plat::Dc& target)
     for (const plat::Rect& part : PaintParts(target, client, area)) DrawArea(target, part);
 }
 
-std::vector<plat::Rect> CKtGridCtrl::PaintParts(const plat::Dc& target, const plat::Rect& client,
+std::vector<plat::Rect> gridpaint::PaintParts(const plat::Dc& target, const plat::Rect& client,
                                                 const plat::Rect& area)
 {
     constexpr std::size_t kMostParts = 32;  // past this the box costs less than the parts

@@ -1,5 +1,4 @@
-// Scrolling the grid's body: positions on the window's bars or the quote-table window's bars,
-// the scroll ranges, the scroll messages, the wheel, auto-scrolling and scrolling a cell into view.
+// The grid's scroll ranges, and the scroll messages, the wheel and the capture's end handed on.
 #include "controls/grid/KtGridCtrl.h"
 
 #include "controls/MyScrollBar.h"
@@ -10,105 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-enum class Direction { None, Up, Down };
-
-
-plat::ScrollInfo PositionOnly(int position)
-{
-    plat::ScrollInfo si;
-    si.mask = plat::SIF_POS;
-    si.nPos = position;
-    return si;
-}
-
-} // namespace
-
-// ---- the bars ------------------------------------------------------------------------------
-
-CMyScrollBar* CKtGridCtrl::GetExternalVScrollBar()
-{
-    ControlHost* host = GetControlHost();
-    return host ? host->TableScrollBar(parent(), plat::SB_VERT, this) : nullptr;
-}
-
-CMyScrollBar* CKtGridCtrl::GetExternalHScrollBar()
-{
-    ControlHost* host = GetControlHost();
-    return host ? host->TableScrollBar(parent(), plat::SB_HORZ, this) : nullptr;
-}
-
-int CKtGridCtrl::GetBarPosition(int bar, bool track)
-{
-    if (bar == plat::SB_VERT && m_bPaged && !track) return 0;
-    CMyScrollBar* external = bar == plat::SB_VERT ? GetExternalVScrollBar() : GetExternalHScrollBar();
-    plat::ScrollInfo si;
-    const std::uint32_t mask = track ? plat::SIF_TRACKPOS : plat::SIF_POS;
-    bool read = false;
-    if (external) {
-        read = external->GetScrollInfo(&si, mask);
-    } else {
-        si.mask = mask;
-        read = getScrollInfo(bar, &si);
-    }
-    if (!read) return 0;
-    return track ? si.nTrackPos : si.nPos;
-}
-
-void CKtGridCtrl::SetScrollInfoEx(int bar, int position, bool redraw)
-{
-    const plat::ScrollInfo si = PositionOnly(position);
-    if (bar == plat::SB_VERT) {
-        if (CMyScrollBar* external = GetExternalVScrollBar()) {
-            if (!m_bPaged) setScrollInfo(plat::SB_VERT, si, redraw);
-            external->SetScrollInfo(si, redraw);
-            return;
-        }
-    } else if (CMyScrollBar* external = GetExternalHScrollBar()) {
-        setScrollInfo(plat::SB_HORZ, si, redraw);
-        external->SetScrollInfo(si, redraw);
-        return;
-    }
-    setScrollInfo(bar, si, redraw);
-}
-
-bool CKtGridCtrl::GetScrollableArea(plat::Rect* grid, plat::Rect* body)
-{
-    GetGridRect(grid);
-    *body = *grid;
-    body->left += GetFixedColumnWidth();
-    body->top += GetTotalFixedRowHeight();
-    return !body->isEmpty();
-}
-
-plat::ScrollInfo CKtGridCtrl::SetHorzBarRange(int max, int page)
-{
-    // The position stays what the window's bar holds.
-    plat::ScrollInfo si;
-    si.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
-    getScrollInfo(plat::SB_HORZ, &si);
-    si.mask |= plat::SIF_DISABLENOSCROLL;
-    si.nMin = 0;
-    si.nMax = max;
-    si.nPage = static_cast<unsigned>(std::max(0, page));
-    if (CMyScrollBar* external = GetExternalHScrollBar())
-        external->SetScrollInfo(si, true);
-    else if (HasHorzScrollBar())
-        setScrollInfo(plat::SB_HORZ, si, true);
-    return si;
-}
-
-void CKtGridCtrl::KeepHorzPositionInRange()
-{
-    // Columns that fit again (a wider window) start at the left: no bar is left to scroll back.
-    plat::Rect grid;
-    GetGridRect(&grid);
-    if (GetVirtualWidth() > grid.width() || GetBarPosition(plat::SB_HORZ) == 0) return;
-    SetScrollInfoEx(plat::SB_HORZ, 0);
-    InvalidateGrid();
-}
-
 void CKtGridCtrl::ResetScrollBars()
 {
     if (m_bPaged) {
@@ -117,17 +17,17 @@ void CKtGridCtrl::ResetScrollBars()
     }
     if (!CanDraw() || m_nColCount < 1) return;
     plat::Rect grid, body;
-    if (!GetScrollableArea(&grid, &body)) return;
+    if (!scrollBars.ScrollableArea(&grid, &body)) return;
     const int wholeHeight = GetVirtualHeight() - GetTotalFixedRowHeight();
-    m_nVScrollRange = body.height() < wholeHeight ? wholeHeight - 1 : 0;
-    m_nHScrollRange = GetVirtualWidth() - grid.width();
+    scrollBars.vertRange = body.height() < wholeHeight ? wholeHeight - 1 : 0;
+    scrollBars.horzRange = GetVirtualWidth() - grid.width();
 
-    plat::ScrollInfo si = SetHorzBarRange(GetVirtualWidth(), grid.width());
-    KeepHorzPositionInRange();
-    si.nMax = m_nVScrollRange;
+    plat::ScrollInfo si = scrollBars.SetHorzRange(GetVirtualWidth(), grid.width());
+    scrollBars.KeepHorzInRange();
+    si.nMax = scrollBars.vertRange;
     si.nPage = static_cast<unsigned>(body.height());
-    si.nPos = GetBarPosition(plat::SB_VERT);
-    if (CMyScrollBar* external = GetExternalVScrollBar())
+    si.nPos = scrollBars.Position(plat::SB_VERT);
+    if (CMyScrollBar* external = scrollBars.VertBar())
         external->SetScrollInfo(si, true);
     else
         setScrollInfo(plat::SB_VERT, si, HasVertScrollBar());
@@ -145,304 +45,17 @@ plat::LParam CKtGridCtrl::onMessage(plat::MsgId msg, plat::WParam w, plat::LPara
         const int code = static_cast<int>(plat::loWord(w));
         const int pos = static_cast<int>(plat::hiWord(w));
         if (msg == plat::WM_VSCROLL)
-            OnVScroll(code, pos, bar);
+            bodyScroll.Vert(code, pos, bar);
         else
-            OnHScroll(code, pos, bar);
+            bodyScroll.Horz(code, pos, bar);
         return 0;
     }
     return plat::Window::onMessage(msg, w, l);
 }
 
-void CKtGridCtrl::ScrollBody(int dx, int dy)
-{
-    plat::Rect grid;
-    GetGridRect(&grid);
-    plat::Rect body = grid;
-    if (dy != 0) body.top += GetTotalFixedRowHeight();
-    if (dx != 0) body.left += GetFixedColumnWidth();
-    if (!m_bPaintInHost && exists()) scrollWindow(dx, dy, &body, &body);
-}
-
-void CKtGridCtrl::OnHScroll(int code, int position, CMyScrollBar* bar)
-{
-    if (exists() && plat::Window::focus() != id()) setFocus();
-    const int p = GetBarPosition(plat::SB_HORZ);
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    if (bar) m_cellFocus.col = topLeft.col;
-    plat::Rect grid;
-    GetGridRect(&grid);
-    switch (code) {
-    case plat::SB_LINELEFT:
-        if (p > 0 && topLeft.col > m_nFixedColCount) {
-            const int w = GetColumnWidth(topLeft.col - 1);
-            SetScrollInfoEx(plat::SB_HORZ, std::max(0, p - w));
-            ScrollBody(w, 0);
-            InvalidateGrid();
-        }
-        break;
-    case plat::SB_LINERIGHT:
-        if (p < m_nHScrollRange) {
-            const int w = GetColumnWidth(topLeft.col);
-            SetScrollInfoEx(plat::SB_HORZ, p + w);
-            if (GetBarPosition(plat::SB_HORZ) == p) break;
-            ScrollBody(-w, 0);
-            InvalidateGrid();
-        }
-        break;
-    case plat::SB_PAGELEFT:
-        if (p > 0) {
-            SetScrollInfoEx(plat::SB_HORZ, std::max(0, p - grid.width()));
-            InvalidateGrid();
-        }
-        break;
-    case plat::SB_PAGERIGHT:
-        if (p < m_nHScrollRange) {
-            SetScrollInfoEx(plat::SB_HORZ, std::min(m_nHScrollRange, p + grid.width()));
-            InvalidateGrid();
-        }
-        break;
-    case plat::SB_THUMBPOSITION:
-    case plat::SB_THUMBTRACK:
-        SetScrollInfoEx(plat::SB_HORZ, GetBarPosition(plat::SB_HORZ, true));
-        InvalidateGrid();
-        break;
-    case plat::SB_LEFT:
-        if (p > 0) {
-            SetScrollInfoEx(plat::SB_HORZ, 0);
-            InvalidateGrid();
-        }
-        break;
-    case plat::SB_RIGHT:
-        if (p < m_nHScrollRange) {
-            SetScrollInfoEx(plat::SB_HORZ, m_nHScrollRange);
-            InvalidateGrid();
-        }
-        break;
-    default: break;
-    }
-}
-
-void CKtGridCtrl::OnVScroll(int code, int position, CMyScrollBar* bar)
-{
-    if (m_bPaged) {
-        OnPagedVScroll(code);
-        return;
-    }
-    const int p = GetBarPosition(plat::SB_VERT);
-    const int r0 = GetTopleftNonFixedCell().row;
-    plat::Rect grid;
-    GetGridRect(&grid);
-    const CCellID focus = m_cellFocus;
-    Direction direction = Direction::None;
-    bool pageCode = code == plat::SB_PAGEUP || code == plat::SB_PAGEDOWN || code == plat::SB_TOP ||
-                    code == plat::SB_BOTTOM;
-    switch (code) {
-    case plat::SB_LINEUP:
-        if (p >= 1 && r0 > m_nFixedRowCount) {
-            const int h = GetRowHeight(r0 - 1);
-            SetScrollInfoEx(plat::SB_VERT, std::max(0, p - h));
-            ScrollBody(0, h);
-            InvalidateGrid();
-            direction = Direction::Up;
-        }
-        break;
-    case plat::SB_LINEDOWN:
-        if (p < m_nVScrollRange) {
-            const int h = GetRowHeight(r0);
-            SetScrollInfoEx(plat::SB_VERT, p + h);
-            if (GetBarPosition(plat::SB_VERT) == p) return;
-            ScrollBody(0, -h);
-            InvalidateGrid();
-            direction = Direction::Down;
-        }
-        break;
-    case plat::SB_PAGEUP:
-        if (p >= 1) {
-            DrawRowRange(nullptr, focus.row, focus.row, false, 0);
-            SetScrollInfoEx(plat::SB_VERT, std::max(0, p - grid.height()));
-            InvalidateGrid();
-            direction = Direction::Up;
-        }
-        break;
-    case plat::SB_PAGEDOWN:
-        if (p < m_nVScrollRange) {
-            DrawRowRange(nullptr, focus.row, focus.row, false, 0);
-            SetScrollInfoEx(plat::SB_VERT, std::min(m_nVScrollRange, p + grid.height()));
-            InvalidateGrid();
-            direction = Direction::Down;
-        }
-        break;
-    case plat::SB_THUMBPOSITION:
-        SetScrollInfoEx(plat::SB_VERT, GetBarPosition(plat::SB_VERT, true));
-        InvalidateGrid();
-        break;
-    case plat::SB_TOP:
-        if (p > 0) {
-            SetScrollInfoEx(plat::SB_VERT, 0);
-            InvalidateGrid();
-        }
-        break;
-    case plat::SB_BOTTOM:
-        if (p < m_nVScrollRange) {
-            SetScrollInfoEx(plat::SB_VERT, m_nVScrollRange);
-            InvalidateGrid();
-        }
-        break;
-    default: break;  // SB_THUMBTRACK: the body follows the thumb when it is released
-    }
-
-    if (bar) {
-        // The focus row follows what the quote-table window's bar scrolled.
-        const int d = GetTopleftNonFixedCell().row - r0;
-        if (direction == Direction::None && d != 0) {
-            direction = d < 1 ? Direction::Up : Direction::Down;
-            pageCode = true;
-        }
-        int row = focus.row;
-        if (direction == Direction::Up) {
-            row = focus.row + d;
-            if (d == 0 || row > m_nRowCount - 1) row = m_nRowCount - 1;
-        } else if (direction == Direction::Down) {
-            row = focus.row + d;
-            if (d == 0 || row < m_nFixedRowCount) row = m_nFixedRowCount;
-        }
-        if (direction != Direction::None && row != focus.row) {
-            if (code == plat::SB_LINEUP || code == plat::SB_LINEDOWN || code == plat::SB_PAGEUP)
-                DrawRowRange(nullptr, focus.row, focus.row, false, 0);
-            DrawRowRange(nullptr, row, row, true, 0);
-            m_cellFocus = CCellID(row, focus.col);
-        }
-    }
-    if (pageCode) OnRefreshDisplay(0, 0);
-}
-
-void CKtGridCtrl::OnPagedVScroll(int code)
-{
-    switch (code) {
-    case plat::SB_LINEUP:
-    case plat::SB_LINEDOWN:
-    case plat::SB_PAGEUP:
-    case plat::SB_PAGEDOWN: {
-        static constexpr std::uint32_t keys[] = {plat::VK_UP, plat::VK_DOWN, plat::VK_PRIOR, plat::VK_NEXT};
-        send(plat::WM_KEYDOWN, keys[code], 0);
-        OnRefreshDisplay(0, 0);
-        return;
-    }
-    case plat::SB_TOP:
-        if (m_nCurPage > 0) {
-            SetScrollInfoEx(plat::SB_VERT, 0);
-            RelayoutAndShowPage(false);
-            OnRefreshDisplay(0, 0);
-        }
-        return;
-    case plat::SB_BOTTOM:
-        if (m_nCurPage < m_nVScrollRange) {
-            SetScrollInfoEx(plat::SB_VERT, m_nVScrollRange);
-            RelayoutAndShowPage(false);
-            OnRefreshDisplay(0, 0);
-        }
-        return;
-    case plat::SB_THUMBTRACK:
-    case plat::SB_THUMBPOSITION: {
-        PAGEINFO* page = GetCurrentPage();
-        if (!page || m_nStdRowHeight <= 0) return;
-        const int t = GetBarPosition(plat::SB_VERT, true);
-        if (m_bZoomOn && m_fZoom > 0.0f) {
-            page->first = static_cast<int>(m_fZoom * static_cast<float>(t) / static_cast<float>(m_nStdRowHeight)) + 1;
-        } else {
-            const int step = (t - (page->first - 1) * m_nStdRowHeight) / m_nStdRowHeight;
-            if (step == 0) return;
-            page->first += step;
-        }
-        page->last = std::min(page->first + m_nColSets * m_nPageRows - 1, m_nDataRowCount - 1);
-        SetDataRange(page);
-        return;
-    }
-    default: return;
-    }
-}
-
-// ---- the wheel, auto-scrolling and scrolling into view --------------------------------------
-
-bool CKtGridCtrl::OnMouseWheel(std::uint32_t flags, int delta, plat::Point point)
-{
-    if (m_nWheelRows == -1) {
-        const int notches = std::abs(delta / plat::WHEEL_DELTA);
-        for (int i = 0; i < notches; ++i)
-            post(plat::WM_VSCROLL, static_cast<plat::WParam>(delta > 0 ? plat::SB_PAGEUP : plat::SB_PAGEDOWN), 0);
-        return true;
-    }
-    const int count = std::abs(delta * m_nWheelRows / plat::WHEEL_DELTA);
-    for (int i = 0; i < count; ++i) post(plat::WM_KEYDOWN, delta > 0 ? plat::VK_UP : plat::VK_DOWN, 0);
-    return true;
-}
-
 bool CKtGridCtrl::onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt)
 {
-    return OnMouseWheel(flags, delta, screenPt);
+    return bodyScroll.Wheel(delta);
 }
 
-void CKtGridCtrl::StartAutoScroll()
-{
-    m_nAutoScrollTimer = kAutoScrollTimer;
-    setTimer(kAutoScrollTimer, static_cast<std::uint32_t>(m_nAutoScrollPeriod));
-}
-
-void CKtGridCtrl::StopAutoScroll()
-{
-    if (m_nAutoScrollTimer == 0) return;
-    killTimer(m_nAutoScrollTimer);
-    m_nAutoScrollTimer = 0;
-}
-
-void CKtGridCtrl::onCaptureChanged(plat::WindowId newCapture) { StopAutoScroll(); }
-
-void CKtGridCtrl::OnAutoScroll()
-{
-    plat::Point pt = screenToClient(plat::getCursorPos());
-    plat::Rect grid;
-    GetGridRect(&grid);
-    const int H = GetTotalFixedRowHeight();
-    const int W = GetFixedColumnWidth();
-    const plat::WindowId self = id();
-    if (m_nMouseState != kMouseColumnDrag) {
-        bool moved = false;
-        if (pt.y > grid.bottom) {
-            send(plat::WM_KEYDOWN, plat::VK_DOWN, 0);
-            pt.y = grid.bottom;
-            moved = true;
-        } else if (pt.y < H) {
-            send(plat::WM_KEYDOWN, plat::VK_UP, 0);
-            pt.y = H + 1;
-            moved = true;
-        }
-        if (!plat::isWindow(self)) return;
-        if (moved) {
-            pt.x = std::clamp(pt.x, grid.left, std::max(grid.left, grid.right - 1));
-            const CCellID cell = GetCellFromPt(pt.x, pt.y);
-            if (IsValid(cell)) {
-                if (cell.row != m_cellFocus.row) DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, false, 0);
-                DrawRowRange(nullptr, cell.row, cell.row, true, 0);
-            }
-        }
-    }
-    if (HasColumnSets()) return;
-    if (pt.x > grid.right)
-        send(plat::WM_KEYDOWN, plat::VK_RIGHT, 0);
-    else if (pt.x < W)
-        send(plat::WM_KEYDOWN, plat::VK_LEFT, 0);
-}
-
-void CKtGridCtrl::ScrollCellIntoView(int row, int col, int leftSteps, int rightSteps)
-{
-    const GridCellRange visible = GetVisibleNonFixedCellRange();
-    if (rightSteps == -1) rightSteps = col - visible.maxCol;
-    if (leftSteps == -1) leftSteps = visible.minCol - col;
-    const int pagesAhead = m_nPageRows >= 1 ? (row - 1) / m_nPageRows + 1 : 1;
-    const int downSteps = row - visible.maxRow * pagesAhead;
-    const int upSteps = visible.minRow - row;
-    for (int i = 0; i < rightSteps; ++i) send(plat::WM_HSCROLL, plat::SB_LINERIGHT, 0);
-    for (int i = 0; i < leftSteps; ++i) send(plat::WM_HSCROLL, plat::SB_LINELEFT, 0);
-    for (int i = 0; i < downSteps; ++i) OnVScroll(plat::SB_LINEDOWN, 0, nullptr);
-    for (int i = 0; i < upSteps; ++i) OnVScroll(plat::SB_LINEUP, 0, nullptr);
-}
+void CKtGridCtrl::onCaptureChanged(plat::WindowId newCapture) { autoScroll.Stop(); }

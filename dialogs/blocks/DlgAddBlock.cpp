@@ -129,7 +129,7 @@ void CDlgAddBlock::OnOK()
             if (m_nMode == kBlockModeAdd && answer != 1) UpdateBlockFile(m_strChosen, kBlockAdd, {}, {}, 0);
         }
     }
-    CKtGridCtrl::RebuildFavouriteCodeMap();
+    gridshared::RebuildFavouriteCodeMap();
     if (!plat::equalsNoCase(m_strChosen, kFloatingBlock)) {
         PageAccess* page = WorkspacePage<PageAccess>();
         if (page) {

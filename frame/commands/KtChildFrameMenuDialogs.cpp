@@ -184,7 +184,7 @@ bool FrameCommands::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         if (page) {
             if (StockUserInfo* stock = page->GetCurrentStock()) {
                 ToggleFavouriteStock(stock);
-                CKtGridCtrl::RebuildFavouriteCodeMap();
+                gridshared::RebuildFavouriteCodeMap();
             }
         }
         return true;

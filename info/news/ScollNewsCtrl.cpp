@@ -589,7 +589,7 @@ void CScollNewsCtrl::general_attribs::Draw(plat::Dc& dc, std::uint16_t mode) con
         }
         const auto it = cells.find(columns[i]);
         const std::string text = it == cells.end() ? std::string() : it->second;
-        CKtGridCtrl::DrawColumnValueText(dc, text, std::uint16_t(columns[i]), c, plat::DT_RIGHT);
+        gridpaint::DrawColumnValueText(dc, text, std::uint16_t(columns[i]), c, plat::DT_RIGHT);
     }
 }
 

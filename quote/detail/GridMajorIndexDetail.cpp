@@ -38,7 +38,7 @@ CGridMajorIndexDetail::~CGridMajorIndexDetail() { ClearRows(); }
 int CGridMajorIndexDetail::OnCreate()
 {
     if (CGridTableDetailBase::OnCreate() < 0) return -1;
-    SetColumnSets(1);
+    displayOptions.SetColumnSets(1);
     SetFlags(kIndexRowsFlag, false);
     return 0;
 }

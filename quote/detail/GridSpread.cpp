@@ -67,7 +67,7 @@ void CGridSpread::ClearLevels()
 int CGridSpread::OnCreate()
 {
     if (CGridTableDetailBase::OnCreate() < 0) return -1;
-    SetColumnSets(1);
+    displayOptions.SetColumnSets(1);
     SetFlags(kGridRedrawOnFit | kGridOwnRows, false);
     return 0;
 }
@@ -265,8 +265,8 @@ void CGridSpread::OnPushRecord(const std::uint8_t* record, int bodySize, int cou
         inserted = true;
     }
     m_nLastCumVolume = m_nTotalVolume = static_cast<int>(cumulative);
-    if (inserted && AddRowsToLastPage(1)) return;
-    SetDataRange(GetCurrentPage());
+    if (inserted && pageTable.AddRows(1)) return;
+    SetDataRange(pageTable.Current());
 }
 
 double CGridSpread::GetLevelValue(const PriceLevel& level, unsigned columnId) const
@@ -350,9 +350,9 @@ void CGridSpread::FitShareColumn()
 void CGridSpread::onSize(std::uint32_t type, int cx, int cy)
 {
     CKtGridTable::onSize(type, cx, cy);
-    plat::Window* frame = FindAncestorPage();
+    plat::Window* frame = ancestors.Page();
     if (IsLinkedToFrame() && frame && frame == static_cast<plat::Window*>(WorkspaceFrame()) && UpdateGridRect()) {
-        LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
+        LayoutPages(m_nDataRowCount, pageTable.TopDataRow(), 0);
         OnRefreshDisplay(0, 0);
     }
     FitShareColumn();

@@ -108,9 +108,9 @@ void CGridTableDetailBase::SetDataRange(PAGEINFO* page)
     }
     // A date or an amount wider than its column widens it; sets side by side that no longer fit
     // the window whole are laid out again, fewer of them.
-    if (columnWidths.WidenToTexts() && FitColumnSets(CountPages(m_nDataRowCount, nullptr))) {
-        LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
-        if (PAGEINFO* current = GetCurrentPage()) SetDataRange(current);
+    if (columnWidths.WidenToTexts() && pageTable.FitColumnSets(pageTable.Count(m_nDataRowCount, nullptr))) {
+        LayoutPages(m_nDataRowCount, pageTable.TopDataRow(), 0);
+        if (PAGEINFO* current = pageTable.Current()) SetDataRange(current);
         return;
     }
     InvalidateGrid();
@@ -143,7 +143,7 @@ void CGridTableDetailBase::OnFixedRowClick(const CCellID& cell, int direction)
     plat::setCursor(before);
 }
 
-void CGridTableDetailBase::RefreshRows(int) { SetDataRange(GetCurrentPage()); }
+void CGridTableDetailBase::RefreshRows(int) { SetDataRange(pageTable.Current()); }
 
 bool CGridTableDetailBase::ClearSortColumn()
 {
@@ -164,7 +164,7 @@ int CGridTableDetailBase::OnCreate()
     if (CKtGridTable::OnCreate() < 0) return -1;
     const int n = m_nColumnSetCount;
     GridHost* host = GetGridHost();
-    const GridFrameTraits frame = host ? host->FrameTraits(FindAncestorPage()) : GridFrameTraits{};
+    const GridFrameTraits frame = host ? host->FrameTraits(ancestors.Page()) : GridFrameTraits{};
     int sets = n;
     if (n <= 1 || !frame.childFrame) {
         sets = 1;
@@ -172,13 +172,13 @@ int CGridTableDetailBase::OnCreate()
         const CPublicData* data = GetPublicData();
         if (!frame.wideDetail && !(data && data->TestStyleFlag(kStyleWideDetail))) sets = 1;
     }
-    SetColumnSets(sets);
+    displayOptions.SetColumnSets(sets);
     return 0;
 }
 
 bool CGridTableDetailBase::AppendDetailRow(int listSize)
 {
-    if (AddRowsToLastPage(1)) return true;
+    if (pageTable.AddRows(1)) return true;
     const int row = AddRowAt("", -1);
     FillContext context;
     if (row >= 0 && GetFillContext(context)) FillDetailRow(row, listSize, context);

@@ -212,12 +212,12 @@ void CGridTechDetail::MergeBars(std::vector<StockDay> bars)
     RebuildTable();
     if (m_nRememberedRow > 0) {
         for (int p = 0; p < m_nPageCount; ++p) {
-            const PAGEINFO* page = GetPage(p);
+            const PAGEINFO* page = pageTable.At(p);
             if (!page || m_nRememberedRow < page->first || m_nRememberedRow > page->last) continue;
             if (p != m_nCurPage) {
                 m_nCurPage = p;
-                SetDataRange(GetCurrentPage());
-                SetScrollInfoEx(plat::SB_VERT, p, true);
+                SetDataRange(pageTable.Current());
+                scrollBars.SetPosition(plat::SB_VERT, p, true);
             }
             break;
         }
@@ -226,7 +226,7 @@ void CGridTechDetail::MergeBars(std::vector<StockDay> bars)
 
 std::uint32_t CGridTechDetail::OnScrollKey(std::uint32_t key)
 {
-    const PAGEINFO* current = GetCurrentPage();
+    const PAGEINFO* current = pageTable.Current();
     m_nRememberedRow = current ? current->first : -1;
     const int last = std::max(0, m_nPageCount - 1);
     switch (key) {
@@ -242,8 +242,8 @@ std::uint32_t CGridTechDetail::OnScrollKey(std::uint32_t key)
         break;
     default: break;
     }
-    SetDataRange(GetCurrentPage());
-    SetScrollInfoEx(plat::SB_VERT, m_nCurPage, true);
+    SetDataRange(pageTable.Current());
+    scrollBars.SetPosition(plat::SB_VERT, m_nCurPage, true);
     OnRefreshDisplay(0, 0);
     return 0;
 }

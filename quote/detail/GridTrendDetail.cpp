@@ -68,7 +68,7 @@ void CGridTrendDetail::LoadColumns(const std::string& layoutName)
         if (category == kCategoryFutures) AddColumn(tickcol::kNature);
     }
     // Forex shows three narrow column sets side by side.
-    if (m_pCurrentStock && category == kCategoryForex) SetColumnSets(3);
+    if (m_pCurrentStock && category == kCategoryForex) displayOptions.SetColumnSets(3);
     CKtGridTable::LoadColumns(layoutName);
 }
 
@@ -225,12 +225,12 @@ void CGridTrendDetail::TakePushedQuote(const std::uint8_t* record, int bodySize)
 void CGridTrendDetail::GrowScrollRangeIfNeeded()
 {
     GridScrollState scroll;
-    const PAGEINFO* page = GetCurrentPage();
-    if (!page || !GetVertScrollInfo(&scroll)) return;
+    const PAGEINFO* page = pageTable.Current();
+    if (!page || !scrollBars.VertInfo(&scroll)) return;
     const int unit = std::max(1, m_nStdRowHeight);
     bool rebuild = false;
-    if (m_bZoomOn && m_fZoom > 0)
-        rebuild = scroll.nMax - scroll.nPage <= page->last * unit / m_fZoom;
+    if (scrollBars.thumbZoomOn && scrollBars.thumbZoom > 0)
+        rebuild = scroll.nMax - scroll.nPage <= page->last * unit / scrollBars.thumbZoom;
     else
         rebuild = page->last * unit >= scroll.nMax;
     if (rebuild) RebuildTable();

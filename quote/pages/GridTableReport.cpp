@@ -380,7 +380,7 @@ void CGridTableReport::LoadRankLayout(int rankId)
 {
     // The layout's own columns, the ranked one (if any) sized beside the fixed columns.
     LoadColumns(layoutName);
-    if (rankId != -1) SizeColumnToChars(static_cast<std::uint16_t>(rankId));
+    if (rankId != -1) columnChars.Size(static_cast<std::uint16_t>(rankId));
 }
 
 std::string CGridTableReport::GetGridName()
@@ -401,7 +401,7 @@ void CGridTableReport::OnRefreshDisplay(int, int)
     // Nothing is asked for while a page file loads.
     if (LocateHostPage() && GetRequestSwitch() == 0) return;
     GridHost* host = GetGridHost();
-    if ((host && host->IsFrameViewType(FindAncestorPage(), kSplitAnalysisViewType)) || !IsSortColumnStale())
+    if ((host && host->IsFrameViewType(ancestors.Page(), kSplitAnalysisViewType)) || !IsSortColumnStale())
         CKtGridTable::RequestRowData();
     else
         SendRequest(m_nSortCol, -1, 1);

@@ -61,12 +61,12 @@ void CGridTableSpecialFenShiReport::OnLButtonDown(std::uint32_t flags, int x, in
     if (!exists() || GetFocusCell().row <= 0) return;
     GridHost* host = GetGridHost();
     StockUserInfo* stock = GetFocusRowData();
-    if (host && stock) host->ShowInCompositeCentre(FindAncestorView(), stock, rowStocks);
+    if (host && stock) host->ShowInCompositeCentre(ancestors.View(), stock, rowStocks);
 }
 
 bool CGridTableSpecialFenShiReport::HideCompositeColumns()
 {
-    plat::View* view = FindAncestorView();
+    plat::View* view = ancestors.View();
     plat::Window* up = view ? view->parent() : nullptr;
     GridHost* host = GetGridHost();
     plat::Window* center = host && up ? host->HideCompositeColumns(up->parent()) : nullptr;

@@ -65,7 +65,7 @@ CGridBlockReport::CGridBlockReport()
 {
     m_store.report = this;
     SetHelpID("[热门板块分析报表]");
-    m_nWatchdogId = AddTimerHandle();
+    m_nWatchdogId = timerIds.Add();
 }
 
 CGridBlockReport::~CGridBlockReport()
@@ -247,7 +247,7 @@ void CGridBlockReport::SortByColumn(int columnId)
 
 void CGridBlockReport::OnRButtonDown(std::uint32_t flags, int x, int y)
 {
-    if (FindAncestorPage()) ForwardToParentPage(GetOwnerView());
+    if (ancestors.Page()) ForwardToParentPage(GetOwnerView());
     const CCellID cell = GetCellFromPt(x, y, true);
     if (IsValid(cell) && cell.row < GetFixedRowCount()) {
         menuColumn = cell.col;

@@ -229,7 +229,7 @@ void CGridIntensityReport::OnFixedRowClick(const CCellID& cell, int direction)
         m_bSortUp = direction != 0;
     }
     if (qzTableColume* column = GetColumn(m_nSortCol)) m_dwSortColFlags = std::uint32_t(column->GetStyle());
-    FitSortColumnToMark();
+    columnChars.FitSortColumn();
     SortTextItems(m_nSortCol, m_bSortUp, GetFixedRowCount(), -1);
     ResetDataRangeToFirstRow();
     RenumberRows();

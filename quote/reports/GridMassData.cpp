@@ -70,7 +70,7 @@ std::uint16_t MassRequestMarket(std::uint16_t market)
     return market;
 }
 
-CGridMassData::CGridMassData() : m_nTimerHandle(AddTimerHandle())
+CGridMassData::CGridMassData() : m_nTimerHandle(timerIds.Add())
 {
     SetHelpID(kMassHelpId);
     SetFlags(kMassGridFlag, false);
@@ -135,7 +135,7 @@ void CGridMassData::OnTimer(std::uint32_t id)
     killTimer(id);
     m_nTimerId = 0;
     if (!isVisible()) return;
-    plat::Window* frame = FindAncestorPage();
+    plat::Window* frame = ancestors.Page();
     plat::MdiFrame* main = HostMainFrame();
     if (!frame || (main && static_cast<plat::Window*>(main->activeChild()) == frame)) RequestRowData(-1, -1, 1, 0);
 }
@@ -391,7 +391,7 @@ void CGridMassData::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     }
     GridHost* host = GetGridHost();
     if (!host) return;
-    if (LocateHostPage() && host->SelectPageCode(GetGridOwnerView(), kSelectCodeByList, stock, 1) > 0) return;
+    if (LocateHostPage() && host->SelectPageCode(ancestors.Owner(), kSelectCodeByList, stock, 1) > 0) return;
     plat::Window* page = WorkspaceActivePage();
     if (!page) return;
     // Blocks (market class 0x1400) open by their instrument record as well.

@@ -265,7 +265,7 @@ void CGridPhaseReport::SortByLastColumn(int unused)
     // Highest first, the header's mark on that column, as the base's rule sorts.
     m_bSortUp = false;
     m_nSortCol = std::int16_t(GetColumnIndexById(std::uint16_t(sortId)));
-    FitSortColumnToMark();
+    columnChars.FitSortColumn();
     SortByColumn(sortId);
 }
 

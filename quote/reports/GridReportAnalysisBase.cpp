@@ -650,7 +650,7 @@ void CGridReportAnalysisBase::SetResultColumns(const ReportColumnRecord* record)
                                         : *column->mask | (GetColumnAttributeBits(id) & kStyleStripSign);
         // The column takes the width its title needs, not the one it was inserted with.
         if (column) column->SaveWidth(width);
-        SizeColumnToChars(id);
+        columnChars.Size(id);
     }
     if (record) InitColumnTitles();
     RebuildColumnIdMap();
@@ -864,7 +864,7 @@ void CGridReportAnalysisBase::OnFixedRowClick(const CCellID& cell, int direction
     const int id = FindColumnKeyOfIndex(cell.col);
     if (id == quotecol::kSequence || id == quotecol::kInfoMark) return;
     SetSortFromHeader(cell.col, direction);
-    FitSortColumnToMark();
+    columnChars.FitSortColumn();
     InvalidateGrid();
     SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
 }
@@ -994,6 +994,6 @@ void CGridReportAnalysisBase::SortByLastColumn(int)
 {
     m_bSortUp = false;
     m_nSortCol = std::int16_t(GetColumnCount() - 1);
-    FitSortColumnToMark();
+    columnChars.FitSortColumn();
     SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
 }

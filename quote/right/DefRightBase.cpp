@@ -98,7 +98,7 @@ void CDefRightBase::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint
             row = std::max(range.minRow - 1, 0);
         const int col = range.minCol;
         m_pGrid->SetFocusCell(row, col);
-        m_pGrid->ScrollCellIntoView(row, col);
+        m_pGrid->bodyScroll.CellIntoView(row, col);
         m_pGrid->send(plat::WM_VSCROLL, key == plat::VK_DOWN ? plat::SB_LINEDOWN : plat::SB_LINEUP, 0);
         m_pGrid->InvalidateGrid();
         return;

@@ -160,7 +160,7 @@ std::unique_ptr<std::uint8_t[]> CGridBuySellOrder::BuildRequest(StockUserInfo** 
     const bool same = m_requested.key == stock->key && m_requested.name == stock->name &&
                       m_requested.preClose == stock->preClose && m_requested.volumeBase == stock->volumeBase;
     if (GetRowCount() > GetFixedRowCount() && same) {
-        ScrollCellIntoView(GetRowCount() - 1, 0);
+        bodyScroll.CellIntoView(GetRowCount() - 1, 0);
         InvalidateGrid();
         return nullptr;
     }
@@ -312,7 +312,7 @@ void CGridBuySellOrder::WriteRow(const Format& format, const Snapshot& shot)
 
 void CGridBuySellOrder::FinishFill(int lastRow)
 {
-    if (lastRow >= 0) ScrollCellIntoView(lastRow, 0);
+    if (lastRow >= 0) bodyScroll.CellIntoView(lastRow, 0);
     InvalidateGrid();
 }
 

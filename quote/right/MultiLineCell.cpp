@@ -79,8 +79,8 @@ bool DrawMultiLineCell(CKtGridCtrl& grid, GridDrawRequest& req, GridItemInfo& it
 
     plat::FontSelect select(dc, req.font ? req.font : grid.GetCellFont(req.row, req.col));
     plat::Rect rect = req.rect;
-    rect.left += CKtGridCtrl::GetCellTextMargin();
-    rect.right -= CKtGridCtrl::GetCellTextMargin();
+    rect.left += gridpaint::GetCellTextMargin();
+    rect.right -= gridpaint::GetCellTextMargin();
     const bool arrows = (flags & kColArrow) && !empty;
     if ((flags & kColArrow) && (format & (plat::DT_CENTER | plat::DT_RIGHT)) == 0) rect.left += kArrowStrip;
     const int lineHeight = dc.getTextExtent("A").cy;

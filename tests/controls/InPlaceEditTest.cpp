@@ -51,7 +51,7 @@ protected:
     }
     CInPlaceEdit* Open(std::uint32_t key, const std::string& text = "123", plat::Rect rc = {120, 40, 180, 60})
     {
-        CInPlaceEdit* e = grid.CreateInPlaceEdit(rc, 0, InstrumentGrid::kEditorId, 2, 2, text, key);
+        CInPlaceEdit* e = grid.cellEdit.Open(rc, 0, InstrumentGrid::kEditorId, 2, 2, text, key);
         EXPECT_NE(e, nullptr);
         if (e) { EXPECT_TRUE(uitest::waitFor([&] { return plat::Window::focus() == e->id(); }, 1000)); }
         return e;
@@ -180,7 +180,7 @@ TEST_F(InPlaceEdit, InsideADialogReturnAndEscReachTheEditor)
     FillGrid(inner, 4);
     for (std::uint32_t key : {plat::VK_RETURN, plat::VK_ESCAPE}) {
         SCOPED_TRACE(key);
-        CInPlaceEdit* e = inner.CreateInPlaceEdit({60, 20, 120, 40}, 0, 8, 1, 1, "x", plat::VK_LBUTTON);
+        CInPlaceEdit* e = inner.cellEdit.Open({60, 20, 120, 40}, 0, 8, 1, 1, "x", plat::VK_LBUTTON);
         ASSERT_NE(e, nullptr);
         ASSERT_TRUE(uitest::waitFor([&] { return plat::Window::focus() == e->id(); }, 1000));
         plat::test::injectKeyStroke(*e, key);

@@ -261,10 +261,10 @@ TEST_F(KtGridTableAnswersTest, WithoutPriceFormatNoRowIsFilled)
 TEST_F(KtGridTableAnswersTest, ARankingFillsThePageAndResizesTheListToItsTotal)
 {
     Show(5);
-    grid.SetPageCount(1);
+    grid.pageTable.SetCount(1);
     grid.m_nPageCount = 1;
     grid.m_nCurPage = 0;
-    *grid.GetPage(0) = PAGEINFO{1, 5};
+    *grid.pageTable.At(0) = PAGEINFO{1, 5};
     grid.m_bPaged = true;
     grid.liveHostPage = true;
     grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
@@ -275,8 +275,8 @@ TEST_F(KtGridTableAnswersTest, ARankingFillsThePageAndResizesTheListToItsTotal)
     a.Record(Code(8), 1200, 112);
     Deliver(a);
     EXPECT_EQ(grid.rowStocks.size(), 51u);
-    ASSERT_NE(grid.GetCurrentPage(), nullptr);
-    const int first = grid.GetCurrentPage()->first;
+    ASSERT_NE(grid.pageTable.Current(), nullptr);
+    const int first = grid.pageTable.Current()->first;
     EXPECT_EQ(grid.rowStocks[first], Share(7));
     EXPECT_EQ(grid.rowStocks[first + 1], Share(8));
     EXPECT_EQ(grid.GetRowCodeItem(1), Share(7));
@@ -288,10 +288,10 @@ TEST_F(KtGridTableAnswersTest, ARankingFillsThePageAndResizesTheListToItsTotal)
 TEST_F(KtGridTableAnswersTest, ARankingWithoutALiveHostPageFillsNothing)
 {
     Show(2);
-    grid.SetPageCount(1);
+    grid.pageTable.SetCount(1);
     grid.m_nPageCount = 1;
     grid.m_nCurPage = 0;
-    *grid.GetPage(0) = PAGEINFO{1, 2};
+    *grid.pageTable.At(0) = PAGEINFO{1, 2};
     Answer a(0x0203, Serial(), grid.GetOwnerWord());
     a.Count16(1);
     a.Total(2);
@@ -312,10 +312,10 @@ protected:
         SetRequestClassBits(record, kSourceMarket);
         grid.SetRequestInfo(&record);
         Show(5);
-        grid.SetPageCount(1);
+        grid.pageTable.SetCount(1);
         grid.m_nPageCount = 1;
         grid.m_nCurPage = 0;
-        *grid.GetPage(0) = PAGEINFO{1, 5};
+        *grid.pageTable.At(0) = PAGEINFO{1, 5};
         grid.m_bPaged = true;
         grid.liveHostPage = true;
         grid.realSend = true;
@@ -410,7 +410,7 @@ TEST_F(RankingWaitTest, AMarketRankedWithoutARowSaysItHasNoInstruments)
     };
     for (const auto& c : cases) {
         grid.marketListsNone = false;
-        *grid.GetPage(0) = c.page;
+        *grid.pageTable.At(0) = c.page;
         EXPECT_EQ(grid.EmptyHintText(), "") << c.what;
         const std::uint8_t serial = AskRanking();
         Answer none(0x0203, serial, grid.GetOwnerWord());
@@ -420,7 +420,7 @@ TEST_F(RankingWaitTest, AMarketRankedWithoutARowSaysItHasNoInstruments)
         EXPECT_EQ(grid.EmptyHintText(), c.hint) << c.what;
     }
     // A ranking with rows shows them and no such words.
-    *grid.GetPage(0) = PAGEINFO{1, 5};
+    *grid.pageTable.At(0) = PAGEINFO{1, 5};
     grid.marketListsNone = false;
     const std::uint8_t serial = AskRanking();
     Deliver(Ranking(serial, 1));
@@ -588,10 +588,10 @@ TEST_F(KtGridTableAnswersTest, TheStandInServersRankingOfABlockFillsThePageInRan
     SetRequestClassBits(record, kSourceBlock);
     grid.SetRequestInfo(&record);
     Show(8);
-    grid.SetPageCount(1);
+    grid.pageTable.SetCount(1);
     grid.m_nPageCount = 1;
     grid.m_nCurPage = 0;
-    *grid.GetPage(0) = PAGEINFO{1, 8};
+    *grid.pageTable.At(0) = PAGEINFO{1, 8};
     grid.liveHostPage = true;
     grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
     grid.m_bSortUp = false;

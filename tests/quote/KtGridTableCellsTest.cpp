@@ -78,7 +78,7 @@ TEST_F(KtGridTableCellsTest, PushedPricesFlashByTheirDirection)
         EXPECT_EQ(*record.flash, Named(c.flash)) << c.text;
         EXPECT_EQ(*record.marker, Named(c.marker)) << c.text;
         // Drawn so until the flashes end.
-        const auto flash = grid.GetPushFlash(1, 1);
+        const auto flash = grid.pushFlashes.At(1, 1);
         ASSERT_TRUE(flash.has_value()) << c.text;
         EXPECT_EQ(flash->back, Named(c.flash)) << c.text;
         EXPECT_EQ(grid.GetDrawnTextColour(1, 1), Named(c.marker)) << c.text;
@@ -96,15 +96,15 @@ TEST_F(KtGridTableCellsTest, PushedPricesFlashByTheirDirection)
     *record.marker = Named("下跌");
     EXPECT_EQ(grid.SetCellText(1, 3, 5, 0, 1, 0, kCellByIndex | kCellRedraw, &record), 1);
     EXPECT_EQ(*record.flash, 7u);
-    ASSERT_TRUE(grid.GetPushFlash(1, 3).has_value());
-    EXPECT_EQ(grid.GetPushFlash(1, 3)->back, 7u);
+    ASSERT_TRUE(grid.pushFlashes.At(1, 3).has_value());
+    EXPECT_EQ(grid.pushFlashes.At(1, 3)->back, 7u);
     EXPECT_EQ(grid.GetDrawnTextColour(1, 3), Named("上涨"));
     EXPECT_EQ(grid.SetCellMarkupText(1, 3, "-6", kCellByIndex | kCellRedraw, &record), 1);
     EXPECT_EQ(grid.GetDrawnTextColour(1, 3), Named("下跌"));
     *record.marker = Named("上涨");
     EXPECT_EQ(grid.GetDrawnTextColour(1, 3), Named("下跌"));
     // The grid's repaint ends them: the price is drawn by its marker again.
-    grid.ClearPushFlashes();
+    grid.pushFlashes.Clear();
     EXPECT_EQ(grid.GetDrawnTextColour(1, 1), Named("上涨"));
 }
 
@@ -120,13 +120,13 @@ TEST_F(KtGridTableCellsTest, PushedCellsWaitForTheNextPaint)
         EXPECT_EQ(grid.GetItemText(row, 3), "+" + std::to_string(100 + row));
     }
     EXPECT_EQ(grid.cellDraws, 0);
-    EXPECT_TRUE(grid.HasPushFlashes());
+    EXPECT_TRUE(grid.pushFlashes.Any());
     gridtest::PaintNow(grid);
     EXPECT_GE(grid.cellDraws, 3);
     // The flashes stay until the grid ends them and repaints plain.
-    EXPECT_TRUE(grid.HasPushFlashes());
-    grid.ClearPushFlashes();
-    EXPECT_FALSE(grid.HasPushFlashes());
+    EXPECT_TRUE(grid.pushFlashes.Any());
+    grid.pushFlashes.Clear();
+    EXPECT_FALSE(grid.pushFlashes.Any());
 }
 
 TEST_F(KtGridTableCellsTest, MarkupOnTheHeaderRetitlesTheColumn)

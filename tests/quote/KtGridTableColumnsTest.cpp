@@ -162,7 +162,7 @@ TEST_F(KtGridTableColumnsTest, FewSpareCharactersWidenOnlyTheFirstColumns)
     grid.layout = {quotecol::kPrice, quotecol::kChange, quotecol::kChangePercent, 10051};
     ShowShares(1);
     grid.Setup();
-    const int cw = CKtGridCtrl::MeasureZeroWidth(grid.GetGridFont(1));
+    const int cw = gridpaint::MeasureZeroWidth(grid.GetGridFont(1));
     ASSERT_GT(cw, 0);
     // Measured 5 each; the first two grow by 3 when summed: 8 + 8 + 5 + 5 = 26; two to spare.
     for (qzTableColume* c : grid.columns) c->measuredWidth = 5;

@@ -458,7 +458,7 @@ TEST_F(KtGridTableLinkingTest, AnOwnerViewSetByTheHostComesBeforeThePage)
     EXPECT_EQ(table.GetOwnerView(), &owner);
     auto other = std::make_unique<RecordingPage>();
     ASSERT_TRUE(other->createView(frame, plat::Rect{0, 300, 200, 400}, 6, nullptr));
-    table.SetOwnerWnd(other.get());
+    table.ancestors.SetOwner(other.get());
     EXPECT_EQ(table.GetOwnerView(), other.get());
     other.reset();  // gone: the page the grid sits in again
     EXPECT_EQ(table.GetOwnerView(), &owner);

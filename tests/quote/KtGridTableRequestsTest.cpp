@@ -37,10 +37,10 @@ protected:
     // One page over every row, as a laid-out grid has.
     void OnePage()
     {
-        grid.SetPageCount(1);
+        grid.pageTable.SetCount(1);
         grid.m_nPageCount = 1;
         grid.m_nCurPage = 0;
-        *grid.GetPage(0) = PAGEINFO{1, grid.GetRowCount() - 1};
+        *grid.pageTable.At(0) = PAGEINFO{1, grid.GetRowCount() - 1};
     }
     std::vector<std::uint8_t> Build(int mode = 0, std::vector<std::vector<std::uint8_t>>* packets = nullptr,
                                     std::vector<std::uint16_t>* lengths = nullptr,

@@ -20,7 +20,7 @@ protected:
     void Select(int row)
     {
         for (int col = 0; col < grid.GetColumnCount(); ++col) {
-            grid.m_mapSelected[{row, col}] = CCellID(row, col);
+            grid.selection.cells[{row, col}] = CCellID(row, col);
             grid.GetCell(row, col)->state |= kCellSelected;
         }
     }
@@ -59,11 +59,11 @@ TEST_F(KtGridTableRowsTest, ANewDataRangeEndsThePushFlashesOfTheRowsBefore)
     grid.SetDataRange(&first);
     PushHighlight record;
     ASSERT_EQ(grid.SetCellText(1, quotecol::kPrice, 1025, 1000, 100, 2, kCellById | kCellRedraw, &record), 1);
-    ASSERT_TRUE(grid.GetPushFlash(1, 2).has_value());
+    ASSERT_TRUE(grid.pushFlashes.At(1, 2).has_value());
     PAGEINFO second{21, 40};
     grid.SetDataRange(&second);
     EXPECT_EQ(grid.GetRowCodeItem(1), Share(20));
-    EXPECT_FALSE(grid.HasPushFlashes());
+    EXPECT_FALSE(grid.pushFlashes.Any());
 }
 
 TEST_F(KtGridTableRowsTest, ARangeLongerThanTheListLeavesTheRestEmpty)
@@ -135,9 +135,9 @@ TEST_F(KtGridTableRowsTest, CollectingKeepsTheSelectionOnlyForKindFive)
     std::vector<StockUserInfo*> out;
     EXPECT_EQ(grid.CollectStocks(&out, 5), 1);
     EXPECT_EQ(out, std::vector<StockUserInfo*>{Share(1)});
-    EXPECT_FALSE(grid.m_mapSelected.empty());
+    EXPECT_FALSE(grid.selection.cells.empty());
     EXPECT_EQ(grid.CollectStocks(&out, 3), 2);
-    EXPECT_TRUE(grid.m_mapSelected.empty());
+    EXPECT_TRUE(grid.selection.cells.empty());
     EXPECT_EQ(grid.GetCell(2, 2)->state & kCellSelected, 0u);
     EXPECT_EQ(grid.CollectStocks(&out, 3), 0);
     EXPECT_EQ(grid.CollectStocks(nullptr, 3), 0);

@@ -103,8 +103,8 @@ TEST_F(KtGridTableTest, PushAndSortTimersAreHandlesApartFromTheGridsOwn)
 {
     EXPECT_GE(grid.pushRedraw.Handle(), kGridSelfTimerBase);
     EXPECT_EQ(grid.sortRefresh.Handle(), grid.pushRedraw.Handle() + 2);
-    EXPECT_NE(grid.pushRedraw.Handle(), grid.GetSelfTimerId());
-    EXPECT_NE(grid.sortRefresh.Handle(), grid.GetSelfTimerId());
+    EXPECT_NE(grid.pushRedraw.Handle(), grid.timerIds.Self());
+    EXPECT_NE(grid.sortRefresh.Handle(), grid.timerIds.Self());
     TestGridTable other;
     EXPECT_NE(other.pushRedraw.Handle(), grid.pushRedraw.Handle());
 

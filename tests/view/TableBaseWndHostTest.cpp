@@ -461,11 +461,11 @@ TEST_F(TableHost, TheOwnerViewBecomesTheGridsOwnerAndTheParent)
     ASSERT_TRUE(host.Create(formula::FormulaParamInfo{}, plat::Rect{0, 0, 300, 200}, p, 101));
     CKtGridTable* grid = AddGrid(host, 3, 3);
     EXPECT_EQ(host.SetOwnerView(p), p);
-    EXPECT_EQ(grid->GetGridOwnerView(), p);
+    EXPECT_EQ(grid->ancestors.Owner(), p);
     // A window that is no page is the parent, but not the grid's owner.
     EXPECT_EQ(host.SetOwnerView(parent.get()), p);
     EXPECT_EQ(host.parent(), parent.get());
-    EXPECT_EQ(grid->GetGridOwnerView(), nullptr);
+    EXPECT_EQ(grid->ancestors.Owner(), nullptr);
     host.destroy();
 }
 

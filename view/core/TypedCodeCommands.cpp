@@ -217,7 +217,7 @@ int CViewCutPage::RunTypedCommand()
         ExpandMarketGroup(&m_currentCode);
         OpenTrendReport(&m_currentCode, 0, true);
         if (CTableBaseWnd* table = active->GetHostedTable())
-            if (CKtGridTable* grid = table->GetGrid()) grid->LocateCode(FindStockByCodeInfo(&stock->key, false));
+            if (CKtGridTable* grid = table->GetGrid()) grid->pageTable.Locate(FindStockByCodeInfo(&stock->key, false));
         ClearKeyInput();
         return kTypedTrendReport;
     }

@@ -93,8 +93,8 @@ protected:
 
 TEST_F(TableHostedGrid, ResetScrollBarsFillsTheTableBars)
 {
-    CMyScrollBar* v = grid.GetExternalVScrollBar();
-    CMyScrollBar* h = grid.GetExternalHScrollBar();
+    CMyScrollBar* v = grid.scrollBars.VertBar();
+    CMyScrollBar* h = grid.scrollBars.HorzBar();
     ASSERT_TRUE(v && h);
     EXPECT_EQ(v->GetGridWnd(), &grid);
     EXPECT_EQ(table.GetScrollBar(2, &grid), nullptr);
@@ -105,20 +105,20 @@ TEST_F(TableHostedGrid, ResetScrollBarsFillsTheTableBars)
     const plat::ScrollInfo hi = Info(h);
     EXPECT_EQ(hi.nMax, 190);
     EXPECT_EQ(hi.nPage, 300u);
-    grid.SetScrollInfoEx(plat::SB_VERT, 40);
+    grid.scrollBars.SetPosition(plat::SB_VERT, 40);
     EXPECT_EQ(Info(v).nPos, 40);
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 40);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 40);
 }
 
 TEST_F(TableHostedGrid, ALineDownOnTheTableBarMovesTheFocusRowAlong)
 {
     grid.SetFocusCell(3, 1);
-    CMyScrollBar* v = grid.GetExternalVScrollBar();
+    CMyScrollBar* v = grid.scrollBars.VertBar();
     ASSERT_NE(v, nullptr);
     const plat::Rect down = v->GetPartRect(plat::SB_LINEDOWN);
     v->windowProc(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(3, down.top + 2));
     v->windowProc(plat::WM_LBUTTONUP, 0, plat::makeLParam(3, down.top + 2));
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 20);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 20);
     EXPECT_EQ(grid.GetFocusCell(), CCellID(4, 1));
     // The old focus row drawn plain, the new one selected.
     ASSERT_EQ(grid.drawnRows.size(), 2u);

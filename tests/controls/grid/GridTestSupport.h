@@ -89,12 +89,12 @@ protected:
     void SetUp() override
     {
         DestroyColumnDictionary();
-        CKtGridCtrl::ResetSharedStateForTests();
+        gridshared::ResetSharedStateForTests();
     }
     void TearDown() override
     {
         DestroyColumnDictionary();
-        CKtGridCtrl::ResetSharedStateForTests();
+        gridshared::ResetSharedStateForTests();
     }
     std::string SettingPath(const std::string& file) const { return box.dir() + "Setting/" + file; }
 
@@ -153,7 +153,7 @@ inline std::unique_ptr<plat::Font> FontWithZeroWidth(int width)
             lf.height = h;
             lf.faceName = face;
             auto font = std::make_unique<plat::Font>(lf);
-            if (CKtGridCtrl::MeasureZeroWidth(font.get()) == width) return font;
+            if (gridpaint::MeasureZeroWidth(font.get()) == width) return font;
         }
     }
     return nullptr;

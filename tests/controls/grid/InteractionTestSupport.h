@@ -60,7 +60,7 @@ public:
         if (!openEditors || !IsValidCell(row, col)) return;
         plat::Rect rc;
         if (!GetCellClientRect(row, col, &rc)) return;
-        CreateInPlaceEdit(rc, 0, kEditorId, row, col, GetItemText(row, col), key);
+        cellEdit.Open(rc, 0, kEditorId, row, col, GetItemText(row, col), key);
     }
     qzTableColume* GetColumn(int index) override { return GetColumnRecord(index); }
 

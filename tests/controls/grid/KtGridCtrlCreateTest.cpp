@@ -23,11 +23,11 @@ TEST_F(GridCreate, IdZeroTakesConsecutiveIdsFromTheClassCounter)
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(a.controlId(), first);
     EXPECT_EQ(b.controlId(), second);
-    EXPECT_EQ(CKtGridCtrl::GetClassIdCounter(), second);
+    EXPECT_EQ(gridshared::GetClassIdCounter(), second);
 
     CKtGridCtrl c;
     EXPECT_EQ(c.Create({0, 0, 10, 10}, &host, 77), 77u);
-    EXPECT_EQ(CKtGridCtrl::GetClassIdCounter(), second + 1);  // counted even when an id is given
+    EXPECT_EQ(gridshared::GetClassIdCounter(), second + 1);  // counted even when an id is given
 }
 
 TEST_F(GridCreate, ParentLosesDialogFrameAndClientEdge)
@@ -101,7 +101,7 @@ TEST_F(GridCreate, BigFontOptionFromTheProfile)
     } cases[] = {{"-1", false}, {"0", false}, {"1048576", true}, {"1048577", true}, {"1", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        CKtGridCtrl::ResetSharedStateForTests();
+        gridshared::ResetSharedStateForTests();
         commontest::TestAppServices app;
         plat::profile::writeString("报价表大字体", "报价表大字体", c.value, app.GetProfileFile());
         CKtGridCtrl grid;
@@ -112,8 +112,8 @@ TEST_F(GridCreate, BigFontOptionFromTheProfile)
 TEST_F(GridCreate, BigFontOptionIsWrittenBackWhenChanged)
 {
     commontest::TestAppServices app;
-    EXPECT_EQ(CKtGridCtrl::GetBigFontOption(), 0);
-    EXPECT_EQ(CKtGridCtrl::GetBigFontOption(0x123FC1), 0x100000);
+    EXPECT_EQ(gridshared::GetBigFontOption(), 0);
+    EXPECT_EQ(gridshared::GetBigFontOption(0x123FC1), 0x100000);
     EXPECT_EQ(plat::profile::readInt("报价表大字体", "报价表大字体", 0, app.GetProfileFile()), 0x123FC1);
     CKtGridCtrl grid;
     EXPECT_TRUE(grid.GetGridFlags() & kGridBigFont);
@@ -131,8 +131,8 @@ TEST_F(GridCreate, GridIsDynamicallyCreatable)
 TEST_F(GridCreate, TimerIdsOfGridsStayClearOfThePlainIds)
 {
     CKtGridCtrl a, b;
-    EXPECT_GE(a.GetSelfTimerId(), 0x10000u);
-    EXPECT_NE(a.GetSelfTimerId(), b.GetSelfTimerId());
+    EXPECT_GE(a.timerIds.Self(), 0x10000u);
+    EXPECT_NE(a.timerIds.Self(), b.timerIds.Self());
 }
 
 TEST_F(GridCreate, ConstructorSetsCountsAndBuildsTheDictionary)
@@ -150,7 +150,7 @@ TEST_F(GridCreate, ConstructorSetsCountsAndBuildsTheDictionary)
 TEST_F(GridCreate, TheSortArrowsAreBitmapResource28597)
 {
     CKtGridCtrl grid;
-    const plat::Bitmap& arrows = CKtGridCtrl::SortArrowBitmap();
+    const plat::Bitmap& arrows = gridshared::SortArrowBitmap();
     ASSERT_FALSE(arrows.isNull());
     EXPECT_EQ(arrows.size(), (plat::Size{32, 16}));
     std::optional<plat::Image> resource = plat::resources::bitmap(kIdbSortArrows);

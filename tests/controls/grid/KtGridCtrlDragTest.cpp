@@ -89,7 +89,7 @@ protected:
         grid.m_cellPressed = pressed;
         grid.m_nMouseState = state;
         grid.setCapture();
-        const bool result = grid.TrackDrag(0, x, y);
+        const bool result = grid.headerDrag.Track(0, x, y);
         uitest::waitFor([&] { return script.done; });
         plat::test::resetInjectedState();
         return result;
@@ -236,7 +236,7 @@ TEST_F(GridDrag, APressAlreadyReleasedDragsNothing)
     grid.m_cellPressed = {0, 2};
     grid.m_nMouseState = kMouseColumnDrag;
     grid.setCapture();
-    EXPECT_FALSE(grid.TrackDrag(0, 150, 10));  // no button held: no loop to wait in
+    EXPECT_FALSE(grid.headerDrag.Track(0, 150, 10));  // no button held: no loop to wait in
     EXPECT_EQ(Title(2), "1,2");
     EXPECT_TRUE(COSTDragWnd::LiveWindows().empty());
     EXPECT_EQ(plat::Window::capture(), 0u);
@@ -247,15 +247,15 @@ TEST_F(GridDrag, RowDragsAreRefusedOutsideTheirConditions)
     grid.SetFocusCell(2, 1);
     grid.m_cellPressed = {2, 2};  // not the name column
     grid.m_nMouseState = kMouseFixedCellDrag;
-    EXPECT_FALSE(grid.TrackDrag(0, 150, 30));
+    EXPECT_FALSE(grid.headerDrag.Track(0, 150, 30));
     grid.m_cellPressed = {2, 1};
     grid.m_nMouseState = kMouseFixedCellDrag;
     grid.m_nSortCol = 3;  // the sort keys name another column
-    EXPECT_FALSE(grid.TrackDrag(0, 90, 30));
+    EXPECT_FALSE(grid.headerDrag.Track(0, 90, 30));
     grid.m_nSortCol = -1;
     grid.m_cellPressed = {0, 1};  // a header row
     grid.m_nMouseState = kMouseFixedCellDrag;
-    EXPECT_FALSE(grid.TrackDrag(0, 90, 10));
+    EXPECT_FALSE(grid.headerDrag.Track(0, 90, 10));
     EXPECT_TRUE(COSTDragWnd::LiveWindows().empty());
     EXPECT_EQ(grid.m_nMouseState, 0u);
 }
@@ -264,9 +264,9 @@ TEST_F(GridDrag, TheDragImageIsTheFocusCell)
 {
     grid.SetFocusCell(-1, -1);
     plat::Point hot;
-    EXPECT_EQ(grid.CreateDragImage(&hot), nullptr);
+    EXPECT_EQ(grid.headerDrag.CellImage(&hot), nullptr);
     grid.SetFocusCell(3, 2);
-    auto image = grid.CreateDragImage(&hot);
+    auto image = grid.headerDrag.CellImage(&hot);
     ASSERT_NE(image, nullptr);
     plat::Rect cell;
     ASSERT_TRUE(grid.GetCellClientRect(3, 2, &cell));

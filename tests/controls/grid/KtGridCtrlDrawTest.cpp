@@ -107,7 +107,7 @@ TEST_F(CellDrawing, TheShownTextKeepsOnlyTheSignsTheColumnShows)
     EXPECT_EQ(grid.GetShownText(0, 2), grid.GetDisplayText(0, 2));
     grid.SetItemText(kRow, 2, "+35.74");
     grid.SetItemText(kRow, 7, "-35.12");
-    const std::string text = grid.CollectGridText("\t", "\r\n", false);
+    const std::string text = grid.exporter.CollectGridText("\t", "\r\n", false);
     EXPECT_NE(text.find("\t35.74\t"), std::string::npos) << text;
     EXPECT_NE(text.find("\t35.12\t"), std::string::npos) << text;
     EXPECT_EQ(text.find("+35.74"), std::string::npos) << text;
@@ -136,7 +136,7 @@ TEST_F(CellDrawing, APushedCellFlashesUntilTheFlashesEnd)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(grid.SetItemText(kRow, c.col, "+1.25", kGridRedrawNow, c.hint));
-        ASSERT_TRUE(grid.GetPushFlash(kRow, c.col).has_value());
+        ASSERT_TRUE(grid.pushFlashes.At(kRow, c.col).has_value());
         EXPECT_EQ(grid.GetDrawnTextColour(kRow, c.col), c.text);
         Clear();
         plat::Dc dc(image);
@@ -147,9 +147,9 @@ TEST_F(CellDrawing, APushedCellFlashesUntilTheFlashesEnd)
     }
     // A text set without a record leaves another cell's flash alone; ending the flashes
     // draws the plain cell in its sign colour again.
-    EXPECT_EQ(grid.GetPushFlashCount(), 2);
-    grid.ClearPushFlashes();
-    EXPECT_FALSE(grid.GetPushFlash(kRow, 2).has_value());
+    EXPECT_EQ(grid.pushFlashes.Count(), 2);
+    grid.pushFlashes.Clear();
+    EXPECT_FALSE(grid.pushFlashes.At(kRow, 2).has_value());
     EXPECT_EQ(grid.GetDrawnTextColour(kRow, 2), rise);
     Body(2, "+1.25");
     EXPECT_EQ(CountColour(image, kCell, flashBack), 0);
@@ -516,14 +516,14 @@ TEST_F(CellDrawingMore, ValueTextsInAColumnsColours)
 {
     Clear();
     plat::Dc dc(image);
-    EXPECT_EQ(CKtGridCtrl::DrawColumnValueText(dc, "+1.5", 9999, kCell, 0), 0) << "no dictionary entry";
+    EXPECT_EQ(gridpaint::DrawColumnValueText(dc, "+1.5", 9999, kCell, 0), 0) << "no dictionary entry";
     EXPECT_TRUE(Ink(image, kCell, 0x030201).empty());
-    EXPECT_EQ(CKtGridCtrl::DrawColumnValueText(dc, "+1.5", 10001, kCell, 0), kCell.right);
+    EXPECT_EQ(gridpaint::DrawColumnValueText(dc, "+1.5", 10001, kCell, 0), kCell.right);
     EXPECT_GT(CountColour(image, kCell, Colour("上涨").crColor), 0);
     const auto signedInk = Ink(image, kCell, 0x030201);
     Clear();
     plat::Dc dc2(image);
-    CKtGridCtrl::DrawColumnValueText(dc2, "1.5", 10001, kCell, 0);
+    gridpaint::DrawColumnValueText(dc2, "1.5", 10001, kCell, 0);
     EXPECT_EQ(Ink(image, kCell, 0x030201), signedInk) << "drawn without its sign";
 }
 

@@ -108,7 +108,7 @@ TEST_F(GridEditSort, CtrlCAndCtrlVReachTheClipboard)
 
 TEST_F(GridEditSort, CutEmptiesTheSelectedEditableCells)
 {
-    grid.SelectRange(3, 1, 3, 2, false);
+    grid.selection.Range(3, 1, 3, 2, false);
     grid.SetItemState(3, 2, kCellReadOnly | kCellSelected);
     grid.SetFocusCell(3, 1);
     grid.clipboard.Cut();
@@ -234,36 +234,36 @@ TEST_F(GridEditSort, SortKeysOrderTheListByCodeOrByFinanceValue)
         return s;
     };
     std::vector<StockUserInfo*> byCode = list();
-    EXPECT_EQ(grid.SortKeysSort(&byCode, 10058, true), nullptr);
+    EXPECT_EQ(grid.m_SortKeys.Sort(&byCode, 10058, true), nullptr);
     EXPECT_EQ(codes(byCode), "-123");
-    EXPECT_EQ(grid.SortKeysSort(&byCode, 10058, false), nullptr);
+    EXPECT_EQ(grid.m_SortKeys.Sort(&byCode, 10058, false), nullptr);
     EXPECT_EQ(codes(byCode), "-321");
 
     LoadCurFinance({});
     FinanceRecordForEdit("600003")->values[2] = 5.0f;  // column 11151
     FinanceRecordForEdit("600001")->values[2] = -2.0f;
     std::vector<StockUserInfo*> byValue = list();
-    SortKeyValue* values = grid.SortKeysSort(&byValue, 11151, true);
+    SortKeyValue* values = grid.m_SortKeys.Sort(&byValue, 11151, true);
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(codes(byValue), "-123");  // 600002 has no record: 0
-    EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(0), -2.0);
-    EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(1), 0.0);
-    EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(2, owned[0].get()), 5.0);
-    EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(2, owned[1].get()), 0.0);  // another entry
-    EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(3), 0.0);                   // past the buffer
-    EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(-1), 0.0);
-    grid.SortKeysSort(&byValue, 11151, false);  // the direction alone sorts again
+    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(0), -2.0);
+    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(1), 0.0);
+    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(2, owned[0].get()), 5.0);
+    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(2, owned[1].get()), 0.0);  // another entry
+    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(3), 0.0);                   // past the buffer
+    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(-1), 0.0);
+    grid.m_SortKeys.Sort(&byValue, 11151, false);  // the direction alone sorts again
     EXPECT_EQ(codes(byValue), "-321");
     // A column without keys leaves a new list as it is (the old values are not reused).
     std::vector<StockUserInfo*> other = list();
     other.pop_back();
-    EXPECT_EQ(grid.SortKeysSort(&other, 10010, true), nullptr);
+    EXPECT_EQ(grid.m_SortKeys.Sort(&other, 10010, true), nullptr);
     EXPECT_EQ(codes(other), "-31");
-    EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(0), 0.0);
-    grid.SortKeysSort(&byValue, 11151, true);
-    grid.SortKeysClear();
-    EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(0), 0.0);
-    EXPECT_EQ(grid.SortKeysSort(nullptr, 11151, true), nullptr);
+    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(0), 0.0);
+    grid.m_SortKeys.Sort(&byValue, 11151, true);
+    grid.m_SortKeys.Clear();
+    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(0), 0.0);
+    EXPECT_EQ(grid.m_SortKeys.Sort(nullptr, 11151, true), nullptr);
 }
 
 }  // namespace ktgridctrleditsorttest_local

@@ -41,11 +41,11 @@ TEST_F(GridGeometry, VerticalPositionGivesTheTopLeftRowRoundedUp)
     } cases[] = {{0, 1}, {1, 2}, {20, 2}, {40, 3}, {45, 4}};  // 45 px: fixed rows + 3
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pos);
-        grid.SetScrollInfoEx(plat::SB_VERT, c.pos);
+        grid.scrollBars.SetPosition(plat::SB_VERT, c.pos);
         EXPECT_EQ(grid.GetTopleftNonFixedCell().row, c.row);
     }
-    grid.SetScrollInfoEx(plat::SB_VERT, 0);
-    grid.SetScrollInfoEx(plat::SB_HORZ, 60);
+    grid.scrollBars.SetPosition(plat::SB_VERT, 0);
+    grid.scrollBars.SetPosition(plat::SB_HORZ, 60);
     EXPECT_EQ(grid.GetTopleftNonFixedCell().col, 3);  // 50 < 60 <= 100
 }
 
@@ -94,7 +94,7 @@ TEST_F(GridGeometry, CellRectanglesAreInclusive)
     EXPECT_FALSE(grid.GetCellClientRect(31, 0, &rc));
 
     // Scrolled out above the top-left row.
-    grid.SetScrollInfoEx(plat::SB_VERT, 40);
+    grid.scrollBars.SetPosition(plat::SB_VERT, 40);
     EXPECT_FALSE(grid.GetCellClientRect(2, 2, &rc));
     ASSERT_TRUE(grid.GetCellClientRect(3, 2, &rc));
     EXPECT_EQ(rc.top, 27);
@@ -118,10 +118,10 @@ TEST_F(GridGeometry, ShownCellsAndTheVisibleRange)
 
 TEST_F(GridGeometry, ScrollRangesFollowTheRows)
 {
-    EXPECT_EQ(grid.GetVScrollRange(), 30 * 20 - 1);
-    EXPECT_EQ(grid.GetHScrollRange(), 190 - 300);
+    EXPECT_EQ(grid.scrollBars.vertRange, 30 * 20 - 1);
+    EXPECT_EQ(grid.scrollBars.horzRange, 190 - 300);
     GridScrollState info;
-    ASSERT_TRUE(grid.GetVertScrollInfo(&info));
+    ASSERT_TRUE(grid.scrollBars.VertInfo(&info));
     EXPECT_EQ(info.nMax, 30 * 20 - 1);
     EXPECT_EQ(info.nPage, 200 - 27);
 }
@@ -160,8 +160,8 @@ TEST_F(GridGeometry, ColumnWidthsFromCharacterCounts)
         ->title = "现价";
     ColumnGrid g(2, 0, 1, 0);
     g.m_font = std::move(font);
-    EXPECT_EQ(g.GetColumnWidthForId(10049), 42);
-    EXPECT_EQ(g.GetColumnWidthForId(10999), 49);  // no entry: 7 characters
+    EXPECT_EQ(g.columnChars.WidthForId(10049), 42);
+    EXPECT_EQ(g.columnChars.WidthForId(10999), 49);  // no entry: 7 characters
     ASSERT_EQ(g.InsertColumn(10049), 0);
     EXPECT_EQ(g.GetColumnWidth(0), 42);
 }

@@ -169,9 +169,9 @@ TEST_F(GridKeys, PagedKeysStepThroughThePagesAndWrapRound)
     FillGrid(paged, 5);
     paged.m_nPageRows = 5;
     paged.m_nDataRowCount = 21;  // data rows 1 to 20
-    paged.SetPageCount(1);
+    paged.pageTable.SetCount(1);
     paged.m_nPageCount = 1;
-    PAGEINFO* page = paged.GetPage(0);
+    PAGEINFO* page = paged.pageTable.At(0);
     page->first = 16;
     page->last = 20;
     paged.SetFocusCell(1, 1);

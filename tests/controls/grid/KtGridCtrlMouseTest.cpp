@@ -161,13 +161,13 @@ TEST_F(GridMouse, AShiftClickKeepsTheFocusAsTheAnchor)
 
 TEST_F(GridMouse, SelectionCoversTheRangeAndBounds)
 {
-    grid.SelectRange(2, 1, 3, 2, false);
+    grid.selection.Range(2, 1, 3, 2, false);
     EXPECT_TRUE(grid.GetCellStateWord(2, 1) & kCellSelected);
     EXPECT_TRUE(grid.GetCellStateWord(3, 2) & kCellSelected);
     EXPECT_FALSE(grid.GetCellStateWord(4, 2) & kCellSelected);
-    EXPECT_EQ(grid.GetSelectionBounds(), GridCellRange(2, 1, 3, 2));
+    EXPECT_EQ(grid.selection.Bounds(), GridCellRange(2, 1, 3, 2));
     EXPECT_TRUE(grid.clipboard.CanCopy());
-    grid.SelectRange(-1, -1, -1, -1, false);
+    grid.selection.Range(-1, -1, -1, -1, false);
     EXPECT_FALSE(grid.GetCellStateWord(2, 1) & kCellSelected);
     EXPECT_FALSE(grid.clipboard.CanCopy());
 }

@@ -74,7 +74,7 @@ TEST_F(GridOptions, TwoColumnSetsDrawNoLinesAndPlainFixedCells)
     QuoteGrid grid(1, 1, 1, 0);
     entry->strValue = "3,纵横表格线";
     grid.SetFlags(kGridLineBoth, false);
-    grid.SetColumnSets(2);
+    grid.displayOptions.SetColumnSets(2);
     EXPECT_EQ(grid.GetGridFlags() & kGridLineStyleMask, 0x4001u);
     EXPECT_EQ(grid.GetDisplayMode(), 0x1u);
     grid.ApplyDisplayMode(true);
@@ -85,7 +85,7 @@ TEST_F(GridOptions, SavingTheOptionHandsTheGeneralSettingsLineToTheProgram)
 {
     controlstest::TestControlHost host;
     QuoteGrid grid(1, 1, 1, 0);
-    grid.SaveDisplayOption("2,纵向表格线");
+    grid.displayOptions.SaveLineStyle("2,纵向表格线");
     const std::string key = "报价分析表格线-" + std::to_string(entry->nId);
     ASSERT_EQ(host.settingLines.size(), 1u);
     EXPECT_EQ(host.settingLines[0].key, key);
@@ -94,7 +94,7 @@ TEST_F(GridOptions, SavingTheOptionHandsTheGeneralSettingsLineToTheProgram)
     // A grid without an option hands over nothing.
     QuoteGrid plain(1, 1, 1, 0);
     plain.optionId = 0;
-    plain.SaveDisplayOption("1,横向表格线");
+    plain.displayOptions.SaveLineStyle("1,横向表格线");
     EXPECT_EQ(host.settingLines.size(), 1u);
 }
 
@@ -124,28 +124,28 @@ protected:
 
 TEST_F(GridSizing, ColumnsAreSizedFromTheirCharacterCounts)
 {
-    grid.SizeAllColumnsToChars();
+    grid.columnChars.SizeAll();
     EXPECT_EQ(grid.GetColumnWidth(0), 42);
     EXPECT_EQ(grid.GetColumnWidth(1), 42);
     Narrow(1);
-    grid.SizeColumnToCharsAt(1);
+    grid.columnChars.SizeAt(1);
     EXPECT_EQ(grid.GetColumnWidth(1), 43);
     Narrow(0);
-    grid.SizeColumnToChars(10049);
+    grid.columnChars.Size(10049);
     EXPECT_EQ(grid.GetColumnWidth(0), 42);
-    grid.SizeColumnToCharsAt(-1);
-    grid.SizeColumnToCharsAt(9);
-    grid.SizeColumnToChars(10999);  // no such column: nothing changes
+    grid.columnChars.SizeAt(-1);
+    grid.columnChars.SizeAt(9);
+    grid.columnChars.Size(10999);  // no such column: nothing changes
     EXPECT_EQ(grid.GetColumnWidth(1), 43);
 }
 
 TEST_F(GridSizing, AColumnWithoutARecordIsSevenCharactersOfTheFixedFont)
 {
     grid.SetCellData(0, 1, 0);
-    grid.SizeAllColumnsToChars();
+    grid.columnChars.SizeAll();
     EXPECT_EQ(grid.GetColumnWidth(1), 49);
     Narrow(1);
-    grid.SizeColumnToCharsAt(1);
+    grid.columnChars.SizeAt(1);
     EXPECT_EQ(grid.GetColumnWidth(1), 49);
 }
 
@@ -174,12 +174,12 @@ TEST_F(GridOptions, TheCodeColumnIsSizedInTheCodeFont)
     ASSERT_EQ(grid.InsertColumn(kCodeColumnId), 0);
     ASSERT_EQ(grid.InsertColumn(10050), 1);
     grid.SetFixedColumnCount(2);
-    grid.SizeAllColumnsToChars();
+    grid.columnChars.SizeAll();
     EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12);
     EXPECT_EQ(grid.GetColumnWidth(1), 6 * 7);
-    grid.SizeColumnToCharsAt(0);
+    grid.columnChars.SizeAt(0);
     EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12 + 1);
-    grid.SizeColumnToChars(kCodeColumnId);
+    grid.columnChars.Size(kCodeColumnId);
     EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12);
     codeFont->SetFont(std::move(savedCode));
     fixedFont->SetFont(std::move(savedFixed));
@@ -189,8 +189,8 @@ TEST_F(GridOptions, TheCodeColumnIsSizedInTheCodeFont)
 // and the rows fill; the wanted count comes back when there is room and rows again.
 TEST_F(GridSizing, ColumnSetsShowOnlyWhatFitsAndFills)
 {
-    grid.SizeAllColumnsToChars();  // 84 pixels of columns in a 300-pixel grid
-    grid.SetColumnSets(3);
+    grid.columnChars.SizeAll();  // 84 pixels of columns in a 300-pixel grid
+    grid.displayOptions.SetColumnSets(3);
     struct Case {
         int columnWidth, setPages, shown;
     } cases[] = {
@@ -204,16 +204,16 @@ TEST_F(GridSizing, ColumnSetsShowOnlyWhatFitsAndFills)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columnWidth) + " " + std::to_string(c.setPages));
         grid.m_arColWidth[0] = grid.m_arColWidth[1] = static_cast<unsigned>(c.columnWidth);
-        grid.FitColumnSets(c.setPages);
+        grid.pageTable.FitColumnSets(c.setPages);
         EXPECT_EQ(grid.m_nColSets, c.shown);
     }
 }
 
 TEST_F(GridSizing, DraggedWidthsAreStoredInCharacters)
 {
-    grid.StoreColumnChars(1, 45);
+    grid.columnChars.Store(1, 45);
     EXPECT_EQ(GetColumnProperty(10050)->width, 7);
-    grid.StoreColumnChars(1, 42);
+    grid.columnChars.Store(1, 42);
     EXPECT_EQ(GetColumnProperty(10050)->width, 6);
 }
 
@@ -222,12 +222,12 @@ TEST_F(GridSizing, BigFontTwiceRestoresFlagsAndRowHeightsAndWritesEachTime)
     commontest::TestAppServices app;
     const std::uint32_t flags = grid.GetGridFlags();
     grid.SetRowHeights(20);
-    grid.ToggleBigFont();
+    grid.displayOptions.ToggleBigFont();
     EXPECT_NE(grid.GetGridFlags() & kGridBigFont, 0u);
     const std::string profile = app.GetProfileFile();
     EXPECT_EQ(plat::profile::readInt("报价表大字体", "报价表大字体", -1, profile) & int(kGridBigFont), int(kGridBigFont));
     const int bigHeight = grid.GetRowHeight(1);
-    grid.ToggleBigFont();
+    grid.displayOptions.ToggleBigFont();
     EXPECT_EQ(grid.GetGridFlags(), flags);
     EXPECT_EQ(plat::profile::readInt("报价表大字体", "报价表大字体", -1, profile) & int(kGridBigFont), 0);
     // Both toggles measured the same custom font: the same rows.
@@ -273,7 +273,7 @@ TEST_F(GridOptions, ALargeBodyFontMakesTallRowsAndColumnsThatScrollIntoView)
         grid.m_font = std::make_unique<plat::Font>(lf);
         const int text = textHeight(*grid.m_font);
         ASSERT_EQ(text > setHeight, c.tall) << text;
-        grid.SizeAllColumnsToChars();
+        grid.columnChars.SizeAll();
         grid.ResetScrollBars();
         const int rows = c.tall ? text + 4 : setHeight;
         for (int row = 1; row < grid.GetRowCount(); ++row) EXPECT_EQ(grid.GetRowHeight(row), rows) << row;
@@ -287,7 +287,7 @@ TEST_F(GridOptions, ALargeBodyFontMakesTallRowsAndColumnsThatScrollIntoView)
         plat::Rect area;
         grid.GetGridRect(&area);
         EXPECT_EQ(grid.GetVirtualWidth() > area.width(), c.scrolls) << grid.GetVirtualWidth() << " " << area.width();
-        EXPECT_EQ(grid.GetHScrollRange() > 0, c.scrolls) << grid.GetHScrollRange();
+        EXPECT_EQ(grid.scrollBars.horzRange > 0, c.scrolls) << grid.scrollBars.horzRange;
         if (!c.scrolls) continue;
         EXPECT_EQ(si.nMax, grid.GetVirtualWidth());
         EXPECT_LT(int(si.nPage), si.nMax);
@@ -295,7 +295,7 @@ TEST_F(GridOptions, ALargeBodyFontMakesTallRowsAndColumnsThatScrollIntoView)
         for (int step = 0; step < kColumns && grid.GetVisibleNonFixedCellRange().maxCol < kColumns - 1; ++step)
             grid.send(plat::WM_HSCROLL, plat::SB_LINERIGHT, 0);
         EXPECT_EQ(grid.GetVisibleNonFixedCellRange().maxCol, kColumns - 1);
-        EXPECT_GT(grid.GetBarPosition(plat::SB_HORZ), 0);
+        EXPECT_GT(grid.scrollBars.Position(plat::SB_HORZ), 0);
     }
 }
 
@@ -304,12 +304,12 @@ TEST_F(GridSizing, HeadingExtentIsTheTextPlusTheCellMargins)
     auto dc = grid.getDc();
     ASSERT_NE(dc, nullptr);
     const plat::Size text = dc->dc().getTextExtent("现价");
-    const plat::Size extent = grid.GetHeadingExtent("现价", false);
+    const plat::Size extent = grid.columnChars.HeadingExtent("现价", false);
     EXPECT_EQ(extent.cx, text.cx + 2);
     EXPECT_EQ(extent.cy, text.cy + 2);
-    EXPECT_GE(grid.GetHeadingExtent("现价", true).cx, extent.cx);
+    EXPECT_GE(grid.columnChars.HeadingExtent("现价", true).cx, extent.cx);
     QuoteGrid windowless(1, 1, 1, 0);
-    EXPECT_EQ(windowless.GetHeadingExtent("现价", false), (plat::Size{0, 0}));
+    EXPECT_EQ(windowless.columnChars.HeadingExtent("现价", false), (plat::Size{0, 0}));
 }
 
 TEST(GridDoubleByte, OnlyTwoHighBytesLead)

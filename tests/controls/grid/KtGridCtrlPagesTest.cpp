@@ -43,9 +43,9 @@ TEST_F(GridPages, RowsAreDividedIntoPagesOfBothColumnSets)
     EXPECT_EQ(grid.Pages(), (Pages{{1, 20}, {21, 40}, {41, 45}}));
     EXPECT_EQ(grid.m_nPageRows, 10);
     EXPECT_EQ(grid.m_nPageCount, 3);
-    EXPECT_EQ(grid.GetPagedHeight(), 3 * 10 * 20 * 2);
+    EXPECT_EQ(grid.pageTable.Height(), 3 * 10 * 20 * 2);
     EXPECT_EQ(grid.shown, (Pages{{1, 20}}));
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 0);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 0);
 
     // Page keys wrap round; back on page 0 the pages are laid out again.
     grid.OnScrollKey(plat::VK_PRIOR);
@@ -75,7 +75,7 @@ TEST_F(GridPages, TheNoShowFlagAndAnAnchorRow)
     EXPECT_EQ(grid.m_nCurPage, 0);
     EXPECT_EQ(grid.shown.back(), std::make_pair(41, 45));
     EXPECT_EQ(grid.getScrollPos(plat::SB_VERT), (45 - 10) * 20);  // the bar at its end
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 0);             // paged: always 0
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 0);             // paged: always 0
 }
 
 TEST_F(GridPages, AnEmptyGridRectangleGivesNoPages)
@@ -84,8 +84,8 @@ TEST_F(GridPages, AnEmptyGridRectangleGivesNoPages)
     host.moveWindow(0, 0, 0, 0);
     EXPECT_FALSE(grid.LayoutPages(46, 0, 0));
     EXPECT_EQ(grid.m_nPageCount, 0);
-    EXPECT_EQ(grid.GetCurrentPage(), nullptr);
-    grid.ShowPage(5, true);  // nothing to show
+    EXPECT_EQ(grid.pageTable.Current(), nullptr);
+    grid.pageTable.Show(5, true);  // nothing to show
     EXPECT_TRUE(grid.shown.empty());
 }
 
@@ -93,20 +93,20 @@ TEST_F(GridPages, ArrivingRowsOpenANewPageShownOnlyFromTheLastPage)
 {
     grid.LayoutPages(41, 0, 0);
     ASSERT_EQ(grid.Pages(), (Pages{{1, 20}, {21, 40}}));
-    EXPECT_FALSE(grid.AddRowsToLastPage(0));
+    EXPECT_FALSE(grid.pageTable.AddRows(0));
     grid.OnScrollKey(plat::VK_END);
     grid.shown.clear();
-    EXPECT_TRUE(grid.AddRowsToLastPage(1));
+    EXPECT_TRUE(grid.pageTable.AddRows(1));
     EXPECT_EQ(grid.Pages().back(), std::make_pair(41, 41));
     EXPECT_EQ(grid.m_nCurPage, 2);
     EXPECT_EQ(grid.shown, (Pages{{41, 41}}));
 
     // From an earlier page the new page is opened, not shown.
-    EXPECT_FALSE(grid.AddRowsToLastPage(19));
+    EXPECT_FALSE(grid.pageTable.AddRows(19));
     EXPECT_EQ(grid.Pages().back(), std::make_pair(41, 60));
     grid.OnScrollKey(plat::VK_HOME);
     grid.shown.clear();
-    EXPECT_TRUE(grid.AddRowsToLastPage(1));
+    EXPECT_TRUE(grid.pageTable.AddRows(1));
     EXPECT_EQ(grid.m_nPageCount, grid.Pages().size());
     EXPECT_EQ(grid.m_nCurPage, 0);
     EXPECT_TRUE(grid.shown.empty());
@@ -116,7 +116,7 @@ TEST_F(GridPages, PageKeysAskForTheRowsOnceAfterTheLast)
 {
     grid.LayoutPages(46, 0, 0);
     const std::uint32_t first = grid.OnScrollKey(plat::VK_NEXT);
-    EXPECT_EQ(first, grid.GetSelfTimerId());
+    EXPECT_EQ(first, grid.timerIds.Self());
     EXPECT_EQ(grid.OnScrollKey(plat::VK_NEXT), first);
     EXPECT_EQ(grid.OnScrollKey(plat::VK_PRIOR), first);
     EXPECT_EQ(grid.m_nRefreshTimer, first);
@@ -150,7 +150,7 @@ TEST_F(GridPages, LocatingACodeSelectsItsRow)
     grid.LayoutPages(46, 0, 0);
     grid.SetFocusCell(2, 0);
     grid.foundRow = 5;
-    grid.LocateCode(nullptr);
+    grid.pageTable.Locate(nullptr);
     EXPECT_EQ(grid.GetFocusCell().row, 5);
     EXPECT_EQ(grid.drawnRows, (std::vector<std::pair<int, bool>>{{2, false}, {5, true}}));
 
@@ -158,7 +158,7 @@ TEST_F(GridPages, LocatingACodeSelectsItsRow)
     grid.drawnRows.clear();
     grid.foundRow = -1;
     grid.lookups = 0;
-    grid.LocateCode(nullptr);
+    grid.pageTable.Locate(nullptr);
     const int k = (46 - 1) / (10 - 1);
     EXPECT_EQ(grid.lookups, k + 1);
     EXPECT_EQ(grid.keys.size(), static_cast<std::size_t>(k + 1));
@@ -168,7 +168,7 @@ TEST_F(GridPages, LocatingACodeSelectsItsRow)
     // Pages of one row: only the shown page is tried.
     grid.m_nPageRows = 1;
     grid.lookups = 0;
-    grid.LocateCode(nullptr);
+    grid.pageTable.Locate(nullptr);
     EXPECT_EQ(grid.lookups, 1);
 }
 
@@ -209,16 +209,16 @@ TEST_F(GridZoom, AThumbUnderTwentyPixelsIsCompressedAndGrowingEndsIt)
     ASSERT_EQ(P * track / M, 19);
     grid.LayoutPages(n, 0, 0);
     ASSERT_EQ(grid.m_nPageRows, rows);
-    EXPECT_TRUE(grid.m_bZoomOn);
+    EXPECT_TRUE(grid.scrollBars.thumbZoomOn);
     const plat::ScrollInfo si = VInfo();
     EXPECT_EQ(si.nMax, P * track / 20);
     EXPECT_GE(P * track / si.nMax, 20);
-    EXPECT_FLOAT_EQ(grid.m_fZoom, float(M - P) / float(si.nMax - P));
+    EXPECT_FLOAT_EQ(grid.scrollBars.thumbZoom, float(M - P) / float(si.nMax - P));
 
     grid.moveWindow(0, 0, 300, 520);
     grid.LayoutPages(n, 0, 0);
-    EXPECT_FALSE(grid.m_bZoomOn);
-    EXPECT_EQ(grid.m_fZoom, 0.0f);
+    EXPECT_FALSE(grid.scrollBars.thumbZoomOn);
+    EXPECT_EQ(grid.scrollBars.thumbZoom, 0.0f);
     EXPECT_EQ(VInfo().nMax, M);
 }
 
@@ -233,8 +233,8 @@ TEST_F(GridZoom, ACompressedRangeNoLongerThanThePageLeavesZoomOff)
         ASSERT_EQ(grid.clientRect().bottom, bottom);
         grid.LayoutPages(400, 0, 0);
         ASSERT_EQ(grid.m_nPageRows, 1);
-        EXPECT_FALSE(grid.m_bZoomOn);
-        EXPECT_EQ(grid.m_fZoom, 0.0f);
+        EXPECT_FALSE(grid.scrollBars.thumbZoomOn);
+        EXPECT_EQ(grid.scrollBars.thumbZoom, 0.0f);
         EXPECT_EQ(VInfo().nMax, 399 * 20);
     }
 }

@@ -200,7 +200,7 @@ TEST_F(GridPaint, EndingTheFlashesRepaintsOnlyTheFlashedCells)
     ASSERT_TRUE(grid.SetItemText(2, 2, "1234.56", kGridRedrawNow, &record));
     ASSERT_TRUE(grid.SetItemText(5, 3, "-7.25", kGridRedrawNow, &record));
     PaintNow(grid);
-    ASSERT_EQ(grid.GetPushFlashCount(), 2);
+    ASSERT_EQ(grid.pushFlashes.Count(), 2);
     auto backBuffer = [&] {
         std::vector<plat::Color> pixels;
         auto dc = grid.getDc();
@@ -210,8 +210,8 @@ TEST_F(GridPaint, EndingTheFlashesRepaintsOnlyTheFlashedCells)
     };
     if (auto dc = grid.getDc()) dc->dc().setPixel(170, 170, 0x123456);  // row 8, far from both
     const int cells = grid.cellsDrawn;
-    grid.EndPushFlashes();
-    EXPECT_EQ(grid.GetPushFlashCount(), 0);
+    grid.pushFlashes.End();
+    EXPECT_EQ(grid.pushFlashes.Count(), 0);
     grid.updateWindow();
     // Two cells and a fixed cell each, with the neighbours their ink margin reaches (a
     // neighbour of two parts of the paint twice): fewer than the 8 rows by 4 of a whole paint.
@@ -242,7 +242,7 @@ TEST_F(GridPaint, APushRepaintsTheRowsFixedCellOnlyWhenItChanged)
     ASSERT_TRUE(grid.SetItemText(2, 2, "1234.56", kGridRedrawNow, &record));
     grid.updateWindow();
     EXPECT_EQ(At(2, 60), 0x123456u) << "the unchanged fixed cell was painted again";
-    grid.EndPushFlashes();
+    grid.pushFlashes.End();
     grid.updateWindow();
     EXPECT_EQ(At(2, 60), 0x123456u) << "the end of the flash painted the unchanged fixed cell";
 
@@ -251,7 +251,7 @@ TEST_F(GridPaint, APushRepaintsTheRowsFixedCellOnlyWhenItChanged)
     grid.updateWindow();
     EXPECT_NE(At(2, 60), 0x123456u) << "the changed fixed cell was not painted";
     mark();
-    grid.EndPushFlashes();
+    grid.pushFlashes.End();
     grid.updateWindow();
     EXPECT_EQ(At(2, 60), 0x123456u) << "painted once, the fixed cell is unchanged at the flash's end";
 }
@@ -261,7 +261,7 @@ TEST_F(GridPaint, DeselectingWithTheKeepBitOnlyEndsTheHighlight)
     grid.DrawRowRange(nullptr, 1, 1, true, 0);
     grid.DrawRowRange(nullptr, 1, 1, false, 0x8);
     EXPECT_EQ(grid.GetCellStateWord(1, 1), kCellSelected);
-    EXPECT_EQ(grid.m_mapSelected.size(), 4u);
+    EXPECT_EQ(grid.selection.cells.size(), 4u);
 }
 
 TEST_F(GridPaint, AChangedColourEntryShowsAtTheNextRepaint)
@@ -356,18 +356,18 @@ TEST_F(GridPaint, DrawRowRangeOutsideTheBodyChangesNothing)
     PaintNow(grid);
     grid.DrawRowRange(nullptr, 0, 2, true, 0);
     grid.DrawRowRange(nullptr, 1, grid.GetRowCount(), true, 0);
-    EXPECT_TRUE(grid.m_mapSelected.empty());
+    EXPECT_TRUE(grid.selection.cells.empty());
     EXPECT_EQ(grid.GetCellStateWord(1, 1), 0u);
     EXPECT_EQ(At(45, 30), Back());
 
     grid.DrawRowRange(nullptr, 1, 2, true, 0);
-    EXPECT_EQ(grid.m_mapSelected.size(), 8u);
+    EXPECT_EQ(grid.selection.cells.size(), 8u);
     EXPECT_EQ(grid.GetCellStateWord(2, 3), kCellSelected | kHighlighted);
     EXPECT_EQ(At(45, 30), kMarked);
     EXPECT_EQ(At(145, 50), kMarked);
 
     grid.DrawRowRange(nullptr, 1, 2, false, 0);
-    EXPECT_TRUE(grid.m_mapSelected.empty());
+    EXPECT_TRUE(grid.selection.cells.empty());
     EXPECT_EQ(At(45, 30), Back());
 }
 

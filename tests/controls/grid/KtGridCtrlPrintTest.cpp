@@ -211,7 +211,7 @@ TEST_F(GridPrint, ThePrintedColumnsAreTheVisibleOnes)
 {
     grid.SetColWidth(1, 150);  // columns 1-4 no longer fit 360 px
     grid.ResetScrollBars();
-    grid.OnHScroll(plat::SB_LINERIGHT, 0, nullptr);
+    grid.bodyScroll.Horz(plat::SB_LINERIGHT, 0, nullptr);
     const GridCellRange visible = grid.GetVisibleNonFixedCellRange();
     ASSERT_GT(visible.minCol, 1);
     plat::PrintInfo info = Begin();
@@ -238,11 +238,11 @@ TEST_F(GridExport, TextHasATabAfterEveryCellAndCrLfAfterEveryLine)
 {
     grid.SetRowCount(3);
     if (qzTableColume* column = grid.GetColumnRecord(1)) column->text = "名称";
-    EXPECT_EQ(grid.SaveAsText(File("grid.txt"), 1), 1);
+    EXPECT_EQ(grid.exporter.SaveAsText(File("grid.txt"), 1), 1);
     const std::string header = grid.GetDisplayText(0, 0) + "\t名称\t" + grid.GetDisplayText(0, 2) + "\t" +
                                grid.GetDisplayText(0, 3) + "\t" + grid.GetDisplayText(0, 4) + "\t\r\n";
     EXPECT_EQ(Read(File("grid.txt")), header + "1,0\t1,1\t1,2\t1,3\t1,4\t\r\n2,0\t2,1\t2,2\t2,3\t2,4\t\r\n");
-    EXPECT_EQ(grid.SaveAsText(File("no/such/grid.txt"), 1), 0);
+    EXPECT_EQ(grid.exporter.SaveAsText(File("no/such/grid.txt"), 1), 0);
 }
 
 TEST_F(GridExport, CsvQuotesWhatWouldShiftTheColumnsAndAsksBeforeOverwriting)
@@ -251,7 +251,7 @@ TEST_F(GridExport, CsvQuotesWhatWouldShiftTheColumnsAndAsksBeforeOverwriting)
     grid.SetItemText(1, 2, "1,5");
     grid.SetItemText(1, 3, "say \"hi\"");
     grid.SetItemText(1, 4, "平");
-    EXPECT_TRUE(grid.SaveAsCsv(File("grid.csv")));
+    EXPECT_TRUE(grid.exporter.SaveAsCsv(File("grid.csv")));
     const std::string text = Read(File("grid.csv"));
     EXPECT_EQ(text.substr(text.find("\r\n") + 2), "\"1,0\",\"1,1\",\"1,5\",\"say \"\"hi\"\"\",平\r\n");
     // Answered No: the file stays as it was.
@@ -262,21 +262,21 @@ TEST_F(GridExport, CsvQuotesWhatWouldShiftTheColumnsAndAsksBeforeOverwriting)
         return plat::IDNO;
     });
     grid.SetItemText(1, 0, "changed");
-    EXPECT_FALSE(grid.SaveAsCsv(File("grid.csv")));
+    EXPECT_FALSE(grid.exporter.SaveAsCsv(File("grid.csv")));
     EXPECT_EQ(Read(File("grid.csv")), text);
     EXPECT_EQ(asked, "文件\"" + File("grid.csv") + "\"已经存在，确定覆盖吗(Y/N)？");
     plat::pushModalAnswer([&](const plat::ModalRequest&) { return plat::IDYES; });
-    EXPECT_TRUE(grid.SaveAsCsv(File("grid.csv")));
+    EXPECT_TRUE(grid.exporter.SaveAsCsv(File("grid.csv")));
     EXPECT_NE(Read(File("grid.csv")).find("changed"), std::string::npos);
 }
 
 TEST_F(GridExport, APictureSavesAsBmpOrReportsTheFailure)
 {
-    EXPECT_EQ(grid.SaveAsText(File("grid.bmp"), 2), 0);
+    EXPECT_EQ(grid.exporter.SaveAsText(File("grid.bmp"), 2), 0);
     const std::string bmp = Read(File("grid.bmp"));
     ASSERT_GT(bmp.size(), 54u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
-    EXPECT_TRUE(grid.SaveAsBitmap(File("again.bmp")));
+    EXPECT_TRUE(grid.exporter.SaveAsBitmap(File("again.bmp")));
 
     // A folder that can't be written: -1 after the message, the old picture whole.
     const std::string folder = File("locked");
@@ -292,7 +292,7 @@ TEST_F(GridExport, APictureSavesAsBmpOrReportsTheFailure)
             said = r.text;
             return plat::IDOK;
         });
-        const int result = grid.SaveAsText(folder + "/grid.bmp", 2);
+        const int result = grid.exporter.SaveAsText(folder + "/grid.bmp", 2);
         plat::setModalHook(nullptr);
         return (result == -1 ? 0 : 1) | (said == "保存失败" ? 0 : 2);
     });

@@ -385,7 +385,7 @@ TEST_F(GridRelayout, SizeChangesAndTheSelfTimerStretchColumnsWhenAsked)
     grid.m_arColWidth = {50, 50, 50};
     grid.send(plat::WM_TIMER, 4112, 0);  // the row-release timer does not lay out
     EXPECT_EQ(grid.GetVirtualWidth(), 150);
-    grid.send(plat::WM_TIMER, grid.GetSelfTimerId(), 0);
+    grid.send(plat::WM_TIMER, grid.timerIds.Self(), 0);
     EXPECT_EQ(grid.GetVirtualWidth(), client - 2);
 }
 

@@ -47,39 +47,39 @@ TEST_F(GridScroll, TheThumbMovesTheRowsOnlyWhenReleased)
     ASSERT_NE(bar, nullptr);
     bar->setSliderDown(true);
     bar->setSliderPosition(45);
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT, true), 45);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT, true), 45);
     EXPECT_EQ(grid.GetTopleftNonFixedCell().row, 1);  // tracking leaves the rows
     bar->setSliderDown(false);
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 45);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 45);
     EXPECT_EQ(grid.GetTopleftNonFixedCell().row, 4);  // 45 / 20 rounded up
 }
 
 TEST_F(GridScroll, LineStepsMoveByTheRowAndStopAtTheRange)
 {
     grid.send(plat::WM_VSCROLL, plat::SB_LINEDOWN, 0);
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 20);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 20);
     EXPECT_EQ(grid.GetTopleftNonFixedCell().row, 2);
     grid.send(plat::WM_VSCROLL, plat::SB_LINEUP, 0);
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 0);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 0);
     grid.send(plat::WM_VSCROLL, plat::SB_LINEUP, 0);  // at the top: nothing
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 0);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 0);
     EXPECT_EQ(grid.refreshes, 0);
     grid.send(plat::WM_VSCROLL, plat::SB_BOTTOM, 0);
     EXPECT_EQ(grid.refreshes, 1);  // a page code asks for the shown rows
-    EXPECT_GT(grid.GetBarPosition(plat::SB_VERT), 0);
+    EXPECT_GT(grid.scrollBars.Position(plat::SB_VERT), 0);
 
     // Columns: wider than the window, a line right at the end of the range does nothing.
     grid.m_arColWidth = {40, 200, 200, 200};
     grid.ResetScrollBars();
-    const int range = grid.GetHScrollRange();
+    const int range = grid.scrollBars.horzRange;
     ASSERT_GT(range, 0);
-    grid.SetScrollInfoEx(plat::SB_HORZ, range);
-    const int before = grid.GetBarPosition(plat::SB_HORZ);
+    grid.scrollBars.SetPosition(plat::SB_HORZ, range);
+    const int before = grid.scrollBars.Position(plat::SB_HORZ);
     grid.send(plat::WM_HSCROLL, plat::SB_LINERIGHT, 0);
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_HORZ), before);
-    grid.SetScrollInfoEx(plat::SB_HORZ, 0);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_HORZ), before);
+    grid.scrollBars.SetPosition(plat::SB_HORZ, 0);
     grid.send(plat::WM_HSCROLL, plat::SB_LINERIGHT, 0);
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_HORZ), 200);
+    EXPECT_EQ(grid.scrollBars.Position(plat::SB_HORZ), 200);
     EXPECT_EQ(grid.GetTopleftNonFixedCell().col, 2);
 }
 
@@ -94,11 +94,11 @@ TEST_F(GridScroll, AWheelNotchUpPostsOneKeyUp)
     EXPECT_EQ(grid.keys, (std::vector<std::uint32_t>(2, plat::VK_DOWN)));
     // With whole pages per notch the wheel posts page scrolls.
     grid.keys.clear();
-    grid.m_nWheelRows = -1;
+    grid.bodyScroll.wheelRows = -1;
     grid.windowProc(plat::WM_MOUSEWHEEL, plat::makeWParam(0, static_cast<std::uint16_t>(-120)), 0);
     plat::App::processEvents(20);
     EXPECT_TRUE(grid.keys.empty());
-    EXPECT_GT(grid.GetBarPosition(plat::SB_VERT), 0);
+    EXPECT_GT(grid.scrollBars.Position(plat::SB_VERT), 0);
 }
 
 TEST_F(GridScroll, AFixedLayoutGridHidesTheWindowsVerticalBar)
@@ -110,8 +110,8 @@ TEST_F(GridScroll, AFixedLayoutGridHidesTheWindowsVerticalBar)
 
 TEST_F(GridScroll, AutoScrollBelowTheGridSendsKeyDownsUntilTheCaptureGoes)
 {
-    grid.StartAutoScroll();
-    EXPECT_EQ(grid.m_nAutoScrollTimer, kAutoScrollTimer);
+    grid.autoScroll.Start();
+    EXPECT_EQ(grid.autoScroll.TimerId(), kAutoScrollTimer);
     plat::setCursorPos(grid.clientToScreen(plat::Point{100, 400}));
     grid.send(plat::WM_TIMER, kAutoScrollTimer, 0);
     EXPECT_EQ(grid.keys, (std::vector<std::uint32_t>{plat::VK_DOWN}));
@@ -119,13 +119,13 @@ TEST_F(GridScroll, AutoScrollBelowTheGridSendsKeyDownsUntilTheCaptureGoes)
     EXPECT_TRUE(grid.drawnRows.back().second);
     grid.setCapture();
     plat::Window::releaseCapture();
-    EXPECT_EQ(grid.m_nAutoScrollTimer, 0u);
+    EXPECT_EQ(grid.autoScroll.TimerId(), 0u);
 }
 
 TEST_F(GridScroll, ACellBelowTheVisibleRowsIsScrolledIntoView)
 {
     ASSERT_FALSE(grid.IsCellShown(12, 1));
-    grid.ScrollCellIntoView(12, 1);
+    grid.bodyScroll.CellIntoView(12, 1);
     EXPECT_TRUE(grid.IsCellShown(12, 1));
     EXPECT_EQ(grid.GetVisibleNonFixedCellRange().maxRow, 12);
 }

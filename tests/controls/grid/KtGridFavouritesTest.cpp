@@ -51,9 +51,9 @@ TEST_F(GridFavourites, AnEmptyNameReadsTheDefaultFavouritesBlock)
 {
     GetPublicData()->m_strFavouriteBlock.clear();
     WriteBlock("自选板块", BlockImage({{0x1101, "600015"}}));
-    CKtGridCtrl::RebuildFavouriteCodeMap();
-    EXPECT_TRUE(CKtGridCtrl::IsFavouriteCode("600015"));
-    EXPECT_FALSE(CKtGridCtrl::IsFavouriteCode("600000"));
+    gridshared::RebuildFavouriteCodeMap();
+    EXPECT_TRUE(gridshared::IsFavouriteCode("600015"));
+    EXPECT_FALSE(gridshared::IsFavouriteCode("600000"));
 }
 
 TEST_F(GridFavourites, TheNamedBlockIsRead)
@@ -61,18 +61,18 @@ TEST_F(GridFavourites, TheNamedBlockIsRead)
     GetPublicData()->m_strFavouriteBlock = "我的自选";
     WriteBlock("我的自选", BlockImage({{0x1101, "600000"}, {0x1101, "600015"}, {0x1101, "999999"}}));
     WriteBlock("自选板块", BlockImage({}));
-    CKtGridCtrl::RebuildFavouriteCodeMap();
-    EXPECT_TRUE(CKtGridCtrl::IsFavouriteCode("600000"));
-    EXPECT_TRUE(CKtGridCtrl::IsFavouriteCode("600015"));
-    EXPECT_FALSE(CKtGridCtrl::IsFavouriteCode("999999"));  // not in the instrument table
+    gridshared::RebuildFavouriteCodeMap();
+    EXPECT_TRUE(gridshared::IsFavouriteCode("600000"));
+    EXPECT_TRUE(gridshared::IsFavouriteCode("600015"));
+    EXPECT_FALSE(gridshared::IsFavouriteCode("999999"));  // not in the instrument table
 }
 
 TEST_F(GridFavourites, AnUnreadableBlockLeavesTheSetEmpty)
 {
     GetPublicData()->m_strFavouriteBlock.clear();
     WriteBlock("自选板块", BlockImage({{0x1101, "600000"}}));
-    CKtGridCtrl::RebuildFavouriteCodeMap();
-    ASSERT_TRUE(CKtGridCtrl::IsFavouriteCode("600000"));
+    gridshared::RebuildFavouriteCodeMap();
+    ASSERT_TRUE(gridshared::IsFavouriteCode("600000"));
 
     struct Case {
         const char* name;
@@ -87,8 +87,8 @@ TEST_F(GridFavourites, AnUnreadableBlockLeavesTheSetEmpty)
         SCOPED_TRACE(c.name);
         std::filesystem::remove(box.dir() + "Block/自选板块.blk");
         if (c.write) WriteBlock("自选板块", c.bytes);
-        CKtGridCtrl::RebuildFavouriteCodeMap();
-        EXPECT_FALSE(CKtGridCtrl::IsFavouriteCode("600000"));
+        gridshared::RebuildFavouriteCodeMap();
+        EXPECT_FALSE(gridshared::IsFavouriteCode("600000"));
     }
 }
 

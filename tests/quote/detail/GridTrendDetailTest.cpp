@@ -327,7 +327,7 @@ TEST_F(GridTrendDetailTest, AnInstrumentsPlaceInTheSteppingListLeavesTheFocusOnA
         Event answer(TickAnswer(small.GetOwnerWord(), Code(), ticks));
         small.OnAnswerPacket(answer.get());
         ASSERT_GT(small.m_nPageCount, 1) << located;
-        const PAGEINFO* page = small.GetCurrentPage();
+        const PAGEINFO* page = small.pageTable.Current();
         ASSERT_NE(page, nullptr);
         // The page shown ends with the newest trade.
         EXPECT_EQ(page->last, int(small.GetTicks().size())) << located;

@@ -1,7 +1,10 @@
 // Writing a grid to a file: tab-separated text, comma-separated text or a picture of the window.
+#include "controls/grid/GridExport.h"
+
 #include "controls/grid/KtGridCtrl.h"
 
 #include "common/BitmapExport.h"
+#include "platform/paint/Bitmap.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
@@ -29,61 +32,61 @@ std::string csvField(const std::string& text)
 
 } // namespace
 
-std::string CKtGridCtrl::CollectGridText(const char* sep, const char* lineEnd, bool csv)
+std::string GridExport::CollectGridText(const char* sep, const char* lineEnd, bool csv)
 {
     std::string text;
-    for (int row = 0; row < m_nRowCount; ++row) {
-        for (int col = 0; col < m_nColCount; ++col) {
+    for (int row = 0; row < m_grid.m_nRowCount; ++row) {
+        for (int col = 0; col < m_grid.m_nColCount; ++col) {
             // As shown: a colour marker written as a sign would make prices negative.
-            const std::string cell = GetShownText(row, col);
+            const std::string cell = m_grid.GetShownText(row, col);
             text += csv ? csvField(cell) : cell;
             // CSV ends the last field with the line end; tab text puts a tab after every cell.
-            if (!csv || col + 1 < m_nColCount) text += sep;
+            if (!csv || col + 1 < m_grid.m_nColCount) text += sep;
         }
         text += lineEnd;
     }
     return text;
 }
 
-int CKtGridCtrl::SaveAsText(const std::string& file, int kind)
+int GridExport::SaveAsText(const std::string& file, int kind)
 {
     if (kind == kExportBitmapKind) {
         if (SaveAsBitmap(file)) return 0;
-        plat::messageBox(this, "保存失败", {}, plat::MB_OK);
+        plat::messageBox(&m_grid, "保存失败", {}, plat::MB_OK);
         return -1;
     }
     if (!plat::writeFileAtomic(file, CollectGridText("\t", "\r\n", false))) {
-        plat::messageBox(this, kExportWriteFailed, {}, plat::MB_OK);
+        plat::messageBox(&m_grid, kExportWriteFailed, {}, plat::MB_OK);
         return 0;
     }
     return 1;
 }
 
-bool CKtGridCtrl::SaveAsCsv(const std::string& file)
+bool GridExport::SaveAsCsv(const std::string& file)
 {
     if (plat::fileExists(file)) {
         char question[1024];
         std::snprintf(question, sizeof question, "文件\"%s\"已经存在，确定覆盖吗(Y/N)？", file.c_str());
-        if (plat::messageBox(this, question, "提示：", plat::MB_ICONQUESTION | plat::MB_YESNO) != plat::IDYES)
+        if (plat::messageBox(&m_grid, question, "提示：", plat::MB_ICONQUESTION | plat::MB_YESNO) != plat::IDYES)
             return false;
     }
     if (!plat::writeFileAtomic(file, CollectGridText(",", "\r\n", true))) {
-        plat::messageBox(this, kExportWriteFailed, {}, plat::MB_OK);
+        plat::messageBox(&m_grid, kExportWriteFailed, {}, plat::MB_OK);
         return false;
     }
     return true;
 }
 
-bool CKtGridCtrl::SaveAsBitmap(const std::string& file)
+bool GridExport::SaveAsBitmap(const std::string& file)
 {
-    if (!exists()) return false;
-    const plat::Rect client = clientRect();
+    if (!m_grid.exists()) return false;
+    const plat::Rect client = m_grid.clientRect();
     if (client.width() <= 0 || client.height() <= 0) return false;
     plat::Bitmap picture(client.width(), client.height());
     {
         plat::Dc memory;
         const plat::Bitmap old = memory.selectBitmap(picture);
-        OnDraw(memory);
+        m_grid.OnDraw(memory);
         memory.selectBitmap(old);
     }
     std::optional<DibBlock> dib = BitmapToDIB(picture, BI_RGB);

@@ -1,0 +1,54 @@
+// A paged grid's page table: how many display pages the data rows make at the grid's height, the
+// pages added as rows arrive, which page holds a row, the page shown, and how tall the pages are
+// together. The pages themselves are the grid's (m_arPages, m_nCurPage, m_nPageRows).
+#pragma once
+
+class CKtGridCtrl;
+struct PAGEINFO;
+struct StockUserInfo;
+
+class GridPageTable {
+public:
+    explicit GridPageTable(CKtGridCtrl& grid) : m_grid(grid) {}
+    GridPageTable(const GridPageTable&) = delete;
+    GridPageTable& operator=(const GridPageTable&) = delete;
+
+    // The pages of dataRows rows (header rows included) at one column set, at least one when
+    // there are rows; rowsPerSet: the rows one set shows.
+    int Count(int dataRows, int* rowsPerSet);
+    // n pages in the table, new ones empty.
+    void SetCount(int n);
+    // Rows appended to the last page; true when they opened a new page (shown when the last
+    // page was).
+    bool AddRows(int n);
+    // The page holding the row becomes the current one (the last that holds it).
+    void SetCurrentForRow(int row);
+    void Free();
+    // A page by index, null past the table.
+    PAGEINFO* At(int index) const;
+    // The page shown, null when the current index is past the pages.
+    PAGEINFO* Current() const;
+    // The data row of the focus row on the page shown.
+    int TopDataRow() const;
+    // Shows the page holding the row (the row kept for a locate first, or the first page when
+    // setPage without a row), the focus on the row and the bar at the page; the grid fills it.
+    void Show(int row, bool setPage);
+    // The pages laid out again (unless kept) and the current one shown.
+    void RelayoutAndShow(bool keep);
+    // Shows the shown page from a first row: bar position (through the thumb zoom when asked),
+    // page hook and a refresh.
+    void ShowAt(int firstRow, bool zoom);
+    // The pages laid out again for a new height (only the current child frame's grids, and not
+    // while their page keeps its pages).
+    void RelayoutOnSize();
+    // The focus onto the instrument's row, paging down until a page holds it.
+    void Locate(const StockUserInfo* code);
+    // The height of all the pages' rows in every set.
+    int Height() const;
+    // Shows as many of the wanted sets as the window's width holds whole and the rows fill (at
+    // least one); true when the count changed. setPages: the pages one set would need.
+    bool FitColumnSets(int setPages);
+
+private:
+    CKtGridCtrl& m_grid;
+};
