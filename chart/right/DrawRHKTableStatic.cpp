@@ -51,7 +51,7 @@ std::uint8_t* StaticRequest(std::uint8_t* packet)
 
 // --- the static data page ---
 
-CDrawRHKTableStatic::CDrawRHKTableStatic(const plat::Rect& rect, std::uint32_t kind) : CDrawRTable(rect), m_nKind(kind)
+CDrawRHKTableStatic::CDrawRHKTableStatic(const plat::Rect& rect, std::uint32_t) : CDrawRTable(rect)
 {
     AddStyle(0x10009000);
     SetHelpID(kHelpText);

@@ -23,9 +23,6 @@ public:
     bool OnLButtonDown(std::uint32_t, int, int, PaneHost*) override { return false; }
     void ApplyQuote(const KtHKStockRealTime& record, const QuoteOtherData& head, plat::Dc* dc);
     void ApplyStaticData(const std::uint8_t* answer, int length, plat::Dc* dc);
-
-private:
-    std::uint32_t m_nKind = 1;
 };
 
 class CDrawRHKValue : public CDrawRTable {

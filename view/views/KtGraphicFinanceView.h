@@ -122,16 +122,13 @@ private:
     std::int32_t m_nFirstItem = 0;
     std::int32_t m_nVisibleCount = 3;
     std::int32_t m_nDrawMode = 3;
-    std::int32_t m_nSelected = -1;
     std::int32_t m_bSingle = 0;
     std::vector<std::unique_ptr<CKtGraphicFinanceFigure>> m_figures;
     std::int32_t m_nItemCount = kFinanceDisplayCount;
-    std::int32_t m_nPageStep = 3;
     plat::Point m_point{0, 0};
     std::unique_ptr<StockUserInfo> m_pStock;
     std::vector<FinanceRecordWords> m_records;
     plat::Rect m_rcTitle;
-    std::int32_t m_nReserved = 0;
     COstScrollBar m_scrollBar;
     bool m_bSizesSet = false;
     std::uint8_t m_nSerial = 0;
