@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -335,7 +334,6 @@ private:
     int m_nCreateFlag = 0;
     std::deque<std::vector<std::uint8_t>> m_requests;
     bool m_bAsking = false;  // a round is being collected: its requests all stay
-    std::optional<std::uint64_t> m_lastEmptyAskAt; // tick of the last round asked showing no minute
     // --- drawing, mouse, cross cursor and cursor texts; title line, info mines, export,
     // commands, line menu and page file ---
 public:

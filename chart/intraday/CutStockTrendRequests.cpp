@@ -12,7 +12,6 @@
 #include "common/instruments/StockUserInfo.h"
 #include "host/StockProvider.h"
 #include "host/PaneHost.h"
-#include "platform/base/Time.h"
 
 namespace {
 
@@ -320,15 +319,6 @@ void CCutStockTrend::AskData()
         if (stock && std::find(instruments.begin(), instruments.end(), stock->key) == instruments.end())
             instruments.push_back(stock->key);
     m_bAsking = false;
-    // The opening round of a page that shows nothing of its day yet goes at once, unless the
-    // page asked so within the grace before: the grace lets a newer round replace an older one
-    // (a page stepped through a list asks once), not hold up the page that was just opened.
-    if (m_nFilled == 0) {
-        const std::uint64_t now = plat::tickCount();
-        if (flags == kTrendSendFlags && (!m_lastEmptyAskAt || now - *m_lastEmptyAskAt >= kBatchGraceMs))
-            flags |= kBatchSendNow;
-        m_lastEmptyAskAt = now;
-    }
     SendBatchedRequests(serial, packets, packetLengths, instruments, flags);
     m_requests.clear();
 }

@@ -19,7 +19,6 @@
 #include "common/instruments/TradingMinutes.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "formula/engine/Expression.h"
-#include "platform/base/Time.h"
 
 namespace stocktrendtest_local {
 
@@ -272,76 +271,6 @@ TEST_F(TrendRequests, ADatedPageInHistoryModeSendsAtOnce)
     EXPECT_EQ(sender.sent.size(), 1u) << "no push reset either";
     EXPECT_EQ(packet.flags & 0x2u, 0x2u) << std::hex << packet.flags;
     EXPECT_TRUE(timers.armed.empty());
-}
-
-// A page just opened asks at once; a round asked within the grace after another of a page that
-// showed nothing waits it and replaces the one waiting, so a page stepped through a list still
-// asks once; a page that shows its day waits the grace too, and asks at once again once it is
-// emptied for another instrument.
-TEST_F(TrendRequests, AnOpeningRoundGoesAtOnceAndLaterRoundsWithinTheGraceReplaceEachOther)
-{
-    plat::test::TestClockScope clock;
-    StockUserInfo* stock = Stock(0x1101, "600000");
-    auto page = MakePage(stock);
-    const auto trendSerials = [&] {
-        std::vector<int> serials;
-        for (const auto& p : sender.sent)
-            if (!IsRegistrationsOnly(p.bytes))
-                for (const auto& part : SubRequests(p.bytes))
-                    if (U16At(part, 0) == 0x0E06)
-                        serials.push_back(part[2]);
-        sender.sent.clear();
-        return serials;
-    };
-    StockUserInfo* other = Stock(0x1101, "600004");
-    struct Step {
-        std::uint64_t after; // ms since the step before
-        bool dayShown;
-        bool atOnce;
-        StockUserInfo* load = nullptr; // loaded before the round
-    };
-    const Step steps[] = {
-        {0, false, true},           // opened
-        {100, false, false},        // within the grace: waits
-        {100, false, false},        // within the grace of the last: replaces the one waiting
-        {1000, false, true},        // quiet again, nothing shown yet
-        {1000, true, false},        // the day shown: a refresh waits the grace
-        {1000, true, false},
-        {100, false, true, other},  // another instrument just after: its empty day asks at once
-        {100, false, false, stock}, // and the next within the grace waits
-    };
-    int waiting = -1;
-    int step = 0;
-    for (const Step& s : steps) {
-        plat::test::advanceTestClock(s.after);
-        if (s.after >= kBatchGraceMs) {
-            timers.Fire();
-            EXPECT_EQ(trendSerials(), waiting < 0 ? std::vector<int>{} : std::vector<int>{waiting}) << step;
-            waiting = -1;
-        }
-        if (s.load)
-            page->LoadStock(s.load);
-        if (s.dayShown && page->GetFilled() == 0)
-            Deliver(*page,
-                    TrendAnswer(0x0E06, page->GetHandle(), stock->key, Quote{10000, 10500, 9500, 10100, 100},
-                                {{10000, 100}, {10100, 200}}, kDate),
-                    &view);
-        ASSERT_EQ(page->GetFilled() > 0, s.dayShown) << step;
-        sender.sent.clear();
-        page->AskData();
-        const int serial = NextRequestSerial(0);
-        if (s.atOnce) {
-            EXPECT_EQ(trendSerials(), std::vector<int>{serial}) << step;
-            EXPECT_EQ(timers.armed.size(), waiting < 0 ? 0u : 1u) << step;
-        } else {
-            EXPECT_TRUE(trendSerials().empty()) << step;
-            EXPECT_EQ(timers.armed.size(), 1u) << step;
-            waiting = serial;
-        }
-        ++step;
-    }
-    timers.Fire();
-    EXPECT_EQ(trendSerials(), std::vector<int>{waiting});
 }
 
 // --- answers ---
