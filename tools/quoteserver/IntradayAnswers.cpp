@@ -28,6 +28,7 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
             out[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
     };
     const bool hongKong = (day.market & 0xF000) == 0x2000;
+    const PriceSteps steps = PriceStepsOf(day.market);
     for (std::size_t t = 0; t < day.trades.size(); ++t) {
         const DayTrade& trade = day.trades[t];
         const std::size_t at = kTickSize * t;
@@ -37,7 +38,7 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
         put32(at + 4, std::uint32_t(trade.price));
         put32(at + 8, trade.total);
         // The best prices a step around the deal, and the day's deal count so far.
-        const std::int32_t step = std::max<std::int32_t>(1, SeededPriceTickAt(day.market, trade.price));
+        const std::int32_t step = std::max<std::int32_t>(1, steps.At(trade.price));
         put32(at + 12, std::uint32_t(trade.price - step));
         put32(at + 16, std::uint32_t(trade.price + step));
         put32(at + 20, hongKong ? std::uint32_t('A') : std::uint32_t(t + 1));
@@ -54,6 +55,7 @@ void SeedTrades(SeededDay& day)
 {
     constexpr int kPerMinute = 4;
     const std::uint32_t lot = SharesPerLot(day.market);
+    const PriceSteps steps = PriceStepsOf(day.market);
     day.trades.clear();
     day.trades.reserve(day.minutes.size() * kPerMinute);
     double amount = 0.0;
@@ -87,7 +89,7 @@ void SeedTrades(SeededDay& day)
             if (k < kPerMinute - 1 && !(minute == 0 && k == 0)) {
                 const std::int32_t between = from + (m.price - from) * (k + 1) / kPerMinute;
                 const std::int32_t jitter = std::int32_t(h % 3) - 1;
-                const std::int32_t step = std::max<std::int32_t>(1, SeededPriceTickAt(day.market, between));
+                const std::int32_t step = std::max<std::int32_t>(1, steps.At(between));
                 price = std::max(step, between / step * step + jitter * step);
             }
             DayTrade trade;
@@ -527,6 +529,7 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     day.date = date;
     day.prevClose = prevClose;
     day.market = market;
+    const PriceSteps steps = PriceStepsOf(market);
     std::uint32_t h = seed * 2246822519u + SeedNumberOf(code) * 2654435761u + std::uint32_t(date) * 3266489917u +
                       market;
     const auto next = [&h]() {
@@ -559,7 +562,7 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     day.minutes.reserve(kDayMinutes);
     for (int i = 0; i < kDayMinutes; ++i) {
         DayMinute m;
-        m.price = std::int32_t(OnPriceSteps(market, walk[std::size_t(i)] + bend * (i + 1) / kDayMinutes));
+        m.price = std::int32_t(steps.On(walk[std::size_t(i)] + bend * (i + 1) / kDayMinutes));
         if (target > 0 && i == kDayMinutes - 1)
             m.price = target;
         const std::int32_t lots = volumes[std::size_t(i)] / std::int32_t(lot);
@@ -593,7 +596,7 @@ std::int32_t CloseBefore(std::uint16_t market, const std::string& code, std::uin
     // (a rise into a high close, a fall into a low one).
     if ((close > anchor * 2 && change < 0) || (close < anchor / 2 && change > 0))
         change = -change;
-    return std::int32_t(OnPriceSteps(market, std::int64_t(close) * 10000 / (10000 + change)));
+    return std::int32_t(PriceStepsOf(market).On(std::int64_t(close) * 10000 / (10000 + change)));
 }
 
 }  // namespace
@@ -686,7 +689,7 @@ std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& co
         for (const ExRightsEvent& e : events)
             if (e.date == dates[k - 1]) {
                 references[k - 1] = closes[k];
-                closes[k] = std::int32_t(OnPriceSteps(market, std::llround(CloseWithRights(closes[k], e))));
+                closes[k] = std::int32_t(PriceStepsOf(market).On(std::llround(CloseWithRights(closes[k], e))));
                 band = std::int32_t(std::int64_t(band) * closes[k] / std::max(references[k - 1], 1));
             }
     }

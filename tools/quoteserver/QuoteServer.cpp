@@ -1702,11 +1702,21 @@ std::string SeededMarketsText()
     return text;
 }
 
-std::int32_t SeededPriceTickAt(std::uint16_t market, std::int64_t price)
+PriceSteps PriceStepsOf(std::uint16_t market)
 {
-    if ((market & 0xF000) != 0x2000)
-        return SeededPriceTick(market);
-    if ((market & 0xF) == 3)
+    PriceSteps steps;
+    steps.byPrice = (market & 0xF000) == 0x2000;
+    steps.subMarket3 = steps.byPrice && (market & 0xF) == 3;
+    if (!steps.byPrice)
+        steps.fixed = SeededPriceTick(market);
+    return steps;
+}
+
+std::int32_t PriceSteps::At(std::int64_t price) const
+{
+    if (!byPrice)
+        return fixed;
+    if (subMarket3)
         return 50;
     // In thousandths of a Hong Kong dollar: the price up to which each step holds.
     static constexpr std::int64_t kSteps[][2] = {{250, 1},       {500, 5},       {2000, 10},      {5000, 25},
@@ -1718,11 +1728,13 @@ std::int32_t SeededPriceTickAt(std::uint16_t market, std::int64_t price)
     return 1;
 }
 
-std::int64_t OnPriceSteps(std::uint16_t market, std::int64_t price)
+std::int64_t PriceSteps::On(std::int64_t price) const
 {
-    const std::int64_t tick = SeededPriceTickAt(market, price);
+    const std::int64_t tick = std::max<std::int32_t>(At(price), 1);
     return std::max<std::int64_t>(tick, (price + tick / 2) / tick * tick);
 }
+
+std::int32_t SeededPriceTickAt(std::uint16_t market, std::int64_t price) { return PriceStepsOf(market).At(price); }
 
 std::int32_t SeededPriceUnit(std::uint16_t market)
 {

@@ -202,8 +202,16 @@ std::int32_t SeededPriceTick(std::uint16_t market);
 // 30, 0.1 to 50, 0.25 to 100, 0.5 to 200, 1 to 1,000, 2.5 to 9,995; 0.05 on sub-market 3), as the
 // terminal's price table derives its book's levels; every other market in its one step.
 std::int32_t SeededPriceTickAt(std::uint16_t market, std::int64_t price);
-// The price on the steps of its market nearest to it, at least one step.
-std::int64_t OnPriceSteps(std::uint16_t market, std::int64_t price);
+// A market's steps looked up once, for code that steps many prices of one market.
+struct PriceSteps {
+    std::int32_t fixed = 1;  // the market's one step
+    bool byPrice = false;    // a Hong Kong share's: by its price
+    bool subMarket3 = false;
+    std::int32_t At(std::int64_t price) const;
+    // The price on the steps nearest to it, at least one step.
+    std::int64_t On(std::int64_t price) const;
+};
+PriceSteps PriceStepsOf(std::uint16_t market);
 // The price unit of the exchange of a market word (1000 for one the tables don't list).
 std::int32_t SeededPriceUnit(std::uint16_t market);
 // The same markets for the usage text: a line per market with each type's word and codes.
