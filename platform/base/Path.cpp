@@ -668,6 +668,26 @@ std::function<int(std::string_view)>& copyFileHook()
     return hook;
 }
 
+// Writes the bytes into the open temporary file (when `ok` still holds), syncs it if asked,
+// closes it and renames it over the target; on any failure the temporary goes, errno telling why.
+bool fillAndRename(int fd, bool ok, const std::string& tmp, const std::string& target, std::string_view data, bool sync)
+{
+    if (ok)
+        ok = writeFully(fd, data.data(), data.size());
+    if (ok && sync)
+        ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        const int failure = errno;
+        ::unlink(tmp.c_str());
+        errno = failure;
+    }
+    return ok;
+}
+
 // writeFileAtomic with the creation mode of a new file (less the umask); a cache file skips
 // the syncs.
 bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode, bool sync = true)
@@ -709,21 +729,9 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode, b
         return false;
 
     // The umask may have narrowed the creation mode; the old bits are set before any byte lands.
-    bool ok = !hadOld || ::fchmod(fd, st.st_mode & 07777) == 0;
-    if (ok)
-        ok = writeFully(fd, data.data(), data.size());
-    if (ok && sync)
-        ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = ::rename(tmp.c_str(), p.c_str()) == 0;
-    if (!ok) {
-        const int failure = errno;
-        ::unlink(tmp.c_str());
-        errno = failure;
+    const bool modeSet = !hadOld || ::fchmod(fd, st.st_mode & 07777) == 0;
+    if (!fillAndRename(fd, modeSet, tmp, p, data, sync))
         return false;
-    }
     if (sync)
         syncFolderOf(p); // a failure here no longer loses data
     if (namesCurrent)
@@ -764,19 +772,7 @@ bool replaceOwnFile(const std::string& path, const std::string& temp, std::strin
     do {
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    bool ok = writeFully(fd, data.data(), data.size());
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        const int failure = errno;
-        ::unlink(temp.c_str());
-        errno = failure;
-    }
-    return ok;
+    return fd >= 0 && fillAndRename(fd, true, temp, path, data, false);
 }
 
 void syncFolderOf(std::string_view path)

@@ -157,7 +157,7 @@ TEST_F(ControlsTest, AnOwnerDrawnListsRowsAreAsWideAsTheList) {
     ASSERT_FALSE(widths.empty());
     const int shown = lb.windowRect().width();
     for (const int w : widths) {
-      EXPECT_GT(w, 0);
+      EXPECT_GE(w, lb.clientRect().width());
       EXPECT_LE(w, shown);
     }
     Rect r;
