@@ -1235,6 +1235,10 @@ TEST(LiveMarket, TheCommentarySaysWhatTheIndexAndItsSharesDid)
     const Moment moments[] = {{-1, 3, "尾盘", 0},       {0, 5, "早盘", 93005},     {60, 30, "早盘", 103030},
                               {150, 12, "午后", 133012}, {225, 40, "尾盘", 144540}, {240, 59, "收盘", 150000}};
     constexpr std::int64_t kNow = 1709602260;  // 2024-03-05 09:31 market time
+    // The seeded day is the day of the stand-in's clock: pinned, so the moments see one day
+    // whatever the date the test runs on.
+    const standin::ClockStart saved = standin::Clock();
+    ASSERT_TRUE(standin::SetClock("2024-03-05 01:31"));
     const auto fixed = [](double v) {
         char text[32];
         std::snprintf(text, sizeof text, "%.2f", v);
@@ -1281,6 +1285,7 @@ TEST(LiveMarket, TheCommentarySaysWhatTheIndexAndItsSharesDid)
         EXPECT_NE(item.find(direction == "上涨" ? "走高" : direction == "下跌" ? "走低" : "窄幅"), std::string::npos) << item;
         EXPECT_FALSE(quoteserver::CommentaryItemText(text).empty());
     }
+    standin::Clock() = saved;
     EXPECT_GE(directions.size(), 2u) << "the seeded day moves the index both ways over these moments";
 }
 
