@@ -1,7 +1,9 @@
-// The stand-in's finance answers: half-year and year-end reports of four years, seeded by code.
+// The stand-in's finance answers: the half-year and year-end reports of the last four years the
+// market clock has seen published, seeded by code.
 #include "tools/quoteserver/FinanceAnswers.h"
 
 #include "tools/common/SeededCompany.h"
+#include "tools/common/StandInClock.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/KLineAnswers.h"
 
@@ -20,8 +22,6 @@ constexpr std::uint16_t kFinanceType = 0x0802;
 constexpr std::uint16_t kLatestType = 0x0801;
 constexpr std::size_t kHead = 20;
 constexpr std::size_t kRecordSize = 160;
-constexpr int kFirstYear = 2019;
-constexpr int kYears = standin::kCompanyReports / 2;
 
 template <typename T>
 void Put(Bytes& b, std::size_t at, T v)
@@ -29,12 +29,12 @@ void Put(Bytes& b, std::size_t at, T v)
     std::memcpy(b.data() + at, &v, sizeof v);
 }
 
-// The 39 figures of report r (0 the oldest) of the code image's company, after the record's
-// date word.
-void PutReportValues(Bytes& out, std::size_t at, const std::uint8_t* code, std::uint32_t seed, std::size_t r)
+// The 39 figures of the code image's company's report of a date, after the record's date word.
+void PutReportValues(Bytes& out, std::size_t at, const std::uint8_t* code, std::uint32_t seed, std::int32_t date)
 {
     const std::string text(reinterpret_cast<const char*>(code + 2), 6);
-    const auto figures = standin::CompanyFigures(text, seed, int(r));
+    const std::uint16_t market = std::uint16_t(code[0] | (code[1] << 8));
+    const auto figures = standin::CompanyFigures(text, seed, date, TablePriceOf(market, text, seed));
     for (int k = 1; k <= standin::kCompanyFigures; ++k)
         Put<float>(out, at + 4 * std::size_t(k), figures[std::size_t(k)]);
 }
@@ -47,16 +47,14 @@ std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request
     std::uint16_t type = 0;
     std::memcpy(&type, request.data(), sizeof type);
     if (type != finance::kFinanceType) return {};
-    const std::size_t count = std::size_t(finance::kYears) * 2;
-    std::vector<std::uint8_t> out(finance::kHead + finance::kRecordSize * count, 0);
+    const auto dates = standin::CompanyReportDates(standin::MarketDate());
+    std::vector<std::uint8_t> out(finance::kHead + finance::kRecordSize * dates.size(), 0);
     std::copy_n(request.begin(), 16, out.begin());
-    finance::Put<std::uint16_t>(out, 16, std::uint16_t(count));
-    for (std::size_t r = 0; r < count; ++r) {
-        const int year = finance::kFirstYear + int(r / 2);
-        const std::int32_t date = year * 10000 + (r % 2 == 0 ? 630 : 1231);
+    finance::Put<std::uint16_t>(out, 16, std::uint16_t(dates.size()));
+    for (std::size_t r = 0; r < dates.size(); ++r) {
         const std::size_t at = finance::kHead + finance::kRecordSize * r;
-        finance::Put<std::int32_t>(out, at, date);
-        finance::PutReportValues(out, at, request.data() + 8, seed, r);
+        finance::Put<std::int32_t>(out, at, dates[r]);
+        finance::PutReportValues(out, at, request.data() + 8, seed, dates[r]);
     }
     return out;
 }
@@ -64,7 +62,7 @@ std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request
 std::vector<std::uint8_t> LatestFinanceAnswer(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed)
 {
     constexpr std::size_t kLatestRecord = 168;
-    constexpr std::size_t kLatestReport = standin::kLatestCompanyReport;
+    const std::int32_t latest = standin::CompanyReportDates(standin::MarketDate()).back();
     std::vector<std::uint8_t> out(finance::kHead, 0);
     finance::Put<std::uint16_t>(out, 0, finance::kLatestType);
     std::uint16_t count = 0;
@@ -75,7 +73,7 @@ std::vector<std::uint8_t> LatestFinanceAnswer(const std::vector<std::vector<std:
         std::copy_n(code.begin(), 8, out.begin() + std::ptrdiff_t(at));
         finance::Put<std::int32_t>(out, at + 8, 1);
         // The figures sit where a history record's follow its date word.
-        finance::PutReportValues(out, at + 8, code.data(), seed, kLatestReport);
+        finance::PutReportValues(out, at + 8, code.data(), seed, latest);
         ++count;
     }
     finance::Put<std::uint16_t>(out, 16, count);

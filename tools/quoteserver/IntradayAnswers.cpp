@@ -1016,6 +1016,13 @@ std::int32_t TableVolumeBase(const std::uint8_t* code, std::uint32_t seed)
     return r ? std::int32_t(DayU32(r + 28)) : 0;
 }
 
+double TablePriceOf(std::uint16_t market, const std::string& code, std::uint32_t seed)
+{
+    std::uint16_t found = 0;
+    const std::int32_t close = TablePrevClose(market, code, seed, &found);
+    return close > 0 ? double(close) / double(std::max(1, SeededPriceUnit(found))) : 0.0;
+}
+
 SeededDay DayOfCodeImage(const std::uint8_t* code, std::uint32_t seed, std::int32_t date)
 {
     // The market tables keep a short code padded to its 6-byte field; a caller may have cut it.

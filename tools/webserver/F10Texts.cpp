@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "tools/common/SeededCompany.h"
+#include "tools/common/StandInClock.h"
+#include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 namespace webserver {
 
@@ -22,6 +25,18 @@ bool IsPlainName(const std::string& name)
     return true;
 }
 
+// The price of the share a code names: a code that is an index's too (000001) is the share's.
+double SharePrice(const std::string& code, std::uint32_t seed)
+{
+    for (const std::vector<std::uint8_t>& image : quoteserver::ListedShareCodes()) {
+        std::string listed(reinterpret_cast<const char*>(image.data() + 2), 6);
+        listed.erase(listed.find_last_not_of(std::string(" \0", 2)) + 1);
+        if (listed == code)
+            return quoteserver::TablePriceOf(std::uint16_t(image[0] | (image[1] << 8)), code, seed);
+    }
+    return quoteserver::TablePriceOf(0, code, seed);
+}
+
 }  // namespace
 
 std::string SeededF10Text(const std::string& path, std::uint32_t seed)
@@ -37,7 +52,8 @@ std::string SeededF10Text(const std::string& path, std::uint32_t seed)
         return {};
     const std::string code = file.substr(0, file.size() - 4);
     // The company's newest report, as the quote server's finance records give it.
-    const auto figures = standin::CompanyFigures(code, seed, standin::kLatestCompanyReport);
+    const auto figures = standin::CompanyFigures(code, seed, standin::CompanyReportDates(standin::MarketDate()).back(),
+                                                 SharePrice(code, seed));
     const auto number = [](const char* format, double value) {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, format, value);

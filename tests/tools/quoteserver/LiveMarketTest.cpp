@@ -820,15 +820,50 @@ TEST(LiveMarket, TheTradingDateAskedAsADayBackStandsAsTheSessionDoes)
     standin::Clock() = {};
 }
 
+// The statements of one report hold together as a company's do; `value` gives figure 1 to 39.
+// A year's report puts the share price at 12 to 35 times the earnings; a half-year's at twice that.
+template <typename Value>
+void ExpectStatementsAddUp(const Value& value, double price, bool yearReport)
+{
+    const double shares = value(3) * 10.0;  // ten thousands of shares, in thousands of yuan per yuan
+    const auto near = [](double a, double b) { return std::abs(a - b) <= std::abs(b) * 1e-4 + 1e-3; };
+    EXPECT_TRUE(near(value(35), value(32) / shares)) << "每股收益 " << value(35) << " 净利润 " << value(32);
+    EXPECT_TRUE(near(value(36), value(21) / shares)) << "每股净资产 " << value(36) << " 股东权益 " << value(21);
+    EXPECT_TRUE(near(value(20), value(19) / shares)) << "每股公积金";
+    EXPECT_TRUE(near(value(34), value(33) / shares)) << "每股未分配";
+    EXPECT_TRUE(near(value(39), value(32) / value(21) * 100.0)) << "净资收益率 " << value(39);
+    EXPECT_TRUE(near(value(38), value(21) / value(12) * 100.0)) << "股东权益比 " << value(38);
+    EXPECT_TRUE(near(value(12), value(21) + value(17) + value(18))) << "总资产 = 股东权益 + 负债";
+    EXPECT_LT(value(13) + value(14) + value(15) + value(16), value(12)) << "the assets' parts";
+    EXPECT_LT(value(1), value(13)) << "应收款 inside the current assets";
+    EXPECT_TRUE(near(value(30), value(25) + value(26) + value(27) + value(28) + value(29))) << "利润总额";
+    EXPECT_LT(value(31), value(30)) << "税后利润 under 利润总额";
+    EXPECT_LE(value(32), value(31)) << "净利润 at most 税后利润";
+    EXPECT_LT(value(23), value(22)) << "主营利润 under 主营收入";
+    EXPECT_LT(value(25), value(23)) << "营业利润 under 主营利润";
+    EXPECT_LT(value(37), value(36) * 1.0001) << "调整每股净资";
+    EXPECT_GE(value(38), 20.0);
+    EXPECT_LE(value(38), 80.0);
+    ASSERT_GT(price, 0.0);
+    const double multiple = price / value(35);
+    EXPECT_GE(multiple, yearReport ? 12.0 * 0.8 : 12.0 * 1.7) << "市盈率";
+    EXPECT_LE(multiple, yearReport ? 35.0 * 1.3 : 35.0 * 2.6) << "市盈率";
+    EXPECT_GE(price / value(36), 0.7) << "市净率";
+    EXPECT_LE(price / value(36), 9.0) << "市净率";
+}
+
 // The latest finance records sent after a login name every listed share (no index), each with
 // circulating shares that a seeded day's volume turns between 1% and 3% of, inside a total share
 // capital made of its parts (a float ratio over 100% showed in the linked analysis). The parts
 // are drawn apart from each other: the B and H shares of a company came out alike.
 TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
 {
+    // 4 January 2027: the newest report out is the half-year's of 2026.
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:00"));
     const std::vector<Bytes> shares = quoteserver::ListedShareCodes();
     ASSERT_FALSE(shares.empty());
     const Bytes records = quoteserver::LatestFinanceAnswer(shares, kSeed);
+    standin::Clock() = {};
     ASSERT_EQ(U16(records, 0), 0x0801);
     ASSERT_EQ(U16(records, 16), shares.size());
     ASSERT_EQ(records.size(), 20 + 168 * shares.size());
@@ -856,17 +891,73 @@ TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
         constexpr int kBShares = 7, kHShares = 8;
         if (std::abs(value(kBShares) - value(kHShares)) < value(3) * 0.01) ++alikeBAndH;
         // Per-share figures in yuan and the two ratios in per cent (the finance panel showed a
-        // return on equity of 40483.80%).
-        for (const int perShare : {20, 34, 35, 36, 37}) {
+        // return on equity of 40483.80%), each the company's totals over its share capital: the
+        // panel read 每股收益 6.13, 每股净资产 2.84 beside 净资产收益率 6.58%, and 7.61 undistributed a
+        // share of a company whose main income was 1.06亿.
+        for (const int perShare : {20, 34, 35, 36, 37})
             EXPECT_GT(value(perShare), 0.0) << i << " per share " << perShare;
-            EXPECT_LT(value(perShare), 20.0) << i << " per share " << perShare;
-        }
-        EXPECT_GE(value(38), 20.0) << i;
-        EXPECT_LE(value(38), 80.0) << i;
-        EXPECT_GE(value(39), -5.0) << i;
-        EXPECT_LE(value(39), 30.0) << i;
+        ExpectStatementsAddUp(value, quoteserver::TablePriceOf(U16(shares[i], 0), std::string(shares[i].begin() + 2, shares[i].begin() + 8), kSeed), false);
     }
     EXPECT_LE(alikeBAndH, int(shares.size()) / 2) << "B and H within 1% of the total at most of the shares";
+}
+
+// The finance history answers the reports published by the market clock's date (a half-year's by
+// the end of August, a year's by the end of April after it), not four years long past; a report
+// reads the same whenever it is asked, each adds up, and a half-year earns about half its year.
+TEST(LiveMarket, TheFinanceHistoryIsTheLastFourYearsOfReportsTheClockHasSeen)
+{
+    const Bytes share = quoteserver::ListedShareCodes().front();
+    const std::string code(share.begin() + 2, share.begin() + 8);
+    Bytes request(28, 0);
+    Put16(request, 0, 0x0802);
+    std::copy(share.begin(), share.end(), request.begin() + 20);
+    std::copy(share.begin(), share.end(), request.begin() + 8);
+    const struct {
+        const char* moment;  // UTC
+        std::int32_t oldest, newest;
+    } cases[] = {
+        {"2027-01-04 02:00", 20221231, 20260630},
+        {"2027-04-30 08:00", 20221231, 20260630},
+        {"2027-04-30 17:00", 20230630, 20261231},  // 1 May in market time
+        {"2027-08-31 10:00", 20230630, 20261231},
+        {"2027-09-01 02:00", 20231231, 20270630},
+    };
+    std::map<std::int32_t, Bytes> seen;  // a report's record by its date
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        ASSERT_TRUE(standin::SetClock(c.moment));
+        const Bytes answer = quoteserver::FinanceAnswer(request, kSeed);
+        standin::Clock() = {};
+        ASSERT_EQ(U16(answer, 16), 8);
+        ASSERT_EQ(answer.size(), 20u + 8 * 160);
+        EXPECT_EQ(I32(answer, 20), c.oldest);
+        EXPECT_EQ(I32(answer, 20 + 7 * 160), c.newest);
+        std::map<int, double> yearProfit;
+        for (std::size_t r = 0; r < 8; ++r) {
+            const std::size_t at = 20 + 160 * r;
+            const std::int32_t date = I32(answer, at);
+            SCOPED_TRACE(date);
+            EXPECT_TRUE(date % 10000 == 630 || date % 10000 == 1231);
+            if (r > 0) EXPECT_EQ(date, I32(answer, at - 160) % 10000 == 630 ? I32(answer, at - 160) + 601 : I32(answer, at - 160) + 10000 - 601);
+            const auto value = [&](int number) {
+                float v = 0;
+                std::memcpy(&v, answer.data() + at + 4 * std::size_t(number), 4);
+                return double(v);
+            };
+            ExpectStatementsAddUp(value, quoteserver::TablePriceOf(U16(share, 0), code, kSeed), date % 10000 == 1231);
+            if (date % 10000 == 1231) yearProfit[date / 10000] = value(32);
+            else yearProfit[-(date / 10000)] = value(32);
+            const Bytes record(answer.begin() + std::ptrdiff_t(at), answer.begin() + std::ptrdiff_t(at + 160));
+            if (const auto before = seen.find(date); before != seen.end())
+                EXPECT_EQ(before->second, record) << "a published report changed";
+            seen[date] = record;
+        }
+        for (const auto& [year, profit] : yearProfit)
+            if (year < 0 && yearProfit.count(-year)) {
+                EXPECT_GT(profit / yearProfit[-year], 0.4) << "half-year of " << -year;
+                EXPECT_LT(profit / yearProfit[-year], 0.6) << "half-year of " << -year;
+            }
+    }
 }
 
 // A request of the code's ticks of one of the tick answers' types (0x0603, 0x0B08, 0x0601).

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/StandInClock.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/QuoteServer.h"
@@ -40,6 +41,8 @@ const std::string kReturn = "\xBE\xBB\xD7\xCA\xB2\xFA\xCA\xD5\xD2\xE6\xC2\xCA\xA
 // latest finance record's, and a mean seeded day's volume turns 1 to 3 % of that float.
 TEST(F10Figures, TheF10TextGivesTheFiguresOfTheLatestFinanceRecord)
 {
+    // Both read the newest report of one clock's date.
+    ASSERT_TRUE(standin::SetClock("2027-05-06 02:00"));
     const std::vector<Bytes> shares = quoteserver::ListedShareCodes();
     ASSERT_FALSE(shares.empty());
     for (const std::uint32_t seed : {1u, 7u}) {
@@ -68,6 +71,7 @@ TEST(F10Figures, TheF10TextGivesTheFiguresOfTheLatestFinanceRecord)
     // The web service's default seed is the quote server's.
     EXPECT_EQ(webserver::SeededF10Text("/ZS/600000.txt"), webserver::SeededF10Text("/ZS/600000.txt", 1));
     EXPECT_NE(webserver::SeededF10Text("/ZS/600000.txt", 1), webserver::SeededF10Text("/ZS/600000.txt", 7));
+    standin::Clock() = {};
 }
 
 }  // namespace f10figurestest_local

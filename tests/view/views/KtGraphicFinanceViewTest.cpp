@@ -9,6 +9,7 @@
 #include "host/KeyInput.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/ScrollInfo.h"
+#include "tools/common/StandInClock.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "dialogs/datamaint/DataOutput.h"
 #include "platform/base/Path.h"
@@ -158,7 +159,10 @@ TEST_F(FinanceViewTest, TheStandInsAnswerFillsTheFiguresAndAnotherSerialIsIgnore
 {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), view.GetLastRequest());
+    // On 4 January 2027 the stand-in's newest report is the half-year's of 2026.
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:00"));
     std::vector<std::uint8_t> answer = quoteserver::FinanceAnswer(view.GetLastRequest(), 7);
+    standin::Clock() = {};
     ASSERT_GT(answer.size(), 20u);
     std::vector<std::uint8_t> stale = answer;
     stale[2] = std::uint8_t(stale[2] + 1);
@@ -171,9 +175,10 @@ TEST_F(FinanceViewTest, TheStandInsAnswerFillsTheFiguresAndAnotherSerialIsIgnore
     NextRequestSerial(1);
     e = Arrived(answer);
     EXPECT_EQ(view.OnAcceptData(0, &e), 1);
-    // Two reports a year for four years: the year-end one of each stays.
-    EXPECT_EQ(Dates(view.GetRecords()), (std::vector<std::int32_t>{20191231, 20201231, 20211231, 20221231}));
-    for (const auto& figure : view.GetFigures()) EXPECT_EQ(figure->GetItemCount(), 4);
+    // Two reports a year: one a year stays, the year-end one, and 2026's half-year one.
+    EXPECT_EQ(Dates(view.GetRecords()),
+              (std::vector<std::int32_t>{20221231, 20231231, 20241231, 20251231, 20260630}));
+    for (const auto& figure : view.GetFigures()) EXPECT_EQ(figure->GetItemCount(), 5);
 
     // A record cut short is not taken.
     std::vector<std::uint8_t> cut(answer.begin(), answer.begin() + 20 + 160 + 100);
