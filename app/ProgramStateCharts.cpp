@@ -583,6 +583,11 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     AddStateLine(out, "rpanel_tickrows", rows);
     AddStateLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
     AddStateLine(out, "rpanel_tabs", host ? RightTabsText(*host) : std::string());
+    // The tab the strip shows chosen, which must be the one whose content the panel shows.
+    std::string chosen;
+    if (COstCoolTab* strip = host ? host->GetTabCtrl() : nullptr; strip && strip->exists() && strip->isVisible())
+        if (const COstCoolTab::OstTCItem* item = strip->GetItemPtr(strip->GetCurSel())) chosen = item->text;
+    AddStateLine(out, "rpanel_tabsel", chosen);
     AddStateLine(out, "eventlist", EventListText());
     // The 成 tab's moving-cost distribution: the bars it was given (none: the tab draws nothing).
     // And how much of it the last paint shows.

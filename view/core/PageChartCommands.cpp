@@ -41,6 +41,7 @@ constexpr int kChartFirstPageCode = 16;
 constexpr std::uint32_t kChartCmdMaLast = 29243;
 constexpr std::uint32_t kChartCmdBottomTabFirst = 40000;
 constexpr std::uint32_t kChartCmdBottomTabLast = 40056;
+constexpr std::uint32_t kChartCmdForwardedTabLast = 40040;
 constexpr std::uint32_t kChartCmdCostDistribution = 40008;
 constexpr int kChartSettingsCommonPage = int(CCommonTechSetDlg::kTemplateId);
 constexpr std::uint32_t kChartOptionSuperimposed = 0x80000;
@@ -84,6 +85,9 @@ bool ChartMenuCommands::Run(std::uint32_t id)
     else if (id >= kCmdCommonIndicators && id <= kCmdCommonLast) OnCommonIndicator(id);
     else if (id >= kCmdViewCombinationFirst && id <= kChartCmdComboLast) OnViewCombo(id);
     else if (id >= kCmdMaGroups && id <= kChartCmdMaNone) OnMaGroup(id);
+    // A right-hand panel tab chosen by command (a menu, or the panel turning back to its first
+    // tab for a new instrument) goes to the page whose tab strip shows it.
+    else if (id >= kChartCmdBottomTabFirst && id <= kChartCmdForwardedTabLast) m_page.ForwardCommand(id);
     else if ((id >= kPageKLineFirst && id <= kCmdGridLines) || (id >= kChartCmdKLineExtraFirst && id <= kChartCmdKLineExtraLast))
         OnKLine(id);
     else if (id == kCmdMenuIndicator) {
