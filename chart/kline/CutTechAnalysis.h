@@ -12,12 +12,8 @@
 #include <utility>
 
 #include "chart/CutPane.h"
-#include "host/RequestSerials.h"
 #include "chart/KLineData.h"
-#include "chart/figures/ZoomRecord.h"
 #include "chart/intraday/IntervalStatRange.h"
-#include "chart/kline/DataWindowBar.h"
-#include "chart/kline/PeriodRecord.h"
 #include "chart/kline/TechAxisLabels.h"
 #include "chart/kline/TechBarMarks.h"
 #include "chart/kline/TechBarRebuild.h"
@@ -39,9 +35,6 @@
 #include "chart/kline/TechPageTexts.h"
 #include "chart/kline/TechPageZoom.h"
 #include "chart/kline/TechPointTips.h"
-#include "common/DataRecordHelpers.h"
-#include "common/UpdateProgramThread.h"
-#include "common/instruments/MemoIndexRecord.h"
 #include "common/instruments/StockDay.h"
 #include "formula/data/KtDataSource.h"
 
