@@ -355,7 +355,7 @@ void DescribePage(std::string& out, CViewCutPage* page, ProgramStateParts* parts
                                            : std::string());
         AddStateLine(out, "trendindicator", DescribeTrendIndicator(*trend));
     } else if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) {
-        AddStateLine(out, "period", std::to_string(tech->GetPeriodCode()));
+        AddStateLine(out, "period", std::to_string(tech->Period().code));
         AddStateLine(out, "bars", std::to_string(tech->GetBarCount()));
         // The closes of the first and the last bar as shown (ex-rights adjusted or not).
         const AnalisysObjData* bars = tech->GetMainData();

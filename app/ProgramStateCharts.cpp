@@ -269,7 +269,7 @@ void DescribeCross(std::string& out, CViewCutPage* view, CKtBase* page)
     std::string cross;
     if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page)) {
         // The K-line page keeps its tags in its tip record: the time, then the price.
-        cross = std::to_string(tech->GetCrossMode()) + '|' + tech->GetTipInfo().extra2 + '|' + tech->GetTipInfo().extra1;
+        cross = std::to_string(tech->GetCrossMode()) + '|' + tech->Tips().Info().extra2 + '|' + tech->Tips().Info().extra1;
     } else if (base) {
         cross = std::to_string(base->GetCrossMode()) + '|' +
                 (base->GetValueTip() ? base->GetValueTip()->GetText() : std::string()) + '|' +

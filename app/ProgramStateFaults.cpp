@@ -112,7 +112,7 @@ void DescribeKLineAim(std::string& out, CViewCutPage* view)
     // A point on a line of the bottom sub-chart, at the first bar from six in from its
     // right end where the line lies inside the scale: "x,y|bar", or nothing.
     std::string line;
-    CDragObjManager* lastPane = page && page->GetPanes().size() > 1 ? page->GetLastPane() : nullptr;
+    CDragObjManager* lastPane = page && page->GetPanes().size() > 1 ? page->Lookup().GetLastPane() : nullptr;
     auto* bottom = lastPane ? dynamic_cast<CDrawTechKLine*>(lastPane->GetObjectAt(0)) : nullptr;
     CKtLinear* bottomPainter = bottom ? bottom->GetLinear() : nullptr;
     for (int bar = bottom ? bottom->GetEndIndex() - 6 : -1;

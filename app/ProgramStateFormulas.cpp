@@ -67,7 +67,7 @@ std::string DescribePanes(CCutTechAnalysis* tech)
         if (!text.empty()) text += ';';
         std::string names;
         for (std::int32_t id : pane->GetMemberIds()) {
-            CDrawTechKLine* figure = tech->FindFigureById(id);
+            CDrawTechKLine* figure = tech->Lookup().FindFigureById(id);
             if (!figure) continue;
             if (!names.empty()) names += ',';
             const std::string name = IndicatorNameOf(figure);

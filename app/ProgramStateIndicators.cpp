@@ -92,7 +92,7 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
     for (size_t p = 0; p < panes.size(); ++p) {
         std::string line, title;
         for (CDrawTechKLine* figure : figures) {
-            if (!figure || !figure->IsVisible() || tech->FindPaneOfFigure(figure) != panes[p].get()) continue;
+            if (!figure || !figure->IsVisible() || tech->Lookup().FindPaneOfFigure(figure) != panes[p].get()) continue;
             if (!line.empty()) line += "; ";
             line += DescribeFigure(*figure);
             // A point on the pane's title line, whose right click offers its indicator's menu.

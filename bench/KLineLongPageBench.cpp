@@ -209,7 +209,7 @@ void BM_LongKLineZoomFrame(benchmark::State& st)
     LongPage chart;
     int step = 1;
     for (auto _ : st) {
-        chart.page->ZoomKLine(step, &chart.view, 0);
+        chart.page->Zoom().ZoomKLine(step, &chart.view, 0);
         chart.Paint();
         step = -step;
         benchmark::DoNotOptimize(chart.target.constBits());

@@ -45,7 +45,7 @@ int AnalisysObjData::ReadFromLocalStore(const std::uint8_t* header, const Analis
         return 0;
     if (!SetBackupBars(raw.data(), int(raw.size())))
         return 0;
-    const int adjust = mainBlock->m_pPage ? mainBlock->m_pPage->GetExRightsAdjust() : 0;
+    const int adjust = mainBlock->m_pPage ? mainBlock->m_pPage->Marks().exRightsAdjust : 0;
     RestoreBackup();
     const std::uint8_t* body = command.data() + kRequestHeadSize;
     BarPeriod period;

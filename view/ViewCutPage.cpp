@@ -495,7 +495,7 @@ void CViewCutPage::FillMAGroupMenu(plat::Menu* menu)
 bool CViewCutPage::IsFormulaShown(const std::string& name)
 {
     auto* chart = dynamic_cast<CCutTechAnalysis*>(GetCurrentPane());
-    return chart && chart->IsIndicatorInMainPane(name) != 0;
+    return chart && chart->Lookup().IsIndicatorInMainPane(name) != 0;
 }
 
 void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)

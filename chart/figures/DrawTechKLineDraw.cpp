@@ -70,7 +70,7 @@ constexpr const char* kCloseLineKey = "Markets";
 
 bool IsDayPeriodPage(const CCutTechAnalysis* page)
 {
-    return page && page->GetPeriodCode() == kTechDayPeriod;
+    return page && page->Period().code == kTechDayPeriod;
 }
 
 // The global option under which the figure draws its time-axis and time-interval lines.

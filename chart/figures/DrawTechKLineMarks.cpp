@@ -91,7 +91,7 @@ std::string ExRightsText(const ChuQuanData& record)
 // other marks, so the day is looked up by the bar's date instead of trusting the head.
 const InfoIndexSubList::DayEntry* InfoDayOf(const CCutTechAnalysis* page, const StockDay& bar)
 {
-    const InfoIndexSubList* list = page ? page->GetInfoList() : nullptr;
+    const InfoIndexSubList* list = page ? page->Marks().infoList.get() : nullptr;
     if (!list)
         return nullptr;
     const int date = bar.date >= kMinuteDateFloor ? MinuteDateToDayDate(bar.date) : int(bar.date);
@@ -189,7 +189,7 @@ int CDrawTechKLine::GetMarkTipText(TipTextInfo* tip, int bar, plat::Point point)
             return 0;
         std::string text;
         int n = 0;
-        for (const MemoIndexRecord& memo : page->GetMemoRecords())
+        for (const MemoIndexRecord& memo : page->Marks().memos)
             if (memo.date() == std::int32_t(own.date))
                 text += std::to_string(++n) + "、" + memo.text() + "\r\n";
         if (n == 0)
@@ -250,7 +250,7 @@ bool CDrawTechKLine::OnMarkBandDblClk(plat::Point point)
             return false;
         const StockUserInfo* stock = page->GetStock();
         OpenInfoBrowser(window ? window->id() : 0, kMarkInfoPathKey, &day->items.front(), stock ? &stock->key : nullptr,
-                        page->GetInfoList(), {}, {}, {}, kMarkInfoPathFile, kMarkInfoBrowserMode);
+                        page->Marks().infoList.get(), {}, {}, {}, kMarkInfoPathFile, kMarkInfoBrowserMode);
         return true;
     }
     default:

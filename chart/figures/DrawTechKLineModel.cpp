@@ -592,7 +592,7 @@ bool CDrawTechKLine::GetPeriodContext(BarPeriodContext* out) const
     const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
     if (!page || !out)
         return false;
-    out->period = page->GetPeriodCode();
+    out->period = page->Period().code;
     out->market = m_pKLineData->GetCode().market;
     out->multiType = 0;
     out->multiLength = 0;
@@ -1015,14 +1015,14 @@ bool CDrawTechKLine::IsOverMainChart() const
 {
     const auto* tech = dynamic_cast<const CCutTechAnalysis*>(GetParent());
     const CDrawTechKLine* main = tech ? tech->GetMainFigure() : nullptr;
-    const CDragObjManager* pane = tech && main && main != this ? tech->FindPaneOfFigure(this) : nullptr;
-    return pane && pane == tech->FindPaneOfFigure(main);
+    const CDragObjManager* pane = tech && main && main != this ? tech->Lookup().FindPaneOfFigure(this) : nullptr;
+    return pane && pane == tech->Lookup().FindPaneOfFigure(main);
 }
 
 int CDrawTechKLine::PaneTitleShift() const
 {
     const auto* tech = dynamic_cast<const CCutTechAnalysis*>(GetParent());
-    const CDragObjManager* pane = tech ? tech->FindPaneOfFigure(this) : nullptr;
+    const CDragObjManager* pane = tech ? tech->Lookup().FindPaneOfFigure(this) : nullptr;
     const CKtLinear* painter = GetLinear();
     if (!pane || !painter)
         return 0;

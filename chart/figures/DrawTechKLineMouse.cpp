@@ -77,7 +77,7 @@ std::string Printf(const char* format, auto... values)
 
 bool IsMinutePeriod(const CCutTechAnalysis* page)
 {
-    return page && (page->GetPeriodCode() < 6 || (page->GetPeriodCode() == 9 && page->GetMultiPeriodType() == 1));
+    return page && (page->Period().code < 6 || (page->Period().code == 9 && page->Period().multiType == 1));
 }
 
 // The painter's tip on a client context of the view's window that the view prepared.
@@ -114,7 +114,7 @@ int CDrawTechKLine::GetTipText(TipTextInfo* tip, int b, plat::Point point)
         return PainterTip(m_pView, painter, tip, b, point);
     CDragObjManager* pane = painter ? painter->GetFigureList(this) : nullptr;
     if (!pane && m_pKLineData && m_pKLineData->GetPage())
-        pane = m_pKLineData->GetPage()->FindPaneOf(GetObjectId());
+        pane = m_pKLineData->GetPage()->Lookup().FindPaneOf(GetObjectId());
     if (!pane || pane->GetObjCount() == 0)
         return 0;
     CDrawTechKLine* remembered = nullptr;

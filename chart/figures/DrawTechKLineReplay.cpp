@@ -52,7 +52,7 @@ void UnpackPeriodDate(int type, std::uint32_t a, plat::DateTime* t)
 int CDrawTechKLine::GetOwnerPeriod() const
 {
     const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
-    return page ? page->GetPeriodCode() : kPeriodDay;
+    return page ? page->Period().code : kPeriodDay;
 }
 
 namespace {

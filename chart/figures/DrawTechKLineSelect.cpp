@@ -61,7 +61,7 @@ void CDrawTechKLine::SendZoomRecord(std::uint32_t key, const ZoomRecord& record)
     if (!page)
         return;
     const ZoomRecord copy = record;
-    page->TakeZoomRecord(key, copy, m_pReplacedZoom.get());
+    page->Zoom().TakeZoomRecord(key, copy, m_pReplacedZoom.get());
 }
 
 int CDrawTechKLine::SelectInterval(int delta, plat::Point p1, plat::Point p2, std::uint8_t hit)
@@ -249,7 +249,7 @@ std::vector<CDragObjManager*> CDrawTechKLine::PanesHoldingThis() const
     const std::vector<CDragObjManager*>* all = painter ? painter->GetDragManagers() : nullptr;
     if (!all) {
         const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
-        if (CDragObjManager* pane = page ? page->FindPaneOf(GetObjectId()) : nullptr)
+        if (CDragObjManager* pane = page ? page->Lookup().FindPaneOf(GetObjectId()) : nullptr)
             panes.push_back(pane);
         return panes;
     }

@@ -26,7 +26,7 @@ std::int32_t CKtMinuteFigure::GetDrawingPeriod() const
     if (!m_pParent)
         return -1;
     if (const auto* tech = dynamic_cast<const CCutTechAnalysis*>(m_pParent))
-        return tech->GetPeriodCode();
+        return tech->Period().code;
     return m_pView ? m_pView->GetPeriod() : -1;
 }
 

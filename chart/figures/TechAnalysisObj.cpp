@@ -814,7 +814,7 @@ int CTechAnalysisObj::IsPeriodExcluded(const CCutTechAnalysis* page)
     else
         m_title.wFlags &= std::uint16_t(~kKeyStyle40);
     const std::int16_t mask = std::int16_t(m_pExpression->GetDisabledPeriods());
-    const int period = page->GetPeriodCode();
+    const int period = page->Period().code;
     if (mask <= 0 || period < 1 || period > 9)
         return 0;
     if (!(mask & (1 << period)))

@@ -120,8 +120,8 @@ void TechPageSetup::InitMembers()
     page_.m_cVisible = 1;
     page_.m_nCrossBarIndex = -1;
     page_.SetHelpID(kTechHelpText);
-    page_.priceDecimals = 2;
-    page_.request = PeriodRecord{};
+    page_.barPeriod.priceDecimals = 2;
+    page_.barPeriod.record = PeriodRecord{};
 }
 
 CCutTechAnalysis::CCutTechAnalysis() { setup.InitMembers(); }
@@ -133,26 +133,26 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const
 {
     setup.InitMembers();
     m_bConstructing = true;
-    klineRatio = ProfileZoomRatio();
-    periodName = "日线";
+    zoom.SetLevel(ProfileZoomRatio());
+    barPeriod.name = "日线";
     m_nFigureMode = mode >= 1 && mode <= 3 ? mode : 3;
     m_nFlagByte = flag & 0xFF;
     layoutStyle = std::uint8_t(viewKind & 0xFF);
-    this->period = period >= 1 && period <= 9 ? period : kTechDayPeriod;
+    barPeriod.code = period >= 1 && period <= 9 ? period : kTechDayPeriod;
     if (view)
         setup.BuildButtonBars(view);
     if (indicators && !indicators->empty()) {
         setup.InitFromLayout(view, indicators);
         indicators->clear();
         indicatorSets.ApplyInitialIndicators(std::string());
-        SetPeriod(this->period, stock, view, 0);
+        SetPeriod(barPeriod.code, stock, view, 0);
         m_bConstructing = false;
         return;
     }
     passiveMode = std::uint8_t(flag & 0xFF) == 1 ? 1 : 0;
     reciprocalShown = 0;
     AddStyle(kTechStyleFull);
-    multiPeriodType = 0;
+    barPeriod.multiType = 0;
     const CodeInfo code = stock ? stock->key : CodeInfo{};
     dataSets.push_back(std::make_unique<AnalisysObjData>(this, 0, &code));
     mainData = dataSets.front().get();
@@ -163,7 +163,7 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const
                     figure->SetKLineDataBlock(mainData);
     setup.CreateDefaultFigures(m_nFigureMode, view);
     UpdateFigureRatios(0);
-    SetPeriod(this->period, stock, view, 0);
+    SetPeriod(barPeriod.code, stock, view, 0);
     SetDisplayMode(1);
     m_bConstructing = false;
 }
@@ -186,7 +186,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
     for (const auto& data : dataSets)
         if (data)
             data->SetFigure(nullptr);
-    FreeDataMarkLists(markPool);
+    FreeDataMarkLists(barMarks.markPool);
 }
 
 void TechPageSetup::BuildButtonBars(PaneHost* view)
@@ -302,30 +302,6 @@ AnalisysObjData* DataOf(const CDrawTechKLine* figure)
     return figure ? figure->GetKLineData() : nullptr;
 }
 
-CDrawTechKLine* CCutTechAnalysis::FindFigureById(std::int32_t id) const
-{
-    return dynamic_cast<CDrawTechKLine*>(FindChildById(id));
-}
-
-CDrawTechKLine* CCutTechAnalysis::FindNetValueFigure() const
-{
-    if (CDrawTechKLine* fixed = FindFigureById(kTechFigureNetValue))
-        return fixed;
-    for (CDrawTechKLine* figure : Figures())
-        if (IndicatorNameOf(figure) == kNetValueFigureName)
-            return figure;
-    return nullptr;
-}
-
-CDragObjManager* CCutTechAnalysis::FindPaneOf(std::int32_t id) const
-{
-    CDragObjManager* found = nullptr;
-    for (const auto& pane : panes)
-        if (pane->Contains(id))
-            found = pane.get();
-    return found;
-}
-
 CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, AnalisysObjData* data, std::int32_t id,
                                                bool splitter, bool pane, bool registerIt,
                                                formula::CExpression* expression)
@@ -355,9 +331,9 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     figure->SetParent(this);
     figure->SetTechTitle(std::string(), setup.PeriodTitleSuffix());
     if (name == "VOL")
-        figure->SetValueUnit(volumeUnit, 0, false);
+        figure->SetValueUnit(barPeriod.volumeUnit, 0, false);
     else
-        figure->SetValueUnit(priceUnit, priceDecimals, false);
+        figure->SetValueUnit(barPeriod.priceUnit, barPeriod.priceDecimals, false);
     // A new figure follows the page's line options, as the figures already shown do.
     figure->gridLines = lineOptions.ShowsGridLines() ? 1 : 0;
     figure->intervalLines = lineOptions.ShowsTimeLines() ? 1 : 0;
@@ -375,7 +351,6 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     }
     if (registerIt && GetView())
         GetView()->AddDrawObject(figure);
-    figureCount = std::int16_t(GetFigureCount());
     secondFigure = figure;
     return figure;
 }
@@ -490,8 +465,8 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
         view->SetCurrentStock(&copy);
         view->OnStockChanged(&copy);
     }
-    priceDecimals = std::int16_t(GetPriceDecimals(&copy.key));
-    priceUnit = GetPriceUnit(&copy.key);
+    barPeriod.priceDecimals = std::int16_t(GetPriceDecimals(&copy.key));
+    barPeriod.priceUnit = GetPriceUnit(&copy.key);
     for (CDrawTechKLine* figure : Figures()) {
         figure->SetUserMin(formula::DoubleValue(0.0));
         figure->SetUserMax(formula::DoubleValue(0.0));
@@ -503,21 +478,20 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     // bars under them, so they go until the cursor moves again.
     if (!(m_dwDataWindowFlags & kDataWindowAlways))
         UpdateDataWindow(false, plat::Rect{});
-    ScrollFiguresPastEnd(0, true);
+    zoom.ScrollFiguresPastEnd(0, true);
     // Its lines stood on that bar too: they go with the tags until the cursor moves again.
     CCutPane::ResetCross();
-    tipInfo.extra1.clear();
-    tipInfo.extra2.clear();
+    tips.ClearCrossTexts();
     m_rcTimeLabel = {};
     m_rcValueLabel = {};
     m_nCrossBarIndex = -1;
     openedBarDate = -1;
-    infoLoaded[0] = infoLoaded[1] = 0;
-    infoList.reset();
-    FreeDataMarkLists(markPool);
-    request.barsReceived = 0;
-    request.startOffset = 0;
-    if (CDrawTechKLine* net = FindNetValueFigure())
+    barMarks.infoLoaded[0] = barMarks.infoLoaded[1] = 0;
+    barMarks.infoList.reset();
+    FreeDataMarkLists(barMarks.markPool);
+    barPeriod.record.barsReceived = 0;
+    barPeriod.record.startOffset = 0;
+    if (CDrawTechKLine* net = lookup.FindNetValueFigure())
         net->Show(IsStockType4Or8(copy.key.market), nullptr, false);
     if (view) {
         // The view's instrument notice takes a record of words whose fifth is the instrument.
@@ -528,13 +502,13 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
             right->SwitchStock(const_cast<StockUserInfo*>(&copy));
         view->SetCurrentBourse(copy.key.market & 0xFFF0);
     }
-    const int wanted = ZoomKLine(0, view, 1);
+    const int wanted = zoom.ZoomKLine(0, view, 1);
     if (!requests.GetRequestSent() && mainData)
         requests.SendPageRequests(copy.key, 0, -1);
     return wanted;
 }
 
-std::string TechPageSetup::PeriodTitleSuffix() const { return " <" + page_.periodName + ">"; }
+std::string TechPageSetup::PeriodTitleSuffix() const { return " <" + page_.barPeriod.name + ">"; }
 
 void TechPageSetup::ApplyFigureUnitsAndTitles()
 {
@@ -542,10 +516,10 @@ void TechPageSetup::ApplyFigureUnitsAndTitles()
         const CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         const bool volume = object && object->GetFormulaKey().strName.find("VOL") != std::string::npos;
         if (volume)
-            figure->SetValueUnit(page_.volumeUnit, 0, false);
+            figure->SetValueUnit(page_.barPeriod.volumeUnit, 0, false);
         else
-            figure->SetValueUnit(page_.priceUnit, page_.priceDecimals, false);
-        // The main chart's title: the instrument's name and the page_.period.
+            figure->SetValueUnit(page_.barPeriod.priceUnit, page_.barPeriod.priceDecimals, false);
+        // The main chart's title: the instrument's name and the period.
         figure->SetTechTitle(std::string(), PeriodTitleSuffix());
     }
 }

@@ -12,14 +12,12 @@
 #include <utility>
 
 #include "chart/CutPane.h"
-#include "host/RequestSerials.h"
 #include "chart/KLineData.h"
-#include "chart/figures/ZoomRecord.h"
 #include "chart/intraday/IntervalStatRange.h"
-#include "chart/kline/DataWindowBar.h"
-#include "chart/kline/PeriodRecord.h"
 #include "chart/kline/TechAxisLabels.h"
+#include "chart/kline/TechBarMarks.h"
 #include "chart/kline/TechBarRebuild.h"
+#include "chart/kline/TechCrossCursor.h"
 #include "chart/kline/TechHistorySearch.h"
 #include "chart/kline/TechIndicatorSets.h"
 #include "chart/kline/TechLineOptions.h"
@@ -27,15 +25,16 @@
 #include "chart/kline/TechPageFeed.h"
 #include "chart/kline/TechPageKeyActions.h"
 #include "chart/kline/TechPaneEdits.h"
+#include "chart/kline/TechPaneLookup.h"
 #include "chart/kline/TechPaneRatios.h"
 #include "chart/kline/TechPageOverlays.h"
+#include "chart/kline/TechPagePeriod.h"
 #include "chart/kline/TechPageSetup.h"
 #include "chart/kline/TechPageRequests.h"
 #include "chart/kline/TechPageSwitchState.h"
 #include "chart/kline/TechPageTexts.h"
-#include "common/DataRecordHelpers.h"
-#include "common/UpdateProgramThread.h"
-#include "common/instruments/MemoIndexRecord.h"
+#include "chart/kline/TechPageZoom.h"
+#include "chart/kline/TechPointTips.h"
 #include "common/instruments/StockDay.h"
 #include "formula/data/KtDataSource.h"
 
@@ -115,12 +114,10 @@ struct TechPointInfo {
     std::int32_t period = 0;
 };
 
-// The zoom steps of a page: fewer on the finance-indicator page (passive mode 1).
-int TechZoomStepCount(bool passive);
-
 class CCutTechAnalysis : public CCutPane {
     friend class TechAxisLabels;
     friend class TechBarRebuild;
+    friend class TechCrossCursor;
     friend class TechHistorySearch;
     friend class TechIndicatorSets;
     friend class TechMenuCommands;
@@ -128,9 +125,12 @@ class CCutTechAnalysis : public CCutPane {
     friend class TechPageFeed;
     friend class TechPageOverlays;
     friend class TechPaneEdits;
+    friend class TechPaneLookup;
     friend class TechPageRequests;
     friend class TechPageSetup;
     friend class TechPageTexts;
+    friend class TechPageZoom;
+    friend class TechPointTips;
 
 public:
     CCutTechAnalysis();
@@ -177,15 +177,12 @@ public:
     bool HasOverlayData() const { return dataSets.size() > 1; }
     int GetBarCount() const { return mainData ? mainData->GetCount() : 0; }
     const std::vector<std::unique_ptr<CDragObjManager>>& GetPanes() const { return panes; }
-    CDragObjManager* FindPaneOf(std::int32_t id) const;
     const std::vector<std::unique_ptr<AnalisysObjData>>& GetDataSets() const { return dataSets; }
+    // The panes, figures and data sets found by id, place, button or instrument.
+    const TechPaneLookup& Lookup() const { return lookup; }
     AnalisysObjData* GetMainData() const { return mainData; }
     // The shares of the page height its panes take, and the copy a maximised sub-chart keeps.
     TechPaneRatios& PaneRatios() { return paneRatioState; }
-    CDrawTechKLine* FindFigureById(std::int32_t id) const;
-    // The hidden net-value figure: by its fixed id, else by its formula (a page shown anew gives
-    // its figures other ids).
-    CDrawTechKLine* FindNetValueFigure() const;
     // The page's figures in figure order.
     std::vector<CDrawTechKLine*> Figures() const;
     // The draw-line trading orders of today from DrawLineExchange/<code>.exchange.
@@ -193,7 +190,9 @@ public:
 
     // --- periods, requests and replies ---
     int SetPeriod(int code, const StockUserInfo* stock, PaneHost* view, int first);
-    int GetPeriodCode() const { return period; }
+    // The period's code, name and request record, and the instrument's price and volume units.
+    TechPagePeriod& Period() { return barPeriod; }
+    const TechPagePeriod& Period() const { return barPeriod; }
     // The newest bar at the page's first paint after it asked for its bars, beside the quote the
     // program held at that paint (its volume in the bars' unit).
     struct FirstPaintFacts {
@@ -210,24 +209,19 @@ public:
     const FirstPaintFacts& GetFirstPaint() const { return firstPaint; }
     // The newest bar now, beside the quote held now.
     FirstPaintFacts NewestFacts() const;
-    const std::string& GetPeriodName() const { return periodName; }
-    int GetMultiPeriodType() const { return multiPeriodType; }
-    bool IsSecondPeriod() const { return period == 9 && multiPeriodType == 2; }
-    bool IsDayPeriod() const { return period == 6; }
     // Computes the sub-charts again (they ask their data anew); counted.
     void RecalcIndicators();
     int GetRecalcCount() const { return m_nRecalcs; }
-    int ZoomKLine(int step, PaneHost* view, int force);
     // The answers and pushes that fill the bars.
     TechPageFeed& Feed() { return feed; }
     // The K-line, tick and formula requests of the page, batched into rounds.
     TechPageRequests& Requests() { return requests; }
-    PeriodRecord& GetRequestRecord() { return request; }
     void SetReciprocalShown(bool on) { reciprocalShown = on ? 1 : 0; }
     bool IsReciprocalShown() const { return reciprocalShown != 0; }
     void SetCompressionMode(int mode) { compressionMode = mode; }
-    int GetPriceUnitOfPage() const { return priceUnit; }
-    const InfoIndexSubList* GetInfoList() const { return infoList.get(); }
+    // The info items, ex-rights and memos the bars' marks come from.
+    TechBarMarks& Marks() { return barMarks; }
+    const TechBarMarks& Marks() const { return barMarks; }
 
 
     // --- the rebuild, marks and figure update ---
@@ -247,9 +241,6 @@ public:
     int GetFlagByte() const { return m_nFlagByte; }
     // The main data set's bars (the interval statistics read them); empty without one.
     std::vector<StockDay>& GetBarArray() { return mainData ? mainData->Bars() : m_noBars; }
-    std::uint16_t GetPeriodRecordWord() const { return request.multiplier; }
-    void SetPeriodRecordWord(std::uint16_t word) { request.multiplier = word; }
-    int GetExRightsAdjust() const { return m_nExRightsAdjust; }
 
     // --- panes, sub-charts, drops and the trade result line ---
     int AddObject(int target, std::intptr_t item) override;
@@ -260,17 +251,8 @@ public:
     // Expires when the page goes: work queued for later checks it first.
     std::weak_ptr<void> GetLifeToken() const { return m_lifeToken; }
     void UpdatePaneButtons();
-    int IsIndicatorInMainPane(const std::string& name) const;
-    CDrawTechKLine* GetSelectedFigure() const;
     void DrawTradeResult(plat::Dc* dc);
-    CDragObjManager* GetFirstPane() const { return panes.empty() ? nullptr : panes.front().get(); }
-    CDragObjManager* GetLastPane() const { return panes.empty() ? nullptr : panes.back().get(); }
-    // The pane holding the figure (the main K-line figure's for null); null when none.
-    CDragObjManager* FindPaneOfFigure(const CDrawTechKLine* figure) const;
-    std::int32_t FindExpressionInPanes(const formula::CExpression* expression) const;
-    bool IsInMainPane(const CDrawTechKLine* figure) const;
     void SelectFigure(CDrawTechKLine* figure);
-    void SyncYZoom(int mode);
     void RemoveOverlayFigures();
     // The main-chart style of the name in the main K-line figure and every overlaid K-line.
     void ApplyMainIndicator(const std::string& name, PaneHost* view);
@@ -279,22 +261,15 @@ public:
     bool IsPaneMaximised() const { return paneMaximised != 0; }
     const std::vector<std::unique_ptr<TechUnionItem>>& GetSavedPanes() const { return savedPanes; }
     plat::Rect GetTradeResultRect() const { return markRect; }
-    void SetCrossBarIndex(int index) { m_nCrossBarIndex = index; }
     CDrawTechKLine* GetHitFigure() const { return hitFigure; }
-    // The figure whose title button this is (the button's owner or one of its bar's); null.
-    CDrawTechKLine* FindFigureOfButton(const ObjectBitButtom* button) const;
 
     // --- indicator sets, sub-chart count and figure access ---
     // The indicator sets applied to the panes and stored in the profile, the sub-chart count.
     TechIndicatorSets& IndicatorSets() { return indicatorSets; }
     void AddLeftViewButton();
-    CDrawTechKLine* FindVisibleFigureAt(bool disabled, int x, int y) const;
-    CDrawTechKLine* FindFigure(std::int32_t kind) const;
     // The view's option word reaches every figure (each hands it to its indicator).
     void SetFiguresState(int value);
     void ForwardOption(int option) override { SetFiguresState(option); }
-    // The zoom steps of the page: fewer on the finance-indicator page (passive mode 1).
-    int GetZoomStepCount() const { return TechZoomStepCount(passiveMode == 1); }
 
     // --- overlaid instruments ---
     TechPageOverlays& Overlays() { return overlays; }
@@ -312,27 +287,16 @@ public:
     // A show request counts only while the cross cursor is on or the window is always shown.
     void UpdateDataWindow(bool show, plat::Rect rect) override;
     void MoveCrossCursor(int barIndex, int y, PaneHost* view) override;
-    // The cursor bar to the data window, the cost distribution and the view.
-    void UpdateCursorData(PaneHost* view);
-    // The sum of the figures' answers to ScrollPastEnd.
-    int ScrollFiguresPastEnd(int step, bool reset);
-    void UpdateCostDistribution(AnalisysObjData* data, int barIndex);
+    // The cursor bar's data window and cost distribution, the titles' bar, the second cursor.
+    TechCrossCursor& Cross() { return cross; }
     // The time axis with the period box and the last close's label, as the last paint drew them.
     TechAxisLabels& AxisLabels() { return axisLabels; }
-    // The time and value texts the cross labels show.
-    void SetCrossTexts(const std::string& time, const std::string& value)
-    {
-        tipInfo.extra1 = time;
-        tipInfo.extra2 = value;
-    }
-    const std::string& GetCrossTimeText() const { return tipInfo.extra1; }
-    const std::string& GetCrossValueText() const { return tipInfo.extra2; }
+    // The cross labels' time and value texts, the data tip and what the page tells of a point.
+    TechPointTips& Tips() { return tips; }
 
-    // --- zoom records from the figures ---
-    // A record of key 0x400 (stretch, reset) or 0x401 (selection): every figure applies it and
-    // the undo record is kept as a zoom step that Esc takes back; the level is the answer.
-    int TakeZoomRecord(std::uint32_t key, const ZoomRecord& record, const ZoomRecord* undo);
-    int GetPendingZoomSteps() const { return int(zoomSteps.size()); }
+    // --- zoom ---
+    // The bar width level, the zoom records the figures hand over and the steps Esc takes back.
+    TechPageZoom& Zoom() { return zoom; }
 
     // --- interval statistics ---
     // The figure of the last right click (else the main figure) describes the interval: the
@@ -344,11 +308,6 @@ public:
     // --- time and value texts ---
     // The time axis labels, the time lines' bars, the data window's texts, the tip's time text.
     TechPageTexts& Texts() { return texts; }
-    // Period code in the low, multi-period type in the high 16 bits.
-    std::uint32_t GetPeriodState() const
-    {
-        return std::uint32_t(std::uint16_t(period)) | (std::uint32_t(std::uint16_t(multiPeriodType)) << 16);
-    }
 
     // --- commands, options, the page file and the text export ---
     // 1 when the page or one of its figures took the command.
@@ -381,12 +340,8 @@ public:
     int OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, PaneHost* view) override;
     bool OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32_t b) override;
     int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
-    // The first shown figure under the point becomes current and fills the page's tip texts
-    // for the bar (a negative one is taken from the point); the bar used, -1 over no figure.
-    int UpdatePointInfo(int x, int y, int bar);
     // The slot's record can't travel in its ints: it only updates the point's tip texts.
     int GetPointInfo(int object, int x, int y, int record) override;
-    int GetPointInfo(int x, int y, TechPointInfo* out);
     bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int handle, int unused) override;
     int GetHandleCursor(int handle) const override;
@@ -399,14 +354,6 @@ public:
     TechHistorySearch& Search() { return search; }
     void RedrawPage(PaneHost* view);
     int GetOpenedBarDate() const { return openedBarDate; }
-    int GetCursorDate() const { return cursorDate; }
-    int GetSecondCursorIndex() const { return m_nPrevCrossBarIndex; }
-    void SetSecondCursorIndex(int index) { m_nPrevCrossBarIndex = index; }
-    int GetMenuBarIndex() const { return m_nMenuBarIndex; }
-    const DataTipInfo& GetTipInfo() const { return tipInfo; }
-    DataTipInfo& TipInfo() { return tipInfo; }
-    const std::vector<MemoIndexRecord>& GetMemoRecords() const { return infoIndex; }
-    void SetMemoRecords(std::vector<MemoIndexRecord> records) { infoIndex = std::move(records); }
     bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
     bool OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view) override;
     bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
@@ -419,43 +366,22 @@ public:
     int ShowInfoMine(int unused, int x, int y, int unused2, int unused3) override;
     void GetCrossRect(plat::Rect* out) const override;
     int ResetCross() override;
-    // The last drop highlight drawn (empty when none).
-    plat::Rect GetDropHighlight() const { return m_dropHighlight; }
 
 private:
-    bool IsInDataWindowArea(int x, int y) const;
-    void ToggleCrossAt(int x, int y, PaneHost* view);
-    // The figure's tip for the bar into the page's tip texts, with its mark tip when it has no
-    // text of its own.
-    void ShowPointTip(CDrawTechKLine* figure, int bar, plat::Point at);
     void RedrawFigure(CDrawTechKLine* figure, PaneHost* view);
-    int m_nMenuBarIndex = -1;
     int m_nReportBarCount = 0;
-    plat::Rect m_dropHighlight;
 
 private:
-    bool CtrlHeld() const;
     void BindFigure(CDrawTechKLine* figure, AnalisysObjData* data, int cursor);
     void ReattachToView();
-    std::unique_ptr<StockUserInfo> m_pendingOverlay;
-    bool m_bCtrlReleased = false;
 
 private:
-    AnalisysObjData* FindDataSet(const CodeInfo& code) const;
     bool ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const;
-    // The bar the titles name: the cross's or a search's, else the one under a pointer resting
-    // on the chart, else the newest (last).
-    int TitleBar(int last) const;
-    // The bar under the pointer while it rests on the chart; -1 elsewhere.
-    int RestingPointerBar() const;
-    // Without the cross the titles follow the pointer over the chart, the newest bar elsewhere.
-    void FollowRestingPointer(PaneHost* view);
     PaneHost* ViewOr(PaneHost* view) const { return view ? view : GetView(); }
-    bool m_bListsLoaded = false;
     bool m_bConstructing = false;
 
     // Own members, in the order the page declares them.
-    int period = 6;
+    TechPagePeriod barPeriod;
     TechLineOptions lineOptions{[this] { ApplyLineOptions(); }};
     TechHistorySearch search{*this};
     TechPageTexts texts{*this};
@@ -469,15 +395,12 @@ private:
     TechPageKeyActions keyActions{*this};
     TechMenuCommands menuCommands{*this};
     TechPageSetup setup{*this};
-    int volumeUnit = 1;
-    int priceUnit = 1000;
-    std::int16_t priceDecimals = 2;
-    int klineRatio = 10;
-    std::string periodName = "日线";
-    int multiPeriodType = 0;
+    TechPaneLookup lookup{*this};
+    TechPointTips tips{*this};
+    TechCrossCursor cross{*this};
+    TechPageZoom zoom{*this};
     CDrawTechKLine* hitFigure = nullptr;
     CDrawTechKLine* menuFigure = nullptr;
-    CDrawTechKLine* selectFigure = nullptr;
     FirstPaintFacts firstPaint;
     // Takes the first paint's facts once bars are held.
     void NoteFirstPaint();
@@ -485,11 +408,8 @@ private:
     int textMode = 0;
     TechPaneRatios paneRatioState;
     int paneMaximised = 0;
-    PeriodRecord request;
     std::uint8_t layoutStyle = 0;
-    std::int16_t figureCount = 0;
     std::vector<std::unique_ptr<CDragObjManager>> panes;
-    DataTipInfo tipInfo;
     int compressionMode = 0;
     std::vector<std::unique_ptr<AnalisysObjData>> dataSets;
     AnalisysObjData* mainData = nullptr;
@@ -497,27 +417,15 @@ private:
     CDrawTechKLine* klineFigure = nullptr;
     CDrawTechKLine* secondFigure = nullptr;
     formula::CKtDataSource dataSource{nullptr, formula::kDataSourceReferenceFlags};
-    std::uint8_t infoLoaded[2] = {0, 0};
-    // The serial of the last request that asked for the info index: its answer is the one taken.
-    host::RequestSerials infoRequests;
-    DataMarkLists markPool;
-    std::unique_ptr<InfoIndexSubList> infoList;
-    std::vector<ChuQuanData*> exRights;
-    std::vector<MemoIndexRecord> infoIndex;
+    TechBarMarks barMarks;
     double upperRatio = 50.0;
     double lowerRatio = -50.0;
     std::uint8_t passiveMode = 0;
     std::uint8_t reciprocalShown = 0;
     std::shared_ptr<void> m_lifeToken = std::make_shared<int>(0);
-    std::uint8_t indexMode = 0;
     int sameAsPair = 0;
     CodeInfo pairCode;
     // Kept for the page's later parts (layout, cursor, mouse, options).
-    std::vector<ZoomRecord> zoomSteps;
-    int cursorDate = 0;
-    plat::Point dragStart{0, 0};
-    plat::Point dragEnd{0, 0};
-    plat::Point lastMouse{0, 0};
     plat::Rect markRect;
     std::vector<std::unique_ptr<TechUnionItem>> savedPanes;
     int restoreOverlays = 0;
@@ -530,12 +438,9 @@ private:
     std::vector<std::string> m_indicators;
     int m_nRecalcs = 0;
     std::vector<StockDay> m_noBars;
-    int m_nExRightsAdjust = 0;
 
     IntervalStatRange m_intervalStat;
     std::unique_ptr<CTechDayDataFigure> m_pDayDataFigure;
-    // The separator between pane index and index + 1; null when there is none.
-    CKtDrawObj* FindSeparator(int index) const;
 };
 
 // The period code of the day period.

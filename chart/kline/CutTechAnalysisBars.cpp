@@ -147,8 +147,8 @@ void TechPageFeed::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord
         // The cursor's date label follows its bar only while the cursor shows: after Esc the
         // label's text stays empty, or the next paint draws it where no cursor is.
         if (mainBlock && crossOn && page_.m_nCrossBarIndex >= 0 && page_.m_nCrossBarIndex < block->GetCount())
-            page_.texts.FormatBarTimeText(page_.tipInfo.extra1, block->Bars()[std::size_t(page_.m_nCrossBarIndex)].date, page_.period,
-                              page_.multiPeriodType);
+            page_.texts.FormatBarTimeText(page_.tips.Info().extra1, block->Bars()[std::size_t(page_.m_nCrossBarIndex)].date, page_.barPeriod.code,
+                              page_.barPeriod.multiType);
         const bool same = bar.open == before.open && bar.high == before.high && bar.low == before.low &&
                           bar.close == before.close;
         const bool quiet = category == kFutures || category == kForeign || category == kForex ||
@@ -174,7 +174,7 @@ void TechPageFeed::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord
         page_.ShowsLastBar(page_.klineFigure, block)) {
         const int last = block->GetCount() - 1;
         page_.MoveCrossCursor(last, 0, page_.ViewOr(view));
-        page_.texts.FormatBarTimeText(page_.tipInfo.extra1, block->Bars()[std::size_t(last)].date, page_.period, page_.multiPeriodType);
+        page_.texts.FormatBarTimeText(page_.tips.Info().extra1, block->Bars()[std::size_t(last)].date, page_.barPeriod.code, page_.barPeriod.multiType);
     }
 }
 
@@ -190,8 +190,8 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
     if (!bourse)
         return -1;
     const plat::DateTime now = plat::marketTime(plat::nowUtc());
-    const int day = LaterDayDate(bourse->record().date, bar->date, page_.period, page_.multiPeriodType, now.year);
-    const int minutesPerBar = MinutesPerBar(page_.period);
+    const int day = LaterDayDate(bourse->record().date, bar->date, page_.barPeriod.code, page_.barPeriod.multiType, now.year);
+    const int minutesPerBar = MinutesPerBar(page_.barPeriod.code);
     int count = 0;
     const std::int16_t(*segments)[2] = GetTypePeriods(code.market, &count);
 
@@ -202,16 +202,16 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
         const plat::DateTime d = plat::marketTime(indexTime);
         clock = d.hour * 60 + d.minute;
     } else if (segments) {
-        const int index = IsMinuteCode(page_.period) ? ((minuteIndex - 1) / minutesPerBar + 1) * minutesPerBar : minuteIndex;
+        const int index = IsMinuteCode(page_.barPeriod.code) ? ((minuteIndex - 1) / minutesPerBar + 1) * minutesPerBar : minuteIndex;
         clock = TradingMinuteToClock(index, segments, count);
     }
     if (clock < 0)
         clock = 0;
-    const bool multiMinutes = page_.period == kPeriodMulti && page_.multiPeriodType == 1;
+    const bool multiMinutes = page_.barPeriod.code == kPeriodMulti && page_.barPeriod.multiType == 1;
     std::int64_t t = PackedDateToTime(std::uint32_t(day)) + std::int64_t(clock) * 60;
-    if (!IsMinuteCode(page_.period) && !multiMinutes)
+    if (!IsMinuteCode(page_.barPeriod.code) && !multiMinutes)
         t += tick.seconds;
-    const bool intraday = IsMinuteCode(page_.period) || (page_.period == kPeriodMulti && page_.multiPeriodType != 0);
+    const bool intraday = IsMinuteCode(page_.barPeriod.code) || (page_.barPeriod.code == kPeriodMulti && page_.barPeriod.multiType != 0);
     if ((code.market & 0xF000) != 0x1000 && intraday && tick.absoluteTime > 0)
         t = tick.absoluteTime;
 
@@ -230,12 +230,12 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
     int result = 1;
     int kind = kUpdateTotals;
     bool dateFixed = false;
-    const int n = page_.period == kPeriodMulti ? page_.request.multiplier : minutesPerBar;
+    const int n = page_.barPeriod.code == kPeriodMulti ? page_.barPeriod.record.multiplier : minutesPerBar;
     const bool minuteBar = bar->date >= kMinuteDateFloor;
     if (bar->date != 0) {
         const std::int64_t last = PackedDateToTime(bar->date);
-        if (IsMinuteCode(page_.period) || ((page_.period == 11 || page_.period == 12 || multiMinutes) && n != 0 && minuteBar)) {
-            const int p = IsMinuteCode(page_.period) ? minutesPerBar : n;
+        if (IsMinuteCode(page_.barPeriod.code) || ((page_.barPeriod.code == 11 || page_.barPeriod.code == 12 || multiMinutes) && n != 0 && minuteBar)) {
+            const int p = IsMinuteCode(page_.barPeriod.code) ? minutesPerBar : n;
             const int k = std::max(minuteIndex / p, 0);
             const int c = ClockOfPacked(bar->date);
             bool opens = false;
@@ -258,27 +258,27 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
                 bar->date = PackDayMinuteDate(day, TradingMinuteToClock(minuteIndex + 1, segments, count));
             dateFixed = true;
             block->SetDataTime(t);
-        } else if (page_.period == 11 || page_.period == 12 || multiMinutes) {
+        } else if (page_.barPeriod.code == 11 || page_.barPeriod.code == 12 || multiMinutes) {
             result = multiMinutes && n == 0 ? 0 : 0;
             kind = multiMinutes && n == 0 ? kUpdateDifference0 : kUpdateTotals;
             dateFixed = true;
-        } else if (page_.period == kPeriodDay) {
+        } else if (page_.barPeriod.code == kPeriodDay) {
             // A trade of a later trading day opens its own bar rather than overwrite the last one.
             result = int(bar->date) < day ? 1 : 0;
             kind = kUpdateTotals;
-        } else if (page_.period == kPeriodWeek) {
+        } else if (page_.barPeriod.code == kPeriodWeek) {
             result = WeekdayOf(t) >= WeekdayOf(last) && t - last < 7 * kDaySeconds ? 0 : 1;
             kind = kUpdateDifference;
-        } else if (page_.period == kPeriodMonth || page_.period == kPeriodQuarter || page_.period == kPeriodYear) {
+        } else if (page_.barPeriod.code == kPeriodMonth || page_.barPeriod.code == kPeriodQuarter || page_.barPeriod.code == kPeriodYear) {
             const plat::DateTime a = plat::marketTime(t), b = plat::marketTime(last);
             bool same = a.year == b.year;
-            if (page_.period == kPeriodMonth)
+            if (page_.barPeriod.code == kPeriodMonth)
                 same = same && a.month == b.month;
-            if (page_.period == kPeriodQuarter)
+            if (page_.barPeriod.code == kPeriodQuarter)
                 same = same && a.month - b.month < 3;
             result = same ? 0 : 1;
             kind = kUpdateDifference;
-        } else if (page_.period == kPeriodMulti && page_.multiPeriodType == 2) {
+        } else if (page_.barPeriod.code == kPeriodMulti && page_.barPeriod.multiType == 2) {
             result = AlignMultiPeriodBar(&t, last, n, block, bar, true);
             kind = kUpdateDifference;
         } else {
@@ -287,14 +287,14 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
         }
     }
 
-    const bool dayForm = page_.period == kPeriodDay || page_.period == kPeriodWeek || page_.period == kPeriodMonth ||
-                         page_.period == kPeriodQuarter || page_.period == kPeriodYear ||
-                         (page_.period == kPeriodMulti && page_.multiPeriodType == 0);
+    const bool dayForm = page_.barPeriod.code == kPeriodDay || page_.barPeriod.code == kPeriodWeek || page_.barPeriod.code == kPeriodMonth ||
+                         page_.barPeriod.code == kPeriodQuarter || page_.barPeriod.code == kPeriodYear ||
+                         (page_.barPeriod.code == kPeriodMulti && page_.barPeriod.multiType == 0);
     const std::int32_t volumeDiff = quote.totalVolume - block->m_nLastTotalVolume;
     const float amountDiff = quote.totalAmount - block->m_fLastTotalAmount;
     if (result == 1) {
         if (!dateFixed || bar->date == 0)
-            bar->date = PackBarDate(t, page_.period, page_.multiPeriodType);
+            bar->date = PackBarDate(t, page_.barPeriod.code, page_.barPeriod.multiType);
         if (dayForm) {
             bar->open = quote.open;
             bar->high = quote.high;
@@ -304,7 +304,7 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
         }
         bar->close = quote.last;
         if (!forex) {
-            if (page_.period == kPeriodDay) {
+            if (page_.barPeriod.code == kPeriodDay) {
                 bar->volume = std::uint32_t(quote.totalVolume / h);
                 bar->amount = futures ? std::int32_t(quote.totalAmount)
                                       : BarAmount(f, quote.totalAmount);
@@ -318,10 +318,10 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
             }
         }
     } else {
-        if (!dateFixed && !(page_.IsSecondPeriod() && bar->date != 0))
-            bar->date = PackBarDate(t, page_.period, page_.multiPeriodType);
+        if (!dateFixed && !(page_.barPeriod.IsSecondPeriod() && bar->date != 0))
+            bar->date = PackBarDate(t, page_.barPeriod.code, page_.barPeriod.multiType);
         bar->close = quote.last;
-        if (page_.period == kPeriodDay) {
+        if (page_.barPeriod.code == kPeriodDay) {
             bar->high = quote.high;
             bar->low = quote.low;
         } else {

@@ -65,22 +65,22 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
     PaneHost* view = GetView();
     if (id == plat::registerMessage(kMsgOstParent)) {
         std::int16_t multiple = 1;
-        std::uint16_t unit = request.unitCode;
+        std::uint16_t unit = barPeriod.record.unitCode;
         std::string name;
-        int type = multiPeriodType;
+        int type = barPeriod.multiType;
         GetMultiPeriodInfo(int(value), &multiple, &unit, &name, &type);
-        request.multiplier = std::uint16_t(multiple);
+        barPeriod.record.multiplier = std::uint16_t(multiple);
         if (value == kPeriodMulti) {
-            request.unitCode = unit;
-            periodName = name;
-            multiPeriodType = type;
+            barPeriod.record.unitCode = unit;
+            barPeriod.name = name;
+            barPeriod.multiType = type;
         }
         return true;
     }
     switch (id) {
     case kCmdScrollOn:
     case kCmdScrollBack:
-        ScrollFiguresPastEnd(id == kCmdScrollOn ? 1 : -1, false);
+        zoom.ScrollFiguresPastEnd(id == kCmdScrollOn ? 1 : -1, false);
         return true;
     case kCmdMenuIndicator:
         if (!menuFigure || !menuFigure->IsVisible())
@@ -120,7 +120,7 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
         auto* menu = reinterpret_cast<plat::Menu*>(value);
         if (!menu)
             return false;
-        const std::vector<CDrawTechKLine*> shown = FiguresOf(FindPaneOfFigure(klineFigure));
+        const std::vector<CDrawTechKLine*> shown = FiguresOf(lookup.FindPaneOfFigure(klineFigure));
         for (const CheckedIndicator& each : kCheckedIndicators) {
             const bool on = std::any_of(shown.begin(), shown.end(),
                                         [&](CDrawTechKLine* f) { return IndicatorNameOf(f) == each.name; });
@@ -162,9 +162,9 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
         return true;
     case kCmdNormalAxis:
     case kCmdPercentAxis: {
-        if (CDragObjManager* first = GetFirstPane())
+        if (CDragObjManager* first = lookup.GetFirstPane())
             first->SetPainterOption(2, 0);
-        CDragObjManager* pane = FindPaneOfFigure(menuFigure);
+        CDragObjManager* pane = lookup.FindPaneOfFigure(menuFigure);
         if (pane)
             pane->SetPainterOption(id == kCmdNormalAxis ? 1 : -1, kNormalCoords);
         SetPageRect(&m_rect, view, 0);
@@ -199,7 +199,7 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
     case kCmdOverlayFlip:
         if (menuFigure && menuFigure->GetObjectId() >= 0) {
             if (menuFigure->HasStyle(kOverlayFlag)) {
-                if (CDragObjManager* pane = FindPaneOfFigure(menuFigure))
+                if (CDragObjManager* pane = lookup.FindPaneOfFigure(menuFigure))
                     pane->ToggleMemberScales(menuFigure->GetObjectId());
             } else {
                 for (const auto& pane : panes)
@@ -220,7 +220,7 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
     if (id >= kCmdKLine && (id <= kCmdLastForm || id == kCmdXO))
         return RunMainChartCommand(int(id), view, false) != 0;
     if (id >= kCmdAxisFirst && id <= kCmdAxisLast) {
-        if (CDragObjManager* first = GetFirstPane()) {
+        if (CDragObjManager* first = lookup.GetFirstPane()) {
             first->SetPainterOption(1, kNormalCoords);
             first->SetPainterOption(2, std::uint32_t(kAxisKinds[id - kCmdAxisFirst]));
         }
@@ -297,7 +297,7 @@ void TechMenuCommands::AddSubChartFromMenu()
         DropItem drop{kDropNewSubChart, (&page_), expression};
         page_.AddObject(0, reinterpret_cast<std::intptr_t>(&drop));
     }
-    const std::vector<CDrawTechKLine*> main = FiguresOf(page_.GetFirstPane());
+    const std::vector<CDrawTechKLine*> main = FiguresOf(page_.lookup.GetFirstPane());
     if (std::any_of(main.begin(), main.end(), [](CDrawTechKLine* f) { return f->TestDrawStyle(kDrawStyleFlipped); }))
         for (const auto& pane : page_.panes)
             pane->ApplyMemberScales(true);
@@ -353,7 +353,7 @@ int CCutTechAnalysis::ResetZoomRatio()
     lowerRatio = -50.0;
     if (klineFigure && !menuCommands.MainPainterHasState(kNormalCoords))
         menuCommands.CalcPercentRange();
-    const CDragObjManager* first = GetFirstPane();
+    const CDragObjManager* first = lookup.GetFirstPane();
     return first && first->GetObjCount() > 0 ? 1 : 0;
 }
 
@@ -361,7 +361,7 @@ void TechMenuCommands::CalcPercentRange()
 {
     double upper = formula::kNoValue;
     double lower = formula::kNoValue;
-    for (CDrawTechKLine* figure : FiguresOf(page_.GetFirstPane())) {
+    for (CDrawTechKLine* figure : FiguresOf(page_.lookup.GetFirstPane())) {
         CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         if (!object || !(object->IsMainChartStyle() || object->TestStyle(kPriceScaleStyle)))
             continue;
@@ -395,7 +395,7 @@ void TechMenuCommands::ClearMainPaneUserRange()
             return f->IsVisible() && (f->GetUserMin().value != 0.0 || f->GetUserMax().value != 0.0);
         }))
         return;
-    for (CDrawTechKLine* figure : FiguresOf(page_.GetFirstPane())) {
+    for (CDrawTechKLine* figure : FiguresOf(page_.lookup.GetFirstPane())) {
         figure->SetUserMin(formula::DoubleValue(0.0));
         figure->SetUserMax(formula::DoubleValue(0.0));
     }

@@ -44,6 +44,8 @@ float RoundHalfAwayF(float x) { return float(RoundHalfAway(double(x))); }
 
 int TechZoomStepCount(bool passive) { return passive ? kWideZoomLevels : kNormalZoomLevels; }
 
+int TechPageZoom::GetZoomStepCount() const { return TechZoomStepCount(page_.passiveMode == 1); }
+
 // ---- a whole set ----
 
 int TechIndicatorSets::ApplyIndicatorSet(int keep, const std::vector<TechUnionItem>& set)
@@ -124,16 +126,16 @@ int TechIndicatorSets::ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<T
         page_.klineFigure = last;
     if (!page_.secondFigure)
         page_.secondFigure = last;
-    if (CDrawTechKLine* net = page_.FindNetValueFigure())
+    if (CDrawTechKLine* net = page_.lookup.FindNetValueFigure())
         net->Show(page_.GetStock() && IsStockType4Or8(page_.GetStock()->key.market), nullptr, false);
     page_.ReattachToView();
     page_.UpdateFigureRatios(0);
     for (CDrawTechKLine* figure : page_.Figures()) {
         const std::string name = figure->GetTechName();
         if (name == kSetVolumeName) {
-            figure->SetValueUnit(page_.volumeUnit, 0, false);
+            figure->SetValueUnit(page_.barPeriod.volumeUnit, 0, false);
         } else {
-            figure->SetValueUnit(page_.priceUnit, page_.priceDecimals, false);
+            figure->SetValueUnit(page_.barPeriod.priceUnit, page_.barPeriod.priceDecimals, false);
         }
         if (cursor >= 0)
             figure->SetCursorIndex(cursor, view, nullptr);
@@ -144,9 +146,9 @@ int TechIndicatorSets::ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<T
         if ((figure == page_.klineFigure && page_.mainData && page_.mainData->GetRawCount() == 0) || !figure->IsKLineStyle())
             figure->OnToolCursor(0, 3, 1);
     // The zoom history of the old figures means nothing to the new ones.
-    page_.zoomSteps.clear();
+    page_.zoom.ClearSteps();
     page_.RecalcIndicators();
-    page_.ZoomKLine(0, view, 0);
+    page_.zoom.ZoomKLine(0, view, 0);
     page_.SetPageRect(&page_.m_rect, view, 0);
     if (keep != 1)
         page_.savedPanes.clear();
@@ -193,10 +195,10 @@ int TechIndicatorSets::SetSubChartCount(int n)
 
 void TechIndicatorSets::ShowIndicatorsInMainPane(const std::vector<std::string>& names)
 {
-    const CDragObjManager* first = page_.GetFirstPane();
+    const CDragObjManager* first = page_.lookup.GetFirstPane();
     if (!first || first->GetObjCount() >= 2 || !page_.klineFigure)
         return;
-    CDrawTechKLine* selected = page_.GetSelectedFigure();
+    CDrawTechKLine* selected = page_.lookup.GetSelectedFigure();
     const std::string shown = selected ? selected->GetTechName() : std::string();
     for (const std::string& name : names) {
         if (name.empty() || name == shown)
@@ -217,14 +219,12 @@ int TechIndicatorSets::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicato
     if (!indicator)
         return 0;
     view = page_.ViewOr(view);
-    if (!target)
-        target = page_.selectFigure;
     const bool mainChart = indicator->IsStyleCommand(-1) != 0;
     if (mainChart) {
         if (!target)
             target = page_.klineFigure;
         if (!target)
-            target = page_.GetSelectedFigure();
+            target = page_.lookup.GetSelectedFigure();
         // The new bar form keeps the colours the figure had.
         if (CTechAnalysisObj* old = target ? target->GetTechAnalysisObj() : nullptr)
             if (!indicator->GetRiseColorEntry())
@@ -246,9 +246,9 @@ int TechIndicatorSets::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicato
     CTechAnalysisObj* installed = target->GetTechAnalysisObj();
     const std::string shown = installed && installed->GetExpression() ? installed->GetExpression()->GetName() : name;
     if (IsVolumeFormulaName(shown))
-        target->SetValueUnit(page_.volumeUnit, 0, false);
+        target->SetValueUnit(page_.barPeriod.volumeUnit, 0, false);
     else
-        target->SetValueUnit(page_.priceUnit, page_.priceDecimals, false);
+        target->SetValueUnit(page_.barPeriod.priceUnit, page_.barPeriod.priceDecimals, false);
     plat::Rect own, main;
     target->GetRect(&own);
     if (page_.klineFigure)
@@ -273,20 +273,6 @@ void CCutTechAnalysis::AddLeftViewButton()
     auto second = std::make_unique<plat::Bitmap>();
     if (LoadButtonPicture(*second, "Right.bmp"))
         button->alternate = std::move(second);
-}
-
-CDrawTechKLine* CCutTechAnalysis::FindVisibleFigureAt(bool disabled, int x, int y) const
-{
-    if (disabled)
-        return nullptr;
-    return dynamic_cast<CDrawTechKLine*>(CCutBase::FindVisibleFigureAt(plat::Point{x, y}));
-}
-
-CDrawTechKLine* CCutTechAnalysis::FindFigure(std::int32_t kind) const
-{
-    if (kind == -1 && mainData)
-        return mainData->GetFigure();
-    return FindFigureById(kind);
 }
 
 void CCutTechAnalysis::SetFiguresState(int value)

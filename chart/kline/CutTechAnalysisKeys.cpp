@@ -119,8 +119,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         if (const int r = hitFigure->OnToolKey(key, a, b, view)) {
             // The axis tags named the removed line's place: they go with it.
             if (hitFigure->DrawObjects().size() < drawn) {
-                tipInfo.extra1.clear();
-                tipInfo.extra2.clear();
+                tips.ClearCrossTexts();
                 RepaintFromMemDC(m_rcTimeLabel);
                 RepaintFromMemDC(m_rcValueLabel);
                 m_rcTimeLabel = {};
@@ -151,7 +150,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         paneRatioState.BackupRatios();
         paneRatioState.SetRatioMode(3);
         CDrawTechKLine* ma = nullptr;
-        if (CDragObjManager* pane = FindPaneOfFigure(nullptr))
+        if (CDragObjManager* pane = lookup.FindPaneOfFigure(nullptr))
             for (int i = 0; i < pane->GetObjCount() && !ma; ++i)
                 if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)); IndicatorNameOf(figure) == kTkMaName)
                     ma = figure;
@@ -163,9 +162,9 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
             if (plat::WindowId frame = RequestProviderFrameWindow(view ? view->GetViewWnd() : nullptr))
                 plat::sendMessage(frame, plat::registerMessage(kMsgCompileDragData), kTkDropCommandAdd,
                                   plat::LParam(expression));
-            if (CDragObjManager* pane = FindPaneOfFigure(nullptr))
+            if (CDragObjManager* pane = lookup.FindPaneOfFigure(nullptr))
                 pane->ResetLinks();
-            SyncYZoom(0);
+            zoom.SyncYZoom(0);
         }
         paneRatioState.SetRatioMode(0);
         return 2;
@@ -181,7 +180,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
             if (plat::Window* window = view->GetViewWnd())
                 OnSetCursor(window, 0, 0);
         } else {
-            UpdateCursorData(view);
+            cross.UpdateCursorData(view);
             m_nCrossMode = 0;
             // The data window goes with the cursor.
             if (m_pDataWindow && m_pDataWindow->IsVisible()) {
@@ -192,7 +191,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         }
         break;
     case kTkKeySpace:
-        if (period != kTechDayPeriod)
+        if (barPeriod.code != kTechDayPeriod)
             return 0;
         if (!view)
             return 1;
@@ -203,15 +202,15 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         }
         if (ctrl) {
             const StockDay* bar = mainData->GetBar(m_nCrossBarIndex);
-            if (infoList && !markPool.empty() && bar && (bar->flags & kBarInfoMark)) {
+            if (barMarks.infoList && !barMarks.markPool.empty() && bar && (bar->flags & kBarInfoMark)) {
                 const InfoIndexSubList::Item* item = nullptr;
                 const int date = bar->date >= kMinuteDateFloor ? MinuteDateToDayDate(bar->date) : int(bar->date);
-                for (const InfoIndexSubList::DayEntry& day : infoList->days)
+                for (const InfoIndexSubList::DayEntry& day : barMarks.infoList->days)
                     if (day.date == date && !day.items.empty())
                         item = &day.items.front();
                 plat::Window* window = view->GetViewWnd();
                 OpenInfoBrowser(window ? window->id() : 0, kTkAfterHoursKey, item, m_pStock ? &m_pStock->key : nullptr,
-                                infoList.get(), {}, {}, {}, kTkAfterHoursFile, kTkInfoBrowserMode);
+                                barMarks.infoList.get(), {}, {}, {}, kTkAfterHoursFile, kTkInfoBrowserMode);
             }
             return 2;
         }
@@ -284,8 +283,6 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         overlays.SetPendingOverlay(nullptr);
         if (typed) {
             if (!mainData || HasOverlayData()) {
-                if (indexMode)
-                    return 1;
                 paneRatioState.BackupRatios();
                 paneRatioState.SetRatioMode(3);
                 RemoveOverlayFigures();
@@ -330,11 +327,11 @@ void TechPageKeyActions::MoveCrossToBar(int idx, PaneHost* view)
     // page whose figure found no pane for its tip showed the cursor with empty tags.
     TipTextInfo tip;
     if (page_.klineFigure->GetTipText(&tip, idx, at) && !tip.xText.empty())
-        page_.texts.FormatBarTimeTextOf(page_.tipInfo.extra1, tip.xText);
+        page_.texts.FormatBarTimeTextOf(page_.tips.Info().extra1, tip.xText);
     else
-        page_.texts.FormatBarTimeText(page_.tipInfo.extra1, bar.date, page_.period, page_.multiPeriodType);
-    page_.FormatIntValue(bar.close, bar.close, page_.priceUnit, page_.priceDecimals, page_.tipInfo.extra2, 0);
-    page_.tipInfo.text.clear();
+        page_.texts.FormatBarTimeText(page_.tips.Info().extra1, bar.date, page_.barPeriod.code, page_.barPeriod.multiType);
+    page_.FormatIntValue(bar.close, bar.close, page_.barPeriod.priceUnit, page_.barPeriod.priceDecimals, page_.tips.Info().extra2, 0);
+    page_.tips.Info().text.clear();
     page_.OnMouseMove(kTechMoveFromPage, at.x, at.y, view);
 }
 
@@ -378,11 +375,11 @@ int TechPageKeyActions::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneH
             return 1;
         page_.m_nPrevCrossBarIndex = count - 1;
     } else if (page_.m_nPrevCrossBarIndex < 0 && page_.klineFigure) {
-        page_.m_nPrevCrossBarIndex = page_.klineFigure->GetBarAtX(page_.dragEnd.x);
+        page_.m_nPrevCrossBarIndex = page_.klineFigure->GetBarAtX(page_.cross.GetLastMovePoint().x);
     }
     if (page_.m_nPrevCrossBarIndex < 0)
         return 2;
-    const bool dayLike = page_.period == kTechDayPeriod || page_.period == kPeriodWeek || page_.period == kPeriodMonth;
+    const bool dayLike = page_.barPeriod.code == kTechDayPeriod || page_.barPeriod.code == kPeriodWeek || page_.barPeriod.code == kPeriodMonth;
     if (dayLike && count > 0 && (text.empty() || fromLookup)) {
         if (!fromLookup && page_.m_nPrevCrossBarIndex >= count - 1) {
             page_.m_nPrevCrossBarIndex = -1;
@@ -420,7 +417,7 @@ int TechPageKeyActions::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneH
         return 0;
     if (view)
         view->FreeCodeList();
-    page_.request.barsWanted = std::uint16_t(std::clamp(page_.OpenStock(stock), 0, 0xFFFF));
+    page_.barPeriod.record.barsWanted = std::uint16_t(std::clamp(page_.OpenStock(stock), 0, 0xFFFF));
     page_.AskData();
     return 1;
 }
@@ -491,10 +488,9 @@ void TechPageKeyActions::StepInstrument(int next, PaneHost* view, bool* found)
         return;
     if (!page_.dataSets.empty())
         page_.mainData = page_.dataSets.front().get();
-    page_.request.barsWanted = std::uint16_t(std::clamp(page_.OpenStock(stepped), 0, 0xFFFF));
+    page_.barPeriod.record.barsWanted = std::uint16_t(std::clamp(page_.OpenStock(stepped), 0, 0xFFFF));
     // The cross cursor's tags named the instrument before.
-    page_.tipInfo.extra1.clear();
-    page_.tipInfo.extra2.clear();
+    page_.tips.ClearCrossTexts();
     if (view && page_.m_pStock)
         view->SetLinkedStock(page_.m_pStock.get());
     if (page_.passiveMode == 1)
@@ -512,16 +508,16 @@ void TechPageKeyActions::RunPeriodKey(std::uint32_t a, std::uint32_t b, PaneHost
     page_.reloadAll = 1;
     if (!page_.dataSets.empty())
         page_.mainData = page_.dataSets.front().get();
-    int next = page_.period;
+    int next = page_.barPeriod.code;
     if (a == b && a != 0)
         next = int(b);
-    else if (page_.period >= 1 && page_.period <= 8)
-        next = page_.period + 1;
-    else if (page_.period == kPeriodMultiple)
+    else if (page_.barPeriod.code >= 1 && page_.barPeriod.code <= 8)
+        next = page_.barPeriod.code + 1;
+    else if (page_.barPeriod.code == kPeriodMultiple)
         next = 1;
-    else if (page_.period == kTkPeriod180)
+    else if (page_.barPeriod.code == kTkPeriod180)
         next = kTechDayPeriod;
-    page_.request.barsWanted = std::uint16_t(std::clamp(page_.SetPeriod(next, page_.GetStock(), view, 0), 0, 0xFFFF));
+    page_.barPeriod.record.barsWanted = std::uint16_t(std::clamp(page_.SetPeriod(next, page_.GetStock(), view, 0), 0, 0xFFFF));
     if (!(view && view->IsSpecialState()))
         page_.AskData();
 }
@@ -530,13 +526,14 @@ void TechPageKeyActions::ZoomByKey(int direction, PaneHost* view)
 {
     const bool cross = page_.m_nCrossMode != 0;
     if (cross && page_.mainData && page_.m_nCrossBarIndex >= 0 && page_.m_nCrossBarIndex < page_.mainData->GetCount()) {
-        page_.cursorDate = std::int32_t(page_.mainData->Bars()[std::size_t(page_.m_nCrossBarIndex)].date);
+        const auto date = std::int32_t(page_.mainData->Bars()[std::size_t(page_.m_nCrossBarIndex)].date);
+        page_.cross.SetCursorDate(date);
         for (CDrawTechKLine* figure : page_.Figures())
-            figure->SetGotoDate(std::uint32_t(page_.cursorDate), 1);
+            figure->SetGotoDate(std::uint32_t(date), 1);
     }
-    if (direction > 0 && page_.klineRatio < 0)
-        page_.klineRatio = 0;
-    const int zoomed = page_.ZoomKLine(direction, view, 0);
+    if (direction > 0 && page_.zoom.GetLevel() < 0)
+        page_.zoom.SetLevel(0);
+    const int zoomed = page_.zoom.ZoomKLine(direction, view, 0);
     if (direction < 0 && zoomed >= 0 && page_.requests.GetMoreHistoryCount() > 0)
         page_.requests.AskMoreHistory();
     if (page_.m_nCrossBarIndex > 0 && page_.passiveMode == 0)
@@ -551,11 +548,11 @@ void TechPageKeyActions::ZoomByKey(int direction, PaneHost* view)
 
 // ---- history, the cursor and the redraw ----
 
-int TechPageRequests::GetMoreHistoryCount() const { return page_.request.startOffset == -1 ? 0 : page_.request.barsWanted; }
+int TechPageRequests::GetMoreHistoryCount() const { return page_.barPeriod.record.startOffset == -1 ? 0 : page_.barPeriod.record.barsWanted; }
 
 void TechPageRequests::AskMoreHistory()
 {
-    page_.request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
+    page_.barPeriod.record.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
     SetRequestSent(0);
     if (page_.mainData)
         SendPageRequests(page_.mainData->GetCode(), 1, NextRequestSerial(1));
@@ -573,8 +570,7 @@ bool TechPageRequests::RequestMoreHistory()
 void TechHistorySearch::RestoreCursorAtDate()
 {
     PaneHost* view = page_.GetView();
-    const int date = page_.cursorDate;
-    page_.cursorDate = 0;
+    const int date = page_.cross.TakeCursorDate();
     if (!page_.klineFigure || !page_.mainData || page_.mainData->GetCount() == 0 || !view || !TkCrossOptionOn() || date == 0)
         return;
     int lower = -1;
@@ -587,12 +583,11 @@ void TechHistorySearch::RestoreCursorAtDate()
     const int x = page_.klineFigure->GetBarXAbs(index);
     TipTextInfo tip;
     if (page_.klineFigure->GetTipText(&tip, index, {x, y})) {
-        page_.texts.FormatBarTimeTextOf(page_.tipInfo.extra1, tip.xText);
-        page_.tipInfo.text.clear();
+        page_.texts.FormatBarTimeTextOf(page_.tips.Info().extra1, tip.xText);
+        page_.tips.Info().text.clear();
         page_.OnMouseMove(kTechMoveFromPage, x, y, view);
     } else {
-        page_.tipInfo.extra1.clear();
-        page_.tipInfo.extra2.clear();
+        page_.tips.ClearCrossTexts();
     }
     plat::Point point{x, y};
     view->LPtoDPPoint(&point);

@@ -123,7 +123,7 @@ bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int m
         return CCutPane::SetPageRect(rect, view, mode);
     }
     for (int i = 0; i < GetSplitterCount(); ++i)
-        if (CKtBase* separator = FindSeparator(i))
+        if (CKtBase* separator = lookup.FindSeparator(i))
             separator->ResetLinks();
     const int n = int(panes.size());
     const int H = R.height();
@@ -147,7 +147,7 @@ bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int m
             panes[1]->AddPainterState(kBottomPane);
             panes[1]->MoveTo({R.left, R.top + d, R.right, R.bottom});
             secondFigure = FirstFigureOf(panes[1].get());
-            LinkSeparator(FindSeparator(0), panes[0].get(), panes[1].get(),
+            LinkSeparator(lookup.FindSeparator(0), panes[0].get(), panes[1].get(),
                           {R.left, R.top + d, R.right, R.top + d + kSplitterHeight}, view);
         } else {
             const int u = n == 3 ? H / 9 : H / (n + 4);
@@ -174,7 +174,7 @@ bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int m
             secondFigure = FirstFigureOf(last);
             for (int k = 0; k < n - 1; ++k) {
                 const int bottom = RectOf(panes[std::size_t(k)].get()).bottom;
-                LinkSeparator(FindSeparator(k), panes[std::size_t(k)].get(), panes[std::size_t(k + 1)].get(),
+                LinkSeparator(lookup.FindSeparator(k), panes[std::size_t(k)].get(), panes[std::size_t(k + 1)].get(),
                               {R.left, bottom, R.right, bottom + kSplitterHeight}, view);
             }
         }
@@ -203,20 +203,6 @@ bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int m
     return true;
 }
 
-CKtDrawObj* CCutTechAnalysis::FindSeparator(int index) const
-{
-    // The separators are kept in the order the panes were made.
-    int seen = 0;
-    for (int i = 0; i < GetSplitterCount(); ++i) {
-        CKtDrawObj* separator = GetSplitter(i);
-        if (!dynamic_cast<CDrawYSplitter*>(separator))
-            continue;
-        if (seen++ == index)
-            return separator;
-    }
-    return nullptr;
-}
-
 plat::Rect TechAxisLabels::GetPeriodBoxRect() const
 {
     if (!page_.secondFigure)
@@ -230,7 +216,7 @@ plat::Rect TechAxisLabels::GetPeriodBoxRect() const
     return {r.right - 1 - kPeriodBoxWidth, bottom - kPeriodBoxHeight, r.right - 1, bottom};
 }
 
-std::string TechAxisLabels::GetPeriodBoxText() const { return page_.periodName + " ▲"; }
+std::string TechAxisLabels::GetPeriodBoxText() const { return page_.barPeriod.name + " ▲"; }
 
 // ---- drawing ----
 
@@ -263,7 +249,7 @@ CCutTechAnalysis::FirstPaintFacts CCutTechAnalysis::NewestFacts() const
         return facts;
     facts.taken = true;
     facts.bar = mainData->RawBars().back();
-    facts.period = period;
+    facts.period = barPeriod.code;
     if (facts.bar.date >= kMinuteDateFloor) {
         const int day = MinuteDateToDayDate(facts.bar.date);
         for (const StockDay& bar : mainData->RawBars())
@@ -311,7 +297,7 @@ void TechAxisLabels::DrawTimeAxis(plat::Dc* dc)
     const bool axisLeft = painter->TestState(kPainterAxisLeft);
     const plat::Rect periodBox = axisLeft ? plat::Rect{fr.left, stripTop, fr.left + kPeriodBoxWidth, fr.bottom}
                                           : plat::Rect{fr.right - kPeriodBoxWidth, stripTop, fr.right, fr.bottom};
-    // The page_.period box is drawn over the strip afterwards: a label under it would show cut, so
+    // The period box is drawn over the strip afterwards: a label under it would show cut, so
     // the labels keep clear of it.
     const int leftLimit = !page_.passiveMode && axisLeft ? periodBox.right : fr.left;
     const int rightLimit = !page_.passiveMode && !axisLeft ? std::min<int>(fr.right - margin.right, periodBox.left)
@@ -390,8 +376,8 @@ void CCutTechAnalysis::DrawCrossLayer(plat::Dc* dc, int)
         DrawCross(dc, m_crossPoints[0]);
         m_ptDrawnCross = m_crossPoints[0];
     }
-    const std::string& timeText = tipInfo.extra1;
-    const std::string& valueText = tipInfo.extra2;
+    const std::string& timeText = tips.Info().extra1;
+    const std::string& valueText = tips.Info().extra2;
     plat::Rect timeBox, valueBox;
     MeasureAxisLabel(&timeBox, dc, m_crossPoints[0], timeText, 1);
     MeasureAxisLabel(&valueBox, dc, m_crossPoints[0], valueText, 3);
@@ -399,8 +385,9 @@ void CCutTechAnalysis::DrawCrossLayer(plat::Dc* dc, int)
     RepaintFromMemDC(m_rcValueLabel);
     m_rcTimeLabel = timeBox;
     m_rcValueLabel = valueBox;
-    const plat::Point at = lastMouse.x > 0 && lastMouse.x < m_crossPoints[0].x ? lastMouse : m_crossPoints[0];
-    if (valueText.empty() && at == lastMouse)
+    // A cross never placed (at the origin) shows no labels without a value.
+    const plat::Point at = m_crossPoints[0];
+    if (valueText.empty() && at == plat::Point{0, 0})
         return;
     DrawAxisLabel(dc, at, timeText, 1);
     DrawAxisLabel(dc, at, valueText, 3);
@@ -408,15 +395,15 @@ void CCutTechAnalysis::DrawCrossLayer(plat::Dc* dc, int)
 
 // ---- the cross cursor ----
 
-int CCutTechAnalysis::ScrollFiguresPastEnd(int step, bool reset)
+int TechPageZoom::ScrollFiguresPastEnd(int step, bool reset)
 {
     if (!reset && Option(kOptionCrossActive)) {
         if (CPublicData* data = GetPublicData())
             data->ClearOptions(kOptionCrossActive, 0);
-        UpdateDataWindow(false, plat::Rect{});
+        page_.UpdateDataWindow(false, plat::Rect{});
     }
     int sum = 0;
-    for (CDrawTechKLine* figure : Figures())
+    for (CDrawTechKLine* figure : page_.Figures())
         sum += figure->ScrollPastEnd(step, reset);
     return sum;
 }
@@ -454,18 +441,17 @@ int CCutTechAnalysis::ExitCrossCursor()
         }
         return 1;
     }
-    if (ScrollFiguresPastEnd(0, true) > 0)
+    if (zoom.ScrollFiguresPastEnd(0, true) > 0)
         return 1;
-    if (zoomSteps.empty()) {
+    if (!zoom.TakeBackStep()) {
         const int result = CCutPane::ExitCrossCursor();
-        tipInfo.extra1.clear();
-        tipInfo.extra2.clear();
+        tips.ClearCrossTexts();
         if (data)
             data->ClearOptions(kOptionCrossActive, 0);
         if (m_dwDataWindowFlags & kDataWindowAlways) {
             if (mainData && mainData->GetCount() > 0 && mainData->Bars().back().date != 0) {
                 m_nCrossBarIndex = mainData->GetCount() - 1;
-                UpdateCursorData(view);
+                cross.UpdateCursorData(view);
             }
             const plat::Rect page = m_rect;
             SetRect(&page, view);
@@ -474,17 +460,6 @@ int CCutTechAnalysis::ExitCrossCursor()
         }
         return result;
     }
-    const ZoomRecord step = zoomSteps.back();
-    zoomSteps.pop_back();
-    int restored = -1;
-    for (CDrawTechKLine* figure : Figures()) {
-        int level = -1;
-        figure->ApplyZoomRecord(&step, &level);
-        if (level >= 0)
-            restored = level;
-    }
-    if (restored >= 0)
-        klineRatio = restored;
     return 1;
 }
 
@@ -501,7 +476,7 @@ void CCutTechAnalysis::MoveCrossCursor(int barIndex, int y, PaneHost* view)
     view = ViewOr(view);
     if (barIndex == m_nCrossBarIndex) {
         if (!(view && view->TestFigureStyle(kFigureStyleNoCross)) && Option(kOptionCrossActive))
-            UpdateCursorData(view);
+            cross.UpdateCursorData(view);
         return;
     }
     if (view && view->TestFigureStyle(kFigureStyleNoCross)) {
@@ -514,15 +489,21 @@ void CCutTechAnalysis::MoveCrossCursor(int barIndex, int y, PaneHost* view)
         return;
     for (CDrawTechKLine* figure : Figures())
         figure->SetCursorIndex(barIndex, view, nullptr);
-    UpdateCursorData(view);
+    cross.UpdateCursorData(view);
 }
 
-void CCutTechAnalysis::UpdateCursorData(PaneHost* view)
+void TechCrossCursor::SetCrossBarIndex(int index) { page_.m_nCrossBarIndex = index; }
+
+int TechCrossCursor::GetSecondCursorIndex() const { return page_.m_nPrevCrossBarIndex; }
+
+void TechCrossCursor::SetSecondCursorIndex(int index) { page_.m_nPrevCrossBarIndex = index; }
+
+void TechCrossCursor::UpdateCursorData(PaneHost* view)
 {
-    const int index = m_nCrossBarIndex;
-    if (passiveMode || m_nFigureMode == 2 || index < 0 || !mainData || index >= mainData->GetCount())
+    const int index = page_.m_nCrossBarIndex;
+    if (page_.passiveMode || page_.m_nFigureMode == 2 || index < 0 || !page_.mainData || index >= page_.mainData->GetCount())
         return;
-    const std::vector<StockDay>& bars = mainData->Bars();
+    const std::vector<StockDay>& bars = page_.mainData->Bars();
     const StockDay& bar = bars[std::size_t(index)];
     DataWindowBar record;
     record.date = bar.date;
@@ -531,44 +512,44 @@ void CCutTechAnalysis::UpdateCursorData(PaneHost* view)
     record.low = bar.low;
     record.close = bar.close;
     record.previousClose = index > 0 ? bars[std::size_t(index - 1)].close : 0;
-    record.volume = bar.volume / std::uint32_t(std::max(volumeUnit, 1));
+    record.volume = bar.volume / std::uint32_t(std::max(page_.barPeriod.volumeUnit, 1));
     record.amount = bar.amount;
     record.extra = bar.further;
-    texts.FillDataWindowTexts(record);
+    page_.texts.FillDataWindowTexts(record);
     // The date label follows the cursor's bar only while the cursor shows (as after a push).
     if (Option(kOptionCrossActive)) {
         std::string time;
-        texts.FormatBarTimeText(time, bar.date, period, multiPeriodType);
-        tipInfo.extra1 = time;
+        page_.texts.FormatBarTimeText(time, bar.date, page_.barPeriod.code, page_.barPeriod.multiType);
+        page_.tips.Info().extra1 = time;
     }
     if (CostDistributionBeside())
-        UpdateCostDistribution(mainData, index);
+        UpdateCostDistribution(page_.mainData, index);
     if (view)
         view->OnObjectNotify(index);
 }
 
 bool CostDistributionBeside() { return Option(kOptionCostBeside); }
 
-void CCutTechAnalysis::UpdateCostDistribution(AnalisysObjData* data, int barIndex)
+void TechCrossCursor::UpdateCostDistribution(AnalisysObjData* data, int barIndex)
 {
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     if (!view)
         return;
-    if (!IsDayPeriod()) {
+    if (!page_.barPeriod.IsDayPeriod()) {
         view->InvalidateObject(view->FindObjectById(kViewObjectMainPane));
         return;
     }
     if (!data)
-        data = mainData;
+        data = page_.mainData;
     if (barIndex == -1)
-        barIndex = m_nCrossBarIndex;
-    if (!data || !klineFigure)
+        barIndex = page_.m_nCrossBarIndex;
+    if (!data || !page_.klineFigure)
         return;
     if (barIndex < 0 || barIndex >= data->GetCount())
         barIndex = data->GetCount() - 1;
     CKtDrawObj* notified = view->FindObjectById(kViewObjectMainPane);
     if (Option(kOptionCostInChart)) {
-        klineFigure->RecalcVisibleRange();
+        page_.klineFigure->RecalcVisibleRange();
         if (notified)
             view->InvalidateObject(notified);
         return;
@@ -582,27 +563,45 @@ void CCutTechAnalysis::UpdateCostDistribution(AnalisysObjData* data, int barInde
 
 // ---- zoom records ----
 
-int CCutTechAnalysis::TakeZoomRecord(std::uint32_t key, const ZoomRecord& record, const ZoomRecord* undo)
+int TechPageZoom::TakeZoomRecord(std::uint32_t key, const ZoomRecord& record, const ZoomRecord* undo)
 {
     if (key != kZoomKeyStretch && key != kZoomKeySelection)
         return 0;
-    PaneHost* view = GetView();
+    PaneHost* view = page_.GetView();
     if (record.kind == kZoomReset) {
-        zoomSteps.clear();
+        steps_.clear();
         return ZoomKLine(0, view, 1);
     }
     int level = -1;
-    for (CDrawTechKLine* figure : Figures()) {
+    for (CDrawTechKLine* figure : page_.Figures()) {
         int own = -1;
         figure->ApplyZoomRecord(&record, &own);
         if (own >= 0)
             level = own;
     }
     if (undo && undo->kind != 0)
-        zoomSteps.push_back(*undo);
+        steps_.push_back(*undo);
     if (level >= 0)
-        klineRatio = level;
+        level_ = level;
     return level;
+}
+
+bool TechPageZoom::TakeBackStep()
+{
+    if (steps_.empty())
+        return false;
+    const ZoomRecord step = steps_.back();
+    steps_.pop_back();
+    int restored = -1;
+    for (CDrawTechKLine* figure : page_.Figures()) {
+        int level = -1;
+        figure->ApplyZoomRecord(&step, &level);
+        if (level >= 0)
+            restored = level;
+    }
+    if (restored >= 0)
+        level_ = restored;
+    return true;
 }
 
 // ---- interval statistics ----

@@ -91,11 +91,6 @@ plat::Rect TmRectOf(CKtBase* object)
 
 } // namespace
 
-bool CCutTechAnalysis::IsInDataWindowArea(int x, int y) const
-{
-    return IsPointInDataWindow(x, y);
-}
-
 bool TechAxisLabels::IsInTimeAxisStrip(plat::Point point) const
 {
     CKtLinear* painter = page_.secondFigure ? page_.secondFigure->GetLinear() : nullptr;
@@ -131,14 +126,12 @@ bool CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost
                 if (auto* first = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(0)); first && first->axisClicked)
                     clicked = true;
             if (clicked)
-                if (auto* first = dynamic_cast<CDrawTechKLine*>(GetFirstPane()->GetObjectAt(0))) {
+                if (auto* first = dynamic_cast<CDrawTechKLine*>(lookup.GetFirstPane()->GetObjectAt(0)))
                     first->axisClicked = true;
-                    dragStart = {x, y};
-                }
         }
         return true;
     }
-    if (IsInDataWindowArea(x, y))
+    if (IsPointInDataWindow(x, y))
         return true;
     ResetFigureMarks();
     bool used = false;
@@ -159,7 +152,7 @@ bool CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost
                         return true;
                     // A pressed sub-chart line picks its sub-chart too: the next indicator tab is
                     // meant for it, not for the sub-chart selected before.
-                    if (!IsInMainPane(figure))
+                    if (!lookup.IsInMainPane(figure))
                         SelectFigure(figure);
                     RedrawPage(view);
                     if (code != kTmHitRedrawPage1 && code != kTmHitRedrawPage2 && !TmIsMainKindIndicator(figure))
@@ -191,29 +184,29 @@ bool CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost
         dragged = hit->HasDragged();
     }
     if (hit && TmRectOf(hit).contains({x, y})) {
-        SelectFigure(IsInMainPane(hit) && secondFigure ? secondFigure : hit);
+        SelectFigure(lookup.IsInMainPane(hit) && secondFigure ? secondFigure : hit);
         RedrawPage(view);
     }
     if (hitFigure && !drawing && !dragged && TmIsKLineObject(hitFigure))
-        ToggleCrossAt(x, y, view);
+        cross.ToggleCrossAt(x, y, view);
     return used;
 }
 
-void CCutTechAnalysis::ToggleCrossAt(int x, int y, PaneHost* view)
+void TechCrossCursor::ToggleCrossAt(int x, int y, PaneHost* view)
 {
-    m_nCrossMode = m_nCrossMode == 0 ? 1 : 0;
+    page_.m_nCrossMode = page_.m_nCrossMode == 0 ? 1 : 0;
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     if (std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr) {
         plat::Dc& dc = client->dc();
         view->PrepareDC(&dc, 0);
         dc.setBkMode(plat::TRANSPARENT);
-        EraseCross();
-        m_crossPoints[0] = {x, y};
-        m_ptDrawnCross = {x, y};
-        DrawCross(&dc, m_ptDrawnCross);
+        page_.EraseCross();
+        page_.m_crossPoints[0] = {x, y};
+        page_.m_ptDrawnCross = {x, y};
+        page_.DrawCross(&dc, page_.m_ptDrawnCross);
     }
     UpdateCursorData(view);
-    OnFormulaChanged(view, nullptr, 0);
+    page_.OnFormulaChanged(view, nullptr, 0);
 }
 
 bool CCutTechAnalysis::OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view)
@@ -234,7 +227,6 @@ bool CCutTechAnalysis::OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* 
                         other->SetUserMin(formula::DoubleValue(0.0));
                         other->SetUserMax(formula::DoubleValue(0.0));
                     }
-            dragStart = {0, 0};
         }
         for (CDrawTechKLine* figure : Figures()) {
             figure->SetKeepRightEdge(false);
@@ -253,7 +245,7 @@ bool CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHo
         view->DispatchPageMessage(kTmPageCommandDblClick, nullptr);
     if (CCutPane::OnLButtonDblClk(flags, x, y, view))
         return true;
-    if (IsInDataWindowArea(x, y))
+    if (IsPointInDataWindow(x, y))
         return true;
     for (CDrawTechKLine* figure : Figures()) {
         if (!figure->IsVisible() || !TmRectOf(figure).contains({x, y}))
@@ -268,7 +260,7 @@ bool CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHo
         if (CDayDataUpdate* window = TechDayDataWindow(); window && window->isVisible())
             return false;
     const int result = paneEdits.ToggleMaximizePane(hitFigure);
-    ZoomKLine(0, view, 1);
+    zoom.ZoomKLine(0, view, 1);
     paneEdits.ReapplyFlip();
     return result != 0;
 }
@@ -278,16 +270,16 @@ bool CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHo
 bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     view = ViewOr(view);
-    dragEnd = {x, y};
+    cross.SetLastMovePoint({x, y});
     if (view && view->IsViewKind(kTmViewKindAxis))
-        SyncYZoom(1);
+        zoom.SyncYZoom(1);
     menuCommands.ClearMainPaneUserRange();
     // The page's own move (a key put the cross on a bar) has no pointer for the base to test
     // against the data window and the cross area: that test took the bar's point for a pointer
     // outside and left the cross without lines and tags.
     if (!(flags & kTechMoveFromPage) && CCutPane::OnMouseMove(flags, x, y, view)) {
         if (!TmOption(kOptionCrossActive))
-            FollowRestingPointer(view);
+            cross.FollowRestingPointer(view);
         return false;
     }
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
@@ -317,19 +309,15 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* 
     m_rcTimeLabel = {};
     m_rcValueLabel = {};
     if (dc) {
-        const bool atLast = lastMouse.x > 0 && lastMouse.x < m_crossPoints[0].x;
-        const plat::Point at = atLast ? lastMouse : m_ptDrawnCross;
-        if (!(atLast && tipInfo.extra2.empty())) {
-            DrawAxisLabel(dc, at, tipInfo.extra1, kTmTimeLabel);
-            DrawAxisLabel(dc, at, tipInfo.extra2, kTmValueLabel);
-        }
+        DrawAxisLabel(dc, m_ptDrawnCross, tips.Info().extra1, kTmTimeLabel);
+        DrawAxisLabel(dc, m_ptDrawnCross, tips.Info().extra2, kTmValueLabel);
     }
-    BuildIndicatorTip(&tipInfo, (flags & kTechMoveFromPage) ? this : nullptr, x, y, flags & ~kTechMoveFromPage);
+    BuildIndicatorTip(&tips.Info(), (flags & kTechMoveFromPage) ? this : nullptr, x, y, flags & ~kTechMoveFromPage);
     DrawTradeResult(dc);
     if (dc)
         dc->setBkMode(plat::OPAQUE);
     if (!(flags & kTechMoveFromPage) && !TmOption(kOptionCrossActive))
-        FollowRestingPointer(view);
+        cross.FollowRestingPointer(view);
     return false;
 }
 
@@ -338,7 +326,7 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* 
 bool CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost* view, int extra)
 {
     view = ViewOr(view);
-    if (IsInDataWindowArea(x, y))
+    if (IsPointInDataWindow(x, y))
         return true;
     ResetFigureMarks();
     menuFigure = nullptr;
@@ -380,7 +368,7 @@ bool CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost
         int bar = m_nCrossBarIndex;
         if (bar == -1 && klineFigure)
             bar = klineFigure->GetPageBarAt(x, y, true);
-        m_nMenuBarIndex = bar;
+        cross.SetMenuBarIndex(bar);
         if (plat::Window* window = view ? view->GetViewWnd() : nullptr)
             plat::sendMessage(window->id(), plat::WM_RBUTTONUP, 0, 0);
     } else if (code == 0) {
@@ -405,7 +393,7 @@ bool CCutTechAnalysis::OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* 
                 return true;
         }
     }
-    if (IsInDataWindowArea(x, y))
+    if (IsPointInDataWindow(x, y))
         return true;
     if (!menuFigure || !menuFigure->IsVisible())
         return false;
@@ -445,14 +433,14 @@ int CCutTechAnalysis::OnToolCursor(int view, int mode, int value)
 
 int CCutTechAnalysis::ShowInfoMine(int, int x, int y, int, int)
 {
-    if (tipInfo.text.empty())
+    if (tips.Info().text.empty())
         return 0;
-    tipInfo.value1 = x;
-    tipInfo.value2 = y;
-    if (tipInfo.title.empty())
-        tipInfo.title = kTmInfoMineTitle;
+    tips.Info().value1 = x;
+    tips.Info().value2 = y;
+    if (tips.Info().title.empty())
+        tips.Info().title = kTmInfoMineTitle;
     PaneHost* view = GetView();
-    return view ? view->DispatchPageMessage(kShowDataTipCommand, &tipInfo) : 0;
+    return view ? view->DispatchPageMessage(kShowDataTipCommand, &tips.Info()) : 0;
 }
 
 // ---- the drop target ----
@@ -486,7 +474,7 @@ int CCutTechAnalysis::FindFigureAtCursor(int highlight, int previous)
             area = r;
         }
     }
-    m_dropHighlight = {};
+    paneEdits.SetDropHighlight({});
     if (result != -1 && !area.isEmpty() && highlight) {
         if (shrink)
             area.bottom -= kTmHighlightShrink;
@@ -501,7 +489,7 @@ int CCutTechAnalysis::FindFigureAtCursor(int highlight, int previous)
             view->PrepareDC(&client->dc(), 0);
             client->dc().draw3dRect(area, inverse, inverse);
         }
-        m_dropHighlight = area;
+        paneEdits.SetDropHighlight(area);
     } else {
         RedrawPage(view);
     }
@@ -522,8 +510,7 @@ void CCutTechAnalysis::GetCrossRect(plat::Rect* out) const
 int CCutTechAnalysis::ResetCross()
 {
     if (CCutPane::ResetCross()) {
-        tipInfo.extra1.clear();
-        tipInfo.extra2.clear();
+        tips.ClearCrossTexts();
     }
     return 0;
 }
@@ -562,11 +549,11 @@ int CCutTechAnalysis::HitTest(int x, int y, PaneHost* view, int extra1, int extr
     CCutPane::GetCrossRect(&cross);
     if (!cross.contains({x, y}) || !view)
         return result;
-    ShowPointTip(hitFigure, index - 1, {x, y});
+    tips.ShowPointTip(hitFigure, index - 1, {x, y});
     return result;
 }
 
-void CCutTechAnalysis::ShowPointTip(CDrawTechKLine* figure, int bar, plat::Point at)
+void TechPointTips::ShowPointTip(CDrawTechKLine* figure, int bar, plat::Point at)
 {
     TipTextInfo tip;
     if (!figure->GetTipText(&tip, bar, at)) {
@@ -574,30 +561,30 @@ void CCutTechAnalysis::ShowPointTip(CDrawTechKLine* figure, int bar, plat::Point
         tip.yText.clear();
     } else {
         std::string time;
-        texts.FormatBarTimeTextOf(time, tip.xText);
+        page_.texts.FormatBarTimeTextOf(time, tip.xText);
         tip.xText = time;
     }
     if (tip.title.empty() && tip.text.empty())
         figure->GetMarkTipText(&tip, bar, at);
-    tipInfo.extra1 = tip.xText;
-    tipInfo.extra2 = tip.yText;
+    info_.extra1 = tip.xText;
+    info_.extra2 = tip.yText;
     if (!tip.text.empty()) {
-        tipInfo.title = tip.title;
-        tipInfo.text = tip.text;
+        info_.title = tip.title;
+        info_.text = tip.text;
     }
 }
 
-int CCutTechAnalysis::UpdatePointInfo(int x, int y, int bar)
+int TechPointTips::UpdatePointInfo(int x, int y, int bar)
 {
     CDrawTechKLine* found = nullptr;
-    for (CDrawTechKLine* figure : Figures())
+    for (CDrawTechKLine* figure : page_.Figures())
         if (figure->IsVisible() && TmRectOf(figure).contains({x, y})) {
             found = figure;
             break;
         }
     if (!found)
         return -1;
-    hitFigure = found;
+    page_.hitFigure = found;
     if (bar < 0)
         bar = found->GetPageBarAt(x, y, true);
     ShowPointTip(found, bar, {x, y});
@@ -606,31 +593,31 @@ int CCutTechAnalysis::UpdatePointInfo(int x, int y, int bar)
 
 int CCutTechAnalysis::GetPointInfo(int, int x, int y, int)
 {
-    return GetPointInfo(x, y, nullptr);
+    return tips.GetPointInfo(x, y, nullptr);
 }
 
-int CCutTechAnalysis::GetPointInfo(int x, int y, TechPointInfo* out)
+int TechPointTips::GetPointInfo(int x, int y, TechPointInfo* out)
 {
     TechPointInfo info;
     if (x > 0 && y > 0) {
         info.barIndex = UpdatePointInfo(x, y, -1);
         // A point right of the last bar names no bar to copy.
-        if (mainData && info.barIndex >= 0 && info.barIndex < mainData->GetCount()) {
+        if (page_.mainData && info.barIndex >= 0 && info.barIndex < page_.mainData->GetCount()) {
             info.hasBar = true;
-            info.bar = mainData->Bars()[std::size_t(info.barIndex)];
+            info.bar = page_.mainData->Bars()[std::size_t(info.barIndex)];
         }
     }
-    if (m_pStock) {
+    if (page_.m_pStock) {
         info.hasStock = true;
-        info.code = m_pStock->key;
-        info.name = m_pStock->name;
-        static_assert(sizeof(info.pinyin) == sizeof(m_pStock->pinyin));
-        std::memcpy(info.pinyin, m_pStock->pinyin, sizeof(info.pinyin));
-        info.preClose = m_pStock->preClose;
-        info.volumeBase = m_pStock->volumeBase;
+        info.code = page_.m_pStock->key;
+        info.name = page_.m_pStock->name;
+        static_assert(sizeof(info.pinyin) == sizeof(page_.m_pStock->pinyin));
+        std::memcpy(info.pinyin, page_.m_pStock->pinyin, sizeof(info.pinyin));
+        info.preClose = page_.m_pStock->preClose;
+        info.volumeBase = page_.m_pStock->volumeBase;
     }
-    info.tipValue = std::int32_t(std::strtol(tipInfo.extra2.c_str(), nullptr, 10));
-    info.period = period;
+    info.tipValue = std::int32_t(std::strtol(info_.extra2.c_str(), nullptr, 10));
+    info.period = page_.barPeriod.code;
     if (out)
         *out = info;
     return 1;

@@ -236,7 +236,7 @@ void TechLineOptions::ToggleNewBarOption()
 void CCutTechAnalysis::ShowNewestBar()
 {
     search.SetHoldFound(false);
-    CDrawTechKLine* first = FigureAt(GetFirstPane(), 0);
+    CDrawTechKLine* first = FigureAt(lookup.GetFirstPane(), 0);
     if (!lineOptions.IsJumpToNewest() || !first || !mainData)
         return;
     const int start = mainData->GetCount() - first->GetVisibleCount();
@@ -311,7 +311,7 @@ void TechIndicatorSets::LoadDefaultIndicators()
     const std::string text = ReadProfile(kSetKey);
     if (text.empty()) {
         // Nothing stored: the page keeps the figures it was built with, which are the default
-        // set; removing them would leave a page switched to another page_.period with bare bars.
+        // set; removing them would leave a page switched to another period with bare bars.
         page_.m_indicators.assign(std::begin(kDefaultSubCharts), std::end(kDefaultSubCharts));
         return;
     }

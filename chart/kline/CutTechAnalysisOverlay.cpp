@@ -87,7 +87,7 @@ bool TechPageOverlays::HasDataSetFor(const StockUserInfo* stock) const
 
 AnalisysObjData* TechPageOverlays::FindDataSetByCode(const CodeInfo* code) const
 {
-    return code ? page_.FindDataSet(*code) : nullptr;
+    return code ? page_.lookup.FindDataSet(*code) : nullptr;
 }
 
 bool TechPageOverlays::IsOverlayNumberUsed(int n) const
@@ -98,17 +98,17 @@ bool TechPageOverlays::IsOverlayNumberUsed(int n) const
     return false;
 }
 
-const StockUserInfo* TechPageOverlays::GetPendingOverlay() const { return page_.m_pendingOverlay.get(); }
+const StockUserInfo* TechPageOverlays::GetPendingOverlay() const { return pending_.get(); }
 
 void TechPageOverlays::SetPendingOverlay(const StockUserInfo* stock)
 {
     if (!stock) {
-        page_.m_pendingOverlay.reset();
+        pending_.reset();
         return;
     }
     auto copy = std::make_unique<StockUserInfo>();
     copy->CopyFrom(stock);
-    page_.m_pendingOverlay = std::move(copy);
+    pending_ = std::move(copy);
 }
 
 // ---- overlaying ----
@@ -118,7 +118,7 @@ int TechPageOverlays::AddOverlay(const StockUserInfo* stock, std::int32_t target
 {
     if (name.empty() || !stock || page_.dataSets.empty())
         return -1;
-    if (auto* first = dynamic_cast<CDrawTechKLine*>(page_.GetFirstPane() ? page_.GetFirstPane()->GetFirst() : nullptr)) {
+    if (auto* first = dynamic_cast<CDrawTechKLine*>(page_.lookup.GetFirstPane() ? page_.lookup.GetFirstPane()->GetFirst() : nullptr)) {
         formula::DoubleValue low{0.0}, high{0.0};
         first->GetUserMinPrice(&low);
         first->GetUserMaxPrice(&high);
@@ -132,8 +132,8 @@ int TechPageOverlays::AddOverlay(const StockUserInfo* stock, std::int32_t target
             return -1;
         if (HasDataSetFor(stock))
             return -1;
-        if (!(page_.m_pendingOverlay && SameInstrument(*page_.m_pendingOverlay, *stock))) {
-            const std::size_t limit = page_.m_pendingOverlay ? kTechMaxDataSets - 1 : kTechMaxDataSets;
+        if (!(pending_ && SameInstrument(*pending_, *stock))) {
+            const std::size_t limit = pending_ ? kTechMaxDataSets - 1 : kTechMaxDataSets;
             if (page_.dataSets.size() >= limit) {
                 const AppServices* app = GetAppServices();
                 if (plat::Window* main = app ? app->GetMainWnd() : nullptr)
@@ -149,7 +149,7 @@ int TechPageOverlays::AddOverlay(const StockUserInfo* stock, std::int32_t target
     auto made = std::make_unique<AnalisysObjData>((&page_), std::uint16_t(n), &stock->key);
     AnalisysObjData* data = made.get();
     std::uint8_t header[PeriodRecord::kSize];
-    page_.request.ToBytes(header);
+    page_.barPeriod.record.ToBytes(header);
     data->ReadFromLocalStore(header, page_.mainData);
     data->AlignTo(page_.mainData);
     PaneHost* view = page_.GetView();
@@ -207,7 +207,7 @@ void TechPageOverlays::PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjDat
         view->InvalidateObject((&page_));
     if (!onTarget)
         return;
-    CDragObjManager* first = page_.GetFirstPane();
+    CDragObjManager* first = page_.lookup.GetFirstPane();
     CDrawTechKLine* other = nullptr;
     for (int i = 0; first && i < first->GetObjCount() && !other; ++i)
         if (auto* each = dynamic_cast<CDrawTechKLine*>(first->GetObjectAt(i)); each && each != figure)
@@ -223,15 +223,15 @@ void TechPageOverlays::PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjDat
 
 void CCutTechAnalysis::InitFigures()
 {
-    if (!m_pendingOverlay || dataSets.empty())
+    if (!overlays.GetPendingOverlay() || dataSets.empty())
         return;
     // The pending instrument may be the page's own: the main code steps aside meanwhile.
     AnalisysObjData* main = dataSets.front().get();
     const CodeInfo kept = main->GetCode();
     const CodeInfo none;
     main->SetCode(&none);
-    overlays.AddOverlay(m_pendingOverlay.get(), kMainKLineObjectId, kOverlayName, 0, nullptr);
-    m_pendingOverlay.reset();
+    overlays.AddOverlay(overlays.GetPendingOverlay(), kMainKLineObjectId, kOverlayName, 0, nullptr);
+    overlays.SetPendingOverlay(nullptr);
     main->SetCode(&kept);
 }
 
@@ -239,27 +239,19 @@ void CCutTechAnalysis::ChangeStock(StockUserInfo* stock)
 {
     if (!stock)
         return;
-    if (indexMode == 0) {
-        for (std::size_t i = 1; i < dataSets.size(); ++i) {
-            CDrawTechKLine* figure = dataSets[i]->GetFigure();
-            if (!figure || !(dataSets[i]->GetCode() == stock->key))
-                continue;
-            PaneHost* view = GetView();
-            const StockUserInfo* record = stock;
-            if (ProviderOf(view ? view->GetViewWnd() : nullptr))
-                if (const StockUserInfo* listed = FindStockByCodeInfo(&stock->key, false))
-                    record = listed;
-            overlays.SetPendingOverlay(record);
-            paneEdits.DeleteFigure(figure->GetObjectId(), 0);
-            return;
-        }
+    for (std::size_t i = 1; i < dataSets.size(); ++i) {
+        CDrawTechKLine* figure = dataSets[i]->GetFigure();
+        if (!figure || !(dataSets[i]->GetCode() == stock->key))
+            continue;
+        PaneHost* view = GetView();
+        const StockUserInfo* record = stock;
+        if (ProviderOf(view ? view->GetViewWnd() : nullptr))
+            if (const StockUserInfo* listed = FindStockByCodeInfo(&stock->key, false))
+                record = listed;
+        overlays.SetPendingOverlay(record);
+        paneEdits.DeleteFigure(figure->GetObjectId(), 0);
         return;
     }
-    if (indexMode != 1 || dataSets.size() < 2)
-        return;
-    const StockUserInfo* index = GetIndexStock((stock->key.market & 0xFFF0) == 0x1100 ? 17 : 26);
-    if (index)
-        dataSets[1]->SetCode(&index->key);
 }
 
 // ---- the main chart's bar form ----
@@ -292,10 +284,10 @@ int CCutTechAnalysis::RunMainChartCommand(int command, PaneHost* view, bool ctrl
 {
     for (const MainChartCommand& each : kMainChartCommands)
         if (each.command == command) {
-            const bool kept = m_bCtrlReleased;
-            m_bCtrlReleased = m_bCtrlReleased || ctrlReleased;
+            const bool kept = paneEdits.IsCtrlReleased();
+            paneEdits.SetCtrlReleased(kept || ctrlReleased);
             ApplyMainIndicator(each.name, ViewOr(view));
-            m_bCtrlReleased = kept;
+            paneEdits.SetCtrlReleased(kept);
             return 1;
         }
     return 0;

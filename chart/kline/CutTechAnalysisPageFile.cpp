@@ -60,16 +60,16 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
     const int version = GetPageFileVersion();
     if (ar.isStoring()) {
         RemoveOverlayFigures();
-        if (klineRatio == 0)
-            klineRatio = 1;
+        if (zoom.GetLevel() == 0)
+            zoom.SetLevel(1);
         ar.writeU8(layoutStyle);
-        ar.writeI32(period);
-        ar.writeString(periodName);
-        ar.writeI32(klineRatio);
+        ar.writeI32(barPeriod.code);
+        ar.writeString(barPeriod.name);
+        ar.writeI32(zoom.GetLevel());
         if (version > kMultiPeriodVersion) {
-            ar.writeI32(multiPeriodType);
-            ar.writeU16(request.unitCode);
-            ar.writeU16(request.multiplier);
+            ar.writeI32(barPeriod.multiType);
+            ar.writeU16(barPeriod.record.unitCode);
+            ar.writeU16(barPeriod.record.multiplier);
         }
         ar.writeI32(std::int32_t(panes.size()));
         if (version > kRatiosVersion)
@@ -106,17 +106,17 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
     if (!ar.readU8(style) || !ar.readI32(code) || !ar.readString(name) || !ar.readI32(ratio))
         return;
     layoutStyle = style;
-    period = code;
-    periodName = name;
-    klineRatio = ratio;
+    barPeriod.code = code;
+    barPeriod.name = name;
+    zoom.SetLevel(ratio);
     if (version > kMultiPeriodVersion) {
         std::int32_t type = 0;
         std::uint16_t unit = 0, multiple = 0;
         if (!ar.readI32(type) || !ar.readU16(unit) || !ar.readU16(multiple))
             return;
-        multiPeriodType = type;
-        request.unitCode = unit;
-        request.multiplier = multiple;
+        barPeriod.multiType = type;
+        barPeriod.record.unitCode = unit;
+        barPeriod.record.multiplier = multiple;
     }
     // The deletions and moves below share the panes anew: the ratios come back at the end.
     std::array<float, 36> ratios = paneRatioState.Current();
@@ -191,7 +191,7 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
         AttachToView(view, true);
     }
     SetPageRect(&m_rect, GetView(), 0);
-    ZoomKLine(0, GetView(), 0);
+    zoom.ZoomKLine(0, GetView(), 0);
 }
 
 bool CCutTechAnalysis::CopyRecord(plat::Archive& in, plat::Archive& out)
@@ -257,10 +257,10 @@ void CCutTechAnalysis::SaveLayout(SplitLayoutRecord* record, void* pointer)
     if (!record || pointer)
         return;
     record->bytes[kLayoutStyleAt] = layoutStyle;
-    record->SetInt(kLayoutPeriodAt, period);
+    record->SetInt(kLayoutPeriodAt, barPeriod.code);
     std::fill(record->bytes.begin() + kLayoutNameAt, record->bytes.begin() + kLayoutRatioAt, 0);
-    PutName(*record, kLayoutNameAt, periodName);
-    record->SetInt(kLayoutRatioAt, klineRatio);
+    PutName(*record, kLayoutNameAt, barPeriod.name);
+    record->SetInt(kLayoutRatioAt, zoom.GetLevel());
     // The pane list: cleared, then filled while it fits before the record's own values.
     std::fill(record->bytes.begin() + kLayoutPanesAt, record->bytes.begin() + SplitLayoutRecord::kFirstValueOffset,
               0);

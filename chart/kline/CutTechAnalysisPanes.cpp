@@ -107,57 +107,22 @@ std::unique_ptr<TechUnionItem> PaneRecord(const CDragObjManager* pane)
 
 // ---- lookups ----
 
-CDragObjManager* CCutTechAnalysis::FindPaneOfFigure(const CDrawTechKLine* figure) const
-{
-    return FindPaneOf(figure ? figure->GetObjectId() : kMainKLineObjectId);
-}
-
-std::int32_t CCutTechAnalysis::FindExpressionInPanes(const formula::CExpression* expression) const
-{
-    if (!expression)
-        return -1;
-    for (const auto& pane : panes)
-        if (const std::int32_t id = pane->FindByExpression(expression, true); id != -1)
-            return id;
-    return -1;
-}
-
-bool CCutTechAnalysis::IsInMainPane(const CDrawTechKLine* figure) const
-{
-    const CDragObjManager* first = GetFirstPane();
-    return first && figure && first->Contains(figure->GetObjectId());
-}
-
-CDrawTechKLine* CCutTechAnalysis::GetSelectedFigure() const
-{
-    CDrawTechKLine* visible = nullptr;
-    for (CDrawTechKLine* figure : Figures()) {
-        if (figure->GetObjectId() == kMainKLineObjectId || !figure->IsVisible())
-            continue;
-        if (figure->HasSelectionMark())
-            return figure;
-        if (!visible)
-            visible = figure;
-    }
-    return visible;
-}
-
 void CCutTechAnalysis::SelectFigure(CDrawTechKLine* figure)
 {
     for (CDrawTechKLine* each : Figures())
         each->SetSelectionMark(each == figure ? 1 : 0);
 }
 
-void CCutTechAnalysis::SyncYZoom(int mode)
+void TechPageZoom::SyncYZoom(int mode)
 {
     // Mode 1 (a step of the vertical drag) comes with the page's mouse handling.
-    CDragObjManager* first = GetFirstPane();
+    CDragObjManager* first = page_.lookup.GetFirstPane();
     CDrawTechKLine* current = PaneFigureAt(first, 0);
     if (mode != 0 || !current)
         return;
     for (int i = 1; i < first->GetObjCount(); ++i) {
         CDrawTechKLine* figure = PaneFigureAt(first, i);
-        if (!figure || std::any_of(dataSets.begin(), dataSets.end(),
+        if (!figure || std::any_of(page_.dataSets.begin(), page_.dataSets.end(),
                                    [figure](const auto& data) { return data->GetFigure() == figure; }))
             continue;
         figure->SetUserMin(current->GetUserMin());
@@ -177,24 +142,9 @@ void CCutTechAnalysis::RemoveOverlayFigures()
     }
 }
 
-CDrawTechKLine* CCutTechAnalysis::FindFigureOfButton(const ObjectBitButtom* button) const
+bool TechPaneEdits::CtrlHeld() const
 {
-    if (!button)
-        return nullptr;
-    for (CDrawTechKLine* figure : Figures()) {
-        if (button->owner == static_cast<void*>(figure))
-            return figure;
-        if (const CDrawBitBut* bar = figure->GetButtonBar())
-            for (int i = 0; i < bar->GetLabelCount(); ++i)
-                if (bar->GetLabelButton(i) == button)
-                    return figure;
-    }
-    return nullptr;
-}
-
-bool CCutTechAnalysis::CtrlHeld() const
-{
-    return !m_bCtrlReleased && plat::getKeyState(plat::VK_CONTROL) < 0;
+    return !ctrlReleased_ && plat::getKeyState(plat::VK_CONTROL) < 0;
 }
 
 // ---- the bookkeeping every change shares ----
@@ -240,7 +190,7 @@ void CCutTechAnalysis::ReattachToView()
 
 void TechPaneEdits::ReapplyFlip()
 {
-    CDragObjManager* first = page_.GetFirstPane();
+    CDragObjManager* first = page_.lookup.GetFirstPane();
     if (!first)
         return;
     bool flipped = false;
@@ -261,7 +211,7 @@ void TechPaneEdits::RenumberAndRaise()
 
 void TechPaneEdits::RestoreNormalCoordinates()
 {
-    CDragObjManager* first = page_.GetFirstPane();
+    CDragObjManager* first = page_.lookup.GetFirstPane();
     for (int i = 0; first && i < first->GetObjCount(); ++i)
         if (CDrawTechKLine* figure = PaneFigureAt(first, i))
             if (CKtLinear* painter = figure->GetLinear(); painter && !painter->TestState(kPaneNormalCoords))
@@ -273,7 +223,7 @@ void TechPaneEdits::RemoveFigureObject(CDrawTechKLine* figure)
     const std::int32_t id = figure->GetObjectId();
     if (PaneHost* view = page_.GetView())
         view->RemoveDrawObject(figure);
-    if (CDragObjManager* pane = page_.FindPaneOf(id)) {
+    if (CDragObjManager* pane = page_.lookup.FindPaneOf(id)) {
         pane->RemoveObject(id, true);
         if (pane->GetObjCount() == 0) {
             std::erase(page_.m_subObjects, static_cast<CKtBase*>(pane));
@@ -291,14 +241,13 @@ void TechPaneEdits::RemoveFigureObject(CDrawTechKLine* figure)
     for (const auto& data : page_.dataSets)
         if (data->GetFigure() == figure)
             data->SetFigure(nullptr);
-    for (CDrawTechKLine** kept : {&page_.hitFigure, &page_.menuFigure, &page_.selectFigure, &page_.klineFigure, &page_.secondFigure})
+    for (CDrawTechKLine** kept : {&page_.hitFigure, &page_.menuFigure, &page_.klineFigure, &page_.secondFigure})
         if (*kept == figure)
             *kept = nullptr;
     if (page_.m_pZoomedFigure == figure)
         page_.m_pZoomedFigure = nullptr;
     std::erase_if(page_.m_figures, [figure](const auto& owned) { return owned.get() == figure; });
     page_.hitFigure = nullptr;
-    page_.figureCount = std::int16_t(page_.GetFigureCount());
     if (!page_.secondFigure) {
         const std::vector<CDrawTechKLine*> left = page_.Figures();
         page_.secondFigure = left.empty() ? nullptr : left.back();
@@ -362,11 +311,11 @@ int TechPaneEdits::AddObjectDropped(int target, std::intptr_t item)
     auto* expression = static_cast<formula::CExpression*>(drop->data);
     bool newSubChart = false;
     if (kind == kDropFormula || kind == kDropNewSubChart) {
-        CDragObjManager* main = page_.FindPaneOf(kMainKLineObjectId);
+        CDragObjManager* main = page_.lookup.FindPaneOf(kMainKLineObjectId);
         if (IsMainChartFormula(expression)) {
             target = kMainKLineObjectId;
             std::int32_t found = -1;
-            const CDrawTechKLine* net = page_.FindNetValueFigure();
+            const CDrawTechKLine* net = page_.lookup.FindNetValueFigure();
             if (main && main->GetObjCount() > 1) {
                 const std::uint32_t type = expression->GetKind();
                 if (type == kPaneTypeColour || type == kPaneTypeTrading || type == kPaneTypeScreening)
@@ -375,20 +324,20 @@ int TechPaneEdits::AddObjectDropped(int target, std::intptr_t item)
                     found = main->FindByExpression(expression, false, net ? net->GetObjectId() : kTechFigureNetValue);
             }
             if (found != -1) {
-                CDragObjManager* first = page_.GetFirstPane();
+                CDragObjManager* first = page_.lookup.GetFirstPane();
                 for (int i = 0; first && i < first->GetObjCount(); ++i)
                     if (PaneIndicatorName(PaneFigureAt(first, i)) == expression->GetName())
                         return 0;
-                CDrawTechKLine* figure = page_.FindFigureById(found);
+                CDrawTechKLine* figure = page_.lookup.FindFigureById(found);
                 CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
                 if (object && object->GetExpression() == expression &&
                     (page_.passiveMode == 1 || given == kPaneTargetKeepSame || given == kPaneTargetSameFormula))
                     return 0;
                 target = found;
-                kind = page_.CtrlHeld() ? kDropAddFormula : kDropReplaceFormula;
+                kind = CtrlHeld() ? kDropAddFormula : kDropReplaceFormula;
             }
         } else {
-            CDrawTechKLine* selected = page_.GetSelectedFigure();
+            CDrawTechKLine* selected = page_.lookup.GetSelectedFigure();
             if (given == kPaneTargetAtCursor) {
                 target = page_.FindFigureAtCursor(0, -1);
             } else if (page_.panes.size() <= 1 && expression && expression->HasStyle(kPaneStyleOwnPane)) {
@@ -398,14 +347,14 @@ int TechPaneEdits::AddObjectDropped(int target, std::intptr_t item)
             } else if (given == kPaneTargetSelected) {
                 target = selected->GetObjectId();
             } else if (given == kPaneTargetSameFormula) {
-                target = page_.FindExpressionInPanes(expression);
-            } else if (selected == page_.klineFigure || page_.IsInMainPane(selected)) {
-                CDrawTechKLine* last = PaneFigureAt(page_.GetLastPane(), 0);
+                target = page_.lookup.FindExpressionInPanes(expression);
+            } else if (selected == page_.klineFigure || page_.lookup.IsInMainPane(selected)) {
+                CDrawTechKLine* last = PaneFigureAt(page_.lookup.GetLastPane(), 0);
                 target = (last ? last : selected)->GetObjectId();
             } else {
                 target = selected->GetObjectId();
             }
-            if (page_.CtrlHeld() || kind == kDropNewSubChart)
+            if (CtrlHeld() || kind == kDropNewSubChart)
                 target = -1;
             if (target == -1)
                 newSubChart = true;
@@ -432,7 +381,7 @@ int TechPaneEdits::AddObjectDropped(int target, std::intptr_t item)
             page_.OpenStock(stock);
         return 0;
     }
-    CDrawTechKLine* figure = page_.FindFigureById(target);
+    CDrawTechKLine* figure = page_.lookup.FindFigureById(target);
     if (!figure)
         return 0;
     if (kind == kDropReplaceFormula)
@@ -446,7 +395,7 @@ int TechPaneEdits::NewSubChart(formula::CExpression* expression)
         return 0;
     PaneHost* view = page_.GetView();
     // Sub-chart figures are those outside the main K-line figure's pane.
-    const CDragObjManager* main = page_.klineFigure ? page_.FindPaneOf(kMainKLineObjectId) : nullptr;
+    const CDragObjManager* main = page_.klineFigure ? page_.lookup.FindPaneOf(kMainKLineObjectId) : nullptr;
     int subCharts = 0;
     for (CDrawTechKLine* figure : page_.Figures())
         if (!main || !main->Contains(figure->GetObjectId()))
@@ -465,7 +414,7 @@ int TechPaneEdits::NewSubChart(formula::CExpression* expression)
     page_.BindFigure(figure, page_.mainData, -1);
     page_.ReattachToView();
     ReapplyFlip();
-    page_.SyncYZoom(0);
+    page_.zoom.SyncYZoom(0);
     page_.UpdateFigureRatios(0);
     if (view)
         view->RecalcPageLayout(plat::Rect{}, -1);
@@ -474,7 +423,7 @@ int TechPaneEdits::NewSubChart(formula::CExpression* expression)
     page_.SelectFigure(figure);
     // Every figure takes the first figure's grid and interval switches, the page refreshing
     // after each.
-    if (CDrawTechKLine* lead = PaneFigureAt(page_.GetFirstPane(), 0)) {
+    if (CDrawTechKLine* lead = PaneFigureAt(page_.lookup.GetFirstPane(), 0)) {
         const std::uint8_t grid = lead->gridLines ? 1 : 0;
         const std::int32_t interval = lead->intervalLines ? 1 : 0;
         for (CDrawTechKLine* each : page_.Figures()) {
@@ -530,7 +479,7 @@ int TechPaneEdits::AddFormulaFigure(int kind, CDrawTechKLine* target, formula::C
         if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && expression)
             object->SetExpression(expression);
     }
-    CDragObjManager* first = page_.GetFirstPane();
+    CDragObjManager* first = page_.lookup.GetFirstPane();
     CDrawTechKLine* firstFigure = nullptr;
     for (int i = 0; first && i < first->GetObjCount() && !firstFigure; ++i)
         if (CDrawTechKLine* each = PaneFigureAt(first, i); each && each != figure)
@@ -551,7 +500,7 @@ int TechPaneEdits::AddFormulaFigure(int kind, CDrawTechKLine* target, formula::C
         page_.barRebuild.BuildFinanceModeBars();
     page_.RecalcIndicators();
     ReapplyFlip();
-    page_.SyncYZoom(0);
+    page_.zoom.SyncYZoom(0);
     return 0;
 }
 
@@ -559,7 +508,7 @@ int TechPaneEdits::AddFormulaFigure(int kind, CDrawTechKLine* target, formula::C
 
 int TechPaneEdits::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
 {
-    if (src == dst || src == -1 || dst == -1 || page_.panes.empty() || !page_.FindFigureById(src))
+    if (src == dst || src == -1 || dst == -1 || page_.panes.empty() || !page_.lookup.FindFigureById(src))
         return 0;
     const std::size_t paneCount = page_.panes.size();
     if (!page_.FindChildById(dst)) {
@@ -581,11 +530,11 @@ int TechPaneEdits::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
             dst = below;
         split = true;
     }
-    CDragObjManager* from = page_.FindPaneOf(src);
-    CDragObjManager* to = page_.FindPaneOf(dst);
+    CDragObjManager* from = page_.lookup.FindPaneOf(src);
+    CDragObjManager* to = page_.lookup.FindPaneOf(dst);
     bool changed = false;
     if (split) {
-        CDrawTechKLine* source = page_.FindFigureById(src);
+        CDrawTechKLine* source = page_.lookup.FindFigureById(src);
         CTechAnalysisObj* object = source->GetTechAnalysisObj();
         const formula::CExpression* expression = object ? object->GetExpression() : nullptr;
         const bool mainChart = expression && expression->HasStyle(kPaneStyleMainChart);
@@ -643,7 +592,7 @@ int TechPaneEdits::DeleteFigure(std::int32_t id, int flags)
                 break;
             }
     }
-    CDrawTechKLine* figure = id == -1 ? nullptr : page_.FindFigureById(id);
+    CDrawTechKLine* figure = id == -1 ? nullptr : page_.lookup.FindFigureById(id);
     if (!figure || (!(flags & 2) && figure->GetObjectId() == kMainKLineObjectId))
         return 0;
     if (page_.mainData && page_.mainData->GetFigure() == figure)
@@ -659,7 +608,7 @@ int TechPaneEdits::DeleteFigure(std::int32_t id, int flags)
     RemoveFigureObject(figure);
     RemoveOneSplitter();
     RenumberAndRaise();
-    if (!page_.HasOverlayData() && !page_.m_pendingOverlay && !page_.initialSetApplied)
+    if (!page_.HasOverlayData() && !page_.overlays.GetPendingOverlay() && !page_.initialSetApplied)
         RestoreNormalCoordinates();
     page_.UpdateFigureRatios(0);
     page_.SetPageRect(&page_.m_rect, view, 0);
@@ -686,7 +635,7 @@ int TechPaneEdits::DeleteSubCharts(std::int32_t id, int mode)
                 page_.mainData = main;
         RemoveFigureObject(figure);
         RemoveOneSplitter();
-        if (!page_.HasOverlayData() && !page_.m_pendingOverlay)
+        if (!page_.HasOverlayData() && !page_.overlays.GetPendingOverlay())
             RestoreNormalCoordinates();
     }
     RenumberAndRaise();
@@ -702,7 +651,7 @@ int TechPaneEdits::ToggleMaximizePane(CDrawTechKLine* figure)
 {
     if (!figure || figure->IsKLineStyle())
         return 0;
-    CDragObjManager* pane = page_.FindPaneOf(figure->GetObjectId());
+    CDragObjManager* pane = page_.lookup.FindPaneOf(figure->GetObjectId());
     if (!(pane || !page_.savedPanes.empty()) || !(page_.panes.size() > 2 || !page_.savedPanes.empty()))
         return 0;
     if (page_.klineFigure)
@@ -771,18 +720,6 @@ int TechIndicatorSets::GetIndicatorSetText(std::string* out) const
     }
     *out += text;
     return text.empty() ? 0 : 1;
-}
-
-int CCutTechAnalysis::IsIndicatorInMainPane(const std::string& name) const
-{
-    const formula::CExpression* expression = FindFormulaExpression(name, 1);
-    const CDragObjManager* main = FindPaneOf(kMainKLineObjectId);
-    if (!expression || !main)
-        return 0;
-    const std::int32_t id = main->FindByExpression(expression, true);
-    CDrawTechKLine* figure = id == -1 ? nullptr : FindFigureById(id);
-    CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
-    return object && object->GetExpression() == expression ? 1 : 0;
 }
 
 // ---- the program-trading result line ----

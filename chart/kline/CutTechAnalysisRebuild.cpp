@@ -58,12 +58,12 @@ int ExRightsAdjustOfOptions(int period)
 void TechBarRebuild::SetSourcePeriod(AnalisysObjData* block)
 {
     formula::DataSourceCodeBlock code{};
-    page_.request.ToBytes(code.data());
+    page_.barPeriod.record.ToBytes(code.data());
     const CodeInfo key = block->GetCode();
     code[formula::kBlockMarketOffset] = std::uint8_t(key.market);
     code[formula::kBlockMarketOffset + 1] = std::uint8_t(key.market >> 8);
     std::memcpy(code.data() + formula::kBlockCodeOffset, key.code, sizeof key.code);
-    page_.dataSource.SetPeriod(&code, page_.period);
+    page_.dataSource.SetPeriod(&code, page_.barPeriod.code);
 }
 
 void TechBarRebuild::LoadDataSource(AnalisysObjData* block)
@@ -71,7 +71,7 @@ void TechBarRebuild::LoadDataSource(AnalisysObjData* block)
     if (!block)
         return;
     SetSourcePeriod(block);
-    page_.dataSource.LoadBars(block->Bars().data(), block->GetCount(), page_.volumeUnit, 0, 0, page_.priceUnit, page_.priceDecimals,
+    page_.dataSource.LoadBars(block->Bars().data(), block->GetCount(), page_.barPeriod.volumeUnit, 0, 0, page_.barPeriod.priceUnit, page_.barPeriod.priceDecimals,
                         formula::kFieldAll, 0, int(sizeof(StockDay)));
 }
 
@@ -88,34 +88,34 @@ void TechBarRebuild::ComputeFiguresOf(AnalisysObjData* block, int cursor)
     }
 }
 
-int CCutTechAnalysis::TitleBar(int last) const
+int TechCrossCursor::TitleBar(int last) const
 {
     // A bar the cross or a search named holds the titles (the cross flag alone stays after Esc).
-    if (const int found = search.SearchTitleBar(m_nCrossBarIndex); found >= 0)
+    if (const int found = page_.search.SearchTitleBar(page_.m_nCrossBarIndex); found >= 0)
         return std::min(found, last);
-    if (m_nCrossBarIndex >= 0)
-        return std::min(m_nCrossBarIndex, last);
+    if (page_.m_nCrossBarIndex >= 0)
+        return std::min(page_.m_nCrossBarIndex, last);
     return BarOrLast(RestingPointerBar(), last);
 }
 
-int CCutTechAnalysis::RestingPointerBar() const
+int TechCrossCursor::RestingPointerBar() const
 {
     plat::Point at;
-    if (!klineFigure || !PointerInCrossRect(&at))
+    if (!page_.klineFigure || !page_.PointerInCrossRect(&at))
         return -1;
-    const int n = klineFigure->GetBarNumberAt(at, !klineFigure->IsIntradayLayout());
+    const int n = page_.klineFigure->GetBarNumberAt(at, !page_.klineFigure->IsIntradayLayout());
     return n > 0 ? n - 1 : -1;
 }
 
-void CCutTechAnalysis::FollowRestingPointer(PaneHost* view)
+void TechCrossCursor::FollowRestingPointer(PaneHost* view)
 {
-    const int count = mainData ? mainData->GetCount() : 0;
-    if (!textMode || count == 0 || !klineFigure)
+    const int count = page_.mainData ? page_.mainData->GetCount() : 0;
+    if (!page_.textMode || count == 0 || !page_.klineFigure)
         return;
     const int bar = BarOrLast(RestingPointerBar(), count - 1);
-    if (bar == klineFigure->GetCursorIndex())
+    if (bar == page_.klineFigure->GetCursorIndex())
         return;
-    for (CDrawTechKLine* figure : Figures()) {
+    for (CDrawTechKLine* figure : page_.Figures()) {
         figure->SetCursorIndex(bar, view, nullptr);
         if (view)
             view->InvalidateObject(figure);
@@ -142,7 +142,7 @@ void TechBarRebuild::UpdateFigures(AnalisysObjData* block, PaneHost* view, bool 
             RebuildBarsPlain(block, view);
         else if (!UpdateNewestBar(block, pushed)) {
             // A push changes the newest bar only: the instrument's lists stay as last read.
-            page_.m_bListsLoaded = page_.m_bListsLoaded && pushed != nullptr;
+            page_.barMarks.listsLoaded = page_.barMarks.listsLoaded && pushed != nullptr;
             RebuildBars(block, view);
         }
     }
@@ -151,7 +151,7 @@ void TechBarRebuild::UpdateFigures(AnalisysObjData* block, PaneHost* view, bool 
         // turn them back at the next update and lose prices to truncation.
         for (const auto& data : page_.dataSets) {
             data->RestoreBackup();
-            data->InvertPrices(page_.priceUnit);
+            data->InvertPrices(page_.barPeriod.priceUnit);
             if (data.get() == page_.mainData)
                 LoadDataSource(page_.mainData);
             ComputeFiguresOf(data.get(), -1);
@@ -172,21 +172,21 @@ void TechBarRebuild::UpdateFigures(AnalisysObjData* block, PaneHost* view, bool 
             notice.count = block->GetCount();
             notice.firstChanged = last;
             notice.bars = block->Bars().data();
-            figure->SetKLineData(notice, view, !crossBar, crossBar ? -1 : page_.TitleBar(last));
+            figure->SetKLineData(notice, view, !crossBar, crossBar ? -1 : page_.cross.TitleBar(last));
         }
     } else {
         ComputeFiguresOf(block, cross ? -1 : last);
     }
     // Without the cross the 成 tab's distribution is the last bar's (the cursor moves it otherwise).
     if (!cross && block == page_.mainData && CostDistributionBeside())
-        page_.UpdateCostDistribution(block, last);
+        page_.cross.UpdateCostDistribution(block, last);
     if (page_.klineFigure && DataOf(page_.klineFigure) == block && page_.ShowsLastBar(page_.klineFigure, block)) {
         // A title left at -1 took the pointer's bar at the next paint and kept it after the
         // pointer had gone.
         if (page_.textMode) {
             // A search's start comes back through its cursor index; its titles' bar follows.
             const int titleBar =
-                page_.search.SearchTitleBar(page_.m_nCrossBarIndex) >= 0 ? std::min(int(page_.m_nCrossBarIndex), last) : page_.TitleBar(last);
+                page_.search.SearchTitleBar(page_.m_nCrossBarIndex) >= 0 ? std::min(int(page_.m_nCrossBarIndex), last) : page_.cross.TitleBar(last);
             for (CDrawTechKLine* figure : page_.Figures())
                 figure->SetCursorIndex(titleBar, view, nullptr);
         }
@@ -213,7 +213,7 @@ bool TechBarRebuild::UpdateNewestBar(AnalisysObjData* block, const StockDay* pus
 {
     // Where the shown bars are the raw ones, a push that updates the newest bar changes that
     // bar alone: its marks stay and nothing else is rebuilt.
-    const bool plain = page_.period == kPeriodDay || (page_.request.multiplier <= 1 && page_.period != kPeriodMulti);
+    const bool plain = page_.barPeriod.code == kPeriodDay || (page_.barPeriod.record.multiplier <= 1 && page_.barPeriod.code != kPeriodMulti);
     if (!pushed || !plain || page_.compressionMode == kCmdCompress || block->GetRawCount() == 0 ||
         block->GetCount() != block->GetRawCount())
         return false;
@@ -226,8 +226,8 @@ bool TechBarRebuild::UpdateNewestBar(AnalisysObjData* block, const StockDay* pus
     shown = raw;
     shown.flags = flags;
     shown.marks = marks;
-    if (page_.m_nExRightsAdjust)
-        ApplyExRights(shown, page_.exRights, page_.m_nExRightsAdjust, page_.priceUnit, nullptr);
+    if (page_.barMarks.exRightsAdjust)
+        ApplyExRights(shown, page_.barMarks.exRights, page_.barMarks.exRightsAdjust, page_.barPeriod.priceUnit, nullptr);
     if (block == page_.mainData)
         LoadDataSource(block);
     return true;
@@ -239,15 +239,20 @@ void TechBarRebuild::RefreshFigures()
         UpdateFigures(page_.mainData, page_.GetView(), true, -1, nullptr);
 }
 
+void TechBarMarks::LoadLists(const CodeInfo& code, bool mainSet)
+{
+    exRights.clear();
+    GetExRightList(&code, exRights);
+    ReadMemoIndexFile(&code, memos);
+    listsLoaded = mainSet;
+}
+
 void TechBarRebuild::PrepareBlockData(AnalisysObjData* block, PaneHost* view)
 {
     if (!block)
         return;
     const CodeInfo code = block->GetCode();
-    page_.exRights.clear();
-    GetExRightList(&code, page_.exRights);
-    ReadMemoIndexFile(&code, page_.infoIndex);
-    page_.m_bListsLoaded = block == page_.mainData;
+    page_.barMarks.LoadLists(code, block == page_.mainData);
     if (page_.textMode && page_.m_nCrossBarIndex > block->GetCount())
         page_.m_nCrossBarIndex = block->GetCount() - 1;
     LoadDataSource(block);
@@ -267,7 +272,7 @@ void TechBarRebuild::OnBarsChanged(AnalisysObjData* block, PaneHost* view, bool 
         return;
     }
     std::uint8_t header[PeriodRecord::kSize];
-    page_.request.ToBytes(header);
+    page_.barPeriod.record.ToBytes(header);
     for (std::size_t i = 1; i < page_.dataSets.size(); ++i) {
         AnalisysObjData* overlay = page_.dataSets[i].get();
         overlay->ReadFromLocalStore(header, page_.mainData);
@@ -276,7 +281,7 @@ void TechBarRebuild::OnBarsChanged(AnalisysObjData* block, PaneHost* view, bool 
     }
     ComputeFiguresOf(block, -1);
     if (!page_.m_bCrossShown && block == page_.mainData && CostDistributionBeside())
-        page_.UpdateCostDistribution(block, block->GetCount() - 1);
+        page_.cross.UpdateCostDistribution(block, block->GetCount() - 1);
     // The titles name the cross's bar, or the newest one (also once Esc has ended the cross).
     const bool cross = page_.m_bCrossShown && page_.m_nCrossBarIndex >= 0;
     if (!cross && page_.textMode)
@@ -301,24 +306,20 @@ void TechBarRebuild::RebuildBars(AnalisysObjData* block, PaneHost* view)
         return;
     const int before = block->GetCount();
     const CodeInfo code = block->GetCode();
-    if (!page_.m_bListsLoaded || block != page_.mainData) {
-        page_.exRights.clear();
-        GetExRightList(&code, page_.exRights);
-        ReadMemoIndexFile(&code, page_.infoIndex);
-        page_.m_bListsLoaded = block == page_.mainData;
-    }
+    if (!page_.barMarks.listsLoaded || block != page_.mainData)
+        page_.barMarks.LoadLists(code, block == page_.mainData);
     block->RestoreBackup();
     // The day-based periods show the prices adjusted as the ex-rights switch now says, before
-    // the marks (which only mark) and the page_.period conversion.
-    page_.m_nExRightsAdjust = ExRightsAdjustOfOptions(page_.period);
-    if (page_.m_nExRightsAdjust)
+    // the marks (which only mark) and the period conversion.
+    page_.barMarks.exRightsAdjust = ExRightsAdjustOfOptions(page_.barPeriod.code);
+    if (page_.barMarks.exRightsAdjust)
         for (StockDay& bar : block->Bars())
-            ApplyExRights(bar, page_.exRights, page_.m_nExRightsAdjust, page_.priceUnit, nullptr);
+            ApplyExRights(bar, page_.barMarks.exRights, page_.barMarks.exRightsAdjust, page_.barPeriod.priceUnit, nullptr);
     AttachBarMarks(nullptr, block->Bars().data(), block->GetCount());
-    // Day bars are rebuilt into weeks, months and multiple days; a plain page_.period keeps its bars.
-    const bool identity = page_.request.multiplier <= 1 && page_.period != kPeriodMulti;
-    if (page_.period != kPeriodDay && !identity)
-        ConvertBarsToPeriod(block, page_.request.unitCode, page_.request.multiplier);
+    // Day bars are rebuilt into weeks, months and multiple days; a plain period keeps its bars.
+    const bool identity = page_.barPeriod.record.multiplier <= 1 && page_.barPeriod.code != kPeriodMulti;
+    if (page_.barPeriod.code != kPeriodDay && !identity)
+        ConvertBarsToPeriod(block, page_.barPeriod.record.unitCode, page_.barPeriod.record.multiplier);
     if (page_.compressionMode == kCmdCompress)
         MergeDirectionRuns(block);
     const int after = block->GetCount();
@@ -340,10 +341,10 @@ void TechBarRebuild::RebuildBarsPlain(AnalisysObjData* block, PaneHost* view)
     block->RestoreBackup();
     for (StockDay& bar : block->Bars()) {
         bar.marks = nullptr;
-        ApplyExRights(bar, own, 0, page_.priceUnit, nullptr);
+        ApplyExRights(bar, own, 0, page_.barPeriod.priceUnit, nullptr);
     }
-    if ((page_.period == kPeriodWeek || page_.period == kPeriodMonth || page_.period == kPeriodMulti) &&
-        ConvertBarsToPeriod(block, page_.request.unitCode, page_.request.multiplier))
+    if ((page_.barPeriod.code == kPeriodWeek || page_.barPeriod.code == kPeriodMonth || page_.barPeriod.code == kPeriodMulti) &&
+        ConvertBarsToPeriod(block, page_.barPeriod.record.unitCode, page_.barPeriod.record.multiplier))
         block->SaveBackup();
     if (page_.compressionMode == kCmdCompress)
         MergeDirectionRuns(block);
@@ -352,19 +353,19 @@ void TechBarRebuild::RebuildBarsPlain(AnalisysObjData* block, PaneHost* view)
 void TechBarRebuild::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count)
 {
     if (items)
-        page_.infoList = std::move(items);
-    FreeDataMarkLists(page_.markPool);
+        page_.barMarks.infoList = std::move(items);
+    FreeDataMarkLists(page_.barMarks.markPool);
     if (!bars || count <= 0)
         return;
     const CodeInfo code = page_.mainData ? page_.mainData->GetCode() : CodeInfo{};
     const std::vector<TradeRecord>* trades[2][2] = {};
     for (int k = 0; k < 2; ++k)
         for (int s = 0; s < 2; ++s)
-            trades[k][s] = GetTradeRecordList(code, page_.request.unitCode, page_.request.multiplier, kTradeKinds[k], kTradeSides[s]);
+            trades[k][s] = GetTradeRecordList(code, page_.barPeriod.record.unitCode, page_.barPeriod.record.multiplier, kTradeKinds[k], kTradeSides[s]);
     std::size_t tradeAt[2][2] = {};
     const auto markOf = [&](StockDay& bar) {
         if (!bar.marks)
-            bar.marks = NewDataMarkList(page_.markPool);
+            bar.marks = NewDataMarkList(page_.barMarks.markPool);
         return bar.marks;
     };
     for (int i = 0; i < count; ++i) {
@@ -372,17 +373,17 @@ void TechBarRebuild::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, Sto
         bar.flags &= kBarFromServer;
         bar.marks = nullptr;
         const int d = CalendarDate(bar.date);
-        if (page_.infoList)
-            for (const InfoIndexSubList::DayEntry& day : page_.infoList->days)
+        if (page_.barMarks.infoList)
+            for (const InfoIndexSubList::DayEntry& day : page_.barMarks.infoList->days)
                 if (day.date == d && !day.items.empty()) {
                     // The tip finds the day by the bar's date: the list's head carries nothing.
                     bar.flags |= kBarInfoMark | kBarHasMark;
                     markOf(bar);
                     break;
                 }
-        if (page_.period == kPeriodDay) {
-            ApplyExRights(bar, page_.exRights, 0, page_.priceUnit, &page_.markPool);
-            for (const MemoIndexRecord& memo : page_.infoIndex)
+        if (page_.barPeriod.code == kPeriodDay) {
+            ApplyExRights(bar, page_.barMarks.exRights, 0, page_.barPeriod.priceUnit, &page_.barMarks.markPool);
+            for (const MemoIndexRecord& memo : page_.barMarks.memos)
                 if (memo.date() == d) {
                     bar.flags |= kBarMemoMark | kBarHasMark;
                     markOf(bar);
@@ -477,7 +478,7 @@ const formula::CLineProperty* FirstValueLine(const CTechAnalysisObj* object)
 
 void TechBarRebuild::BuildFinanceModeBars()
 {
-    page_.klineRatio = 2;
+    page_.zoom.SetLevel(2);
     if (!page_.mainData)
         return;
     SetSourcePeriod(page_.mainData);
@@ -510,5 +511,5 @@ void TechBarRebuild::BuildFinanceModeBars()
         page_.klineFigure->SetOverlaid(true);
     if (view)
         view->InvalidateObject((&page_));
-    page_.ZoomKLine(1, view, 0);
+    page_.zoom.ZoomKLine(1, view, 0);
 }

@@ -133,11 +133,11 @@ void CCutTechAnalysis::OnReceiveData(const CommEventRecord* record, PaneHost* vi
     if (type == kInfoIndexReplyA || type == kInfoIndexReplyB) {
         StockUserInfo* stock = GetStock();
         // The answer to the page's own info request, whatever serials others drew since.
-        if (!stock || !infoRequests.Answers(p, std::size_t(length)) || !(CodeInfo::fromBytes(p + kRequestCodeAt) == stock->key))
+        if (!stock || !barMarks.infoRequests.Answers(p, std::size_t(length)) || !(CodeInfo::fromBytes(p + kRequestCodeAt) == stock->key))
             return;
         auto list = std::make_unique<InfoIndexSubList>();
         if (ParseInfoIndexReply(p, length, kTechInfoPathKind, list.get())) {
-            infoLoaded[0] = infoLoaded[1] = 1;
+            barMarks.infoLoaded[0] = barMarks.infoLoaded[1] = 1;
             feed.ApplyInfoList(std::move(list), view);
         }
         return;
@@ -158,10 +158,10 @@ void CCutTechAnalysis::OnReceiveData(const CommEventRecord* record, PaneHost* vi
         return;
     case kReplyOffset:
         if (length >= 20)
-            request.startOffset = I32(p + 16);
+            barPeriod.record.startOffset = I32(p + 16);
         return;
     case kReplyNoHistory:
-        request.startOffset = -1;
+        barPeriod.record.startOffset = -1;
         return;
     case kTechFormulaRequest:
         for (CDrawTechKLine* figure : Figures())
@@ -215,32 +215,32 @@ void TechPageFeed::OnKLineReply(const std::uint8_t* p, int length, const CommEve
         const int replyPeriod = I32(p + 28);
         char text[128];
         std::snprintf(text, sizeof text, "返回周期是:%d,数据周期是:%d,数据周期数量是:%d", replyPeriod,
-                      int(page_.request.unitCode), int(page_.request.multiplier));
-        if (!AcceptsReplyPeriod(replyPeriod, page_.period, page_.request))
+                      int(page_.barPeriod.record.unitCode), int(page_.barPeriod.record.multiplier));
+        if (!AcceptsReplyPeriod(replyPeriod, page_.barPeriod.code, page_.barPeriod.record))
             return;
     }
     const CodeInfo code = CodeInfo::fromBytes(p + kRequestCodeAt);
-    AnalisysObjData* block = page_.FindDataSet(code);
+    AnalisysObjData* block = page_.lookup.FindDataSet(code);
     if (!block)
         return;
     // Bars the server already gave: a reply asked past them is a page of older history.
-    const bool olderPage = !local && page_.request.startOffset > 0;
+    const bool olderPage = !local && page_.barPeriod.record.startOffset > 0;
     if (!local) {
         if (type == kReplyBarsA || type == kReplyBarsB)
-            page_.request.startOffset += count;
+            page_.barPeriod.record.startOffset += count;
         else
-            page_.request.startOffset = I32(p + (timed ? 24 : 20));
+            page_.barPeriod.record.startOffset = I32(p + (timed ? 24 : 20));
     }
-    if (page_.request.barsWanted < count) {
+    if (page_.barPeriod.record.barsWanted < count) {
         page_.setup.ReadPeriodName();
-        page_.request.barsWanted = std::uint16_t(std::min(count, 0xFFFF));
+        page_.barPeriod.record.barsWanted = std::uint16_t(std::min(count, 0xFFFF));
     }
     const bool firstFill = block->GetRawCount() == 0;
     if (count > 0) {
-        if (local && !IsStoredPeriod(page_.request.unitCode, page_.request.multiplier) && page_.period >= 3 && page_.period <= 5)
+        if (local && !IsStoredPeriod(page_.barPeriod.record.unitCode, page_.barPeriod.record.multiplier) && page_.barPeriod.code >= 3 && page_.barPeriod.code <= 5)
             return;
         if (local)
-            page_.request.barsReceived = std::uint16_t(std::min<int>(page_.request.barsReceived + count, 0xFFFF));
+            page_.barPeriod.record.barsReceived = std::uint16_t(std::min<int>(page_.barPeriod.record.barsReceived + count, 0xFFFF));
         std::vector<StockDay> bars;
         bars.reserve(std::size_t(count));
         for (int i = 0; i < count; ++i)
@@ -413,7 +413,7 @@ std::vector<HeldMinute> ReadHeldMinutes(const CodeInfo& code)
 void TechPageFeed::TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjData* block,
                                        const TechQuoteRecord& quote, const TechTickRecord& tick, int today) const
 {
-    const int step = RawBarMinutes(page_.request.unitCode);
+    const int step = RawBarMinutes(page_.barPeriod.record.unitCode);
     if (!bars || bars->empty() || !block || step == 0 || quote.last <= 0 || quote.totalVolume <= 0 ||
         tick.minuteIndex < 0)
         return;
@@ -542,11 +542,11 @@ bool TechPageFeed::TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickR
     StockDay bar;
     bar.date = std::uint32_t(today);
     bar.open = quote.open;
-    // The merge of a day page, which is no push: the page's page_.period and its primed totals stay.
-    const int kept = page_.period;
-    page_.period = kPeriodDay;
+    // The merge of a day page, which is no push: the page's period and its primed totals stay.
+    const int kept = page_.barPeriod.code;
+    page_.barPeriod.code = kPeriodDay;
     const int opened = MergeHeldQuote(&bar, quote, tick, block);
-    page_.period = kept;
+    page_.barPeriod.code = kept;
     if (opened != 0 || int(bar.date) != today)
         return false;
     *out = bar;
@@ -555,9 +555,9 @@ bool TechPageFeed::TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickR
 
 void TechPageFeed::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block)
 {
-    const bool longer = IsLongerDayPeriod(page_.period);
-    const bool minutes = page_.period != kPeriodDay && !longer && RawBarMinutes(page_.request.unitCode) > 0;
-    if (!bars || bars->empty() || !block || (page_.period != kPeriodDay && !longer && !minutes))
+    const bool longer = IsLongerDayPeriod(page_.barPeriod.code);
+    const bool minutes = page_.barPeriod.code != kPeriodDay && !longer && RawBarMinutes(page_.barPeriod.record.unitCode) > 0;
+    if (!bars || bars->empty() || !block || (page_.barPeriod.code != kPeriodDay && !longer && !minutes))
         return;
     const CodeInfo code = block->GetCode();
     const CKtBourseInfo* bourse = FindBourseOfMarket(code.market);
@@ -573,18 +573,18 @@ void TechPageFeed::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData*
     }
     auto newest = std::max_element(bars->begin(), bars->end(),
                                    [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
-    if (longer ? !InOneLongerBar(page_.period, int(newest->date), today) : int(newest->date) != today)
+    if (longer ? !InOneLongerBar(page_.barPeriod.code, int(newest->date), today) : int(newest->date) != today)
         return;
     TechQuoteRecord quote;
     TechTickRecord tick;
     if (!ReadHeldQuote(code, &quote, &tick))
         return;
-    // A longer page_.period's page may hold day bars (its figures join them): two in one bar of the
-    // page_.period tell, and its newest then is today's day bar.
+    // A longer period's page may hold day bars (its figures join them): two in one bar of the
+    // period tell, and its newest then is today's day bar.
     bool dayBars = false;
     for (std::size_t i = bars->size() - 1; longer && i > 0 && i + 10 > bars->size() && !dayBars; --i)
         dayBars = (*bars)[i - 1].date < (*bars)[i].date &&
-                  InOneLongerBar(page_.period, int((*bars)[i - 1].date), int((*bars)[i].date));
+                  InOneLongerBar(page_.barPeriod.code, int((*bars)[i - 1].date), int((*bars)[i].date));
     if (dayBars && int(newest->date) != today)
         return;
     StockDay bar = *newest;
@@ -598,7 +598,7 @@ void TechPageFeed::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData*
         // The bar without today: all of it when it ends before today, else the stored days
         // before today (today's share of it is as old as the bar).
         StockDay part = *newest;
-        if (int(newest->date) == today && !StoredDaysBefore(page_.period, code, today, &part))
+        if (int(newest->date) == today && !StoredDaysBefore(page_.barPeriod.code, code, today, &part))
             return;
         if (part.date != 0) {
             bar.open = part.open;
@@ -633,12 +633,12 @@ void TechPageFeed::SaveToLocalStore(AnalisysObjData* block)
 {
     if (!block || block->GetRawCount() == 0)
         return;
-    // The open bar of an intraday page_.period is still changing; day, week and month bars go whole.
-    const bool whole = page_.period == kPeriodDay || page_.period == kPeriodWeek || page_.period == kPeriodMonth;
+    // The open bar of an intraday period is still changing; day, week and month bars go whole.
+    const bool whole = page_.barPeriod.code == kPeriodDay || page_.barPeriod.code == kPeriodWeek || page_.barPeriod.code == kPeriodMonth;
     const int count = whole ? block->GetRawCount() : block->GetRawCount() - 1;
     if (count <= 0)
         return;
-    PeriodRecord record = page_.request;
+    PeriodRecord record = page_.barPeriod.record;
     record.code = block->GetCode();
     std::uint8_t body[PeriodRecord::kSize];
     record.ToBytes(body);
@@ -648,13 +648,13 @@ void TechPageFeed::SaveToLocalStore(AnalisysObjData* block)
 
 void TechPageFeed::UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* data)
 {
-    AnalisysObjData* block = data ? data : (code ? page_.FindDataSet(*code) : nullptr);
+    AnalisysObjData* block = data ? data : (code ? page_.lookup.FindDataSet(*code) : nullptr);
     if (!block || block->GetRawCount() == 0 || !ProviderOf(page_.GetView() ? page_.GetView()->GetViewWnd() : nullptr))
         return;
     const std::vector<StockDay>& bars = block->RawBars();
     const int n = int(bars.size());
-    const bool minutes = page_.period < 5 || (page_.period == kPeriodMulti && page_.multiPeriodType == 1);
-    if (page_.IsSecondPeriod()) {
+    const bool minutes = page_.barPeriod.code < 5 || (page_.barPeriod.code == kPeriodMulti && page_.barPeriod.multiType == 1);
+    if (page_.barPeriod.IsSecondPeriod()) {
         const CKtBourseInfo* bourse = FindBourseOfMarket(block->GetCode().market);
         if (!bourse)
             return;
@@ -672,7 +672,7 @@ void TechPageFeed::UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* data
 
 void TechPageFeed::OnQuotePush(const std::uint8_t* p, int length, PaneHost* view)
 {
-    if (!page_.mainData || page_.period == 10 || page_.reciprocalShown)
+    if (!page_.mainData || page_.barPeriod.code == 10 || page_.reciprocalShown)
         return;
     BusyCounterGuard busy;
     busy.Add(1);
@@ -796,7 +796,7 @@ void CCutTechAnalysis::OnDataNotify(const CommEventRecord* record, PaneHost* vie
     view = ViewOr(view);
     const int length = ReceivedLength(record);
     const std::uint8_t* p = record->data;
-    if (!infoRequests.Answers(p, std::size_t(length)) || !view || view->IsSpecialState())
+    if (!barMarks.infoRequests.Answers(p, std::size_t(length)) || !view || view->IsSpecialState())
         return;
     const std::uint16_t type = U16(p);
     if ((type & 0xF) != 2 || (type & 0xF00) != 0x100)

@@ -65,18 +65,18 @@ void TechPageSetup::ReadPeriodName()
     std::int16_t multiple = 1;
     std::uint16_t unit = 0;
     std::string name;
-    if (page_.period == kPeriodMulti) {
+    if (page_.barPeriod.code == kPeriodMulti) {
         int type = 0;
-        GetMultiPeriodInfo(page_.period, &multiple, &unit, &name, &type);
-        page_.multiPeriodType = type;
-    } else if (!GetPeriodInfo(page_.period, &multiple, &unit, &name)) {
+        GetMultiPeriodInfo(page_.barPeriod.code, &multiple, &unit, &name, &type);
+        page_.barPeriod.multiType = type;
+    } else if (!GetPeriodInfo(page_.barPeriod.code, &multiple, &unit, &name)) {
         name = "日线";
         multiple = 0;
         unit = 0;
     }
-    page_.periodName = name.empty() ? "日线" : name;
-    page_.request.multiplier = std::uint16_t(multiple);
-    page_.request.unitCode = unit;
+    page_.barPeriod.name = name.empty() ? "日线" : name;
+    page_.barPeriod.record.multiplier = std::uint16_t(multiple);
+    page_.barPeriod.record.unitCode = unit;
 }
 
 int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, PaneHost* view, int first)
@@ -88,12 +88,12 @@ int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, PaneHost* 
     if (view && !GetView())
         SetView(view);
     if (code != -1) {
-        period = code;
+        barPeriod.code = code;
         // A page being built takes its period from the view: only later switches go back to it.
         if (PaneHost* own = GetView(); own && !m_bConstructing && own->GetPeriod() != code)
             own->SetPeriod(code);
-        volumeUnit = 1;
-        multiPeriodType = 0;
+        barPeriod.volumeUnit = 1;
+        barPeriod.multiType = 0;
         setup.ReadPeriodName();
     }
     setup.ApplyFigureUnitsAndTitles();
@@ -109,8 +109,8 @@ bool TechPageRequests::NeedsFuturesPush(std::uint16_t market) const
 {
     if ((market & 0xF000) != 0x4000)
         return false;
-    const int period = page_.period;
-    const int multiType = page_.multiPeriodType;
+    const int period = page_.barPeriod.code;
+    const int multiType = page_.barPeriod.multiType;
     return (period >= 1 && period <= 5) || (period == kPeriodMulti && (multiType == 1 || multiType == 2));
 }
 
@@ -130,28 +130,28 @@ void TechPageRequests::AppendRequest(std::vector<std::uint8_t> bytes, std::vecto
 std::vector<std::uint8_t> TechPageRequests::BuildKLineRequest(const CodeInfo& code, std::uint8_t serial,
                                                               bool computeCounts)
 {
-    if (page_.passiveMode == 1 || page_.request.unitCode == 0)
+    if (page_.passiveMode == 1 || page_.barPeriod.record.unitCode == 0)
         return {};
-    PeriodRecord record = page_.request;
+    PeriodRecord record = page_.barPeriod.record;
     if (computeCounts) {
-        const bool first = page_.request.startOffset < 1;
+        const bool first = page_.barPeriod.record.startOffset < 1;
         if (first) {
-            page_.request.startOffset = 0;
+            page_.barPeriod.record.startOffset = 0;
             const int wanted = page_.klineFigure ? page_.klineFigure->GetBarsWanted() : kFirstRequestBars;
-            if (wanted == page_.request.barsWanted && wanted > kIntradayLimit) {
+            if (wanted == page_.barPeriod.record.barsWanted && wanted > kIntradayLimit) {
                 page_.search.SetMoreHistory(false);
                 return {};
             }
             if (!page_.search.TakeWanted(wanted, kSearchRepeats))
                 return {};
-            page_.request.barsWanted = std::uint16_t(std::clamp(wanted, 0, 0xFFFF));
+            page_.barPeriod.record.barsWanted = std::uint16_t(std::clamp(wanted, 0, 0xFFFF));
         }
         page_.search.SetMoreHistory(true);
-        int bars = std::max<int>(page_.request.barsWanted, page_.request.barsReceived);
-        const bool days = page_.period == kPeriodDay || page_.period == kPeriodWeek;
+        int bars = std::max<int>(page_.barPeriod.record.barsWanted, page_.barPeriod.record.barsReceived);
+        const bool days = page_.barPeriod.code == kPeriodDay || page_.barPeriod.code == kPeriodWeek;
         if (days && page_.search.GetExtendHistory())
             bars += kExtendDays;
-        if (!days && page_.period != kPeriodMonth) {
+        if (!days && page_.barPeriod.code != kPeriodMonth) {
             if (bars > kIntradayLimit) {
                 page_.search.SetMoreHistory(false);
                 return {};
@@ -165,9 +165,9 @@ std::vector<std::uint8_t> TechPageRequests::BuildKLineRequest(const CodeInfo& co
             bars = kFewBarsAsked;
         if (bars > kMostBars)
             bars = kMostBarsAsked;
-        page_.request.barsWanted = std::uint16_t(bars);
-        page_.request.code = code;
-        record = page_.request;
+        page_.barPeriod.record.barsWanted = std::uint16_t(bars);
+        page_.barPeriod.record.code = code;
+        record = page_.barPeriod.record;
     }
     record.code = code;
     std::vector<std::uint8_t> b(kTechKLineRequestSize, 0);
@@ -252,11 +252,11 @@ std::uint8_t* TechPageRequests::GetRequestData(StockUserInfo** stock, std::uint8
     PaneHost* view = page_.GetView();
     const bool lists = buffers && lengths;
     StockUserInfo* asked = stock && *stock ? *stock : page_.GetStock();
-    if (page_.period == kPeriodDay && !page_.infoLoaded[0] && lists && view && !view->IsSpecialState() && asked) {
+    if (page_.barPeriod.code == kPeriodDay && !page_.barMarks.infoLoaded[0] && lists && view && !view->IsSpecialState() && asked) {
         std::vector<std::vector<std::uint8_t>> info;
         std::vector<std::int16_t> infoLengths;
         view->GetInfoPath(asked, serial, kTechInfoPathKind, &info, &infoLengths);
-        if (!info.empty()) page_.infoRequests.Asked(serial);
+        if (!info.empty()) page_.barMarks.infoRequests.Asked(serial);
         for (std::vector<std::uint8_t>& one : info)
             AppendRequest(std::move(one), buffers, lengths);
     }
@@ -268,11 +268,11 @@ std::uint8_t* TechPageRequests::GetRequestData(StockUserInfo** stock, std::uint8
         if (!lists)
             continue;
         if (!overlay->IsRequested()) {
-            const PeriodRecord kept = page_.request;
-            page_.request.barsWanted = std::uint16_t(std::min(0xFFFF, std::max(0, kept.startOffset) + kept.barsWanted));
-            page_.request.startOffset = 0;
+            const PeriodRecord kept = page_.barPeriod.record;
+            page_.barPeriod.record.barsWanted = std::uint16_t(std::min(0xFFFF, std::max(0, kept.startOffset) + kept.barsWanted));
+            page_.barPeriod.record.startOffset = 0;
             AppendRequest(BuildKLineRequest(overlay->GetCode(), serial, false), buffers, lengths);
-            page_.request = kept;
+            page_.barPeriod.record = kept;
             overlay->SetRequested(1);
         } else {
             AppendRequest(BuildKLineRequest(overlay->GetCode(), serial, false), buffers, lengths);
@@ -382,8 +382,8 @@ void CCutTechAnalysis::AskData()
         return;
     RequestReload();
     requests.SetRequestSent(0);
-    request.barsReceived = 0;
-    request.startOffset = 0;
+    barPeriod.record.barsReceived = 0;
+    barPeriod.record.startOffset = 0;
     const CodeInfo code = GetStock()->key;
     requests.SendPageRequests(code, 0, -1);
 }
@@ -393,27 +393,19 @@ bool CCutTechAnalysis::IsReplyForStock(const std::uint8_t* packet, int length, S
     if (!packet || length < kRequestCodeAt + 8)
         return false;
     const CodeInfo code = CodeInfo::fromBytes(packet + kRequestCodeAt);
-    return FindDataSet(code) != nullptr;
-}
-
-AnalisysObjData* CCutTechAnalysis::FindDataSet(const CodeInfo& code) const
-{
-    for (const auto& data : dataSets)
-        if (data && data->GetCode() == code)
-            return data.get();
-    return nullptr;
+    return lookup.FindDataSet(code) != nullptr;
 }
 
 // ---- the K-line width zoom ----
 
-int CCutTechAnalysis::ZoomKLine(int step, PaneHost* view, int force)
+int TechPageZoom::ZoomKLine(int step, PaneHost* view, int force)
 {
-    view = ViewOr(view);
-    if (klineRatio == -1) {
-        request.barsWanted = request.startOffset == -1 ? 0 : request.barsWanted;
-        requests.SetRequestSent(0);
-        if (mainData)
-            requests.SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
+    view = page_.ViewOr(view);
+    if (level_ == -1) {
+        page_.barPeriod.record.barsWanted = page_.barPeriod.record.startOffset == -1 ? 0 : page_.barPeriod.record.barsWanted;
+        page_.requests.SetRequestSent(0);
+        if (page_.mainData)
+            page_.requests.SendPageRequests(page_.mainData->GetCode(), 1, NextRequestSerial(1));
         return 0;
     }
     AppServices* app = GetAppServices();
@@ -426,28 +418,28 @@ int CCutTechAnalysis::ZoomKLine(int step, PaneHost* view, int force)
         if (mayWrite && step != 0 && value != ratio)
             app->WriteProfileInt(kZoomSection, kZoomKey, value);
     };
-    const int limit = passiveMode == 1 ? kZoomStepsPassive : kZoomStepsNormal;
+    const int limit = page_.passiveMode == 1 ? kZoomStepsPassive : kZoomStepsNormal;
     if (test >= limit)
         return 0;
     if (test < 0) {
-        if (passiveMode == 1 || test != -1)
+        if (page_.passiveMode == 1 || test != -1)
             return 0;
-        klineRatio = -2;
+        level_ = -2;
         if (mayWrite)
             app->WriteProfileInt(kZoomSection, kZoomKey, -2);
         return ZoomKLine(2, view, 1);
     }
-    if (!force && test == klineRatio) {
+    if (!force && test == level_) {
         write(test);
         return 0;
     }
-    if (klineFigure && !klineFigure->CanZoomTo(test, step))
+    if (page_.klineFigure && !page_.klineFigure->CanZoomTo(test, step))
         return 0;
     write(test);
-    klineRatio = test;
+    level_ = test;
     int most = 0;
-    for (CDrawTechKLine* figure : Figures()) {
-        CDrawTechKLine* link = figure == klineFigure ? nullptr : klineFigure;
+    for (CDrawTechKLine* figure : page_.Figures()) {
+        CDrawTechKLine* link = figure == page_.klineFigure ? nullptr : page_.klineFigure;
         most = std::max(most, figure->SetBarWidthLevel(test, view, link, -1));
     }
     return most;

@@ -19,7 +19,7 @@ constexpr const char* kSearchOutOfRange = "查找时间不在数据范围！";
 // The first figure of the first pane: the one that looks dates up for the page.
 CDrawTechKLine* FirstPaneFigure(const CCutTechAnalysis& page)
 {
-    CDragObjManager* first = page.GetFirstPane();
+    CDragObjManager* first = page.Lookup().GetFirstPane();
     return first && first->GetObjCount() > 0 ? dynamic_cast<CDrawTechKLine*>(first->GetObjectAt(0)) : nullptr;
 }
 
@@ -39,7 +39,7 @@ bool TechHistorySearch::RestoreViewedDate()
     const int index = first->FindRememberedDate();
     if (index == -1) {
         SetExtendHistory(int(first->GetCentreDate()));
-        page_.request.barsWanted = std::uint16_t(std::clamp(page_.requests.GetMoreHistoryCount(), 0, 0xFFFF));
+        page_.barPeriod.record.barsWanted = std::uint16_t(std::clamp(page_.requests.GetMoreHistoryCount(), 0, 0xFFFF));
         page_.requests.SetRequestSent(0);
         if (page_.mainData)
             page_.requests.SendPageRequests(page_.mainData->GetCode(), 1, NextRequestSerial(1));
@@ -61,13 +61,13 @@ bool TechHistorySearch::RestoreViewedDate()
 void CCutTechAnalysis::SearchByTime(int date)
 {
     search.Begin(date);
-    const bool dayBars = period == kTechDayPeriod || period == 7 || period == 8;
+    const bool dayBars = barPeriod.code == kTechDayPeriod || barPeriod.code == 7 || barPeriod.code == 8;
     if (dayBars && std::uint32_t(date) >= kMinuteDateFloor)
         date = MinuteDateToDayDate(std::uint32_t(date));
     CDrawTechKLine* first = FirstPaneFigure(*this);
     const int index = first ? first->FindBarNearDate(std::uint32_t(date)) : -2;
     if (index == -1) {
-        request.barsWanted = std::uint16_t(std::clamp(requests.GetMoreHistoryCount(), 0, 0xFFFF));
+        barPeriod.record.barsWanted = std::uint16_t(std::clamp(requests.GetMoreHistoryCount(), 0, 0xFFFF));
         requests.SetRequestSent(0);
         if (mainData)
             requests.SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));

@@ -164,7 +164,7 @@ int TechPageTexts::FindTimeAxisLabel(int index, std::string* text) const
     std::uint32_t date = 0;
     char label[32] = {};
     int found = -1;
-    switch (page_.period) {
+    switch (page_.barPeriod.code) {
     case 1: case 2: case 3: case 4: case 5: case 9: case 10: case 11: case 12:
         found = FindChange(page_.mainData->Bars(), index, clock, &p, &date);
         if (found >= 0)
@@ -176,9 +176,9 @@ int TechPageTexts::FindTimeAxisLabel(int index, std::string* text) const
             std::snprintf(label, sizeof label, "%04d/%02d", p.year, p.month);
         break;
     case 7: case 8: case 13: case 14:
-        if (page_.multiPeriodType == 1 || page_.multiPeriodType == 2) {
+        if (page_.barPeriod.multiType == 1 || page_.barPeriod.multiType == 2) {
             found = FindChange(page_.mainData->Bars(), index, minute, &p, &date);
-            if (found >= 0 && page_.multiPeriodType == 1)
+            if (found >= 0 && page_.barPeriod.multiType == 1)
                 std::snprintf(label, sizeof label, "%02d/%02d:%02d", p.day, p.hour, p.minute);
             else if (found >= 0)
                 std::snprintf(label, sizeof label, "%02d:%02d:%02d", p.hour, p.minute, p.second);
@@ -202,7 +202,7 @@ int TechPageTexts::FindTimeLineBar(int index) const
         return -1;
     BarParts p;
     std::uint32_t date = 0;
-    switch (page_.period) {
+    switch (page_.barPeriod.code) {
     case 6: case 12:
         return FindChange(page_.mainData->Bars(), index,
                           [](std::uint32_t, const BarParts& a, std::uint32_t, const BarParts& r, bool) {
@@ -210,7 +210,7 @@ int TechPageTexts::FindTimeLineBar(int index) const
                           },
                           &p, &date);
     case 7: case 8: case 13: case 14:
-        if (page_.multiPeriodType == 1 || page_.multiPeriodType == 2)
+        if (page_.barPeriod.multiType == 1 || page_.barPeriod.multiType == 2)
             return FindChange(page_.mainData->Bars(), index,
                               [](std::uint32_t, const BarParts& a, std::uint32_t, const BarParts& r, bool) {
                                   return a.minute != r.minute || a.hour != r.hour;
@@ -239,14 +239,14 @@ void TechPageTexts::FillDataWindowTexts(const DataWindowBar& r)
         return;
     const std::uint16_t market = page_.m_pStock->key.market;
     const std::uint16_t category = std::uint16_t(market & 0xF000);
-    const int unit = std::max(page_.priceUnit, 1);
-    const std::int16_t decimals = page_.priceDecimals;
+    const int unit = std::max(page_.barPeriod.priceUnit, 1);
+    const std::int16_t decimals = page_.barPeriod.priceDecimals;
     const std::int32_t ref = r.previousClose != 0 ? r.previousClose : r.close;
     const bool compact = (page_.m_dwDataWindowFlags & kTextsCompactLayout) != 0;
     const bool futuresLike = category == kTextsCategoryFutures || category == kTextsCategoryForeignIndex;
     // Index volumes and amounts of long day bars are kept in hundreds.
     const bool scaledIndex =
-        IsStockIndexMarket(market) && page_.request.unitCode == kTextsDayDataUnit && page_.request.multiplier >= 7;
+        IsStockIndexMarket(market) && page_.barPeriod.record.unitCode == kTextsDayDataUnit && page_.barPeriod.record.multiplier >= 7;
     std::vector<std::string> texts;
     char buffer[64];
     if (r.date >= kMinuteDateFloor)
@@ -376,7 +376,7 @@ std::string& TechPageTexts::FormatBarTimeText(std::string& out, std::uint32_t da
         std::int16_t length = 1;
         std::uint16_t unit = 0;
         GetMultiPeriodInfo(9, &length, &unit, nullptr, nullptr);
-        page_.request.multiplier = std::uint16_t(length);
+        page_.barPeriod.record.multiplier = std::uint16_t(length);
         // A length of 0 in the profile counts as one.
         P = std::max<int>(length, 1);
         break;
@@ -431,5 +431,5 @@ std::string& TechPageTexts::FormatBarTimeText(std::string& out, std::uint32_t da
 std::string& TechPageTexts::FormatBarTimeTextOf(std::string& out, const std::string& date)
 {
     const std::uint32_t value = std::uint32_t(std::strtoul(date.c_str(), nullptr, 10));
-    return FormatBarTimeText(out, value, page_.period, page_.multiPeriodType);
+    return FormatBarTimeText(out, value, page_.barPeriod.code, page_.barPeriod.multiType);
 }

@@ -25,7 +25,7 @@ CTechDayDataFigure* CCutTechAnalysis::GetDayDataFigure()
     return m_pDayDataFigure.get();
 }
 
-int CTechDayDataFigure::GetPeriodKind() const { return m_pPage->GetPeriodCode(); }
+int CTechDayDataFigure::GetPeriodKind() const { return m_pPage->Period().code; }
 
 const std::vector<StockDay>* CTechDayDataFigure::GetBars() const
 {
@@ -40,7 +40,7 @@ void CTechDayDataFigure::ReplaceBars(std::vector<StockDay> bars)
         return;
     data->SetBars(bars.data(), int(bars.size()));
     // Where the shown bars are the stored ones, a later rebuild starts from the edited series.
-    if (techdaydata_local::ShowsStoredBars(m_pPage->GetPeriodCode()))
+    if (techdaydata_local::ShowsStoredBars(m_pPage->Period().code))
         data->SetBackupBars(bars.data(), int(bars.size()));
     m_pPage->Rebuild().OnBarsChanged(data, nullptr, false, -1, true);
 }
@@ -58,7 +58,7 @@ std::string CTechDayDataFigure::FormatBarDate(int bar) const
 
 CodeInfo CTechDayDataFigure::GetRequestInstrument() const
 {
-    const CodeInfo& asked = m_pPage->GetRequestRecord().code;
+    const CodeInfo& asked = m_pPage->Period().record.code;
     if (!asked.isEmpty())
         return asked;
     if (const AnalisysObjData* data = m_pPage->GetMainData(); data && !data->GetCode().isEmpty())
@@ -70,7 +70,7 @@ CodeInfo CTechDayDataFigure::GetRequestInstrument() const
 
 void CTechDayDataFigure::SetInstrument(const CodeInfo& code)
 {
-    m_pPage->GetRequestRecord().code = code;
+    m_pPage->Period().record.code = code;
     if (AnalisysObjData* data = m_pPage->GetMainData())
         data->SetCode(&code);
 }
@@ -78,7 +78,7 @@ void CTechDayDataFigure::SetInstrument(const CodeInfo& code)
 void CTechDayDataFigure::MarkBarsFromFile()
 {
     // The bars came from a file: nothing more is read from the store or asked of the server.
-    PeriodRecord& record = m_pPage->GetRequestRecord();
+    PeriodRecord& record = m_pPage->Period().record;
     record.barsReceived = 0x7FFF;
     record.startOffset = 0x0FFFFFFF;
 }

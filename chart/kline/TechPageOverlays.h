@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "common/instruments/StockUserInfo.h"
 
 class CCutTechAnalysis;
 class CDrawTechKLine;
@@ -40,4 +43,5 @@ private:
                             bool onTarget);
 
     CCutTechAnalysis& page_;
+    std::unique_ptr<StockUserInfo> pending_;
 };

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/paint/Geometry.h"
+
 class CCutTechAnalysis;
 class CDrawTechKLine;
 namespace formula {
@@ -33,10 +35,21 @@ public:
     void ReloadFigureDrawings();
     void ReapplyFlip();
 
+    // A formula dropped with Ctrl held is added beside the figure's, not put in its place; a
+    // main-chart command may count Ctrl as released.
+    bool CtrlHeld() const;
+    bool IsCtrlReleased() const { return ctrlReleased_; }
+    void SetCtrlReleased(bool released) { ctrlReleased_ = released; }
+    // The last drop highlight drawn (empty when none).
+    plat::Rect GetDropHighlight() const { return dropHighlight_; }
+    void SetDropHighlight(plat::Rect area) { dropHighlight_ = area; }
+
 private:
     int NewSubChart(formula::CExpression* expression);
     int AddFormulaFigure(int kind, CDrawTechKLine* target, formula::CExpression* expression);
     int ReplaceFormula(CDrawTechKLine* target, formula::CExpression* expression);
 
     CCutTechAnalysis& page_;
+    bool ctrlReleased_ = false;
+    plat::Rect dropHighlight_;
 };

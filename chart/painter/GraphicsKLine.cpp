@@ -92,7 +92,7 @@ void CKtLinear::DrawKLines(KLineArgs args)
     // Without link groups handed in, the pane is the one of the owner's page that holds it: its
     // members' trade and signal marks are drawn on the bars.
     if (!group && m_pOwner && data && data->GetPage())
-        group = data->GetPage()->FindPaneOf(m_pOwner->GetObjectId());
+        group = data->GetPage()->Lookup().FindPaneOf(m_pOwner->GetObjectId());
     std::vector<CDispMaxMinValue> maxima, minima;
     int visibleFirst = 0, visibleLast = 0;
     const bool extremes = !(args.pStyle && (args.pStyle->dwFlags & kKLineNoExtremes));

@@ -598,7 +598,7 @@ int CCutRBottom::SelectTab(int tab)
     if (tab == 40008 && view)
         for (PaneHost* page : {view, view->GetPeerView(), view->GetLinkedView()})
             if (auto* kline = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr) {
-                kline->UpdateCostDistribution(nullptr, -1);
+                kline->Cross().UpdateCostDistribution(nullptr, -1);
                 break;
             }
     return 0;

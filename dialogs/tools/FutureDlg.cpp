@@ -167,7 +167,7 @@ void CFutureDlg::CollectSeries(std::vector<std::pair<std::string, AnalisysObjDat
 int CFutureDlg::PeriodKindOf(const AnalisysObjData* data)
 {
     const CCutTechAnalysis* page = data ? data->GetPage() : nullptr;
-    return page ? page->GetPeriodCode() : 0;
+    return page ? page->Period().code : 0;
 }
 
 void CFutureDlg::AfterWrite(AnalisysObjData* data)

@@ -16,7 +16,7 @@ TEST(CutPanes, TechnicalAnalysisNormalisesItsPeriodAndModeAndTakesTheIndicatorLi
     for (const Case c : {Case{2, 4, 2, 4}, Case{0, 0, 3, 6}, Case{4, 10, 3, 6}, Case{1, 9, 1, 9}}) {
         CCutTechAnalysis pane(plat::Rect{}, nullptr, nullptr, c.mode, c.period, 0x104, 0x1FF, nullptr);
         EXPECT_EQ(pane.GetModeByte(), c.wantMode) << c.mode;
-        EXPECT_EQ(pane.GetPeriodCode(), c.wantPeriod) << c.period;
+        EXPECT_EQ(pane.Period().code, c.wantPeriod) << c.period;
         EXPECT_EQ(pane.GetViewKindByte(), 4);
         EXPECT_EQ(pane.GetFlagByte(), 0xFF);
     }

@@ -355,7 +355,7 @@ int FigureRequests::Button(ObjectBitButtom* button)
     case kBtnMaximiseSubChart: {
         auto* tech = dynamic_cast<CCutTechAnalysis*>(m_page.GetCurrentPane());
         if (!tech) tech = dynamic_cast<CCutTechAnalysis*>(m_page.GetTrendPane(kViewKindStockTech));
-        CDrawTechKLine* figure = tech ? tech->FindFigureOfButton(button) : nullptr;
+        CDrawTechKLine* figure = tech ? tech->Lookup().FindFigureOfButton(button) : nullptr;
         if (!figure) break;
         if (button->commandId == kBtnDeleteSubChart) {
             tech->PaneEdits().DeleteFigure(figure->GetObjectId(), 1);
@@ -402,7 +402,7 @@ int FigureRequests::IntervalStatistics(int kind, void* record)
     if (!klinePane) klinePane = m_page.GetTrendPane(kViewKindIndexTech);
     auto* tech = dynamic_cast<CCutTechAnalysis*>(klinePane);
     if (!tech || tech->GetBarArray().empty()) return 0;
-    const int mode = IntervalStatisticsMode(tech->GetPeriodCode(), tech->GetPeriodRecordWord());
+    const int mode = IntervalStatisticsMode(tech->Period().code, tech->Period().record.multiplier);
     if (mode < 0) return 1;
     // The chart page keeps the bars of the range it filled.
     if (static_cast<CKtBase*>(tech) == container) {

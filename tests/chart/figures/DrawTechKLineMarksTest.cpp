@@ -188,7 +188,7 @@ TEST_F(KLineMarks, MemosOfTheBarsDateAreNumbered)
 {
     const int b = first + 4;
     const std::int32_t date = std::int32_t(BarAt(b).date);
-    page->SetMemoRecords({Memo("first note", date), Memo("other day", date + 1), Memo("second note", date)});
+    page->Marks().memos = {Memo("first note", date), Memo("other day", date + 1), Memo("second note", date)};
     BarAt(b).flags |= 0x400;
     std::string title;
     EXPECT_EQ(Tip(b, {main->GetBarXAbs(b), draw.bottom - 25}, &title), "1、first note\r\n2、second note\r\n");
@@ -273,7 +273,7 @@ TEST_F(KLineMarks, GridLinesKeepTwentyPixelsApartAndLeaveTheFirstTwenty)
     page = DayPage(1500);
     main = page->GetMainFigure();
     for (int i = 0; i < 30; ++i)
-        page->ZoomKLine(-1, &input, 0);
+        page->Zoom().ZoomKLine(-1, &input, 0);
     ASSERT_LT(main->GetBarStep(), 1.0f);
     draw = main->GetLinear()->GetDrawRect();
     const plat::Color grid = main->GetLinear()->GetGridVColor().crColor;

@@ -420,7 +420,7 @@ TEST_F(FormulaObjects, UnknownFormulasWaitForAReloadAndPeriodsCanExcludeOne)
     formula::CExpression* e = Compile("TESTDAYLESS", 1, "A:C;");
     e->SetDisabledPeriods(1 << 6);
     ASSERT_EQ(day->SetExpression(e), 1);
-    ASSERT_EQ(page.GetPeriodCode(), 6) << "a day page";
+    ASSERT_EQ(page.Period().code, 6) << "a day page";
     EXPECT_EQ(day->IsPeriodExcluded(&page), 1);
     EXPECT_TRUE(day->GetFormulaKey().wFlags & kKeyWrongPeriod);
     e->SetDisabledPeriods(1 << 5);

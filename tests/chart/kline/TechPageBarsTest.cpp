@@ -480,7 +480,7 @@ TEST_F(TechBars, APushOnA180MinutePageOrUnderReciprocalPricesChangesNothing)
     // A constructor takes periods 1 to 9 only: the 180-minute period is set afterwards.
     auto minutes = MakePage(Stock(0x1101, "600000"), 3, 6);
     minutes->SetPeriod(10, nullptr, &view, 0);
-    ASSERT_EQ(minutes->GetPeriodName(), "180分");
+    ASSERT_EQ(minutes->Period().name, "180分");
     Deliver(*minutes, KLineReply(minutes->GetHandle(), code, 10, {Bar(PackDayMinuteDate(kDate, 11 * 60 + 30), 1000)}),
             &view);
     ASSERT_EQ(minutes->GetMainData()->GetRawCount(), 1);
@@ -616,14 +616,14 @@ TEST_F(TechBars, APushShowsTheNewestBarWhileTheOptionIsOnAndANewBarTakesTheCurso
     options->SetOptions(kOptionCrossActive, 0);
     const std::uint32_t first = PackDayMinuteDate(kDate, 9 * 60 + 31);
     auto page = PageWith(1, {Bar(PackDayMinuteDate(kDate, 9 * 60 + 30), 1000), Bar(first, 1001)});
-    page->SetCrossBarIndex(1);
+    page->Cross().SetCrossBarIndex(1);
     Push(*page, {1000, 1010, 990, 1002, 1000, 1.0e5f, 0});
     Push(*page, {1000, 1010, 990, 1006, 2100, 2.1e5f, 1});
     ASSERT_EQ(page->GetMainData()->GetCount(), 3);
     EXPECT_EQ(page->GetCursorIndex(), 2) << "the cursor moves onto the new last bar";
     std::string time;
     page->Texts().FormatBarTimeText(time, page->GetMainData()->Bars()[2].date, 1, 0);
-    EXPECT_EQ(page->GetCrossTimeText(), time);
+    EXPECT_EQ(page->Tips().GetCrossTimeText(), time);
     if (!wasOn)
         options->ClearOptions(kOptionCrossActive, 0);
 }
@@ -647,17 +647,17 @@ TEST_F(TechBars, APushOrACursorMoveRefillsTheDateLabelOnlyWhileTheCursorShows)
         auto& page = pages.emplace_back(PageWith(6, DaysUpTo(kDate, 30)));
         Push(*page, {1000, 1050, 950, 1040, 50000, 5.0e6f, 0});
         const int last = page->GetMainData()->GetCount() - 1;
-        page->SetCrossBarIndex(last);
-        page->SetCrossTexts("", "");
+        page->Cross().SetCrossBarIndex(last);
+        page->Tips().SetCrossTexts("", "");
         Push(*page, {1000, 1060, 950, 1045, 51000, 5.1e6f, 1});
         std::string date;
         page->Texts().FormatBarTimeText(date, page->GetMainData()->Bars()[std::size_t(last)].date, 6, 0);
-        EXPECT_EQ(page->GetCrossTimeText(), on ? date : std::string());
+        EXPECT_EQ(page->Tips().GetCrossTimeText(), on ? date : std::string());
         // A move of the cursor's bar (as the page makes when it lays out a new period) likewise.
-        page->SetCrossTexts("", "");
+        page->Tips().SetCrossTexts("", "");
         page->MoveCrossCursor(last - 1, 0, &view);
         page->Texts().FormatBarTimeText(date, page->GetMainData()->Bars()[std::size_t(last - 1)].date, 6, 0);
-        EXPECT_EQ(page->GetCrossTimeText(), on ? date : std::string());
+        EXPECT_EQ(page->Tips().GetCrossTimeText(), on ? date : std::string());
     }
     if (wasOn)
         options->SetOptions(kOptionCrossActive, 0);

@@ -344,11 +344,11 @@ TEST_F(TechCommands, DeletingInAMaximisedPaneReloadsTheStoredCombination)
     page->IndicatorSets().ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
     ASSERT_EQ(page->GetPanes().size(), 3u);
     GetAppServices()->WriteProfileString(kSection, kSection, "KLINE;VOL;MACD;");
-    CDrawTechKLine* macd = page->FindFigureById(page->GetPanes()[2]->GetMemberIds().front());
+    CDrawTechKLine* macd = page->Lookup().FindFigureById(page->GetPanes()[2]->GetMemberIds().front());
     ASSERT_TRUE(page->PaneEdits().ToggleMaximizePane(macd));
     ASSERT_TRUE(page->IsPaneMaximised());
     ASSERT_EQ(page->GetPanes().size(), 2u);
-    CDrawTechKLine* shown = page->FindFigureById(page->GetPanes()[1]->GetMemberIds().front());
+    CDrawTechKLine* shown = page->Lookup().FindFigureById(page->GetPanes()[1]->GetMemberIds().front());
     page->SetMenuFigure(shown);
     EXPECT_TRUE(page->OnCommand(28722, 0));
     EXPECT_EQ(page->PaneRatios().GetRatioMode(), 0);
@@ -399,8 +399,8 @@ TEST_F(TechPageFile, AStoredPageComesBackWithItsPeriodRatiosAndFormulas)
     auto page = PageWithBars(Stock(0x1101, "600000"));
     page->IndicatorSets().ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {"MA"}}, {"VOL", {}}, {"MACD", {}}});
     page->SetPeriod(9, Stock(0x1101, "600000"), &view, 0);
-    page->GetRequestRecord().unitCode = 0xC0;
-    page->GetRequestRecord().multiplier = 7;
+    page->Period().record.unitCode = 0xC0;
+    page->Period().record.multiplier = 7;
     for (int i = 0; i < 36; ++i)
         page->PaneRatios().SetPaneRatio(i, 0.01f * float(i));
     const std::vector<std::uint8_t> bytes = Store(*page, 7);
@@ -410,10 +410,10 @@ TEST_F(TechPageFile, AStoredPageComesBackWithItsPeriodRatiosAndFormulas)
     plat::Archive in{std::span<const std::uint8_t>(bytes)};
     loaded->Serialize(in);
     EXPECT_TRUE(in.ok());
-    EXPECT_EQ(loaded->GetPeriodCode(), 9);
-    EXPECT_EQ(loaded->GetPeriodName(), page->GetPeriodName());
-    EXPECT_EQ(loaded->GetRequestRecord().unitCode, 0xC0);
-    EXPECT_EQ(loaded->GetRequestRecord().multiplier, 7);
+    EXPECT_EQ(loaded->Period().code, 9);
+    EXPECT_EQ(loaded->Period().name, page->Period().name);
+    EXPECT_EQ(loaded->Period().record.unitCode, 0xC0);
+    EXPECT_EQ(loaded->Period().record.multiplier, 7);
     EXPECT_FLOAT_EQ(loaded->PaneRatios().GetPaneRatios()[35], 0.35f);
     ASSERT_EQ(loaded->GetPanes().size(), 3u);
     EXPECT_EQ(loaded->GetPanes()[0]->GetObjCount(), 2);
@@ -440,13 +440,13 @@ TEST_F(TechPageFile, AStoredPageComesBackWithItsPeriodRatiosAndFormulas)
     for (int version : {4, 5}) {
         const std::vector<std::uint8_t> old = Store(*page, version);
         auto other = MakePage(Stock(0x1101, "600000"));
-        other->GetRequestRecord().multiplier = 3;
+        other->Period().record.multiplier = 3;
         other->PaneRatios().SetPaneRatio(35, 0.9f);
         SetPageFileVersion(version);
         plat::Archive read{std::span<const std::uint8_t>(old)};
         other->Serialize(read);
         EXPECT_TRUE(read.ok()) << version;
-        EXPECT_EQ(other->GetRequestRecord().multiplier, 3) << version;
+        EXPECT_EQ(other->Period().record.multiplier, 3) << version;
         EXPECT_FLOAT_EQ(other->PaneRatios().GetPaneRatios()[35], version == 4 ? 0.9f : 0.35f) << version;
         EXPECT_EQ(other->GetPanes().size(), 3u) << version;
     }
@@ -535,7 +535,7 @@ TEST_F(TechPageFile, ZoomZeroIsStoredAsOneOverlaysAreNotStoredAndACutFileFailsCl
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
     ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
-    page->ZoomKLine(0, &view, 0);
+    page->Zoom().ZoomKLine(0, &view, 0);
     const std::vector<std::uint8_t> bytes = Store(*page, 7);
     EXPECT_EQ(page->GetDataSets().size(), 1u) << "overlays leave before the store";
     for (std::size_t cut = 1; cut < bytes.size(); cut += 7) {

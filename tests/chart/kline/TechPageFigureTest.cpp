@@ -371,11 +371,11 @@ TEST_F(TechFigure, ATradingSystemOverTheMainChartWritesItsBuyAndSellMarksOnThePa
     CDrawTechKLine* main = page->GetMainFigure();
     ASSERT_NE(main, nullptr);
     // The page's own painters get no link groups: the main pane is found through the page.
-    CDragObjManager* pane = page->FindPaneOf(main->GetObjectId());
+    CDragObjManager* pane = page->Lookup().FindPaneOf(main->GetObjectId());
     ASSERT_NE(pane, nullptr);
     CDrawTechKLine* system = nullptr;
     for (CDrawTechKLine* f : page->Figures())
-        if (f != main && page->FindPaneOf(f->GetObjectId()) == pane) system = f;
+        if (f != main && page->Lookup().FindPaneOf(f->GetObjectId()) == pane) system = f;
     ASSERT_NE(system, nullptr) << "the main pane holds an overlay";
     QImage image = paintertest::BlackImage(800, 600);
     plat::Dc dc(image);
@@ -522,7 +522,7 @@ TEST_F(TechFigure, ADragsVerticalPartMovesItsPanesValueAxisAndADoubleClickTakesT
     CDrawTechKLine* figure = page->GetMainFigure();
     CTechAnalysisObj* object = figure->GetTechAnalysisObj();
     ASSERT_NE(object, nullptr);
-    ASSERT_NE(page->FindPaneOf(figure->GetObjectId()), nullptr);
+    ASSERT_NE(page->Lookup().FindPaneOf(figure->GetObjectId()), nullptr);
     figure->ScrollTo(&view, 10, CDrawTechKLine::kScrollWithRange);
     ASSERT_EQ(figure->GetStartIndex(), 10) << "far from the history edge";
     ASSERT_EQ(figure->BeginAxisDrag(object->GetSharedMin(), object->GetSharedMax(), 5), 1);
@@ -675,7 +675,7 @@ TEST_F(TechFigure, TheFramesDeleteButtonDeletesTheFigureAfterTheClickWithoutAski
     EXPECT_EQ(page->GetFigureCount(), figures) << "the figure outlives its click";
     plat::App::processEvents();
     EXPECT_EQ(page->GetFigureCount(), figures - 1);
-    EXPECT_EQ(page->FindFigureById(id), nullptr);
+    EXPECT_EQ(page->Lookup().FindFigureById(id), nullptr);
 
     // A page that goes before the queued deletion runs is left alone.
     auto gone = Page(Days(20240102, 30));

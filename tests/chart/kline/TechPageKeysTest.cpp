@@ -26,7 +26,7 @@ class TechKeys : public TechInputFixture {
 protected:
     static bool MainPaneShows(CCutTechAnalysis& page, const std::string& name)
     {
-        CDragObjManager* pane = page.GetFirstPane();
+        CDragObjManager* pane = page.Lookup().GetFirstPane();
         for (int i = 0; pane && i < pane->GetObjCount(); ++i)
             if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)))
                 if (CTechAnalysisObj* object = figure->GetTechAnalysisObj())
@@ -51,7 +51,7 @@ TEST_F(TechKeys, TheCrossCursorKeysMoveOneBarOrAQuarterOfTheWindowAndStopAtTheEn
     EXPECT_EQ(page->GetCursorIndex(), main->GetStartIndex());
 
     // On the last bar Right keeps the cursor there and hands the bars out again.
-    page->SetCrossBarIndex(count - 1);
+    page->Cross().SetCrossBarIndex(count - 1);
     input.invalidations.clear();
     EXPECT_EQ(page->OnToolKey(kRight, 1, 0, &input), 1);
     EXPECT_EQ(page->GetCursorIndex(), count - 1);
@@ -61,11 +61,11 @@ TEST_F(TechKeys, TheCrossCursorKeysMoveOneBarOrAQuarterOfTheWindowAndStopAtTheEn
     EXPECT_GE(redraws, 1);
 
     // Ctrl+Left moves a quarter of the visible bars; from index 3 it stops at 0.
-    page->SetCrossBarIndex(count - 1);
+    page->Cross().SetCrossBarIndex(count - 1);
     Hold(plat::VK_CONTROL);
     EXPECT_EQ(page->OnToolKey(kLeft, 1, 0, &input), 1);
     EXPECT_EQ(page->GetCursorIndex(), count - 1 - visible / 4);
-    page->SetCrossBarIndex(3);
+    page->Cross().SetCrossBarIndex(3);
     EXPECT_EQ(page->OnToolKey(kLeft, 1, 0, &input), 1);
     EXPECT_EQ(page->GetCursorIndex(), 0);
     Release(plat::VK_CONTROL);
@@ -188,7 +188,7 @@ TEST_F(TechKeys, LeftWithThePackedBitScrollsByTheStepBothArgumentsPack)
     const Case cases[] = {{0, 0x7FFF, false}, {0xFFF6, 0xFFFF, false}, {0, 0x8000, true}};
     for (const Case& c : cases) {
         main->SetStartIndex(&input, start, true);
-        page->SetCrossBarIndex(-1);
+        page->Cross().SetCrossBarIndex(-1);
         page->m_nCrossMode = 0;
         EXPECT_EQ(page->OnToolKey(kLeft, c.a, c.b, &input), 1);
         EXPECT_EQ(main->GetStartIndex(), c.scrolls ? 0 : start) << c.b;
@@ -223,7 +223,7 @@ TEST_F(TechKeys, SpaceBelongsToTheDayPeriodAndShiftSpaceGoesToTheFrame)
 TEST_F(TechKeys, SpaceWithoutLookupTextReplaysAnEarlierBarButNotTheLast)
 {
     auto page = DayPage(30);
-    page->SetSecondCursorIndex(5);
+    page->Cross().SetSecondCursorIndex(5);
     EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), kReplayCommand);
     EXPECT_TRUE(viewWindow.Has(plat::WM_COMMAND, kReplayCommand));
     const std::int32_t date = std::int32_t(page->GetMainData()->Bars()[5].date);
@@ -233,9 +233,9 @@ TEST_F(TechKeys, SpaceWithoutLookupTextReplaysAnEarlierBarButNotTheLast)
     EXPECT_EQ(input.replays[0].stock, page->GetStock());
 
     viewWindow.got.clear();
-    page->SetSecondCursorIndex(page->GetBarCount() - 1);
+    page->Cross().SetSecondCursorIndex(page->GetBarCount() - 1);
     EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), 2);
-    EXPECT_EQ(page->GetSecondCursorIndex(), -1);
+    EXPECT_EQ(page->Cross().GetSecondCursorIndex(), -1);
     EXPECT_FALSE(viewWindow.Has(plat::WM_COMMAND, kReplayCommand));
 }
 
@@ -244,16 +244,16 @@ TEST_F(TechKeys, TheLookupAddsAColourFormulaOpensAnInstrumentOrAnswersZero)
     auto page = DayPage(30, Stock(0x1101, "600004"));
     SetKeyInputBuffer("COLORA");
     EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), 1);
-    EXPECT_NE(page->FindExpressionInPanes(formulas.at("COLORA").get()), -1);
+    EXPECT_NE(page->Lookup().FindExpressionInPanes(formulas.at("COLORA").get()), -1);
 
     SetKeyInputBuffer("ZZZZ");
-    page->SetSecondCursorIndex(4);
+    page->Cross().SetSecondCursorIndex(4);
     EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), 0);
-    EXPECT_EQ(page->GetSecondCursorIndex(), -1);
+    EXPECT_EQ(page->Cross().GetSecondCursorIndex(), -1);
 
     SetKeyInputBuffer("600000");
     SetKeyInputCode(CodeInfo(0x1101, "600000"));
-    page->SetSecondCursorIndex(4);
+    page->Cross().SetSecondCursorIndex(4);
     sender.sent.clear();
     EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), 1);
     EXPECT_EQ(page->GetStock()->key, CodeInfo(0x1101, "600000"));
@@ -265,10 +265,10 @@ TEST_F(TechKeys, ZeroEightEnterIsF8AndF8CyclesThePeriods)
     auto page = DayPage(30);
     SetKeyInputBuffer("8");
     EXPECT_FALSE(page->OnKeyDown(kEnter, 0, 0));
-    EXPECT_EQ(page->GetPeriodCode(), 6);
+    EXPECT_EQ(page->Period().code, 6);
     SetKeyInputBuffer("08");
     EXPECT_TRUE(page->OnKeyDown(kEnter, 0, 0));
-    EXPECT_EQ(page->GetPeriodCode(), 7);
+    EXPECT_EQ(page->Period().code, 7);
     EXPECT_EQ(GetKeyInputBuffer(), "");
 
     struct Case {
@@ -277,11 +277,11 @@ TEST_F(TechKeys, ZeroEightEnterIsF8AndF8CyclesThePeriods)
     for (const Case& c : {Case{5, 6}, Case{10, 6}, Case{9, 1}, Case{13, 13}, Case{8, 9}}) {
         page->SetPeriod(c.from, Stock(0x1101, "600000"), &input, 0);
         EXPECT_TRUE(page->OnKeyDown(kF8, 0, 0)) << c.from;
-        EXPECT_EQ(page->GetPeriodCode(), c.to) << c.from;
+        EXPECT_EQ(page->Period().code, c.to) << c.from;
     }
     // Both arguments equal choose the period.
     EXPECT_TRUE(page->OnKeyDown(kF8, 3, 3));
-    EXPECT_EQ(page->GetPeriodCode(), 3);
+    EXPECT_EQ(page->Period().code, 3);
 }
 
 TEST_F(TechKeys, TheMainChartsTitleNamesTheInstrumentAndFollowsThePeriod)
@@ -296,13 +296,13 @@ TEST_F(TechKeys, TheMainChartsTitleNamesTheInstrumentAndFollowsThePeriod)
     EXPECT_EQ(title().strTitle, stock->name + " <日线>");
     EXPECT_TRUE(title().wFlags & kTitleNoName);
     // F8 from the day: the week, the month, multi-day, one minute; each its own name.
-    std::string previous = page->GetPeriodName();
+    std::string previous = page->Period().name;
     for (int code : {7, 8, 9, 1}) {
         ASSERT_TRUE(page->OnKeyDown(kF8, 0, 0));
-        ASSERT_EQ(page->GetPeriodCode(), code);
-        EXPECT_NE(page->GetPeriodName(), previous) << code;
-        previous = page->GetPeriodName();
-        EXPECT_EQ(title().strTitle, stock->name + " <" + page->GetPeriodName() + ">") << code;
+        ASSERT_EQ(page->Period().code, code);
+        EXPECT_NE(page->Period().name, previous) << code;
+        previous = page->Period().name;
+        EXPECT_EQ(title().strTitle, stock->name + " <" + page->Period().name + ">") << code;
     }
     // The indicator panes keep their own names.
     for (CDrawTechKLine* figure : page->Figures())
@@ -331,7 +331,7 @@ TEST_F(TechKeys, ZoomRecordKeysNeverReadAnAddressFromTheirArguments)
     auto page = DayPage(30);
     EXPECT_FALSE(page->OnKeyDown(1025, 0x1234, 0x5678));
     EXPECT_FALSE(page->OnKeyDown(1024, 0x1234, 0x5678));
-    EXPECT_EQ(page->GetPendingZoomSteps(), 0);
+    EXPECT_EQ(page->Zoom().GetPendingZoomSteps(), 0);
 }
 
 TEST_F(TechKeys, UpKeepsTheCrossOnItsBarAndPutsThePointerOnTheClose)
@@ -349,7 +349,7 @@ TEST_F(TechKeys, UpKeepsTheCrossOnItsBarAndPutsThePointerOnTheClose)
     EXPECT_GT(main->GetBarStep(), step);
     ASSERT_GE(page->GetCursorIndex(), 0);
     EXPECT_EQ(page->GetMainData()->Bars()[std::size_t(page->GetCursorIndex())].date, date);
-    EXPECT_EQ(page->GetCursorDate(), 0);
+    EXPECT_EQ(page->Cross().GetCursorDate(), 0);
     const plat::Point expected = viewWindow.clientToScreen(Over(*page, page->GetCursorIndex()));
     EXPECT_EQ(plat::getCursorPos(), expected);
 }
@@ -386,7 +386,7 @@ TEST_F(TechKeys, OlderHistoryAPageAsksForJoinsTheHeldBarsAndZoomingBackInEndsAtT
 
     // Zoom steps out and back in: the chart ends at the last bar after each.
     for (int step : {-1, -1, -1, 1, 1, 1, 1}) {
-        page->ZoomKLine(step, &input, 0);
+        page->Zoom().ZoomKLine(step, &input, 0);
         EXPECT_EQ(main->GetEndIndex(), data->GetCount()) << "after a step of " << step;
     }
 }
@@ -400,12 +400,12 @@ TEST_F(TechKeys, ThePeriodKeyClearsTheCrossCursorsTags)
     GetPublicData()->SetOptions(kOptionCrossActive, 0);
     page->m_nCrossMode = 1;
     page->MoveCrossCursor(main->GetEndIndex() - 10, 100, &input);
-    page->SetCrossTexts("2023/09/12 星期二", "1190.00");
-    ASSERT_FALSE(page->GetCrossTimeText().empty());
+    page->Tips().SetCrossTexts("2023/09/12 星期二", "1190.00");
+    ASSERT_FALSE(page->Tips().GetCrossTimeText().empty());
     EXPECT_TRUE(page->OnKeyDown(kF8, 0, 0));
-    EXPECT_EQ(page->GetPeriodCode(), 7);
-    EXPECT_EQ(page->GetCrossTimeText(), "");
-    EXPECT_EQ(page->GetTipInfo().extra2, "");
+    EXPECT_EQ(page->Period().code, 7);
+    EXPECT_EQ(page->Tips().GetCrossTimeText(), "");
+    EXPECT_EQ(page->Tips().Info().extra2, "");
     EXPECT_TRUE(page->GetTimeLabelRect().isEmpty());
     EXPECT_TRUE(page->GetValueLabelRect().isEmpty());
     EXPECT_EQ(page->GetCursorIndex(), -1);
@@ -444,7 +444,7 @@ TEST_F(TechKeys, AFoundDateNamesTheTitlesBarWithoutMovingThePageAgain)
         else
             GetPublicData()->ClearOptions(kOptionCrossActive, 0);
         page->m_nCrossMode = c.cross ? 1 : 0;
-        page->SetCrossBarIndex(c.cross ? 10 : -1);
+        page->Cross().SetCrossBarIndex(c.cross ? 10 : -1);
         page->SearchByTime(int(page->GetMainData()->Bars()[std::size_t(c.found)].date));
         CDrawTechKLine* main = page->GetMainFigure();
         const int start = main->GetStartIndex();

@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<CCutTechAnalysis> DayPage(const std::vector<WireBar>& bars, int period = 6)
     {
         auto page = MakePage(Stock(0x1101, "600000"), 3, period);
-        if (page->GetPeriodCode() != period)
+        if (page->Period().code != period)
             page->SetPeriod(period, Stock(0x1101, "600000"), &view, 0);
         Deliver(*page, KLineReply(page->GetHandle(), code, period, bars), &view);
         return page;
@@ -103,7 +103,7 @@ TEST_F(TechLayout, AZoomStepPastTheTableKeepsTheRatio)
 {
     auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
     GetAppServices()->WriteProfileInt("k线缩放比例", "比例", 23);
-    EXPECT_EQ(page->ZoomKLine(1, &view, 0), 0);
+    EXPECT_EQ(page->Zoom().ZoomKLine(1, &view, 0), 0);
     EXPECT_EQ(GetAppServices()->GetProfileInt("k线缩放比例", "比例", 0), 23) << "24 is past the 24 levels";
 }
 
@@ -125,9 +125,9 @@ TEST_F(TechLayout, OnlyATakenZoomStepRewritesTheSettingsFile)
     app->WriteProfileInt("k线缩放比例", "比例", 23);
     const ino_t before = inode();
     ASSERT_NE(before, ino_t(0));
-    EXPECT_EQ(page->ZoomKLine(1, &view, 0), 0);
+    EXPECT_EQ(page->Zoom().ZoomKLine(1, &view, 0), 0);
     EXPECT_EQ(inode(), before) << "a refused step rewrote the settings";
-    page->ZoomKLine(-1, &view, 0);
+    page->Zoom().ZoomKLine(-1, &view, 0);
     EXPECT_EQ(app->GetProfileInt("k线缩放比例", "比例", 0), 22);
 }
 
@@ -136,7 +136,7 @@ TEST_F(TechLayout, APassivePagesZoomStepStopsAtSeventeen)
     auto page = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 800, 600}, &view, Stock(0x1101, "600000"), 3, 6,
                                                    0, 1, nullptr);
     GetAppServices()->WriteProfileInt("k线缩放比例", "比例", 16);
-    EXPECT_EQ(page->ZoomKLine(1, &view, 0), 0);
+    EXPECT_EQ(page->Zoom().ZoomKLine(1, &view, 0), 0);
     EXPECT_EQ(GetAppServices()->GetProfileInt("k线缩放比例", "比例", 0), 16) << "17 is past the 17 levels";
 }
 
@@ -153,17 +153,17 @@ TEST_F(TechLayout, EscTakesBackOneZoomStepPerPressBeforeTheCrossEnds)
     ASSERT_NE(main, nullptr);
     const float before = main->GetBarStep();
     const ZoomRecord undo1{kZoomSavedStep, before, 150.0f, 0};
-    page->TakeZoomRecord(kZoomKeySelection, ZoomRecord{kZoomSelection, 20.0f, 150.0f, 0}, &undo1);
+    page->Zoom().TakeZoomRecord(kZoomKeySelection, ZoomRecord{kZoomSelection, 20.0f, 150.0f, 0}, &undo1);
     const float first = main->GetBarStep();
     EXPECT_NE(first, before);
     const ZoomRecord undo2{kZoomSavedStep, first, 150.0f, 0};
-    page->TakeZoomRecord(kZoomKeySelection, ZoomRecord{kZoomSelection, 10.0f, 150.0f, 0}, &undo2);
-    ASSERT_EQ(page->GetPendingZoomSteps(), 2);
+    page->Zoom().TakeZoomRecord(kZoomKeySelection, ZoomRecord{kZoomSelection, 10.0f, 150.0f, 0}, &undo2);
+    ASSERT_EQ(page->Zoom().GetPendingZoomSteps(), 2);
     EXPECT_EQ(page->ExitCrossCursor(), 1);
-    EXPECT_EQ(page->GetPendingZoomSteps(), 1);
+    EXPECT_EQ(page->Zoom().GetPendingZoomSteps(), 1);
     EXPECT_EQ(main->GetBarStep(), first);
     EXPECT_EQ(page->ExitCrossCursor(), 1);
-    EXPECT_EQ(page->GetPendingZoomSteps(), 0);
+    EXPECT_EQ(page->Zoom().GetPendingZoomSteps(), 0);
     EXPECT_EQ(main->GetBarStep(), before);
     // With the cross on, Esc ends the cross first.
     GetPublicData()->SetOptions(kOptionCrossActive, 0);
@@ -383,7 +383,7 @@ TEST_F(TechLayout, ATipTimeTextOfADayBarHasItsWeekday)
     EXPECT_EQ(page->Texts().FormatBarTimeTextOf(text, "20240628"), "2024/06/28 星期五");
     EXPECT_EQ(page->Texts().FormatBarTimeText(text, 20241328, 6, 0), "") << "no month 13";
     EXPECT_EQ(FormatBarDateText(text, PackMinuteDateParts(2024, 6, 28, 10, 30)), "2024/06/28 10:30 五");
-    EXPECT_EQ(page->GetPeriodState(), 6u);
+    EXPECT_EQ(page->Period().GetPeriodState(), 6u);
 }
 
 TEST_F(TechLayout, AStockIndexMarketHasAnExchangeAndTypeZeroOrFourteen)

@@ -119,7 +119,7 @@ TEST_F(TechMouse, APressOnASubChartsLineSelectsThatSubChart)
             figure->Draw(&dc, nullptr);
     ASSERT_GE(page->GetPanes().size(), 3u);
     auto* first = dynamic_cast<CDrawTechKLine*>(page->GetPanes()[1]->GetObjectAt(0));
-    auto* last = dynamic_cast<CDrawTechKLine*>(page->GetLastPane()->GetObjectAt(0));
+    auto* last = dynamic_cast<CDrawTechKLine*>(page->Lookup().GetLastPane()->GetObjectAt(0));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last, nullptr);
     ASSERT_NE(last->GetTechAnalysisObj(), nullptr);
@@ -141,7 +141,7 @@ TEST_F(TechMouse, APressOnASubChartsLineSelectsThatSubChart)
     page->OnLButtonDown(0, at.x, at.y, &input);
     EXPECT_TRUE(last->HasSelectionMark()) << "the sub-chart whose line was pressed";
     EXPECT_FALSE(first->HasSelectionMark());
-    EXPECT_EQ(page->GetSelectedFigure(), last);
+    EXPECT_EQ(page->Lookup().GetSelectedFigure(), last);
 }
 
 TEST_F(TechMouse, ARightPressThatAsksForTheMenuTakesTheBarUnderTheMouseWithTheCrossOff)
@@ -153,13 +153,13 @@ TEST_F(TechMouse, ARightPressThatAsksForTheMenuTakesTheBarUnderTheMouseWithTheCr
     ASSERT_EQ(page->GetCursorIndex(), -1);
     viewWindow.got.clear();
     page->OnRButtonDown(0, at.x, at.y, &input, 0);
-    EXPECT_EQ(page->GetMenuBarIndex(), bar);
+    EXPECT_EQ(page->Cross().GetMenuBarIndex(), bar);
     EXPECT_TRUE(viewWindow.Has(plat::WM_RBUTTONUP, 0));
 
     // With a cursor bar that bar names the menu.
-    page->SetCrossBarIndex(bar - 3);
+    page->Cross().SetCrossBarIndex(bar - 3);
     page->OnRButtonDown(0, at.x, at.y, &input, 0);
-    EXPECT_EQ(page->GetMenuBarIndex(), bar - 3);
+    EXPECT_EQ(page->Cross().GetMenuBarIndex(), bar - 3);
 }
 
 TEST_F(TechMouse, APressOnTheDataWindowStaysThereWhateverThePagesOtherStyles)
@@ -180,7 +180,7 @@ TEST_F(TechMouse, APressOnTheDataWindowStaysThereWhateverThePagesOtherStyles)
         ASSERT_TRUE(page->IsPointInDataWindow(at.x, at.y));
         viewWindow.got.clear();
         EXPECT_TRUE(page->OnRButtonDown(0, at.x, at.y, &input, 0)) << std::hex << style;
-        EXPECT_EQ(page->GetMenuBarIndex(), -1) << std::hex << style;
+        EXPECT_EQ(page->Cross().GetMenuBarIndex(), -1) << std::hex << style;
         EXPECT_FALSE(viewWindow.Has(plat::WM_RBUTTONUP, 0)) << std::hex << style;
     }
 }
@@ -199,7 +199,7 @@ TEST_F(TechMouse, TheDropTargetIsAboveTheFirstPaneBelowTheLastOrTheFigureUnderTh
     ASSERT_NE(target, nullptr);
     plat::Rect r;
     target->GetRect(&r);
-    EXPECT_EQ(page->GetDropHighlight(), (plat::Rect{r.left + 70, r.top, r.right - 2, r.bottom - 20}));
+    EXPECT_EQ(page->PaneEdits().GetDropHighlight(), (plat::Rect{r.left + 70, r.top, r.right - 2, r.bottom - 20}));
 
     // A child that takes the mouse keeps its full height and ends the search.
     CDrawTechKLine* main = page->GetMainFigure();
@@ -207,7 +207,7 @@ TEST_F(TechMouse, TheDropTargetIsAboveTheFirstPaneBelowTheLastOrTheFigureUnderTh
     const plat::Point inMain = Middle(main);
     EXPECT_EQ(DropAt(*page, inMain, 1), main->GetObjectId());
     main->GetRect(&r);
-    EXPECT_EQ(page->GetDropHighlight(), (plat::Rect{r.left + 70, r.top, r.right - 2, r.bottom}));
+    EXPECT_EQ(page->PaneEdits().GetDropHighlight(), (plat::Rect{r.left + 70, r.top, r.right - 2, r.bottom}));
 }
 
 TEST_F(TechMouse, TheInfoMineTipNeedsATextAndHasItsTitle)
@@ -215,7 +215,7 @@ TEST_F(TechMouse, TheInfoMineTipNeedsATextAndHasItsTitle)
     auto page = DayPage(20);
     EXPECT_EQ(page->ShowInfoMine(0, 30, 40, 0, 0), 0);
     EXPECT_TRUE(input.tips.empty());
-    page->TipInfo().text = "1、年报";
+    page->Tips().Info().text = "1、年报";
     EXPECT_EQ(page->ShowInfoMine(0, 30, 40, 0, 0), 1);
     ASSERT_EQ(input.tips.size(), 1u);
     EXPECT_EQ(input.tips[0].title, "盘后信息地雷");
@@ -251,22 +251,22 @@ TEST_F(TechMouse, ThePointInfoTakesTheFirstShownFigureUnderThePointAndTheBarOfTh
         int asked, used;
     };
     for (const Case c : {Case{-1, b}, Case{b - 3, b - 3}}) {
-        page->SetCrossTexts("", "");
-        EXPECT_EQ(page->UpdatePointInfo(at.x, at.y, c.asked), c.used) << c.asked;
+        page->Tips().SetCrossTexts("", "");
+        EXPECT_EQ(page->Tips().UpdatePointInfo(at.x, at.y, c.asked), c.used) << c.asked;
         EXPECT_EQ(page->GetHitFigure(), main);
-        EXPECT_EQ(page->GetCrossTimeText(), timeOf(c.used)) << c.asked;
+        EXPECT_EQ(page->Tips().GetCrossTimeText(), timeOf(c.used)) << c.asked;
     }
 
     const plat::Point low = Middle(second);
-    EXPECT_GE(page->UpdatePointInfo(low.x, low.y, -1), 0);
+    EXPECT_GE(page->Tips().UpdatePointInfo(low.x, low.y, -1), 0);
     EXPECT_EQ(page->GetHitFigure(), second);
 
     // A hidden figure is passed over; a point over no figure changes nothing.
     second->Show(false, nullptr, false);
-    page->SetCrossTexts("kept", "kept");
-    EXPECT_EQ(page->UpdatePointInfo(low.x, low.y, -1), -1);
-    EXPECT_EQ(page->GetCrossTimeText(), "kept");
-    EXPECT_EQ(page->UpdatePointInfo(-50, -50, 3), -1);
+    page->Tips().SetCrossTexts("kept", "kept");
+    EXPECT_EQ(page->Tips().UpdatePointInfo(low.x, low.y, -1), -1);
+    EXPECT_EQ(page->Tips().GetCrossTimeText(), "kept");
+    EXPECT_EQ(page->Tips().UpdatePointInfo(-50, -50, 3), -1);
 }
 
 TEST_F(TechMouse, ThePointInfoShowsTheMarkTipOfAPickedBar)
@@ -281,9 +281,9 @@ TEST_F(TechMouse, ThePointInfoShowsTheMarkTipOfAPickedBar)
     bar.flags |= 0x100;
     bar.marks->GetAt(2)->value = reinterpret_cast<std::intptr_t>(&picked);
     const plat::Point band{main->GetBarXAbs(b), main->GetLinear()->GetDrawRect().bottom - 5};
-    EXPECT_EQ(page->UpdatePointInfo(band.x, band.y, -1), b);
-    EXPECT_EQ(page->GetTipInfo().title, "选股提示");
-    EXPECT_EQ(page->GetTipInfo().text, "2015年06月10日 ");
+    EXPECT_EQ(page->Tips().UpdatePointInfo(band.x, band.y, -1), b);
+    EXPECT_EQ(page->Tips().Info().title, "选股提示");
+    EXPECT_EQ(page->Tips().Info().text, "2015年06月10日 ");
     bar.marks = nullptr;
     FreeDataMarkLists(pool);
 }
@@ -295,14 +295,14 @@ TEST_F(TechMouse, GetPointInfoNamesTheBarTheInstrumentAndThePeriod)
     const int b = page->GetMainFigure()->GetEndIndex() - 4;
     const plat::Point at{page->GetMainFigure()->GetBarXAbs(b), Middle(page->GetMainFigure()).y};
     TechPointInfo info;
-    EXPECT_EQ(page->GetPointInfo(at.x, at.y, &info), 1);
+    EXPECT_EQ(page->Tips().GetPointInfo(at.x, at.y, &info), 1);
     EXPECT_EQ(info.barIndex, b);
     ASSERT_TRUE(info.hasBar);
     EXPECT_EQ(info.bar.date, page->GetMainData()->Bars()[std::size_t(b)].date);
     ASSERT_TRUE(info.hasStock);
     EXPECT_EQ(info.code.codeText(), "600000");
     EXPECT_EQ(info.period, 6);
-    EXPECT_EQ(info.tipValue, std::atoi(page->GetCrossValueText().c_str()));
+    EXPECT_EQ(info.tipValue, std::atoi(page->Tips().GetCrossValueText().c_str()));
 
     // A point that isn't one names no bar; the rest is still told.
     struct Case {
@@ -310,7 +310,7 @@ TEST_F(TechMouse, GetPointInfoNamesTheBarTheInstrumentAndThePeriod)
     };
     for (const Case c : {Case{{0, at.y}}, Case{{at.x, 0}}, Case{{-5, 10}}}) {
         TechPointInfo none;
-        EXPECT_EQ(page->GetPointInfo(c.point.x, c.point.y, &none), 1);
+        EXPECT_EQ(page->Tips().GetPointInfo(c.point.x, c.point.y, &none), 1);
         EXPECT_FALSE(none.hasBar) << c.point.x;
         EXPECT_TRUE(none.hasStock);
         EXPECT_EQ(none.period, 6);

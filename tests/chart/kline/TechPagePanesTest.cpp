@@ -143,7 +143,7 @@ protected:
         int listed = 0;
         for (const auto& pane : page.GetPanes()) {
             for (std::int32_t id : pane->GetMemberIds()) {
-                EXPECT_NE(page.FindFigureById(id), nullptr) << id;
+                EXPECT_NE(page.Lookup().FindFigureById(id), nullptr) << id;
                 ++listed;
             }
             bool child = false;
@@ -154,7 +154,7 @@ protected:
         EXPECT_EQ(listed, page.GetFigureCount());
         for (const auto& data : page.GetDataSets())
             if (CDrawTechKLine* figure = data->GetFigure()) {
-                EXPECT_NE(page.FindFigureById(figure->GetObjectId()), nullptr);
+                EXPECT_NE(page.Lookup().FindFigureById(figure->GetObjectId()), nullptr);
             }
     }
     // Weekday bars from 2023-01-02 on, close 1000 + i.
@@ -236,7 +236,7 @@ TEST_F(TechPanes, ANewSubChartGivesEveryFigureTheFirstFiguresLineSwitchesRefresh
             figure->gridLines = std::uint8_t(1 - c.grid);
             figure->intervalLines = c.interval ? 0 : 3;
         }
-        CDrawTechKLine* lead = page->FindFigureById(IdIn(*page, 0));
+        CDrawTechKLine* lead = page->Lookup().FindFigureById(IdIn(*page, 0));
         lead->gridLines = c.grid;
         lead->intervalLines = c.interval;
         view.requests.clear();
@@ -295,24 +295,24 @@ TEST_F(TechPanes, AColourFormulaReplacesTheOtherOneAddsBesideItWithCtrlAndIsNotA
 TEST_F(TechPanes, AnOrdinaryIndicatorReplacesTheSelectedSubChartAndOpensANewOneWithCtrlOrAsKind20)
 {
     auto page = MakePage(Stock(0x1101, "600000"));
-    page->SelectFigure(page->FindFigureById(IdIn(*page, 2)));
+    page->SelectFigure(page->Lookup().FindFigureById(IdIn(*page, 2)));
     Drop(*page, 0x1002, kDropFormula, F("KDJ"));
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;KDJ;");
     EXPECT_EQ(page->GetPanes().size(), 3u);
 
     Drop(*page, 0x1002, kDropNewSubChart, F("RSI"));
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;KDJ;RSI;");
-    EXPECT_EQ(page->GetSelectedFigure()->GetTechName(), "RSI") << "the new sub-chart is selected";
+    EXPECT_EQ(page->Lookup().GetSelectedFigure()->GetTechName(), "RSI") << "the new sub-chart is selected";
 
     HoldCtrl();
     Drop(*page, 0x1002, kDropFormula, F("CCI"));
     ReleaseCtrl();
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;KDJ;RSI;CCI;");
     EXPECT_GE(page->IndicatorSets().GetIndicatorSetSaves(), 3);
-    const CDrawTechKLine* cci = page->FindFigureById(IdIn(*page, 4));
-    EXPECT_EQ(cci->GetValueUnit(), page->GetPriceUnitOfPage());
+    const CDrawTechKLine* cci = page->Lookup().FindFigureById(IdIn(*page, 4));
+    EXPECT_EQ(cci->GetValueUnit(), page->Period().priceUnit);
     Drop(*page, 0x1002, kDropNewSubChart, F("VOL"));
-    const CDrawTechKLine* volume = page->FindFigureById(IdIn(*page, 5));
+    const CDrawTechKLine* volume = page->Lookup().FindFigureById(IdIn(*page, 5));
     EXPECT_EQ(volume->GetDecimals(), 0) << "a volume figure counts in volume units";
     ExpectConsistent(*page);
 }
@@ -330,7 +330,7 @@ TEST_F(TechPanes, ForeignDropsAReplaceOnAKeptFigureAndAnAddToMikeChangeNothing)
         EXPECT_EQ(Drop(*page, IdIn(*page, 1), kind, data, &other), 0) << kind;
         EXPECT_EQ(SetText(*page), before) << kind;
     }
-    CDrawTechKLine* vol = page->FindFigureById(IdIn(*page, 1));
+    CDrawTechKLine* vol = page->Lookup().FindFigureById(IdIn(*page, 1));
     vol->AddAttr(1);
     Drop(*page, vol->GetObjectId(), kDropReplaceFormula, F("KDJ"));
     EXPECT_EQ(SetText(*page), before);
@@ -344,7 +344,7 @@ TEST_F(TechPanes, ASubChartKeepsItsDrawingsThroughEveryAddObjectRoad)
 {
     StockUserInfo* stock = Stock(0x1101, "600000");
     auto page = MakePage(stock);
-    CDrawTechKLine* macd = page->FindFigureById(IdIn(*page, 2));
+    CDrawTechKLine* macd = page->Lookup().FindFigureById(IdIn(*page, 2));
     std::unique_ptr<CDrawLine> line = macd->CreateDrawObj(30132, plat::Rect{10, 10, 50, 50});
     ASSERT_NE(line, nullptr);
     macd->DrawObjects().push_back(std::move(line));
@@ -379,7 +379,7 @@ TEST_F(TechPanes, MovingAboveTheFirstPaneExchangesASingleFigurePaneAndSplitsASta
     ASSERT_EQ(stacked->GetPanes().size(), 4u);
     EXPECT_EQ(IdIn(*stacked, 0), added);
     ExpectTiled(*stacked);
-    EXPECT_FALSE(stacked->FindFigureById(added)->IsOverlaid());
+    EXPECT_FALSE(stacked->Lookup().FindFigureById(added)->IsOverlaid());
     ExpectConsistent(*stacked);
     EXPECT_EQ(stacked->PaneEdits().MoveFigure(added, added, false), 0);
     EXPECT_EQ(stacked->PaneEdits().MoveFigure(-1, added, false), 0);
@@ -407,7 +407,7 @@ TEST_F(TechPanes, TheMainFigureNeedsItsFlagAndADeclinedQuestionKeepsEverything)
     ExpectConsistent(*page);
     CDrawTechKLine* main = page->GetMainFigure();
     EXPECT_EQ(page->PaneEdits().DeleteFigure(kMainKLineObjectId, 2), 2);
-    EXPECT_EQ(page->FindFigureById(kMainKLineObjectId), nullptr);
+    EXPECT_EQ(page->Lookup().FindFigureById(kMainKLineObjectId), nullptr);
     // The layout after it makes the first pane's figure the main one.
     EXPECT_NE(page->GetMainFigure(), main);
     EXPECT_EQ(page->GetMainFigure(), dynamic_cast<CDrawTechKLine*>(page->GetPanes().front()->GetFirst()));
@@ -466,9 +466,9 @@ TEST_F(TechPanes, IndicatorSetsAndTheirText)
     EXPECT_EQ(page->IndicatorSets().ApplyIndicatorSet(0, static_cast<std::vector<std::unique_ptr<TechUnionItem>>*>(nullptr)), 0);
     auto net = Set({{"KLINE", {"MA", "净值"}}});
     page->IndicatorSets().ApplyIndicatorSet(0, &net);
-    ASSERT_NE(page->FindFigure(kTechFigureNetValue), nullptr);
-    EXPECT_FALSE(page->FindFigure(kTechFigureNetValue)->IsVisible()) << "not a fund";
-    EXPECT_EQ(page->FindFigure(-1), page->GetMainFigure());
+    ASSERT_NE(page->Lookup().FindFigure(kTechFigureNetValue), nullptr);
+    EXPECT_FALSE(page->Lookup().FindFigure(kTechFigureNetValue)->IsVisible()) << "not a fund";
+    EXPECT_EQ(page->Lookup().FindFigure(-1), page->GetMainFigure());
     std::string text = "x";
     EXPECT_EQ(page->AddObject(0x1016, reinterpret_cast<std::intptr_t>(&text)), 1);
     EXPECT_EQ(text, "xKLINE,MA,净值;");
@@ -500,7 +500,7 @@ TEST_F(TechPanes, TheSubChartCountNeedsAsManyFormulasAndTheZoomStepsAndRounding)
     EXPECT_EQ(page->IndicatorSets().SetSubChartCount(2), 1);
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;KDJ;") << "the first formula of the list for the new pane";
 
-    EXPECT_EQ(page->GetZoomStepCount(), 24);
+    EXPECT_EQ(page->Zoom().GetZoomStepCount(), 24);
     EXPECT_EQ(TechZoomStepCount(true), 17);
     const std::pair<double, double> rounding[] = {{2.5, 3}, {-2.5, -3}, {2.4, 2}, {-2.4, -2}, {0, 0}, {0.5, 1}};
     for (const auto& [x, want] : rounding)
@@ -518,7 +518,7 @@ TEST_F(TechPanes, ADoubleClickMaximisesASubChartAndASecondOneRestoresThePanesWit
     page->PaneRatios().SetPaneRatio(1, 0.15f);
     page->PaneRatios().SetPaneRatio(2, 0.25f);
     EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->GetMainFigure()), 0) << "not on the K-line";
-    EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->FindFigureById(IdIn(*page, 2))), 1);
+    EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->Lookup().FindFigureById(IdIn(*page, 2))), 1);
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;MACD;");
     EXPECT_TRUE(page->IsPaneMaximised());
     ASSERT_EQ(page->GetSavedPanes().size(), 3u);
@@ -526,7 +526,7 @@ TEST_F(TechPanes, ADoubleClickMaximisesASubChartAndASecondOneRestoresThePanesWit
     EXPECT_EQ(page->PaneRatios().GetSavedRatios()[1], 0.15f);
     ExpectConsistent(*page);
 
-    EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->FindFigureById(IdIn(*page, 1))), 1);
+    EXPECT_EQ(page->PaneEdits().ToggleMaximizePane(page->Lookup().FindFigureById(IdIn(*page, 1))), 1);
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;MACD;");
     EXPECT_FALSE(page->IsPaneMaximised());
     EXPECT_TRUE(page->GetSavedPanes().empty());
@@ -536,24 +536,24 @@ TEST_F(TechPanes, ADoubleClickMaximisesASubChartAndASecondOneRestoresThePanesWit
     ExpectConsistent(*page);
 
     auto two = MakePage(Stock(0x1101, "600000"), 2);
-    EXPECT_EQ(two->PaneEdits().ToggleMaximizePane(two->FindFigureById(IdIn(*two, 1))), 0) << "two panes are left alone";
+    EXPECT_EQ(two->PaneEdits().ToggleMaximizePane(two->Lookup().FindFigureById(IdIn(*two, 1))), 0) << "two panes are left alone";
 }
 
 TEST_F(TechPanes, TheSecondPanesButtonsFollowTheMaximisedState)
 {
     EnsureButtonPictures();
     auto page = MakePage(Stock(0x1101, "600000"));
-    page->PaneEdits().ToggleMaximizePane(page->FindFigureById(IdIn(*page, 2)));
-    CDrawTechKLine* second = page->FindFigureById(IdIn(*page, 1));
+    page->PaneEdits().ToggleMaximizePane(page->Lookup().FindFigureById(IdIn(*page, 2)));
+    CDrawTechKLine* second = page->Lookup().FindFigureById(IdIn(*page, 1));
     CDrawBitBut* bar = second->GetButtonBarCreate();
     ObjectBitButtom* maximise = bar->AddLabelButton("放大.bmp,0,13,,,x");
     ObjectBitButtom* add = bar->AddLabelButton("放大.bmp,0,11,,,y");
     ASSERT_TRUE(maximise && add);
     page->UpdatePaneButtons();
     EXPECT_EQ(add->flags & 0x20000, 0x20000u);
-    EXPECT_EQ(page->FindFigureOfButton(maximise), second);
+    EXPECT_EQ(page->Lookup().FindFigureOfButton(maximise), second);
     page->PaneEdits().ToggleMaximizePane(second);
-    second = page->FindFigureById(IdIn(*page, 1));
+    second = page->Lookup().FindFigureById(IdIn(*page, 1));
     bar = second->GetButtonBarCreate();
     add = bar->AddLabelButton("放大.bmp,0,11,,,y");
     add->flags |= 0x20000;
@@ -624,8 +624,8 @@ TEST_F(TechPanes, AnOverlaysRequestAsksItsBarsFromTheStart)
     for (const Case c : {Case{10, 5, 80}, Case{40, 10, 50}}) {
         auto page = PageWithBars(Stock(0x1101, "600000"));
         Round();
-        page->GetRequestRecord().barsWanted = std::uint16_t(c.wanted);
-        page->GetRequestRecord().startOffset = c.offset;
+        page->Period().record.barsWanted = std::uint16_t(c.wanted);
+        page->Period().record.startOffset = c.offset;
         const std::uint8_t serial = NextRequestSerial(0);
         ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
         // The serial other views wait on stays: their pending replies are still current.
@@ -702,7 +702,7 @@ TEST_F(TechPanes, ACursorBarWithATradeRecordShowsItsResultInRedAndTheNextBarEras
 
     QImage image = paintertest::BlackImage(700, 400);
     plat::Dc dc(image);
-    page->SetCrossBarIndex(2);
+    page->Cross().SetCrossBarIndex(2);
     page->DrawTradeResult(&dc);
     const plat::Rect shown = page->GetTradeResultRect();
     ASSERT_FALSE(shown.isEmpty());
@@ -720,7 +720,7 @@ TEST_F(TechPanes, ACursorBarWithATradeRecordShowsItsResultInRedAndTheNextBarEras
             red += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
     EXPECT_GT(red, 0);
 
-    page->SetCrossBarIndex(3);
+    page->Cross().SetCrossBarIndex(3);
     page->DrawTradeResult(&dc);
     EXPECT_TRUE(page->GetTradeResultRect().isEmpty());
     red = 0;
@@ -732,7 +732,7 @@ TEST_F(TechPanes, ACursorBarWithATradeRecordShowsItsResultInRedAndTheNextBarEras
     trade.kind = 1.5f;
     SetTradeRecordList(stock->key, 0x10, 1, 0x10000, 32, {trade});
     Deliver(*page, KLineReply(page->GetHandle(), stock->key, 6, bars), &view);
-    page->SetCrossBarIndex(2);
+    page->Cross().SetCrossBarIndex(2);
     page->DrawTradeResult(&dc);
     EXPECT_TRUE(page->GetTradeResultRect().isEmpty()) << "only a kind of exactly 1.0 shows";
 }
@@ -759,7 +759,7 @@ TEST_F(TechPanes, ATradeResultStaysWhenOtherTradeListsMarkTheSameBar)
     page->GetPanes()[0]->MoveTo(plat::Rect{0, 0, 600, 300});
     QImage image = paintertest::BlackImage(700, 400);
     plat::Dc dc(image);
-    page->SetCrossBarIndex(2);
+    page->Cross().SetCrossBarIndex(2);
     page->DrawTradeResult(&dc);
     EXPECT_FALSE(page->GetTradeResultRect().isEmpty());
     SetTradeRecordList(stock->key, 0x10, 1, 0x10000, 64, {});

@@ -72,8 +72,8 @@ TEST_F(TechRender, ADayPageShowsItsCrossLabelsPeriodBoxAndLastPrice)
     GetPublicData()->SetOptions(kOptionCrossActive, 0);
     page->SetCrossMode(1);
     page->MoveCrossCursor(bar, 100, &real);
-    ASSERT_FALSE(page->GetCrossTimeText().empty());
-    page->SetCrossTexts(page->GetCrossTimeText(), "12.34");
+    ASSERT_FALSE(page->Tips().GetCrossTimeText().empty());
+    page->Tips().SetCrossTexts(page->Tips().GetCrossTimeText(), "12.34");
     plat::Window* window = real.GetViewWnd();
     ASSERT_NE(window, nullptr);
     {

@@ -55,8 +55,8 @@ TEST_F(TechReplies, ALongPeriodReplyIsTakenOnlyByTheMultiPeriodPageOfItsUnitAndM
     app.WriteProfileInt("多日线天数", "多分钟", 120);
     StockUserInfo* stock = Stock(0x1101, "600000");
     auto multi = MakePage(stock, 3, 9);
-    ASSERT_EQ(multi->GetRequestRecord().unitCode, 0xC0);
-    ASSERT_EQ(multi->GetRequestRecord().multiplier, 120);
+    ASSERT_EQ(multi->Period().record.unitCode, 0xC0);
+    ASSERT_EQ(multi->Period().record.multiplier, 120);
     const std::vector<WireBar> bars = {Bar(PackMinuteDate(2024, 1, 4, 11, 30), 1000),
                                        Bar(PackMinuteDate(2024, 1, 4, 15, 0), 1010)};
     Deliver(*multi, KLineReply(multi->GetHandle(), stock->key, 11, bars), &view);
@@ -76,7 +76,7 @@ TEST_F(TechReplies, ServerBarsGoBackToTheStoreWholeForDaysAndWithoutTheOpenBarOt
         Deliver(*page, KLineReply(page->GetHandle(), stock->key, 6, DayBars(500)), &view);
         EXPECT_EQ(page->GetMainData()->GetRawCount(), 500);
         EXPECT_EQ(StoredBars(stock->key, 0x10, 1), 0) << "a local reply saves nothing back";
-        EXPECT_EQ(page->GetRequestRecord().barsReceived, 500);
+        EXPECT_EQ(page->Period().record.barsReceived, 500);
     }
     ResetDataFoldersForTests();
     InitDataFolders();
@@ -85,7 +85,7 @@ TEST_F(TechReplies, ServerBarsGoBackToTheStoreWholeForDaysAndWithoutTheOpenBarOt
         auto page = MakePage(stock, 3, 6);
         Deliver(*page, KLineReply(page->GetHandle(), stock->key, 6, DayBars(500), -1, 500), &view);
         EXPECT_EQ(StoredBars(stock->key, 0x10, 1), 500);
-        EXPECT_EQ(page->GetRequestRecord().startOffset, 500);
+        EXPECT_EQ(page->Period().record.startOffset, 500);
     }
     {
         auto page = MakePage(stock, 3, 2);

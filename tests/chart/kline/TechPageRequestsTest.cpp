@@ -46,7 +46,7 @@ TEST_F(TechPage, FigureCountsOutsideOneToThreeBuildThreeRowsAndOddPeriodsBecomeT
     for (const Case c : {Case{0, 0, 3, 6}, Case{7, 10, 3, 6}, Case{2, 7, 2, 7}, Case{1, 9, 1, 9}}) {
         auto page = MakePage(stock, c.figures, c.period);
         EXPECT_EQ(int(page->GetPanes().size()), c.panes) << c.figures;
-        EXPECT_EQ(page->GetPeriodCode(), c.wantPeriod) << c.period;
+        EXPECT_EQ(page->Period().code, c.wantPeriod) << c.period;
     }
     auto page = MakePage(stock, 3, 6);
     EXPECT_EQ(NamesOf(*page), (std::vector<std::string>{"KLINE", "VOL", "MACD", "MA", "净值(hidden)"}));
@@ -147,7 +147,7 @@ TEST_F(TechPage, HistoryRequestsAskAtLeastThreeHundredFirstAndEightyForAFewLater
 {
     auto page = MakePage(Stock(0x1101, "600000"));
     Round();
-    PeriodRecord& record = page->GetRequestRecord();
+    PeriodRecord& record = page->Period().record;
     const CodeInfo code = page->GetStock()->key;
     struct Case {
         int offset, wanted, asked;
@@ -166,7 +166,7 @@ TEST_F(TechPage, AnIntradayWishBeyond4320SendsNothingAndAnExtendedOneStopsAt4319
 {
     auto page = MakePage(Stock(0x1101, "600000"), 3, 1);
     Round();
-    PeriodRecord& record = page->GetRequestRecord();
+    PeriodRecord& record = page->Period().record;
     const CodeInfo code = page->GetStock()->key;
     record.startOffset = 10;
     record.barsWanted = 5000;
@@ -303,7 +303,7 @@ TEST_F(TechPage, TheFinancePageMakesAnEmptyBarOfEveryDatedValueOfItsFirstIndicat
 {
     StockUserInfo* stock = Stock(0x1101, "600000");
     auto page = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 800, 600}, &view, stock, 3, 6, 0, 1, nullptr);
-    ASSERT_EQ(page->GetZoomStepCount(), 17) << "a finance-indicator page";
+    ASSERT_EQ(page->Zoom().GetZoomStepCount(), 17) << "a finance-indicator page";
     // The page's only figure carries the finance indicator here.
     CDrawTechKLine* finance = page->GetMainFigure();
     ASSERT_NE(finance, nullptr);

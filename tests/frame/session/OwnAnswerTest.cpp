@@ -201,7 +201,7 @@ public:
         const CommEventRecord r = InfoPush(bytes, 0x0102, serial);
         const int before = test.decoded;
         page.OnDataNotify(&r, &view);
-        return test.decoded > before && page.GetInfoList() != nullptr;
+        return test.decoded > before && page.Marks().infoList != nullptr;
     }
     OwnAnswerTest& test;
     charttest::RecordingView view;

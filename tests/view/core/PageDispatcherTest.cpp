@@ -333,7 +333,7 @@ TEST_F(PageDispatcher, ASubChartsTitleButtonsDeleteItAfterAskingAndMaximiseIt)
     page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(made));
     page->SetCurrentPane(tech);
     ASSERT_EQ(tech->GetPanes().size(), 3u);
-    auto figureIn = [&tech](std::size_t pane) { return tech->FindFigureById(tech->GetPanes()[pane]->GetMemberIds()[0]); };
+    auto figureIn = [&tech](std::size_t pane) { return tech->Lookup().FindFigureById(tech->GetPanes()[pane]->GetMemberIds()[0]); };
     ObjectBitButtom button;
     button.commandId = 12;
     button.owner = figureIn(2);
@@ -841,7 +841,7 @@ TEST_F(PageDispatcher, IntervalStatisticsOpenTheDialogWithTheModeOfThePeriod)
     for (const Case& c : cases) {
         seen.clear();
         pane->SetPeriod(c.period, nullptr, nullptr, 0);
-        pane->SetPeriodRecordWord(c.word);
+        pane->Period().record.multiplier = c.word;
         EXPECT_EQ(page->DispatchPageMessage(28716, &container), c.result) << c.period;
         if (c.mode < 0) {
             EXPECT_TRUE(seen.empty()) << c.period;
@@ -1029,7 +1029,7 @@ TEST_F(PageDispatcher, ModifyDataOpensOneMaintenanceWindowOnThePagesInstrumentAn
         second.date = 20240103;
         second.close = 11000;
         tech->GetMainData()->SetBars(std::vector<StockDay>{first, second}.data(), 2);
-        tech->SetCrossBarIndex(1);
+        tech->Cross().SetCrossBarIndex(1);
 
         ASSERT_EQ(TechDayDataWindow(), nullptr);
         EXPECT_TRUE(tech->OnCommand(28729, 0));
@@ -1055,7 +1055,7 @@ TEST_F(PageDispatcher, ModifyDataOpensOneMaintenanceWindowOnThePagesInstrumentAn
         EXPECT_EQ(tech->GetBarArray()[0].close, 10000);
 
         // The page's cursor bar reaches the shown window.
-        tech->SetCrossBarIndex(0);
+        tech->Cross().SetCrossBarIndex(0);
         tech->ApplyProperty(1, 0);
         EXPECT_EQ(window->GetSelected(), 0);
         EXPECT_EQ(window->getDlgItemText(CDayDataUpdate::kDateId), "20240102");
