@@ -131,13 +131,10 @@ void CKtDialogFavHis::OnSelectionChanged()
 
 bool CKtDialogFavHis::OpenAddress(const std::string& address)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return false;
     formula::DragDataInfo info;
     info.request = -1;
     info.SetText(address);
-    frame->send(plat::registerMessage(kMsgCompileDragData), kDragLink, plat::LParam(&info));
-    return true;
+    return WorkspaceDropOnFrame(kDragLink, info);
 }
 
 bool CKtDialogFavHis::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)

@@ -65,15 +65,15 @@ plat::Menu* MainSubMenu(const std::string& name)
 std::uint32_t TrackPageMenu(plat::Menu* menu, int x, int y, std::uint32_t flags)
 {
     if (g_tracker) return g_tracker(menu, x, y, flags);
-    plat::Window* frame = WorkspaceFrame();
-    return frame ? TrackPopupMenuEx(frame, menu, x, y, flags) : 0;
+    plat::Window* owner = WorkspaceOwner();
+    return owner ? TrackPopupMenuEx(owner, menu, x, y, flags) : 0;
 }
 
 void SetPageMenuTrackerForTests(PageMenuTracker tracker) { g_tracker = std::move(tracker); }
 
 void UpdateFrameMenu(plat::Menu* menu)
 {
-    if (auto* frame = dynamic_cast<plat::CmdTarget*>(WorkspaceFrame())) UpdateMenuItems(menu, frame, true);
+    WorkspaceUpdateMenu(menu);
 }
 
 CSelfMenuManager::~CSelfMenuManager() { StopHoverTimer(); }
