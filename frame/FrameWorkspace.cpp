@@ -25,6 +25,12 @@ plat::Window* FrameWorkspace::Frame() { return current(); }
 
 bool FrameWorkspace::HasFrame() { return current() != nullptr; }
 
+bool FrameWorkspace::IsCurrentFrame(const plat::Window* window)
+{
+    CKtChildFrame* frame = current();
+    return frame && window == frame;
+}
+
 plat::Window* FrameWorkspace::Owner() { return current(); }
 
 plat::LParam FrameWorkspace::SendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l)

@@ -15,6 +15,7 @@ public:
 
     plat::Window* Frame() override;
     bool HasFrame() override;
+    bool IsCurrentFrame(const plat::Window* window) override;
     plat::Window* Owner() override;
     plat::LParam SendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) override;
     bool PostToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) override;

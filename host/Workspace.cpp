@@ -11,6 +11,10 @@ void SetWorkspace(Workspace* workspace) { g_workspace = workspace; }
 
 plat::Window* WorkspaceFrame() { return g_workspace ? g_workspace->Frame() : nullptr; }
 bool WorkspaceHasFrame() { return g_workspace && g_workspace->HasFrame(); }
+bool WorkspaceIsCurrentFrame(const plat::Window* window)
+{
+    return g_workspace && window && g_workspace->IsCurrentFrame(window);
+}
 plat::Window* WorkspaceOwner() { return g_workspace ? g_workspace->Owner() : nullptr; }
 plat::LParam WorkspaceSendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l)
 {

@@ -56,6 +56,8 @@ public:
     virtual plat::Window* Frame() = 0;
     // Whether there is a current child frame: what a request or a drop needs to go anywhere.
     virtual bool HasFrame() = 0;
+    // Whether the window is the current child frame; false for null and without a frame.
+    virtual bool IsCurrentFrame(const plat::Window* window) = 0;
     // The window a popup, menu or dialog opened for the current frame belongs to; null without
     // a frame (the popup then stands on its own).
     virtual plat::Window* Owner() = 0;
@@ -163,6 +165,7 @@ void SetWorkspace(Workspace* workspace);
 // The frame itself is for frame/ and app/; the floors below them ask the typed calls after it.
 plat::Window* WorkspaceFrame();
 bool WorkspaceHasFrame();
+bool WorkspaceIsCurrentFrame(const plat::Window* window);
 plat::Window* WorkspaceOwner();
 // 0, or false, without a workspace.
 plat::LParam WorkspaceSendToFrame(plat::MsgId message, plat::WParam w = 0, plat::LParam l = 0);

@@ -101,6 +101,7 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         EXPECT_EQ(w->OpenInstrumentInNewFrame(nullptr), nullptr);
         // What a dialog or an info window asks of the frame before one opens.
         EXPECT_FALSE(w->HasFrame());
+        EXPECT_FALSE(w->IsCurrentFrame(nullptr));  // no frame is not a null window
         EXPECT_EQ(w->Owner(), nullptr);
         EXPECT_EQ(w->SendToFrame(MessageFrame::TestMessage(), 1, 2), 0);
         EXPECT_FALSE(w->PostToFrame(MessageFrame::TestMessage(), 1, 2));
@@ -132,10 +133,15 @@ TEST_F(FrameWorkspaceTest, AMessageOrADropReachesTheFrameCurrentAtTheCall)
     using Received = MessageFrame::Received;
     const plat::MsgId message = MessageFrame::TestMessage();
     EXPECT_TRUE(workspace.HasFrame());
+    EXPECT_TRUE(workspace.IsCurrentFrame(first));
+    EXPECT_FALSE(workspace.IsCurrentFrame(second));
+    EXPECT_FALSE(workspace.IsCurrentFrame(nullptr));
     EXPECT_EQ(workspace.Owner(), first);
     EXPECT_EQ(workspace.FrameRect(), first->windowRect());
     EXPECT_EQ(workspace.SendToFrame(message, 3, 4), 11);
     current = second;
+    EXPECT_TRUE(workspace.IsCurrentFrame(second));
+    EXPECT_FALSE(workspace.IsCurrentFrame(first));
     EXPECT_EQ(workspace.Owner(), second);
     EXPECT_EQ(workspace.SendToFrame(plat::WM_CHAR, 'a', 5), 22);
     formula::DragDataInfo record;

@@ -58,6 +58,7 @@ public:
 
     plat::Window* Frame() override { return frame; }
     bool HasFrame() override { return frame != nullptr; }
+    bool IsCurrentFrame(const plat::Window* window) override { return window && window == frame; }
     plat::Window* Owner() override { return frame; }
     // The frame's messages reach the window the test holds as the frame.
     plat::LParam SendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) override

@@ -62,6 +62,8 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     StockUserInfo stock;
     EXPECT_EQ(WorkspaceOpenInstrument(&stock, PageKind::Default, {}), nullptr);
     EXPECT_FALSE(WorkspaceHasFrame());
+    EXPECT_FALSE(WorkspaceIsCurrentFrame(&owner));
+    EXPECT_FALSE(WorkspaceIsCurrentFrame(nullptr));
     EXPECT_EQ(WorkspaceOwner(), nullptr);
     EXPECT_EQ(WorkspaceSendToFrame(plat::WM_CHAR, 'a', 0), 0);
     EXPECT_FALSE(WorkspacePostToFrame(plat::WM_CHAR, 'a', 0));
