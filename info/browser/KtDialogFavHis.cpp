@@ -2,7 +2,6 @@
 
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
-#include "host/Messages.h"
 #include "host/Workspace.h"
 #include "info/browser/KtIEView.h"
 #include "info/web/KtHtmlManView.h"

@@ -2,7 +2,6 @@
 
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
-#include "host/Messages.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "formula/data/DragDataInfo.h"

@@ -1,7 +1,6 @@
 #include "info/web/SelfMenuManager.h"
 
 #include "common/settings/FilterMenuPath.h"
-#include "controls/CmdUIEx.h"
 #include "controls/PopupMenu.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
@@ -9,7 +8,6 @@
 #include "host/Workspace.h"
 #include "info/web/PageMenuBuilders.h"
 #include "platform/base/Text.h"
-#include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
