@@ -422,27 +422,22 @@ void CDlgAutoInfoPrompt::onLButtonDown(std::uint32_t flags, plat::Point p)
     case kHitClose: destroy(); return;
     case kHitSecond: invalidate(true); return;
     case kHitBody: {
-        plat::Window* frame = WorkspaceFrame();
-        const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
         if (m_nStockMode == 1) {
-            if (!frame) return;
             formula::DragDataInfo info;
             std::uint8_t code[CodeInfo::kImageSize] = {};
             m_stock.key.toBytes(code);
             info.SetCode(code);
-            frame->send(drag, kDragCodeShowStock, reinterpret_cast<plat::LParam>(&info));
+            if (!WorkspaceDropOnFrame(kDragCodeShowStock, info)) return;
             putLe32(reinterpret_cast<std::uint8_t*>(info.text), std::uint32_t(m_nStockValue));
-            frame->send(drag, kDragCodeAlarmValue, reinterpret_cast<plat::LParam>(&info));
+            WorkspaceDropOnFrame(kDragCodeAlarmValue, info);
             return;
         }
         if (m_nCallerMode == 1) {
-            if (frame) {
-                formula::DragDataInfo info;
-                info.request = 0;
-                info.SetText(m_strLink);
-                frame->send(drag, kDragCodeOpenLink, reinterpret_cast<plat::LParam>(&info));
+            formula::DragDataInfo info;
+            info.request = 0;
+            info.SetText(m_strLink);
+            if (WorkspaceDropOnFrame(kDragCodeOpenLink, info))
                 if (auto* page = dynamic_cast<CViewInfo*>(WorkspacePage<CViewCutPage>())) page->SetOpenKind(0);
-            }
             destroy();
             return;
         }

@@ -1,5 +1,8 @@
 #include "frame/FrameWorkspace.h"
 
+#include "controls/CmdUIEx.h"
+#include "formula/data/DragDataInfo.h"
+#include "host/Messages.h"
 #include "frame/InstrumentPages.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/LayoutCommands.h"
@@ -19,6 +22,48 @@ FrameWorkspace::FrameWorkspace(CurrentFrameFinder current) : m_current(std::move
 CKtChildFrame* FrameWorkspace::current() const { return m_current ? m_current() : nullptr; }
 
 plat::Window* FrameWorkspace::Frame() { return current(); }
+
+bool FrameWorkspace::HasFrame() { return current() != nullptr; }
+
+bool FrameWorkspace::IsCurrentFrame(const plat::Window* window)
+{
+    CKtChildFrame* frame = current();
+    return frame && window == frame;
+}
+
+plat::Window* FrameWorkspace::Owner() { return current(); }
+
+plat::LParam FrameWorkspace::SendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l)
+{
+    CKtChildFrame* frame = current();
+    return frame ? frame->send(message, w, l) : 0;
+}
+
+bool FrameWorkspace::PostToFrame(plat::MsgId message, plat::WParam w, plat::LParam l)
+{
+    CKtChildFrame* frame = current();
+    return frame && frame->post(message, w, l);
+}
+
+bool FrameWorkspace::DropOnFrame(plat::WParam kind, formula::DragDataInfo& record)
+{
+    CKtChildFrame* frame = current();
+    if (!frame) return false;
+    frame->send(plat::registerMessage(kMsgCompileDragData), kind, reinterpret_cast<plat::LParam>(&record));
+    return true;
+}
+
+std::optional<plat::Rect> FrameWorkspace::FrameRect()
+{
+    CKtChildFrame* frame = current();
+    if (!frame || !frame->exists()) return std::nullopt;
+    return frame->windowRect();
+}
+
+void FrameWorkspace::UpdateMenu(plat::Menu* menu)
+{
+    if (CKtChildFrame* frame = current(); frame && menu) UpdateMenuItems(menu, frame, true);
+}
 
 plat::Window* FrameWorkspace::ActivePage()
 {

@@ -14,6 +14,14 @@ public:
     explicit FrameWorkspace(CurrentFrameFinder current);
 
     plat::Window* Frame() override;
+    bool HasFrame() override;
+    bool IsCurrentFrame(const plat::Window* window) override;
+    plat::Window* Owner() override;
+    plat::LParam SendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) override;
+    bool PostToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) override;
+    bool DropOnFrame(plat::WParam kind, formula::DragDataInfo& record) override;
+    std::optional<plat::Rect> FrameRect() override;
+    void UpdateMenu(plat::Menu* menu) override;
     plat::Window* ActivePage() override;
     plat::Window* ActiveView() override;
     plat::Window* ReportGrid() override;

@@ -10,6 +10,29 @@ Workspace* GetWorkspace() { return g_workspace; }
 void SetWorkspace(Workspace* workspace) { g_workspace = workspace; }
 
 plat::Window* WorkspaceFrame() { return g_workspace ? g_workspace->Frame() : nullptr; }
+bool WorkspaceHasFrame() { return g_workspace && g_workspace->HasFrame(); }
+bool WorkspaceIsCurrentFrame(const plat::Window* window)
+{
+    return g_workspace && window && g_workspace->IsCurrentFrame(window);
+}
+plat::Window* WorkspaceOwner() { return g_workspace ? g_workspace->Owner() : nullptr; }
+plat::LParam WorkspaceSendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l)
+{
+    return g_workspace ? g_workspace->SendToFrame(message, w, l) : 0;
+}
+bool WorkspacePostToFrame(plat::MsgId message, plat::WParam w, plat::LParam l)
+{
+    return g_workspace && g_workspace->PostToFrame(message, w, l);
+}
+bool WorkspaceDropOnFrame(plat::WParam kind, formula::DragDataInfo& record)
+{
+    return g_workspace && g_workspace->DropOnFrame(kind, record);
+}
+std::optional<plat::Rect> WorkspaceFrameRect() { return g_workspace ? g_workspace->FrameRect() : std::nullopt; }
+void WorkspaceUpdateMenu(plat::Menu* menu)
+{
+    if (g_workspace && menu) g_workspace->UpdateMenu(menu);
+}
 plat::Window* WorkspaceActivePage() { return g_workspace ? g_workspace->ActivePage() : nullptr; }
 plat::Window* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
 plat::Window* WorkspaceReportGrid() { return g_workspace ? g_workspace->ReportGrid() : nullptr; }

@@ -3,14 +3,21 @@
 // the focus. The frames implement it; the program registers one at start-up.
 #pragma once
 
+#include "platform/paint/Geometry.h"
+#include "platform/ui/Messages.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace plat {
 class Menu;
 class Window;
+}
+namespace formula {
+struct DragDataInfo;
 }
 struct CodeInfo;
 struct ReplayRecord;
@@ -47,6 +54,26 @@ public:
 
     // The current child frame: the owner of popups and the target of messages; null without one.
     virtual plat::Window* Frame() = 0;
+    // Whether there is a current child frame: what a request or a drop needs to go anywhere.
+    virtual bool HasFrame() = 0;
+    // Whether the window is the current child frame; false for null and without a frame.
+    virtual bool IsCurrentFrame(const plat::Window* window) = 0;
+    // The window a popup, menu or dialog opened for the current frame belongs to; null without
+    // a frame (the popup then stands on its own).
+    virtual plat::Window* Owner() = 0;
+    // The message (a registered one or a key) sent to the current frame: what it answers, 0
+    // without a frame.
+    virtual plat::LParam SendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) = 0;
+    // The message queued for the current frame; false without a frame.
+    virtual bool PostToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) = 0;
+    // The current frame takes the record as a drop of the kind (an instrument, a block, a link),
+    // as a drag onto it gives it, and may write its answer into it; false without a frame.
+    virtual bool DropOnFrame(plat::WParam kind, formula::DragDataInfo& record) = 0;
+    // The current frame's rectangle on the screen; none without a frame.
+    virtual std::optional<plat::Rect> FrameRect() = 0;
+    // The current frame enables and checks the menu's items as its commands stand; nothing
+    // without a frame.
+    virtual void UpdateMenu(plat::Menu* menu) = 0;
     // The current frame's active page; null without a frame or a page.
     virtual plat::Window* ActivePage() = 0;
     // The current frame's active view: a page, the page of a browser or the frame's main view,
@@ -135,7 +162,17 @@ Workspace* GetWorkspace();
 void SetWorkspace(Workspace* workspace);
 
 // The calls above on the registered workspace; null, or nothing, without one.
+// The frame itself is for frame/ and app/; the floors below them ask the typed calls after it.
 plat::Window* WorkspaceFrame();
+bool WorkspaceHasFrame();
+bool WorkspaceIsCurrentFrame(const plat::Window* window);
+plat::Window* WorkspaceOwner();
+// 0, or false, without a workspace.
+plat::LParam WorkspaceSendToFrame(plat::MsgId message, plat::WParam w = 0, plat::LParam l = 0);
+bool WorkspacePostToFrame(plat::MsgId message, plat::WParam w = 0, plat::LParam l = 0);
+bool WorkspaceDropOnFrame(plat::WParam kind, formula::DragDataInfo& record);
+std::optional<plat::Rect> WorkspaceFrameRect();
+void WorkspaceUpdateMenu(plat::Menu* menu);
 plat::Window* WorkspaceActivePage();
 plat::Window* WorkspaceActiveView();
 plat::Window* WorkspaceReportGrid();

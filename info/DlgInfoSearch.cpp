@@ -125,7 +125,7 @@ bool ShowInfoSearchResults(const std::string& title, const std::string& file)
 {
     const std::vector<InfoIndexRecord> records = ReadInfoIndexFile(file);
     if (records.empty()) return false;
-    OpenInfoBrowser(WorkspaceFrame(), "", nullptr, nullptr, nullptr, nullptr, title, file, "", "", &records, 45,
+    OpenInfoBrowser(WorkspaceOwner(), "", nullptr, nullptr, nullptr, nullptr, title, file, "", "", &records, 45,
                     0);
     return true;
 }

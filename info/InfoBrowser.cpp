@@ -104,8 +104,7 @@ void AnnounceInfoTreeFile(plat::WindowId from, const std::string& group, const s
     std::string title = plat::fileName(path);
     title.resize(title.size() - plat::extensionOf(title).size());
     OperateOnInfoTree({group, title, kInfoTreeItemFile, path, 1, 0});
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return;
+    if (!WorkspaceHasFrame()) return;
     const plat::MsgId message = plat::registerMessage(kMsgInfoModuleOperate);
     for (int operation : {kInfoOperateAddToInfoTree, kInfoOperateAddToFavouritesTree, kInfoOperateAddToTreePage}) {
         InfoOperateRequest request;
@@ -113,6 +112,6 @@ void AnnounceInfoTreeFile(plat::WindowId from, const std::string& group, const s
         request.operation = operation;
         request.message = message;
         request.item = {group, title, kInfoTreeItemFile, path, requestFlag, 0};
-        frame->send(message, 0, reinterpret_cast<plat::LParam>(&request));
+        WorkspaceSendToFrame(message, 0, reinterpret_cast<plat::LParam>(&request));
     }
 }

@@ -403,7 +403,7 @@ void CInfoTextCtrl::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t
 {
     if (ch == '\t' && m_pPage && m_pPage->exists()) m_pPage->send(plat::WM_CHAR, ch, 0);
     // Typing goes to the keyboard lookup of the current child frame.
-    if (plat::Window* frame = WorkspaceFrame()) frame->send(plat::WM_CHAR, ch, kLookupCharFlags);
+    WorkspaceSendToFrame(plat::WM_CHAR, ch, kLookupCharFlags);
     plat::RichEdit::onChar(ch, repeat, flags);
 }
 

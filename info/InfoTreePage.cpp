@@ -86,7 +86,7 @@ bool OpenInfoListAnswer(const CommEventRecord& record)
     std::string keyFormat, provider, key, settingsFile;
     ParseInfoSourceEntry(entry, keyFormat, provider, key, settingsFile);
     InfoOpenRequest request;
-    if (plat::Window* frame = WorkspaceFrame()) request.owner = frame->id();
+    if (plat::Window* owner = WorkspaceOwner()) request.owner = owner->id();
     request.key = keyFormat;
     request.title = provider + "-" + key;
     request.time = provider;

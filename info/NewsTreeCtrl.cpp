@@ -74,14 +74,13 @@ std::string TreeAnswerText(std::string bytes)
 }
 
 // With an instrument the record carries its code: the address was made for it.
-void SendTreeDragText(plat::Window& frame, plat::WParam code, const std::string& text,
-                      const StockUserInfo* stock = nullptr)
+bool SendTreeDragText(plat::WParam code, const std::string& text, const StockUserInfo* stock = nullptr)
 {
     formula::DragDataInfo info;
     info.request = -1;
     info.SetText(text);
     if (stock) stock->key.toBytes(info.code);
-    frame.send(plat::registerMessage(kMsgCompileDragData), code, plat::LParam(&info));
+    return WorkspaceDropOnFrame(code, info);
 }
 
 // The code of the instrument as a tree address takes it; empty without one.
@@ -264,8 +263,7 @@ int CNewsTreeCtrl::OpenInfoTreeItem(plat::TreeItem item)
 {
     if (!item || !IsInfoTreeBarWindow(parent())) return 0;
     InfoTreeItemData* data = GetItemRecord(item);
-    plat::Window* frame = WorkspaceFrame();
-    if (!data || !frame) return 0;
+    if (!data || !WorkspaceHasFrame()) return 0;
     const std::string treeFile = GetUserDataPath(kFolderSetting) + m_strTreeFile;
     if (data->m_cKind == kInfoItemStockSelection) {
         RequestScreening(*data);
@@ -281,7 +279,7 @@ int CNewsTreeCtrl::OpenInfoTreeItem(plat::TreeItem item)
     case kInfoItemInformation:
     case kInfoItemInstrumentInfo: RequestInformation(*data); break;
     case kInfoItemNoKind:
-        OpenInfoRecordsBrowser(frame, data->m_strPath + " - " + data->m_strCaption, {}, kNoKindMode);
+        OpenInfoRecordsBrowser(WorkspaceOwner(), data->m_strPath + " - " + data->m_strCaption, {}, kNoKindMode);
         break;
     default: break;
     }
@@ -291,23 +289,22 @@ int CNewsTreeCtrl::OpenInfoTreeItem(plat::TreeItem item)
 
 void CNewsTreeCtrl::OpenWebLink(const InfoTreeItemData& data)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return;
+    if (!WorkspaceHasFrame()) return;
     const StockUserInfo* stock = data.m_strTarget.find('%') == std::string::npos ? nullptr : WorkspaceInstrument();
     const std::string url = stock ? FormatInfoTreeUrl(data.m_strTarget, InstrumentCodeText(stock)) : data.m_strTarget;
     // Only web addresses go on to the browser page.
     if (!plat::isWebUrl(url)) return;
-    SendTreeDragText(*frame, kDragOpenUrl, url, stock);
+    SendTreeDragText(kDragOpenUrl, url, stock);
 }
 
 void CNewsTreeCtrl::OpenUserList(plat::TreeItem item, const InfoTreeItemData& data)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return;
+    plat::Window* owner = WorkspaceOwner();
+    if (!owner) return;
     const std::string label = getItemText(item);
     const std::vector<InfoIndexRecord> records = ReadInfoIndexFile(data.m_strPath);
     if (!records.empty()) {
-        OpenInfoRecordsBrowser(frame, label, records, kUserListMode);
+        OpenInfoRecordsBrowser(owner, label, records, kUserListMode);
         return;
     }
     plat::messageBox(this, kEmptyUserListText, kInfoPromptCaption, plat::MB_ICONWARNING);
@@ -319,7 +316,7 @@ void CNewsTreeCtrl::OpenUserList(plat::TreeItem item, const InfoTreeItemData& da
         request.operation = operation;
         request.message = msg;
         request.item = {kMyInfoFolder, label, kInfoTreeItemRemove, {}, 0, 0};
-        frame->send(msg, 0, plat::LParam(&request));
+        WorkspaceSendToFrame(msg, 0, plat::LParam(&request));
     }
 }
 
@@ -328,12 +325,11 @@ void CNewsTreeCtrl::RequestInformation(const InfoTreeItemData& data)
     InfoOpenRequest page;
     page.modes[0] = kTreePageMode;
     OpenInfoInTreePage(page);
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return;
+    if (!WorkspaceHasFrame()) return;
     CodeInfo code;
     const CodeInfo* codeOf = nullptr;
     if (data.m_cKind == kInfoItemInstrumentInfo) {
-        PageAccess* active = PageAccessOf(WorkspacePageOf(frame));
+        PageAccess* active = PageAccessOf(WorkspaceActivePage());
         StockUserInfo* stock = active ? active->PagePane()->GetCurrentStock() : nullptr;
         if (!stock) return;
         code = stock->key;
@@ -380,9 +376,7 @@ std::intptr_t CNewsTreeCtrl::OnCommData(const std::uint8_t* packet, int length)
     if (textLength > size - kTreeAnswerDataAt) return 0;
     const std::string text = TreeAnswerText(std::string(reinterpret_cast<const char*>(packet + kTreeAnswerDataAt), textLength));
     const std::string block = ExportScreeningBlock(data->m_strCaption, text);
-    plat::Window* frame = WorkspaceFrame();
-    if (block.empty() || !frame) return 0;
-    SendTreeDragText(*frame, kDragShowBlock, block);
+    if (block.empty() || !SendTreeDragText(kDragShowBlock, block)) return 0;
     return 1;
 }
 

@@ -423,7 +423,7 @@ void CViewInfo::BuildContextMenu(std::uint32_t, int x, int y)
         plat::Menu* popup = menu ? menu->getSubMenu(0) : nullptr;
         if (!popup) return;
         m_nLastContextMenu = int(IDR_MENU_INFO_LIST);
-        TrackPopup(this, x, y, popup, WorkspaceFrame(), 0, 0);
+        TrackPopup(this, x, y, popup, WorkspaceOwner(), 0, 0);
         return;
     }
     if (m_pTextCtrl && m_pTextCtrl->exists()) {
@@ -543,7 +543,7 @@ void CViewInfo::ClearItems(int)
 std::unique_ptr<std::vector<std::uint8_t>> CViewInfo::BuildRequest(std::uint8_t serial, int* outLength)
 {
     if (outLength) *outLength = 0;
-    if (!WorkspaceFrame()) return nullptr;
+    if (!WorkspaceHasFrame()) return nullptr;
     std::uint16_t type = 0;
     std::string key;
     const CodeInfo code = GetPageCodeInfo();
@@ -736,7 +736,7 @@ void CViewInfo::ShowInfoItems(const std::string& keyPattern, const void* select,
     m_strIniFile = iniFile;
     if (!groups && !items && !favourites) return;
     m_pListStock = nullptr;
-    if (stock && WorkspaceFrame()) {
+    if (stock && WorkspaceHasFrame()) {
         m_pListStock = FindStockByCodeInfo(&stock->key, false);
         if (!m_pListStock) return;
     }
@@ -761,7 +761,7 @@ int CViewInfo::OnListNotify(plat::WParam w, const void* record)
 {
     m_pPendingItem = record;
     if (!record || w != plat::WM_LBUTTONDBLCLK) return -1;
-    if (!WorkspaceFrame()) return -1;
+    if (!WorkspaceHasFrame()) return -1;
     ShowText(kWaitText, -1, nullptr);
     if (!m_pListWindow) return -1;
     // The item's kind is kept with the list item itself (its record copy), not only its image.

@@ -47,8 +47,7 @@ bool IsSameMarketKindAsView(PaneHost* view, int code, const formula::DragDataInf
 int GetCurrentMarketCategory(int marketKind)
 {
     if (marketKind != -1) return marketKind;
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return 0;
+    if (!WorkspaceHasFrame()) return 0;
     PageAccess* page = WorkspacePage<PageAccess>();
     const int market = viewMarket(page ? page->PagePane() : nullptr);
     return market ? GetMarketKind(market) : kNoMarketCategory;
@@ -67,10 +66,10 @@ bool IsBeforeMarketOpen()
 
 bool ShowErrorPrompt(const std::string& text)
 {
-    if (plat::Window* frame = WorkspaceFrame()) {
+    if (WorkspaceHasFrame()) {
         DataTaskNotice notice;
         notice.strText = "错误提示...\r\n\r\n" + text;
-        frame->send(plat::registerMessage(kMsgDownloadData), kDownloadNoticeParam, reinterpret_cast<plat::LParam>(&notice));
+        WorkspaceSendToFrame(plat::registerMessage(kMsgDownloadData), kDownloadNoticeParam, reinterpret_cast<plat::LParam>(&notice));
         return true;
     }
     plat::messageBox(static_cast<plat::Window*>(nullptr), text);

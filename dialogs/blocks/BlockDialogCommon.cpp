@@ -152,29 +152,24 @@ plat::LParam SendBlockChoice(plat::Window* to, const std::string& name)
 
 void NotifyBlocksChanged()
 {
-    if (plat::Window* frame = WorkspaceFrame())
-        frame->send(plat::registerMessage(kMsgDownload), kBlocksChanged, 0);
+    WorkspaceSendToFrame(plat::registerMessage(kMsgDownload), kBlocksChanged, 0);
 }
 
 void ShowStockInCurrentFrame(const StockUserInfo* stock)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame || !stock) return;
+    if (!stock) return;
     formula::DragDataInfo record;
     std::uint8_t code[CodeInfo::kImageSize];
     stock->key.toBytes(code);
     record.SetCode(code);
-    frame->send(plat::registerMessage(kMsgCompileDragData), kDragShowStock, reinterpret_cast<plat::LParam>(&record));
+    WorkspaceDropOnFrame(kDragShowStock, record);
 }
 
 bool ShowBlockInCurrentFrame(const std::string& block)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return false;
     formula::DragDataInfo record;
     record.SetText(block);
-    frame->send(plat::registerMessage(kMsgCompileDragData), kDragShowBlock, reinterpret_cast<plat::LParam>(&record));
-    return true;
+    return WorkspaceDropOnFrame(kDragShowBlock, record);
 }
 
 void ShowBlockFileFailure(plat::Window* owner, const std::string& name)

@@ -194,7 +194,7 @@ void NalDlgSrvCondition::OnConditionChosen(int item)
 
 void NalDlgSrvCondition::SendScreening(const std::string& name)
 {
-    if (!WorkspaceFrame()) return;
+    if (!WorkspaceHasFrame()) return;
     std::vector<std::uint8_t> packet = BuildStockPoolRequest(NextRequestSerial(1), m_hTag, name);
     RequestSend(packet.data(), int(packet.size()), nullptr, kScreeningServerKind, kScreeningSendFlags, nullptr, 0);
 }
@@ -225,7 +225,7 @@ int NalDlgSrvCondition::OnCommData(const CommEventRecord* event)
 
 void NalDlgSrvCondition::ShowResults(const std::uint8_t* data, std::size_t size)
 {
-    if (!WorkspaceFrame()) return;
+    if (!WorkspaceHasFrame()) return;
     m_results.deleteAllItems();
     m_stocks.clear();
     for (const CodeInfo& code : ReadScreeningCodes(data, size)) {
@@ -240,7 +240,7 @@ void NalDlgSrvCondition::ShowResults(const std::uint8_t* data, std::size_t size)
 
 void NalDlgSrvCondition::RequestPrices()
 {
-    if (m_results.getItemCount() == 0 || !WorkspaceFrame()) return;
+    if (m_results.getItemCount() == 0 || !WorkspaceHasFrame()) return;
     const std::uint8_t serial = NextRequestSerial(1);
     m_stocks.clear();
     for (int r = 0; r < m_results.getItemCount(); ++r)
@@ -445,7 +445,7 @@ void RegisterServerScreeningOpener()
     RegisterDialogOpener("NalDlgSrvCondition", [](DialogRequest& request) {
         if (g_screeningSlot) return int(plat::IDOK);
         plat::Window* frame = request.owner;
-        if (!frame) frame = WorkspaceFrame();
+        if (!frame) frame = WorkspaceOwner();
         auto* made = new NalDlgSrvCondition(frame, &g_screeningSlot);
         if (!made->exists()) {
             g_screeningSlot = nullptr;

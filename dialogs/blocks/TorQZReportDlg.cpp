@@ -286,7 +286,7 @@ void CTorQZReportDlg::OnPick()
     CDlgSelStock picker(this);
     picker.m_nOption = CDlgSelStock::kSingleStock;
     picker.m_pRecord = &record;
-    if (picker.DoModal() != plat::IDOK || !WorkspaceFrame()) return;
+    if (picker.DoModal() != plat::IDOK || !WorkspaceHasFrame()) return;
     CodeInfo code;
     code.market = record.market;
     std::memcpy(code.code, record.code, sizeof code.code);
@@ -389,7 +389,7 @@ void RegisterTorQZReportOpener()
 {
     RegisterDialogOpener("CTorQZReportDlg", [](DialogRequest& request) {
         plat::Window* frame = request.owner;
-        if (!frame) frame = WorkspaceFrame();
+        if (!frame) frame = WorkspaceOwner();
         return ShowTorQZReportDialog(frame) ? plat::IDOK : plat::IDCANCEL;
     });
 }

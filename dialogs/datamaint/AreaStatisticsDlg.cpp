@@ -316,7 +316,7 @@ void CAreaStatisticsDlg::SendTickRequest()
 {
     std::vector<std::uint8_t> request = BuildTickRequest();
     if (request.empty()) return;
-    if (!WorkspaceFrame()) return;
+    if (!WorkspaceHasFrame()) return;
     const int kind = IsMarketCategory(m_pStock->key.market, 0x2000) ? kHongKongServerKind : kStockServerKind;
     RequestSend(request.data(), int(request.size()), nullptr, kind, 0, nullptr, 0);
 }

@@ -128,10 +128,8 @@ std::string ExRightValueText(double value)
 
 void NotifyExRightChange(const void* changed)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return;
     const plat::MsgId update = plat::registerMessage(kMsgCompileUpdateData);
-    frame->send(update, update, reinterpret_cast<plat::LParam>(changed));
+    WorkspaceSendToFrame(update, update, reinterpret_cast<plat::LParam>(changed));
 }
 
 int ApplyExRightFlag(PageAccess* view, StockUserInfo* stock, std::uint8_t flag)

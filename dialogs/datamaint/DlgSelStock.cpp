@@ -148,7 +148,7 @@ bool CDlgSelStock::ApplyChoice(const std::string& typed)
 std::vector<StockUserInfo*> CDlgSelStock::MarketInstruments(std::uint16_t market)
 {
     std::vector<StockUserInfo*> out;
-    if (!WorkspaceFrame()) return out;
+    if (!WorkspaceHasFrame()) return out;
     formula::FormulaParamInfo request;
     request.second = kMarketGroupWord;
     request.market = market;
@@ -348,13 +348,11 @@ bool CDlgSelStock::Deliver(StockUserInfo* stock)
         return m_bDelivered = true;
     }
     if (m_nOption & kOpenInPage) {
-        plat::Window* frame = WorkspaceFrame();
-        if (!frame) return false;
         formula::DragDataInfo drag;
         std::uint8_t code[CodeInfo::kImageSize] = {};
         stock->key.toBytes(code);
         drag.SetCode(code);
-        frame->send(plat::registerMessage(kMsgCompileDragData), kDragShowStockCode, reinterpret_cast<plat::LParam>(&drag));
+        if (!WorkspaceDropOnFrame(kDragShowStockCode, drag)) return false;
         return m_bDelivered = true;
     }
     if (m_nOption & kMultiple) {
@@ -520,7 +518,7 @@ plat::LParam CDlgSelStock::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
     }
     if (msg == plat::registerMessage(kMsgCompileDragData)) {
         const auto* drag = reinterpret_cast<const formula::DragDataInfo*>(l);
-        if (!drag || !WorkspaceFrame()) return 0;
+        if (!drag || !WorkspaceHasFrame()) return 0;
         const CodeInfo code = CodeInfo::fromBytes(drag->code);
         StockUserInfo* stock = FindStockByCodeInfo(&code, false);
         if (!stock) return 0;

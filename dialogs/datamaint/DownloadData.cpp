@@ -114,9 +114,8 @@ void SetPickerRange(plat::Window* window)
 // Sends the task to the current child frame; false without one.
 bool SendTask(plat::WParam code, DataTask& task)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return false;
-    frame->send(plat::registerMessage(kMsgDownloadData), code, reinterpret_cast<plat::LParam>(&task));
+    if (!WorkspaceHasFrame()) return false;
+    WorkspaceSendToFrame(plat::registerMessage(kMsgDownloadData), code, reinterpret_cast<plat::LParam>(&task));
     return true;
 }
 

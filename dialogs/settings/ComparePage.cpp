@@ -76,7 +76,7 @@ bool PickOneInstrument(plat::Window* owner, StockUserInfo*& out)
     formula::FormulaParamInfo picked;
     picked.market = kComparePickMarket;
     picker.m_pRecord = &picked;
-    if (picker.DoModal() != plat::IDOK || !WorkspaceFrame()) return false;
+    if (picker.DoModal() != plat::IDOK || !WorkspaceHasFrame()) return false;
     const CodeInfo code(picked.market, std::string_view(picked.code, strnlen(picked.code, sizeof picked.code)));
     out = FindStockByCodeInfo(&code, false);
     return true;

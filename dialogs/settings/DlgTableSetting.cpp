@@ -424,7 +424,7 @@ void CDlgTableSetting::SaveAxes()
 void CDlgTableSetting::FillRelatedPanes()
 {
     auto* owner = dynamic_cast<CKtSplitViewBase*>(m_pOwner);
-    if (!owner || !WorkspaceFrame()) return;
+    if (!owner || !WorkspaceHasFrame()) return;
     // The split panes are the units of the owner's frame (the frame's page list holds the pages in them).
     const std::vector<CKtSplitViewBase*> panes = owner->GetFrameUnits();
     m_listDisplayed.resetContent();

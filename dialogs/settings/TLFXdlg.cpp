@@ -158,7 +158,7 @@ bool CTLFXdlg::OnInitDialog()
     for (const char* op : {"+", "-", "*", "/"}) m_comboOperator.addString(op);
     m_comboOperator.setCurSel(1);
     SetTarget(&m_pStock1, &m_editStock1);
-    if (WorkspaceFrame())
+    if (WorkspaceHasFrame())
         if (StockUserInfo* stock = CurrentPageStock(WorkspacePage<PageAccess>())) {
             m_pStock1 = stock;
             ShowTarget();
@@ -206,7 +206,7 @@ void CTLFXdlg::PickInstrument()
 plat::LParam CTLFXdlg::OnDropCode(plat::WParam, plat::LParam l)
 {
     if (!m_pTargetEdit || !m_ppTarget || !l) return 0;
-    if (!WorkspaceFrame()) return 1;
+    if (!WorkspaceHasFrame()) return 1;
     const auto* record = reinterpret_cast<const formula::DragDataInfo*>(l);
     const CodeInfo code = CodeInfo::fromBytes(record->code);
     *m_ppTarget = FindStockByCodeInfo(&code, false);

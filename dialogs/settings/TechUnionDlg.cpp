@@ -304,9 +304,8 @@ void CTechUnionDlg::OnOK()
     // A numbered layout is applied by its own name; its place among the keys says nothing.
     const bool numbered = std::find(kNumberedLayouts.begin(), kNumberedLayouts.end(), current) != kNumberedLayouts.end();
     if (!numbered || std::find(names.begin(), names.end(), current) == names.end()) return;
-    if (plat::Window* frame = WorkspaceFrame())
-        frame->send(plat::registerMessage(kMsgCompileDragData), kUnionApplyCombination,
-                    reinterpret_cast<plat::LParam>(current.c_str()));
+    WorkspaceSendToFrame(plat::registerMessage(kMsgCompileDragData), kUnionApplyCombination,
+                         reinterpret_cast<plat::LParam>(current.c_str()));
 }
 
 bool CTechUnionDlg::onApply()

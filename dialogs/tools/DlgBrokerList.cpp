@@ -254,7 +254,7 @@ void CDlgBrokerList::OnSeatSelected()
 
 void CDlgBrokerList::SendRequest()
 {
-    if (!m_pBroker || !WorkspaceFrame()) return;
+    if (!m_pBroker || !WorkspaceHasFrame()) return;
     const std::vector<std::string> seats = m_bAllSeats ? m_pBroker->seats : std::vector<std::string>{m_strSeat};
     ++m_nRequestCounter;
     std::vector<std::uint8_t> packet = BuildBrokerSeatRequest(m_nRequestCounter, m_hTag, seats);
@@ -350,7 +350,7 @@ void RegisterBrokerListOpener()
 {
     RegisterDialogOpener("CDlgBrokerList", [](DialogRequest& request) {
         plat::Window* frame = request.owner;
-        if (!frame) frame = WorkspaceFrame();
+        if (!frame) frame = WorkspaceOwner();
         CDlgBrokerList* list = GetBrokerList(frame);
         if (!list) return int(plat::IDCANCEL);
         list->ShowWindowEx(plat::SW_SHOW);

@@ -268,7 +268,7 @@ void CDlgUniteAnalysis::BuildRows()
 
 void CDlgUniteAnalysis::SendQuoteRequest()
 {
-    if (!WorkspaceFrame() || m_lines.empty()) return;
+    if (!WorkspaceHasFrame() || m_lines.empty()) return;
     plat::RecordWriter out(kUniteQuoteHead + 24 * m_lines.size() + kUniteQuoteTail);
     m_nLastSerial = NextRequestSerial(1);
     out.u16(kUniteQuoteRequest);

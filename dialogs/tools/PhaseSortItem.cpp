@@ -101,8 +101,6 @@ void CPhaseSortItem::doDataExchange(plat::DataExchange& dx)
     plat::ddxCheck(dx, kExactId, m_nExactRights);
 }
 
-plat::Window* CPhaseSortItem::TargetFrame() { return WorkspaceFrame(); }
-
 bool CPhaseSortItem::ActivePageStock(StockUserInfo** stock)
 {
     *stock = nullptr;
@@ -131,7 +129,7 @@ bool CPhaseSortItem::OnInitDialog()
     const int today = GetDateYYYYMMDD();
     m_start.setTime(plat::fromPacked(m_nStartDate ? m_nStartDate : today));
     m_end.setTime(plat::fromPacked(m_nEndDate ? m_nEndDate : today));
-    if (!TargetFrame()) return true;
+    if (!WorkspaceHasFrame()) return true;
     StockRangeList& range = *PhaseSortRange();
     StockUserInfo* stock = nullptr;
     if (range.Empty() && ActivePageStock(&stock)) {
@@ -229,8 +227,7 @@ plat::LParam CPhaseSortItem::onMessage(plat::MsgId msg, plat::WParam w, plat::LP
 
 void CPhaseSortItem::OnOK()
 {
-    plat::Window* frame = TargetFrame();
-    if (!frame) return;
+    if (!WorkspaceHasFrame()) return;
     const int start = PickerDay(m_start);
     const int end = PickerDay(m_end);
     if (start > end) {
@@ -255,7 +252,7 @@ void CPhaseSortItem::OnOK()
     // The report opens within the send and puts up its hint box: the choice is made, so the
     // dialog leaves the screen first rather than standing around the box.
     show(plat::SW_HIDE);
-    frame->send(plat::registerMessage(kMsgCompileData), kPhaseSortCode, reinterpret_cast<plat::LParam>(&request));
+    WorkspaceSendToFrame(plat::registerMessage(kMsgCompileData), kPhaseSortCode, reinterpret_cast<plat::LParam>(&request));
     PhaseSortRange()->Clear();
     COstBaseDialog::OnOK();
 }

@@ -55,8 +55,6 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     void describeModal(plat::ModalRequest& req) const override;
 
-    // Where the request goes: the current child frame (null when none).
-    virtual plat::Window* TargetFrame();
     // Whether the current child frame has an active page; *stock its current instrument.
     virtual bool ActivePageStock(StockUserInfo** stock);
     // Runs the formula library's chooser on the request.

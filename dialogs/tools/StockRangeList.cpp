@@ -54,6 +54,5 @@ void StockRangeList::NameMarketEntries()
 void ShowStockRangeChooser(plat::Window* dialog)
 {
     constexpr plat::WParam kRangeChooser = 2;
-    if (plat::Window* frame = WorkspaceFrame())
-        frame->send(plat::registerMessage(kMsgCompileData), kRangeChooser, reinterpret_cast<plat::LParam>(dialog));
+    WorkspaceSendToFrame(plat::registerMessage(kMsgCompileData), kRangeChooser, reinterpret_cast<plat::LParam>(dialog));
 }

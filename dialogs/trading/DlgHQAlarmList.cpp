@@ -133,9 +133,8 @@ bool CDlgHQAlarmList::AskFrameToSubscribe()
     // Before its window exists the frame can't ask this window for the codes; whoever makes
     // the window asks once it is known.
     if (!exists()) return false;
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame || !frame->exists()) return false;
-    alarmlist_detail::SendCompileData(frame, kFrameSubscribe, -1);
+    if (!WorkspaceHasFrame()) return false;
+    WorkspaceSendToFrame(plat::registerMessage(kMsgCompileData), kFrameSubscribe, -1);
     return true;
 }
 
@@ -197,8 +196,7 @@ void CDlgHQAlarmList::FillList(bool markNew)
 void CDlgHQAlarmList::AddTriggeredRow(const HqAlarmData& entry, bool isNew)
 {
     using namespace alarmlist_detail;
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame || !m_list.exists()) return;
+    if (!WorkspaceHasFrame() || !m_list.exists()) return;
     const int row = m_list.insertItem(-1, entry.m_code.codeText(), isNew ? kImageNew : kImageSeen);
     const StockUserInfo* stock = FindStockByCodeInfo(&entry.m_code, false);
     m_list.setItemText(row, 1, stock ? stock->name : std::string(kNoName));
@@ -278,8 +276,7 @@ void CDlgHQAlarmList::OnRowDoubleClick(int index)
 {
     using namespace alarmlist_detail;
     if (index < 0 || std::size_t(index) >= m_triggered.size()) return;
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame || !frame->exists()) return;
+    if (!WorkspaceHasFrame()) return;
     if (plat::Window* page = WorkspaceActivePage())
         plat::sendMessage(page->id(), plat::WM_COMMAND, kCmdIntraday, 0);
     formula::DragDataInfo drag;
@@ -287,8 +284,7 @@ void CDlgHQAlarmList::OnRowDoubleClick(int index)
     m_triggered[std::size_t(index)]->m_code.toBytes(code);
     drag.SetCode(code);
     drag.request = std::int32_t(kDragShowInstrument);
-    plat::sendMessage(frame->id(), plat::registerMessage(kMsgCompileDragData), kDragShowInstrument,
-                      reinterpret_cast<plat::LParam>(&drag));
+    WorkspaceDropOnFrame(kDragShowInstrument, drag);
 }
 
 plat::LParam CDlgHQAlarmList::OnCompileData(plat::WParam code, plat::LParam l, bool fromOutside)
@@ -296,7 +292,7 @@ plat::LParam CDlgHQAlarmList::OnCompileData(plat::WParam code, plat::LParam l, b
     switch (code) {
     case kAlertsOn:
     case kAlertsOff: {
-        if (!WorkspaceFrame()) return -1;
+        if (!WorkspaceHasFrame()) return -1;
         m_bRunning = code == kAlertsOn;
         AskFrameToSubscribe();
         return 1;
@@ -355,8 +351,7 @@ bool CDlgHQAlarmList::onCommand(std::uint32_t command, std::uint32_t code, plat:
         switch (command) {
         case kClearId: OnClear(); return true;
         case kSettingsId:
-            if (plat::Window* frame = WorkspaceFrame())
-                alarmlist_detail::SendCompileData(frame, kFrameShowSettings, plat::LParam(id()));
+            WorkspaceSendToFrame(plat::registerMessage(kMsgCompileData), kFrameShowSettings, plat::LParam(id()));
             return true;
         case kCloseId: show(plat::SW_HIDE); return true;
         default: break;

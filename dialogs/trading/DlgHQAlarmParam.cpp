@@ -63,7 +63,7 @@ CDlgHQAlarmParam::CDlgHQAlarmParam(plat::Window* parent, HqAlarmStockPriData* re
 bool CDlgHQAlarmParam::OnInitDialog()
 {
     COstBaseDialog::OnInitDialog();
-    if (!WorkspaceFrame() || !m_pRecord || !item(kLabelId)) return true;
+    if (!WorkspaceHasFrame() || !m_pRecord || !item(kLabelId)) return true;
     const StockUserInfo* stock = FindStockByCodeInfo(&m_pRecord->m_code, false);
     const std::string name = stock ? stock->name : std::string(alarmparam_detail::kNoName);
     setDlgItemText(kLabelId, name + " " + m_pRecord->m_code.codeText());

@@ -176,7 +176,7 @@ void CHQAlarmSetPageStock::RefillList()
 void CHQAlarmSetPageStock::AddListRow(const HqAlarmStockPriData& record)
 {
     using namespace alarmpage_detail;
-    if (!WorkspaceFrame() || !m_list.exists()) return;
+    if (!WorkspaceHasFrame() || !m_list.exists()) return;
     try {
         // A code the table does not know shows as it is stored, without a name.
         const StockUserInfo* stock = FindStockByCodeInfo(&record.m_code, false);
@@ -337,14 +337,12 @@ plat::LParam CHQAlarmSetPageStock::onMessage(plat::MsgId msg, plat::WParam w, pl
 bool CHQAlarmSetPageStock::preTranslateMessage(plat::Msg& msg)
 {
     if (msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_CHAR) {
-        if (plat::Window* frame = WorkspaceFrame(); frame && frame->exists()) {
-            formula::KeyForwardRecord record;
-            record.msg = &msg;
-            record.dialog = this;
-            if (plat::sendMessage(frame->id(), plat::registerMessage(kMsgCompileData), alarmpage_detail::kFrameForwardKey,
-                                  reinterpret_cast<plat::LParam>(&record)) != 0)
-                return true;
-        }
+        formula::KeyForwardRecord record;
+        record.msg = &msg;
+        record.dialog = this;
+        if (WorkspaceSendToFrame(plat::registerMessage(kMsgCompileData), alarmpage_detail::kFrameForwardKey,
+                                 reinterpret_cast<plat::LParam>(&record)) != 0)
+            return true;
     }
     return COstPropertyPage::preTranslateMessage(msg);
 }

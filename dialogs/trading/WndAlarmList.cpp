@@ -221,19 +221,18 @@ void CWndAlarmList::OnDoubleClick()
     if (row < 0)
         return;
     const auto* item = reinterpret_cast<const IndicateResultSend*>(m_list.getItemData(row));
-    plat::Window* frame = WorkspaceFrame();
-    if (!item || !frame)
+    if (!item)
         return;
-    const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
     formula::DragDataInfo info;
     std::uint8_t code[CodeInfo::kImageSize] = {};
     item->GetCode().toBytes(code);
     info.SetCode(code);
-    frame->send(drag, wndalarmlist_detail::kDragShowStock, reinterpret_cast<plat::LParam>(&info));
+    if (!WorkspaceDropOnFrame(wndalarmlist_detail::kDragShowStock, info))
+        return;
     const std::uint32_t stamp = item->nStamp;
     for (int i = 0; i < 4; ++i)
         info.text[i] = char(std::uint8_t(stamp >> (8 * i)));
-    frame->send(drag, wndalarmlist_detail::kDragStampText, reinterpret_cast<plat::LParam>(&info));
+    WorkspaceDropOnFrame(wndalarmlist_detail::kDragStampText, info);
 }
 
 bool CWndAlarmList::ExportRows(const std::string& path) const

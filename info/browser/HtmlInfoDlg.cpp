@@ -27,6 +27,7 @@
 #include "platform/web/Browser.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -363,14 +364,12 @@ void CHtmlInfoDlg::OnShowTimer()
 {
     killTimer(kShowTimerId);
     plat::Window* main = GetMainFrameWindow();
-    plat::Window* frame = WorkspaceFrame();
+    // The pop-up is a top-level window: the child frame's rectangle in screen terms.
+    const std::optional<plat::Rect> frame = WorkspaceFrameRect();
     plat::Rect r = windowRect();
-    if (frame && frame->exists()) {
-        // The pop-up is a top-level window: the child frame's rectangle in screen terms.
-        r = frame->windowRect();
-        r = plat::Rect{r.left + kPlacementInset, r.top + kPlacementInset, r.right - kPlacementInset,
-                       r.bottom - kPlacementInset};
-    }
+    if (frame)
+        r = plat::Rect{frame->left + kPlacementInset, frame->top + kPlacementInset, frame->right - kPlacementInset,
+                       frame->bottom - kPlacementInset};
     const plat::Rect parent = main && main->exists() ? main->windowRect() : r;
     plat::Rect placed;
     if (frame && PlacePopup(m_layout, r, parent, windowRect(), &placed)) moveWindow(placed);

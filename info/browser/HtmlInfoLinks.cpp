@@ -85,11 +85,6 @@ int HexDigit(char c)
 
 int Number(const std::vector<std::string>& f, std::size_t i) { return f.size() > i ? std::atoi(f[i].c_str()) : 0; }
 
-void SendDrag(plat::Window& target, plat::WParam code, DragDataInfo& record)
-{
-    target.send(plat::registerMessage(kMsgCompileDragData), code, plat::LParam(&record));
-}
-
 void ReactivateCurrentPage()
 {
     plat::Window* page = WorkspaceActivePage();
@@ -151,7 +146,7 @@ std::string CleanLinkAddress(const std::string& text)
 
 int DropFormulaOnPage(int kind, const std::string& name)
 {
-    if (!WorkspaceFrame()) return 0;
+    if (!WorkspaceHasFrame()) return 0;
     auto* page = dynamic_cast<CViewCutPage*>(WorkspaceActivePage());
     auto* quote = dynamic_cast<CViewQuote*>(page);
     const int viewKind = quote ? quote->GetViewKind() : 0;
@@ -213,7 +208,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         return 1;
     }
     if (techRow) {
-        if (!WorkspaceFrame()) return 1;
+        if (!WorkspaceHasFrame()) return 1;
         const int kind = plat::equalsNoCase(f[2], "group") ? 1 : plat::equalsNoCase(f[2], "tech") ? 2 : 0;
         if (f.size() >= 5 && !HasUserRight(Number(f, 4))) return MissingRight(*this);
         DropFormulaOnPage(kind, f.size() >= 4 ? f[3] : std::string());
@@ -225,17 +220,15 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         if (!HasUserRight(Number(f, 4))) return MissingRight(*this);
         const std::string link =
             IniGetStringDef(f[2], f[5], "", GetUserDataPath(kFolderSetting) + kTopTitleButtonFile);
-        plat::Window* frame = WorkspaceFrame();
-        if (link.empty() || !frame) return 1;
+        if (link.empty() || !WorkspaceHasFrame()) return 1;
         DragDataInfo record;
         record.SetText(CleanLinkAddress(link));
         record.request = k;
-        SendDrag(*frame, kDragOpenAddress, record);
+        WorkspaceDropOnFrame(kDragOpenAddress, record);
         return 1;
     }
     if (linkKind >= 1 && linkKind <= 6) {
-        plat::Window* frame = WorkspaceFrame();
-        if (f.size() < 4 || !frame) return 1;
+        if (f.size() < 4 || !WorkspaceHasFrame()) return 1;
         const std::string target = CleanLinkAddress(f[3]);
         if (!trusted && !IsWebLinkTarget(target)) {
             LogRefusedPageCommand(f[2], clicked);
@@ -244,7 +237,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         DragDataInfo record;
         record.SetText(target);
         record.request = linkKind;
-        SendDrag(*frame, kDragOpenAddress, record);
+        WorkspaceDropOnFrame(kDragOpenAddress, record);
         return 1;
     }
     if (f[2] == "URL") {
@@ -259,7 +252,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
     if (f[1] == kLinkInfoTreeWord) return 1;
     if (f[1] != kLinkToolBarWord) return 0;
 
-    plat::Window* frame = WorkspaceFrame();
+    const bool hasFrame = WorkspaceHasFrame();
     const int n = std::atoi(f[2].c_str());
     switch (n) {
     case kToolUserInfo: ShowUserInfoPopup(1); return 1;
@@ -287,14 +280,14 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         return ShowLayoutMenu(&m_menuManager, p.x, p.y, MenuSection("多图组合页面名称%i", f));
     }
     case kToolAlertInstrument: {
-        if (m_nKind != kKindAlert || !m_pAlert || !frame) return 1;
+        if (m_nKind != kKindAlert || !m_pAlert || !hasFrame) return 1;
         DragDataInfo record;
         std::uint8_t code[8];
         m_pAlert->stock.key.toBytes(code);
         record.SetCode(code);
-        SendDrag(*frame, kDragShowCode, record);
+        WorkspaceDropOnFrame(kDragShowCode, record);
         std::memcpy(record.text, &m_pAlert->value, 4);
-        SendDrag(*frame, kDragPeriodPair, record);
+        WorkspaceDropOnFrame(kDragPeriodPair, record);
         return 1;
     }
     case kToolClose:
@@ -311,11 +304,11 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         WorkspaceRefreshCodeLists();
         return 1;
     case kToolChartSwitch: {
-        if (f.size() < 4 || !frame) return 1;
+        if (f.size() < 4 || !hasFrame) return 1;
         DragDataInfo record;
         record.SetText(f[3]);
         record.request = std::int32_t(kDragChartSwitch);
-        SendDrag(*frame, kDragChartSwitch, record);
+        WorkspaceDropOnFrame(kDragChartSwitch, record);
         return 1;
     }
     case kToolMainMenu: {

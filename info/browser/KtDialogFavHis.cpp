@@ -2,7 +2,6 @@
 
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
-#include "host/Messages.h"
 #include "host/Workspace.h"
 #include "info/browser/KtIEView.h"
 #include "info/web/KtHtmlManView.h"
@@ -131,13 +130,10 @@ void CKtDialogFavHis::OnSelectionChanged()
 
 bool CKtDialogFavHis::OpenAddress(const std::string& address)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return false;
     formula::DragDataInfo info;
     info.request = -1;
     info.SetText(address);
-    frame->send(plat::registerMessage(kMsgCompileDragData), kDragLink, plat::LParam(&info));
-    return true;
+    return WorkspaceDropOnFrame(kDragLink, info);
 }
 
 bool CKtDialogFavHis::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)

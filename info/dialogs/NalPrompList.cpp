@@ -101,7 +101,7 @@ void CNalPrompList::LoadList()
     list.SetOwnStripId(kPromptStripId);
     list.SetListType(kPromptListType);
     list.insertColumn(0, "标题列表", plat::LVCFMT_LEFT, std::max(0, clientRect().width() - 20));
-    if (!WorkspaceFrame()) return;
+    if (!WorkspaceHasFrame()) return;
     const std::string file = CDlgAutoInfoPrompt::PromptListPath();
     if (file.empty()) return;
     const int count = IniGetIntDef(kPromptSection, kPromptListKey, 0, file);
@@ -131,9 +131,9 @@ void CNalPrompList::OnOpenItem()
     if (infoId != 0 && GetInfoServiceUser().IsInfoDenied(infoId)) {
         if (plat::messageBox(this, "您目前的级别已经不够看该条资讯，是否马上提升你的级别？", "提示",
                              plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
-            if (plat::Window* frame = WorkspaceFrame()) {
+            if (WorkspaceHasFrame()) {
                 const plat::MsgId m = plat::registerMessage(kMsgGetMain);
-                frame->post(m, plat::WParam(m) + kMainRequestUserGrade, kGradeRequestLParam);
+                WorkspacePostToFrame(m, plat::WParam(m) + kMainRequestUserGrade, kGradeRequestLParam);
             }
         return;
     }

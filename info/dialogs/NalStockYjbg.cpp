@@ -465,12 +465,10 @@ std::string CNalStockYjbg::FetchPage(const std::string& givenCodes, const std::s
 int CNalStockYjbg::OnSearchComplete()
 {
     if (!m_strPagePath.empty() && plat::fileExists(m_strPagePath)) {
-        if (plat::Window* frame = WorkspaceFrame()) {
-            formula::DragDataInfo record;
-            record.SetText(m_strPagePath);
-            record.request = 0;
-            frame->send(plat::registerMessage(kMsgCompileDragData), kDragOpenPage, plat::LParam(&record));
-        }
+        formula::DragDataInfo record;
+        record.SetText(m_strPagePath);
+        record.request = 0;
+        WorkspaceDropOnFrame(kDragOpenPage, record);
         m_nRunState = kCloseRequested;
         return 1;
     }

@@ -46,7 +46,7 @@ TableRequesters& RequestState()
 
 void DeliverCarrier(const std::vector<std::uint8_t>& carrier)
 {
-    if (!WorkspaceFrame())
+    if (!WorkspaceHasFrame())
         return;
     std::vector<std::uint8_t> copy = carrier;
     RequestSend(copy.data(), int(copy.size()), nullptr, kTableServerKind, kTableSendFlags, nullptr, 0);

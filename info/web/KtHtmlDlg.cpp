@@ -106,10 +106,9 @@ std::string ValueOf(const QueryParamList& query, const char* name)
 
 void SendToCurrentFrame(const std::vector<std::uint8_t>& record)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return;
-    frame->send(plat::registerMessage(kMsgInfoDataRequest), plat::WParam(record.size()),
-                reinterpret_cast<plat::LParam>(record.data()));
+    if (!WorkspaceHasFrame()) return;
+    WorkspaceSendToFrame(plat::registerMessage(kMsgInfoDataRequest), plat::WParam(record.size()),
+                         reinterpret_cast<plat::LParam>(record.data()));
 }
 
 // The last component of a name the server gave ("/" and "\" both separate).
@@ -270,7 +269,7 @@ int HtmlTabItem::Show(CKtHtmlDlg& dialog, const std::string& address) const
     if (flags & kPageList) {
         const std::vector<std::uint8_t> record = BuildPageListRecord(value);
         std::string target = address;
-        if (WorkspaceFrame()) {
+        if (WorkspaceHasFrame()) {
             target = GetInfoServerPrefix(value, 0) + kDownIndexCommandWord + char(record[kSequenceAt]) + "&" +
                      EncodeTaggedBytes(record.data(), record.size());
         }

@@ -654,7 +654,7 @@ void CKtHtmlManView::ShowPageContextMenu(plat::Point at)
 {
     for (plat::Window* w = parent(); w; w = w->parent())
         if (dynamic_cast<CDlgPrompt*>(w)) return;
-    if (!WorkspaceFrame()) return;  // before any child frame there is nothing to offer
+    if (!WorkspaceHasFrame()) return;  // before any child frame there is nothing to offer
     if (WorkspaceFrameIsViewType(kSplitAnalysisViewType) || WorkspaceFrameIsSplitPage()) {
         RunFrameMenu(at);
         return;
@@ -673,7 +673,7 @@ void CKtHtmlManView::ShowPageContextMenu(plat::Point at)
 
 void CKtHtmlManView::RunFrameMenu(plat::Point at)
 {
-    if (!WorkspaceFrame()) return;
+    if (!WorkspaceHasFrame()) return;
     std::optional<plat::Menu> resource = TabManagerMenu();
     plat::Menu* popup = resource ? resource->getSubMenu(0) : nullptr;
     if (!popup) return;

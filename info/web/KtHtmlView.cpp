@@ -181,8 +181,7 @@ void CKtHtmlView::ShowFirstPage(const std::string& url)
 bool CKtHtmlView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     if (id < kMenuCommandFirst || id > kMenuCommandLast) return plat::View::onCommand(id, code, from);
-    plat::Window* current = WorkspaceFrame();
-    if (!current || m_bInCommand) return true;
+    if (!WorkspaceHasFrame() || m_bInCommand) return true;
     m_bInCommand = true;
     if (id == kCmdBack) {
         if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiNext();
@@ -225,7 +224,7 @@ bool CKtHtmlView::HandleMouseDrag(const plat::Msg& msg)
 
 void CKtHtmlView::ForwardChar(const plat::Msg& msg)
 {
-    if (plat::Window* frame = WorkspaceFrame()) frame->send(msg.message, msg.wParam, msg.lParam);
+    WorkspaceSendToFrame(msg.message, msg.wParam, msg.lParam);
 }
 
 bool CKtHtmlView::preTranslateMessage(plat::Msg& msg)
@@ -401,7 +400,7 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
         if (at == std::string::npos) break;
         from = at + 1;
     }
-    if (pieces.empty() || !WorkspaceFrame()) return 0;
+    if (pieces.empty() || !WorkspaceHasFrame()) return 0;
     const int k = std::atoi(pieces[0].c_str());
     const bool hasFlags = pieces.size() >= 2;
     const std::uint32_t t2 = hasFlags ? std::uint32_t(std::strtoul(pieces[1].c_str(), nullptr, 10)) : 0;

@@ -141,12 +141,12 @@ int OpenReport(const std::vector<std::string>& parts)
     return 1;
 }
 
-void PostLink(plat::Window& frame, DragDataInfo& record)
+void PostLink(DragDataInfo& record)
 {
-    plat::postMessage(frame.id(), plat::registerMessage(kMsgCompileDragData), kDragLinkPosted, plat::LParam(&record));
+    WorkspacePostToFrame(plat::registerMessage(kMsgCompileDragData), kDragLinkPosted, plat::LParam(&record));
 }
 
-int PostFileLink(plat::Window& frame, const std::string& argument)
+int PostFileLink(const std::string& argument)
 {
     // Only a file below the program folder is handed on.
     const std::string relative = RelativeProgramPath(HalfWidthQueryMarks(argument));
@@ -156,15 +156,15 @@ int PostFileLink(plat::Window& frame, const std::string& argument)
     }
     g_fileLink.SetText(plat::withSlash(plat::programDir()) + relative);
     g_fileLink.request = kFileLinkRequest;
-    PostLink(frame, g_fileLink);
+    PostLink(g_fileLink);
     return 1;
 }
 
-int PostWebLink(plat::Window& frame, int kind, const std::string& argument)
+int PostWebLink(int kind, const std::string& argument)
 {
     g_webLink.SetText("http://" + ReplaceAll(HalfWidthQueryMarks(argument), "|", "/"));
     g_webLink.request = kind;
-    PostLink(frame, g_webLink);
+    PostLink(g_webLink);
     return 1;
 }
 
@@ -187,7 +187,7 @@ int MainMenuPopup(CSelfMenuManager* menuManager, const std::vector<std::string>&
     return 1;
 }
 
-int ToolBarCommand(CSelfMenuManager* menuManager, const std::vector<std::string>& parts, plat::Window& frame)
+int ToolBarCommand(CSelfMenuManager* menuManager, const std::vector<std::string>& parts)
 {
     plat::MdiFrame* main = GetMainFrameWindow();
     if (!main || !main->exists()) return 0;
@@ -200,7 +200,7 @@ int ToolBarCommand(CSelfMenuManager* menuManager, const std::vector<std::string>
         DragDataInfo record;
         record.SetText(parts[3]);
         record.request = std::int32_t(kDragChartSwitch);
-        frame.send(plat::registerMessage(kMsgCompileDragData), kDragChartSwitch, plat::LParam(&record));
+        WorkspaceDropOnFrame(kDragChartSwitch, record);
         return 1;
     }
     case kToolMainMenu: return MainMenuPopup(menuManager, parts, *main);
@@ -256,8 +256,7 @@ void LogRefusedPageCommand(const std::string& word, const std::string& address)
 int HandlePageLink(CSelfMenuManager* menuManager, const std::string& address, std::uint32_t, bool* cancel,
                    bool trustedPage)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return 0;
+    if (!WorkspaceHasFrame()) return 0;
     std::vector<std::string> parts;
     if (SplitStringToArray(address, "&", parts) < 3) return 0;
     if (cancel) *cancel = true;
@@ -278,9 +277,9 @@ int HandlePageLink(CSelfMenuManager* menuManager, const std::string& address, st
         OpenPageByName(parts[2]);
         return 1;
     }
-    if (plat::equalsNoCase(verb, "file")) return PostFileLink(*frame, parts[2]);
-    if (const int kind = ClassifyLinkKind(verb); kind >= 1 && kind <= 6) return PostWebLink(*frame, kind, parts[2]);
-    if (verb == "工具条") return ToolBarCommand(menuManager, parts, *frame);
+    if (plat::equalsNoCase(verb, "file")) return PostFileLink(parts[2]);
+    if (const int kind = ClassifyLinkKind(verb); kind >= 1 && kind <= 6) return PostWebLink(kind, parts[2]);
+    if (verb == "工具条") return ToolBarCommand(menuManager, parts);
     return 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
-#include "host/Messages.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "formula/data/DragDataInfo.h"
@@ -51,7 +50,7 @@ int ShowLayoutMenu(CSelfMenuManager* manager, int x, int y, const std::string& s
     menu.appendMenu(plat::MF_STRING, kCmdSaveLayout, "保存");
     const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
     if (choice <= 0) return 1;
-    if (!WorkspaceFrame()) return 1;
+    if (!WorkspaceHasFrame()) return 1;
     if (std::uint32_t(choice) == kCmdSaveLayout || std::uint32_t(choice) == kCmdSaveLayoutAs)
         WorkspaceRunCommand(std::uint32_t(choice));
     else if (std::size_t(choice) <= entries.size())
@@ -67,9 +66,8 @@ int ShowCommandMenu(CSelfMenuManager* manager, int x, int y, const std::string& 
     for (const auto& [key, value] : entries) menu.appendMenu(plat::MF_STRING, std::uint32_t(std::atoi(key.c_str())), value);
     const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
     if (choice <= 0) return 1;
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return 0;
-    frame->send(plat::WM_COMMAND, plat::WParam(choice), 0);
+    if (!WorkspaceHasFrame()) return 0;
+    WorkspaceRunCommand(std::uint32_t(choice));
     return 1;
 }
 
@@ -87,17 +85,16 @@ int ShowPeriodMenu(CSelfMenuManager* manager, int x, int y, const std::string& s
     }
     const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
     if (choice <= 0 || std::size_t(choice) > items.size()) return 1;
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return 0;
+    if (!WorkspaceHasFrame()) return 0;
     const std::vector<std::string>& item = items[std::size_t(choice) - 1];
     if (std::atoi(item[1].c_str()) == 1) {
-        frame->send(plat::WM_COMMAND, plat::WParam(std::atoi(item[2].c_str())), 0);
+        WorkspaceRunCommand(std::uint32_t(std::atoi(item[2].c_str())));
         return 1;
     }
     DragDataInfo record;
     record.SetText("," + plat::toUpperAscii(item[2]));
     record.request = std::int32_t(kPeriodChartSwitch);
-    frame->send(plat::registerMessage(kMsgCompileDragData), kPeriodChartSwitch, plat::LParam(&record));
+    WorkspaceDropOnFrame(kPeriodChartSwitch, record);
     return 1;
 }
 

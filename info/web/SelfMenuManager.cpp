@@ -1,7 +1,6 @@
 #include "info/web/SelfMenuManager.h"
 
 #include "common/settings/FilterMenuPath.h"
-#include "controls/CmdUIEx.h"
 #include "controls/PopupMenu.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
@@ -9,7 +8,6 @@
 #include "host/Workspace.h"
 #include "info/web/PageMenuBuilders.h"
 #include "platform/base/Text.h"
-#include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
@@ -65,15 +63,15 @@ plat::Menu* MainSubMenu(const std::string& name)
 std::uint32_t TrackPageMenu(plat::Menu* menu, int x, int y, std::uint32_t flags)
 {
     if (g_tracker) return g_tracker(menu, x, y, flags);
-    plat::Window* frame = WorkspaceFrame();
-    return frame ? TrackPopupMenuEx(frame, menu, x, y, flags) : 0;
+    plat::Window* owner = WorkspaceOwner();
+    return owner ? TrackPopupMenuEx(owner, menu, x, y, flags) : 0;
 }
 
 void SetPageMenuTrackerForTests(PageMenuTracker tracker) { g_tracker = std::move(tracker); }
 
 void UpdateFrameMenu(plat::Menu* menu)
 {
-    if (auto* frame = dynamic_cast<plat::CmdTarget*>(WorkspaceFrame())) UpdateMenuItems(menu, frame, true);
+    WorkspaceUpdateMenu(menu);
 }
 
 CSelfMenuManager::~CSelfMenuManager() { StopHoverTimer(); }

@@ -7,7 +7,9 @@
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
 #include "host/FrameAppHost.h"
+#include "host/Messages.h"
 #include "host/Workspace.h"
+#include "formula/data/DragDataInfo.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace frameworkspacetest_local {
@@ -33,6 +36,36 @@ protected:
     plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
         if (msg == plat::WM_COMMAND) commands.push_back(std::uint32_t(w & 0xFFFF));
+        return CKtChildFrame::windowProc(msg, w, l);
+    }
+};
+
+// A frame that keeps the test's messages it is sent: the message, its words and, for a drop,
+// the record it was handed, into which it writes its answer as the frame's drops may.
+class MessageFrame : public CKtChildFrame {
+public:
+    struct Received {
+        plat::MsgId message;
+        plat::WParam w;
+        plat::LParam l;
+        bool operator==(const Received&) const = default;
+    };
+    static plat::MsgId TestMessage() { return plat::registerMessage("Orvex Workspace Test"); }
+    std::vector<Received> received;
+    plat::LParam answer = 0;
+
+protected:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == TestMessage() || msg == plat::WM_CHAR) {
+            received.push_back({msg, w, l});
+            return answer;
+        }
+        if (msg == plat::registerMessage(kMsgCompileDragData)) {
+            received.push_back({msg, w, l});
+            reinterpret_cast<formula::DragDataInfo*>(l)->SetText("answered");
+            return 0;
+        }
         return CKtChildFrame::windowProc(msg, w, l);
     }
 };
@@ -66,7 +99,67 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         EXPECT_FALSE(w->FrameIsViewType(0));  // a frame nobody typed is of view type 0
         EXPECT_FALSE(w->FrameIsSplitPage());
         EXPECT_EQ(w->OpenInstrumentInNewFrame(nullptr), nullptr);
+        // What a dialog or an info window asks of the frame before one opens.
+        EXPECT_FALSE(w->HasFrame());
+        EXPECT_FALSE(w->IsCurrentFrame(nullptr));  // no frame is not a null window
+        EXPECT_EQ(w->Owner(), nullptr);
+        EXPECT_EQ(w->SendToFrame(MessageFrame::TestMessage(), 1, 2), 0);
+        EXPECT_FALSE(w->PostToFrame(MessageFrame::TestMessage(), 1, 2));
+        formula::DragDataInfo record;
+        record.SetText("kept");
+        EXPECT_FALSE(w->DropOnFrame(0x1000, record));
+        EXPECT_STREQ(record.text, "kept");
+        EXPECT_FALSE(w->FrameRect().has_value());
+        plat::Menu menu;
+        menu.appendMenu(plat::MF_STRING, 57600, "item");
+        w->UpdateMenu(&menu);
+        w->UpdateMenu(nullptr);
+        EXPECT_EQ(menu.getMenuItemCount(), 1);
     }
+}
+
+// A message, a key or a drop goes to the frame current at the call and answers with what that
+// frame answers; a drop hands the caller's own record, so the frame's answer written into it
+// reaches the caller. A posted message arrives when the queue runs.
+TEST_F(FrameWorkspaceTest, AMessageOrADropReachesTheFrameCurrentAtTheCall)
+{
+    auto* first = Open<MessageFrame>("first");
+    auto* second = Open<MessageFrame>("second");
+    ASSERT_TRUE(first && second);
+    first->answer = 11;
+    second->answer = 22;
+    MessageFrame* current = first;
+    FrameWorkspace workspace([&] { return static_cast<CKtChildFrame*>(current); });
+    using Received = MessageFrame::Received;
+    const plat::MsgId message = MessageFrame::TestMessage();
+    EXPECT_TRUE(workspace.HasFrame());
+    EXPECT_TRUE(workspace.IsCurrentFrame(first));
+    EXPECT_FALSE(workspace.IsCurrentFrame(second));
+    EXPECT_FALSE(workspace.IsCurrentFrame(nullptr));
+    EXPECT_EQ(workspace.Owner(), first);
+    EXPECT_EQ(workspace.FrameRect(), first->windowRect());
+    EXPECT_EQ(workspace.SendToFrame(message, 3, 4), 11);
+    current = second;
+    EXPECT_TRUE(workspace.IsCurrentFrame(second));
+    EXPECT_FALSE(workspace.IsCurrentFrame(first));
+    EXPECT_EQ(workspace.Owner(), second);
+    EXPECT_EQ(workspace.SendToFrame(plat::WM_CHAR, 'a', 5), 22);
+    formula::DragDataInfo record;
+    record.SetText("asked");
+    EXPECT_TRUE(workspace.DropOnFrame(0x1000, record));
+    EXPECT_STREQ(record.text, "answered");
+    EXPECT_TRUE(workspace.PostToFrame(message, 6, 7));
+    EXPECT_EQ(first->received, (std::vector<Received>{{message, 3, 4}}));
+    const plat::MsgId drop = plat::registerMessage(kMsgCompileDragData);
+    const std::vector<Received> sent{
+        {plat::WM_CHAR, 'a', 5}, {drop, 0x1000, reinterpret_cast<plat::LParam>(&record)}};
+    EXPECT_EQ(second->received, sent);
+    current = first;  // the post went to the frame current when it was made
+    plat::App::processEvents(0);
+    EXPECT_EQ(first->received, (std::vector<Received>{{message, 3, 4}}));
+    std::vector<Received> posted = sent;
+    posted.push_back({message, 6, 7});
+    EXPECT_EQ(second->received, posted);
 }
 
 TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)

@@ -1,6 +1,8 @@
 // A workspace a test fills in: it gives the windows it holds and counts what it is asked to do.
 #pragma once
 
+#include "formula/data/DragDataInfo.h"
+#include "host/Messages.h"
 #include "host/Workspace.h"
 #include "platform/ui/Window.h"
 
@@ -25,6 +27,7 @@ public:
     std::vector<std::pair<int, bool>> opens;
     std::vector<std::pair<std::uint32_t, bool>> commands;
     int refreshes = 0;
+    int menuUpdates = 0;
     int codeListRefreshes = 0;
     int allFrameRefreshes = 0;
     int replayHides = 0;
@@ -54,6 +57,30 @@ public:
     plat::Window* instrumentFrame = nullptr;  // the frame OpenInstrument gives
 
     plat::Window* Frame() override { return frame; }
+    bool HasFrame() override { return frame != nullptr; }
+    bool IsCurrentFrame(const plat::Window* window) override { return window && window == frame; }
+    plat::Window* Owner() override { return frame; }
+    // The frame's messages reach the window the test holds as the frame.
+    plat::LParam SendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) override
+    {
+        return frame ? frame->send(message, w, l) : 0;
+    }
+    bool PostToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) override
+    {
+        return frame && frame->post(message, w, l);
+    }
+    bool DropOnFrame(plat::WParam kind, formula::DragDataInfo& record) override
+    {
+        if (!frame) return false;
+        frame->send(plat::registerMessage(kMsgCompileDragData), kind, reinterpret_cast<plat::LParam>(&record));
+        return true;
+    }
+    std::optional<plat::Rect> FrameRect() override
+    {
+        if (!frame || !frame->exists()) return std::nullopt;
+        return frame->windowRect();
+    }
+    void UpdateMenu(plat::Menu*) override { ++menuUpdates; }
     plat::Window* ActivePage() override { return page; }
     plat::Window* ActiveView() override { return view; }
     plat::Window* ReportGrid() override { return reportGrid; }

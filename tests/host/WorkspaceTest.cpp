@@ -3,6 +3,7 @@
 #include "host/Workspace.h"
 
 #include "common/instruments/StockUserInfo.h"
+#include "formula/data/DragDataInfo.h"
 #include "host/FakeWorkspace.h"
 #include "platform/ui/Window.h"
 
@@ -60,6 +61,16 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(&owner), nullptr);
     StockUserInfo stock;
     EXPECT_EQ(WorkspaceOpenInstrument(&stock, PageKind::Default, {}), nullptr);
+    EXPECT_FALSE(WorkspaceHasFrame());
+    EXPECT_FALSE(WorkspaceIsCurrentFrame(&owner));
+    EXPECT_FALSE(WorkspaceIsCurrentFrame(nullptr));
+    EXPECT_EQ(WorkspaceOwner(), nullptr);
+    EXPECT_EQ(WorkspaceSendToFrame(plat::WM_CHAR, 'a', 0), 0);
+    EXPECT_FALSE(WorkspacePostToFrame(plat::WM_CHAR, 'a', 0));
+    formula::DragDataInfo record;
+    EXPECT_FALSE(WorkspaceDropOnFrame(0x1000, record));
+    EXPECT_FALSE(WorkspaceFrameRect().has_value());
+    WorkspaceUpdateMenu(nullptr);
 }
 
 TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)

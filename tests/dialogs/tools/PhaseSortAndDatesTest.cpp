@@ -16,6 +16,7 @@
 #include "platform/ui/ModalHook.h"
 #include "quote/reports/GridPhaseReport.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
+#include "tests/host/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +63,19 @@ protected:
 
 class TestPhaseSort : public CPhaseSortItem {
 public:
-    TestPhaseSort(plat::Window* frame, int start = 0, int end = 0) : CPhaseSortItem(nullptr, start, end), frame(frame) {}
+    // The frame stands as the current child frame while the dialog lives; null: no frame.
+    TestPhaseSort(plat::Window* frame, int start = 0, int end = 0) : CPhaseSortItem(nullptr, start, end)
+    {
+        workspace.fake.frame = frame;
+    }
     ~TestPhaseSort() override { destroy(); }
-    plat::Window* frame;
+    FakeWorkspaceScope workspace;
     bool hasPage = true;
     StockUserInfo* stock = nullptr;
     formula::CExpression* choice = nullptr;
     int choices = 0;
 
 protected:
-    plat::Window* TargetFrame() override { return frame; }
     bool ActivePageStock(StockUserInfo** s) override
     {
         *s = stock;
