@@ -356,12 +356,63 @@ int DirectSpan(Extreme kind, const WindowArgs& w)
     return period >= 1.0 && period <= kDirectSpan ? int(period) : 0;
 }
 
+// out[k] = the extreme of earlier[k] and later[k], the earlier one where they are equal (the
+// strict comparison a scan from the oldest bar keeps, so the same value and the same zero's
+// sign). maxpd and minpd are v > m ? v : m and v < m ? v : m, lane by lane.
+template <bool highest>
+void PreferEarlier(const double* earlier, const double* later, double* out, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 1 < count; k += 2) {
+        const __m128d a = _mm_loadu_pd(earlier + k), b = _mm_loadu_pd(later + k);
+        _mm_storeu_pd(out + k, highest ? _mm_max_pd(b, a) : _mm_min_pd(b, a));
+    }
+#endif
+    for (; k < count; ++k) {
+        const double a = earlier[k], b = later[k];
+        out[k] = highest ? (b > a ? b : a) : (b < a ? b : a);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <bool highest>
+__attribute__((target("avx2"))) void WidePreferEarlier(const double* earlier, const double* later, double* out,
+                                                       int count)
+{
+    int k = 0;
+    for (; k + 3 < count; k += 4) {
+        const __m256d a = _mm256_loadu_pd(earlier + k), b = _mm256_loadu_pd(later + k);
+        _mm256_storeu_pd(out + k, highest ? _mm256_max_pd(b, a) : _mm256_min_pd(b, a));
+    }
+    for (; k < count; ++k) {
+        const double a = earlier[k], b = later[k];
+        out[k] = highest ? (b > a ? b : a) : (b < a ? b : a);
+    }
+    // The caller's loops are of the two-lane instructions, which wait on wide registers left dirty.
+    _mm256_zeroupper();
+}
+#endif
+
+template <bool highest>
+void PreferEarlierOf(const double* earlier, const double* later, double* out, int count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideLanes())
+        return WidePreferEarlier<highest>(earlier, later, out, count);
+#endif
+    PreferEarlier<highest>(earlier, later, out, count);
+}
+
 // HHV and LLV of one period of n <= kDirectSpan bars, bars [i, i + len) of x (len <= 256) into
-// ms: each window's extreme found anew from its oldest bar on with the strict comparison the
-// queue keeps (the first of equal values wins, so the same value and the same zero's sign), two
-// bars at a time; a value the extreme passes over stands as an infinity that never wins, and a
-// window of such values alone has no value. The block's values are copied out of their
-// records once. A window's extreme depends on nothing but its bars, so blocks may fall anywhere.
+// ms, each window's extreme as a scan from its oldest bar on with the strict comparison gives it
+// (the first of equal values wins); a value the extreme passes over stands as an infinity that
+// never wins, and a window of such values alone has no value. The block's values are copied out
+// of their records once. The windows of two bars, then four, eight... are each the preferred
+// one of two halves, and a window of n bars that of the two windows of the largest power of two
+// within it at its ends (they overlap; the earlier is preferred on a tie, which is the scan's
+// answer: a value that beats everything before it in the window lies in the later one alone).
+// A window's extreme depends on nothing but its bars, so blocks may fall anywhere.
 template <bool highest>
 void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
 {
@@ -369,6 +420,7 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
     const double never = highest ? -HUGE_VAL : HUGE_VAL;
     constexpr int kBars = 256;
     alignas(16) double in[kBars + kDirectSpan + 1];
+    alignas(16) double other[kBars + kDirectSpan + 1];
     auto scan = [&](int from, int to) {
         double m = never;
         for (int k = from; k <= to; ++k) {
@@ -379,7 +431,18 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
     };
     const int oldest = std::max(0, i - n + 1); // the oldest bar a window of the block reads
     const int lead = i - oldest;
-    for (int k = 0; k < lead + len; ++k) {
+    const int total = lead + len;
+    int k = 0;
+#if defined(__SSE2__)
+    // Takes is v > kUnset for HHV and v < kNoValue for LLV (false for NaN either way).
+    const __m128d bound = _mm_set1_pd(highest ? kUnset : kNoValue), nevers = _mm_set1_pd(never);
+    for (; k + 1 < total; k += 2) {
+        const __m128d v = _mm_unpacklo_pd(LoadRecordValue(x[oldest + k]), LoadRecordValue(x[oldest + k + 1]));
+        const __m128d takes = highest ? _mm_cmpgt_pd(v, bound) : _mm_cmplt_pd(v, bound);
+        _mm_store_pd(in + k, _mm_or_pd(_mm_and_pd(takes, v), _mm_andnot_pd(takes, nevers)));
+    }
+#endif
+    for (; k < total; ++k) {
         const double v = x[oldest + k].value;
         in[k] = Takes(kind, v) ? v : never;
     }
@@ -388,44 +451,34 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
     auto put = [never](double m) { return m != never ? m : kNoValue; };
     for (; j < len && i + j < n - 1; ++j)
         ms[j] = put(scan(0 - oldest, lead + j));
-#if defined(__SSE2__)
-    const __m128d none = _mm_set1_pd(never), noValue = _mm_set1_pd(kNoValue);
-    auto store = [&](double* to, __m128d m) {
-        const __m128d unset = _mm_cmpeq_pd(m, none);
-        _mm_storeu_pd(to, _mm_or_pd(_mm_and_pd(unset, noValue), _mm_andnot_pd(unset, m)));
-    };
-    // maxpd and minpd are v > m ? v : m and v < m ? v : m, lane by lane. Eight windows at a time
-    // in four registers, so the scans do not wait on one another.
-    auto step = [](__m128d m, const double* at) {
-        if constexpr (highest)
-            return _mm_max_pd(_mm_loadu_pd(at), m);
-        else
-            return _mm_min_pd(_mm_loadu_pd(at), m);
-    };
-    for (; j + 7 < len; j += 8) {
-        const double* window = in + (lead + j - n + 1);
-        __m128d m0 = none, m1 = none, m2 = none, m3 = none;
-        for (int k = 0; k < n; ++k) {
-            m0 = step(m0, window + k);
-            m1 = step(m1, window + k + 2);
-            m2 = step(m2, window + k + 4);
-            m3 = step(m3, window + k + 6);
-        }
-        store(ms + j, m0);
-        store(ms + j + 2, m1);
-        store(ms + j + 4, m2);
-        store(ms + j + 6, m3);
+    if (j == len)
+        return;
+    // The windows of `span` bars ending at each index from span - 1 on, doubled up to the
+    // largest power of two within n.
+    double* windows = in;
+    double* spare = other;
+    int span = 1;
+    for (; span * 2 <= n; span *= 2) {
+        const int end = 2 * span - 1;
+        if (end < total)
+            PreferEarlierOf<highest>(windows + (span - 1), windows + end, spare + end, total - end);
+        std::swap(windows, spare);
     }
+    const int from = lead + j;
+    if (span < n)
+        PreferEarlierOf<highest>(windows + from - (n - span), windows + from, ms + j, len - j);
+    else
+        std::copy(windows + from, windows + total, ms + j);
+#if defined(__SSE2__)
+    const __m128d noValue = _mm_set1_pd(kNoValue);
     for (; j + 1 < len; j += 2) {
-        const double* window = in + (lead + j - n + 1);
-        __m128d m = none;
-        for (int k = 0; k < n; ++k)
-            m = step(m, window + k);
-        store(ms + j, m);
+        const __m128d m = _mm_loadu_pd(ms + j);
+        const __m128d unset = _mm_cmpeq_pd(m, nevers);
+        _mm_storeu_pd(ms + j, _mm_or_pd(_mm_and_pd(unset, noValue), _mm_andnot_pd(unset, m)));
     }
 #endif
     for (; j < len; ++j)
-        ms[j] = put(scan(lead + j - n + 1, lead + j));
+        ms[j] = put(ms[j]);
 }
 
 void ExtremeBlock(bool highest, const DoubleValue* x, int n, int i, int len, double* ms)

@@ -134,6 +134,61 @@ TEST_F(ReferenceFunctionsTest, HhvOfAnAverageWaitsForAWindowOfValues)
     EXPECT_DOUBLE_EQ(llv[6], std::min({ma[4], ma[5], ma[6]}));
 }
 
+// HHV and LLV of every short period and the first long one, whole and read by a chain, give
+// the extreme a scan from each window's oldest bar finds, bit for bit: a tie keeps the earlier
+// bar (so 0 and -0 stay apart), a window reaching before bar 0 starts there, a bar without value
+// is the highest of all and never the lowest, and bars before the first value have none. Over
+// blocks of bars and with late starts, gaps, runs of equal values and both zeros.
+TEST_F(ReferenceFunctionsTest, ExtremesOfShortPeriodsEqualAScanOfEachWindow)
+{
+    std::mt19937 random(20270102);
+    std::uniform_int_distribution<int> level(-3, 3), pick(0, 24);
+    const size_t count = 700;
+    std::vector<double> closes(count), opens(count);
+    for (size_t i = 0; i < count; ++i) {
+        const int p = pick(random);
+        // Zeros whose sign the open sets, small levels that repeat, a few gaps and a late start.
+        closes[i] = i < 3 || p == 0 ? kGap : p < 8 ? 0.0 : i / 90 % 2 ? 1.5 : level(random);
+        opens[i] = p % 2 ? 2.0 : 0.0;
+    }
+    Load(closes, opens);
+    const char* series = "C*(O-1)"; // -0 where the open is 0 and the close 0
+    const std::vector<double> x = Eval(series);
+    ASSERT_EQ(x.size(), count);
+    size_t first = 0;
+    while (first < count && x[first] == NV)
+        ++first;
+    auto bits = [](double v) {
+        uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (const bool highest : {true, false}) {
+        for (const int n : {1, 2, 3, 4, 5, 7, 8, 9, 10, 15, 16, 17, 31, 32, 33}) {
+            std::vector<double> want(count, NV);
+            for (size_t i = first; i < count; ++i) {
+                const double never = highest ? -HUGE_VAL : HUGE_VAL;
+                double m = never;
+                for (size_t k = i + 1 >= size_t(n) ? i + 1 - size_t(n) : 0; k <= i; ++k) {
+                    const double v = x[k];
+                    if (!highest && v == NV)
+                        continue;
+                    m = highest ? (v > m ? v : m) : (v < m ? v : m);
+                }
+                want[i] = m == never ? NV : m;
+            }
+            const std::string call = std::string(highest ? "HHV(" : "LLV(") + series + "," + std::to_string(n) + ")";
+            for (const std::string& text : {call, call + "*1"}) {
+                const std::vector<double> got = Eval(text);
+                ASSERT_EQ(got.size(), count) << text;
+                for (size_t i = 0; i < count; ++i)
+                    ASSERT_EQ(bits(got[i]), bits(want[i])) << text << " bar " << i << ": " << got[i] << " instead of "
+                                                           << want[i];
+            }
+        }
+    }
+}
+
 TEST_F(ReferenceFunctionsTest, UnusableArgumentsGiveNoValue)
 {
     Load({1, 2, 3});
