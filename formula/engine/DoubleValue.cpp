@@ -52,4 +52,14 @@ void FreeSeriesMemory(void* raw, size_t n)
         ::operator delete(raw, std::align_val_t(AlignmentOf(n)));
 }
 
+bool HasWideLanes()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return wide;
+#else
+    return false;
+#endif
+}
+
 } // namespace formula

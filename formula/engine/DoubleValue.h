@@ -116,6 +116,10 @@ inline void StoreLowLane(DoubleValue& r, __m128d v)
 inline void StoreHighLane(DoubleValue& r, __m128d v) { StoreLowLane(r, _mm_unpackhi_pd(v, v)); }
 #endif
 
+// Whether the processor has the four-lane instructions (AVX2 and FMA) the faster loops take,
+// asked once; the program is built without them.
+bool HasWideLanes();
+
 // Two doubles at a time (GCC and Clang vector types).
 using Lanes = double __attribute__((vector_size(16)));
 using LaneMask = long long __attribute__((vector_size(16)));
