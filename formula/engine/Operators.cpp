@@ -102,11 +102,15 @@ struct Records {
     const DoubleValue* p;
     double operator[](int32_t i) const { return p[i].value; }
 #if ORVEX_WIDE_LANES
+    // The four values' 32-bit words picked out of the 48 bytes of their records by two loads.
     ORVEX_WIDE __m256d Four(int32_t i) const
     {
-        const __m128d lo = _mm_unpacklo_pd(LoadRecordValue(p[i]), LoadRecordValue(p[i + 1]));
-        const __m128d hi = _mm_unpacklo_pd(LoadRecordValue(p[i + 2]), LoadRecordValue(p[i + 3]));
-        return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1);
+        const char* at = reinterpret_cast<const char*>(p + i);
+        const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 16));
+        const __m256i first = _mm256_permutevar8x32_epi32(head, _mm256_setr_epi32(0, 1, 3, 4, 6, 7, 6, 7));
+        const __m256i last = _mm256_permutevar8x32_epi32(tail, _mm256_setr_epi32(5, 6, 5, 6, 5, 6, 5, 6));
+        return _mm256_castsi256_pd(_mm256_blend_epi32(first, last, 0xC0));
     }
 #endif
 };
@@ -130,18 +134,18 @@ ORVEX_WIDE inline __m256d WideValidOrNone(__m256d v, __m256d a, __m256d b, __m25
     return _mm256_blendv_pd(none, v, valid);
 }
 
-// Two records without host data from a pair of lanes, as PutRecordPair writes them.
-ORVEX_WIDE inline void PutPairLanes(DoubleValue* out, __m128d pair)
-{
-    const __m128i words = _mm_castpd_si128(pair);
-    const __m128i head = _mm_and_si128(_mm_shuffle_epi32(words, _MM_SHUFFLE(2, 0, 1, 0)), _mm_set_epi32(-1, 0, -1, -1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), head);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(reinterpret_cast<char*>(out) + 16), _mm_srli_si128(words, 12));
-}
+// Four records without host data from four lanes: the first 32 bytes by one store, the last 16
+// by another.
 ORVEX_WIDE inline void PutFourRecords(DoubleValue* out, __m256d v)
 {
-    PutPairLanes(out, _mm256_castpd256_pd128(v));
-    PutPairLanes(out + 2, _mm256_extractf128_pd(v, 1));
+    const __m256i words = _mm256_castpd_si256(v);
+    const __m256i head = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(words, _mm256_setr_epi32(0, 1, 0, 2, 3, 0, 4, 5)),
+                                            _mm256_setzero_si256(), 0x24);
+    const __m128i high = _mm256_extracti128_si256(words, 1);
+    const __m128i tail = _mm_and_si128(_mm_shuffle_epi32(high, _MM_SHUFFLE(0, 3, 2, 0)), _mm_set_epi32(0, -1, -1, 0));
+    char* at = reinterpret_cast<char*>(out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), head);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), tail);
 }
 
 template <typename Kind, typename X, typename Y>
