@@ -68,6 +68,96 @@ int FirstValidPeriod(const WindowArgs& w) { return CSystemFun::FirstValidIndex(w
 // not filled first.
 bool RunningTotal(const WindowArgs& w) { return !w.periods && !(std::trunc(w.period) >= 1.0); }
 
+// The running SUM from bar first on (the first with a value) into out[first, L), each bar the
+// compensated sum of the values so far that are not 0. A value without one and a 0 each add
+// nothing, as adding +0 would: neither part of the sum is ever -0 (both start at +0, and a sum
+// of numbers that are not both -0 is not -0), so +0 leaves either as it is.
+// Where a block of bars holds whole numbers of at most 2^40 and the sum is a whole number of at
+// most 2^52, every addition is exact and leaves the lower part alone: the sums of the block are
+// then its prefix sums in any order, four bars at a time.
+inline constexpr int kSumBlock = 256;
+inline constexpr double kExactStep = 0x1p40, kExactSum = 0x1p52;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The block's values with 0 for those without one, into in; false when one is no whole number
+// of at most kExactStep.
+__attribute__((target("avx2"))) bool WholeBlock(const DoubleValue* x, int len, double* in)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd(), sign = _mm256_set1_pd(-0.0);
+    const __m256d step = _mm256_set1_pd(kExactStep);
+    __m256d whole = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    int k = 0;
+    for (; k + 3 < len; k += 4) {
+        const __m256d v = _mm256_set_pd(x[k + 3].value, x[k + 2].value, x[k + 1].value, x[k].value);
+        const __m256d a = _mm256_blendv_pd(v, zero, _mm256_cmp_pd(v, none, _CMP_EQ_OQ));
+        const __m256d same = _mm256_cmp_pd(_mm256_round_pd(a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), a, _CMP_EQ_OQ);
+        const __m256d small = _mm256_cmp_pd(_mm256_andnot_pd(sign, a), step, _CMP_LE_OQ);
+        whole = _mm256_and_pd(whole, _mm256_and_pd(same, small));
+        _mm256_storeu_pd(in + k, a);
+    }
+    bool all = _mm256_movemask_pd(whole) == 0xF;
+    _mm256_zeroupper();
+    for (; k < len; ++k) {
+        const double v = x[k].value;
+        const double a = IsValidNumber(v) ? v : 0.0;
+        all = all && std::trunc(a) == a && std::fabs(a) <= kExactStep;
+        in[k] = a;
+    }
+    return all;
+}
+
+// The prefix sums of in from hi on, each plus lo, into len records; returns the last sum.
+__attribute__((target("avx2"))) double ExactRunningSums(const double* in, int len, double hi, double lo,
+                                                        DoubleValue* out)
+{
+    __m256d carry = _mm256_set1_pd(hi);
+    const __m256d low = _mm256_set1_pd(lo);
+    alignas(32) double sums[kSumBlock];
+    int k = 0;
+    for (; k + 3 < len; k += 4) {
+        __m256d v = _mm256_loadu_pd(in + k);
+        // [v0, v0+v1, v1+v2, v2+v3], then the first two added to the last two, then the carry.
+        v = _mm256_add_pd(v, _mm256_blend_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(2, 1, 0, 0)), _mm256_setzero_pd(), 1));
+        v = _mm256_add_pd(v, _mm256_permute2f128_pd(v, v, 0x08));
+        v = _mm256_add_pd(v, carry);
+        carry = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
+        _mm256_store_pd(sums + k, _mm256_add_pd(v, low));
+    }
+    double last = _mm256_cvtsd_f64(carry);
+    _mm256_zeroupper();
+    for (; k < len; ++k) {
+        last += in[k];
+        sums[k] = last + lo;
+    }
+    PutRecords(out, sums, len);
+    return last;
+}
+#endif
+
+void RunningSums(const DoubleValue* x, int first, int L, DoubleValue* out)
+{
+    for (int i = 0; i < first; ++i)
+        PutRecord(out[i], kNoValue);
+    CompensatedSum sum;
+    alignas(32) double in[kSumBlock];
+    for (int i = first; i < L; i += kSumBlock) {
+        const int len = std::min(kSumBlock, L - i);
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (HasWideLanes() && std::fabs(sum.hi) <= kExactSum && std::trunc(sum.hi) == sum.hi &&
+            WholeBlock(x + i, len, in)) {
+            sum.hi = ExactRunningSums(in, len, sum.hi, sum.lo, out + i);
+            continue;
+        }
+#endif
+        for (int k = i; k < i + len; ++k) {
+            const double v = x[k].value;
+            if (IsValidNumber(v) && v != 0.0)
+                sum.Add(v);
+            PutRecord(out[k], sum.Value());
+        }
+    }
+}
+
 // SUM and COUNT share their windows; `write` turns the window into the bar's value.
 template <typename Write>
 void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
@@ -851,6 +941,11 @@ DoubleValue* FunBarsSince(DoubleValue* r, CExpression* e, FunctionParam* args, F
 DoubleValue* FunSum(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
     return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
+        if (RunningTotal(w)) {
+            const int first = CSystemFun::FirstValidIndex(w.data, w.count);
+            RunningSums(w.data, std::min(first, w.count), w.count, out);
+            return;
+        }
         SumWindows(w, out, [](DoubleValue& o, int valid, int, double sum) {
             if (valid > 0)
                 o.value = sum;

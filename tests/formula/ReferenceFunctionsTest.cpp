@@ -1,6 +1,8 @@
 // The look-back functions over small series with gaps, the cases their rules single out.
 #include "SeriesFixture.h"
 
+#include "formula/functions/FunctionArgs.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -186,6 +188,57 @@ TEST_F(ReferenceFunctionsTest, ExtremesOfShortPeriodsEqualAScanOfEachWindow)
                                                            << want[i];
             }
         }
+    }
+}
+
+// The running SUM is the compensated sum of every value so far but 0, bit for bit, over blocks of
+// whole numbers (volumes, their negatives, zeros of both signs, and whole numbers too large for
+// a block to add exactly) beside blocks of fractions and bars without value, with a late start
+// and sums that pass 2^52.
+TEST_F(ReferenceFunctionsTest, RunningSumsKeepTheBitsOfTheCompensatedSum)
+{
+    std::mt19937 random(20270104);
+    std::uniform_int_distribution<int> volume(0, 3000), cents(-500, 500), pick(0, 30);
+    const size_t count = 3700;
+    std::vector<double> closes(count), opens(count), volumes(count);
+    for (size_t i = 0; i < count; ++i) {
+        // The open picks the value: 0 the volume, 1 a price, 2 the volume's negative, 3 a volume
+        // beyond 2^40, 4 one that takes the sum past 2^52, 5 -0, 6 a volume times 2^28, which
+        // a sum with a fraction cannot take exactly.
+        // Parts of 600 bars, so that each holds whole blocks.
+        const size_t part = i / 600;
+        const int kind = part == 1   ? 1
+                         : part == 2 ? 6
+                         : part == 3 ? 3
+                         : part == 5 ? 4
+                         : pick(random) == 0 ? 5
+                         : pick(random) % 3 == 0 ? 2
+                                                 : 0;
+        opens[i] = kind;
+        closes[i] = i < 10 || pick(random) == 0 ? kGap : cents(random) / 100.0;
+        volumes[i] = pick(random) == 1 ? 0 : volume(random);
+    }
+    Load(closes, opens, volumes);
+    const std::string x = "IF(O=1,C,IF(O=2,-V,IF(O=3,V*1099511627776,IF(O=4,V*4503599627370496,IF(O=5,C*0*-1,"
+                          "IF(O=6,V*268435456,V))))))";
+    const std::vector<double> values = Eval(x);
+    ASSERT_EQ(values.size(), count);
+    size_t first = 0;
+    while (first < count && values[first] == NV)
+        ++first;
+    std::vector<double> want(count, NV);
+    CompensatedSum sum;
+    for (size_t i = first; i < count; ++i) {
+        if (values[i] != NV && values[i] != 0.0)
+            sum.Add(values[i]);
+        want[i] = sum.Value();
+    }
+    for (const std::string& text : {"SUM(" + x + ",0)", "SUM(" + x + ",-1)*1"}) {
+        const std::vector<double> got = Eval(text);
+        ASSERT_EQ(got.size(), count) << text;
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0)
+                << text << " bar " << i << ": " << got[i] << " instead of " << want[i];
     }
 }
 
