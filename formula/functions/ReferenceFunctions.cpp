@@ -116,12 +116,13 @@ __attribute__((target("avx2"))) double ExactRunningSums(const double* in, int le
     int k = 0;
     for (; k + 3 < len; k += 4) {
         __m256d v = _mm256_loadu_pd(in + k);
-        // [v0, v0+v1, v1+v2, v2+v3], then the first two added to the last two, then the carry.
+        // [v0, v0+v1, v1+v2, v2+v3], then the first two added to the last two.
         v = _mm256_add_pd(v, _mm256_blend_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(2, 1, 0, 0)), _mm256_setzero_pd(), 1));
         v = _mm256_add_pd(v, _mm256_permute2f128_pd(v, v, 0x08));
-        v = _mm256_add_pd(v, carry);
-        carry = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
-        _mm256_store_pd(sums + k, _mm256_add_pd(v, low));
+        // The carry waits on one addition per four bars, not on the shuffles.
+        const __m256d total = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
+        _mm256_store_pd(sums + k, _mm256_add_pd(_mm256_add_pd(v, carry), low));
+        carry = _mm256_add_pd(carry, total);
     }
     double last = _mm256_cvtsd_f64(carry);
     _mm256_zeroupper();
