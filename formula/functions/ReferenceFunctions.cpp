@@ -962,6 +962,56 @@ DoubleValue* FunCount(DoubleValue* r, CExpression* e, FunctionParam* args, Frame
     }, RunningTotal);
 }
 
+// The bars a long MA moves its sum by at a time.
+inline constexpr int kMoveBlock = 256;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// MovingSum::Move's difference of the value in and the one out, and that difference's rounding,
+// for len bars into steps and errors; false (nothing of use written) when one of the values has
+// none or is 0.
+__attribute__((target("avx2"))) bool MovingSteps(const DoubleValue* in, const DoubleValue* gone, int len,
+                                                 double* steps, double* errors)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd();
+    __m256d usable = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    int k = 0;
+    for (; k + 3 < len; k += 4) {
+        const __m256d a = _mm256_set_pd(in[k + 3].value, in[k + 2].value, in[k + 1].value, in[k].value);
+        const __m256d b = _mm256_set_pd(gone[k + 3].value, gone[k + 2].value, gone[k + 1].value, gone[k].value);
+        for (const __m256d v : {a, b})
+            usable = _mm256_and_pd(usable, _mm256_and_pd(_mm256_cmp_pd(v, none, _CMP_NEQ_UQ),
+                                                         _mm256_cmp_pd(v, zero, _CMP_NEQ_UQ)));
+        const __m256d d = _mm256_sub_pd(a, b);
+        const __m256d dBack = _mm256_sub_pd(d, a);
+        _mm256_store_pd(steps + k, d);
+        _mm256_store_pd(errors + k, _mm256_sub_pd(_mm256_sub_pd(a, _mm256_sub_pd(d, dBack)), _mm256_add_pd(b, dBack)));
+    }
+    bool all = _mm256_movemask_pd(usable) == 0xF;
+    _mm256_zeroupper();
+    for (; k < len; ++k) {
+        const double a = in[k].value, b = gone[k].value;
+        all = all && IsValidNumber(a) && a != 0.0 && IsValidNumber(b) && b != 0.0;
+        const double d = a - b;
+        const double dBack = d - a;
+        steps[k] = d;
+        errors[k] = (a - (d - dBack)) - (b + dBack);
+    }
+    return all;
+}
+
+// values[k] / divisor in place, four at a time.
+__attribute__((target("avx2"))) void Quotients(double* values, int len, double divisor)
+{
+    const __m256d by = _mm256_set1_pd(divisor);
+    int k = 0;
+    for (; k + 3 < len; k += 4)
+        _mm256_storeu_pd(values + k, _mm256_div_pd(_mm256_loadu_pd(values + k), by));
+    _mm256_zeroupper();
+    for (; k < len; ++k)
+        values[k] /= divisor;
+}
+#endif
+
 DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
     return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
@@ -1008,6 +1058,7 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
         }
         MovingSum sum;
         int valid = 0, nonZero = 0;
+        [[maybe_unused]] alignas(32) double steps[kMoveBlock], errors[kMoveBlock], sums[kMoveBlock];
         auto move = [&](double in, double gone) {
             const bool inValid = IsValidNumber(in), goneValid = IsValidNumber(gone);
             if (inValid && goneValid) {
@@ -1022,10 +1073,36 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
                 sum.Clear();
         };
         const int start = first - span + 1;
-        for (int i = start; i < L; ++i) {
-            move(x[i].value, i - span >= start ? double(x[i - span].value) : kNoValue);
-            if (i >= first)
-                PutRecord(out[i], valid > 0 ? sum.Value() / divisor : kNoValue);
+        for (int i = start; i < L;) {
+            const int len = std::min(kMoveBlock, L - i);
+#if defined(__x86_64__) && defined(__GNUC__)
+            // A block whose bars in and out all hold numbers other than 0 leaves the counts as they
+            // are: only the sum moves, its steps taken four bars at a time where they do not wait
+            // on it, and the quotients too.
+            if (i - span >= start && valid > 0 && nonZero > 0 && HasWideLanes() &&
+                MovingSteps(x + i, x + (i - span), len, steps, errors)) {
+                double hi = sum.hi, lo = sum.lo;
+                for (int k = 0; k < len; ++k) {
+                    const double d = steps[k];
+                    const double t = hi + d;
+                    const double back = t - hi;
+                    lo += ((hi - (t - back)) + (d - back)) + errors[k];
+                    hi = t;
+                    sums[k] = hi + lo;
+                }
+                sum.hi = hi;
+                sum.lo = lo;
+                Quotients(sums, len, divisor);
+                PutRecords(out + i, sums, len);
+                i += len;
+                continue;
+            }
+#endif
+            for (const int end = i + len; i < end; ++i) {
+                move(x[i].value, i - span >= start ? double(x[i - span].value) : kNoValue);
+                if (i >= first)
+                    PutRecord(out[i], valid > 0 ? sum.Value() / divisor : kNoValue);
+            }
         }
     }, [](const WindowArgs& w) { return !w.periods && std::trunc(w.period) > 1.0; });
 }
