@@ -485,6 +485,34 @@ __attribute__((target("avx2"))) void WidePreferEarlier(const double* earlier, co
 }
 #endif
 
+// The values of n records into in, those the extreme passes over (Takes: v > kUnset for HHV,
+// v < kNoValue for LLV, false for NaN either way) as never; and the windows' extremes in ms with
+// never as no value.
+template <bool highest>
+__attribute__((target("avx2"))) int WideTakenValues(const DoubleValue* x, int n, double never, double* in)
+{
+    const __m256d bound = _mm256_set1_pd(highest ? kUnset : kNoValue), nevers = _mm256_set1_pd(never);
+    int k = 0;
+    for (; k + 3 < n; k += 4) {
+        const __m256d v = _mm256_set_pd(x[k + 3].value, x[k + 2].value, x[k + 1].value, x[k].value);
+        const __m256d takes = _mm256_cmp_pd(v, bound, highest ? _CMP_GT_OQ : _CMP_LT_OQ);
+        _mm256_storeu_pd(in + k, _mm256_blendv_pd(nevers, v, takes));
+    }
+    _mm256_zeroupper();
+    return k;
+}
+__attribute__((target("avx2"))) int WideNoValueForNever(double* ms, int n, double never)
+{
+    const __m256d nevers = _mm256_set1_pd(never), noValue = _mm256_set1_pd(kNoValue);
+    int k = 0;
+    for (; k + 3 < n; k += 4) {
+        const __m256d m = _mm256_loadu_pd(ms + k);
+        _mm256_storeu_pd(ms + k, _mm256_blendv_pd(m, noValue, _mm256_cmp_pd(m, nevers, _CMP_EQ_OQ)));
+    }
+    _mm256_zeroupper();
+    return k;
+}
+
 template <bool highest>
 void PreferEarlierOf(const double* earlier, const double* later, double* out, int count)
 {
@@ -524,6 +552,10 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
     const int lead = i - oldest;
     const int total = lead + len;
     int k = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideLanes())
+        k = WideTakenValues<highest>(x + oldest, total, never, in);
+#endif
 #if defined(__SSE2__)
     // Takes is v > kUnset for HHV and v < kNoValue for LLV (false for NaN either way).
     const __m128d bound = _mm_set1_pd(highest ? kUnset : kNoValue), nevers = _mm_set1_pd(never);
@@ -560,6 +592,10 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
         PreferEarlierOf<highest>(windows + from - (n - span), windows + from, ms + j, len - j);
     else
         std::copy(windows + from, windows + total, ms + j);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideLanes())
+        j += WideNoValueForNever(ms + j, len - j, never);
+#endif
 #if defined(__SSE2__)
     const __m128d noValue = _mm_set1_pd(kNoValue);
     for (; j + 1 < len; j += 2) {
