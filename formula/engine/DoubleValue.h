@@ -137,10 +137,14 @@ inline Lanes ValidOrNone(Lanes v, Lanes a, Lanes b, Lanes none)
 #endif
 }
 
-// n records without host data from n doubles, two records at a time.
+// The first of n records without host data from n doubles written four at a time, where the
+// processor has the wide lanes: how many were.
+int PutRecordsWide(DoubleValue* out, const double* v, int n);
+
+// n records without host data from n doubles, four or two records at a time.
 inline void PutRecords(DoubleValue* out, const double* v, int n)
 {
-    int k = 0;
+    int k = n >= 8 ? PutRecordsWide(out, v, n) : 0;
     for (; k + 1 < n; k += 2)
         PutRecordPair(out + k, v[k], v[k + 1]);
     if (k < n) {

@@ -11,6 +11,7 @@
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/SharedObjectTable.h"
+#include "formula/engine/WideRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -24,9 +25,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-// Four doubles at a time where HasWideLanes says the processor has them; every such loop clears
-// the wide registers' upper halves before it returns to the two-lane code around it.
+// Four doubles at a time where HasWideLanes says the processor has them (WideRecords.h).
 #define ORVEX_WIDE_LANES 1
 #define ORVEX_WIDE __attribute__((target("avx2")))
 #endif
@@ -102,16 +101,7 @@ struct Records {
     const DoubleValue* p;
     double operator[](int32_t i) const { return p[i].value; }
 #if ORVEX_WIDE_LANES
-    // The four values' 32-bit words picked out of the 48 bytes of their records by two loads.
-    ORVEX_WIDE __m256d Four(int32_t i) const
-    {
-        const char* at = reinterpret_cast<const char*>(p + i);
-        const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 16));
-        const __m256i first = _mm256_permutevar8x32_epi32(head, _mm256_setr_epi32(0, 1, 3, 4, 6, 7, 6, 7));
-        const __m256i last = _mm256_permutevar8x32_epi32(tail, _mm256_setr_epi32(5, 6, 5, 6, 5, 6, 5, 6));
-        return _mm256_castsi256_pd(_mm256_blend_epi32(first, last, 0xC0));
-    }
+    ORVEX_WIDE __m256d Four(int32_t i) const { return LoadFourValues(p + i); }
 #endif
 };
 struct Single {
@@ -132,20 +122,6 @@ ORVEX_WIDE inline __m256d WideValidOrNone(__m256d v, __m256d a, __m256d b, __m25
 {
     const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(a, none, _CMP_NEQ_UQ), _mm256_cmp_pd(b, none, _CMP_NEQ_UQ));
     return _mm256_blendv_pd(none, v, valid);
-}
-
-// Four records without host data from four lanes: the first 32 bytes by one store, the last 16
-// by another.
-ORVEX_WIDE inline void PutFourRecords(DoubleValue* out, __m256d v)
-{
-    const __m256i words = _mm256_castpd_si256(v);
-    const __m256i head = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(words, _mm256_setr_epi32(0, 1, 0, 2, 3, 0, 4, 5)),
-                                            _mm256_setzero_si256(), 0x24);
-    const __m128i high = _mm256_extracti128_si256(words, 1);
-    const __m128i tail = _mm_and_si128(_mm_shuffle_epi32(high, _MM_SHUFFLE(0, 3, 2, 0)), _mm_set_epi32(0, -1, -1, 0));
-    char* at = reinterpret_cast<char*>(out);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), head);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), tail);
 }
 
 template <typename Kind, typename X, typename Y>

@@ -1,6 +1,7 @@
 #include "formula/functions/ReferenceFunctions.h"
 
 #include "formula/engine/Operators.h"
+#include "formula/engine/WideRecords.h"
 #include "formula/functions/FunctionArgs.h"
 #include "formula/functions/SystemFun.h"
 
@@ -88,7 +89,7 @@ __attribute__((target("avx2"))) bool WholeBlock(const DoubleValue* x, int len, d
     __m256d whole = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
     int k = 0;
     for (; k + 3 < len; k += 4) {
-        const __m256d v = _mm256_set_pd(x[k + 3].value, x[k + 2].value, x[k + 1].value, x[k].value);
+        const __m256d v = LoadFourValues(x + k);
         const __m256d a = _mm256_blendv_pd(v, zero, _mm256_cmp_pd(v, none, _CMP_EQ_OQ));
         const __m256d same = _mm256_cmp_pd(_mm256_round_pd(a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), a, _CMP_EQ_OQ);
         const __m256d small = _mm256_cmp_pd(_mm256_andnot_pd(sign, a), step, _CMP_LE_OQ);
@@ -494,7 +495,7 @@ __attribute__((target("avx2"))) int WideTakenValues(const DoubleValue* x, int n,
     const __m256d bound = _mm256_set1_pd(highest ? kUnset : kNoValue), nevers = _mm256_set1_pd(never);
     int k = 0;
     for (; k + 3 < n; k += 4) {
-        const __m256d v = _mm256_set_pd(x[k + 3].value, x[k + 2].value, x[k + 1].value, x[k].value);
+        const __m256d v = LoadFourValues(x + k);
         const __m256d takes = _mm256_cmp_pd(v, bound, highest ? _CMP_GT_OQ : _CMP_LT_OQ);
         _mm256_storeu_pd(in + k, _mm256_blendv_pd(nevers, v, takes));
     }
@@ -1012,8 +1013,8 @@ __attribute__((target("avx2"))) bool MovingSteps(const DoubleValue* in, const Do
     __m256d usable = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
     int k = 0;
     for (; k + 3 < len; k += 4) {
-        const __m256d a = _mm256_set_pd(in[k + 3].value, in[k + 2].value, in[k + 1].value, in[k].value);
-        const __m256d b = _mm256_set_pd(gone[k + 3].value, gone[k + 2].value, gone[k + 1].value, gone[k].value);
+        const __m256d a = LoadFourValues(in + k);
+        const __m256d b = LoadFourValues(gone + k);
         for (const __m256d v : {a, b})
             usable = _mm256_and_pd(usable, _mm256_and_pd(_mm256_cmp_pd(v, none, _CMP_NEQ_UQ),
                                                          _mm256_cmp_pd(v, zero, _CMP_NEQ_UQ)));
