@@ -1,5 +1,7 @@
 #include "formula/engine/DoubleValue.h"
 
+#include "formula/engine/WideRecords.h"
+
 #include <new>
 
 namespace formula {
@@ -50,6 +52,38 @@ void FreeSeriesMemory(void* raw, size_t n)
 {
     if (raw)
         ::operator delete(raw, std::align_val_t(AlignmentOf(n)));
+}
+
+bool HasWideLanes()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return wide;
+#else
+    return false;
+#endif
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+__attribute__((target("avx2"))) int PutFourAtATime(DoubleValue* out, const double* v, int n)
+{
+    int k = 0;
+    for (; k + 3 < n; k += 4)
+        PutFourRecords(out + k, _mm256_loadu_pd(v + k));
+    _mm256_zeroupper();
+    return k;
+}
+} // namespace
+#endif
+
+int PutRecordsWide(DoubleValue* out, const double* v, int n)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideLanes())
+        return PutFourAtATime(out, v, n);
+#endif
+    return 0;
 }
 
 } // namespace formula

@@ -116,6 +116,10 @@ inline void StoreLowLane(DoubleValue& r, __m128d v)
 inline void StoreHighLane(DoubleValue& r, __m128d v) { StoreLowLane(r, _mm_unpackhi_pd(v, v)); }
 #endif
 
+// Whether the processor has the four-lane instructions (AVX2 and FMA) the faster loops take,
+// asked once; the program is built without them.
+bool HasWideLanes();
+
 // Two doubles at a time (GCC and Clang vector types).
 using Lanes = double __attribute__((vector_size(16)));
 using LaneMask = long long __attribute__((vector_size(16)));
@@ -133,10 +137,14 @@ inline Lanes ValidOrNone(Lanes v, Lanes a, Lanes b, Lanes none)
 #endif
 }
 
-// n records without host data from n doubles, two records at a time.
+// The first of n records without host data from n doubles written four at a time, where the
+// processor has the wide lanes: how many were.
+int PutRecordsWide(DoubleValue* out, const double* v, int n);
+
+// n records without host data from n doubles, four or two records at a time.
 inline void PutRecords(DoubleValue* out, const double* v, int n)
 {
-    int k = 0;
+    int k = n >= 8 ? PutRecordsWide(out, v, n) : 0;
     for (; k + 1 < n; k += 2)
         PutRecordPair(out + k, v[k], v[k + 1]);
     if (k < n) {

@@ -11,6 +11,7 @@
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/SharedObjectTable.h"
+#include "formula/engine/WideRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,11 @@
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four doubles at a time where HasWideLanes says the processor has them (WideRecords.h).
+#define ORVEX_WIDE_LANES 1
+#define ORVEX_WIDE __attribute__((target("avx2")))
 #endif
 
 namespace formula {
@@ -87,19 +93,72 @@ struct HasLanes<Kind, std::void_t<decltype(Kind::InLanes(Lanes{}, Lanes{}))>> : 
 struct Values {
     const double* p;
     double operator[](int32_t i) const { return p[i]; }
+#if ORVEX_WIDE_LANES
+    ORVEX_WIDE __m256d Four(int32_t i) const { return _mm256_loadu_pd(p + i); }
+#endif
 };
 struct Records {
     const DoubleValue* p;
     double operator[](int32_t i) const { return p[i].value; }
+#if ORVEX_WIDE_LANES
+    ORVEX_WIDE __m256d Four(int32_t i) const { return LoadFourValues(p + i); }
+#endif
 };
 struct Single {
     double v;
     double operator[](int32_t) const { return v; }
+#if ORVEX_WIDE_LANES
+    ORVEX_WIDE __m256d Four(int32_t) const { return _mm256_set1_pd(v); }
+#endif
 };
+
+// The kinds that have a four-lane form (InWide).
+template <typename Kind>
+struct HasWide : std::bool_constant<requires { Kind::kWideLanes; }> {};
+
+#if ORVEX_WIDE_LANES
+// v where both operands hold a value, no value elsewhere, as ValidOrNone.
+ORVEX_WIDE inline __m256d WideValidOrNone(__m256d v, __m256d a, __m256d b, __m256d none)
+{
+    const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(a, none, _CMP_NEQ_UQ), _mm256_cmp_pd(b, none, _CMP_NEQ_UQ));
+    return _mm256_blendv_pd(none, v, valid);
+}
+
+template <typename Kind, typename X, typename Y>
+ORVEX_WIDE void WideBinaryBlockOf(X x, Y y, double* out)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    for (int i = 0; i < kBlock; i += 4) {
+        const __m256d a = x.Four(i), b = y.Four(i);
+        _mm256_storeu_pd(out + i, WideValidOrNone(Kind::InWide(a, b), a, b, none));
+    }
+    _mm256_zeroupper();
+}
+
+// The records of the bars [0, n) four at a time; returns the bars done.
+template <typename Kind, typename X, typename Y>
+ORVEX_WIDE int32_t WideBinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    int32_t i = 0;
+    for (; i + 3 < n; i += 4) {
+        const __m256d a = x.Four(i), b = y.Four(i);
+        PutFourRecords(out + i, WideValidOrNone(Kind::InWide(a, b), a, b, none));
+    }
+    _mm256_zeroupper();
+    return i;
+}
+#endif
 
 template <typename Kind, typename X, typename Y>
 void BinaryBlockOf(X x, Y y, double* out)
 {
+#if ORVEX_WIDE_LANES
+    if constexpr (HasWide<Kind>::value) {
+        if (HasWideLanes())
+            return WideBinaryBlockOf<Kind>(x, y, out);
+    }
+#endif
     if constexpr (HasLanes<Kind>::value) {
         const Lanes none = {kNoValue, kNoValue};
         for (int i = 0; i < kBlock; i += 2) {
@@ -134,9 +193,34 @@ void BinaryBlock(BlockOperand x, BlockOperand y, double* out)
         BinaryBlockOf<Kind>(Values{x.values}, Values{y.values}, out);
 }
 
+#if ORVEX_WIDE_LANES
+template <typename Kind, typename X>
+ORVEX_WIDE void WideUnaryBlockOf(X x, double* out)
+{
+    for (int i = 0; i < kBlock; i += 4)
+        _mm256_storeu_pd(out + i, Kind::InWide(x.Four(i)));
+    _mm256_zeroupper();
+}
+template <typename Kind, typename X>
+ORVEX_WIDE int32_t WideUnaryLoop(X x, DoubleValue* out, int32_t n)
+{
+    int32_t i = 0;
+    for (; i + 3 < n; i += 4)
+        PutFourRecords(out + i, Kind::InWide(x.Four(i)));
+    _mm256_zeroupper();
+    return i;
+}
+#endif
+
 template <typename Kind, typename X>
 void UnaryBlockOf(X x, double* out)
 {
+#if ORVEX_WIDE_LANES
+    if constexpr (HasWide<Kind>::value) {
+        if (HasWideLanes())
+            return WideUnaryBlockOf<Kind>(x, out);
+    }
+#endif
     for (int i = 0; i < kBlock; ++i) {
         const double a = x[i];
         out[i] = Valid(a) ? Kind::Element(a) : kNoValue;
@@ -160,6 +244,12 @@ void BinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
         return Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
     };
     int32_t i = 0;
+#if ORVEX_WIDE_LANES
+    if constexpr (HasWide<Kind>::value) {
+        if (HasWideLanes())
+            i = WideBinaryLoop<Kind>(x, y, out, n);
+    }
+#endif
     if constexpr (HasLanes<Kind>::value) {
         const Lanes none = {kNoValue, kNoValue};
         for (; i + 1 < n; i += 2) {
@@ -212,7 +302,14 @@ void BinaryBlockRecords(BlockOperand x, BlockOperand y, DoubleValue* out, int32_
 template <typename Kind, typename X>
 void UnaryLoop(X x, DoubleValue* out, int32_t n)
 {
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+#if ORVEX_WIDE_LANES
+    if constexpr (HasWide<Kind>::value) {
+        if (HasWideLanes())
+            i = WideUnaryLoop<Kind>(x, out, n);
+    }
+#endif
+    for (; i < n; ++i) {
         const double a = x[i];
         out[i].value = Valid(a) ? Kind::Element(a) : kNoValue;
         out[i].handle = 0;
@@ -250,11 +347,30 @@ struct Arithmetic {
 template <typename Op>
 struct LaneArithmetic : Arithmetic<Op> {
     static Lanes InLanes(Lanes x, Lanes y) { return Op::Apply(x, y); }
+#if ORVEX_WIDE_LANES
+    static constexpr bool kWideLanes = true;
+    ORVEX_WIDE static __m256d InWide(__m256d x, __m256d y) { return Op::Wide(x, y); }
+#endif
 };
 
-struct AddOp { template <typename T> static T Apply(T x, T y) { return x + y; } };
-struct SubOp { template <typename T> static T Apply(T x, T y) { return x - y; } };
-struct MulOp { template <typename T> static T Apply(T x, T y) { return x * y; } };
+#if ORVEX_WIDE_LANES
+#define ORVEX_WIDE_OP(expression) \
+    ORVEX_WIDE static __m256d Wide(__m256d x, __m256d y) { return expression; }
+#else
+#define ORVEX_WIDE_OP(expression)
+#endif
+struct AddOp {
+    template <typename T> static T Apply(T x, T y) { return x + y; }
+    ORVEX_WIDE_OP(_mm256_add_pd(x, y))
+};
+struct SubOp {
+    template <typename T> static T Apply(T x, T y) { return x - y; }
+    ORVEX_WIDE_OP(_mm256_sub_pd(x, y))
+};
+struct MulOp {
+    template <typename T> static T Apply(T x, T y) { return x * y; }
+    ORVEX_WIDE_OP(_mm256_mul_pd(x, y))
+};
 struct PowOp { static double Apply(double x, double y) { return std::pow(x, y); } };
 
 struct Divide {
@@ -282,6 +398,14 @@ struct Divide {
         return Lanes{Element(x[0], y[0]), Element(x[1], y[1])};
 #endif
     }
+#if ORVEX_WIDE_LANES
+    static constexpr bool kWideLanes = true;
+    ORVEX_WIDE static __m256d InWide(__m256d x, __m256d y)
+    {
+        const __m256d nonZero = _mm256_cmp_pd(y, _mm256_setzero_pd(), _CMP_NEQ_UQ);
+        return _mm256_blendv_pd(_mm256_set1_pd(kNoValue), _mm256_div_pd(x, y), nonZero);
+    }
+#endif
 };
 
 // Comparisons and logic: numbers without value give 0, elements without value stay so.
@@ -300,6 +424,10 @@ struct LaneRelation : Relation<Op> {
     {
         return Lanes(_mm_and_pd(Op::Mask(__m128d(x), __m128d(y)), _mm_set1_pd(1.0)));
     }
+#if ORVEX_WIDE_LANES
+    static constexpr bool kWideLanes = true;
+    ORVEX_WIDE static __m256d InWide(__m256d x, __m256d y) { return _mm256_and_pd(Op::Wide(x, y), _mm256_set1_pd(1.0)); }
+#endif
 };
 #else
 template <typename Op>
@@ -311,36 +439,42 @@ struct LessOp {
 #if defined(__SSE2__)
     static __m128d Mask(__m128d x, __m128d y) { return _mm_cmplt_pd(x, y); }
 #endif
+    ORVEX_WIDE_OP(_mm256_cmp_pd(x, y, _CMP_LT_OQ))
 };
 struct GreaterOp {
     static bool Holds(double x, double y) { return x > y; }
 #if defined(__SSE2__)
     static __m128d Mask(__m128d x, __m128d y) { return _mm_cmpgt_pd(x, y); }
 #endif
+    ORVEX_WIDE_OP(_mm256_cmp_pd(x, y, _CMP_GT_OQ))
 };
 struct EqualOp {
     static bool Holds(double x, double y) { return x == y; }
 #if defined(__SSE2__)
     static __m128d Mask(__m128d x, __m128d y) { return _mm_cmpeq_pd(x, y); }
 #endif
+    ORVEX_WIDE_OP(_mm256_cmp_pd(x, y, _CMP_EQ_OQ))
 };
 struct GreaterEqualOp {
     static bool Holds(double x, double y) { return x >= y; }
 #if defined(__SSE2__)
     static __m128d Mask(__m128d x, __m128d y) { return _mm_cmpge_pd(x, y); }
 #endif
+    ORVEX_WIDE_OP(_mm256_cmp_pd(x, y, _CMP_GE_OQ))
 };
 struct LessEqualOp {
     static bool Holds(double x, double y) { return x <= y; }
 #if defined(__SSE2__)
     static __m128d Mask(__m128d x, __m128d y) { return _mm_cmple_pd(x, y); }
 #endif
+    ORVEX_WIDE_OP(_mm256_cmp_pd(x, y, _CMP_LE_OQ))
 };
 struct NotEqualOp {
     static bool Holds(double x, double y) { return x != y; }
 #if defined(__SSE2__)
     static __m128d Mask(__m128d x, __m128d y) { return _mm_cmpneq_pd(x, y); }
 #endif
+    ORVEX_WIDE_OP(_mm256_cmp_pd(x, y, _CMP_NEQ_UQ))
 };
 struct AndOp {
     static bool Holds(double x, double y) { return x != 0.0 && y != 0.0; }
@@ -350,6 +484,7 @@ struct AndOp {
         return _mm_and_pd(_mm_cmpneq_pd(x, _mm_setzero_pd()), _mm_cmpneq_pd(y, _mm_setzero_pd()));
     }
 #endif
+    ORVEX_WIDE_OP(_mm256_and_pd(_mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_NEQ_UQ), _mm256_cmp_pd(y, _mm256_setzero_pd(), _CMP_NEQ_UQ)))
 };
 struct OrOp {
     static bool Holds(double x, double y) { return x != 0.0 || y != 0.0; }
@@ -359,6 +494,7 @@ struct OrOp {
         return _mm_or_pd(_mm_cmpneq_pd(x, _mm_setzero_pd()), _mm_cmpneq_pd(y, _mm_setzero_pd()));
     }
 #endif
+    ORVEX_WIDE_OP(_mm256_or_pd(_mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_NEQ_UQ), _mm256_cmp_pd(y, _mm256_setzero_pd(), _CMP_NEQ_UQ)))
 };
 
 struct Not {
@@ -423,6 +559,11 @@ constexpr UnaryRule kAtan{ArcTangent, Anywhere, false};
 struct AbsoluteValue {
     static double Numbers(double x, double, Frame*) { return Valid(x) ? std::fabs(x) : kNoValue; }
     static double Element(double x) { return std::fabs(x); }
+#if ORVEX_WIDE_LANES
+    // The no-value marker is positive, so it is its own absolute value.
+    static constexpr bool kWideLanes = true;
+    ORVEX_WIDE static __m256d InWide(__m256d x) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), x); }
+#endif
 };
 
 // MAX and MIN: over two series an element without value gives none; a number beside a series is
@@ -454,9 +595,42 @@ struct Extremum {
         return Lanes{At(x, y, i, xTested, yTested), At(x, y, i + 1, xTested, yTested)};
 #endif
     }
+#if ORVEX_WIDE_LANES
+    template <typename X, typename Y>
+    ORVEX_WIDE static __m256d FourAt(X x, Y y, int32_t i, bool xTested, bool yTested)
+    {
+        const __m256d a = x.Four(i), b = y.Four(i), none = _mm256_set1_pd(kNoValue);
+        __m256d valid = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+        if (xTested)
+            valid = _mm256_and_pd(valid, _mm256_cmp_pd(a, none, _CMP_NEQ_UQ));
+        if (yTested)
+            valid = _mm256_and_pd(valid, _mm256_cmp_pd(b, none, _CMP_NEQ_UQ));
+        return _mm256_blendv_pd(none, Op::Wide(a, b), valid);
+    }
+    template <typename X, typename Y>
+    ORVEX_WIDE static void WideIntoValues(X x, Y y, bool xTested, bool yTested, double* out)
+    {
+        for (int i = 0; i < kBlock; i += 4)
+            _mm256_storeu_pd(out + i, FourAt(x, y, i, xTested, yTested));
+        _mm256_zeroupper();
+    }
+    template <typename X, typename Y>
+    ORVEX_WIDE static int32_t WideIntoRecords(X x, Y y, bool xTested, bool yTested, DoubleValue* out, int32_t n)
+    {
+        int32_t i = 0;
+        for (; i + 3 < n; i += 4)
+            PutFourRecords(out + i, FourAt(x, y, i, xTested, yTested));
+        _mm256_zeroupper();
+        return i;
+    }
+#endif
     template <typename X, typename Y>
     static void IntoValues(X x, Y y, bool xTested, bool yTested, double* out)
     {
+#if ORVEX_WIDE_LANES
+        if (HasWideLanes())
+            return WideIntoValues(x, y, xTested, yTested, out);
+#endif
         for (int i = 0; i < kBlock; i += 2) {
             const Lanes r = TwoAt(x, y, i, xTested, yTested);
             std::memcpy(out + i, &r, sizeof r);
@@ -466,6 +640,10 @@ struct Extremum {
     static void IntoRecords(X x, Y y, bool xTested, bool yTested, DoubleValue* out, int32_t n)
     {
         int32_t i = 0;
+#if ORVEX_WIDE_LANES
+        if (HasWideLanes())
+            i = WideIntoRecords(x, y, xTested, yTested, out, n);
+#endif
         for (; i + 1 < n; i += 2) {
             const Lanes r = TwoAt(x, y, i, xTested, yTested);
             PutRecordPair(out + i, r[0], r[1]);
@@ -518,12 +696,14 @@ struct MaxOp {
 #if defined(__SSE2__)
     static __m128d InLanes(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
 #endif
+    ORVEX_WIDE_OP(_mm256_max_pd(x, y))
 };
 struct MinOp {
     static double Apply(double a, double b) { return a < b ? a : b; }
 #if defined(__SSE2__)
     static __m128d InLanes(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
 #endif
+    ORVEX_WIDE_OP(_mm256_min_pd(x, y))
 };
 template <typename Op>
 constexpr ElementRule kExtremumRule{false, Extremum<Op>::Numbers, Extremum<Op>::Block, Extremum<Op>::Direct,
@@ -552,11 +732,29 @@ void WithOperand(BlockOperand x, Run run)
 
 // A block of IF: the chosen bits by masks (a jump per bar would miss half the time on prices that
 // move); the bars from held on lie past the longest argument and have no value.
+#if ORVEX_WIDE_LANES
+template <typename X, typename Y, typename Z>
+ORVEX_WIDE void WideChooseBlock(X x, Y y, Z z, double* out)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd();
+    for (int i = 0; i < kBlock; i += 4) {
+        const __m256d u = x.Four(i);
+        const __m256d take = _mm256_and_pd(_mm256_cmp_pd(u, none, _CMP_NEQ_UQ), _mm256_cmp_pd(u, zero, _CMP_NEQ_UQ));
+        _mm256_storeu_pd(out + i, _mm256_blendv_pd(z.Four(i), y.Four(i), take));
+    }
+    _mm256_zeroupper();
+}
+#endif
+
 void ChooseBlock(BlockOperand c, BlockOperand a, BlockOperand b, int32_t held, double* out)
 {
     WithOperand(c, [&](auto x) {
         WithOperand(a, [&](auto y) {
             WithOperand(b, [&](auto z) {
+#if ORVEX_WIDE_LANES
+                if (HasWideLanes())
+                    return WideChooseBlock(x, y, z, out);
+#endif
 #if defined(__SSE2__)
                 const __m128d none = _mm_set1_pd(kNoValue), zero = _mm_setzero_pd();
                 for (int i = 0; i < kBlock; i += 2) {
@@ -1806,3 +2004,7 @@ double EvaluateNamedValue(nodElement* node, ExpCalcContext* frame, CExpression* 
 }
 
 } // namespace formula
+
+#undef ORVEX_WIDE_OP
+#undef ORVEX_WIDE
+#undef ORVEX_WIDE_LANES

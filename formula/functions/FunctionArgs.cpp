@@ -11,16 +11,6 @@
 
 namespace formula {
 
-bool HasWideLanes()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return wide;
-#else
-    return false;
-#endif
-}
-
 void FunctionArg::Evaluate(CExpression* e, nodElement* node) { value = e->Evaluate(node, &frame); }
 
 double EvaluateInPlace(CExpression* e, nodElement* node, const ExpCalcContext* caller)

@@ -20,10 +20,6 @@ struct nodElement;
 
 inline bool IsValidNumber(double v) { return v != kNoValue; }
 
-// Whether the processor has the four-lane instructions (AVX2 and FMA) the faster loops take,
-// asked once; the program is built without them.
-bool HasWideLanes();
-
 // The integer part toward zero, clamped to 32 bits; NaN gives INT_MIN, which no window takes.
 inline int ClampInt(double v)
 {

@@ -1,6 +1,7 @@
 #include "formula/functions/ReferenceFunctions.h"
 
 #include "formula/engine/Operators.h"
+#include "formula/engine/WideRecords.h"
 #include "formula/functions/FunctionArgs.h"
 #include "formula/functions/SystemFun.h"
 
@@ -67,6 +68,97 @@ int FirstValidPeriod(const WindowArgs& w) { return CSystemFun::FirstValidIndex(w
 // Whether SumWindows writes every record itself (the running total), so the result series is
 // not filled first.
 bool RunningTotal(const WindowArgs& w) { return !w.periods && !(std::trunc(w.period) >= 1.0); }
+
+// The running SUM from bar first on (the first with a value) into out[first, L), each bar the
+// compensated sum of the values so far that are not 0. A value without one and a 0 each add
+// nothing, as adding +0 would: neither part of the sum is ever -0 (both start at +0, and a sum
+// of numbers that are not both -0 is not -0), so +0 leaves either as it is.
+// Where a block of bars holds whole numbers of at most 2^40 and the sum is a whole number of at
+// most 2^52, every addition is exact and leaves the lower part alone: the sums of the block are
+// then its prefix sums in any order, four bars at a time.
+inline constexpr int kSumBlock = 256;
+inline constexpr double kExactStep = 0x1p40, kExactSum = 0x1p52;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The block's values with 0 for those without one, into in; false when one is no whole number
+// of at most kExactStep.
+__attribute__((target("avx2"))) bool WholeBlock(const DoubleValue* x, int len, double* in)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd(), sign = _mm256_set1_pd(-0.0);
+    const __m256d step = _mm256_set1_pd(kExactStep);
+    __m256d whole = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    int k = 0;
+    for (; k + 3 < len; k += 4) {
+        const __m256d v = LoadFourValues(x + k);
+        const __m256d a = _mm256_blendv_pd(v, zero, _mm256_cmp_pd(v, none, _CMP_EQ_OQ));
+        const __m256d same = _mm256_cmp_pd(_mm256_round_pd(a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), a, _CMP_EQ_OQ);
+        const __m256d small = _mm256_cmp_pd(_mm256_andnot_pd(sign, a), step, _CMP_LE_OQ);
+        whole = _mm256_and_pd(whole, _mm256_and_pd(same, small));
+        _mm256_storeu_pd(in + k, a);
+    }
+    bool all = _mm256_movemask_pd(whole) == 0xF;
+    _mm256_zeroupper();
+    for (; k < len; ++k) {
+        const double v = x[k].value;
+        const double a = IsValidNumber(v) ? v : 0.0;
+        all = all && std::trunc(a) == a && std::fabs(a) <= kExactStep;
+        in[k] = a;
+    }
+    return all;
+}
+
+// The prefix sums of in from hi on, each plus lo, into len records; returns the last sum.
+__attribute__((target("avx2"))) double ExactRunningSums(const double* in, int len, double hi, double lo,
+                                                        DoubleValue* out)
+{
+    __m256d carry = _mm256_set1_pd(hi);
+    const __m256d low = _mm256_set1_pd(lo);
+    alignas(32) double sums[kSumBlock];
+    int k = 0;
+    for (; k + 3 < len; k += 4) {
+        __m256d v = _mm256_loadu_pd(in + k);
+        // [v0, v0+v1, v1+v2, v2+v3], then the first two added to the last two.
+        v = _mm256_add_pd(v, _mm256_blend_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(2, 1, 0, 0)), _mm256_setzero_pd(), 1));
+        v = _mm256_add_pd(v, _mm256_permute2f128_pd(v, v, 0x08));
+        // The carry waits on one addition per four bars, not on the shuffles.
+        const __m256d total = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
+        _mm256_store_pd(sums + k, _mm256_add_pd(_mm256_add_pd(v, carry), low));
+        carry = _mm256_add_pd(carry, total);
+    }
+    double last = _mm256_cvtsd_f64(carry);
+    _mm256_zeroupper();
+    for (; k < len; ++k) {
+        last += in[k];
+        sums[k] = last + lo;
+    }
+    PutRecords(out, sums, len);
+    return last;
+}
+#endif
+
+void RunningSums(const DoubleValue* x, int first, int L, DoubleValue* out)
+{
+    for (int i = 0; i < first; ++i)
+        PutRecord(out[i], kNoValue);
+    CompensatedSum sum;
+    alignas(32) double in[kSumBlock];
+    for (int i = first; i < L; i += kSumBlock) {
+        const int len = std::min(kSumBlock, L - i);
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (HasWideLanes() && std::fabs(sum.hi) <= kExactSum && std::trunc(sum.hi) == sum.hi &&
+            WholeBlock(x + i, len, in)) {
+            sum.hi = ExactRunningSums(in, len, sum.hi, sum.lo, out + i);
+            continue;
+        }
+#endif
+        for (int k = i; k < i + len; ++k) {
+            const double v = x[k].value;
+            if (IsValidNumber(v) && v != 0.0)
+                sum.Add(v);
+            PutRecord(out[k], sum.Value());
+        }
+    }
+}
 
 // SUM and COUNT share their windows; `write` turns the window into the bar's value.
 template <typename Write>
@@ -356,12 +448,91 @@ int DirectSpan(Extreme kind, const WindowArgs& w)
     return period >= 1.0 && period <= kDirectSpan ? int(period) : 0;
 }
 
+// out[k] = the extreme of earlier[k] and later[k], the earlier one where they are equal (the
+// strict comparison a scan from the oldest bar keeps, so the same value and the same zero's
+// sign). maxpd and minpd are v > m ? v : m and v < m ? v : m, lane by lane.
+template <bool highest>
+void PreferEarlier(const double* earlier, const double* later, double* out, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 1 < count; k += 2) {
+        const __m128d a = _mm_loadu_pd(earlier + k), b = _mm_loadu_pd(later + k);
+        _mm_storeu_pd(out + k, highest ? _mm_max_pd(b, a) : _mm_min_pd(b, a));
+    }
+#endif
+    for (; k < count; ++k) {
+        const double a = earlier[k], b = later[k];
+        out[k] = highest ? (b > a ? b : a) : (b < a ? b : a);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <bool highest>
+__attribute__((target("avx2"))) void WidePreferEarlier(const double* earlier, const double* later, double* out,
+                                                       int count)
+{
+    int k = 0;
+    for (; k + 3 < count; k += 4) {
+        const __m256d a = _mm256_loadu_pd(earlier + k), b = _mm256_loadu_pd(later + k);
+        _mm256_storeu_pd(out + k, highest ? _mm256_max_pd(b, a) : _mm256_min_pd(b, a));
+    }
+    for (; k < count; ++k) {
+        const double a = earlier[k], b = later[k];
+        out[k] = highest ? (b > a ? b : a) : (b < a ? b : a);
+    }
+    // The caller's loops are of the two-lane instructions, which wait on wide registers left dirty.
+    _mm256_zeroupper();
+}
+#endif
+
+// The values of n records into in, those the extreme passes over (Takes: v > kUnset for HHV,
+// v < kNoValue for LLV, false for NaN either way) as never; and the windows' extremes in ms with
+// never as no value.
+template <bool highest>
+__attribute__((target("avx2"))) int WideTakenValues(const DoubleValue* x, int n, double never, double* in)
+{
+    const __m256d bound = _mm256_set1_pd(highest ? kUnset : kNoValue), nevers = _mm256_set1_pd(never);
+    int k = 0;
+    for (; k + 3 < n; k += 4) {
+        const __m256d v = LoadFourValues(x + k);
+        const __m256d takes = _mm256_cmp_pd(v, bound, highest ? _CMP_GT_OQ : _CMP_LT_OQ);
+        _mm256_storeu_pd(in + k, _mm256_blendv_pd(nevers, v, takes));
+    }
+    _mm256_zeroupper();
+    return k;
+}
+__attribute__((target("avx2"))) int WideNoValueForNever(double* ms, int n, double never)
+{
+    const __m256d nevers = _mm256_set1_pd(never), noValue = _mm256_set1_pd(kNoValue);
+    int k = 0;
+    for (; k + 3 < n; k += 4) {
+        const __m256d m = _mm256_loadu_pd(ms + k);
+        _mm256_storeu_pd(ms + k, _mm256_blendv_pd(m, noValue, _mm256_cmp_pd(m, nevers, _CMP_EQ_OQ)));
+    }
+    _mm256_zeroupper();
+    return k;
+}
+
+template <bool highest>
+void PreferEarlierOf(const double* earlier, const double* later, double* out, int count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideLanes())
+        return WidePreferEarlier<highest>(earlier, later, out, count);
+#endif
+    PreferEarlier<highest>(earlier, later, out, count);
+}
+
 // HHV and LLV of one period of n <= kDirectSpan bars, bars [i, i + len) of x (len <= 256) into
-// ms: each window's extreme found anew from its oldest bar on with the strict comparison the
-// queue keeps (the first of equal values wins, so the same value and the same zero's sign), two
-// bars at a time; a value the extreme passes over stands as an infinity that never wins, and a
-// window of such values alone has no value. The block's values are copied out of their
-// records once. A window's extreme depends on nothing but its bars, so blocks may fall anywhere.
+// ms, each window's extreme as a scan from its oldest bar on with the strict comparison gives it
+// (the first of equal values wins); a value the extreme passes over stands as an infinity that
+// never wins, and a window of such values alone has no value. The block's values are copied out
+// of their records once. The windows of two bars, then four, eight... are each the preferred
+// one of two halves, and a window of n bars that of the two windows of the largest power of two
+// within it at its ends (they overlap; the earlier is preferred on a tie, which is the scan's
+// answer: a value that beats everything before it in the window lies in the later one alone).
+// A window's extreme depends on nothing but its bars, so blocks may fall anywhere.
 template <bool highest>
 void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
 {
@@ -369,6 +540,7 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
     const double never = highest ? -HUGE_VAL : HUGE_VAL;
     constexpr int kBars = 256;
     alignas(16) double in[kBars + kDirectSpan + 1];
+    alignas(16) double other[kBars + kDirectSpan + 1];
     auto scan = [&](int from, int to) {
         double m = never;
         for (int k = from; k <= to; ++k) {
@@ -379,7 +551,22 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
     };
     const int oldest = std::max(0, i - n + 1); // the oldest bar a window of the block reads
     const int lead = i - oldest;
-    for (int k = 0; k < lead + len; ++k) {
+    const int total = lead + len;
+    int k = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideLanes())
+        k = WideTakenValues<highest>(x + oldest, total, never, in);
+#endif
+#if defined(__SSE2__)
+    // Takes is v > kUnset for HHV and v < kNoValue for LLV (false for NaN either way).
+    const __m128d bound = _mm_set1_pd(highest ? kUnset : kNoValue), nevers = _mm_set1_pd(never);
+    for (; k + 1 < total; k += 2) {
+        const __m128d v = _mm_unpacklo_pd(LoadRecordValue(x[oldest + k]), LoadRecordValue(x[oldest + k + 1]));
+        const __m128d takes = highest ? _mm_cmpgt_pd(v, bound) : _mm_cmplt_pd(v, bound);
+        _mm_store_pd(in + k, _mm_or_pd(_mm_and_pd(takes, v), _mm_andnot_pd(takes, nevers)));
+    }
+#endif
+    for (; k < total; ++k) {
         const double v = x[oldest + k].value;
         in[k] = Takes(kind, v) ? v : never;
     }
@@ -388,44 +575,38 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
     auto put = [never](double m) { return m != never ? m : kNoValue; };
     for (; j < len && i + j < n - 1; ++j)
         ms[j] = put(scan(0 - oldest, lead + j));
-#if defined(__SSE2__)
-    const __m128d none = _mm_set1_pd(never), noValue = _mm_set1_pd(kNoValue);
-    auto store = [&](double* to, __m128d m) {
-        const __m128d unset = _mm_cmpeq_pd(m, none);
-        _mm_storeu_pd(to, _mm_or_pd(_mm_and_pd(unset, noValue), _mm_andnot_pd(unset, m)));
-    };
-    // maxpd and minpd are v > m ? v : m and v < m ? v : m, lane by lane. Eight windows at a time
-    // in four registers, so the scans do not wait on one another.
-    auto step = [](__m128d m, const double* at) {
-        if constexpr (highest)
-            return _mm_max_pd(_mm_loadu_pd(at), m);
-        else
-            return _mm_min_pd(_mm_loadu_pd(at), m);
-    };
-    for (; j + 7 < len; j += 8) {
-        const double* window = in + (lead + j - n + 1);
-        __m128d m0 = none, m1 = none, m2 = none, m3 = none;
-        for (int k = 0; k < n; ++k) {
-            m0 = step(m0, window + k);
-            m1 = step(m1, window + k + 2);
-            m2 = step(m2, window + k + 4);
-            m3 = step(m3, window + k + 6);
-        }
-        store(ms + j, m0);
-        store(ms + j + 2, m1);
-        store(ms + j + 4, m2);
-        store(ms + j + 6, m3);
+    if (j == len)
+        return;
+    // The windows of `span` bars ending at each index from span - 1 on, doubled up to the
+    // largest power of two within n.
+    double* windows = in;
+    double* spare = other;
+    int span = 1;
+    for (; span * 2 <= n; span *= 2) {
+        const int end = 2 * span - 1;
+        if (end < total)
+            PreferEarlierOf<highest>(windows + (span - 1), windows + end, spare + end, total - end);
+        std::swap(windows, spare);
     }
+    const int from = lead + j;
+    if (span < n)
+        PreferEarlierOf<highest>(windows + from - (n - span), windows + from, ms + j, len - j);
+    else
+        std::copy(windows + from, windows + total, ms + j);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideLanes())
+        j += WideNoValueForNever(ms + j, len - j, never);
+#endif
+#if defined(__SSE2__)
+    const __m128d noValue = _mm_set1_pd(kNoValue);
     for (; j + 1 < len; j += 2) {
-        const double* window = in + (lead + j - n + 1);
-        __m128d m = none;
-        for (int k = 0; k < n; ++k)
-            m = step(m, window + k);
-        store(ms + j, m);
+        const __m128d m = _mm_loadu_pd(ms + j);
+        const __m128d unset = _mm_cmpeq_pd(m, nevers);
+        _mm_storeu_pd(ms + j, _mm_or_pd(_mm_and_pd(unset, noValue), _mm_andnot_pd(unset, m)));
     }
 #endif
     for (; j < len; ++j)
-        ms[j] = put(scan(lead + j - n + 1, lead + j));
+        ms[j] = put(ms[j]);
 }
 
 void ExtremeBlock(bool highest, const DoubleValue* x, int n, int i, int len, double* ms)
@@ -798,6 +979,11 @@ DoubleValue* FunBarsSince(DoubleValue* r, CExpression* e, FunctionParam* args, F
 DoubleValue* FunSum(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
     return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
+        if (RunningTotal(w)) {
+            const int first = CSystemFun::FirstValidIndex(w.data, w.count);
+            RunningSums(w.data, std::min(first, w.count), w.count, out);
+            return;
+        }
         SumWindows(w, out, [](DoubleValue& o, int valid, int, double sum) {
             if (valid > 0)
                 o.value = sum;
@@ -812,6 +998,56 @@ DoubleValue* FunCount(DoubleValue* r, CExpression* e, FunctionParam* args, Frame
         SumWindows(w, out, [](DoubleValue& o, int, int nonZero, double) { o.value = nonZero; });
     }, RunningTotal);
 }
+
+// The bars a long MA moves its sum by at a time.
+inline constexpr int kMoveBlock = 256;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// MovingSum::Move's difference of the value in and the one out, and that difference's rounding,
+// for len bars into steps and errors; false (nothing of use written) when one of the values has
+// none or is 0.
+__attribute__((target("avx2"))) bool MovingSteps(const DoubleValue* in, const DoubleValue* gone, int len,
+                                                 double* steps, double* errors)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd();
+    __m256d usable = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    int k = 0;
+    for (; k + 3 < len; k += 4) {
+        const __m256d a = LoadFourValues(in + k);
+        const __m256d b = LoadFourValues(gone + k);
+        for (const __m256d v : {a, b})
+            usable = _mm256_and_pd(usable, _mm256_and_pd(_mm256_cmp_pd(v, none, _CMP_NEQ_UQ),
+                                                         _mm256_cmp_pd(v, zero, _CMP_NEQ_UQ)));
+        const __m256d d = _mm256_sub_pd(a, b);
+        const __m256d dBack = _mm256_sub_pd(d, a);
+        _mm256_store_pd(steps + k, d);
+        _mm256_store_pd(errors + k, _mm256_sub_pd(_mm256_sub_pd(a, _mm256_sub_pd(d, dBack)), _mm256_add_pd(b, dBack)));
+    }
+    bool all = _mm256_movemask_pd(usable) == 0xF;
+    _mm256_zeroupper();
+    for (; k < len; ++k) {
+        const double a = in[k].value, b = gone[k].value;
+        all = all && IsValidNumber(a) && a != 0.0 && IsValidNumber(b) && b != 0.0;
+        const double d = a - b;
+        const double dBack = d - a;
+        steps[k] = d;
+        errors[k] = (a - (d - dBack)) - (b + dBack);
+    }
+    return all;
+}
+
+// values[k] / divisor in place, four at a time.
+__attribute__((target("avx2"))) void Quotients(double* values, int len, double divisor)
+{
+    const __m256d by = _mm256_set1_pd(divisor);
+    int k = 0;
+    for (; k + 3 < len; k += 4)
+        _mm256_storeu_pd(values + k, _mm256_div_pd(_mm256_loadu_pd(values + k), by));
+    _mm256_zeroupper();
+    for (; k < len; ++k)
+        values[k] /= divisor;
+}
+#endif
 
 DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
@@ -859,6 +1095,7 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
         }
         MovingSum sum;
         int valid = 0, nonZero = 0;
+        [[maybe_unused]] alignas(32) double steps[kMoveBlock], errors[kMoveBlock], sums[kMoveBlock];
         auto move = [&](double in, double gone) {
             const bool inValid = IsValidNumber(in), goneValid = IsValidNumber(gone);
             if (inValid && goneValid) {
@@ -873,10 +1110,36 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
                 sum.Clear();
         };
         const int start = first - span + 1;
-        for (int i = start; i < L; ++i) {
-            move(x[i].value, i - span >= start ? double(x[i - span].value) : kNoValue);
-            if (i >= first)
-                PutRecord(out[i], valid > 0 ? sum.Value() / divisor : kNoValue);
+        for (int i = start; i < L;) {
+            const int len = std::min(kMoveBlock, L - i);
+#if defined(__x86_64__) && defined(__GNUC__)
+            // A block whose bars in and out all hold numbers other than 0 leaves the counts as they
+            // are: only the sum moves, its steps taken four bars at a time where they do not wait
+            // on it, and the quotients too.
+            if (i - span >= start && valid > 0 && nonZero > 0 && HasWideLanes() &&
+                MovingSteps(x + i, x + (i - span), len, steps, errors)) {
+                double hi = sum.hi, lo = sum.lo;
+                for (int k = 0; k < len; ++k) {
+                    const double d = steps[k];
+                    const double t = hi + d;
+                    const double back = t - hi;
+                    lo += ((hi - (t - back)) + (d - back)) + errors[k];
+                    hi = t;
+                    sums[k] = hi + lo;
+                }
+                sum.hi = hi;
+                sum.lo = lo;
+                Quotients(sums, len, divisor);
+                PutRecords(out + i, sums, len);
+                i += len;
+                continue;
+            }
+#endif
+            for (const int end = i + len; i < end; ++i) {
+                move(x[i].value, i - span >= start ? double(x[i - span].value) : kNoValue);
+                if (i >= first)
+                    PutRecord(out[i], valid > 0 ? sum.Value() / divisor : kNoValue);
+            }
         }
     }, [](const WindowArgs& w) { return !w.periods && std::trunc(w.period) > 1.0; });
 }

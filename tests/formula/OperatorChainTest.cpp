@@ -173,6 +173,71 @@ TEST_F(OperatorChainTest, ShiftsReadInsideAChainTakeTheBarsTheFunctionGives)
                          LineOfFormula(source).Last("N:=IF(C>10,1,3);S:=REF(C,N);R:(S-C)+C;")));
 }
 
+// Every element-wise node over two series of infinities, NaN, both zeros and bars without value,
+// on its own (one loop over the records), inside a chain (a block into a buffer) and as a chain's
+// last node (a block into the records), against the node's rule bit for bit. Longer than a few
+// blocks and of no multiple of the lanes, so every tail is run.
+TEST_F(OperatorChainTest, EveryNodeKeepsTheBitsOfItsRuleOverInfinitiesNanAndZeros)
+{
+    std::mt19937 random(20270103);
+    std::uniform_int_distribution<int> pick(0, 9), level(-2, 2);
+    const size_t count = 1027;
+    std::vector<double> closes(count), opens(count), volumes(count);
+    for (size_t i = 0; i < count; ++i) {
+        closes[i] = pick(random) == 0 ? kGap : level(random) * 1.25;
+        opens[i] = pick(random) == 0 ? kGap : level(random) * 0.5;
+        volumes[i] = pick(random);
+    }
+    Load(closes, opens, volumes);
+    // AA and BB: an infinity of either sign, NaN, -0 or the bar's own number, picked by the volume.
+    const std::string lines =
+        "AA:=IF(V=1,EXP(1000),IF(V=2,-EXP(1000),IF(V=3,EXP(1000)-EXP(1000),IF(V=4,C*-1,C))));"
+        "BB:=IF(V=5,EXP(1000),IF(V=6,EXP(1000)-EXP(1000),IF(V=7,O*-1,IF(V=8,-EXP(1000),O))));";
+    const std::vector<double> x = LineOfFormula(source).Last(lines + "Z:AA;");
+    const std::vector<double> y = LineOfFormula(source).Last(lines + "Z:BB;");
+    const std::vector<double> c = LineOfFormula(source).Last("Z:C;");
+    ASSERT_EQ(x.size(), count);
+    ASSERT_EQ(y.size(), count);
+    auto both = [](double a, double b, double v) { return a == NV || b == NV ? NV : v; };
+    auto truth = [&](double a, double b, bool holds) { return both(a, b, holds ? 1.0 : 0.0); };
+    struct Case {
+        const char* node;
+        std::function<double(double, double, double)> rule; // of AA, BB and the close
+    };
+    const Case cases[] = {
+        {"AA+BB", [&](double a, double b, double) { return both(a, b, a + b); }},
+        {"AA-BB", [&](double a, double b, double) { return both(a, b, a - b); }},
+        {"AA*BB", [&](double a, double b, double) { return both(a, b, a * b); }},
+        {"AA/BB", [&](double a, double b, double) { return b == 0 ? NV : both(a, b, a / b); }},
+        {"AA<BB", [&](double a, double b, double) { return truth(a, b, a < b); }},
+        {"AA>BB", [&](double a, double b, double) { return truth(a, b, a > b); }},
+        {"AA=BB", [&](double a, double b, double) { return truth(a, b, a == b); }},
+        {"AA>=BB", [&](double a, double b, double) { return truth(a, b, a >= b); }},
+        {"AA<=BB", [&](double a, double b, double) { return truth(a, b, a <= b); }},
+        {"AA<>BB", [&](double a, double b, double) { return truth(a, b, a != b); }},
+        {"AA AND BB", [&](double a, double b, double) { return truth(a, b, a != 0 && b != 0); }},
+        {"AA OR BB", [&](double a, double b, double) { return truth(a, b, a != 0 || b != 0); }},
+        {"MAX(AA,BB)", [&](double a, double b, double) { return both(a, b, a > b ? a : b); }},
+        {"MIN(AA,BB)", [&](double a, double b, double) { return both(a, b, a < b ? a : b); }},
+        {"ABS(AA)", [&](double a, double, double) { return std::fabs(a); }},
+        {"IF(AA,BB,C)", [&](double a, double b, double k) { return a != NV && a != 0 ? b : k; }},
+    };
+    for (const Case& k : cases) {
+        std::vector<double> want(count);
+        for (size_t i = 0; i < count; ++i)
+            want[i] = k.rule(x[i], y[i], c[i]);
+        // Times one keeps every bit, the no-value mark included.
+        std::vector<double> once(count);
+        for (size_t i = 0; i < count; ++i)
+            once[i] = want[i] == NV ? NV : want[i] * 1.0;
+        const std::string node = k.node;
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(lines + "Z:" + node + ";"), want)) << node;
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(lines + "Z:(" + node + ")*1;"), once)) << node << " in a chain";
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(lines + "Z:(" + node + ")*(V>=0);"), once))
+            << node << " before a node of two series";
+    }
+}
+
 TEST_F(OperatorChainTest, ExtremesAndAbsoluteValuesInsideAChainFollowTheFunctionsRules)
 {
     const std::vector<double> closes = EdgeCloses();

@@ -1,6 +1,8 @@
 // The look-back functions over small series with gaps, the cases their rules single out.
 #include "SeriesFixture.h"
 
+#include "formula/functions/FunctionArgs.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -132,6 +134,112 @@ TEST_F(ReferenceFunctionsTest, HhvOfAnAverageWaitsForAWindowOfValues)
     const std::vector<double> llv = Eval("LLV(MA(C,5),10)");
     EXPECT_EQ(hhv[6], NV); // the window reaches the bars 0-3 without average
     EXPECT_DOUBLE_EQ(llv[6], std::min({ma[4], ma[5], ma[6]}));
+}
+
+// HHV and LLV of every short period and the first long one, whole and read by a chain, give
+// the extreme a scan from each window's oldest bar finds, bit for bit: a tie keeps the earlier
+// bar (so 0 and -0 stay apart), a window reaching before bar 0 starts there, a bar without value
+// is the highest of all and never the lowest, and bars before the first value have none. Over
+// blocks of bars and with late starts, gaps, runs of equal values and both zeros.
+TEST_F(ReferenceFunctionsTest, ExtremesOfShortPeriodsEqualAScanOfEachWindow)
+{
+    std::mt19937 random(20270102);
+    std::uniform_int_distribution<int> level(-3, 3), pick(0, 24);
+    const size_t count = 700;
+    std::vector<double> closes(count), opens(count);
+    for (size_t i = 0; i < count; ++i) {
+        const int p = pick(random);
+        // Zeros whose sign the open sets, small levels that repeat, a few gaps and a late start.
+        closes[i] = i < 3 || p == 0 ? kGap : p < 8 ? 0.0 : i / 90 % 2 ? 1.5 : level(random);
+        opens[i] = p % 2 ? 2.0 : 0.0;
+    }
+    Load(closes, opens);
+    const char* series = "C*(O-1)"; // -0 where the open is 0 and the close 0
+    const std::vector<double> x = Eval(series);
+    ASSERT_EQ(x.size(), count);
+    size_t first = 0;
+    while (first < count && x[first] == NV)
+        ++first;
+    auto bits = [](double v) {
+        uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (const bool highest : {true, false}) {
+        for (const int n : {1, 2, 3, 4, 5, 7, 8, 9, 10, 15, 16, 17, 31, 32, 33}) {
+            std::vector<double> want(count, NV);
+            for (size_t i = first; i < count; ++i) {
+                const double never = highest ? -HUGE_VAL : HUGE_VAL;
+                double m = never;
+                for (size_t k = i + 1 >= size_t(n) ? i + 1 - size_t(n) : 0; k <= i; ++k) {
+                    const double v = x[k];
+                    if (!highest && v == NV)
+                        continue;
+                    m = highest ? (v > m ? v : m) : (v < m ? v : m);
+                }
+                want[i] = m == never ? NV : m;
+            }
+            const std::string call = std::string(highest ? "HHV(" : "LLV(") + series + "," + std::to_string(n) + ")";
+            for (const std::string& text : {call, call + "*1"}) {
+                const std::vector<double> got = Eval(text);
+                ASSERT_EQ(got.size(), count) << text;
+                for (size_t i = 0; i < count; ++i)
+                    ASSERT_EQ(bits(got[i]), bits(want[i])) << text << " bar " << i << ": " << got[i] << " instead of "
+                                                           << want[i];
+            }
+        }
+    }
+}
+
+// The running SUM is the compensated sum of every value so far but 0, bit for bit, over blocks of
+// whole numbers (volumes, their negatives, zeros of both signs, and whole numbers too large for
+// a block to add exactly) beside blocks of fractions and bars without value, with a late start
+// and sums that pass 2^52.
+TEST_F(ReferenceFunctionsTest, RunningSumsKeepTheBitsOfTheCompensatedSum)
+{
+    std::mt19937 random(20270104);
+    std::uniform_int_distribution<int> volume(0, 3000), cents(-500, 500), pick(0, 30);
+    const size_t count = 3700;
+    std::vector<double> closes(count), opens(count), volumes(count);
+    for (size_t i = 0; i < count; ++i) {
+        // The open picks the value: 0 the volume, 1 a price, 2 the volume's negative, 3 a volume
+        // beyond 2^40, 4 one that takes the sum past 2^52, 5 -0, 6 a volume times 2^28, which
+        // a sum with a fraction cannot take exactly.
+        // Parts of 600 bars, so that each holds whole blocks.
+        const size_t part = i / 600;
+        const int kind = part == 1   ? 1
+                         : part == 2 ? 6
+                         : part == 3 ? 3
+                         : part == 5 ? 4
+                         : pick(random) == 0 ? 5
+                         : pick(random) % 3 == 0 ? 2
+                                                 : 0;
+        opens[i] = kind;
+        closes[i] = i < 10 || pick(random) == 0 ? kGap : cents(random) / 100.0;
+        volumes[i] = pick(random) == 1 ? 0 : volume(random);
+    }
+    Load(closes, opens, volumes);
+    const std::string x = "IF(O=1,C,IF(O=2,-V,IF(O=3,V*1099511627776,IF(O=4,V*4503599627370496,IF(O=5,C*0*-1,"
+                          "IF(O=6,V*268435456,V))))))";
+    const std::vector<double> values = Eval(x);
+    ASSERT_EQ(values.size(), count);
+    size_t first = 0;
+    while (first < count && values[first] == NV)
+        ++first;
+    std::vector<double> want(count, NV);
+    CompensatedSum sum;
+    for (size_t i = first; i < count; ++i) {
+        if (values[i] != NV && values[i] != 0.0)
+            sum.Add(values[i]);
+        want[i] = sum.Value();
+    }
+    for (const std::string& text : {"SUM(" + x + ",0)", "SUM(" + x + ",-1)*1"}) {
+        const std::vector<double> got = Eval(text);
+        ASSERT_EQ(got.size(), count) << text;
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0)
+                << text << " bar " << i << ": " << got[i] << " instead of " << want[i];
+    }
 }
 
 TEST_F(ReferenceFunctionsTest, UnusableArgumentsGiveNoValue)
