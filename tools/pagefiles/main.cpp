@@ -59,8 +59,9 @@ constexpr MarketPage kMarketPages[] = {
     {"港股实时", false, 0x2101, "00001", "港股的分时走势"},
     {"股证实时", false, 0x2103, "", "港股权证的分时走势"},
     {"港股指数", false, 0x2300, "", "港股指数的分时走势"},
-    {"期货技术", true, 0x4201, "CU0701", "期货的K线技术分析"},
-    {"期货分时", false, 0x4201, "CU0701", "期货的分时走势"},
+    // The copper continuous contract: a dated contract expires, this one is listed every day.
+    {"期货技术", true, 0x4001, "CU0000", "期货的K线技术分析"},
+    {"期货分时", false, 0x4001, "CU0000", "期货的分时走势"},
     {"黄金期货分时", false, 0x4401, "", "黄金期货的分时走势"},
     {"外汇技术", true, 0x8101, "EURUSD", "外汇的K线技术分析"},
     {"外汇分时", false, 0x8101, "EURUSD", "外汇的分时走势"},

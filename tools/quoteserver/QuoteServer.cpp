@@ -34,7 +34,9 @@
 #include <limits>
 #include <deque>
 #include <ctime>
+#include <initializer_list>
 #include <map>
+#include <mutex>
 
 namespace quoteserver {
 
@@ -1413,7 +1415,7 @@ struct SeededType {
     std::uint16_t word;
     const char* nameGbk;
     std::vector<std::string> codes;
-    std::vector<const char*> namesGbk;  // per code; without them ShareName gives one
+    std::vector<std::string> namesGbk;  // per code; without them ShareName gives one
     // Previous closes in the market's price unit: a level per code (indices, named instruments),
     // else a band the type's codes are spread over.
     std::vector<std::int32_t> levels = {};
@@ -1470,14 +1472,54 @@ std::vector<SeededType> WithIndexTypeLast(std::uint16_t exchange, std::vector<Se
     return types;
 }
 
+// The delivery months a variety lists on a trading date, as its contracts name them ("2702" for
+// February 2027), each after the one before from the date's month: a step of 1 takes the next
+// month, 2 the next odd month, 3 the next quarter month; a negative step passes over that month
+// without listing it.
+std::vector<std::string> DeliveryMonths(std::int32_t date, std::initializer_list<int> steps)
+{
+    int year = date / 10000, month = date / 100 % 100;
+    std::vector<std::string> months;
+    for (const int step : steps) {
+        const int every = step < 0 ? -step : step;
+        do {
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        } while ((every == 2 && month % 2 == 0) || (every == 3 && month % 3 != 0));
+        if (step < 0) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d%02d", year % 100, month);
+        months.emplace_back(text);
+    }
+    return months;
+}
+
+// The contracts of a variety for the months: its letters, or its GBK name, and the month.
+std::vector<std::string> Contracts(const std::string& prefix, const std::vector<std::string>& months)
+{
+    std::vector<std::string> out;
+    for (const std::string& month : months) out.push_back(prefix + month);
+    return out;
+}
+
 // The markets in the order of the answer. GBK: 上海, 深圳, 上证指数, A股指数, B股指数, 国债指数,
 // 深证成指, 成份A指, 成份B指, 深证综指, 上证A股, 上证B股, 深证A股, 深证B股, 上海期货, 铜, 铝,
 // 橡胶, 沪铜, 沪铝, 外汇, 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板,
 // 汇丰控股, 长江实业, 中电控股, 香港中华煤气, 恒生银行, 大连期货, 豆一, 豆粕, 中金期货, 股指,
 // 外盘期货, 伦铜, 伦铜三月, 创业板, 中国金融期货, 股指期货, 国内期货, 期货指数, 沪铜, 沪铝, 橡胶, 豆一, 豆粕, 股指.
-const std::vector<SeededMarket>& SeededMarkets()
+// The markets of a trading date: the futures list the contracts of the months after it.
+std::vector<SeededMarket> SeededMarketsOf(std::int32_t date)
 {
-    static const std::vector<SeededMarket> markets = {
+    const auto months12 = DeliveryMonths(date, {1, 1});
+    const auto month1 = DeliveryMonths(date, {1});
+    const auto odd = DeliveryMonths(date, {2, 2});
+    const auto odd1 = DeliveryMonths(date, {2});
+    // The index futures' two tables list months apart: the next two, and three quarter months.
+    const auto nearIndex = DeliveryMonths(date, {1, 1});
+    const auto farIndex = DeliveryMonths(date, {-1, -1, 3, 3, 3});
+    return {
         {0x1100, "\xc9\xcf\xba\xa3", "Shanghai", 1000, 2, {{570, 690}, {780, 900}},
          WithIndexTypeLast(0x1100, {{0x110E, "\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd",
            {"000001", "1A0001", "1A0002", "1A0003", "1B0001", "1B0002", "1B0004", "1B0005", "1B0006"},
@@ -1509,9 +1551,9 @@ const std::vector<SeededMarket>& SeededMarkets()
           {0x120B, "\xb4\xb4\xd2\xb5\xb0\xe5", NumberedCodes(300001, 5), {}, {}, 3000, 60000}})},
         {0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", "Shanghai futures", 1, 0, {{540, 690}, {810, 900}},
          {{0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", {}, {}},
-          {0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}, {}, 68000, 72000},
-          {0x4202, "\xc2\xc1", {"AL0701", "AL0702"}, {"\xbb\xa6\xc2\xc1" "0701", "\xbb\xa6\xc2\xc1" "0702"}, {}, 18500, 19500},
-          {0x4203, "\xcf\xf0\xbd\xba", {"RU0701"}, {"\xcf\xf0\xbd\xba" "0701"}, {}, 14000, 16000}}},
+          {0x4201, "\xcd\xad", Contracts("CU", months12), Contracts("\xbb\xa6\xcd\xad", months12), {}, 68000, 72000},
+          {0x4202, "\xc2\xc1", Contracts("AL", months12), Contracts("\xbb\xa6\xc2\xc1", months12), {}, 18500, 19500},
+          {0x4203, "\xcf\xf0\xbd\xba", Contracts("RU", month1), Contracts("\xcf\xf0\xbd\xba", month1), {}, 14000, 16000}}},
         {0x8100, "\xcd\xe2\xbb\xe3", "forex", 10000, 4, {{540, 690}, {780, 870}},
          {{0x8101, "\xbb\xf9\xb1\xbe\xbb\xe3\xc2\xca", {"USDJPY", "EURUSD", "GBPUSD", "USDCHF", "AUDUSD"},
            {"\xc3\xc0\xd4\xaa\xc8\xd5\xd4\xaa", "\xc5\xb7\xd4\xaa\xc3\xc0\xd4\xaa", "\xd3\xa2\xb0\xf7\xc3\xc0\xd4\xaa",
@@ -1526,10 +1568,10 @@ const std::vector<SeededMarket>& SeededMarkets()
         // The depth-book markets of the futures forms, after the others so that their order stays.
         {0x4400, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", "Dalian futures", 1, 0, {{540, 690}, {810, 900}},
          {{0x4400, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", {}, {}},
-          {0x4401, "\xb6\xb9\xd2\xbb", {"A0701", "A0703"}, {"\xb6\xb9\xd2\xbb" "0701", "\xb6\xb9\xd2\xbb" "0703"}, {}, 4000, 4400},
-          {0x4402, "\xb6\xb9\xc6\xc9", {"M0701"}, {"\xb6\xb9\xc6\xc9" "0701"}, {}, 2900, 3300}}},
+          {0x4401, "\xb6\xb9\xd2\xbb", Contracts("A", odd), Contracts("\xb6\xb9\xd2\xbb", odd), {}, 4000, 4400},
+          {0x4402, "\xb6\xb9\xc6\xc9", Contracts("M", odd1), Contracts("\xb6\xb9\xc6\xc9", odd1), {}, 2900, 3300}}},
         {0x4900, "\xd6\xd0\xbd\xf0\xc6\xda\xbb\xf5", "financial futures", 1, 1, {{570, 690}, {780, 900}},
-         {{0x4901, "\xb9\xc9\xd6\xb8", {"IF0701", "IF0703"}, {"\xb9\xc9\xd6\xb8" "0701", "\xb9\xc9\xd6\xb8" "0703"}, {}, 3400, 3600}}},
+         {{0x4901, "\xb9\xc9\xd6\xb8", Contracts("IF", nearIndex), Contracts("\xb9\xc9\xd6\xb8", nearIndex), {}, 3400, 3600}}},
         {0x5900, "\xcd\xe2\xc5\xcc\xc6\xda\xbb\xf5", "foreign futures", 1, 0, {{540, 690}, {780, 870}},
          {{0x5901, "\xc2\xd7\xcd\xad", {"CAD3M"}, {"\xc2\xd7\xcd\xad\xc8\xfd\xd4\xc2"}, {}, 8800, 9200}}},
         // Hong Kong's second board (创业板), last so that the markets before it keep their places.
@@ -1537,8 +1579,8 @@ const std::vector<SeededMarket>& SeededMarkets()
          {{0x2201, "\xb4\xb4\xd2\xb5\xb0\xe5", {"08001", "08002", "08003"}, {}, {}, 500, 5000}}},
         // The index futures the quote menu's 股指期货 shows (type 0x4510), after the others.
         {0x4510, "\xd6\xd0\xb9\xfa\xbd\xf0\xc8\xda\xc6\xda\xbb\xf5", "index futures", 1, 1, {{570, 690}, {780, 900}},
-         {{0x4510, "\xb9\xc9\xd6\xb8\xc6\xda\xbb\xf5", {"IF0702", "IF0706", "IF0709"},
-           {"\xb9\xc9\xd6\xb8" "0702", "\xb9\xc9\xd6\xb8" "0706", "\xb9\xc9\xd6\xb8" "0709"}, {}, 3400, 3600}}},
+         {{0x4510, "\xb9\xc9\xd6\xb8\xc6\xda\xbb\xf5", Contracts("IF", farIndex),
+           Contracts("\xb9\xc9\xd6\xb8", farIndex), {}, 3400, 3600}}},
         // The domestic futures table the varieties menu lists: the index first, then one
         // category per variety with its continuous contract; last, as the growth board above.
         {0x4000, "\xb9\xfa\xc4\xda\xc6\xda\xbb\xf5", "domestic futures", 1, 0, {{540, 690}, {810, 900}},
@@ -1561,6 +1603,18 @@ const std::vector<SeededMarket>& SeededMarkets()
             "\xc4\xc9\xcb\xb9\xb4\xef\xbf\xcb", "\xc8\xd5\xbe\xad" "225", "\xba\xab\xb9\xfa\xd7\xdb\xba\xcf"},
            {7800000, 7600000, 16800000, 7500000, 38500000, 4900000, 15800000, 38000000, 2600000}}}},
     };
+}
+
+// Every answer looks the markets up here: built once per trading date (map nodes stay in place,
+// a built list is never changed).
+const std::vector<SeededMarket>& SeededMarkets()
+{
+    static std::mutex lock;
+    static std::map<std::int32_t, std::vector<SeededMarket>> byDate;
+    const std::int32_t date = TradingDate();
+    std::lock_guard hold(lock);
+    std::vector<SeededMarket>& markets = byDate[date];
+    if (markets.empty()) markets = SeededMarketsOf(date);
     return markets;
 }
 
@@ -1570,6 +1624,8 @@ std::string ListedName(const std::uint8_t* code)
 {
     const std::uint16_t word = std::uint16_t(code[0] | code[1] << 8);
     std::string digits(reinterpret_cast<const char*>(code) + 2, 6);
+    // A short code (00001, A2703) comes padded in its 6-byte field.
+    digits.erase(digits.find_last_not_of(std::string(" \0", 2)) + 1);
     for (const SeededMarket& m : SeededMarkets())
         for (const SeededType& type : m.types) {
             if (type.word != word) continue;

@@ -256,7 +256,10 @@ TEST_F(RightPanelStandIn, AFinancialFuturesCodeFillsThreeLevelFormCAndItsBookFro
     Session session;
     quoteserver::Server& server = session.server;
     // On the form's own tab the form's request carries its book request along.
-    CCutRBottom* pane = OpenPanel(session, CodeInfo(0x4901, "IF0701"), 40000);
+    // The nearer of the stand-in's index futures contracts (they follow the market's month).
+    const std::vector<std::uint8_t> contract = quoteserver::ListedExchangeCodes(0x4901).front();
+    const std::string code(contract.begin() + 2, contract.begin() + 8);
+    CCutRBottom* pane = OpenPanel(session, CodeInfo(0x4901, code.c_str()), 40000);
     ASSERT_NE(pane, nullptr);
     auto* form = dynamic_cast<CDrawRTable*>(pane->GetSlot(CCutRBottom::kFuturesFormC));
     ASSERT_NE(form, nullptr);

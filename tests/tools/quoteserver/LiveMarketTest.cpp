@@ -896,7 +896,8 @@ TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
         // share of a company whose main income was 1.06亿.
         for (const int perShare : {20, 34, 35, 36, 37})
             EXPECT_GT(value(perShare), 0.0) << i << " per share " << perShare;
-        ExpectStatementsAddUp(value, quoteserver::TablePriceOf(U16(shares[i], 0), std::string(shares[i].begin() + 2, shares[i].begin() + 8), kSeed), false);
+        const std::string code(shares[i].begin() + 2, shares[i].begin() + 8);
+        ExpectStatementsAddUp(value, quoteserver::TablePriceOf(U16(shares[i], 0), code, kSeed), false);
     }
     EXPECT_LE(alikeBAndH, int(shares.size()) / 2) << "B and H within 1% of the total at most of the shares";
 }
@@ -938,18 +939,23 @@ TEST(LiveMarket, TheFinanceHistoryIsTheLastFourYearsOfReportsTheClockHasSeen)
             const std::int32_t date = I32(answer, at);
             SCOPED_TRACE(date);
             EXPECT_TRUE(date % 10000 == 630 || date % 10000 == 1231);
-            if (r > 0) EXPECT_EQ(date, I32(answer, at - 160) % 10000 == 630 ? I32(answer, at - 160) + 601 : I32(answer, at - 160) + 10000 - 601);
+            if (r > 0) {
+                // Half-years in turn: 30 June after 31 December and 31 December after 30 June.
+                const std::int32_t before = I32(answer, at - 160);
+                EXPECT_EQ(date, before % 10000 == 630 ? before + 601 : before + 10000 - 601);
+            }
             const auto value = [&](int number) {
                 float v = 0;
                 std::memcpy(&v, answer.data() + at + 4 * std::size_t(number), 4);
                 return double(v);
             };
             ExpectStatementsAddUp(value, quoteserver::TablePriceOf(U16(share, 0), code, kSeed), date % 10000 == 1231);
-            if (date % 10000 == 1231) yearProfit[date / 10000] = value(32);
-            else yearProfit[-(date / 10000)] = value(32);
+            // A year's profit under its year, a half-year's under the year negated.
+            yearProfit[date % 10000 == 1231 ? date / 10000 : -(date / 10000)] = value(32);
             const Bytes record(answer.begin() + std::ptrdiff_t(at), answer.begin() + std::ptrdiff_t(at + 160));
-            if (const auto before = seen.find(date); before != seen.end())
+            if (const auto before = seen.find(date); before != seen.end()) {
                 EXPECT_EQ(before->second, record) << "a published report changed";
+            }
             seen[date] = record;
         }
         for (const auto& [year, profit] : yearProfit)

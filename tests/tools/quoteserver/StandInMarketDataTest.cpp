@@ -115,6 +115,40 @@ protected:
     void TearDown() override { standin::Clock() = {}; }
 };
 
+// The futures list the contracts of the months after the market's date, named as the exchanges
+// name them (they listed the contracts of January 2007 in 2027): copper and aluminium the next
+// two months, rubber the next, soybeans odd months, the index futures the next two months in
+// one table and three quarter months after them in the other, the year turning over.
+TEST_F(StandInMarketData, TheFuturesListTheContractsOfTheMonthsAfterTheMarketsDate)
+{
+    const struct {
+        const char* moment;  // UTC
+        std::uint16_t type;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"2027-01-04 02:00", 0x4201, {"CU2702", "CU2703"}}, {"2027-01-04 02:00", 0x4203, {"RU2702"}},
+        {"2027-01-04 02:00", 0x4401, {"A2703", "A2705"}},   {"2027-01-04 02:00", 0x4402, {"M2703"}},
+        {"2027-01-04 02:00", 0x4901, {"IF2702", "IF2703"}}, {"2027-01-04 02:00", 0x4510, {"IF2706", "IF2709", "IF2712"}},
+        {"2026-12-29 02:00", 0x4202, {"AL2701", "AL2702"}}, {"2026-12-29 02:00", 0x4401, {"A2701", "A2703"}},
+        {"2026-12-29 02:00", 0x4510, {"IF2703", "IF2706", "IF2709"}},
+        {"2027-11-15 02:00", 0x4201, {"CU2712", "CU2801"}}, {"2027-11-15 02:00", 0x4401, {"A2801", "A2803"}},
+        {"2027-11-15 02:00", 0x4510, {"IF2803", "IF2806", "IF2809"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.moment) + " type " + std::to_string(c.type));
+        ASSERT_TRUE(standin::SetClock(c.moment));
+        std::vector<std::string> codes;
+        for (const Bytes& image : TypeCodes(c.type)) {
+            codes.push_back(Text(image));
+            // Its name is the variety's and the same month.
+            const std::string name = quoteserver::ListedName(image.data());
+            ASSERT_GE(name.size(), 4u);
+            EXPECT_EQ(name.substr(name.size() - 4), codes.back().substr(codes.back().size() - 4)) << name;
+        }
+        EXPECT_EQ(codes, c.codes);
+    }
+}
+
 // Walked back a thousand days, every share stays within its band around today's previous close:
 // the turn at the band's edge ran the wrong way, and 600001 at 21 climbed past 3,000 in 2024.
 TEST_F(StandInMarketData, AHistoryWalksBackInsideItsBand)
@@ -813,7 +847,8 @@ TEST_F(StandInMarketData, TheValuePanelsAveragesHighsAndLowsAreTheDayBars)
         {"2027-03-31 03:00:00", 0x1201, "000004", 40, 3},
         {"2026-12-29 02:00:00", 0x2101, "00001", -1, 0, 0x0609, 48},
         {"2027-03-31 03:00:00", 0x2101, "00011", -1, 0, 0x0609, 48},
-        {"2026-12-29 02:00:00", 0x4201, "CU0701", -1, 0, 0x060A, 52},
+        // On 29 December the nearest copper contract is January's.
+        {"2026-12-29 02:00:00", 0x4201, "CU2701", -1, 0, 0x060A, 52},
     };
     const auto monthsBefore = [](std::int32_t date, int months) {
         int year = date / 10000, month = date / 100 % 100 - months;
