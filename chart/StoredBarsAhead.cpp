@@ -3,6 +3,7 @@
 #include "chart/FormulaCalc.h"
 #include "common/instruments/StockDay.h"
 #include "data/store/DataFileName.h"
+#include "platform/base/Sync.h"
 
 #include <algorithm>
 #include <exception>
@@ -46,8 +47,8 @@ StoredBarsAhead::~StoredBarsAhead()
 
 int StoredBarsAhead::DefaultWorkers()
 {
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 3);
+    // The cores this process may use, not the machine's: a run pinned to two has one worker.
+    return std::clamp(plat::usableCores() - 1, 1, 3);
 }
 
 bool StoredBarsAhead::Claimable(bool batch)
