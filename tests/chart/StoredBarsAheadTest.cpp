@@ -80,9 +80,7 @@ protected:
     void SetUp() override
     {
         ScreeningStore::SetUp(kCodes);
-        // Six files with their own closes and lengths; 600006 and 600007 have none.
-        for (int i = 0; i < 6; ++i)
-            WriteDays(kCodes[std::size_t(i)], Closes(30 - 2 * i, 4.0 + 3.0 * i, 0.1 * (i % 3) - 0.1));
+        WriteFiles();
         Add("MA5", kKindTech, "MA5:MA(CLOSE,5);");
         Add("PRICE", kKindTech, "C1:CLOSE;");
         // 200 entries over the eight instruments, every 23rd a gap.
@@ -90,6 +88,21 @@ protected:
         for (StockUserInfo* stock : list) codes.push_back(stock ? &stock->key : nullptr);
         plat::test::useSimulatedTimers(true);
         ASSERT_TRUE(dialog.createPopup(0, plat::Rect{0, 0, 10, 10}));
+    }
+    // Six files with their own closes and lengths, the last one bar only; 600006's file is
+    // damaged (a cut record after its bars) and 600007's empty: neither has bars.
+    static void WriteFiles()
+    {
+        for (int i = 0; i < 5; ++i)
+            WriteDays(kCodes[std::size_t(i)], Closes(30 - 2 * i, 4.0 + 3.0 * i, 0.1 * (i % 3) - 0.1));
+        WriteDays(kCodes[5], Closes(1, 9.0, 0));
+        WriteDays(kCodes[6], Closes(12, 5.0, 0.2));
+        WriteDays(kCodes[7], {});
+        const CodeInfo damaged(0x1101, kCodes[6]);
+        auto file = OpenDataFile(MakeDataFileName(&damaged, kNameDayBars, 0, "", nullptr), false);
+        ASSERT_TRUE(file && file->seekToEnd());
+        const std::uint8_t cut[7] = {1, 2, 3, 4, 5, 6, 7};
+        file->write(cut, sizeof cut);
     }
     void TearDown() override
     {
@@ -332,7 +345,7 @@ TEST_F(AheadTest, AScreeningAfterTheDayFolderWentFindsNoBarsAndTheNextFindsThemA
     ASSERT_EQ(dialog.steps.size(), list.size());
     EXPECT_TRUE(std::none_of(dialog.steps.begin(), dialog.steps.end(), [](const auto& s) { return !s.passed.empty(); }));
     EXPECT_TRUE(plat::dirExists(folder));
-    for (int i = 0; i < 6; ++i) WriteDays(kCodes[std::size_t(i)], Closes(30 - 2 * i, 4.0 + 3.0 * i, 0.1 * (i % 3) - 0.1));
+    WriteFiles();
     run();
     EXPECT_TRUE(dialog.steps == expected);
 }
