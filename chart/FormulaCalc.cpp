@@ -11,6 +11,7 @@
 #include "chart/StoredBarsAhead.h"
 #include "common/DateHelpers.h"
 #include "common/instruments/CodeInfo.h"
+#include "common/instruments/ExRightData.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockDay.h"
 #include "data/files/DataExtraction.h"
@@ -99,10 +100,18 @@ void ReadImages(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8
     CDataManagerBase::ReadRequestImages(command.data(), int(command.size()), kWholeFile, images);
 }
 
-// Whether the period's bars are the stored ones as they are: its multiple 1 and no adjustment.
-bool AsStored(std::int16_t multiple, std::uint16_t unit, int adjust)
+// Whether the period's bars are the code's stored ones as they are: its multiple 1 and no
+// adjustment, or one that has nothing to do (only day bars are adjusted, and only by the code's
+// ex-rights events).
+bool AsStored(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
 {
-    return multiple == 1 && ((unit & 0xF0) != 0x10 || adjust == 0);
+    if (multiple != 1)
+        return false;
+    if ((unit & 0xF0) != 0x10 || adjust == 0 || !ExRightMapExists())
+        return true;
+    std::vector<ChuQuanData*> events;
+    GetExRightList(&code, events);
+    return std::none_of(events.begin(), events.end(), [](const ChuQuanData* e) { return e && e->flag == 1; });
 }
 
 std::uint32_t ImageDate(const std::vector<std::uint8_t>& images, int i)
@@ -135,7 +144,7 @@ void ToPeriod(std::vector<StockDay>& bars, const CodeInfo& code, std::int16_t mu
         return;
     const int dayAdjust = (unit & 0xF0) == 0x10 ? adjust : 0;
     // The stored bars unadjusted are the answer itself (no copy through the extraction).
-    if (AsStored(multiple, unit, adjust))
+    if (AsStored(code, multiple, unit, adjust))
         return;
     BarPeriod period;
     period.multiple = multiple;
@@ -354,7 +363,7 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
     if (!s.ahead || !s.ahead->Take(code, unit, s.images))
         ReadImages(code, unit, s.images);
     int count = int(s.images.size() / StockDay::kImageSize);
-    if (AsStored(multiple, unit, adjust)) {
+    if (AsStored(code, multiple, unit, adjust)) {
         // The bars dated after the end date are not looked at.
         if (endDate > 0)
             count = ImageBound(s.images, count, endDate, true);
@@ -483,7 +492,7 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
     s.source->ReleaseRecords();
     const int adjust = AdjustFlags(request->exRights);
     // The last stock's buffers are reused: a test over thousands allocates none of its size.
-    const bool asStored = AsStored(multiple, unit, adjust);
+    const bool asStored = AsStored(code, multiple, unit, adjust);
     int count = 0;
     if (asStored) {
         ReadImages(code, unit, s.images);

@@ -204,8 +204,9 @@ TEST_F(FormulaCalcTest, AForwardAdjustedTestReadsTheAdjustedBarsAndLeavesTheStor
 
 TEST_F(FormulaCalcTest, StoredRecordsAnswerAsTheirBarsDoWhateverTheFileHolds)
 {
-    // Unadjusted day bars are read from the file's records as they are; adjusted ones (here
-    // without events, so the same bars) go through the program's bars: both answer alike.
+    // Day bars are read from the file's records as they are when nothing adjusts them; with an
+    // ex-rights event (here dated before every bar, so the same bars) they go through the
+    // program's bars: both answer alike.
     LoadExRightData({});
     const CodeInfo other(0x1101, "600001");
     std::uint8_t otherCode[formula::kCodeInfoSize] = {};
@@ -246,8 +247,17 @@ TEST_F(FormulaCalcTest, StoredRecordsAnswerAsTheirBarsDoWhateverTheFileHolds)
         }
         const bool whole = c.stray == 0;
         const int stored = whole ? c.bars : 0;
-        for (const std::int32_t exRights : {0, 1}) {
-            SCOPED_TRACE(exRights);
+        for (const int mode : {0, 1, 2}) {
+            const std::int32_t exRights = mode == 0 ? 0 : 1;
+            SCOPED_TRACE(mode == 0 ? "unadjusted" : mode == 1 ? "adjusted, no events" : "adjusted by an earlier event");
+            FindExRightData(&other)->clear();
+            if (mode == 2) {
+                auto event = std::make_unique<ChuQuanData>();
+                event->date = 20230103;
+                event->bonus = 0.1f;
+                event->Compute();
+                FindExRightData(&other)->push_back(std::move(event));
+            }
             SetUpRequestAgain();
             request.code = otherCode;
             request.exRights = exRights;
@@ -281,6 +291,7 @@ TEST_F(FormulaCalcTest, StoredRecordsAnswerAsTheirBarsDoWhateverTheFileHolds)
             }
         }
     }
+    LoadExRightData({});
 }
 
 TEST_F(FormulaCalcTest, LinesAreFoundByNameOrTakeTheLastVariable)
