@@ -31,9 +31,9 @@ struct CalcState {
     std::unique_ptr<CKtDisk> disk;
     std::unique_ptr<formula::CKtDataSource> source;
     std::vector<StockDay> bars;
-    // The last file's records as stored. Bars of the stored period, unadjusted, are read from
-    // them as they are (the source takes stored records): imageBars of them were loaded, and the
-    // structs above are made of them only when asked for.
+    // The last file's records as stored. Bars of the stored period that nothing adjusts are read
+    // from them as they are (the source takes stored records): imageBars of them were loaded, and
+    // the structs above are made of them only when asked for.
     std::vector<std::uint8_t> images;
     int imageBars = -1;  // -1: the bars above are the last load's
     // The tested bars as the library reads them: stored 40-byte records, not the program's structs.
@@ -143,7 +143,8 @@ void ToPeriod(std::vector<StockDay>& bars, const CodeInfo& code, std::int16_t mu
     if (bars.empty())
         return;
     const int dayAdjust = (unit & 0xF0) == 0x10 ? adjust : 0;
-    // The stored bars unadjusted are the answer itself (no copy through the extraction).
+    // The stored bars are the answer itself when nothing adjusts them (no copy through the
+    // extraction).
     if (AsStored(code, multiple, unit, adjust))
         return;
     BarPeriod period;
