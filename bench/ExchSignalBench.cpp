@@ -14,6 +14,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/functions/SystemFunctionTable.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,9 @@ void BM_ExchSignalMaCross(benchmark::State& state)
     request.exRights = 1;
 
     RunTimes times;
-    double answered = 0, entries = 0;
+    // Counted in integers: a sum of doubles is a chain of dependent adds over every bar, which
+    // timed the count rather than the answers.
+    std::int64_t answered = 0, entries = 0;
     for (auto _ : state) {
         answered = entries = 0;
         times.Start();
@@ -80,8 +83,8 @@ void BM_ExchSignalMaCross(benchmark::State& state)
         }
         times.Stop();
     }
-    state.counters["answered"] = answered;
-    state.counters["entries"] = entries;
+    state.counters["answered"] = double(answered);
+    state.counters["entries"] = double(entries);
     times.Report(state, kStocks, kBars);
 
     CFormulaCalc::ReleaseCalcData();

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <exception>
 
 #include "chart/KLineData.h"
 #include "chart/StoredBarsAhead.h"
 #include "common/DateHelpers.h"
 #include "common/instruments/CodeInfo.h"
+#include "common/instruments/ExRightData.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockDay.h"
 #include "data/files/DataExtraction.h"
@@ -29,6 +31,11 @@ struct CalcState {
     std::unique_ptr<CKtDisk> disk;
     std::unique_ptr<formula::CKtDataSource> source;
     std::vector<StockDay> bars;
+    // The last file's records as stored. Bars of the stored period that nothing adjusts are read
+    // from them as they are (the source takes stored records): imageBars of them were loaded, and
+    // the structs above are made of them only when asked for.
+    std::vector<std::uint8_t> images;
+    int imageBars = -1;  // -1: the bars above are the last load's
     // The tested bars as the library reads them: stored 40-byte records, not the program's structs.
     std::vector<std::uint8_t> barImages;
     StoredBarsAhead* ahead = nullptr;
@@ -80,6 +87,55 @@ void ReadFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& b
     CDataManagerBase::ReadRequestFile(command.data(), int(command.size()), kWholeFile, bars);
 }
 
+// The instrument's whole file of the unit, as stored records, into images (their room is kept).
+void ReadImages(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8_t>& images)
+{
+    std::array<std::uint8_t, kBarRequestHeaderSize> header{};
+    PutU16(header.data(), 0, 1);
+    PutU16(header.data(), kBarCountAt, 0);
+    PutU16(header.data(), kUnitAt, unit);
+    AnalisysObjData block;
+    block.SetCode(&code);
+    const LocalStoreCommand command = block.BuildLocalStoreCommand(header.data());
+    CDataManagerBase::ReadRequestImages(command.data(), int(command.size()), kWholeFile, images);
+}
+
+// Whether the period's bars are the code's stored ones as they are: its multiple 1 and no
+// adjustment, or one that has nothing to do (only day bars are adjusted, and only by the code's
+// ex-rights events).
+bool AsStored(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
+{
+    if (multiple != 1)
+        return false;
+    if ((unit & 0xF0) != 0x10 || adjust == 0 || !ExRightMapExists())
+        return true;
+    std::vector<ChuQuanData*> events;
+    GetExRightList(&code, events);
+    return std::none_of(events.begin(), events.end(), [](const ChuQuanData* e) { return e && e->flag == 1; });
+}
+
+std::uint32_t ImageDate(const std::vector<std::uint8_t>& images, int i)
+{
+    std::uint32_t date = 0;
+    std::memcpy(&date, images.data() + std::size_t(i) * StockDay::kImageSize, sizeof date);
+    return date;
+}
+
+// The first of count stored records dated on or after the date (or after it with after).
+int ImageBound(const std::vector<std::uint8_t>& images, int count, std::uint32_t date, bool after)
+{
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const std::uint32_t d = ImageDate(images, mid);
+        if (after ? d <= date : d < date)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 // The stored bars turned into the period's, adjusted as asked, in place: a run over thousands
 // of instruments keeps one buffer's room.
 void ToPeriod(std::vector<StockDay>& bars, const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
@@ -87,8 +143,9 @@ void ToPeriod(std::vector<StockDay>& bars, const CodeInfo& code, std::int16_t mu
     if (bars.empty())
         return;
     const int dayAdjust = (unit & 0xF0) == 0x10 ? adjust : 0;
-    // The stored bars unadjusted are the answer itself (no copy through the extraction).
-    if (multiple == 1 && dayAdjust == 0)
+    // The stored bars are the answer itself when nothing adjusts them (no copy through the
+    // extraction).
+    if (AsStored(code, multiple, unit, adjust))
         return;
     BarPeriod period;
     period.multiple = multiple;
@@ -134,6 +191,7 @@ void LoadSource(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit,
                 int count)
 {
     CalcState& s = State();
+    const bool images = s.imageBars >= 0;
     std::uint8_t image[formula::kCodeInfoSize];
     code.toBytes(image);
     // The source's block: the period request (multiple, unit, code), then the code again.
@@ -143,8 +201,9 @@ void LoadSource(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit,
     std::copy(image, image + formula::kCodeInfoSize, block.begin() + kCodeAt);
     std::copy(image, image + formula::kCodeInfoSize, block.begin() + formula::kBlockMarketOffset);
     s.source->SetPeriod(&block, periodCode);
-    s.source->LoadBars(s.bars.data(), count, volumeUnit, 1, 0, GetBourseUnitOfCode(&code),
-                       std::int16_t(GetBourseDecimalsOfCode(&code)), formula::kFieldAll, 0, int(sizeof(StockDay)));
+    s.source->LoadBars(images ? static_cast<const void*>(s.images.data()) : s.bars.data(), count, volumeUnit, 1, 0,
+                       GetBourseUnitOfCode(&code), std::int16_t(GetBourseDecimalsOfCode(&code)), formula::kFieldAll, 0,
+                       images ? StockDay::kImageSize : int(sizeof(StockDay)));
 }
 
 // The variable's values over the first count bars into its line: the series the calculation
@@ -172,6 +231,11 @@ std::vector<StockDay> ReadStoredBars(const CodeInfo& code, std::int16_t multiple
 }
 
 void ReadStoredFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& bars) { ReadFile(code, unit, bars); }
+
+void ReadStoredImages(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8_t>& images)
+{
+    ReadImages(code, unit, images);
+}
 
 // ---- the calculation record ----
 
@@ -231,7 +295,17 @@ formula::CExpression* CFormulaCalc::CompiledFormula(const std::string& name, int
     return value->GetValidExpression();
 }
 
-const std::vector<StockDay>& CFormulaCalc::GetLastBars() { return State().bars; }
+const std::vector<StockDay>& CFormulaCalc::GetLastBars()
+{
+    CalcState& s = State();
+    if (s.imageBars >= 0) {
+        s.bars.resize(std::size_t(s.imageBars));
+        for (int i = 0; i < s.imageBars; ++i)
+            ReadStockDayBytes(s.images.data() + std::size_t(i) * StockDay::kImageSize, s.bars[std::size_t(i)]);
+        s.imageBars = -1;
+    }
+    return s.bars;
+}
 
 int CFormulaCalc::InitCalcData()
 {
@@ -254,6 +328,9 @@ void CFormulaCalc::ReleaseCalcData()
     s.source.reset();
     s.bars.clear();
     s.bars.shrink_to_fit();
+    s.images.clear();
+    s.images.shrink_to_fit();
+    s.imageBars = -1;
 }
 
 // ---- bars by date ----
@@ -282,17 +359,32 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
         return -1;
     CalcState& s = State();
     s.source->ReleaseRecords();
+    const int adjust = exRights ? kExRightsForward : 0;
     // The last instrument's buffer is handed on: a run over thousands of files allocates none.
-    if (!s.ahead || !s.ahead->Take(code, unit, s.bars))
-        ReadFile(code, unit, s.bars);
-    ToPeriod(s.bars, code, multiple, unit, exRights ? kExRightsForward : 0);
+    if (!s.ahead || !s.ahead->Take(code, unit, s.images))
+        ReadImages(code, unit, s.images);
+    int count = int(s.images.size() / StockDay::kImageSize);
+    if (AsStored(code, multiple, unit, adjust)) {
+        // The bars dated after the end date are not looked at.
+        if (endDate > 0)
+            count = ImageBound(s.images, count, endDate, true);
+        s.imageBars = count;
+        if (count > 0)
+            LoadSource(code, multiple, unit, periodCode, 0, count);
+        return count;
+    }
+    s.imageBars = -1;
+    s.bars.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        ReadStockDayBytes(s.images.data() + std::size_t(i) * StockDay::kImageSize, s.bars[std::size_t(i)]);
+    ToPeriod(s.bars, code, multiple, unit, adjust);
     // The bars dated after the end date are not looked at.
     if (endDate > 0) {
         const auto after = std::upper_bound(s.bars.begin(), s.bars.end(), endDate,
                                             [](std::uint32_t d, const StockDay& bar) { return d < bar.date; });
         s.bars.erase(after, s.bars.end());
     }
-    const int count = int(s.bars.size());
+    count = int(s.bars.size());
     if (count > 0)
         LoadSource(code, multiple, unit, periodCode, 0, count);
     return count;
@@ -399,24 +491,43 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
     const CodeInfo code = CodeInfo::fromBytes(request->code);
     CalcState& s = State();
     s.source->ReleaseRecords();
+    const int adjust = AdjustFlags(request->exRights);
     // The last stock's buffers are reused: a test over thousands allocates none of its size.
-    ReadBarsInto(code, multiple, unit, AdjustFlags(request->exRights), s.bars);
-    int count = int(s.bars.size());
+    const bool asStored = AsStored(code, multiple, unit, adjust);
+    int count = 0;
+    if (asStored) {
+        ReadImages(code, unit, s.images);
+        count = int(s.images.size() / StockDay::kImageSize);
+        s.imageBars = count;
+    } else {
+        s.imageBars = -1;
+        ReadBarsInto(code, multiple, unit, adjust, s.bars);
+        count = int(s.bars.size());
+    }
     if (count <= 0)
         return kExchCalcNoBars;
-    const int end = FindEndBar(request->endDate, s.bars.data(), count);
-    int start = FindStartBar(request->startDate, s.bars.data(), count);
-    if (start < 0 || start > end)
+    // FindEndBar and FindStartBar over the stored records' dates.
+    const auto bound = [&](std::uint32_t date) {
+        return asStored ? ImageBound(s.images, count, date, false) : LowerBound(date, s.bars.data(), count);
+    };
+    const int end = bound(request->endDate);
+    int start = bound(request->startDate);
+    if (start >= count || start > end)
         start = 0;
     if (end <= 0)
         return kExchCalcNoBars;
     if (end < count)
         count = end + 1;
-    // Every byte is written below.
-    s.barImages.resize(std::size_t(count - start) * StockDay::kImageSize);
-    for (int i = start; i < count; ++i)
-        StockDayToBytes(s.bars[std::size_t(i)], s.barImages.data() + std::size_t(i - start) * StockDay::kImageSize);
-    request->bars = s.barImages.data();
+    if (asStored) {
+        // The library reads stored records: the file's own serve it.
+        request->bars = s.images.data() + std::size_t(start) * StockDay::kImageSize;
+    } else {
+        // Every byte is written below.
+        s.barImages.resize(std::size_t(count - start) * StockDay::kImageSize);
+        for (int i = start; i < count; ++i)
+            StockDayToBytes(s.bars[std::size_t(i)], s.barImages.data() + std::size_t(i - start) * StockDay::kImageSize);
+        request->bars = s.barImages.data();
+    }
     LoadSource(code, multiple, unit, request->periodCode, request->reserved, count);
 
     const formula::CExpression* expression = request->formula;

@@ -29,6 +29,9 @@ std::vector<StockDay> ReadStoredBars(const CodeInfo& code, std::int16_t multiple
 // bars, whose room is kept; empty when the store has none. It touches no calculation state:
 // worker threads read with it.
 void ReadStoredFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& bars);
+// The same file's records as stored (StockDay::kImageSize bytes each) into images, whose room
+// is kept; empty when the store has none. Worker threads read with it too.
+void ReadStoredImages(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8_t>& images);
 
 // Answers of CFormulaCalc::ExchCalcStock.
 inline constexpr int kExchCalcDone = 0;

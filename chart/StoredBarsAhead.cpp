@@ -1,8 +1,8 @@
 #include "chart/StoredBarsAhead.h"
 
 #include "chart/FormulaCalc.h"
-#include "common/instruments/StockDay.h"
 #include "data/store/DataFileName.h"
+#include "platform/base/Sync.h"
 
 #include <algorithm>
 #include <exception>
@@ -46,8 +46,8 @@ StoredBarsAhead::~StoredBarsAhead()
 
 int StoredBarsAhead::DefaultWorkers()
 {
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 3);
+    // The cores this process may use, not the machine's: a run pinned to two has one worker.
+    return std::clamp(plat::usableCores() - 1, 1, 3);
 }
 
 bool StoredBarsAhead::Claimable(bool batch)
@@ -59,20 +59,20 @@ bool StoredBarsAhead::Claimable(bool batch)
     return at < end || end >= m_codes.size();
 }
 
-std::vector<StockDay> StoredBarsAhead::Spare()
+std::vector<std::uint8_t> StoredBarsAhead::Spare()
 {
     if (m_spares.empty()) return {};
-    std::vector<StockDay> bars = std::move(m_spares.back());
+    std::vector<std::uint8_t> images = std::move(m_spares.back());
     m_spares.pop_back();
-    return bars;
+    return images;
 }
 
-void StoredBarsAhead::Keep(std::vector<StockDay>&& bars)
+void StoredBarsAhead::Keep(std::vector<std::uint8_t>&& images)
 {
-    if (bars.capacity() == 0) return;
-    // Kept with its bars: the next read overwrites them without laying the room out again.
-    m_spares.push_back(std::move(bars));
-    bars = {};
+    if (images.capacity() == 0) return;
+    // Kept with its records: the next read overwrites them without laying the room out again.
+    m_spares.push_back(std::move(images));
+    images = {};
 }
 
 void StoredBarsAhead::Work()
@@ -92,11 +92,11 @@ void StoredBarsAhead::Work()
         job.state = State::Reading;
         const CodeInfo code = m_codes[at / m_files.size()];
         const std::uint16_t unit = m_files[at % m_files.size()].unit;
-        std::vector<StockDay> bars = Spare();
+        std::vector<std::uint8_t> images = Spare();
         lock.unlock();
         bool read = true;
         try {
-            ReadStoredFile(code, unit, bars);
+            ReadStoredImages(code, unit, images);
         } catch (const std::exception&) {
             read = false;  // the run reads it itself
         }
@@ -104,8 +104,8 @@ void StoredBarsAhead::Work()
         // The run may have passed the instrument or read the file itself meanwhile.
         const bool wanted = read && job.state == State::Reading;
         job.state = wanted ? State::Ready : State::Gone;
-        if (wanted) job.bars = std::move(bars);
-        else Keep(std::move(bars));
+        if (wanted) job.images = std::move(images);
+        else Keep(std::move(images));
         ++m_reads;
     }
 }
@@ -118,13 +118,13 @@ void StoredBarsAhead::MoveTo(std::size_t index)
         Job& job = m_jobs[i];
         // A read under way is dropped when it ends.
         job.state = State::Gone;
-        Keep(std::move(job.bars));
+        Keep(std::move(job.images));
     }
     m_head = std::max(m_head, index);
     if (m_sleepers > 0 && Claimable(true)) m_wake.notify_all();
 }
 
-bool StoredBarsAhead::Take(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& bars)
+bool StoredBarsAhead::Take(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8_t>& images)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_head >= m_codes.size() || !(m_codes[m_head] == code)) return false;
@@ -138,12 +138,12 @@ bool StoredBarsAhead::Take(const CodeInfo& code, std::uint16_t unit, std::vector
         return false;
     }
     if (--job.usesLeft > 0) {
-        bars = job.bars;
+        images = job.images;
         return true;
     }
     // The caller's buffer goes to the spares for a later read.
-    bars.swap(job.bars);
-    Keep(std::move(job.bars));
+    images.swap(job.images);
+    Keep(std::move(job.images));
     job.state = State::Gone;
     return true;
 }

@@ -1,5 +1,5 @@
 // The stored bar files of a run over a list of instruments, read ahead of their use by a few
-// worker threads. The workers only read and convert the files (ReadStoredFile): the formulas
+// worker threads. The workers only read the files' records (ReadStoredImages): the formulas
 // and the calculation's state stay on the run's thread, which takes each instrument's bars in
 // the list's order and reads a file itself whenever the workers have not got it: it never
 // waits for them.
@@ -14,8 +14,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-struct StockDay;
 
 class StoredBarsAhead {
 public:
@@ -45,15 +43,15 @@ public:
 
     // The run is at the instrument of that index: what was read for the ones before goes.
     void MoveTo(std::size_t index);
-    // The bars of the current instrument's file of that unit once a worker has read it; false
-    // when the code is not the current instrument's, the unit is none of the files, its uses
-    // are taken or no worker has read it yet: the caller reads the file itself.
-    bool Take(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& bars);
+    // The stored records of the current instrument's file of that unit once a worker has read
+    // it; false when the code is not the current instrument's, the unit is none of the files,
+    // its uses are taken or no worker has read it yet: the caller reads the file itself.
+    bool Take(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8_t>& images);
 
 private:
     enum class State : unsigned char { Waiting, Reading, Ready, Gone };
     struct Job {
-        std::vector<StockDay> bars;
+        std::vector<std::uint8_t> images;
         State state = State::Waiting;
         int usesLeft = 0;
     };
@@ -61,9 +59,9 @@ private:
     // Whether a worker may read the next job (the claim skips jobs gone or taken over by the
     // run); a worker that waited goes on once a batch of jobs fits the window.
     bool Claimable(bool batch);
-    // A buffer of the spares (the room of bars already read), or a new one.
-    std::vector<StockDay> Spare();
-    void Keep(std::vector<StockDay>&& bars);
+    // A buffer of the spares (the room of files already read), or a new one.
+    std::vector<std::uint8_t> Spare();
+    void Keep(std::vector<std::uint8_t>&& images);
 
     std::vector<CodeInfo> m_codes;
     std::vector<File> m_files;
@@ -77,6 +75,6 @@ private:
     int m_sleepers = 0;       // workers waiting for the window to move
     bool m_stop = false;
     std::atomic<std::size_t> m_reads{0};
-    std::vector<std::vector<StockDay>> m_spares;
+    std::vector<std::vector<std::uint8_t>> m_spares;
     std::vector<std::thread> m_workers;
 };

@@ -84,6 +84,10 @@ public:
     static std::vector<StockDay> ReadRequestFile(const uint8_t* packet, int length, int mode);
     // The same into bars, whose room is kept (a run over many files reuses one buffer).
     static void ReadRequestFile(const uint8_t* packet, int length, int mode, std::vector<StockDay>& bars);
+    // The same file's records as stored (StockDay::kImageSize bytes each, whole ones only) into
+    // images, whose room is kept; false and empty when there are none or the request asks for
+    // another period than the stored one.
+    static bool ReadRequestImages(const uint8_t* packet, int length, int mode, std::vector<uint8_t>& images);
 
 protected:
     void AnswerIndexSummary(const uint8_t* p, int n);

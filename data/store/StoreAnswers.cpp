@@ -201,8 +201,15 @@ std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n,
 
 namespace {
 
-// The request's bars into bars; false (bars as they were) when there are none.
-bool ReadBarFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)
+// The request's file opened at its first wanted record: the records to read and the period's
+// multiple, kind and code; false when there are none.
+struct BarFileRead {
+    plat::File file;
+    int64_t read = 0;
+    BarPeriod period;
+};
+
+bool OpenBarFile(const uint8_t* p, int n, int mode, BarFileRead& at)
 {
     if (!CheckRequestBody(p, n, 20, 0))
         return false;
@@ -219,7 +226,7 @@ bool ReadBarFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)
         return false;
     // Opened for reading only, its length from the open: a missing file is not made, and a
     // screening's thousands of reads cost one open, one status and one read each.
-    plat::File file;
+    plat::File& file = at.file;
     if (!file.open(path, plat::File::Mode::readOnly))
         return false;
     const int64_t length = file.openedLength();
@@ -241,23 +248,32 @@ bool ReadBarFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)
     }
     if (read <= 0 || !file.seek(from))
         return false;
+    at.read = read;
+    at.period.multiple = (mode == 0 || mode == 2) ? 1 : period;
+    at.period.kind = uint16_t(type);
+    at.period.code = code;
+    return true;
+}
+
+// The request's bars into bars; false (bars as they were) when there are none.
+bool ReadBarFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)
+{
+    BarFileRead at;
+    if (!OpenBarFile(p, n, mode, at))
+        return false;
     // The images are read into the bars' own room and turned into bars there.
-    bars.resize(std::size_t(read));
-    const int64_t got = file.read(bars.data(), std::size_t(read) * StockDay::kImageSize);
+    bars.resize(std::size_t(at.read));
+    const int64_t got = at.file.read(bars.data(), std::size_t(at.read) * StockDay::kImageSize);
     const int whole = got > 0 ? int(got / StockDay::kImageSize) : 0;
     bars.resize(std::size_t(whole));
     if (whole == 0)
         return false;
     StockDaysFromImagesInPlace(bars.data(), std::size_t(whole));
-    BarPeriod bp;
-    bp.multiple = (mode == 0 || mode == 2) ? 1 : period;
-    bp.kind = uint16_t(type);
-    bp.code = code;
     // Bars of the stored period are the file's as they are: a screening reads thousands of
     // files, and the extraction's two copies of each cost more than reading it.
-    if (bp.multiple == 1)
+    if (at.period.multiple == 1)
         return true;
-    const std::vector<StockDay>* out = ExtractDataForThread(bars.data(), whole, &bp, 0, 0, true);
+    const std::vector<StockDay>* out = ExtractDataForThread(bars.data(), whole, &at.period, 0, 0, true);
     if (!out)
         return false;
     bars = *out;
@@ -265,6 +281,20 @@ bool ReadBarFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)
 }
 
 } // namespace
+
+bool CDataManagerBase::ReadRequestImages(const uint8_t* p, int n, int mode, std::vector<uint8_t>& images)
+{
+    BarFileRead at;
+    // Another period's bars are made from bars, not images.
+    if (!OpenBarFile(p, n, mode, at) || at.period.multiple != 1) {
+        images.clear();
+        return false;
+    }
+    images.resize(std::size_t(at.read) * StockDay::kImageSize);
+    const int64_t got = at.file.read(images.data(), images.size());
+    images.resize(got > 0 ? std::size_t(got / StockDay::kImageSize) * StockDay::kImageSize : 0);
+    return !images.empty();
+}
 
 void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)
 {

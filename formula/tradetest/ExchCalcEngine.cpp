@@ -68,6 +68,15 @@ int TruncToInt(double v)
     return static_cast<int>(v);
 }
 
+// The kinds whose buy condition is the tested line's own value.
+bool BuysOnLineAlone(int kind)
+{
+    return kind == kBuyKindConditionFormula || kind == kBuyKindTradingSystem || kind == kBuyKindColourKLine;
+}
+
+// Such a kind's buy at a bar of the line.
+int LineAloneBuy(double l) { return IsValid(l) ? TruncToInt(l) : 0; }
+
 } // namespace
 
 // --- life ---
@@ -446,6 +455,8 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
     const int stocks = static_cast<int>(m_model.stocks.size());
     FlowIndex flows;
     ExchStockData data;
+    // The condition is read at every bar: a kind that reads its line alone skips the rest.
+    const bool lineAlone = BuysOnLineAlone(m_buy.condition.kind);
     int events = 0;
     int asked = 0, barless = 0;
     for (int i = 0; i < stocks; ++i) {
@@ -471,6 +482,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         SetFirstLast(flow, data, false);
         bool holding = false;
         int repeat = 0;
+        const std::vector<double>& tested = data.lines[0];
         const double stockShare = share / stocks;
         const auto progressAt = [&](int j) { return static_cast<int>(base + i * stockShare + j * stockShare / n); };
         // The progress grows with the bar: when the stock's first and last bar show the same,
@@ -482,7 +494,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
             if (IsStopRequested())
                 return kExchStopped;
             UpdateFloating(flow, data, j);
-            if (IsBuy(data, j)) {
+            if (lineAlone ? LineAloneBuy(tested[j]) : IsBuy(data, j)) {
                 ++events;
                 CountSignal(flow, data, j, n);
                 if (AvailableCash(flow) >= data.Close(j) * 100.0 / priceDivisor) {
@@ -543,6 +555,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
         int32_t buys = 0;
     };
     std::vector<Kept> kept;
+    const bool lineAlone = BuysOnLineAlone(m_buy.condition.kind);
     const int stocks = static_cast<int>(m_model.stocks.size());
     FlowIndex flows;
     int bars = 0;
@@ -581,7 +594,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
                 ++u.events;
                 u.signal = static_cast<uint8_t>(type);
             }
-            if (IsBuy(u.data, j)) {
+            if (lineAlone ? LineAloneBuy(u.data.lines[0][j]) : IsBuy(u.data, j)) {
                 ++u.events;
                 ++u.buys;
                 CountSignal(u.flow, u.data, j, u.data.count());
@@ -637,15 +650,8 @@ int CExchCalcMain::IsBuy(const ExchStockData& data, int j) const
     if (j < 0 || j >= data.count() || !IsValid(line[j]))
         return 0;
     const double l = line[j];
-    // These kinds read the line alone.
-    switch (m_buy.condition.kind) {
-    case kBuyKindConditionFormula:
-    case kBuyKindTradingSystem:
-    case kBuyKindColourKLine:
-        return TruncToInt(l);
-    default:
-        break;
-    }
+    if (BuysOnLineAlone(m_buy.condition.kind))
+        return LineAloneBuy(l);
     auto value = [&](const std::string& text, int which, double& out) {
         // The texts change only with the buy settings: each is read once after a change.
         ParsedText& parsed = m_parsed[which - 1];

@@ -81,34 +81,6 @@ StockUserInfo* ResolveKnownStock(const CodeInfo* code)
 CExchCalcMain* CurrentTest() { return g_currentTest; }
 void SetCurrentTest(CExchCalcMain* test) { g_currentTest = test; }
 
-uint32_t ExchStockData::Date(int j) const
-{
-    uint32_t v = 0;
-    std::memcpy(&v, bars.data() + size_t(j) * kBarRecordSize, 4);
-    return v;
-}
-
-int32_t ExchStockData::High(int j) const
-{
-    int32_t v = 0;
-    std::memcpy(&v, bars.data() + size_t(j) * kBarRecordSize + 8, 4);
-    return v;
-}
-
-int32_t ExchStockData::Low(int j) const
-{
-    int32_t v = 0;
-    std::memcpy(&v, bars.data() + size_t(j) * kBarRecordSize + 12, 4);
-    return v;
-}
-
-int32_t ExchStockData::Close(int j) const
-{
-    int32_t v = 0;
-    std::memcpy(&v, bars.data() + size_t(j) * kBarRecordSize + 16, 4);
-    return v;
-}
-
 int CExchCalcMain::ApplySettings(const TExchHead* settings)
 {
     // The worker reads the settings and the library-wide values while a run is active.

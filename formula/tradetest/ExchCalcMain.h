@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,10 +80,19 @@ struct ExchStockData {
     uint8_t codeImage[kCodeInfoSize] = {}; // what the request's code points at while it is asked
 
     int count() const { return static_cast<int>(lines[0].size()); }
-    uint32_t Date(int j) const;
-    int32_t High(int j) const;
-    int32_t Low(int j) const;
-    int32_t Close(int j) const;
+    // The walks read these at every bar: in line.
+    uint32_t Date(int j) const { return Word<uint32_t>(j, 0); }
+    int32_t High(int j) const { return Word<int32_t>(j, 8); }
+    int32_t Low(int j) const { return Word<int32_t>(j, 12); }
+    int32_t Close(int j) const { return Word<int32_t>(j, 16); }
+
+private:
+    template <typename T> T Word(int j, size_t at) const
+    {
+        T v = 0;
+        std::memcpy(&v, bars.data() + size_t(j) * kBarRecordSize + at, sizeof v);
+        return v;
+    }
 };
 
 class CExchCalcMain {

@@ -1,8 +1,10 @@
 // Event on a condition variable; waits use the steady clock so wall-clock changes don't matter.
 #include "platform/base/Sync.h"
 
+#include <algorithm>
 #include <thread>
 
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -69,6 +71,15 @@ std::uint32_t currentThreadId()
 std::uint32_t currentProcessId()
 {
     return static_cast<std::uint32_t>(::getpid());
+}
+
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(CPU_COUNT(&set), 1);
+    return std::max(int(std::thread::hardware_concurrency()), 1);
 }
 
 void sleepMs(int ms)

@@ -54,6 +54,9 @@ std::uint32_t currentThreadId();
 // Id of the process.
 std::uint32_t currentProcessId();
 
+// The cores the process may run on (its affinity, as taskset sets it), at least 1.
+int usableCores();
+
 // Sleeps the calling thread.
 void sleepMs(int ms);
 

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace formulacalctest_local {
@@ -195,6 +197,98 @@ TEST_F(FormulaCalcTest, AForwardAdjustedTestReadsTheAdjustedBarsAndLeavesTheStor
             const std::int32_t close = exRights ? adjusted[std::size_t(i)].close : 1000 + 100 * i;
             EXPECT_EQ(TestedBar(i).close, close) << i;
             EXPECT_DOUBLE_EQ(values1[std::size_t(i)].value, double(close) / double(GetBourseUnitOfCode(&key))) << i;
+        }
+    }
+    LoadExRightData({});
+}
+
+TEST_F(FormulaCalcTest, StoredRecordsAnswerAsTheirBarsDoWhateverTheFileHolds)
+{
+    // Day bars are read from the file's records as they are when nothing adjusts them; with an
+    // ex-rights event (here dated before every bar, so the same bars) they go through the
+    // program's bars: both answer alike.
+    LoadExRightData({});
+    const CodeInfo other(0x1101, "600001");
+    std::uint8_t otherCode[formula::kCodeInfoSize] = {};
+    other.toBytes(otherCode);
+    const std::string path = MakeDataFileName(&other, kNameDayBars, 0, "", nullptr);
+    const struct {
+        const char* name;
+        int bars;
+        int stray;  // bytes of a cut record after the bars
+        int answer;
+    } cases[] = {
+        {"eight bars", 8, 0, kExchCalcDone},
+        {"two bars", 2, 0, kExchCalcDone},
+        {"one bar", 1, 0, kExchCalcNoLine},
+        {"an empty file", 0, 0, kExchCalcNoBars},
+        {"a damaged file, a cut record after the bars", 8, 17, kExchCalcNoBars},
+        {"a damaged file, a cut record alone", 0, 39, kExchCalcNoBars},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes(std::size_t(c.bars) * StockDay::kImageSize + std::size_t(c.stray), 0x5A);
+        for (int i = 0; i < c.bars; ++i) {
+            StockDay bar;
+            bar.date = kDates[i];
+            bar.open = 990 + 100 * i;
+            bar.high = 1020 + 100 * i;
+            bar.low = 980 + 100 * i;
+            bar.close = 1000 + 100 * i;
+            bar.volume = 10 + std::uint32_t(i);
+            bar.amount = 500 + i;
+            StockDayToBytes(bar, bytes.data() + std::size_t(i) * StockDay::kImageSize);
+        }
+        {
+            std::filesystem::remove(path);
+            auto file = OpenDataFile(path, false);
+            ASSERT_TRUE(file);
+            if (!bytes.empty()) file->write(bytes.data(), bytes.size());
+        }
+        const bool whole = c.stray == 0;
+        const int stored = whole ? c.bars : 0;
+        for (const int mode : {0, 1, 2}) {
+            const std::int32_t exRights = mode == 0 ? 0 : 1;
+            SCOPED_TRACE(mode == 0 ? "unadjusted" : mode == 1 ? "adjusted, no events" : "adjusted by an earlier event");
+            FindExRightData(&other)->clear();
+            if (mode == 2) {
+                auto event = std::make_unique<ChuQuanData>();
+                event->date = 20230103;
+                event->bonus = 0.1f;
+                event->Compute();
+                FindExRightData(&other)->push_back(std::move(event));
+            }
+            SetUpRequestAgain();
+            request.code = otherCode;
+            request.exRights = exRights;
+            buffers.count1 = buffers.count2 = buffers.count3 = -7;
+            ASSERT_EQ(Send(), c.answer);
+            if (c.answer == kExchCalcDone) {
+                EXPECT_EQ(buffers.count1, stored);
+                EXPECT_EQ(buffers.count3, stored);
+                for (int i = 0; i < stored; ++i) {
+                    EXPECT_EQ(TestedBar(i).date, kDates[i]) << i;
+                    EXPECT_EQ(TestedBar(i).high, 1020 + 100 * i) << i;
+                    EXPECT_EQ(TestedBar(i).low, 980 + 100 * i) << i;
+                    EXPECT_EQ(TestedBar(i).close, 1000 + 100 * i) << i;
+                    EXPECT_DOUBLE_EQ(values1[std::size_t(i)].value, Close(i)) << i;
+                    EXPECT_DOUBLE_EQ(values3[std::size_t(i)].value, Close(i) + 1) << i;
+                }
+            }
+            // A screening's load: every bar up to the end date, and those bars asked for later.
+            for (const std::uint32_t end : {0u, kDates[1], 20231231u}) {
+                const int count = CFormulaCalc::LoadStockBars(other, 6, exRights != 0, end);
+                const int expected = end == 0 ? stored : end == kDates[1] ? std::min(stored, 2) : 0;
+                ASSERT_EQ(count, expected) << end;
+                const std::vector<StockDay>& bars = CFormulaCalc::GetLastBars();
+                ASSERT_EQ(int(bars.size()), expected) << end;
+                for (int i = 0; i < expected; ++i) {
+                    EXPECT_EQ(bars[std::size_t(i)].date, kDates[i]) << end << " " << i;
+                    EXPECT_EQ(bars[std::size_t(i)].open, 990 + 100 * i) << end << " " << i;
+                    EXPECT_EQ(bars[std::size_t(i)].amount, 500 + i) << end << " " << i;
+                    EXPECT_EQ(bars[std::size_t(i)].volume, 10u + std::uint32_t(i)) << end << " " << i;
+                }
+            }
         }
     }
     LoadExRightData({});

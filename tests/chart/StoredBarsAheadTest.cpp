@@ -80,9 +80,7 @@ protected:
     void SetUp() override
     {
         ScreeningStore::SetUp(kCodes);
-        // Six files with their own closes and lengths; 600006 and 600007 have none.
-        for (int i = 0; i < 6; ++i)
-            WriteDays(kCodes[std::size_t(i)], Closes(30 - 2 * i, 4.0 + 3.0 * i, 0.1 * (i % 3) - 0.1));
+        WriteFiles();
         Add("MA5", kKindTech, "MA5:MA(CLOSE,5);");
         Add("PRICE", kKindTech, "C1:CLOSE;");
         // 200 entries over the eight instruments, every 23rd a gap.
@@ -90,6 +88,21 @@ protected:
         for (StockUserInfo* stock : list) codes.push_back(stock ? &stock->key : nullptr);
         plat::test::useSimulatedTimers(true);
         ASSERT_TRUE(dialog.createPopup(0, plat::Rect{0, 0, 10, 10}));
+    }
+    // Six files with their own closes and lengths, the last one bar only; 600006's file is
+    // damaged (a cut record after its bars) and 600007's empty: neither has bars.
+    static void WriteFiles()
+    {
+        for (int i = 0; i < 5; ++i)
+            WriteDays(kCodes[std::size_t(i)], Closes(30 - 2 * i, 4.0 + 3.0 * i, 0.1 * (i % 3) - 0.1));
+        WriteDays(kCodes[5], Closes(1, 9.0, 0));
+        WriteDays(kCodes[6], Closes(12, 5.0, 0.2));
+        WriteDays(kCodes[7], {});
+        const CodeInfo damaged(0x1101, kCodes[6]);
+        auto file = OpenDataFile(MakeDataFileName(&damaged, kNameDayBars, 0, "", nullptr), false);
+        ASSERT_TRUE(file && file->seekToEnd());
+        const std::uint8_t cut[7] = {1, 2, 3, 4, 5, 6, 7};
+        file->write(cut, sizeof cut);
     }
     void TearDown() override
     {
@@ -100,11 +113,17 @@ protected:
         plat::test::useSimulatedTimers(false);
         ScreeningStore::TearDown();
     }
-    static std::vector<StockDay> Direct(const CodeInfo& code, std::uint16_t unit)
+    // The file's records as the run reads them itself; they are the stored bars.
+    static std::vector<std::uint8_t> Direct(const CodeInfo& code, std::uint16_t unit)
     {
-        std::vector<StockDay> bars;
+        std::vector<std::uint8_t> images;
+        ReadStoredImages(code, unit, images);
+        std::vector<StockDay> bars, decoded;
         ReadStoredFile(code, unit, bars);
-        return bars;
+        for (std::size_t at = 0; at + StockDay::kImageSize <= images.size(); at += StockDay::kImageSize)
+            decoded.push_back(StockDayFromBytes(images.data() + at));
+        EXPECT_TRUE(SameBars(decoded, bars)) << code.codeText();
+        return images;
     }
     // The steps a screening reports when each instrument is tested on its own, with no reads ahead.
     std::vector<ProbeDialog::Step> Expected(const SelStockRequest& request) const
@@ -155,16 +174,16 @@ TEST_F(AheadTest, WhatTheRunTakesIsWhatItWouldHaveRead)
         for (std::size_t i = 0; i < codes.size(); ++i) {
             ahead.MoveTo(i);
             if (!codes[i]) continue;
-            std::vector<StockDay> bars{StockDay{}};  // a buffer of the run's, with bars of before
+            std::vector<std::uint8_t> bars{7};  // a buffer of the run's, with records of before
             const bool took = ahead.Take(*codes[i], day, bars);
             taken += took;
             // Without a worker the run reads every file itself.
             if (c.workers == 0) {
                 EXPECT_FALSE(took) << i;
             }
-            const std::vector<StockDay> direct = Direct(*codes[i], day);
+            const std::vector<std::uint8_t> direct = Direct(*codes[i], day);
             if (took) {
-                EXPECT_TRUE(SameBars(bars, direct)) << c.workers << "/" << c.window << " at " << i;
+                EXPECT_EQ(bars, direct) << c.workers << "/" << c.window << " at " << i;
             } else {
                 // Not taken: the run's buffer is left as it was, for its own read.
                 EXPECT_EQ(bars.size(), 1u) << c.workers << "/" << c.window << " at " << i;
@@ -189,20 +208,20 @@ TEST_F(AheadTest, EveryFileIsTakenOnceTheWorkersHaveReadItAndOnlyAsOftenAsItIsUs
     for (std::size_t i = 0; i < few.size(); ++i) {
         ahead.MoveTo(i);
         const CodeInfo& code = *few[i];
-        std::vector<StockDay> bars;
+        std::vector<std::uint8_t> bars;
         const CodeInfo elsewhere = *few[(i + 1) % few.size()] == code ? CodeInfo(0x1101, "600009") : *few[(i + 1) % few.size()];
         EXPECT_FALSE(ahead.Take(elsewhere, day, bars)) << "another instrument's, at " << i;
         EXPECT_FALSE(ahead.Take(code, other, bars)) << "a file not read ahead, at " << i;
         for (int use = 0; use < 2; ++use) {
             bars.clear();
             ASSERT_TRUE(ahead.Take(code, day, bars)) << i << " use " << use;
-            EXPECT_TRUE(SameBars(bars, Direct(code, day))) << i << " use " << use;
+            EXPECT_EQ(bars, Direct(code, day)) << i << " use " << use;
         }
         EXPECT_FALSE(ahead.Take(code, day, bars)) << "a third use, at " << i;
     }
     // Past the list nothing is taken.
     ahead.MoveTo(few.size());
-    std::vector<StockDay> bars;
+    std::vector<std::uint8_t> bars;
     EXPECT_FALSE(ahead.Take(*few.back(), day, bars));
 }
 
@@ -213,7 +232,7 @@ TEST_F(AheadTest, StoppingMidwayOrUntouchedEndsTheWorkers)
         StoredBarsAhead ahead(codes, {{day, 1}}, 3, 4);
         for (std::size_t i = 0; i < stopAt; ++i) {
             ahead.MoveTo(i);
-            std::vector<StockDay> bars;
+            std::vector<std::uint8_t> bars;
             if (codes[i]) ahead.Take(*codes[i], day, bars);
         }
         // Leaving the scope joins the workers; a worker left waiting for the window would hang here.
@@ -326,7 +345,7 @@ TEST_F(AheadTest, AScreeningAfterTheDayFolderWentFindsNoBarsAndTheNextFindsThemA
     ASSERT_EQ(dialog.steps.size(), list.size());
     EXPECT_TRUE(std::none_of(dialog.steps.begin(), dialog.steps.end(), [](const auto& s) { return !s.passed.empty(); }));
     EXPECT_TRUE(plat::dirExists(folder));
-    for (int i = 0; i < 6; ++i) WriteDays(kCodes[std::size_t(i)], Closes(30 - 2 * i, 4.0 + 3.0 * i, 0.1 * (i % 3) - 0.1));
+    WriteFiles();
     run();
     EXPECT_TRUE(dialog.steps == expected);
 }

@@ -3,6 +3,7 @@
 #include "ExchFixture.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace formulatest {
 namespace {
@@ -66,6 +67,48 @@ TEST_F(ExchEngineTest, TheBuyConditionHoldsByKind)
         s.line = c.line;
         s.line1 = c.line1;
         EXPECT_EQ(test.IsBuy(MakeData(s), c.bar), c.expected) << c.what;
+    }
+}
+
+TEST_F(ExchEngineTest, BothWalksCountTheSignalsTheBuyConditionGivesAtEachBar)
+{
+    // The kinds that read their line alone are tested in the walks without the comparison's
+    // setup: each walk must still count a signal exactly where IsBuy gives one.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ScriptedStock s;
+    s.line = {1, 0, 2.7, kNoValue, nan, -1.5, 3e10, 0.4, 1, -3e10, 0.99999, 1};
+    s.line1.assign(s.line.size(), 0.0);
+    s.closes.assign(s.line.size(), 1000);
+    StockUserInfo* stock = main.AddStock("600000", "浦发银行", s);
+    formula::CExpression* system = AddTestFormula("T", 4);
+    const struct {
+        uint8_t kind;
+        const char* v1;
+    } kinds[] = {{formula::kBuyKindConditionFormula, ""},
+                 {formula::kBuyKindTradingSystem, "EXITLONG"},
+                 {formula::kBuyKindColourKLine, ""},
+                 {0, "0.5"},
+                 {1, "0.5"}};
+    for (const auto& k : kinds) {
+        for (const int32_t perStock : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(k.kind) << ", per stock " << perStock);
+            auto test = MakeTest(system, {stock});
+            formula::TExchBuy buy = test->Buy();
+            buy.condition.kind = k.kind;
+            buy.condition.value1 = k.v1;
+            test->ApplySettings(&buy);
+            formula::TExchModel model = test->Model();
+            model.perStock = perStock;
+            test->ApplySettings(&model);
+            int expected = 0;
+            for (int j = 0; j < int(s.line.size()); ++j)
+                expected += test->IsBuy(MakeData(s), j) != 0;
+            ASSERT_EQ(Run(*test), formula::kRunStopped);
+            ASSERT_EQ(LastNotice().first, formula::kExchFinished);
+            const auto* flows = test->GetFlows(-1);
+            ASSERT_TRUE(flows && flows->size() == 1);
+            EXPECT_EQ((*flows)[0]->signalCount, expected);
+        }
     }
 }
 
