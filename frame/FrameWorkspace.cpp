@@ -65,6 +65,17 @@ void FrameWorkspace::UpdateMenu(plat::Menu* menu)
     if (CKtChildFrame* frame = current(); frame && menu) UpdateMenuItems(menu, frame, true);
 }
 
+bool FrameWorkspace::IsLocalAnswer(const CommEventRecord* record)
+{
+    CKtChildFrame* frame = current();
+    return frame && frame->Session().IsLocalDataNotification(record);
+}
+
+void FrameWorkspace::PageCodes(std::vector<StockUserInfo*>& codes)
+{
+    if (CKtChildFrame* frame = current()) frame->BuildPageCodes(&codes, -1, nullptr, nullptr);
+}
+
 plat::Window* FrameWorkspace::ActivePage()
 {
     CKtChildFrame* frame = current();

@@ -22,6 +22,8 @@ public:
     bool DropOnFrame(plat::WParam kind, formula::DragDataInfo& record) override;
     std::optional<plat::Rect> FrameRect() override;
     void UpdateMenu(plat::Menu* menu) override;
+    bool IsLocalAnswer(const CommEventRecord* record) override;
+    void PageCodes(std::vector<StockUserInfo*>& codes) override;
     plat::Window* ActivePage() override;
     plat::Window* ActiveView() override;
     plat::Window* ReportGrid() override;

@@ -33,6 +33,14 @@ void WorkspaceUpdateMenu(plat::Menu* menu)
 {
     if (g_workspace && menu) g_workspace->UpdateMenu(menu);
 }
+bool WorkspaceIsLocalAnswer(const CommEventRecord* record)
+{
+    return g_workspace && record && g_workspace->IsLocalAnswer(record);
+}
+void WorkspacePageCodes(std::vector<StockUserInfo*>& codes)
+{
+    if (g_workspace) g_workspace->PageCodes(codes);
+}
 plat::Window* WorkspaceActivePage() { return g_workspace ? g_workspace->ActivePage() : nullptr; }
 plat::Window* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
 plat::Window* WorkspaceReportGrid() { return g_workspace ? g_workspace->ReportGrid() : nullptr; }

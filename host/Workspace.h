@@ -20,6 +20,7 @@ namespace formula {
 struct DragDataInfo;
 }
 struct CodeInfo;
+struct CommEventRecord;
 struct ReplayRecord;
 struct StockUserInfo;
 
@@ -74,6 +75,12 @@ public:
     // The current frame enables and checks the menu's items as its commands stand; nothing
     // without a frame.
     virtual void UpdateMenu(plat::Menu* menu) = 0;
+    // Whether the answer came from the current frame's local store rather than the server;
+    // false for null and without a frame.
+    virtual bool IsLocalAnswer(const CommEventRecord* record) = 0;
+    // The instruments the current frame's pages ask for, appended to the list; nothing without
+    // a frame.
+    virtual void PageCodes(std::vector<StockUserInfo*>& codes) = 0;
     // The current frame's active page; null without a frame or a page.
     virtual plat::Window* ActivePage() = 0;
     // The current frame's active view: a page, the page of a browser or the frame's main view,
@@ -173,6 +180,8 @@ bool WorkspacePostToFrame(plat::MsgId message, plat::WParam w = 0, plat::LParam 
 bool WorkspaceDropOnFrame(plat::WParam kind, formula::DragDataInfo& record);
 std::optional<plat::Rect> WorkspaceFrameRect();
 void WorkspaceUpdateMenu(plat::Menu* menu);
+bool WorkspaceIsLocalAnswer(const CommEventRecord* record);
+void WorkspacePageCodes(std::vector<StockUserInfo*>& codes);
 plat::Window* WorkspaceActivePage();
 plat::Window* WorkspaceActiveView();
 plat::Window* WorkspaceReportGrid();

@@ -32,8 +32,6 @@ public:
 
     // --- child frames ---
     virtual GridFrameTraits FrameTraits(plat::Window* frame) = 0;
-    // The frame's active view: its page, or the page that owns its browser.
-    virtual plat::Window* FrameActiveView(plat::Window* frame) = 0;
     virtual plat::Window* FrameActivePage(plat::Window* frame) = 0;
     // Whether the answer came from the frame's local store rather than the server.
     virtual bool IsLocalAnswer(plat::Window* frame, const CommEventRecord* record) = 0;
@@ -41,8 +39,6 @@ public:
     // The frame makes the page's view again.
     virtual void RebuildPageView(plat::Window* frame, plat::Window* page) = 0;
     virtual bool IsFrameViewType(plat::Window* frame, std::uint16_t viewType) = 0;
-    // The instruments the frame's pages ask for, appended to the list.
-    virtual void BuildPageCodes(plat::Window* frame, std::vector<StockUserInfo*>* codes) = 0;
     // A frame's splitter: a grid in it offers its keys to the splitter first.
     virtual bool IsFrameSplitter(plat::Window* window) = 0;
 

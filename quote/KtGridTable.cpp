@@ -145,8 +145,10 @@ void CKtGridTable::OnTimer(std::uint32_t id)
         return;
     }
     if (pushRedraw.Fired(id)) {
-        // A background page repaints once its frame becomes the current one.
-        if (GetParentChildFrame() == WorkspaceFrame()) {
+        // A background page repaints once its frame becomes the current one; a grid outside
+        // every frame counts as current while no frame is.
+        const plat::Window* frame = GetParentChildFrame();
+        if (frame ? WorkspaceIsCurrentFrame(frame) : !WorkspaceHasFrame()) {
             pushRedraw.Stop();
             pushFlashes.End();
         }

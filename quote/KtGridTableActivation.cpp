@@ -42,16 +42,6 @@ PageKind PageKindOfKey(int key)
     return PageKind::Default;
 }
 
-void ActivationSendToFrame(std::uint32_t command, bool post)
-{
-    if (plat::Window* frame = WorkspaceFrame()) {
-        if (post)
-            frame->post(plat::WM_COMMAND, plat::makeWParam(command, 0), 0);
-        else
-            frame->send(plat::WM_COMMAND, plat::makeWParam(command, 0), 0);
-    }
-}
-
 } // namespace
 
 std::string LinkedBlockName(const std::string& instrumentName)
@@ -106,7 +96,7 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
         if (GridHost* host = GetGridHost()) host->PageMyBlockKey(WorkspaceActivePage());
         break;
     case KeyCommand::Trade:
-        ActivationSendToFrame(kCmdTrade, false);
+        WorkspaceRunCommand(kCmdTrade, false);
         break;
     case KeyCommand::RemoveFromBlock:
         blockEdit.AskToRemoveFocused();
@@ -120,7 +110,7 @@ void CKtGridTable::OnSysKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
 {
     // Shift+F10 is the keyboard's menu key: its release opens the context menu instead.
     if (key == plat::VK_F10 && plat::getKeyState(plat::VK_SHIFT) >= 0)
-        ActivationSendToFrame(kCmdStockInfo, false);
+        WorkspaceRunCommand(kCmdStockInfo, false);
 }
 
 void CKtGridTable::onContextMenu(plat::WindowId window, plat::Point screenPt)
@@ -178,7 +168,7 @@ void CKtGridTable::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     if (!host || !HostIsPage(owner)) return;
     if (host->IsCodeLinked(owner) && !host->IsSinglePaneShown(owner)) {
         host->ResetZoomState(owner);
-        ActivationSendToFrame(kCmdZoomUnit, false);
+        WorkspaceRunCommand(kCmdZoomUnit, false);
         return;
     }
     if (!OpenRowStock(static_cast<int>(flags)) && !keyboard) CKtGridCtrl::OnLButtonDblClk(flags, x, y);
@@ -217,7 +207,7 @@ bool CKtGridTable::OpenRowStock(int key)
     if (!m_pHostWnd) {
         const int prefer = plat::profile::readInt(kPreferChartSection, kPreferChartKey, 0, GetFilterMenuCfgPath());
         if (prefer != 0) {
-            ActivationSendToFrame(kCmdTechAnalysis, true);
+            WorkspaceRunCommand(kCmdTechAnalysis, true);
             return true;
         }
     }

@@ -134,7 +134,7 @@ void AdjustDecimals(double value, int* decimals, int* multiplier)
 
 bool CKtGridTable::GetQuotePriceFormat(const CodeInfo* code, std::int32_t* unit, std::int16_t* decimals)
 {
-    if (!code || !WorkspaceFrame()) return false;
+    if (!code || !WorkspaceHasFrame()) return false;
     if (unit) *unit = GetBourseUnitOfCode(code);
     if (decimals) *decimals = static_cast<std::int16_t>(GetBourseDecimalsOfCode(code));
     return true;
@@ -456,7 +456,7 @@ bool EndsWith(const std::string& text, const char* tail)
 void CKtGridTable::RescalePriceCells(double ratio)
 {
     if (!(ratio > 0.0)) return;
-    if (!WorkspaceFrame()) return;
+    if (!WorkspaceHasFrame()) return;
     if ((requestInfo.market & 0xFF00) != kVirtualCurrencyFamily) return;
     CPublicData* data = GetPublicData();
     const PushHighlight* highlight = data ? data->GetPushHighlight() : nullptr;

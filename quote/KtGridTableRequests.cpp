@@ -282,7 +282,7 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildQuoteListFromRows(
 bool CKtGridTable::SendGridRequests(std::uint8_t serial, std::vector<std::vector<std::uint8_t>>& packets,
                                     std::vector<std::uint16_t>& lengths, std::uint32_t flags)
 {
-    if (!WorkspaceFrame()) return false;
+    if (!WorkspaceHasFrame()) return false;
     // The page's codes stand for the frame's list: pushes follow what this grid asks for.
     std::vector<StockUserInfo*> stocks;
     CollectStocks(&stocks, 2);

@@ -240,5 +240,5 @@ bool CKtGridTable::IsSameRequest(const RequestInfo* key)
 
 void CKtGridTable::OnChar(std::uint32_t ch, std::uint32_t, std::uint32_t)
 {
-    if (plat::Window* frame = WorkspaceFrame()) frame->send(plat::WM_CHAR, ch, kForwardedCharFlags);
+    WorkspaceSendToFrame(plat::WM_CHAR, ch, kForwardedCharFlags);
 }

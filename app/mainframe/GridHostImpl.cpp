@@ -35,11 +35,6 @@ public:
         }
         return traits;
     }
-    plat::Window* FrameActiveView(plat::Window* window) override
-    {
-        CKtChildFrame* frame = frameOf(window);
-        return frame ? frame->GetActiveViewEx() : nullptr;
-    }
     plat::Window* FrameActivePage(plat::Window* window) override
     {
         CKtChildFrame* frame = frameOf(window);
@@ -62,10 +57,6 @@ public:
     {
         CKtChildFrame* frame = frameOf(window);
         return frame && frame->IsViewType(viewType);
-    }
-    void BuildPageCodes(plat::Window* window, std::vector<StockUserInfo*>* codes) override
-    {
-        if (CKtChildFrame* frame = frameOf(window)) frame->BuildPageCodes(codes, -1, nullptr, nullptr);
     }
     bool IsFrameSplitter(plat::Window* window) override { return dynamic_cast<CKtSplitterWnd*>(window) != nullptr; }
 

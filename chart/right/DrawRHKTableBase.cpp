@@ -58,16 +58,6 @@ plat::Pen LinePen()
                      across ? std::max(1, across->nPenWidth) : 1, righttext::ColourOf(across));
 }
 
-// "Compile Drag Data" to the frame, in process: the record stays on the caller's stack.
-bool SendDragData(int code, const void* record)
-{
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame)
-        return false;
-    frame->send(plat::registerMessage(kMsgCompileDragData), plat::WParam(code), plat::LParam(record));
-    return true;
-}
-
 }  // namespace
 
 // --- the paged table ---
@@ -401,7 +391,12 @@ bool CDrawRHKTableBorker::OnLButtonDblClk(std::uint32_t, int x, int y, PaneHost*
     }
     char seat[5] = {};
     std::memcpy(seat, number.data(), std::min<std::size_t>(number.size(), 4));
-    return SendDragData(kDragBroker, seat);
+    // The seat number goes as the drop's text, not a record.
+    if (!WorkspaceHasFrame())
+        return false;
+    WorkspaceSendToFrame(plat::registerMessage(kMsgCompileDragData), plat::WParam(kDragBroker),
+                         reinterpret_cast<plat::LParam>(seat));
+    return true;
 }
 
 void CDrawRHKTableBorker::Draw(plat::Dc* dc, const plat::Rect* clip)
@@ -522,7 +517,7 @@ bool CDrawRHKTableLine::OnLButtonDown(std::uint32_t, int x, int y, PaneHost* vie
     std::uint8_t code[CodeInfo::kImageSize];
     stock->key.toBytes(code);
     record.SetCode(code);
-    SendDragData(kDragInstrument, &record);
+    WorkspaceDropOnFrame(kDragInstrument, record);
     return false;
 }
 

@@ -164,8 +164,7 @@ void CGridMajorIndexDetail::RefreshRows(int sortColumnId)
     CGridTableDetailBase::RefreshRows(sortColumnId);
 }
 
-bool CGridMajorIndexDetail::FillDetailRow(int row, int item, plat::Window*, int priceUnit, std::uint16_t decimals,
-                                          int preClose)
+bool CGridMajorIndexDetail::FillDetailRow(int row, int item, int priceUnit, std::uint16_t decimals, int preClose)
 {
     const int d = item - m_nFixedRowCount;
     if (!m_pCurrentStock || d < 0 || d >= static_cast<int>(m_rows.size())) return false;

@@ -56,8 +56,7 @@ public:
                                                  std::vector<std::vector<std::uint8_t>>* packets = nullptr,
                                                  std::vector<std::uint16_t>* lengths = nullptr) override;
     void OnAnswerPacket(const CommEventRecord* event) override;
-    bool FillDetailRow(int row, int item, plat::Window* frame, int priceUnit, std::uint16_t decimals,
-                       int preClose) override;
+    bool FillDetailRow(int row, int item, int priceUnit, std::uint16_t decimals, int preClose) override;
     void RefreshRows(int sortColumnId) override;
     double GetRowValue(const IndexMinuteRow& row, unsigned columnId) const;
     // A pushed real-time record of the index (body of bodySize bytes).

@@ -287,8 +287,7 @@ void CGridSpread::RefreshRows(int sortColumnId)
     CGridTableDetailBase::RefreshRows(sortColumnId);
 }
 
-bool CGridSpread::FillDetailRow(int row, int item, plat::Window*, int priceUnit, std::uint16_t decimals,
-                                int preClose)
+bool CGridSpread::FillDetailRow(int row, int item, int priceUnit, std::uint16_t decimals, int preClose)
 {
     const int d = item - m_nFixedRowCount;
     if (!m_pCurrentStock || d < 0 || d >= static_cast<int>(m_levels.size())) return false;
@@ -350,8 +349,7 @@ void CGridSpread::FitShareColumn()
 void CGridSpread::onSize(std::uint32_t type, int cx, int cy)
 {
     CKtGridTable::onSize(type, cx, cy);
-    plat::Window* frame = ancestors.Page();
-    if (IsLinkedToFrame() && frame && frame == static_cast<plat::Window*>(WorkspaceFrame()) && UpdateGridRect()) {
+    if (IsLinkedToFrame() && WorkspaceIsCurrentFrame(ancestors.Page()) && UpdateGridRect()) {
         LayoutPages(m_nDataRowCount, pageTable.TopDataRow(), 0);
         OnRefreshDisplay(0, 0);
     }

@@ -62,8 +62,7 @@ public:
                                                  std::vector<std::vector<std::uint8_t>>* packets = nullptr,
                                                  std::vector<std::uint16_t>* lengths = nullptr) override;
     void OnAnswerPacket(const CommEventRecord* event) override;
-    bool FillDetailRow(int row, int item, plat::Window* frame, int priceUnit, std::uint16_t decimals,
-                       int preClose) override;
+    bool FillDetailRow(int row, int item, int priceUnit, std::uint16_t decimals, int preClose) override;
     void RefreshRows(int sortColumnId) override;
     bool CanSelectCell(int row, int col) override;
     void ApplyDisplayMode(bool) override { FitShareColumn(); }

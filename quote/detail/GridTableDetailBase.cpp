@@ -71,7 +71,6 @@ std::uint16_t CGridTableDetailBase::CurrentCategory() const
 bool CGridTableDetailBase::GetFillContext(FillContext& context)
 {
     if (!m_pCurrentStock) return false;
-    context.frame = WorkspaceFrame();
     std::int32_t unit = 0;
     std::int16_t decimals = 0;
     if (!GetQuotePriceFormat(&m_pCurrentStock->key, &unit, &decimals) || unit <= 0) {
@@ -150,11 +149,9 @@ bool CGridTableDetailBase::ClearSortColumn()
     // The first Escape only clears the sort mark; the list order returns with the next answer.
     if (CKtGridCtrl::ClearSortColumn()) return true;
     if (plat::MdiFrame* main = HostMainFrame()) main->mdiNext(false);
-    if (GridHost* host = GetGridHost()) {
-        if (auto* view = dynamic_cast<PaneHost*>(host->FrameActiveView(WorkspaceFrame()))) {
-            view->RequestPageData();
-            view->RecalcPageLayout(plat::Rect{}, -1);
-        }
+    if (auto* view = dynamic_cast<PaneHost*>(WorkspaceActiveView())) {
+        view->RequestPageData();
+        view->RecalcPageLayout(plat::Rect{}, -1);
     }
     return true;
 }

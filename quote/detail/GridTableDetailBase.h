@@ -55,8 +55,7 @@ public:
 
     // Fills grid row `row` from element item - fixed row count of the derived list; false
     // (nothing filled) outside the list.
-    virtual bool FillDetailRow(int row, int item, plat::Window* frame, int priceUnit, std::uint16_t decimals,
-                               int preClose)
+    virtual bool FillDetailRow(int row, int item, int priceUnit, std::uint16_t decimals, int preClose)
     {
         return false;
     }
@@ -87,10 +86,8 @@ public:
     int GetDefaultColumnSets() const { return m_nColumnSetCount; }
 
 protected:
-    // What every row filler is given: the current child frame, the current stock's price
-    // format and its previous close.
+    // What every row filler is given: the current stock's price format and its previous close.
     struct FillContext {
-        plat::Window* frame = nullptr;
         std::int32_t priceUnit = 1;
         std::int16_t decimals = 0;
         std::int32_t preClose = 0;
@@ -102,7 +99,7 @@ protected:
     bool AppendDetailRow(int listSize);
     bool FillDetailRow(int row, int item, const FillContext& c)
     {
-        return FillDetailRow(row, item, c.frame, c.priceUnit, static_cast<std::uint16_t>(c.decimals), c.preClose);
+        return FillDetailRow(row, item, c.priceUnit, static_cast<std::uint16_t>(c.decimals), c.preClose);
     }
     // Reorders the list by key(element) in the grid's sort direction (the order of equal keys
     // kept).

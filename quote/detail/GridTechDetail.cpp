@@ -15,7 +15,6 @@
 #include "platform/ui/Input.h"
 #include "host/Workspace.h"
 #include "quote/AnswerWalk.h"
-#include "quote/GridHost.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -151,8 +150,7 @@ void CGridTechDetail::OnAnswerPacket(const CommEventRecord* event)
         bar.volume = pkt::Get<std::uint32_t>(at, 24);
         bar.further = pkt::I32(at, 28);
     }
-    GridHost* host = GetGridHost();
-    if (host && host->IsLocalAnswer(WorkspaceFrame(), event))
+    if (WorkspaceIsLocalAnswer(event))
         m_body.localCount = static_cast<std::uint16_t>(m_body.localCount + count);
     else
         m_body.beginPosition += count;
@@ -285,8 +283,7 @@ std::string CGridTechDetail::FormatBarDate(std::uint32_t date)
     return buffer;
 }
 
-bool CGridTechDetail::FillDetailRow(int row, int item, plat::Window*, int priceUnit, std::uint16_t decimals,
-                                    int preClose)
+bool CGridTechDetail::FillDetailRow(int row, int item, int priceUnit, std::uint16_t decimals, int preClose)
 {
     const int d = item - m_nFixedRowCount;
     if (d < 0 || m_display.empty() || d >= static_cast<int>(m_display.size())) return false;

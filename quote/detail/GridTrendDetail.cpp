@@ -236,8 +236,7 @@ void CGridTrendDetail::GrowScrollRangeIfNeeded()
     if (rebuild) RebuildTable();
 }
 
-bool CGridTrendDetail::FillDetailRow(int row, int item, plat::Window*, int priceUnit, std::uint16_t decimals,
-                                     int preClose)
+bool CGridTrendDetail::FillDetailRow(int row, int item, int priceUnit, std::uint16_t decimals, int preClose)
 {
     const int d = item - m_nFixedRowCount;
     if (!m_pCurrentStock || d < 0 || d >= static_cast<int>(m_ticks.size())) return false;

@@ -42,8 +42,7 @@ public:
                                                  std::vector<std::uint16_t>* lengths = nullptr) override;
     void SetRequestInfo(const RequestInfo* record) override;
     void OnAnswerPacket(const CommEventRecord* event) override;
-    bool FillDetailRow(int row, int item, plat::Window* frame, int priceUnit, std::uint16_t decimals,
-                       int preClose) override;
+    bool FillDetailRow(int row, int item, int priceUnit, std::uint16_t decimals, int preClose) override;
     void RefreshRows(int sortColumnId) override;
     std::uint32_t RowRequestFlags() override;
 

@@ -5,8 +5,10 @@
 #include "controls/StyleTemplateFiles.h"
 #include "host/FormulaHost.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 #include "host/Workspace.h"
 #include "platform/paint/Cursor.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Input.h"
 
 #include <cstdio>
@@ -142,7 +144,7 @@ void CGridSelStockResult::ResetRunState()
 
 void CGridSelStockResult::StartCalculation()
 {
-    if (plat::Window* frame = WorkspaceFrame()) SendCompileDataTo(frame->id(), kCmdSelStockFirst, 0);
+    WorkspaceSendToFrame(plat::registerMessage(kMsgCompileData), kCmdSelStockFirst, 0);
 }
 
 void CGridSelStockResult::UpdateSummary()

@@ -278,7 +278,7 @@ int CGridTableReport::EnumerateRequestCodes(const RequestInfo& record, std::vect
     return count;
 }
 
-bool CGridTableReport::HasCodeSource() { return WorkspaceFrame() != nullptr; }
+bool CGridTableReport::HasCodeSource() { return WorkspaceHasFrame(); }
 
 bool CGridTableReport::HasMarketType(std::uint16_t market)
 {

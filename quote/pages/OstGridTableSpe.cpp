@@ -292,8 +292,7 @@ void FillRankingPanel(COstGridTableSpe* grid, const std::uint8_t* section, std::
     grid->rowStocks.resize(std::size_t(fixed) + items.size());
     RelayIfChanged(grid);
     grid->SetFocusCell(focus);
-    plat::Window* frame = WorkspaceFrame();
-    if (frame && WorkspaceFocusView() == grid && !grid->IsValid(grid->GetFocusCell()))
+    if (WorkspaceHasFrame() && WorkspaceFocusView() == grid && !grid->IsValid(grid->GetFocusCell()))
         grid->SetFocusCell(fixed, grid->GetFixedColumnCount());
     for (std::size_t j = 0; j < items.size(); ++j)
         FillRankRow(grid, fixed + int(j), grid->rowStocks[std::size_t(fixed) + j], items[j], index, 0);
@@ -330,8 +329,7 @@ void FillRankingPage(COstGridTableSpe* grid, const std::uint8_t* answer, std::si
     RelayIfChanged(grid);
     if (filled.empty()) return;
     grid->SetFocusCell(focus);
-    plat::Window* frame = WorkspaceFrame();
-    if (frame && WorkspaceFocusView() == grid && !grid->IsValid(grid->GetFocusCell()))
+    if (WorkspaceHasFrame() && WorkspaceFocusView() == grid && !grid->IsValid(grid->GetFocusCell()))
         grid->SetFocusCell(fixed, grid->GetFixedColumnCount());
     const std::uint16_t extra = index == 0 || index == 3 ? kFmtZeroPercent : 0;
     for (const auto& [r, item] : filled)
@@ -559,8 +557,7 @@ void COstGridTableSpe::OnLButtonDown(std::uint32_t flags, int x, int y)
     if (!m_rcPeriodButton.isEmpty() && m_rcPeriodButton.contains(p)) return OnPeriodButton();
     CKtGridTable::OnLButtonDown(flags, x, y);
     if (!exists()) return;
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return;
+    if (!WorkspaceHasFrame()) return;
     plat::Window* previous = WorkspaceFocusView();
     WorkspaceFocus(this);
     TakeFocusFrom(previous, 0);
@@ -568,7 +565,7 @@ void COstGridTableSpe::OnLButtonDown(std::uint32_t flags, int x, int y)
 
 bool COstGridTableSpe::TakeFocusFrom(plat::Window* previous, int key)
 {
-    if (!WorkspaceFrame()) return false;
+    if (!WorkspaceHasFrame()) return false;
     if (!previous || previous == this || !exists() || !previous->exists()) return false;
     auto* grid = dynamic_cast<CKtGridCtrl*>(previous);
     if (!grid) return false;
@@ -607,8 +604,8 @@ void COstGridTableSpe::ShowContextMenu(int, int, const CCellID&)
     std::optional<plat::Menu> loaded = plat::resources::menu(rankgrid::kContextMenu);
     plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
     if (!popup) return;
-    plat::Window* frame = WorkspaceFrame();
+    plat::Window* owner = WorkspaceOwner();
     const plat::Point at = plat::getCursorPos();
-    const std::uint32_t chosen = TrackPopupMenuEx(frame ? frame : this, popup, at.x, at.y, plat::TPM_RETURNCMD);
-    if (chosen && frame) frame->send(plat::WM_COMMAND, chosen, 0);
+    const std::uint32_t chosen = TrackPopupMenuEx(owner ? owner : this, popup, at.x, at.y, plat::TPM_RETURNCMD);
+    if (chosen) WorkspaceRunCommand(chosen);
 }

@@ -2,7 +2,6 @@
 #include "quote/reports/GridBlockReport.h"
 
 #include "host/CommandIds.h"
-#include "host/Messages.h"
 #include "common/RecordSort.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"
@@ -281,15 +280,13 @@ void CGridBlockReport::OpenResultStock(std::uint32_t command)
 
 void CGridBlockReport::ShowStockInChildFrame(const StockUserInfo& stock)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return;
+    if (!WorkspaceHasFrame()) return;
     formula::DragDataInfo drag;
     drag.request = -1;
     drag.Clear();
     drag.SetCode(nullptr);
     stock.key.toBytes(drag.code);
-    plat::sendMessage(frame->id(), plat::registerMessage(kMsgCompileDragData), 0x1000,
-                      reinterpret_cast<plat::LParam>(&drag));
+    WorkspaceDropOnFrame(0x1000, drag);
 }
 
 int CGridBlockReport::OnResultCommand(std::uint32_t command)

@@ -66,7 +66,7 @@ std::uint32_t GetU32(const std::uint8_t* at)
 
 // ===== the child frame =====
 
-bool CGridBlockReport::HasChildFrame() { return WorkspaceFrame() != nullptr; }
+bool CGridBlockReport::HasChildFrame() { return WorkspaceHasFrame(); }
 
 bool CGridBlockReport::IsOnline() { return HasChildFrame() && IsServerKindConnected(1); }
 
@@ -77,13 +77,12 @@ bool CGridBlockReport::SendPacket(const std::uint8_t* packet, int length)
 
 void CGridBlockReport::PostCommandToChildFrame(std::uint32_t command)
 {
-    if (plat::Window* frame = WorkspaceFrame()) plat::postMessage(frame->id(), plat::WM_COMMAND, command, 0);
+    WorkspaceRunCommand(command, true);
 }
 
 void CGridBlockReport::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
 {
-    if (plat::Window* frame = WorkspaceFrame())
-        plat::postMessage(frame->id(), plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
+    WorkspacePostToFrame(plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
 }
 
 void CGridBlockReport::SendCompileDataToSelf(std::uintptr_t code) { OnCompileData(code, 0); }
@@ -146,7 +145,7 @@ void CGridBlockReport::StartBlockRefresh()
     std::atomic<int>& flag = BlockRefreshFlag();
     if (flag.load()) return;
     if (LiveReportProgress()) FormulaCloseRunProgress();
-    plat::Window* parent = WorkspaceFrame();
+    plat::Window* parent = WorkspaceOwner();
     if (!parent) parent = this;
     bool made = false;
     ProgressDisplay* dialog = FormulaLiveOrNewRunProgress(parent, &made);

@@ -244,12 +244,11 @@ void CGridHisBuySellOrder::OnPushRecord(const std::uint8_t* record, int bodySize
     AppendDetailRow(static_cast<int>(m_items.size()));
 }
 
-bool CGridHisBuySellOrder::FillDetailRow(int row, int index, plat::Window* frame, int priceUnit,
-                                         std::uint16_t decimals, int)
+bool CGridHisBuySellOrder::FillDetailRow(int row, int index, int priceUnit, std::uint16_t decimals, int)
 {
     const int d = index - m_nFixedRowCount;
     if (!m_pCurrentStock || d < 0 || d >= static_cast<int>(m_items.size())) return false;
-    if (!frame && !WorkspaceFrame()) return false;
+    if (!WorkspaceHasFrame()) return false;
     const Item& item = *m_items[std::size_t(d)];
     const Item* previous = d > 0 ? m_items[std::size_t(d - 1)].get() : nullptr;
     const std::uint16_t lotWord = pkt::U16(item.data(), kItemLotAt);

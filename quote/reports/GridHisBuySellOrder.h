@@ -75,8 +75,7 @@ public:
     bool TakesAnswer(const CommEventRecord* event) override;
     // A pushed real-time record of the stock (body of bodySize bytes) extends today's rows.
     void OnPushRecord(const std::uint8_t* record, int bodySize, int count);
-    bool FillDetailRow(int row, int item, plat::Window* frame, int priceUnit, std::uint16_t decimals,
-                       int preClose) override;
+    bool FillDetailRow(int row, int item, int priceUnit, std::uint16_t decimals, int preClose) override;
     void RefreshRows(int sortColumnId) override;
     // "选择日期", "前一日" and "后一日"; false for other ids or a refused day.
     bool OnPageCommand(std::uint32_t id);

@@ -100,11 +100,8 @@ int CGridIntensityReport::GetColumnId(const std::string& title)
 
 void CGridIntensityReport::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
 {
-    if (plat::Window* frame = WorkspaceFrame()) {
-        frame->invalidate(true);
-        frame->updateWindow();
-        plat::postMessage(frame->id(), plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
-    }
+    WorkspaceRefresh();
+    WorkspacePostToFrame(plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
 }
 
 void CGridIntensityReport::StartCalculation()

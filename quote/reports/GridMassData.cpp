@@ -167,10 +167,9 @@ void CGridMassData::RequestRowData(int, int, int force, int)
 bool CGridMassData::SendGridRequests(std::uint8_t serial, std::vector<std::vector<std::uint8_t>>& packets,
                                      std::vector<std::uint16_t>& lengths, std::uint32_t flags)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return false;
+    if (!WorkspaceHasFrame()) return false;
     std::vector<StockUserInfo*> stocks;
-    if (GridHost* host = GetGridHost()) host->BuildPageCodes(frame, &stocks);
+    WorkspacePageCodes(stocks);
     std::vector<CodeInfo> codes;
     for (const StockUserInfo* stock : stocks)
         if (stock) codes.push_back(stock->key);
@@ -425,9 +424,8 @@ void CGridMassData::ShowContextMenu(int x, int y, const CCellID&)
 {
     std::optional<plat::Menu> loaded = plat::resources::menu(kMassDataMenu);
     plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
-    plat::Window* frame = WorkspaceFrame();
-    if (!popup || !frame) return;
+    if (!popup || !WorkspaceHasFrame()) return;
     const plat::Point at = clientToScreen(plat::Point{x, y});
     const std::uint32_t chosen = popup->trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this);
-    if (chosen) frame->send(plat::WM_COMMAND, chosen, 0);
+    if (chosen) WorkspaceRunCommand(chosen);
 }

@@ -320,9 +320,7 @@ void CGridReportAnalysisBase::ClearConditions() { m_conditions.clear(); }
 bool CGridReportAnalysisBase::AskStopCalculation()
 {
     if (!m_bRunning) return true;
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return false;
-    return SendCompileDataTo(frame->id(), compile::kStopRun, 0) != 0;
+    return WorkspaceSendToFrame(plat::registerMessage(kMsgCompileData), compile::kStopRun, 0) != 0;
 }
 
 bool CGridReportAnalysisBase::AddRowsToUserBlock(const std::string& name)

@@ -15,11 +15,8 @@ CGridTechSortResult::CGridTechSortResult() { SetHelpID("[指标排列分析报�
 
 void CGridTechSortResult::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
 {
-    if (plat::Window* frame = WorkspaceFrame()) {
-        frame->invalidate(true);
-        frame->updateWindow();
-        plat::postMessage(frame->id(), plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
-    }
+    WorkspaceRefresh();
+    WorkspacePostToFrame(plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
 }
 
 void CGridTechSortResult::StartCalculation()

@@ -242,7 +242,7 @@ bool CGridBuySellOrder::Prepare(Format* format)
 {
     auto* host = dynamic_cast<CDefRightBase*>(parent());
     format->stock = host ? host->GetStock() : nullptr;
-    if (!format->stock || !WorkspaceFrame()) return false;
+    if (!format->stock || !WorkspaceHasFrame()) return false;
     const CodeInfo& key = format->stock->key;
     format->reference = format->stock->preClose;
     format->divisor = GetPriceUnit(&key);

@@ -2,6 +2,7 @@
 // moment, and the program's registered one is the current child frame's.
 #include "frame/FrameWorkspace.h"
 
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/ChildFrameSplit.h"
 #include "frame/ChildFrames.h"
 #include "frame/FrameTestSupport.h"
@@ -115,6 +116,11 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         w->UpdateMenu(&menu);
         w->UpdateMenu(nullptr);
         EXPECT_EQ(menu.getMenuItemCount(), 1);
+        CommEventRecord answer;
+        EXPECT_FALSE(w->IsLocalAnswer(&answer));
+        std::vector<StockUserInfo*> codes;
+        w->PageCodes(codes);
+        EXPECT_TRUE(codes.empty());
     }
 }
 
@@ -160,6 +166,36 @@ TEST_F(FrameWorkspaceTest, AMessageOrADropReachesTheFrameCurrentAtTheCall)
     std::vector<Received> posted = sent;
     posted.push_back({message, 6, 7});
     EXPECT_EQ(second->received, posted);
+}
+
+// An answer is local when the local store gave it and there is a current frame; a server's
+// answer and no answer are not (the frame's own test takes no record as the stock connection).
+TEST_F(FrameWorkspaceTest, AnAnswerIsLocalOnlyWhenTheLocalStoreGaveIt)
+{
+    CKtChildFrame* frame = Open("first");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(GetLocalStoreHandle(), services.storeHandle);
+    CKtChildFrame* current = nullptr;
+    FrameWorkspace workspace([&] { return current; });
+    CommEventRecord fromStore;
+    fromStore.handle = std::int32_t(services.storeHandle);
+    CommEventRecord fromServer;
+    fromServer.handle = std::int32_t(services.storeHandle + 1);
+    const struct {
+        const char* what;
+        CKtChildFrame* current;
+        const CommEventRecord* record;
+        bool local;
+    } cases[] = {
+        {"the store's answer", frame, &fromStore, true},
+        {"a server's answer", frame, &fromServer, false},
+        {"no answer", frame, nullptr, false},
+        {"no frame", nullptr, &fromStore, false},
+    };
+    for (const auto& c : cases) {
+        current = c.current;
+        EXPECT_EQ(workspace.IsLocalAnswer(c.record), c.local) << c.what;
+    }
 }
 
 TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)

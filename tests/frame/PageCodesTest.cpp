@@ -5,6 +5,7 @@
 
 #include "common/instruments/StockUserInfo.h"
 #include "frame/FrameTestSupport.h"
+#include "frame/FrameWorkspace.h"
 #include "frame/PageCodes.h"
 #include "view/KtSplitViewBase.h"
 #include "frame/ChildFrameProbe.h"
@@ -144,6 +145,24 @@ TEST_F(PageCodesTest, CodesWithoutArraysDropThePacketsAndStillCount)
     codes.clear();
     EXPECT_EQ(frame->RebuildPageCodes(&codes, 9, nullptr, nullptr), 2);
     EXPECT_EQ(one.panes.back(), 0);
+}
+
+// The workspace gives the current frame's page codes after what the list held; without a frame
+// the list stays as it was.
+TEST_F(PageCodesTest, TheWorkspaceAppendsTheCurrentFramesPageCodes)
+{
+    StockSplit one(&a), two(&b);
+    AddSplit(one, 101);
+    AddSplit(two, 102);
+    StockUserInfo held;
+    CKtChildFrame* current = frame;
+    FrameWorkspace workspace([&] { return current; });
+    std::vector<StockUserInfo*> codes{&held};
+    workspace.PageCodes(codes);
+    EXPECT_EQ(codes, (std::vector<StockUserInfo*>{&held, &a, &b}));
+    current = nullptr;
+    workspace.PageCodes(codes);
+    EXPECT_EQ(codes, (std::vector<StockUserInfo*>{&held, &a, &b}));
 }
 
 TEST_F(PageCodesTest, AnotherFrameWithoutAPageHasNoCodes)

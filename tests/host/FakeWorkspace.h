@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     };
     std::vector<InstrumentOpen> instrumentPages;
     plat::Window* instrumentFrame = nullptr;  // the frame OpenInstrument gives
+    std::function<bool(const CommEventRecord*)> isLocal;  // the answers the frame's local store gave
+    std::vector<StockUserInfo*> pageCodes;               // what the frame's pages ask for
 
     plat::Window* Frame() override { return frame; }
     bool HasFrame() override { return frame != nullptr; }
@@ -81,6 +84,11 @@ public:
         return frame->windowRect();
     }
     void UpdateMenu(plat::Menu*) override { ++menuUpdates; }
+    bool IsLocalAnswer(const CommEventRecord* record) override { return frame && record && isLocal && isLocal(record); }
+    void PageCodes(std::vector<StockUserInfo*>& codes) override
+    {
+        if (frame) codes.insert(codes.end(), pageCodes.begin(), pageCodes.end());
+    }
     plat::Window* ActivePage() override { return page; }
     plat::Window* ActiveView() override { return view; }
     plat::Window* ReportGrid() override { return reportGrid; }

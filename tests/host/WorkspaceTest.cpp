@@ -2,6 +2,7 @@
 // nothing, so a page, grid or dialog works before the program registers its frames.
 #include "host/Workspace.h"
 
+#include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/FakeWorkspace.h"
@@ -71,6 +72,11 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_FALSE(WorkspaceDropOnFrame(0x1000, record));
     EXPECT_FALSE(WorkspaceFrameRect().has_value());
     WorkspaceUpdateMenu(nullptr);
+    CommEventRecord answer;
+    EXPECT_FALSE(WorkspaceIsLocalAnswer(&answer));
+    std::vector<StockUserInfo*> codes{&stock};
+    WorkspacePageCodes(codes);
+    EXPECT_EQ(codes, std::vector<StockUserInfo*>{&stock});  // the list as it was
 }
 
 TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)

@@ -316,7 +316,6 @@ public:
     {
         return m_next ? m_next->FrameTraits(w) : GridFrameTraits{};
     }
-    plat::Window* FrameActiveView(plat::Window* w) override { return m_next ? m_next->FrameActiveView(w) : nullptr; }
     plat::Window* FrameActivePage(plat::Window* w) override { return m_next ? m_next->FrameActivePage(w) : nullptr; }
     void RebuildPageView(plat::Window* w, plat::Window* page) override
     {
@@ -325,10 +324,6 @@ public:
     bool IsFrameViewType(plat::Window* w, std::uint16_t type) override
     {
         return m_next && m_next->IsFrameViewType(w, type);
-    }
-    void BuildPageCodes(plat::Window* w, std::vector<StockUserInfo*>* codes) override
-    {
-        if (m_next) m_next->BuildPageCodes(w, codes);
     }
     bool IsFrameSplitter(plat::Window* w) override { return m_next && m_next->IsFrameSplitter(w); }
     StockUserInfo* PageStock(plat::Window* w) override { return m_next ? m_next->PageStock(w) : nullptr; }

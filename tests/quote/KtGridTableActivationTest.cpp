@@ -7,6 +7,8 @@
 #include "view/TableBaseWnd.h"
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace kt_grid_table_activation_local {
 
@@ -95,7 +97,7 @@ TEST_F(KtGridTableActivationTest, F10AndF12GoToTheCurrentChildFrame)
     table.OnSysKeyDown(plat::VK_F10, 1, 0);
     table.OnKeyDown(plat::VK_F12, 1, 0);
     table.OnKeyDown(plat::VK_F10, 1, 0);  // the grid control's route of the system key
-    EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{30014, 28912, 30014}));
+    EXPECT_EQ(workspace.fake.commands, (std::vector<std::pair<std::uint32_t, bool>>{{30014, false}, {28912, false}, {30014, false}}));
 }
 
 TEST_F(KtGridTableActivationTest, AParentSplitterMayTakeOrReplaceTheKey)
@@ -137,9 +139,7 @@ TEST_F(KtGridTableActivationTest, TheChartPreferencePostsTheTechnicalChart)
         out << "[选项]\n是否优先打开技术分析图=1\n";
     }
     EXPECT_TRUE(table.OpenRowStock(0));
-    EXPECT_TRUE(frame.commands.empty());  // posted, not sent
-    plat::App::processEvents(30);
-    EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{30012}));
+    EXPECT_EQ(workspace.fake.commands, (std::vector<std::pair<std::uint32_t, bool>>{{30012, true}}));  // posted, not sent
     table.focus = nullptr;
     EXPECT_FALSE(table.OpenRowStock(0));
 }

@@ -21,6 +21,8 @@
 #include "host/PageAccess.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace kt_grid_table_linking_local {
 
@@ -91,7 +93,7 @@ TEST_F(KtGridTableLinkingTest, ADoubleClickWithSeveralPanesZoomsInstead)
     const plat::Point at = PointInRow(table, 1);
     table.OnLButtonDblClk(0, at.x, at.y);
     EXPECT_EQ(owner.GridLinks().GetZoomResets(), 1);
-    EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{29987}));
+    EXPECT_EQ(workspace.fake.commands, (std::vector<std::pair<std::uint32_t, bool>>{{29987, false}}));
 }
 
 // A chosen row says what happened and no more: the instrument (the linked page's own when it
@@ -223,9 +225,9 @@ TEST_F(KtGridTableLinkingTest, ShiftF10IsTheMenuKeyNotTheCompanyFile)
     plat::test::injectKeyStroke(detail, plat::VK_APPS);
     plat::setMenuTrackHook({});
     EXPECT_EQ(menus, 2);
-    EXPECT_TRUE(frame.commands.empty());
+    EXPECT_TRUE(workspace.fake.commands.empty());
     plat::test::injectKeyStroke(detail, plat::VK_F10);
-    EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{30014}));
+    EXPECT_EQ(workspace.fake.commands, (std::vector<std::pair<std::uint32_t, bool>>{{30014, false}}));
     detail.destroy();
 }
 

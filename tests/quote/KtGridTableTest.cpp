@@ -2,6 +2,7 @@
 #include "tests/quote/GridTableTestSupport.h"
 
 #include "common/ValueFormat.h"
+#include "tests/host/FakeWorkspace.h"
 #include "tests/platform/ui/UiTestUtil.h"
 
 #include <cstring>
@@ -113,6 +114,44 @@ TEST_F(KtGridTableTest, PushAndSortTimersAreHandlesApartFromTheGridsOwn)
     EXPECT_TRUE(grid.pushRedraw.Running());
     grid.OnTimer(grid.pushRedraw.Handle());
     EXPECT_FALSE(grid.pushRedraw.Running());
+}
+
+// A grid whose child frame the test names.
+class FramedGrid : public TestGridTable {
+public:
+    plat::Window* childFrame = nullptr;
+    plat::Window* GetParentChildFrame() override { return childFrame; }
+};
+
+// A push's repaint waits while the grid's frame is in the background: it ends once that frame
+// is the current one, and for a grid outside every frame only while no frame is current.
+TEST_F(KtGridTableTest, ThePushRepaintEndsOnceTheGridsFrameIsCurrent)
+{
+    plat::Window current, background;
+    const struct {
+        const char* what;
+        plat::Window* gridFrame;
+        plat::Window* currentFrame;
+        bool ends;
+    } cases[] = {
+        {"in the current frame", &current, &current, true},
+        {"in a background frame", &background, &current, false},
+        {"in a frame, none current", &background, nullptr, false},
+        {"outside every frame, a frame current", nullptr, &current, false},
+        {"outside every frame, none current", nullptr, nullptr, true},
+    };
+    FakeWorkspaceScope workspace;
+    FramedGrid framed;
+    framed.Create(plat::Rect{0, 0, 300, 200}, &host, 1002);
+    for (const auto& c : cases) {
+        framed.childFrame = c.gridFrame;
+        workspace.fake.frame = c.currentFrame;
+        framed.ArmPushRedraw();
+        framed.OnTimer(framed.pushRedraw.Handle());
+        EXPECT_EQ(!framed.pushRedraw.Running(), c.ends) << c.what;
+        framed.pushRedraw.Stop();
+    }
+    framed.destroy();
 }
 
 TEST_F(KtGridTableTest, SetupWithoutColumnsStops)

@@ -39,13 +39,9 @@ TEST_F(GridHostImplTest, AnyOtherWindowOrNoneAnswersAsNone)
         SCOPED_TRACE(window ? "a plain window" : "no window");
         const GridFrameTraits traits = host.FrameTraits(window);
         EXPECT_FALSE(traits.childFrame || traits.splitView || traits.history || traits.wideDetail);
-        EXPECT_EQ(host.FrameActiveView(window), nullptr);
         EXPECT_EQ(host.FrameActivePage(window), nullptr);
         EXPECT_FALSE(host.IsFrameViewType(window, 0));
         EXPECT_FALSE(host.IsFrameSplitter(window));
-        std::vector<StockUserInfo*> codes;
-        host.BuildPageCodes(window, &codes);
-        EXPECT_TRUE(codes.empty());
         EXPECT_EQ(host.PageFrame(window), nullptr);
         EXPECT_EQ(host.PageStock(window), nullptr);
         EXPECT_FALSE(host.IsCodeLinked(window) || host.IsSinglePaneShown(window) ||

@@ -1,4 +1,5 @@
 #include "tests/frame/GridChildFrameFixture.h"
+#include "tests/host/FakeWorkspace.h"
 #include "tests/quote/detail/DetailTestSupport.h"
 
 #include "quote/detail/GridTechDetail.h"
@@ -103,6 +104,30 @@ TEST_F(GridTechDetailTest, AnswersMergeByDateAndDropBarsWithoutPrices)
     EXPECT_EQ(table.GetRawBars().back().close, 13);
     EXPECT_EQ(table.GetRequestBody().beginPosition, 5);
     EXPECT_EQ(table.GetRowCount(), table.GetFixedRowCount() + 3);
+}
+
+// Bars the current frame's local store gave count apart: only the server's move the place the
+// next request begins at; without a frame every answer is the server's.
+TEST_F(GridTechDetailTest, TheLocalStoresBarsCountApartFromTheServers)
+{
+    FakeWorkspaceScope workspace;
+    workspace.fake.frame = child;
+    bool local = true;
+    workspace.fake.isLocal = [&](const CommEventRecord*) { return local; };
+    table.BuildRequest(nullptr, 1, -1);
+    Answer({{20240513, 9, 10, 8, 10, 50}, {20240514, 10, 12, 9, 11, 100}});
+    EXPECT_EQ(table.GetRequestBody().localCount, 2);
+    EXPECT_EQ(table.GetRequestBody().beginPosition, 0);
+    local = false;
+    Answer({{20240515, 11, 13, 10, 12, 200}});
+    EXPECT_EQ(table.GetRequestBody().localCount, 2);
+    EXPECT_EQ(table.GetRequestBody().beginPosition, 1);
+    local = true;
+    workspace.fake.frame = nullptr;
+    Answer({{20240516, 12, 14, 11, 13, 300}});
+    EXPECT_EQ(table.GetRequestBody().localCount, 2);
+    EXPECT_EQ(table.GetRequestBody().beginPosition, 2);
+    EXPECT_EQ(table.GetRawBars().size(), 4u);
 }
 
 TEST_F(GridTechDetailTest, PagingUpToTheFirstPagesOrHomeAsksForMoreHistory)

@@ -143,9 +143,9 @@ TEST_F(GridTrendDetailTest, TheFirstTradeOfEachMinuteShowsItsClockTimeWhateverWa
     // A repaint fills the rows again from the top; one row filled alone reads the row above.
     table.RefreshRows(-1);
     EXPECT_EQ(times(), shown);
-    table.FillDetailRow(first + 2, first + 2, nullptr, 100, 2, 1000);
-    table.FillDetailRow(first + 1, first + 1, nullptr, 100, 2, 1000);
-    table.FillDetailRow(first, first, nullptr, 100, 2, 1000);
+    table.FillDetailRow(first + 2, first + 2, 100, 2, 1000);
+    table.FillDetailRow(first + 1, first + 1, 100, 2, 1000);
+    table.FillDetailRow(first, first, 100, 2, 1000);
     EXPECT_EQ(times(), shown);
 }
 

@@ -220,14 +220,14 @@ TEST_F(GridHisBuySellOrderTest, TheTradeCellShowsTheVolumeSinceTheItemBefore)
         Event answer = Answer(2, 0, 0, c.volumes);
         table.OnAnswerPacket(answer.get());
         table.SetRowCount(first + 2);
-        ASSERT_TRUE(table.FillDetailRow(first + 1, first + 1, frame, 100, 2, 1000));
+        ASSERT_TRUE(table.FillDetailRow(first + 1, first + 1, 100, 2, 1000));
         const std::string cell = Cell(first + 1, kTradeColumn);
         EXPECT_NE(cell.find(c.trade), std::string::npos) << cell;
     }
     // The first item's last price is its bid: a sale.
-    ASSERT_TRUE(table.FillDetailRow(first, first, frame, 100, 2, 1000));
+    ASSERT_TRUE(table.FillDetailRow(first, first, 100, 2, 1000));
     EXPECT_NE(Cell(first, kTradeColumn).find("-卖"), std::string::npos);
-    EXPECT_FALSE(table.FillDetailRow(first, first + 5, frame, 100, 2, 1000));
+    EXPECT_FALSE(table.FillDetailRow(first, first + 5, 100, 2, 1000));
 }
 
 TEST_F(GridHisBuySellOrderTest, OnlyStockAndHongKongMarketsAskTheStockSnapshots)
