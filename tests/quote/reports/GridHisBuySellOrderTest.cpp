@@ -10,6 +10,7 @@
 #include "platform/paint/Dc.h"
 #include "quote/reports/GridHisBuySellOrder.h"
 #include "tools/quoteserver/OrderBookAnswers.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 using namespace detailtest;
 using namespace hisorder;
@@ -243,11 +244,16 @@ TEST_F(GridHisBuySellOrderTest, OnlyStockAndHongKongMarketsAskTheStockSnapshots)
 // grid with one level a side; a Hong Kong snapshot answer for the stock changes nothing.
 TEST_F(GridHisBuySellOrderTest, AFuturesDayFillsTheGridFromItsOwnSnapshots)
 {
+    // The stand-in's copper contract: it lists the months after the market's date.
+    std::string copper;
+    for (const std::vector<std::uint8_t>& image : quoteserver::ListedExchangeCodes(0x4201))
+        if (pkt::U16(image.data(), 0) == 0x4201 && copper.empty()) copper.assign(image.begin() + 2, image.begin() + 8);
+    ASSERT_FALSE(copper.empty());
     ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海期货", 0x4200, kToday, 1, {{"铜", 0x4201, 1, 0}},
-                                                    {{"沪铜0701", 0x4201, "CU0701", 70000, 0}})),
+                                                    {{"沪铜" + copper.substr(2), 0x4201, copper, 70000, 0}})),
               nullptr);
     CGridHisBuySellOrder futures;
-    Prepare(futures, Record(104, 0x4201, "CU0701"), 1105);
+    Prepare(futures, Record(104, 0x4201, copper.c_str()), 1105);
     ASSERT_TRUE(futures.OnPageCommand(kPreviousDay));
     const std::vector<std::uint8_t> request = futures.GetSavedRequest();
     ASSERT_EQ(request.size(), kRequestSize);
