@@ -211,7 +211,6 @@ public:
     int RemoveColumn(int index) override;
     void ResetCellStates() override;
     void ApplyDisplayMode(bool flag) override;
-    void* GetRowData(int row) override { return GetRowStock(row); }
     StockUserInfo* GetFocusRowData() override;
     using CKtGridCtrl::GetColumnValueText;
     // The per-market text of the column for the code (empty when none): the column's index, or

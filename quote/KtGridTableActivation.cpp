@@ -170,7 +170,7 @@ void CKtGridTable::OnLButtonDblClk(std::uint32_t flags, int x, int y)
             CKtGridCtrl::OnLButtonDblClk(flags, x, y);
             return;
         }
-        const CCellID cell = GetCellFromPt(x, y);
+        const CCellID cell = geometry.GetCellFromPt(x, y);
         if (cell.row >= 0 && cell.row < m_nFixedRowCount) return;
     }
     GridHost* host = GetGridHost();
@@ -188,7 +188,7 @@ void CKtGridTable::OnRButtonUp(std::uint32_t flags, int x, int y)
 {
     CKtGridCtrl::OnRButtonUp(flags, x, y);
     ForwardToParentPage(GetOwnerView());
-    const CCellID cell = GetCellFromPt(x, y);
+    const CCellID cell = geometry.GetCellFromPt(x, y);
     menuColumn = cell.col;
     // The grid's menus are for grids on their own.
     if (ShowHostContextMenu()) return;

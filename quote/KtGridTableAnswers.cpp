@@ -153,10 +153,10 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
             // A last, short page.
             if (count < page->last - page->first + 1 && m_bPaged) {
                 const int n = page->first + count;
-                LayoutPages(n, n - 1, 0);
+                pageTable.Layout(n, n - 1, 0);
             }
         } else if (m_bPaged) {
-            LayoutPages(total + 1, 1, 0);
+            pageTable.Layout(total + 1, 1, 0);
             rowStocks.resize(static_cast<std::size_t>(total) + 1, nullptr);
         }
         OnRankTableAnswer(event, answer, event);
@@ -336,7 +336,7 @@ void CKtGridTable::OnRankTableAnswer(const CommEventRecord* event, const std::ui
     }
     columnWidths.WidenToTexts();
     InvalidateGrid();
-    if (IsSortColumnStale()) {
+    if (sorting.IsColumnStale()) {
         ArmSortRefresh();
     }
 }

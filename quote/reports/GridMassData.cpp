@@ -381,7 +381,7 @@ void CGridMassData::OnLButtonDblClk(std::uint32_t flags, int x, int y)
             CKtGridCtrl::OnLButtonDblClk(flags, x, y);
             return;
         }
-        const CCellID cell = GetCellFromPt(x, y);
+        const CCellID cell = geometry.GetCellFromPt(x, y);
         if (cell.row >= 0 && cell.row < GetFixedRowCount()) return;
     }
     StockUserInfo* stock = GetFocusRowData();
@@ -401,7 +401,7 @@ void CGridMassData::OnLButtonDblClk(std::uint32_t flags, int x, int y)
 
 void CGridMassData::OnRButtonUp(std::uint32_t, int x, int y)
 {
-    const CCellID cell = GetCellFromPt(x, y, true);
+    const CCellID cell = geometry.GetCellFromPt(x, y, true);
     if (GetCell(cell.row, cell.col) && cell.row < GetFixedRowCount()) {
         const std::string text = GetDisplayText(cell.row, cell.col);
         menuColumn = std::int16_t(cell.col);
