@@ -47,7 +47,7 @@ bool GridTableColumnWidths::WidenToTexts()
     }
     if (!widened) return false;
     // The columns may now pass the window's width: the horizontal bar takes the new range.
-    if (m_table.m_bPaged)
+    if (m_table.pageTable.paged)
         m_table.scrollBars.UpdatePagedHorz();
     else
         m_table.ResetScrollBars();

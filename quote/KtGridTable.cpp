@@ -263,7 +263,7 @@ int CKtGridTable::SetupTable(GridTableInfo* info)
     if (flags & kTableQuoteRows) {
         pageTable.currentIndex = 0;
         const int size = static_cast<int>(rowStocks.size());
-        if (m_bPaged) {
+        if (pageTable.paged) {
             pageTable.Layout(size, -1, 0);
         } else if (flags & kTableAllRowsAtOnce) {
             SetDataRowCount(size, 1);
@@ -282,7 +282,7 @@ int CKtGridTable::SetupTable(GridTableInfo* info)
     if (flags & kTableRowsWithoutStocks) {
         int n = info->rows;
         if (n < 0) return 0;
-        if (m_bPaged) {
+        if (pageTable.paged) {
             n += m_nFixedRowCount;
             pageTable.Layout(n, QueryDrawState(nullptr) ? n - 1 : -1, flags);
         } else {
@@ -351,7 +351,7 @@ int CKtGridTable::MoveRowData(int from, int to, int)
 {
     const int size = static_cast<int>(rowStocks.size());
     if (from == to || from < 0 || to < 0 || from >= size || to >= size) return 0;
-    PAGEINFO* page = m_bPaged ? pageTable.Current() : nullptr;
+    PAGEINFO* page = pageTable.paged ? pageTable.Current() : nullptr;
     const int offset = page ? page->first - 1 : 0;
     const int source = from + offset;
     const int target = to + offset;
@@ -443,7 +443,7 @@ bool CKtGridTable::TrackStockDrag(plat::Point point)
     if (!exists()) return false;
     if (capture() == id()) releaseCapture();
     if (!dropped || !moved) return false;
-    plat::Window* host = LocateHostPage() ? m_pHostWnd : nullptr;
+    plat::Window* host = LocateHostPage() ? hostLink.page : nullptr;
     if (!host || !host->exists()) return false;
     NotifyParam param{kGridRowDroppedCode, this, stock};
     host->send(kGridRowDroppedMessage, id(), reinterpret_cast<plat::LParam>(&param));

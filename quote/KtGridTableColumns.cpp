@@ -349,7 +349,7 @@ int CKtGridTable::ApplyColumnLayout(const std::string& requested)
     SetupTable(&info);
     RebuildColumnIdMap();
     if (CanDraw()) RedrawFixedRows();
-    if (m_bPaged) {
+    if (pageTable.paged) {
         if (PAGEINFO* page = pageTable.Current())
             SetDataRange(page);
         else

@@ -225,7 +225,7 @@ int CKtGridTable::LocateHostPage()
     for (plat::Window* w = parent(); w; w = w->parent()) {
         // The page in view stands for the active one.
         if (HostIsPage(w) && w->isVisible()) {
-            m_pHostWnd = w;
+            hostLink.page = w;
             return 1;
         }
     }

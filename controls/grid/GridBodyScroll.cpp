@@ -22,7 +22,7 @@ void GridBodyScroll::Body(int dx, int dy)
     plat::Rect body = grid;
     if (dy != 0) body.top += m_grid.sizes.GetTotalFixedRowHeight();
     if (dx != 0) body.left += m_grid.sizes.GetFixedColumnWidth();
-    if (!m_grid.m_bPaintInHost && m_grid.exists()) m_grid.scrollWindow(dx, dy, &body, &body);
+    if (!m_grid.hostLink.paintInHost && m_grid.exists()) m_grid.scrollWindow(dx, dy, &body, &body);
 }
 
 void GridBodyScroll::Horz(int code, int position, CMyScrollBar* bar)
@@ -86,7 +86,7 @@ void GridBodyScroll::Horz(int code, int position, CMyScrollBar* bar)
 
 void GridBodyScroll::Vert(int code, int position, CMyScrollBar* bar)
 {
-    if (m_grid.m_bPaged) {
+    if (m_grid.pageTable.paged) {
         PagedVert(code);
         return;
     }

@@ -53,7 +53,7 @@ void GridDisplayOptions::ToggleBigFont()
         m_grid.sizes.SetRowHeights(m_grid.sizes.stdRowHeight, 0, m_grid.m_nRowCount);
     }
     m_grid.columnChars.SizeAll();
-    if (m_grid.m_bPaged && m_grid.UpdateGridRect()) {
+    if (m_grid.pageTable.paged && m_grid.UpdateGridRect()) {
         m_grid.pageTable.Layout(m_grid.pageTable.dataRows, m_grid.pageTable.TopDataRow(), 0);
         m_grid.OnRefreshDisplay(0, 0);
     }

@@ -143,12 +143,12 @@ bool GridHeaderDrag::Track(std::uint32_t flags, int x, int y)
                 const CCellID target = m_grid.geometry.GetCellFromPt(p.x, p.y, true);
                 if (m_grid.IsValid(target) && target.row >= m_grid.m_nFixedRowCount)
                     m_grid.MoveRowData(m_grid.mouse.pressedCell.row, target.row, 0);
-            } else if (m_grid.LocateHostPage() && m_grid.IsHostWindowValid()) {
+            } else if (m_grid.LocateHostPage() && m_grid.hostLink.IsPageValid()) {
                 NotifyParam param;
                 param.code = kGridRowDroppedCode;
                 param.sender = &m_grid;
                 param.value = rowData;
-                m_grid.m_pHostWnd->send(kGridRowDroppedMessage, m_grid.id(), reinterpret_cast<plat::LParam>(&param));
+                m_grid.hostLink.page->send(kGridRowDroppedMessage, m_grid.id(), reinterpret_cast<plat::LParam>(&param));
             }
             result = true;
         }

@@ -64,6 +64,8 @@ public:
     // least one); true when the count changed. setPages: the pages one set would need.
     bool FitColumnSets(int setPages);
 
+    // The grid shows its rows a page at a time (a quote table's grid in its page).
+    bool paged = false;
     std::vector<std::unique_ptr<PAGEINFO>> pages;
     // The rows one set of a page shows.
     int pageRows = 0;

@@ -33,7 +33,7 @@ CMyScrollBar* GridScrollBars::HorzBar()
 
 int GridScrollBars::Position(int bar, bool track)
 {
-    if (bar == plat::SB_VERT && m_grid.m_bPaged && !track) return 0;
+    if (bar == plat::SB_VERT && m_grid.pageTable.paged && !track) return 0;
     CMyScrollBar* external = bar == plat::SB_VERT ? VertBar() : HorzBar();
     plat::ScrollInfo si;
     const std::uint32_t mask = track ? plat::SIF_TRACKPOS : plat::SIF_POS;
@@ -55,7 +55,7 @@ void GridScrollBars::SetPosition(int bar, int position, bool redraw)
     si.nPos = position;
     if (bar == plat::SB_VERT) {
         if (CMyScrollBar* external = VertBar()) {
-            if (!m_grid.m_bPaged) m_grid.setScrollInfo(plat::SB_VERT, si, redraw);
+            if (!m_grid.pageTable.paged) m_grid.setScrollInfo(plat::SB_VERT, si, redraw);
             external->SetScrollInfo(si, redraw);
             return;
         }

@@ -67,7 +67,7 @@ bool GridSort::SortByColumn(int col, bool order, bool keepFocus)
         m_grid.DrawRowRange(nullptr, focus.row, focus.row, true, 0);
         return sorted;
     }
-    if (m_grid.m_bPaged) return sorted;
+    if (m_grid.pageTable.paged) return sorted;
     const int g = FindCellRow(focusCell, focus.col);
     if (g < 0) return sorted;
     m_grid.SetFocusCell(std::max(g, m_grid.m_nFixedRowCount), focusCol);

@@ -44,7 +44,6 @@ CKtGridCtrl::CKtGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     SetFixedColumnCount(nFixedCols);
     selection.cells.clear();
     selection.before.clear();
-    m_bPaintInHost = false;
 }
 
 CKtGridCtrl::~CKtGridCtrl()
@@ -147,10 +146,10 @@ void CKtGridCtrl::onTimer(std::uint32_t timerId)
 
 void CKtGridCtrl::RelayoutOnSize()
 {
-    if (m_bPaged) pageTable.RelayoutOnSize();
+    if (pageTable.paged) pageTable.RelayoutOnSize();
     if (TestFlags(kGridStretch)) sizes.StretchColumns();
     // A new width gives the horizontal bar a new page; the columns may fit now.
-    if (m_bPaged) scrollBars.UpdatePagedHorz();
+    if (pageTable.paged) scrollBars.UpdatePagedHorz();
     scrollBars.KeepHorzInRange();
     if (plat::Window* page = GetParentPage(); page && m_ZoomButtons.GetCount() > 0) {
         plat::Rect grid;

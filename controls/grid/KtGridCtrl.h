@@ -33,6 +33,7 @@
 #include "controls/grid/GridCellPainter.h"
 #include "controls/grid/GridFlags.h"
 #include "controls/grid/GridHeaderDrag.h"
+#include "controls/grid/GridHostLink.h"
 #include "controls/grid/GridMouseState.h"
 #include "controls/grid/GridItemInfo.h"
 #include "controls/grid/GridPageTable.h"
@@ -116,7 +117,6 @@ public:
         if (!(cell == m_cellFocus)) m_cellFocus = cell;
         return old;
     }
-    bool IsLinkedToFrame() const { return m_bPaged != 0; }
     std::uint32_t TestFlags(std::uint32_t bits) const { return m_dwGridFlags & bits; }
     void SetFlags(std::uint32_t bits, bool redraw = true);
     void ClearFlags(std::uint32_t bits) { m_dwGridFlags &= ~bits; }
@@ -183,7 +183,8 @@ public:
     // --- display pages ---
     // The page table: counting, adding, finding and showing pages.
     GridPageTable pageTable{*this};
-    bool IsHostWindowValid() const;
+    // The page view the grid is hosted in.
+    GridHostLink hostLink;
 
     // --- the grid rectangle and invalidation ---
     void GetGridRect(plat::Rect* rect);
@@ -311,10 +312,11 @@ public:
     GridCellEdit cellEdit{*this};
     // Cut, copy and paste, and whether each can be done.
     GridClipboard clipboard{*this};
-    virtual bool SortTextItems(int col, bool order, int low, int high);
     virtual void OnEditCell(int row, int col, std::uint32_t key) {}
 
     // --- sorting support ---
+    // Sorts rows low..high (-1: the last) by a column's texts, swapping rows with their heights.
+    virtual bool SortTextItems(int col, bool order, int low, int high);
     virtual void OnFixedRowClick(const CCellID& cell, int direction);
     virtual bool IsColumnSortable(int row, int col);
     virtual bool ClearSortColumn();
@@ -357,9 +359,6 @@ public:
     std::vector<std::unique_ptr<GRID_ROW>> m_arRows;
     RowReleaseList m_RowsToRelease;
     CCellID m_cellFocus;
-    plat::Window* m_pHostWnd = nullptr;
-    bool m_bPaintInHost = false;
-    bool m_bPaged = false;
     std::uint32_t m_nRefreshTimer = 0;
     // Off unless the creator hands a heap grid over to its window: grids live as members or in
     // owners' pointers, and deleting one of those when its window goes would free it twice.

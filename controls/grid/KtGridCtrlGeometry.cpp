@@ -64,7 +64,7 @@ GridCellRange CKtGridCtrl::GetVisibleNonFixedCellRange(plat::Rect* rect) { retur
 void CKtGridCtrl::GetGridRect(plat::Rect* rect)
 {
     if (!rect) return;
-    plat::Window* page = m_bPaintInHost ? GetParentPage() : nullptr;
+    plat::Window* page = hostLink.paintInHost ? GetParentPage() : nullptr;
     if (page) {
         GetControlHost()->GetPageViewRect(page, rect);
         rect->bottom -= kHostBottomReserve;
@@ -76,7 +76,7 @@ void CKtGridCtrl::GetGridRect(plat::Rect* rect)
 
 std::unique_ptr<plat::ClientDc> CKtGridCtrl::GetGridDC()
 {
-    if (m_bPaintInHost) {
+    if (hostLink.paintInHost) {
         if (plat::Window* page = GetParentPage(); page && page->exists()) return page->getDc();
     }
     return exists() ? getDc() : nullptr;
@@ -84,7 +84,7 @@ std::unique_ptr<plat::ClientDc> CKtGridCtrl::GetGridDC()
 
 bool CKtGridCtrl::InvalidateGrid()
 {
-    if (m_bPaintInHost) {
+    if (hostLink.paintInHost) {
         plat::Window* page = GetParentPage();
         if (!page) return false;
         page->invalidate(false);
@@ -96,7 +96,7 @@ bool CKtGridCtrl::InvalidateGrid()
 
 bool CKtGridCtrl::InvalidateGridRect(const plat::Rect& rect, bool erase)
 {
-    if (m_bPaintInHost) {
+    if (hostLink.paintInHost) {
         plat::Window* page = GetParentPage();
         if (!page) return false;
         page->invalidateRect(rect, false);

@@ -88,7 +88,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
     const int lastRow = m_nRowCount - 1;
     const int lastCol = m_nColCount - 1;
     PAGEINFO* page = pageTable.Current();
-    const bool paged = m_bPaged;
+    const bool paged = pageTable.paged;
     auto topRow = [this] { return geometry.GetTopleftNonFixedCell().row; };
     auto unselectOld = [&] {
         if (m_cellFocus.row != next.row) DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, false, 0);
@@ -272,7 +272,7 @@ void CKtGridCtrl::MoveFocusTo(std::uint32_t key, CCellID next, int force)
         bodyScroll.CellIntoView(next.row, next.col, force == kForceLeft ? 1 : -1, force == kForceRight ? 1 : -1);
         if (key == plat::VK_TAB || key == plat::VK_LEFT || key == plat::VK_RIGHT || vertical) {
             invalidate(false);
-            if (!m_bPaged && vertical) OnRefreshDisplay(0, 0);
+            if (!pageTable.paged && vertical) OnRefreshDisplay(0, 0);
         }
         if (!pageKey) {
             if (old.row != next.row) DrawRowRange(nullptr, old.row, old.row, false, 0);

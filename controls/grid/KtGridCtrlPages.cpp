@@ -35,7 +35,3 @@ std::uint32_t CKtGridCtrl::OnScrollKey(std::uint32_t key)
     setTimer(m_nRefreshTimer, kPageRefreshMs, true);
     return m_nRefreshTimer;
 }
-
-// ---- locating an instrument and the visible rows ----------------------------------------------
-
-bool CKtGridCtrl::IsHostWindowValid() const { return m_pHostWnd && m_pHostWnd->exists(); }

@@ -109,7 +109,7 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
     GetGridRect(&G);
     const int setWidth = G.width();
     G.bottom += plat::getSystemMetrics(plat::SM_CYHSCROLL);
-    const int base = m_bPaged ? std::max(0, topLeft.row - m_nFixedRowCount) : 0;
+    const int base = pageTable.paged ? std::max(0, topLeft.row - m_nFixedRowCount) : 0;
     const int rowOffset = s > 0 ? s * r1 + base : base;
     const bool sets = displayOptions.HasColumnSets();
     const bool horz = HorizontalLines(m_dwGridFlags);

@@ -11,7 +11,7 @@
 
 void CKtGridCtrl::ResetScrollBars()
 {
-    if (m_bPaged) {
+    if (pageTable.paged) {
         InvalidateGrid();
         return;
     }

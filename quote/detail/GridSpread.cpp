@@ -351,7 +351,7 @@ void CGridSpread::onSize(std::uint32_t type, int cx, int cy)
 {
     CKtGridTable::onSize(type, cx, cy);
     plat::Window* frame = ancestors.Page();
-    if (IsLinkedToFrame() && frame && frame == static_cast<plat::Window*>(WorkspaceFrame()) && UpdateGridRect()) {
+    if (pageTable.paged && frame && frame == static_cast<plat::Window*>(WorkspaceFrame()) && UpdateGridRect()) {
         pageTable.Layout(pageTable.dataRows, pageTable.TopDataRow(), 0);
         OnRefreshDisplay(0, 0);
     }

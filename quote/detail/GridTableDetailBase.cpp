@@ -31,7 +31,7 @@ constexpr std::int32_t kStyleWideDetail = 0x84;
 CGridTableDetailBase::CGridTableDetailBase(CTableBaseWndDetail* host) : m_pDetailHost(host)
 {
     // Detail tables page their list and link the selection to the child frame.
-    m_bPaged = true;
+    pageTable.paged = true;
 }
 
 CGridTableDetailBase::~CGridTableDetailBase() = default;

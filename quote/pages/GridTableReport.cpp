@@ -151,7 +151,7 @@ std::vector<RankMenuItemRecord> ReadRankMenuItems()
 CGridTableReport::CGridTableReport()
 {
     layoutName = GetLayoutName();
-    m_bPaged = true;
+    pageTable.paged = true;
     SetHelpID(quotereport::kHelpId);
 }
 

@@ -362,7 +362,7 @@ std::vector<std::uint8_t> CutRankingSection(const std::uint8_t* answer, std::siz
 
 // ---- the host --------------------------------------------------------------------------------
 
-PaneHost* COstGridTableSpe::HostView() const { return dynamic_cast<PaneHost*>(m_pHostWnd); }
+PaneHost* COstGridTableSpe::HostView() const { return dynamic_cast<PaneHost*>(hostLink.page); }
 
 bool COstGridTableSpe::IsRankingHost() const
 {
@@ -402,7 +402,7 @@ bool COstGridTableSpe::ForwardToParentPage(plat::Window* wnd)
 
 void COstGridTableSpe::RequestFromHost()
 {
-    if (GridHost* host = GetGridHost()) host->ResetPageGrid(m_pHostWnd);
+    if (GridHost* host = GetGridHost()) host->ResetPageGrid(hostLink.page);
     if (PaneHost* host = HostView()) host->RequestPageData();
 }
 

@@ -177,7 +177,7 @@ void CGridHisBuySellOrder::RequestRowData()
             RequestPost(m_savedRequest.data(), int(m_savedRequest.size()), 2, 0);
         }
     }
-    if (GridHost* host = GetGridHost()) host->SetPageStockTitle(m_pHostWnd, GetDayTitle(), m_pCurrentStock->key.codeText());
+    if (GridHost* host = GetGridHost()) host->SetPageStockTitle(hostLink.page, GetDayTitle(), m_pCurrentStock->key.codeText());
 }
 
 bool CGridHisBuySellOrder::TakesAnswer(const CommEventRecord* event)

@@ -408,17 +408,17 @@ void CGridMassData::OnRButtonUp(std::uint32_t, int x, int y)
         ShowHeaderMenu(plat::Point{x, y}, text);
         return;
     }
-    if (!IsHostWindowValid()) {
+    if (!hostLink.IsPageValid()) {
         ShowContextMenu(x, y, cell);
         return;
     }
     GridHost* host = GetGridHost();
-    if (!host || !HostIsPage(m_pHostWnd)) return;
+    if (!host || !HostIsPage(hostLink.page)) return;
     const plat::Point at = plat::getCursorPos();
     if (GetDataRowCount(*this) < 1)
-        host->PageModeMenu(m_pHostWnd, kPageTabMenu, at.x, at.y);
+        host->PageModeMenu(hostLink.page, kPageTabMenu, at.x, at.y);
     else
-        host->PageContextMenu(m_pHostWnd, 0, at.x, at.y);
+        host->PageContextMenu(hostLink.page, 0, at.x, at.y);
 }
 
 void CGridMassData::ShowContextMenu(int x, int y, const CCellID&)

@@ -265,7 +265,7 @@ TEST_F(KtGridTableAnswersTest, ARankingFillsThePageAndResizesTheListToItsTotal)
     grid.pageTable.pageCount = 1;
     grid.pageTable.currentIndex = 0;
     *grid.pageTable.At(0) = PAGEINFO{1, 5};
-    grid.m_bPaged = true;
+    grid.pageTable.paged = true;
     grid.liveHostPage = true;
     grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
     Answer a(0x0203, Serial(), grid.GetOwnerWord());
@@ -316,7 +316,7 @@ protected:
         grid.pageTable.pageCount = 1;
         grid.pageTable.currentIndex = 0;
         *grid.pageTable.At(0) = PAGEINFO{1, 5};
-        grid.m_bPaged = true;
+        grid.pageTable.paged = true;
         grid.liveHostPage = true;
         grid.realSend = true;
         grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));

@@ -100,7 +100,7 @@ TEST_F(GridHost, PaintingInTheHostUsesThePageArea)
     plat::Rect rc;
     grid.GetGridRect(&rc);
     EXPECT_EQ(rc, (plat::Rect{0, 0, 300, 200}));
-    grid.m_bPaintInHost = true;
+    grid.hostLink.paintInHost = true;
     grid.GetGridRect(&rc);
     EXPECT_EQ(rc, (plat::Rect{0, 10, 500, 250}));  // 100 px above the page's bottom
     EXPECT_TRUE(grid.InvalidateGrid());

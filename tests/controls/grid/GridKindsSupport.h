@@ -43,7 +43,7 @@ inline void Fill(KeyedGrid& grid)
 
 class PagedGrid : public ColumnGrid {
 public:
-    PagedGrid() { m_bPaged = true; }
+    PagedGrid() { pageTable.paged = true; }
     std::vector<std::pair<int, int>> shown;  // the pages handed to SetDataRange
     std::vector<std::uint32_t> keys;
     std::vector<std::pair<int, bool>> drawnRows;

@@ -206,7 +206,7 @@ TEST_F(GridDrag, ARowDropsOnAnotherRowOrOnTheHost)
     ASSERT_EQ(grid.moves.size(), 1u);
     EXPECT_EQ(grid.moves[0], (std::pair<int, int>{2, 3}));
 
-    grid.m_pHostWnd = &host;
+    grid.hostLink.page = &host;
     EXPECT_TRUE(Drag(kMouseFixedCellDrag, {2, 1}, 90, 30, {Move(420, 30), Move(430, 40), Release(430, 40)}));
     ASSERT_EQ(host.drops.size(), 1u);
     EXPECT_EQ(host.drops[0].code, 1);
@@ -214,7 +214,7 @@ TEST_F(GridDrag, ARowDropsOnAnotherRowOrOnTheHost)
     EXPECT_EQ(host.drops[0].value, grid.records[1].get());
     EXPECT_EQ(host.senders[0], grid.id());
 
-    grid.m_pHostWnd = nullptr;
+    grid.hostLink.page = nullptr;
     EXPECT_TRUE(Drag(kMouseFixedCellDrag, {2, 1}, 90, 30, {Move(420, 30), Release(420, 30)}));
     EXPECT_EQ(host.drops.size(), 1u);
     EXPECT_EQ(grid.moves.size(), 1u);

@@ -201,7 +201,7 @@ TEST_F(GridGeometry, GridRectangleOfOneColumnSet)
     grid.GetGridRect(&rc);
     EXPECT_EQ(rc.right, 150);
     EXPECT_TRUE(grid.InvalidateGrid());
-    grid.m_bPaintInHost = true;  // no page view around it
+    grid.hostLink.paintInHost = true;  // no page view around it
     EXPECT_FALSE(grid.InvalidateGrid());
     EXPECT_FALSE(grid.InvalidateGridRect({0, 0, 5, 5}));
 }

@@ -155,7 +155,7 @@ TEST_F(GridKeys, InADialogTheGridTakesTabOnlyWithItsFlag)
 // A paged grid of 20 data rows, 5 to a page, that keeps the pages it is asked to show.
 class PagedKeysGrid : public InstrumentGrid {
 public:
-    PagedKeysGrid() { m_bPaged = true; }
+    PagedKeysGrid() { pageTable.paged = true; }
     std::vector<std::pair<int, int>> shown;
     int refreshes = 0;
     void SetDataRange(PAGEINFO* page) override { shown.push_back({page->first, page->last}); }
