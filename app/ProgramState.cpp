@@ -116,7 +116,7 @@ std::string DescribePriceCell(CKtGridTable& grid)
     const int row = grid.GetFixedRowCount();
     const int col = grid.LookupColumnIndex(quotecol::kPrice);
     if (col < 0 || row >= grid.GetRowCount()) return {};
-    return grid.GetItemText(row, col) + '|' + StateColourName(grid.GetDrawnTextColour(row, col)) + '|' +
+    return grid.GetItemText(row, col) + '|' + StateColourName(grid.cellPainter.GetDrawnTextColour(row, col)) + '|' +
            (grid.pushFlashes.At(row, col) ? "flash" : "");
 }
 
@@ -179,7 +179,7 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
         std::string title = grid->GetItemText(0, col);
         if (title.empty()) title = GetColumnDisplayTitle(grid->GetColumn(col));
         titles += (col ? "|" : "") + title;
-        if (StateStringWidth(*grid, 0, col, title) > grid->GetColumnWidth(col))
+        if (StateStringWidth(*grid, 0, col, title) > grid->sizes.GetColumnWidth(col))
             cut += (cut.empty() ? "" : "|") + title;
     }
     AddStateLine(out, "headtitles", titles);
@@ -205,13 +205,13 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
         // The same row as drawn (a column may strip the signs).
         std::string drawn;
         for (int col = 0; row < grid->GetRowCount() && col < grid->GetColumnCount(); ++col)
-            drawn += (col ? "|" : "") + grid->GetDrawnText(row, col);
+            drawn += (col ? "|" : "") + grid->cellPainter.GetDrawnText(row, col);
         AddStateLine(out, ("drawn" + std::to_string(i + 1)).c_str(), drawn);
     }
     // "sortmark": 1 when the sort column's header is wide enough to show its mark.
     SlowPart(parts, ProgramStateParts::kSortMark, out, [&] {
         const int markWidth = grid->columnChars.SortMarkWidth();
-        AddStateLine(out, "sortmark", markWidth == 0 ? std::string() : grid->GetColumnWidth(grid->m_nSortCol) >= markWidth ? "1" : "0");
+        AddStateLine(out, "sortmark", markWidth == 0 ? std::string() : grid->sizes.GetColumnWidth(grid->sorting.column) >= markWidth ? "1" : "0");
     });
     // "ticktimes": the detail's shown rows as "minute:second:time text", the tick's minute
     // word and second beside the time the row shows.
@@ -229,16 +229,16 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
         AddStateLine(out, "ticktimes", times);
         // "detailpages": "<trades>|<pages>|<shown page>|<first>-<last>|<rows a set holds>|<sets>",
         // the shown page's rows counted as the list's (the first trade is 1).
-        std::string pages = std::to_string(ticks->GetTicks().size()) + '|' + std::to_string(ticks->m_nPageCount) +
-                            '|' + std::to_string(ticks->m_nCurPage) + '|';
+        std::string pages = std::to_string(ticks->GetTicks().size()) + '|' + std::to_string(ticks->pageTable.pageCount) +
+                            '|' + std::to_string(ticks->pageTable.currentIndex) + '|';
         if (page) pages += std::to_string(page->first - fixed + 1) + '-' + std::to_string(page->last - fixed + 1);
-        pages += '|' + std::to_string(ticks->m_nPageRows) + '|' + std::to_string(ticks->m_nColSets);
+        pages += '|' + std::to_string(ticks->pageTable.pageRows) + '|' + std::to_string(ticks->displayOptions.columnSets);
         AddStateLine(out, "detailpages", pages);
     }
     AddStateLine(out, "focus", std::to_string(grid->GetFocusCell().row - fixed));
     // The first row scrolled into view (0 at the top).
-    AddStateLine(out, "top", std::to_string(grid->GetTopleftNonFixedCell().row - fixed));
-    AddStateLine(out, "sort", std::to_string(grid->m_nSortCol));
+    AddStateLine(out, "top", std::to_string(grid->geometry.GetTopleftNonFixedCell().row - fixed));
+    AddStateLine(out, "sort", std::to_string(grid->sorting.column));
     AddStateLine(out, "price1", DescribePriceCell(*grid));
     // When a paint first drew the first row's price as it stands (ms since 1970 UTC).
     AddStateLine(out, "price1at", grid->paintedPrice.empty() ? std::string() : std::to_string(grid->paintedPriceAtMs));

@@ -83,14 +83,14 @@ int StateCellTextWidth(CKtGridCtrl& grid, int row, int col)
 {
     return RememberedWidth(grid.GetCellFont(row, col), 'c', grid.GetDisplayText(row, col), [&] {
         plat::Dc dc;
-        return grid.GetTextExtent(row, col, &dc).cx;
+        return grid.cellPainter.GetTextExtent(row, col, &dc).cx;
     });
 }
 
 bool StateCellTextCut(CKtGridCtrl& grid, int row, int col)
 {
     const plat::Font* font = grid.GetCellFont(row, col);
-    const int room = grid.GetColumnWidth(col);
+    const int room = grid.sizes.GetColumnWidth(col);
     if (font) {
         // A text of printable ASCII characters whose advances, each a pixel wider, and room for
         // the cell's margins fit is not cut: no need to measure it (prices change with each push).
@@ -117,5 +117,5 @@ bool StateCellTextCut(CKtGridCtrl& grid, int row, int col)
 int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& text)
 {
     return RememberedWidth(grid.GetCellFont(row, col), 's', text,
-                           [&] { return grid.GetStringExtent(row, col, text, nullptr).cx; });
+                           [&] { return grid.cellPainter.GetStringExtent(row, col, text, nullptr).cx; });
 }

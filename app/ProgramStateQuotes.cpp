@@ -42,7 +42,7 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     int y = -1;
     for (int col = 0; col < grid.GetColumnCount(); ++col) {
         plat::Rect r;
-        const bool shownCol = fixed > 0 && grid.GetCellClientRect(0, col, &r) && r.right > r.left;
+        const bool shownCol = fixed > 0 && grid.geometry.GetCellClientRect(0, col, &r) && r.right > r.left;
         const plat::Rect screen = shownCol ? grid.clientToScreen(r) : plat::Rect{};
         if (shownCol && y < 0) y = (screen.top + screen.bottom) / 2;
         xs += (col ? "|" : "") + (shownCol ? std::to_string((screen.left + screen.right) / 2) : std::string("-"));
@@ -51,10 +51,10 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     AddStateLine(out, "qheady", std::to_string(y));
     // Each column's width in pixels, for the roads that size or drag columns.
     std::string widths;
-    for (int col = 0; col < grid.GetColumnCount(); ++col) widths += (col ? "|" : "") + std::to_string(grid.GetColumnWidth(col));
+    for (int col = 0; col < grid.GetColumnCount(); ++col) widths += (col ? "|" : "") + std::to_string(grid.sizes.GetColumnWidth(col));
     AddStateLine(out, "qcolw", widths);
     // The height of the first body row (the rows the body font sizes).
-    AddStateLine(out, "qrowheight", fixed < grid.GetRowCount() ? std::to_string(grid.GetRowHeight(fixed)) : std::string());
+    AddStateLine(out, "qrowheight", fixed < grid.GetRowCount() ? std::to_string(grid.sizes.GetRowHeight(fixed)) : std::string());
     int shown = 0;
     for (int row = fixed; row < grid.GetRowCount() && shown < kShownRows; ++row) {
         std::string text, colours;
@@ -64,7 +64,7 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
             if (col < 0) continue;
             if (!colours.empty()) colours += ';';
             colours += ColumnTitle(grid, col) + ':' + grid.GetItemText(row, col) + ':' +
-                       StateColourName(grid.GetDrawnTextColour(row, col)) + ':' +
+                       StateColourName(grid.cellPainter.GetDrawnTextColour(row, col)) + ':' +
                        (grid.pushFlashes.At(row, col) ? "flash" : "");
         }
         ++shown;
@@ -77,15 +77,15 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     for (int col = 0; col < grid.GetFixedColumnCount() && col < grid.GetColumnCount(); ++col)
         for (int row = fixed; row < grid.GetRowCount() && row < fixed + kShownRows; ++row) {
             const std::string text = grid.GetItemText(row, col);
-            if (text.empty() || StateStringWidth(grid, row, col, text) <= grid.GetColumnWidth(col)) continue;
+            if (text.empty() || StateStringWidth(grid, row, col, text) <= grid.sizes.GetColumnWidth(col)) continue;
             clipped += (clipped.empty() ? "" : "|") + ColumnTitle(grid, col);
             break;
         }
     AddStateLine(out, "qclipped", clipped);
     AddStateLine(out, "qempty", grid.EmptyHintText());
-    const int sortCol = grid.m_nSortCol;
+    const int sortCol = grid.sorting.column;
     AddStateLine(out, "qsort", sortCol >= 0 && sortCol < grid.GetColumnCount()
-                                ? ColumnTitle(grid, sortCol) + (grid.m_bSortUp ? "|up" : "|down")
+                                ? ColumnTitle(grid, sortCol) + (grid.sorting.ascending ? "|up" : "|down")
                                 : std::string());
 }
 
@@ -145,5 +145,5 @@ void DescribeQuoteTable(std::string& out)
         shown = std::to_string(r.width()) + '|' + std::to_string(screen.right - screen.height() / 2) + ',' +
                 std::to_string((screen.top + screen.bottom) / 2);
     }
-    AddStateLine(out, "qhbar", std::to_string(grid->GetVirtualWidth()) + '|' + std::to_string(area.width()) + '|' + shown);
+    AddStateLine(out, "qhbar", std::to_string(grid->sizes.GetVirtualWidth()) + '|' + std::to_string(area.width()) + '|' + shown);
 }

@@ -114,7 +114,7 @@ int GridTableBlockEdit::RemoveSelected(const std::string& name)
 {
     if (name.empty() || m_table.selection.cells.empty()) return 0;
     const GridCellRange range = m_table.selection.Bounds();
-    if (!m_table.IsValidRange(range)) return 0;
+    if (!m_table.geometry.IsValidRange(range)) return 0;
     const int col = m_table.m_nFixedColCount;
     for (int row = range.minRow; row <= range.maxRow; ++row)
         if (CGridCell* cell = m_table.GetCell(row, col); cell && (cell->state & kCellSelected)) cell->state = kCellMarked;
@@ -130,7 +130,7 @@ int GridTableBlockEdit::RemoveSelected(const std::string& name)
             --row;
         }
     }
-    const int top = m_table.GetTopleftNonFixedCell().row;
+    const int top = m_table.geometry.GetTopleftNonFixedCell().row;
     const int last = m_table.GetVisibleNonFixedCellRange().maxRow;
     std::vector<StockUserInfo*> kept;
     for (int row = m_table.m_nFixedRowCount; row < m_table.m_nRowCount; ++row) {
@@ -140,8 +140,8 @@ int GridTableBlockEdit::RemoveSelected(const std::string& name)
         if (StockUserInfo* stock = m_table.GetRowCodeItem(row)) kept.push_back(stock);
     }
     m_table.m_cellFocus = CCellID(0, 0);
-    m_table.m_cellAnchor = CCellID(0, 0);
-    m_table.m_cellPressed = CCellID(0, 0);
+    m_table.mouse.anchorCell = CCellID(0, 0);
+    m_table.mouse.pressedCell = CCellID(0, 0);
     m_table.selection.cells.clear();
     m_table.selection.before.clear();
     m_table.InvalidateGrid();

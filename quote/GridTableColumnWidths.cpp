@@ -18,7 +18,7 @@ void GridTableColumnWidths::Update(int position, int length)
     if (record->measuredWidth == 0) record->measuredWidth = titleLength + 1;
     record->measuredWidth = std::max(record->measuredWidth, length + 1);
     // Room for the sort mark.
-    if (position == m_table.m_nSortCol && record->measuredWidth < titleLength + 2) record->measuredWidth += 2;
+    if (position == m_table.sorting.column && record->measuredWidth < titleLength + 2) record->measuredWidth += 2;
 }
 
 int GridTableColumnWidths::SetChars(std::uint16_t id, int chars)
@@ -26,8 +26,8 @@ int GridTableColumnWidths::SetChars(std::uint16_t id, int chars)
     const int col = m_table.GetColumnIndexById(id);
     if (col < 0 || chars <= 0) return -1;
     plat::Dc dc;
-    const plat::Size size = m_table.GetStringExtent(m_table.m_nFixedRowCount, col, std::string(std::size_t(chars), '0'), &dc);
-    m_table.SetColWidth(col, size.cx);
+    const plat::Size size = m_table.cellPainter.GetStringExtent(m_table.m_nFixedRowCount, col, std::string(std::size_t(chars), '0'), &dc);
+    m_table.sizes.SetColWidth(col, size.cx);
     return col;
 }
 
@@ -42,12 +42,12 @@ bool GridTableColumnWidths::WidenToTexts()
     for (int col = 0; col < m_table.m_nColCount; ++col) {
         int widest = 0;
         for (int row = first; row <= last; ++row)
-            if (!m_table.GetItemText(row, col).empty()) widest = std::max(widest, m_table.GetTextExtent(row, col, &dc).cx);
-        if (m_table.WidenColumnTo(col, widest)) widened = true;
+            if (!m_table.GetItemText(row, col).empty()) widest = std::max(widest, m_table.cellPainter.GetTextExtent(row, col, &dc).cx);
+        if (m_table.sizes.WidenColumnTo(col, widest)) widened = true;
     }
     if (!widened) return false;
     // The columns may now pass the window's width: the horizontal bar takes the new range.
-    if (m_table.m_bPaged)
+    if (m_table.pageTable.paged)
         m_table.scrollBars.UpdatePagedHorz();
     else
         m_table.ResetScrollBars();

@@ -135,7 +135,7 @@ void CKtGridTable::OnTimer(std::uint32_t id)
         rankingWait.EndWait();
         // An answer lost on the way, or a ranking never asked for, would leave the rows empty.
         if (RowsAwaitRanking()) {
-            rankingWait.AskAgain([this] { SendRequest(m_nSortCol, -1, 0); });
+            rankingWait.AskAgain([this] { SendRequest(sorting.column, -1, 0); });
             AwaitRanking();
         }
         return;
@@ -193,7 +193,7 @@ void CKtGridTable::AwaitRowQuotes()
 
 bool CKtGridTable::RowsAwaitRanking()
 {
-    if (m_nSortCol < 0 || !GetColumn(m_nSortCol) || IsLocalSortColumn()) return false;
+    if (sorting.column < 0 || !GetColumn(sorting.column) || IsLocalSortColumn()) return false;
     const PAGEINFO* page = pageTable.Current();
     const int first = std::max(page ? page->first : m_nFixedRowCount, m_nFixedRowCount);
     const int last = std::min<int>(page ? page->last : first, static_cast<int>(rowStocks.size()) - 1);
@@ -263,10 +263,10 @@ int CKtGridTable::SetupTable(GridTableInfo* info)
         columnChars.SizeAll();
     }
     if (flags & kTableQuoteRows) {
-        m_nCurPage = 0;
+        pageTable.currentIndex = 0;
         const int size = static_cast<int>(rowStocks.size());
-        if (m_bPaged) {
-            LayoutPages(size, -1, 0);
+        if (pageTable.paged) {
+            pageTable.Layout(size, -1, 0);
         } else if (flags & kTableAllRowsAtOnce) {
             SetDataRowCount(size, 1);
         } else {
@@ -284,9 +284,9 @@ int CKtGridTable::SetupTable(GridTableInfo* info)
     if (flags & kTableRowsWithoutStocks) {
         int n = info->rows;
         if (n < 0) return 0;
-        if (m_bPaged) {
+        if (pageTable.paged) {
             n += m_nFixedRowCount;
-            LayoutPages(n, QueryDrawState(nullptr) ? n - 1 : -1, flags);
+            pageTable.Layout(n, QueryDrawState(nullptr) ? n - 1 : -1, flags);
         } else {
             const int first = m_nFixedRowCount;
             if (!SetRowCountChecked(m_nFixedRowCount + n)) return 0;
@@ -310,7 +310,7 @@ void CKtGridTable::ResetRows()
 {
     ClearStocks();
     rowStocks.resize(static_cast<std::size_t>(std::max(0, m_nFixedRowCount)), nullptr);
-    m_nLocateRow = -1;
+    pageTable.locateRow = -1;
 }
 
 void CKtGridTable::SetStocks(StockUserInfo* records, int count)
@@ -322,7 +322,7 @@ void CKtGridTable::SetStocks(StockUserInfo* records, int count)
         StockUserInfo* stock = &records[i];
         rowStocks.push_back(stock);
         if (!found && IsRequestCode(requestInfo, stock)) {
-            m_nLocateRow = i + 1;
+            pageTable.locateRow = i + 1;
             found = true;
         }
     }
@@ -337,7 +337,7 @@ void CKtGridTable::SetStocksFromArray(const std::vector<StockUserInfo*>& list, i
         StockUserInfo* stock = list[i];
         rowStocks.push_back(stock);
         if (!found && IsRequestCode(requestInfo, stock)) {
-            m_nLocateRow = static_cast<int>(i) + 1;
+            pageTable.locateRow = static_cast<int>(i) + 1;
             found = true;
         }
     }
@@ -353,7 +353,7 @@ int CKtGridTable::MoveRowData(int from, int to, int)
 {
     const int size = static_cast<int>(rowStocks.size());
     if (from == to || from < 0 || to < 0 || from >= size || to >= size) return 0;
-    PAGEINFO* page = m_bPaged ? pageTable.Current() : nullptr;
+    PAGEINFO* page = pageTable.paged ? pageTable.Current() : nullptr;
     const int offset = page ? page->first - 1 : 0;
     const int source = from + offset;
     const int target = to + offset;
@@ -379,7 +379,7 @@ int CKtGridTable::MoveRowData(int from, int to, int)
     // One whole-file rewrite: a failed write leaves the old block as it was.
     if ((source_class == kSourceBlock || source_class == kSourceCodeList) && !block.empty()) blockEdit.Rewrite(block, rowStocks);
     if (exists() && page) {
-        int position = (page->first - 1) * m_nStdRowHeight;
+        int position = (page->first - 1) * sizes.stdRowHeight;
         scrollBars.SetPosition(plat::SB_VERT, position);
     }
     if (page)
@@ -400,13 +400,13 @@ StockUserInfo* CKtGridTable::GetFocusRowData()
 
 int CKtGridTable::SortByField(int fieldId)
 {
-    m_bSortUp = false;
-    m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
+    sorting.ascending = false;
+    sorting.column = static_cast<std::int16_t>(m_nFixedColCount);
     sortFieldId = fieldId;
     LoadColumns(fieldLayoutName);
-    columnChars.SizeAt(m_nSortCol);
+    columnChars.SizeAt(sorting.column);
     InvalidateGrid();
-    SendRequest(m_nSortCol, -1, 1);
+    SendRequest(sorting.column, -1, 1);
     return 1;
 }
 
@@ -415,7 +415,7 @@ int CKtGridTable::SortByField(int fieldId)
 
 bool CKtGridTable::TrackStockDrag(plat::Point point)
 {
-    const CCellID cell = GetCellFromPt(point.x, point.y);
+    const CCellID cell = geometry.GetCellFromPt(point.x, point.y);
     if (!cell.IsValid() || cell.col >= m_nFixedColCount || cell.row < m_nFixedRowCount) return false;
     StockUserInfo* stock = GetFocusRowData();
     if (!stock) return false;
@@ -445,7 +445,7 @@ bool CKtGridTable::TrackStockDrag(plat::Point point)
     if (!exists()) return false;
     if (capture() == id()) releaseCapture();
     if (!dropped || !moved) return false;
-    plat::Window* host = LocateHostPage() ? m_pHostWnd : nullptr;
+    plat::Window* host = LocateHostPage() ? hostLink.page : nullptr;
     if (!host || !host->exists()) return false;
     NotifyParam param{kGridRowDroppedCode, this, stock};
     host->send(kGridRowDroppedMessage, id(), reinterpret_cast<plat::LParam>(&param));

@@ -211,7 +211,6 @@ public:
     int RemoveColumn(int index) override;
     void ResetCellStates() override;
     void ApplyDisplayMode(bool flag) override;
-    void* GetRowData(int row) override { return GetRowStock(row); }
     StockUserInfo* GetFocusRowData() override;
     using CKtGridCtrl::GetColumnValueText;
     // The per-market text of the column for the code (empty when none): the column's index, or
@@ -410,9 +409,9 @@ public:
     // After the arrow keys moved the focus row: a page that follows it opens the row.
     void* OnPageLinkChanged(int key) override;
     // The grid remembered a host page.
-    bool HasHostPage() const { return m_pHostWnd != nullptr; }
+    bool HasHostPage() const { return hostLink.page != nullptr; }
     // The view that created the grid and hosts it (not owned).
-    void SetHostView(plat::Window* view) { m_pHostWnd = view; }
+    void SetHostView(plat::Window* view) { hostLink.page = view; }
     // The column format dialog for the menu column; the grid's columns follow its OK.
     void EditColumnProperties();
     bool OpenRowStock(int key);

@@ -160,7 +160,7 @@ void CKtGridTable::OnLButtonDblClk(std::uint32_t flags, int x, int y)
             CKtGridCtrl::OnLButtonDblClk(flags, x, y);
             return;
         }
-        const CCellID cell = GetCellFromPt(x, y);
+        const CCellID cell = geometry.GetCellFromPt(x, y);
         if (cell.row >= 0 && cell.row < m_nFixedRowCount) return;
     }
     GridHost* host = GetGridHost();
@@ -178,7 +178,7 @@ void CKtGridTable::OnRButtonUp(std::uint32_t flags, int x, int y)
 {
     CKtGridCtrl::OnRButtonUp(flags, x, y);
     ForwardToParentPage(GetOwnerView());
-    const CCellID cell = GetCellFromPt(x, y);
+    const CCellID cell = geometry.GetCellFromPt(x, y);
     menuColumn = cell.col;
     // The grid's menus are for grids on their own.
     if (ShowHostContextMenu()) return;
@@ -187,12 +187,12 @@ void CKtGridTable::OnRButtonUp(std::uint32_t flags, int x, int y)
 
 bool CKtGridTable::ShowHostContextMenu()
 {
-    if (!m_pHostWnd || !m_pHostWnd->exists()) return false;
+    if (!hostLink.page || !hostLink.page->exists()) return false;
     // A host page brings its own menu (an empty grid's is 31906).
     GridHost* host = GetGridHost();
-    if (host && HostIsPage(m_pHostWnd)) {
-        const plat::Point at = m_pHostWnd->screenToClient(plat::getCursorPos());
-        host->PageContextMenu(m_pHostWnd, m_nRowCount - m_nFixedRowCount <= 0 ? kEmptyGridPageMenu : 0, at.x, at.y);
+    if (host && HostIsPage(hostLink.page)) {
+        const plat::Point at = hostLink.page->screenToClient(plat::getCursorPos());
+        host->PageContextMenu(hostLink.page, m_nRowCount - m_nFixedRowCount <= 0 ? kEmptyGridPageMenu : 0, at.x, at.y);
     }
     return true;
 }
@@ -204,7 +204,7 @@ bool CKtGridTable::OpenRowStock(int key)
     StockUserInfo* instrument = owner && host ? host->PageStock(owner) : GetFocusRowData();
     if (!instrument) instrument = GetFocusRowData();
     if (!instrument) return false;
-    if (!m_pHostWnd) {
+    if (!hostLink.page) {
         const int prefer = plat::profile::readInt(kPreferChartSection, kPreferChartKey, 0, GetFilterMenuCfgPath());
         if (prefer != 0) {
             WorkspaceRunCommand(kCmdTechAnalysis, true);

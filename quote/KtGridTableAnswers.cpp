@@ -151,12 +151,12 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
         const int dataRows = static_cast<int>(rowStocks.size()) - m_nFixedRowCount;
         if (total < 1 || total == dataRows) {
             // A last, short page.
-            if (count < page->last - page->first + 1 && m_bPaged) {
+            if (count < page->last - page->first + 1 && pageTable.paged) {
                 const int n = page->first + count;
-                LayoutPages(n, n - 1, 0);
+                pageTable.Layout(n, n - 1, 0);
             }
-        } else if (m_bPaged) {
-            LayoutPages(total + 1, 1, 0);
+        } else if (pageTable.paged) {
+            pageTable.Layout(total + 1, 1, 0);
             rowStocks.resize(static_cast<std::size_t>(total) + 1, nullptr);
         }
         OnRankTableAnswer(event, answer, event);
@@ -297,7 +297,7 @@ void CKtGridTable::OnQuoteTableAnswer(const std::uint8_t* answer, const std::uin
 bool CKtGridTable::HasLiveHostPage()
 {
     // LocateHostPage walks the live ancestors, so the pointer it leaves is current.
-    return LocateHostPage() && m_pHostWnd && m_pHostWnd->exists();
+    return LocateHostPage() && hostLink.page && hostLink.page->exists();
 }
 
 void CKtGridTable::OnRankTableAnswer(const CommEventRecord* event, const std::uint8_t* answer,
@@ -336,7 +336,7 @@ void CKtGridTable::OnRankTableAnswer(const CommEventRecord* event, const std::ui
     }
     columnWidths.WidenToTexts();
     InvalidateGrid();
-    if (IsSortColumnStale()) {
+    if (sorting.IsColumnStale()) {
         ArmSortRefresh();
     }
 }

@@ -206,9 +206,9 @@ StockUserInfo* CKtGridTable::GetRowCodeItem(int row) { return RowCodeItemIn(*thi
 std::vector<CKtGridTable::ShownRow> CKtGridTable::GetShownRows()
 {
     std::vector<ShownRow> shown;
-    const int first = GetTopleftNonFixedCell().row;
+    const int first = geometry.GetTopleftNonFixedCell().row;
     int last = GetVisibleNonFixedCellRange().maxRow;
-    if (HasColumnSets()) last *= m_nColSets;
+    if (displayOptions.HasColumnSets()) last *= displayOptions.columnSets;
     const RowCodeColumns columns = RowCodeColumnsOf(*this);
     for (int r = std::max(first, 0); r <= last; ++r)
         if (StockUserInfo* stock = RowCodeItemIn(*this, r, columns)) shown.push_back({r, stock});
@@ -239,10 +239,10 @@ void CKtGridTable::FillCell(int row, int col, CGridCell* cell, StockUserInfo* st
         cell->Reset();
         double value = 0.0;
         bool have = false;
-        if (m_SortKeys.count > 0 && m_SortKeys.columnId == id && dataIndex >= 0) {
-            const int at = dataIndex - m_SortKeys.leadingCount;
-            value = at >= 0 && at < static_cast<int>(m_SortKeys.buffer.size()) && m_SortKeys.buffer[at].entry == stock
-                        ? m_SortKeys.buffer[at].value
+        if (sorting.keys.count > 0 && sorting.keys.columnId == id && dataIndex >= 0) {
+            const int at = dataIndex - sorting.keys.leadingCount;
+            value = at >= 0 && at < static_cast<int>(sorting.keys.buffer.size()) && sorting.keys.buffer[at].entry == stock
+                        ? sorting.keys.buffer[at].value
                         : 0.0;
             have = true;
         } else if (stock) {
@@ -335,7 +335,7 @@ StockUserInfo* CKtGridTable::FillRow(int row, StockUserInfo* stock, std::uint16_
 
 void CKtGridTable::FillVisibleRows()
 {
-    const int first = GetTopleftNonFixedCell().row;
+    const int first = geometry.GetTopleftNonFixedCell().row;
     const GridCellRange range = GetVisibleNonFixedCellRange();
     // The last visible row is refilled too.
     for (int row = std::max(first, m_nFixedRowCount); row <= range.maxRow && row < m_nRowCount; ++row)

@@ -262,10 +262,10 @@ int CKtGridTable::InsertColumn(qzTableColume* record, int position, bool deleteN
         }
     }
     if (position < 0) {
-        m_arColWidth.push_back(0);
+        sizes.colWidths.push_back(0);
         position = m_nColCount;
     } else {
-        m_arColWidth.insert(m_arColWidth.begin() + position, 0u);
+        sizes.colWidths.insert(sizes.colWidths.begin() + position, 0u);
     }
     ++m_nColCount;
     if (CGridCell* header = GetCell(0, position); header && record) {
@@ -276,7 +276,7 @@ int CKtGridTable::InsertColumn(qzTableColume* record, int position, bool deleteN
     }
     const int focusColumn = m_cellFocus.col;
     SetFocusCell(0, position);
-    SetColWidth(position, m_nStdColWidth);
+    sizes.SetColWidth(position, sizes.stdColWidth);
     if (focusColumn > position) m_cellFocus.col = focusColumn + 1;
     if (deleteNext)
         DeleteColumn(position + 1);
@@ -304,10 +304,10 @@ int CKtGridTable::UpdateColumnRange(qzTableColume* record, int position)
     if (!style || !(*style & kStyleBarBits)) return 0;
     record->maxValue = -2147483648.0f;
     record->minValue = 2147483647.0f;
-    const int first = GetTopleftNonFixedCell().row;
+    const int first = geometry.GetTopleftNonFixedCell().row;
     const GridCellRange range = GetVisibleNonFixedCellRange();
     for (int row = std::max(first, 0); row <= range.maxRow; ++row) {
-        const float v = static_cast<float>(plat::atofC(GetShownText(row, position).c_str()));
+        const float v = static_cast<float>(plat::atofC(cellPainter.GetShownText(row, position).c_str()));
         record->maxValue = std::max(record->maxValue, v);
         record->minValue = std::min(record->minValue, v);
     }
@@ -349,7 +349,7 @@ int CKtGridTable::ApplyColumnLayout(const std::string& requested)
     SetupTable(&info);
     RebuildColumnIdMap();
     if (CanDraw()) RedrawFixedRows();
-    if (m_bPaged) {
+    if (pageTable.paged) {
         if (PAGEINFO* page = pageTable.Current())
             SetDataRange(page);
         else
@@ -358,8 +358,8 @@ int CKtGridTable::ApplyColumnLayout(const std::string& requested)
     RequestRowData();
     if (m_nRowCount > 0) {
         plat::Dc dc;
-        const int needed = GetHeaderRowHeightNeeded(0, &dc);
-        if (needed != 0) SetRowHeight(0, needed);
+        const int needed = sizes.GetHeaderRowHeightNeeded(0, &dc);
+        if (needed != 0) sizes.SetRowHeight(0, needed);
     }
     return 1;
 }

@@ -171,7 +171,7 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
     case 27433:
     case 27434:
         if (menuColumn < 0) return;
-        m_nSortCol = static_cast<std::int16_t>(menuColumn);
+        sorting.column = static_cast<std::int16_t>(menuColumn);
         OnFixedRowClick(CCellID(0, menuColumn), id == 27433 ? 1 : 0);
         return;
     case 27439:
@@ -208,7 +208,7 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
         EditColumnProperties();
         return;
     case 27470:
-        Print();
+        printer->Print();
         return;
     default:
         return;

@@ -41,8 +41,8 @@ void CKtGridTable::OnDraw(plat::Dc& dc)
     plat::Rect grid;
     GetGridRect(&grid);
     // Below the title row, across the grid.
-    plat::Rect line{grid.left, grid.top + std::max(GetRowHeight(0), 0) + 8, grid.right,
-                    grid.top + std::max(GetRowHeight(0), 0) + 40};
+    plat::Rect line{grid.left, grid.top + std::max(sizes.GetRowHeight(0), 0) + 8, grid.right,
+                    grid.top + std::max(sizes.GetRowHeight(0), 0) + 40};
     dc.setBkMode(plat::TRANSPARENT);
     const plat::Color old = dc.setTextColor(plat::rgb(192, 192, 192));
     dc.drawText(hint, line, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);

@@ -385,7 +385,7 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
 bool CKtGridTable::HitTestCell(void*, int x, int y, StockPriceAtPoint* result)
 {
     if (!result) return false;
-    const CCellID cell = GetCellFromPt(x, y, true);
+    const CCellID cell = geometry.GetCellFromPt(x, y, true);
     int col = cell.col;
     const qzTableColume* column = col >= 0 ? reinterpret_cast<qzTableColume*>(GetItemData(0, col)) : nullptr;
     if (!column || !IsHitTestPriceColumn(column->columnId)) {
@@ -463,9 +463,9 @@ void CKtGridTable::RescalePriceCells(double ratio)
     // The markers follow the row fill: against the previous close at the display rate now in force.
     const double rate = GetDisplayRate(nullptr);
 
-    const int first = GetTopleftNonFixedCell().row;
+    const int first = geometry.GetTopleftNonFixedCell().row;
     int last = GetVisibleNonFixedCellRange().maxRow;
-    if (HasColumnSets()) last *= VisibleSetCount();
+    if (displayOptions.HasColumnSets()) last *= displayOptions.VisibleSetCount();
     for (int row = first; row >= 0 && row <= last; ++row) {
         StockUserInfo* stock = GetRowCodeItem(row);
         if (!stock) continue;

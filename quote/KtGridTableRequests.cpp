@@ -70,7 +70,7 @@ std::uint16_t RequestColumnFlags(const std::vector<qzTableColume*>& columns)
 
 bool CKtGridTable::IsLocalSortColumn()
 {
-    const qzTableColume* column = m_nSortCol >= 0 ? GetColumn(m_nSortCol) : nullptr;
+    const qzTableColume* column = sorting.column >= 0 ? GetColumn(sorting.column) : nullptr;
     return column && IsLocalSortColumnId(column->columnId);
 }
 
@@ -82,11 +82,11 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length
     if (length) *length = 0;
     rowsAsked = true;
     // The information request comes with the local store (not built here yet).
-    const qzTableColume* column = m_nSortCol >= 0 ? GetColumn(m_nSortCol) : nullptr;
+    const qzTableColume* column = sorting.column >= 0 ? GetColumn(sorting.column) : nullptr;
     if (!column) return BuildQuoteListFromRows(length, serial, outStocks, packets, lengths);
     PAGEINFO* page = pageTable.Current();
     if (!page) {
-        m_nSortCol = -1;
+        sorting.column = -1;
         InvalidateGrid();
         return nullptr;
     }
@@ -98,8 +98,8 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length
             // The sorter takes a list that starts with the fixed rows' placeholders.
             std::vector<StockUserInfo*> part(m_nFixedRowCount, nullptr);
             part.insert(part.end(), rowStocks.begin() + first, rowStocks.begin() + last + 1);
-            m_SortKeys.grid = this;
-            m_SortKeys.Sort(&part, column->columnId, m_bSortUp);
+            sorting.keys.grid = this;
+            sorting.keys.Sort(&part, column->columnId, sorting.ascending);
             const std::size_t fixed = static_cast<std::size_t>(m_nFixedRowCount);
             if (part.size() == fixed + static_cast<std::size_t>(last - first + 1))
                 std::copy(part.begin() + fixed, part.end(), rowStocks.begin() + first);
@@ -110,10 +110,10 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length
         skipNextServerSort = 0;
         return nullptr;
     }
-    const std::int16_t sortCol = m_nSortCol;
-    m_nSortCol = -1;
+    const std::int16_t sortCol = sorting.column;
+    sorting.column = -1;
     std::unique_ptr<std::uint8_t[]> request = BuildRequest(length, serial, mode, outStocks, packets, lengths);
-    m_nSortCol = sortCol;
+    sorting.column = sortCol;
     return request;
 }
 
@@ -124,7 +124,7 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRankRequest(std::uint16_t* le
     std::int32_t n = 0;
     std::int16_t marketWord = 0;
     if (!GetSortRequest(&requestInfo, static_cast<std::int16_t>(column->columnId), &n, &marketWord)) {
-        m_nSortCol = -1;
+        sorting.column = -1;
         InvalidateGrid();
         return nullptr;
     }
@@ -158,7 +158,7 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRankRequest(std::uint16_t* le
     const int firstData = page ? page->first - m_nFixedRowCount : 0;
     PutRequestU16(r + 22, static_cast<std::uint16_t>(std::max(0, firstData)));
     PutRequestU16(r + 24, static_cast<std::uint16_t>(span ? span->last - span->first + 1 : 0));
-    r[26] = m_bSortUp ? 0 : 1;
+    r[26] = sorting.ascending ? 0 : 1;
     PutRequestU32(r + 28, id);
     PutRequestU16(r + 32, static_cast<std::uint16_t>(n));
     if (userList) {
@@ -204,14 +204,14 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildQuoteListFromRows(
     std::vector<std::vector<std::uint8_t>>* packets, std::vector<std::uint16_t>* lengths)
 {
     if (rowStocks.empty()) return nullptr;
-    const int top = GetTopleftNonFixedCell().row;
+    const int top = geometry.GetTopleftNonFixedCell().row;
     const int first = std::max(0, top - 1);
     const GridCellRange range = GetVisibleNonFixedCellRange();
     int count = range.maxRow - top + 1;
     // The last row taken (first + count) must be a row of the grid.
     count = std::min(count, m_nRowCount - 1 - first);
     if (count < 1) return nullptr;
-    if (HasColumnSets()) count = std::min(count * m_nColSets, m_nRowCount - 1 - first);
+    if (displayOptions.HasColumnSets()) count = std::min(count * displayOptions.columnSets, m_nRowCount - 1 - first);
     std::vector<StockUserInfo*> window;
     window.reserve(static_cast<std::size_t>(count) + 1);
     for (int row = first; row <= first + count; ++row) window.push_back(GetRowCodeItem(row));
@@ -309,7 +309,7 @@ void CKtGridTable::RequestRowData()
 
 std::uint32_t CKtGridTable::RowRequestFlags()
 {
-    return m_nSortCol >= 0 && GetColumn(m_nSortCol) ? kSendFlagsSorted : kRowsAlsoFromStore;
+    return sorting.column >= 0 && GetColumn(sorting.column) ? kSendFlagsSorted : kRowsAlsoFromStore;
 }
 
 void CKtGridTable::SendRequest(int, int, int fallback)
@@ -331,10 +331,10 @@ void CKtGridTable::SendRequest(int, int, int fallback)
 
 void CKtGridTable::OnFixedRowClick(const CCellID& cell, int direction)
 {
-    const bool sorting = IsValid(cell) && TestFlags(kGridListMode) && TestFlags(kGridHeaderSort);
+    const bool sorts = IsValid(cell) && TestFlags(kGridListMode) && TestFlags(kGridHeaderSort);
     CKtGridCtrl::OnFixedRowClick(cell, direction);
     // The grid control sorts the shown texts only; the rows' order and values come from here.
-    if (sorting && cell.row < m_nFixedRowCount) SendRequest(m_nSortCol, -1, 1);
+    if (sorts && cell.row < m_nFixedRowCount) SendRequest(sorting.column, -1, 1);
 }
 
 // ---- instrument lists ------------------------------------------------------------------
@@ -342,8 +342,8 @@ void CKtGridTable::OnFixedRowClick(const CCellID& cell, int direction)
 int CKtGridTable::CollectRequestStocks(std::vector<StockUserInfo*>* out)
 {
     if (!out) return 0;
-    const qzTableColume* column = m_nSortCol >= 0 ? GetColumn(m_nSortCol) : nullptr;
-    if (!column || m_SortKeys.columnId == column->columnId || serverOrderApplied) {
+    const qzTableColume* column = sorting.column >= 0 ? GetColumn(sorting.column) : nullptr;
+    if (!column || sorting.keys.columnId == column->columnId || serverOrderApplied) {
         out->insert(out->end(), rowStocks.begin(), rowStocks.end());
     } else {
         for (int row = m_nFixedRowCount; row < m_nRowCount; ++row)

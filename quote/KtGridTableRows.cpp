@@ -30,9 +30,9 @@ void CKtGridTable::SetDataRowCount(int count, int fromStart)
 {
     const int start = fromStart ? 0 : m_nRowCount;
     const int n = static_cast<int>(rowStocks.size());
-    if (HasColumnSets()) count *= m_nColSets;
+    if (displayOptions.HasColumnSets()) count *= displayOptions.columnSets;
     if (!SetRowCountChecked(count)) return;
-    const int top = GetTopleftNonFixedCell().row;
+    const int top = geometry.GetTopleftNonFixedCell().row;
     int last = GetVisibleNonFixedCellRange().maxRow;
     if (last <= 0) last = kRowsCountedVisible;
     int mode = kFillMeasureRedraw;
@@ -60,7 +60,7 @@ void CKtGridTable::SetDataRange(PAGEINFO* page)
     if (!SetRowCountChecked(page->last - page->first + 1 + m_nFixedRowCount)) return;
     if (m_cellFocus.row < m_nFixedRowCount) SetFocusCell(m_nFixedRowCount, m_nFixedColCount);
     if (!m_pSaveData) m_pSaveData = std::make_unique<COstGridSaveData>();
-    const int limit = std::max<int>(1, m_nColSets) * m_nPageRows;
+    const int limit = std::max<int>(1, displayOptions.columnSets) * pageTable.pageRows;
     int mode = kFillMeasure;
     // The loop stops at the row count as well: a page of more rows than the grid has is cut.
     for (int i = m_nFixedRowCount, k = page->first; (i <= limit || limit <= 0) && i < m_nRowCount; ++i, ++k) {
@@ -84,11 +84,11 @@ void CKtGridTable::RefreshInfoMarks(PAGEINFO* range)
     if (m_cellFocus.row < m_nFixedRowCount) SetFocusCell(m_nFixedRowCount, m_nFixedColCount);
     int col = -1;
     FindColumnById(quotecol::kInfoMark, &col);
-    const int limit = std::max<int>(1, m_nColSets) * m_nPageRows;
+    const int limit = std::max<int>(1, displayOptions.columnSets) * pageTable.pageRows;
     if (col >= 0) {
         for (int row = m_nFixedRowCount, j = range->first; (row <= limit || limit <= 0) && row < m_nRowCount;
              ++row, ++j) {
-            if (IsSortColumnStale()) continue;
+            if (sorting.IsColumnStale()) continue;
             StockUserInfo* stock = GetRowStock(j);
             if (CGridCell* cell = GetCell(row, col)) {
                 FillCell(row, col, cell, stock, j, kFillMeasure, nullptr, nullptr);
@@ -131,7 +131,7 @@ int CKtGridTable::CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t k
     if (kind == 1) return CollectRequestStocks(out);
     if (kind == 2) {
         if (!out) return 0;
-        const int top = GetTopleftNonFixedCell().row;
+        const int top = geometry.GetTopleftNonFixedCell().row;
         const int first = std::max(0, top - 1);
         int count = GetVisibleNonFixedCellRange().maxRow - top + 1;
         const int listed = static_cast<int>(rowStocks.size());
@@ -155,7 +155,7 @@ int CKtGridTable::CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t k
     }
     if (!out || selection.cells.empty()) return 0;
     const GridCellRange range = selection.Bounds();
-    if (!IsValidRange(range)) return 0;
+    if (!geometry.IsValidRange(range)) return 0;
     for (int row = range.minRow; row <= range.maxRow; ++row) {
         const CGridCell* cell = GetCell(row, m_nFixedColCount);
         if (!cell || !(cell->state & kCellSelected)) continue;
@@ -206,12 +206,12 @@ void CKtGridTable::ResetCellStates()
     windowRowCount = 0;
     windowFirstRow = 0;
     windowEndRow = 0;
-    m_nSortCol = -1;
+    sorting.column = -1;
     sortFieldId = -1;
-    m_SortKeys.Clear();
-    m_SortKeys.count = 0;
-    m_SortKeys.leadingCount = 0;
-    m_SortKeys.ascending = -1;
+    sorting.keys.Clear();
+    sorting.keys.count = 0;
+    sorting.keys.leadingCount = 0;
+    sorting.keys.ascending = -1;
 }
 
 int CKtGridTable::OpenRequest(const RequestInfo*, int, bool)
@@ -225,7 +225,7 @@ int CKtGridTable::LocateHostPage()
     for (plat::Window* w = parent(); w; w = w->parent()) {
         // The page in view stands for the active one.
         if (HostIsPage(w) && w->isVisible()) {
-            m_pHostWnd = w;
+            hostLink.page = w;
             return 1;
         }
     }

@@ -75,9 +75,9 @@ bool CKtGridTable::IsColumnSortable(int row, int col)
 
 bool CKtGridTable::ClearSortColumn()
 {
-    if (m_nSortCol == -1) return false;
-    m_nSortCol = -1;
-    m_SortKeys.Clear();
+    if (sorting.column == -1) return false;
+    sorting.column = -1;
+    sorting.keys.Clear();
     if (sortFieldId != -1) {
         sortFieldId = -1;
         LoadColumns(fieldLayoutName);
@@ -86,10 +86,10 @@ bool CKtGridTable::ClearSortColumn()
     // The source is reopened through the force flag: grids that keep the record see it unchanged.
     RequestInfo copy = requestInfo;
     OpenRequest(&copy, 0, true);
-    m_bSortUp = true;
-    m_nSortCol = static_cast<std::int16_t>(LookupColumnIndex(quotecol::kCode));
-    SendRequest(m_nSortCol, -1, 1);
-    m_nSortCol = -1;
+    sorting.ascending = true;
+    sorting.column = static_cast<std::int16_t>(LookupColumnIndex(quotecol::kCode));
+    SendRequest(sorting.column, -1, 1);
+    sorting.column = -1;
     return true;
 }
 

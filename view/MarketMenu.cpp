@@ -148,7 +148,7 @@ int BuildRankingMenu(int x, int y, plat::Window* frame, plat::CmdUi* update)
         if (CTableBaseWnd* host = page->GetTableHost())
             if (CKtGridTable* grid = host->GetGrid()) {
                 column = grid->GetSortField();
-                descending = !grid->m_bSortUp;
+                descending = !grid->sorting.ascending;
             }
     }
     int keyCount = 0;

@@ -286,7 +286,7 @@ bool CTableBaseWnd::CanShowZoom()
     CKtGridTable* grid = GetGrid();
     CViewCutPage* page = GetOwnerPage();
     if (!grid || !page || !page->IsZoomable()) return false;
-    return clientRect().height() < grid->GetVirtualHeight();
+    return clientRect().height() < grid->sizes.GetVirtualHeight();
 }
 
 plat::Rect CTableBaseWnd::ZoomRect() const
@@ -329,8 +329,8 @@ void CTableBaseWnd::LayoutHost()
         g.bottom -= h;
         plat::Rect gridRect;
         grid->GetGridRect(&gridRect);
-        const int vw = gridRect.height() > grid->GetVirtualHeight() ? 0 : kVertBarWidth;
-        const int hw = gridRect.width() > grid->GetVirtualWidth() ? 0 : GetHScrollWidth();
+        const int vw = gridRect.height() > grid->sizes.GetVirtualHeight() ? 0 : kVertBarWidth;
+        const int hw = gridRect.width() > grid->sizes.GetVirtualWidth() ? 0 : GetHScrollWidth();
         if (m_wndVScroll.exists() && (m_wndVScroll.style() & plat::WS_VISIBLE)) g.right -= vw;
         // In web mode the view takes the grid's place, the bar's width included.
         const auto showWeb = [&](const plat::Rect& area) {

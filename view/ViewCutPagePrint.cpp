@@ -34,13 +34,13 @@ CKtGridTable* PrintedGrid(CViewCutPage& page)
 
 void CViewCutPage::OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info)
 {
-    if (CKtGridTable* grid = PrintedGrid(*this)) return grid->OnBeginPrinting(dc, info);
+    if (CKtGridTable* grid = PrintedGrid(*this)) return grid->printer->OnBeginPrinting(dc, info);
     CKtBaseView::OnBeginPrinting(dc, info);
 }
 
 void CViewCutPage::OnPrint(plat::Dc* dc, plat::PrintInfo* info)
 {
-    if (CKtGridTable* grid = PrintedGrid(*this)) return grid->OnPrint(dc, info);
+    if (CKtGridTable* grid = PrintedGrid(*this)) return grid->printer->OnPrint(dc, info);
     CKtBaseView::OnPrint(dc, info);
 }
 

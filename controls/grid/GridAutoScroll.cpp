@@ -25,10 +25,10 @@ void GridAutoScroll::Tick()
     plat::Point pt = m_grid.screenToClient(plat::getCursorPos());
     plat::Rect grid;
     m_grid.GetGridRect(&grid);
-    const int H = m_grid.GetTotalFixedRowHeight();
-    const int W = m_grid.GetFixedColumnWidth();
+    const int H = m_grid.sizes.GetTotalFixedRowHeight();
+    const int W = m_grid.sizes.GetFixedColumnWidth();
     const plat::WindowId self = m_grid.id();
-    if (m_grid.m_nMouseState != kMouseColumnDrag) {
+    if (m_grid.mouse.state != kMouseColumnDrag) {
         bool moved = false;
         if (pt.y > grid.bottom) {
             m_grid.send(plat::WM_KEYDOWN, plat::VK_DOWN, 0);
@@ -42,7 +42,7 @@ void GridAutoScroll::Tick()
         if (!plat::isWindow(self)) return;
         if (moved) {
             pt.x = std::clamp(pt.x, grid.left, std::max(grid.left, grid.right - 1));
-            const CCellID cell = m_grid.GetCellFromPt(pt.x, pt.y);
+            const CCellID cell = m_grid.geometry.GetCellFromPt(pt.x, pt.y);
             if (m_grid.IsValid(cell)) {
                 const int focusRow = m_grid.m_cellFocus.row;
                 if (cell.row != focusRow) m_grid.DrawRowRange(nullptr, focusRow, focusRow, false, 0);
@@ -50,7 +50,7 @@ void GridAutoScroll::Tick()
             }
         }
     }
-    if (m_grid.HasColumnSets()) return;
+    if (m_grid.displayOptions.HasColumnSets()) return;
     if (pt.x > grid.right)
         m_grid.send(plat::WM_KEYDOWN, plat::VK_RIGHT, 0);
     else if (pt.x < W)

@@ -20,23 +20,23 @@ void GridBodyScroll::Body(int dx, int dy)
     plat::Rect grid;
     m_grid.GetGridRect(&grid);
     plat::Rect body = grid;
-    if (dy != 0) body.top += m_grid.GetTotalFixedRowHeight();
-    if (dx != 0) body.left += m_grid.GetFixedColumnWidth();
-    if (!m_grid.m_bPaintInHost && m_grid.exists()) m_grid.scrollWindow(dx, dy, &body, &body);
+    if (dy != 0) body.top += m_grid.sizes.GetTotalFixedRowHeight();
+    if (dx != 0) body.left += m_grid.sizes.GetFixedColumnWidth();
+    if (!m_grid.hostLink.paintInHost && m_grid.exists()) m_grid.scrollWindow(dx, dy, &body, &body);
 }
 
 void GridBodyScroll::Horz(int code, int position, CMyScrollBar* bar)
 {
     if (m_grid.exists() && plat::Window::focus() != m_grid.id()) m_grid.setFocus();
     const int p = m_grid.scrollBars.Position(plat::SB_HORZ);
-    const CCellID topLeft = m_grid.GetTopleftNonFixedCell();
+    const CCellID topLeft = m_grid.geometry.GetTopleftNonFixedCell();
     if (bar) m_grid.m_cellFocus.col = topLeft.col;
     plat::Rect grid;
     m_grid.GetGridRect(&grid);
     switch (code) {
     case plat::SB_LINELEFT:
         if (p > 0 && topLeft.col > m_grid.m_nFixedColCount) {
-            const int w = m_grid.GetColumnWidth(topLeft.col - 1);
+            const int w = m_grid.sizes.GetColumnWidth(topLeft.col - 1);
             m_grid.scrollBars.SetPosition(plat::SB_HORZ, std::max(0, p - w));
             Body(w, 0);
             m_grid.InvalidateGrid();
@@ -44,7 +44,7 @@ void GridBodyScroll::Horz(int code, int position, CMyScrollBar* bar)
         break;
     case plat::SB_LINERIGHT:
         if (p < m_grid.scrollBars.horzRange) {
-            const int w = m_grid.GetColumnWidth(topLeft.col);
+            const int w = m_grid.sizes.GetColumnWidth(topLeft.col);
             m_grid.scrollBars.SetPosition(plat::SB_HORZ, p + w);
             if (m_grid.scrollBars.Position(plat::SB_HORZ) == p) break;
             Body(-w, 0);
@@ -86,12 +86,12 @@ void GridBodyScroll::Horz(int code, int position, CMyScrollBar* bar)
 
 void GridBodyScroll::Vert(int code, int position, CMyScrollBar* bar)
 {
-    if (m_grid.m_bPaged) {
+    if (m_grid.pageTable.paged) {
         PagedVert(code);
         return;
     }
     const int p = m_grid.scrollBars.Position(plat::SB_VERT);
-    const int r0 = m_grid.GetTopleftNonFixedCell().row;
+    const int r0 = m_grid.geometry.GetTopleftNonFixedCell().row;
     plat::Rect grid;
     m_grid.GetGridRect(&grid);
     const CCellID focus = m_grid.m_cellFocus;
@@ -101,7 +101,7 @@ void GridBodyScroll::Vert(int code, int position, CMyScrollBar* bar)
     switch (code) {
     case plat::SB_LINEUP:
         if (p >= 1 && r0 > m_grid.m_nFixedRowCount) {
-            const int h = m_grid.GetRowHeight(r0 - 1);
+            const int h = m_grid.sizes.GetRowHeight(r0 - 1);
             m_grid.scrollBars.SetPosition(plat::SB_VERT, std::max(0, p - h));
             Body(0, h);
             m_grid.InvalidateGrid();
@@ -110,7 +110,7 @@ void GridBodyScroll::Vert(int code, int position, CMyScrollBar* bar)
         break;
     case plat::SB_LINEDOWN:
         if (p < m_grid.scrollBars.vertRange) {
-            const int h = m_grid.GetRowHeight(r0);
+            const int h = m_grid.sizes.GetRowHeight(r0);
             m_grid.scrollBars.SetPosition(plat::SB_VERT, p + h);
             if (m_grid.scrollBars.Position(plat::SB_VERT) == p) return;
             Body(0, -h);
@@ -155,7 +155,7 @@ void GridBodyScroll::Vert(int code, int position, CMyScrollBar* bar)
 
     if (bar) {
         // The focus row follows what the quote-table window's bar scrolled.
-        const int d = m_grid.GetTopleftNonFixedCell().row - r0;
+        const int d = m_grid.geometry.GetTopleftNonFixedCell().row - r0;
         if (direction == Direction::None && d != 0) {
             direction = d < 1 ? Direction::Up : Direction::Down;
             pageCode = true;
@@ -191,14 +191,14 @@ void GridBodyScroll::PagedVert(int code)
         return;
     }
     case plat::SB_TOP:
-        if (m_grid.m_nCurPage > 0) {
+        if (m_grid.pageTable.currentIndex > 0) {
             m_grid.scrollBars.SetPosition(plat::SB_VERT, 0);
             m_grid.pageTable.RelayoutAndShow(false);
             m_grid.OnRefreshDisplay(0, 0);
         }
         return;
     case plat::SB_BOTTOM:
-        if (m_grid.m_nCurPage < m_grid.scrollBars.vertRange) {
+        if (m_grid.pageTable.currentIndex < m_grid.scrollBars.vertRange) {
             m_grid.scrollBars.SetPosition(plat::SB_VERT, m_grid.scrollBars.vertRange);
             m_grid.pageTable.RelayoutAndShow(false);
             m_grid.OnRefreshDisplay(0, 0);
@@ -207,18 +207,18 @@ void GridBodyScroll::PagedVert(int code)
     case plat::SB_THUMBTRACK:
     case plat::SB_THUMBPOSITION: {
         PAGEINFO* page = m_grid.pageTable.Current();
-        if (!page || m_grid.m_nStdRowHeight <= 0) return;
+        if (!page || m_grid.sizes.stdRowHeight <= 0) return;
         const int t = m_grid.scrollBars.Position(plat::SB_VERT, true);
         if (m_grid.scrollBars.thumbZoomOn && m_grid.scrollBars.thumbZoom > 0.0f) {
-            const float rowHeight = static_cast<float>(m_grid.m_nStdRowHeight);
+            const float rowHeight = static_cast<float>(m_grid.sizes.stdRowHeight);
             page->first = static_cast<int>(m_grid.scrollBars.thumbZoom * static_cast<float>(t) / rowHeight) + 1;
         } else {
-            const int step = (t - (page->first - 1) * m_grid.m_nStdRowHeight) / m_grid.m_nStdRowHeight;
+            const int step = (t - (page->first - 1) * m_grid.sizes.stdRowHeight) / m_grid.sizes.stdRowHeight;
             if (step == 0) return;
             page->first += step;
         }
-        const int shown = m_grid.m_nColSets * m_grid.m_nPageRows;
-        page->last = std::min(page->first + shown - 1, m_grid.m_nDataRowCount - 1);
+        const int shown = m_grid.displayOptions.columnSets * m_grid.pageTable.pageRows;
+        page->last = std::min(page->first + shown - 1, m_grid.pageTable.dataRows - 1);
         m_grid.SetDataRange(page);
         return;
     }
@@ -245,7 +245,7 @@ void GridBodyScroll::CellIntoView(int row, int col, int leftSteps, int rightStep
     const GridCellRange visible = m_grid.GetVisibleNonFixedCellRange();
     if (rightSteps == -1) rightSteps = col - visible.maxCol;
     if (leftSteps == -1) leftSteps = visible.minCol - col;
-    const int pagesAhead = m_grid.m_nPageRows >= 1 ? (row - 1) / m_grid.m_nPageRows + 1 : 1;
+    const int pagesAhead = m_grid.pageTable.pageRows >= 1 ? (row - 1) / m_grid.pageTable.pageRows + 1 : 1;
     const int downSteps = row - visible.maxRow * pagesAhead;
     const int upSteps = visible.minRow - row;
     for (int i = 0; i < rightSteps; ++i) m_grid.send(plat::WM_HSCROLL, plat::SB_LINERIGHT, 0);

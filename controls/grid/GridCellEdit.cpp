@@ -37,7 +37,7 @@ void GridCellEdit::End(plat::NotifyHeader* header, plat::LParam* result)
     const auto key = static_cast<std::uint32_t>(record->item.param);
     if (key != plat::VK_ESCAPE && text != g.GetDisplayText(row, col)) g.SetFlags(kGridModified, false);
     g.SetItemText(row, col, text, kGridRedrawNow);
-    g.InvalidateCell(CCellID(row, col));
+    g.geometry.InvalidateCell(CCellID(row, col));
     g.SendMessageToParent(row, col, kGridEndLabelEdit);
     if (key >= plat::VK_PRIOR && key <= plat::VK_DOWN) {
         g.OnKeyDown(key, 0, 0);

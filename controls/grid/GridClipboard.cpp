@@ -93,7 +93,7 @@ void GridClipboard::Cut()
 void GridClipboard::PasteAtFocus()
 {
     if (!m_grid.TestFlags(kGridEditable)) return;
-    const CCellID target = m_grid.IsValid(m_grid.m_cellFocus) ? m_grid.m_cellFocus : m_grid.GetTopleftNonFixedCell();
+    const CCellID target = m_grid.IsValid(m_grid.m_cellFocus) ? m_grid.m_cellFocus : m_grid.geometry.GetTopleftNonFixedCell();
     if (!m_grid.IsValid(target)) return;
     const std::string text = plat::getClipboardText();
     if (text.empty()) return;
@@ -103,7 +103,7 @@ void GridClipboard::PasteAtFocus()
 bool GridClipboard::CanCopy()
 {
     const GridCellRange bounds = m_grid.selection.Bounds();
-    return bounds.maxRow >= bounds.minRow && bounds.maxCol >= bounds.minCol && m_grid.IsValidRange(bounds);
+    return bounds.maxRow >= bounds.minRow && bounds.maxCol >= bounds.minCol && m_grid.geometry.IsValidRange(bounds);
 }
 
 bool GridClipboard::CanCut() { return m_grid.TestFlags(kGridEditable) && CanCopy(); }

@@ -43,13 +43,13 @@ void GridColumnChars::SizeAll()
 {
     CKtGridCtrl& g = m_grid;
     plat::Dc dc;
-    for (int col = 0; col < g.m_nColCount && col < static_cast<int>(g.m_arColWidth.size()); ++col)
-        g.m_arColWidth[col] =
+    for (int col = 0; col < g.m_nColCount && col < static_cast<int>(g.sizes.colWidths.size()); ++col)
+        g.sizes.colWidths[col] =
             static_cast<unsigned>(Width(dc, col, reinterpret_cast<qzTableColume*>(g.GetItemData(0, col))));
-    if (g.m_nFixedRowCount > 0 && g.GetRowHeight(0) != g.m_nTitleRowHeight)
-        for (int row = 0; row < g.m_nFixedRowCount; ++row) g.SetRowHeight(row, g.m_nTitleRowHeight);
-    const int needed = g.GetHeaderRowHeightNeeded(0, &dc);
-    if (needed != 0) g.SetRowHeight(0, needed);
+    if (g.m_nFixedRowCount > 0 && g.sizes.GetRowHeight(0) != g.sizes.titleRowHeight)
+        for (int row = 0; row < g.m_nFixedRowCount; ++row) g.sizes.SetRowHeight(row, g.sizes.titleRowHeight);
+    const int needed = g.sizes.GetHeaderRowHeightNeeded(0, &dc);
+    if (needed != 0) g.sizes.SetRowHeight(0, needed);
     FitBodyRows(dc);
 }
 
@@ -68,12 +68,12 @@ void GridColumnChars::FitBodyRows(plat::Dc& dc)
     CKtGridCtrl& g = m_grid;
     if (g.TestFlags(kGridBigFont) || !g.GetGridFont(2)) return;
     const int text = BodyTextHeight(dc);
-    const int set = m_rowHeightBeforeFont > 0 ? m_rowHeightBeforeFont : g.m_nStdRowHeight;
+    const int set = m_rowHeightBeforeFont > 0 ? m_rowHeightBeforeFont : g.sizes.stdRowHeight;
     const int wanted = text > set ? text + 4 : set;
-    if (wanted == g.m_nStdRowHeight) return;
+    if (wanted == g.sizes.stdRowHeight) return;
     m_rowHeightBeforeFont = wanted == set ? 0 : set;
-    g.m_nStdRowHeight = wanted;
-    g.SetRowHeights(wanted, g.m_nFixedRowCount, g.m_nRowCount);
+    g.sizes.stdRowHeight = wanted;
+    g.sizes.SetRowHeights(wanted, g.m_nFixedRowCount, g.m_nRowCount);
 }
 
 void GridColumnChars::Size(std::uint16_t columnId)
@@ -81,18 +81,18 @@ void GridColumnChars::Size(std::uint16_t columnId)
     CKtGridCtrl& g = m_grid;
     int index = -1;
     qzTableColume* column = g.FindColumnById(columnId, &index);
-    if (index < 0 || index >= static_cast<int>(g.m_arColWidth.size())) return;
+    if (index < 0 || index >= static_cast<int>(g.sizes.colWidths.size())) return;
     plat::Dc dc;
-    g.m_arColWidth[index] = static_cast<unsigned>(Width(dc, index, column));
+    g.sizes.colWidths[index] = static_cast<unsigned>(Width(dc, index, column));
 }
 
 void GridColumnChars::SizeAt(int col)
 {
     CKtGridCtrl& g = m_grid;
-    if (col < 0 || col >= g.m_nColCount || col >= static_cast<int>(g.m_arColWidth.size())) return;
+    if (col < 0 || col >= g.m_nColCount || col >= static_cast<int>(g.sizes.colWidths.size())) return;
     plat::Dc dc;
     auto* column = reinterpret_cast<qzTableColume*>(g.GetItemData(0, col));
-    g.m_arColWidth[col] = static_cast<unsigned>(Width(dc, col, column) + (column ? 1 : 0));
+    g.sizes.colWidths[col] = static_cast<unsigned>(Width(dc, col, column) + (column ? 1 : 0));
 }
 
 int GridColumnChars::WidthForId(std::uint16_t columnId)
@@ -113,8 +113,8 @@ void GridColumnChars::Store(int col, int width)
     if (font) dc.selectFont(*font);
     // A font without a measurable "0" counts it as one pixel.
     const int zero = std::max(1, dc.getTextExtent("0").cx);
-    const int needed = g.GetHeaderRowHeightNeeded(0, &dc);
-    if (needed != 0) g.SetRowHeight(0, needed);
+    const int needed = g.sizes.GetHeaderRowHeightNeeded(0, &dc);
+    if (needed != 0) g.sizes.SetRowHeight(0, needed);
     column->SaveWidth(width / zero + (width % zero ? 1 : 0));
 }
 
@@ -123,7 +123,7 @@ void GridColumnChars::Store(int col, int width)
 int GridColumnChars::SortMarkWidth()
 {
     CKtGridCtrl& g = m_grid;
-    const int col = g.m_nSortCol;
+    const int col = g.sorting.column;
     if (col < 0 || col >= g.m_nColCount || g.m_nFixedRowCount <= 0) return 0;
     plat::Dc dc;
     plat::FontSelect font(dc, g.GetCellFont(0, col));
@@ -134,8 +134,8 @@ int GridColumnChars::SortMarkWidth()
 void GridColumnChars::FitSortColumn()
 {
     const int needed = SortMarkWidth();
-    const int col = m_grid.m_nSortCol;
-    if (needed > 0 && m_grid.GetColumnWidth(col) < needed) m_grid.SetColWidth(col, needed);
+    const int col = m_grid.sorting.column;
+    if (needed > 0 && m_grid.sizes.GetColumnWidth(col) < needed) m_grid.sizes.SetColWidth(col, needed);
 }
 
 plat::Size GridColumnChars::HeadingExtent(const std::string& text, bool semibold)

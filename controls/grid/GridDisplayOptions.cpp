@@ -35,8 +35,8 @@ void GridDisplayOptions::SaveLineStyle(const std::string& value)
 
 void GridDisplayOptions::SetColumnSets(int n)
 {
-    m_grid.m_nColSets = static_cast<std::int16_t>(n);
-    m_grid.m_nWantedColSets = m_grid.m_nColSets;
+    columnSets = static_cast<std::int16_t>(n);
+    wantedColumnSets = columnSets;
     m_grid.ClearFlags(kGridLineStyleMask);
     m_grid.SetFlags(kGridPlainFixed | kGridLineNone, false);
 }
@@ -49,12 +49,12 @@ void GridDisplayOptions::ToggleBigFont()
         m_grid.SetFlags(kGridBigFont, false);
     gridshared::GetBigFontOption(static_cast<int>(m_grid.m_dwGridFlags));
     if (auto dc = m_grid.GetGridDC()) {
-        m_grid.m_nStdRowHeight = m_grid.columnChars.BodyTextHeight(dc->dc()) + 4;
-        m_grid.SetRowHeights(m_grid.m_nStdRowHeight, 0, m_grid.m_nRowCount);
+        m_grid.sizes.stdRowHeight = m_grid.columnChars.BodyTextHeight(dc->dc()) + 4;
+        m_grid.sizes.SetRowHeights(m_grid.sizes.stdRowHeight, 0, m_grid.m_nRowCount);
     }
     m_grid.columnChars.SizeAll();
-    if (m_grid.m_bPaged && m_grid.UpdateGridRect()) {
-        m_grid.LayoutPages(m_grid.m_nDataRowCount, m_grid.pageTable.TopDataRow(), 0);
+    if (m_grid.pageTable.paged && m_grid.UpdateGridRect()) {
+        m_grid.pageTable.Layout(m_grid.pageTable.dataRows, m_grid.pageTable.TopDataRow(), 0);
         m_grid.OnRefreshDisplay(0, 0);
     }
     m_grid.ResetScrollBars();

@@ -2,6 +2,7 @@
 // grid's option, rows shown in side-by-side column sets, and big-font mode.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CKtGridCtrl;
@@ -18,6 +19,13 @@ public:
     void SetColumnSets(int n);
     // Big-font mode on or off (stored for every grid), the rows and columns sized for it.
     void ToggleBigFont();
+    bool HasColumnSets() const { return columnSets > 1; }
+    int VisibleSetCount() const { return columnSets > 1 ? columnSets : 1; }
+
+    // The sets shown side by side.
+    std::int16_t columnSets = 1;
+    // The sets asked for; the page layout shows fewer when the columns or the rows need no more.
+    std::int16_t wantedColumnSets = 1;
 
 private:
     CKtGridCtrl& m_grid;

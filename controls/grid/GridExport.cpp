@@ -38,7 +38,7 @@ std::string GridExport::CollectGridText(const char* sep, const char* lineEnd, bo
     for (int row = 0; row < m_grid.m_nRowCount; ++row) {
         for (int col = 0; col < m_grid.m_nColCount; ++col) {
             // As shown: a colour marker written as a sign would make prices negative.
-            const std::string cell = m_grid.GetShownText(row, col);
+            const std::string cell = m_grid.cellPainter.GetShownText(row, col);
             text += csv ? csvField(cell) : cell;
             // CSV ends the last field with the line end; tab text puts a tab after every cell.
             if (!csv || col + 1 < m_grid.m_nColCount) text += sep;

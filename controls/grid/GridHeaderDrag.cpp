@@ -38,33 +38,33 @@ plat::Color inverseColour(plat::Color c) { return c ^ 0x00FFFFFFu; }
 bool GridHeaderDrag::Track(std::uint32_t flags, int x, int y)
 {
     plat::Rect cellRect;
-    if (!m_grid.GetCellClientRect(m_grid.m_cellPressed.row, m_grid.m_cellPressed.col, &cellRect)) {
-        m_grid.m_nMouseState = kMouseNone;
+    if (!m_grid.geometry.GetCellClientRect(m_grid.mouse.pressedCell.row, m_grid.mouse.pressedCell.col, &cellRect)) {
+        m_grid.mouse.state = kMouseNone;
         return false;
     }
-    const bool rowDrag = m_grid.m_nMouseState == kMouseFixedCellDrag;
+    const bool rowDrag = m_grid.mouse.state == kMouseFixedCellDrag;
     const plat::Rect dragRect = m_grid.clientToScreen(cellRect);
     plat::Rect clip = dragRect;
     StockUserInfo* rowData = nullptr;
     if (rowDrag) {
         m_grid.GetGridRect(&clip);
         clip = m_grid.clientToScreen(clip);
-        const CCellID pressed = m_grid.m_cellPressed;
+        const CCellID pressed = m_grid.mouse.pressedCell;
         qzTableColume* column = pressed.col >= 0 ? m_grid.GetColumnRecord(pressed.col) : nullptr;
         rowData = m_grid.GetFocusRowData();
         // A paged grid drags within the page shown: the derived grid places the row there.
-        if (m_grid.IsSortColumnStale() || m_grid.m_cellPressed.row < m_grid.m_nFixedRowCount || !column ||
+        if (m_grid.sorting.IsColumnStale() || m_grid.mouse.pressedCell.row < m_grid.m_nFixedRowCount || !column ||
             column->columnId != kDragNameColumnId || !rowData) {
-            m_grid.m_nMouseState = kMouseNone;
+            m_grid.mouse.state = kMouseNone;
             return false;
         }
     }
 
     // The window frees itself when destroyed; until it exists, this owns it.
     auto owned = std::make_unique<COSTDragWnd>();
-    const CCellID pressed = m_grid.m_cellPressed;
+    const CCellID pressed = m_grid.mouse.pressedCell;
     if (!owned->Create(dragRect, clip, &m_grid, pressed.row, pressed.col, rowDrag ? 1 : 0, 0)) {
-        m_grid.m_nMouseState = kMouseNone;
+        m_grid.mouse.state = kMouseNone;
         return false;
     }
     COSTDragWnd* dragWnd = owned.release();
@@ -132,7 +132,7 @@ bool GridHeaderDrag::Track(std::uint32_t flags, int x, int y)
     if (!cancelled && (dx != 0 || dy != 0)) {
         if (!rowDrag) {
             if (dropCol != -1) {
-                if (dropCol != m_grid.m_cellPressed.col) m_grid.MoveColumn(m_grid.m_cellPressed.col, dropCol, 0);
+                if (dropCol != m_grid.mouse.pressedCell.col) m_grid.MoveColumn(m_grid.mouse.pressedCell.col, dropCol, 0);
                 result = true;
             }
         } else {
@@ -140,20 +140,20 @@ bool GridHeaderDrag::Track(std::uint32_t flags, int x, int y)
             plat::Rect grid;
             m_grid.GetGridRect(&grid);
             if (grid.contains(p)) {
-                const CCellID target = m_grid.GetCellFromPt(p.x, p.y, true);
+                const CCellID target = m_grid.geometry.GetCellFromPt(p.x, p.y, true);
                 if (m_grid.IsValid(target) && target.row >= m_grid.m_nFixedRowCount)
-                    m_grid.MoveRowData(m_grid.m_cellPressed.row, target.row, 0);
-            } else if (m_grid.LocateHostPage() && m_grid.IsHostWindowValid()) {
+                    m_grid.MoveRowData(m_grid.mouse.pressedCell.row, target.row, 0);
+            } else if (m_grid.LocateHostPage() && m_grid.hostLink.IsPageValid()) {
                 NotifyParam param;
                 param.code = kGridRowDroppedCode;
                 param.sender = &m_grid;
                 param.value = rowData;
-                m_grid.m_pHostWnd->send(kGridRowDroppedMessage, m_grid.id(), reinterpret_cast<plat::LParam>(&param));
+                m_grid.hostLink.page->send(kGridRowDroppedMessage, m_grid.id(), reinterpret_cast<plat::LParam>(&param));
             }
             result = true;
         }
     }
-    m_grid.m_nMouseState = kMouseNone;
+    m_grid.mouse.state = kMouseNone;
     return result;
 }
 
@@ -161,7 +161,7 @@ int GridHeaderDrag::DropFeedback(plat::Rect* marker, const plat::Rect& dragRect,
 {
     if (!marker) return -1;
     const plat::Point pt{plat::xFromLParam(msg.lParam), plat::yFromLParam(msg.lParam)};
-    const plat::Color inverse = inverseColour(m_grid.GetGridBackColour());
+    const plat::Color inverse = inverseColour(m_grid.cellPainter.GetGridBackColour());
     auto replaceMarker = [&](const plat::Rect& next) {
         if (markerSet(*marker) && !(next == *marker)) {
             m_grid.InvalidateGridRect(markerEraseRect(*marker), true);
@@ -169,13 +169,13 @@ int GridHeaderDrag::DropFeedback(plat::Rect* marker, const plat::Rect& dragRect,
         }
         *marker = next;
     };
-    if (m_grid.m_nMouseState == kMouseColumnDrag) {
+    if (m_grid.mouse.state == kMouseColumnDrag) {
         const GridCellRange visible = m_grid.GetVisibleNonFixedCellRange();
         const int first = visible.minCol;
         const int last = visible.maxCol + 1;
         for (int i = first; i <= last && first >= 0; ++i) {
             plat::Rect cell;
-            if (!m_grid.GetCellClientRect(0, i, &cell)) continue;
+            if (!m_grid.geometry.GetCellClientRect(0, i, &cell)) continue;
             const int half = cell.width() / 2;
             const bool inZone = pt.x > cell.left - half && pt.x < cell.left + half;
             if (inZone || i != last)
@@ -183,7 +183,7 @@ int GridHeaderDrag::DropFeedback(plat::Rect* marker, const plat::Rect& dragRect,
             else if (m_grid.autoScroll.TimerId() == 0)
                 m_grid.autoScroll.Start();
             const bool pastLast = i == m_grid.m_nColCount - 1 && dragRect.right > m_grid.clientToScreen(cell).right;
-            if (i == m_grid.m_cellPressed.col || !(inZone || pastLast)) continue;
+            if (i == m_grid.mouse.pressedCell.col || !(inZone || pastLast)) continue;
             plat::Rect grid;
             m_grid.GetGridRect(&grid);
             const int lineX = (inZone ? cell.left : cell.right) - 1;
@@ -201,11 +201,11 @@ int GridHeaderDrag::DropFeedback(plat::Rect* marker, const plat::Rect& dragRect,
         }
         return -1;
     }
-    if (m_grid.m_nMouseState == kMouseFixedCellDrag) {
-        const CCellID cell = m_grid.GetCellFromPt(pt.x, pt.y, true);
+    if (m_grid.mouse.state == kMouseFixedCellDrag) {
+        const CCellID cell = m_grid.geometry.GetCellFromPt(pt.x, pt.y, true);
         plat::Rect first;
-        if (m_grid.IsValid(cell) && cell.row != m_grid.m_cellPressed.row &&
-            m_grid.GetCellClientRect(cell.row, 0, &first)) {
+        if (m_grid.IsValid(cell) && cell.row != m_grid.mouse.pressedCell.row &&
+            m_grid.geometry.GetCellClientRect(cell.row, 0, &first)) {
             replaceMarker(first);
             if (auto client = m_grid.GetGridDC()) client->dc().draw3dRect(first, inverse, inverse);
         }
@@ -217,7 +217,7 @@ std::unique_ptr<plat::ImageList> GridHeaderDrag::CellImage(plat::Point* hotSpot)
 {
     plat::Rect rect;
     const CCellID focus = m_grid.m_cellFocus;
-    if (!m_grid.exists() || !m_grid.GetCellClientRect(focus.row, focus.col, &rect)) return nullptr;
+    if (!m_grid.exists() || !m_grid.geometry.GetCellClientRect(focus.row, focus.col, &rect)) return nullptr;
     const int w = rect.width();
     const int h = rect.height();
     if (w <= 0 || h <= 0) return nullptr;
@@ -232,6 +232,6 @@ std::unique_ptr<plat::ImageList> GridHeaderDrag::CellImage(plat::Point* hotSpot)
         m_grid.DrawCell(&dc, focus.row, focus.col, plat::Rect{0, 0, w, h}, 1.0f, 1.0f);
         dc.selectBitmap(old);
     }
-    if (list->add(plat::Image(bitmap), m_grid.GetGridBackColour()) < 0) return nullptr;
+    if (list->add(plat::Image(bitmap), m_grid.cellPainter.GetGridBackColour()) < 0) return nullptr;
     return list;
 }

@@ -1,11 +1,22 @@
 // A paged grid's page table: how many display pages the data rows make at the grid's height, the
 // pages added as rows arrive, which page holds a row, the page shown, and how tall the pages are
-// together. The pages themselves are the grid's (m_arPages, m_nCurPage, m_nPageRows).
+// together.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/paint/Geometry.h"
+
 class CKtGridCtrl;
-struct PAGEINFO;
 struct StockUserInfo;
+
+// One display page: first and last data row (header rows included in the numbering).
+struct PAGEINFO {
+    int first = 0;
+    int last = -1;
+};
 
 class GridPageTable {
 public:
@@ -16,6 +27,10 @@ public:
     // The pages of dataRows rows (header rows included) at one column set, at least one when
     // there are rows; rowsPerSet: the rows one set shows.
     int Count(int dataRows, int* rowsPerSet);
+    // Divides dataRows rows (header rows included) into pages at the grid's height and sets the
+    // bars; then shows the page of the anchor row (the last page when the anchor is past the
+    // first data row) unless the flags say to divide only. False without pages.
+    bool Layout(int dataRows, int anchorRow, std::uint32_t flags);
     // n pages in the table, new ones empty.
     void SetCount(int n);
     // Rows appended to the last page; true when they opened a new page (shown when the last
@@ -48,6 +63,20 @@ public:
     // Shows as many of the wanted sets as the window's width holds whole and the rows fill (at
     // least one); true when the count changed. setPages: the pages one set would need.
     bool FitColumnSets(int setPages);
+
+    // The grid shows its rows a page at a time (a quote table's grid in its page).
+    bool paged = false;
+    std::vector<std::unique_ptr<PAGEINFO>> pages;
+    // The rows one set of a page shows.
+    int pageRows = 0;
+    int pageCount = 0;
+    int currentIndex = 0;
+    // The row a locate left for the next showing, -1 for none.
+    int locateRow = -1;
+    // The data rows of the last layout, header rows included.
+    int dataRows = 0;
+    // The grid rectangle the pages were counted for.
+    plat::Rect lastGridRect;
 
 private:
     CKtGridCtrl& m_grid;

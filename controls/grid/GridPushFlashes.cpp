@@ -15,7 +15,7 @@ void GridPushFlashes::Mark(int row, int col, const PushHighlight& hint)
         m_flashes[key] = PushFlash{*hint.flash, hint.marker ? *hint.marker : kGridAutoColor};
     else
         m_flashes.erase(key);
-    m_grid.InvalidateCell(CCellID(row, col));
+    m_grid.geometry.InvalidateCell(CCellID(row, col));
     InvalidateChangedFixedCells(row, col);
 }
 
@@ -26,7 +26,7 @@ void GridPushFlashes::End()
     for (const auto& [key, flash] : ended) {
         const int row = static_cast<int>(static_cast<std::uint32_t>(key >> 32));
         const int col = static_cast<int>(static_cast<std::uint32_t>(key));
-        m_grid.InvalidateCell(CCellID(row, col));
+        m_grid.geometry.InvalidateCell(CCellID(row, col));
         InvalidateChangedFixedCells(row, col);
     }
 }
@@ -64,6 +64,6 @@ void GridPushFlashes::InvalidateChangedFixedCells(int row, int pushedCol)
         if (c == pushedCol) continue;
         const auto painted = m_fixedCellsPainted.find(Key(row, c));
         if (painted == m_fixedCellsPainted.end() || painted->second != FixedCellLook(row, c))
-            m_grid.InvalidateCell(CCellID(row, c));
+            m_grid.geometry.InvalidateCell(CCellID(row, c));
     }
 }

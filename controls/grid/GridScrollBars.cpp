@@ -33,7 +33,7 @@ CMyScrollBar* GridScrollBars::HorzBar()
 
 int GridScrollBars::Position(int bar, bool track)
 {
-    if (bar == plat::SB_VERT && m_grid.m_bPaged && !track) return 0;
+    if (bar == plat::SB_VERT && m_grid.pageTable.paged && !track) return 0;
     CMyScrollBar* external = bar == plat::SB_VERT ? VertBar() : HorzBar();
     plat::ScrollInfo si;
     const std::uint32_t mask = track ? plat::SIF_TRACKPOS : plat::SIF_POS;
@@ -55,7 +55,7 @@ void GridScrollBars::SetPosition(int bar, int position, bool redraw)
     si.nPos = position;
     if (bar == plat::SB_VERT) {
         if (CMyScrollBar* external = VertBar()) {
-            if (!m_grid.m_bPaged) m_grid.setScrollInfo(plat::SB_VERT, si, redraw);
+            if (!m_grid.pageTable.paged) m_grid.setScrollInfo(plat::SB_VERT, si, redraw);
             external->SetScrollInfo(si, redraw);
             return;
         }
@@ -71,8 +71,8 @@ bool GridScrollBars::ScrollableArea(plat::Rect* grid, plat::Rect* body)
 {
     m_grid.GetGridRect(grid);
     *body = *grid;
-    body->left += m_grid.GetFixedColumnWidth();
-    body->top += m_grid.GetTotalFixedRowHeight();
+    body->left += m_grid.sizes.GetFixedColumnWidth();
+    body->top += m_grid.sizes.GetTotalFixedRowHeight();
     return !body->isEmpty();
 }
 
@@ -98,7 +98,7 @@ void GridScrollBars::KeepHorzInRange()
     // Columns that fit again (a wider window) start at the left: no bar is left to scroll back.
     plat::Rect grid;
     m_grid.GetGridRect(&grid);
-    if (m_grid.GetVirtualWidth() > grid.width() || Position(plat::SB_HORZ) == 0) return;
+    if (m_grid.sizes.GetVirtualWidth() > grid.width() || Position(plat::SB_HORZ) == 0) return;
     SetPosition(plat::SB_HORZ, 0);
     m_grid.InvalidateGrid();
 }
@@ -107,9 +107,9 @@ void GridScrollBars::UpdatePaged()
 {
     plat::Rect grid, body;
     if (!CanPage() || !ScrollableArea(&grid, &body)) return;
-    vertRange = m_grid.m_nPageCount;
-    SetHorzRange(m_grid.GetVirtualWidth(), grid.width());
-    horzRange = m_grid.GetVirtualWidth() - grid.width();
+    vertRange = m_grid.pageTable.pageCount;
+    SetHorzRange(m_grid.sizes.GetVirtualWidth(), grid.width());
+    horzRange = m_grid.sizes.GetVirtualWidth() - grid.width();
 
     plat::ScrollInfo v;
     v.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
@@ -118,19 +118,19 @@ void GridScrollBars::UpdatePaged()
         external->GetScrollInfo(&v, plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS);
         if (v.nMax != vertRange || static_cast<int>(v.nPage) != body.height()) {
             const PAGEINFO* page = m_grid.pageTable.Current();
-            v.nPos = page ? (page->first - 1) * m_grid.m_nStdRowHeight : 0;
+            v.nPos = page ? (page->first - 1) * m_grid.sizes.stdRowHeight : 0;
         }
     } else {
         m_grid.getScrollInfo(plat::SB_VERT, &v);
     }
     v.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS | plat::SIF_DISABLENOSCROLL;
-    const int M = (m_grid.m_nDataRowCount - 1) * m_grid.m_nStdRowHeight;
-    const int P = m_grid.m_nPageRows * m_grid.m_nStdRowHeight;
+    const int M = (m_grid.pageTable.dataRows - 1) * m_grid.sizes.stdRowHeight;
+    const int P = m_grid.pageTable.pageRows * m_grid.sizes.stdRowHeight;
     v.nMin = 0;
     v.nMax = M;
     v.nPage = static_cast<unsigned>(std::max(0, P));
     vertRange = M - P;
-    if (vertRange < 0 || m_grid.m_nPageRows < 1) {
+    if (vertRange < 0 || m_grid.pageTable.pageRows < 1) {
         v.nMin = v.nMax = v.nPos = v.nTrackPos = 0;
         v.nPage = 0;
     }
@@ -168,7 +168,7 @@ void GridScrollBars::UpdatePagedHorz()
 {
     plat::Rect grid, body;
     if (!CanPage() || !ScrollableArea(&grid, &body)) return;
-    horzRange = m_grid.GetVirtualWidth() - m_grid.GetFixedColumnWidth() - 1;
+    horzRange = m_grid.sizes.GetVirtualWidth() - m_grid.sizes.GetFixedColumnWidth() - 1;
     SetHorzRange(2 * horzRange, body.width());
     KeepHorzInRange();
 }

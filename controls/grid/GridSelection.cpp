@@ -17,7 +17,7 @@ void GridSelection::Range(int minRow, int minCol, int maxRow, int maxCol, bool r
         if (dc)
             g.RedrawCell(row, col, &dc->dc());
         else
-            g.InvalidateCell(CCellID(row, col));
+            g.geometry.InvalidateCell(CCellID(row, col));
     };
     const GridCellRange range(minRow, minCol, maxRow, maxCol);
     const bool valid = minRow >= 0 && minCol >= 0 && maxRow >= 0 && maxCol >= 0 && maxRow < g.m_nRowCount &&
@@ -65,7 +65,7 @@ void GridSelection::ColumnSpan(const CCellID& cell)
 {
     CKtGridCtrl& g = m_grid;
     if (!g.TestFlags(kGridSelection) || !g.IsValid(cell) || cell.col < g.m_nFixedColCount) return;
-    const CCellID& anchor = g.m_cellAnchor;
+    const CCellID& anchor = g.mouse.anchorCell;
     Range(g.m_nFixedRowCount, std::min(anchor.col, cell.col), g.m_nRowCount - 1, std::max(anchor.col, cell.col),
           true);
 }
@@ -74,7 +74,7 @@ void GridSelection::RowSpan(const CCellID& cell)
 {
     CKtGridCtrl& g = m_grid;
     if (!g.TestFlags(kGridSelection) || !g.IsValid(cell) || cell.row < g.m_nFixedRowCount) return;
-    const CCellID& anchor = g.m_cellAnchor;
+    const CCellID& anchor = g.mouse.anchorCell;
     Range(std::min(anchor.row, cell.row), g.m_nFixedColCount, std::max(anchor.row, cell.row), g.m_nColCount - 1,
           true);
 }
@@ -85,14 +85,14 @@ void GridSelection::CellSpan(const CCellID& cell)
     if (!g.TestFlags(kGridSelection) || !g.IsValid(cell) || cell.row < g.m_nFixedRowCount ||
         cell.col < g.m_nFixedColCount)
         return;
-    const CCellID& anchor = g.m_cellAnchor;
+    const CCellID& anchor = g.mouse.anchorCell;
     Range(std::min(anchor.row, cell.row), std::min(anchor.col, cell.col), std::max(anchor.row, cell.row),
           std::max(anchor.col, cell.col), true);
 }
 
 void GridSelection::Extend(const CCellID& cell)
 {
-    switch (m_grid.m_nMouseState) {
+    switch (m_grid.mouse.state) {
     case kMouseSelectAll: All(); break;
     case kMouseSelectCols: ColumnSpan(cell); break;
     case kMouseSelectRows: RowSpan(cell); break;

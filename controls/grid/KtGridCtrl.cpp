@@ -36,7 +36,6 @@ const plat::Font* settingsFont(const char* name)
 CKtGridCtrl::CKtGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     : m_dwGridFlags(kGridInitialFlags | static_cast<std::uint32_t>(gridshared::GetBigFontOption()))
 {
-    m_SortKeys.grid = this;
     BuildColumnDictionary();
     gridshared::RegisterGridClass();
     SetRowCount(nRows);
@@ -45,8 +44,6 @@ CKtGridCtrl::CKtGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     SetFixedColumnCount(nFixedCols);
     selection.cells.clear();
     selection.before.clear();
-    m_bPaintInHost = false;
-    m_nSortClickCount = 0;
 }
 
 CKtGridCtrl::~CKtGridCtrl()
@@ -79,10 +76,10 @@ std::uint32_t CKtGridCtrl::Create(const plat::Rect& rect, plat::Window* parent, 
     setClassCursor(gridshared::ArrowCursor());
     setBackgroundColor(plat::getSysColor(plat::COLOR_3DFACE));
     try {
-        m_arRowHeight.assign(m_nRowCount, static_cast<unsigned>(m_nStdRowHeight));
-        m_arColWidth.resize(m_nColCount);
+        sizes.rowHeights.assign(m_nRowCount, static_cast<unsigned>(sizes.stdRowHeight));
+        sizes.colWidths.resize(m_nColCount);
         for (int col = 0; col < m_nColCount; ++col)
-            m_arColWidth[col] = static_cast<unsigned>(GetDefColumnWidth(col));
+            sizes.colWidths[col] = static_cast<unsigned>(sizes.stdColWidth);
     } catch (const std::bad_alloc&) {
         plat::messageBox(this, "内存不足。", {}, plat::MB_OK);
         return 0;
@@ -93,11 +90,11 @@ std::uint32_t CKtGridCtrl::Create(const plat::Rect& rect, plat::Window* parent, 
 int CKtGridCtrl::onCreate()
 {
     AppServices* app = GetAppServices();
-    m_nStdRowHeight = app ? app->GetProfileInt(kSystemSection, kRowHeightKey, kDefaultRowHeight)
+    sizes.stdRowHeight = app ? app->GetProfileInt(kSystemSection, kRowHeightKey, kDefaultRowHeight)
                           : kDefaultRowHeight;
-    m_nStdColWidth = app ? app->GetProfileInt(kSystemSection, kColWidthKey, kDefaultColWidth)
+    sizes.stdColWidth = app ? app->GetProfileInt(kSystemSection, kColWidthKey, kDefaultColWidth)
                          : kDefaultColWidth;
-    m_nTitleRowHeight =
+    sizes.titleRowHeight =
         (app ? app->GetProfileInt(kSystemSection, kTitleHeightKey, kDefaultTitleHeight)
              : kDefaultTitleHeight) + kTitleHeightExtra;
     ClearFlags(kGridLineStyleMask);
@@ -142,17 +139,17 @@ void CKtGridCtrl::onTimer(std::uint32_t timerId)
         autoScroll.Tick();
     } else if (timerId == kRowReleaseTimer) {
         killTimer(timerId);
-        m_nReleaseTimer = 0;
+        m_RowsToRelease.timer = 0;
         m_RowsToRelease.ReleaseRows();
     }
 }
 
 void CKtGridCtrl::RelayoutOnSize()
 {
-    if (m_bPaged) pageTable.RelayoutOnSize();
-    if (TestFlags(kGridStretch)) StretchColumns();
+    if (pageTable.paged) pageTable.RelayoutOnSize();
+    if (TestFlags(kGridStretch)) sizes.StretchColumns();
     // A new width gives the horizontal bar a new page; the columns may fit now.
-    if (m_bPaged) scrollBars.UpdatePagedHorz();
+    if (pageTable.paged) scrollBars.UpdatePagedHorz();
     scrollBars.KeepHorzInRange();
     if (plat::Window* page = GetParentPage(); page && m_ZoomButtons.GetCount() > 0) {
         plat::Rect grid;
@@ -213,13 +210,6 @@ const plat::Font* CKtGridCtrl::GetCellFont(int row, int col)
     return settingsFont("报表动态文本");
 }
 
-bool CKtGridCtrl::IsSortColumnStale()
-{
-    if (m_nSortCol < 0) return false;
-    qzTableColume* column = GetColumn(m_nSortCol);
-    return !column || column->columnId != m_SortKeys.columnId;
-}
-
 std::unique_ptr<CGridCell> CKtGridCtrl::CreateCellForColumn(int row, int col, const GridItemInfo* item)
 {
     auto cell = CreateCell(row, col);
@@ -245,7 +235,7 @@ void CKtGridCtrl::ResetCell(CGridCell* cell, int row, int col)
 
 std::uint32_t CKtGridCtrl::GetDisplayMode()
 {
-    if (HasColumnSets()) return kGridLineNone;
+    if (displayOptions.HasColumnSets()) return kGridLineNone;
     const int optionId = GetOptionId();
     CPublicData* pd = GetPublicData();
     OstSettingProperty* entry = optionId != 0 && pd ? pd->LookupSetting(optionId) : nullptr;

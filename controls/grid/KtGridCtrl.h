@@ -20,6 +20,7 @@
 #include "controls/grid/GridAutoScroll.h"
 #include "controls/grid/GridBodyScroll.h"
 #include "controls/grid/GridCellEdit.h"
+#include "controls/grid/GridCellGeometry.h"
 #include "controls/grid/GridColumnChars.h"
 #include "controls/grid/GridClipboard.h"
 #include "controls/grid/GridDisplayOptions.h"
@@ -29,13 +30,18 @@
 #include "controls/grid/GridSelection.h"
 #include "controls/grid/GridTimerIds.h"
 #include "controls/grid/GridCell.h"
+#include "controls/grid/GridCellPainter.h"
 #include "controls/grid/GridFlags.h"
 #include "controls/grid/GridHeaderDrag.h"
+#include "controls/grid/GridHostLink.h"
+#include "controls/grid/GridMouseState.h"
 #include "controls/grid/GridItemInfo.h"
 #include "controls/grid/GridPageTable.h"
 #include "controls/grid/GridPaintSupport.h"
+#include "controls/grid/GridPrinter.h"
 #include "controls/grid/GridShared.h"
-#include "controls/grid/GridSortKeys.h"
+#include "controls/grid/GridSizes.h"
+#include "controls/grid/GridSort.h"
 #include "controls/grid/GridRow.h"
 #include "controls/grid/OstGridSaveData.h"
 #include "controls/grid/RowReleaseList.h"
@@ -60,12 +66,6 @@ struct StockUserInfo;
 namespace plat {
 class Dc;
 }
-
-// One display page: first and last data row (header rows included in the numbering).
-struct PAGEINFO {
-    int first = 0;
-    int last = -1;
-};
 
 // The colours of the text box of boxed columns.
 struct GridFrameColours {
@@ -117,15 +117,12 @@ public:
         if (!(cell == m_cellFocus)) m_cellFocus = cell;
         return old;
     }
-    bool HasColumnSets() const { return m_nColSets > 1; }
-    bool IsLinkedToFrame() const { return m_bPaged != 0; }
     std::uint32_t TestFlags(std::uint32_t bits) const { return m_dwGridFlags & bits; }
     void SetFlags(std::uint32_t bits, bool redraw = true);
     void ClearFlags(std::uint32_t bits) { m_dwGridFlags &= ~bits; }
     std::uint32_t GetGridFlags() const { return m_dwGridFlags; }
-    int GetStdRowHeight() const { return m_nStdRowHeight; }
-    int GetStdColWidth() const { return m_nStdColWidth; }
-    int GetTitleRowHeight() const { return m_nTitleRowHeight; }
+    // The window exists and drawing is on.
+    bool CanDraw() const { return exists() && TestFlags(kGridDrawing) != 0; }
 
     // --- counts ---
     bool SetRowCount(int n);
@@ -166,34 +163,15 @@ public:
     qzTableColume* GetColumnRecord(int col);
 
     // --- sizes ---
-    int GetRowHeight(int row) const;
-    int GetColumnWidth(int col) const;
-    bool SetRowHeight(int row, int height);
-    bool SetRowHeights(int height, int first = -1, int end = -1);
-    bool SetColWidth(int col, int width);
-    // Widens a column to fit what it shows now; the column's stored character count (the
-    // user's width, shared by every table of the layout) stays as it was. False when unchanged.
-    bool WidenColumnTo(int col, int width);
-    int GetVirtualWidth() const;
-    int GetVirtualHeight() const;
-    int GetFixedColumnWidth() const;
-    int GetTotalFixedRowHeight() const;
-    int GetHeaderRowHeightNeeded(int row, plat::Dc* dc);
-    bool FitColumnToCells(int col, bool reset = true);
-    bool FitRowToCells(int row, bool reset = true);
-    void StretchColumns();
+    // Row heights, column widths and the standard sizes.
+    GridSizes sizes{*this};
 
     // --- geometry (grid-window client pixels) ---
     bool IsValidCell(int row, int col) const;
     bool IsValid(const CCellID& cell) const { return IsValidCell(cell.row, cell.col); }
-    bool IsValidRange(const GridCellRange& range) const;
-    CCellID GetTopleftNonFixedCell();
-    CCellID GetCellFromPt(int x, int y, bool allowFixed = true);
     virtual GridCellRange GetVisibleNonFixedCellRange(plat::Rect* rect = nullptr);
-    bool GetCellTopLeft(int row, int col, plat::Point* point);
-    bool GetCellClientRect(int row, int col, plat::Rect* rect);
-    bool IsCellShown(int row, int col);
-    void InvalidateCell(const CCellID& cell);
+    // Cells at points and points of cells, what is shown and invalidating a cell.
+    GridCellGeometry geometry{*this};
 
     // --- scrolling: the window's bars, or the quote-table window's when it holds the grid ---
     GridScrollBars scrollBars{*this};
@@ -203,10 +181,10 @@ public:
     GridAutoScroll autoScroll{*this};
 
     // --- display pages ---
-    bool LayoutPages(int dataRows, int anchorRow, std::uint32_t flags);
     // The page table: counting, adding, finding and showing pages.
     GridPageTable pageTable{*this};
-    bool IsHostWindowValid() const;
+    // The page view the grid is hosted in.
+    GridHostLink hostLink;
 
     // --- the grid rectangle and invalidation ---
     void GetGridRect(plat::Rect* rect);
@@ -214,7 +192,6 @@ public:
     std::unique_ptr<plat::ClientDc> GetGridDC();
     bool InvalidateGrid();
     bool InvalidateGridRect(const plat::Rect& rect, bool erase = true);
-    int GetHeaderHeight();
 
     // --- column sizing ---
     // Column widths in characters and the body rows' height.
@@ -235,7 +212,6 @@ public:
     virtual int InsertColumnById(std::uint16_t id, int index) { return 0; }
     virtual int DuplicateColumn(int from, int to) { return 0; }
     virtual qzTableColume* GetColumn(int index) { return nullptr; }
-    virtual bool IsSortColumnStale();
     virtual void FillCell(int row, int col, void* rowData) {}
     virtual int FillRow(int row, void* rowData) { return 0; }
     virtual void FillVisibleRows() {}
@@ -250,9 +226,7 @@ public:
     virtual void ResetCell(CGridCell* cell, int row, int col);
     virtual int GetOptionId() { return 0; }
     virtual std::uint32_t GetDisplayMode();
-    virtual int GetFixedRowHeight(int row) { return m_nTitleRowHeight; }
-    virtual int GetDefColumnWidth(int col) { return m_nStdColWidth; }
-    virtual int GetDefRowHeight(int row) { return m_nStdRowHeight; }
+    virtual int GetDefRowHeight(int row) { return sizes.stdRowHeight; }
     virtual void OnRefreshDisplay(int kind, int extra) {}
     // The owner view its host set, else the page the grid sits in.
     virtual plat::Window* GetOwnerView();
@@ -261,7 +235,6 @@ public:
     virtual void ResetScrollBars();
     virtual bool HasVertScrollBar() { return true; }
     virtual bool HasHorzScrollBar() { return true; }
-    virtual void* GetRowData(int row) { return nullptr; }
     virtual StockUserInfo* GetFocusRowData() { return nullptr; }
     virtual std::string GetColumnValueText(int row, int col, int* value);
     virtual int LookupColumnIndex(std::uint16_t id) { return -1; }
@@ -276,7 +249,6 @@ public:
     virtual std::string GetLayoutName() { return {}; }
     virtual int ApplyColumnLayout(const std::string& name) { return 0; }
     virtual bool IsTabNavigationEnabled() { return true; }
-    virtual void* SerializeLayout(void* archive) { return nullptr; }
     virtual void* QueryDrawState(plat::Dc* dc) { return nullptr; }
     virtual bool ForwardToParentPage(plat::Window* wnd);
     virtual bool CanSelectCell(int row, int col) { return true; }
@@ -292,12 +264,10 @@ public:
     bool RedrawRow(int row);
 
     // --- cell drawing ---
-    virtual plat::Size GetStringExtent(int row, int col, const std::string& text, plat::Dc* dc);
-    virtual plat::Size GetTextExtent(int row, int col, plat::Dc* dc);
+    // Text extents, drawn texts and colours, the value bars, group headers and link cells.
+    GridCellPainter cellPainter{*this};
     virtual bool IsLinkCell(plat::Dc& dc, int row, int col, const plat::Rect& rect, const GridItemInfo& item,
                             qzTableColume* column);
-    virtual bool DrawGroupHeader(plat::Dc& dc, int row, int col, const plat::Rect& rect, const GridItemInfo& item,
-                                 qzTableColume* column);
     virtual bool DrawFixedCell(plat::Dc* dc, int row, int col, plat::Rect rect, bool erase = false, int mode = 0,
                                qzTableColume* column = nullptr, std::int32_t* format = nullptr,
                                const plat::Font* font = nullptr, const plat::Font* linkFont = nullptr);
@@ -306,28 +276,19 @@ public:
                           std::int32_t* format = nullptr, const plat::Font* font = nullptr,
                           const plat::Font* linkFont = nullptr, const GridFrameColours* frame = nullptr);
     virtual bool DrawCellText(GridDrawRequest& request, GridItemInfo& item);
-    // The background, selection highlight and drop-target frame of a body text cell, as the
-    // text painter lays them (nothing of it when printing).
-    void PaintTextCellBack(GridDrawRequest& request, const GridItemInfo& item);
-    virtual bool DrawCellValue(GridDrawRequest& request, GridItemInfo& item);
     virtual std::string GetGridName() { return "报价表"; }
-    virtual std::string GetTitleTipText() { return {}; }
     virtual void DrawRowRange(plat::Dc* dc, int first, int last, bool select, std::uint32_t flags);
-    virtual bool HitTestLinkCell(plat::Point point, CCellID* cell);
-    virtual CCellID FindFirstEmptyRow(int col);
     virtual void RedrawVisibleCells();
     void RedrawFixedRows();
-    plat::Color GetGridBackColour() const;
-    bool IsTextBoxColumn(const GridFrameColours* frame, qzTableColume* column) const;
-    bool HasCellData(int row, int col);
     void RelayoutOnSize();
-
 
     // --- mouse and selection ---
     // WM_NOTIFY of (row, col, code) to the owner when notifications are on; its answer.
     plat::LParam SendMessageToParent(int row, int col, int code);
     // The selected cells.
     GridSelection selection{*this};
+    // The press, the drag state and the divider bar of the mouse.
+    GridMouseState mouse{*this};
     virtual void OnMouseMove(std::uint32_t flags, int x, int y);
     virtual void OnLButtonDown(std::uint32_t flags, int x, int y);
     virtual void OnLButtonUp(std::uint32_t flags, int x, int y);
@@ -345,21 +306,20 @@ public:
     virtual void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
 
     // --- editing, clipboard and sorting ---
+    // The sort column and direction, the row sort and the derived grids' sort keys.
+    GridSort sorting{*this};
     // Which cells may be edited, the in-place editor and its end.
     GridCellEdit cellEdit{*this};
     // Cut, copy and paste, and whether each can be done.
     GridClipboard clipboard{*this};
-    bool SortByColumn(int col, bool order, bool keepFocus);
-    virtual bool SortTextItems(int col, bool order, int low, int high);
     virtual void OnEditCell(int row, int col, std::uint32_t key) {}
 
     // --- sorting support ---
+    // Sorts rows low..high (-1: the last) by a column's texts, swapping rows with their heights.
+    virtual bool SortTextItems(int col, bool order, int low, int high);
     virtual void OnFixedRowClick(const CCellID& cell, int direction);
-    virtual int CompareCellText(const std::string& a, const std::string& b);
     virtual bool IsColumnSortable(int row, int col);
     virtual bool ClearSortColumn();
-    void ScrollToRow(int row, int above);
-    int FindCellRow(const CGridCell* cell, int col);
 
 protected:
     void onPaint(plat::Dc& dc) override;
@@ -386,22 +346,8 @@ protected:
     std::uint32_t onGetDlgCode() override { return OnGetDlgCode(); }
     bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
-    // The 2-px bar of a divider drag, inverted on the window.
-    void InvertDividerBar(int pos, bool vertical);
     // The focus key handling after the target cell is known (steps 4 to 6).
     void MoveFocusTo(std::uint32_t key, CCellID target, int force);
-
-
-    int ColumnLeft(int col, int topLeftCol) const
-    {
-        return gridpaint::PixelOfIndex(col, m_nFixedColCount, topLeftCol, [this](int i) { return GetColumnWidth(i); });
-    }
-    int RowTop(int row, int topLeftRow) const
-    {
-        return gridpaint::PixelOfIndex(row, m_nFixedRowCount, topLeftRow, [this](int i) { return GetRowHeight(i); });
-    }
-    int VisibleSetCount() const { return m_nColSets > 1 ? m_nColSets : 1; }
-    bool CanDraw() const { return exists() && TestFlags(kGridDrawing) != 0; }
 
 public:
     // Fields, in the order of the data model.
@@ -410,39 +356,9 @@ public:
     int m_nFixedRowCount = 0;
     int m_nColCount = 0;
     int m_nFixedColCount = 0;
-    std::vector<unsigned> m_arRowHeight;
-    std::vector<unsigned> m_arColWidth;
-    int m_nTitleRowHeight = 0;
-    int m_nStdColWidth = 0;
-    int m_nStdRowHeight = 0;
     std::vector<std::unique_ptr<GRID_ROW>> m_arRows;
     RowReleaseList m_RowsToRelease;
-    std::uint32_t m_nMouseState = 0;
-    plat::Point m_ptPressed;
-    plat::Point m_ptMouse;
-    CCellID m_cellPressed;
-    CCellID m_cellAnchor;
     CCellID m_cellFocus;
-    std::uint32_t m_nReleaseTimer = 0;
-    int m_nDividerGrip = 3;
-    bool m_bSortUp = false;
-    std::int16_t m_nSortClickCount = 0;
-    std::int16_t m_nSortCol = -1;
-    std::uint32_t m_dwSortColFlags = 0;
-    plat::Window* m_pHostWnd = nullptr;
-    std::int16_t m_nColSets = 1;
-    // The sets asked for; the page layout shows fewer when the columns or the rows need no more.
-    std::int16_t m_nWantedColSets = 1;
-    bool m_bPaintInHost = false;
-    bool m_bPaged = false;
-    std::vector<std::unique_ptr<PAGEINFO>> m_arPages;
-    int m_nPageRows = 0;
-    int m_nPageCount = 0;
-    int m_nCurPage = 0;
-    int m_nLocateRow = -1;
-    plat::Rect m_rcLastGrid;
-    int m_nDataRowCount = 0;
-    GridSortKeys m_SortKeys;
     std::uint32_t m_nRefreshTimer = 0;
     // Off unless the creator hands a heap grid over to its window: grids live as members or in
     // owners' pointers, and deleting one of those when its window goes would free it twice.
@@ -462,14 +378,8 @@ public:
 
     virtual bool MoveColumn(int from, int to, int extra = 0);
 
-    // Printing through the print dialog; the steps of one job.
-    void Print();
-    virtual void OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info);
-    virtual void OnPrint(plat::Dc* dc, plat::PrintInfo* info);
-    virtual void OnEndPrinting(plat::Dc* dc, plat::PrintInfo* info) {}
-    virtual void PrintColumnHeadings(plat::Dc* dc, plat::PrintInfo* info);
-    virtual void PrintHeader(plat::Dc* dc, plat::PrintInfo* info);
-    virtual void PrintFooter(plat::Dc* dc, plat::PrintInfo* info);
+    // Printing through the print dialog (a grid kind may put a printer of its own here).
+    std::unique_ptr<GridPrinter> printer = std::make_unique<GridPrinter>(*this);
     // Tab-separated text, comma-separated text or a picture of the window, to a file.
     GridExport exporter{*this};
 
@@ -483,15 +393,6 @@ public:
     bool SetItemText(int row, int col, const std::string& text, std::uint32_t flags, const PushHighlight* hint);
     // The cells pushes flash, and the fixed cells painted beside them.
     GridPushFlashes pushFlashes{*this};
-    // The colour a body cell's text is drawn in on screen: its sign colour, or the cell's or its
-    // column's own, or the flash's.
-    plat::Color GetDrawnTextColour(int row, int col);
-    // A body cell's text as drawn: without its sign where the column strips it.
-    std::string GetDrawnText(int row, int col);
-    // A cell's text as a reader takes it from the screen (exports, bar ranges): the header's
-    // title; a body text without the leading marker its column turns into colour only, its sign
-    // kept where the column shows one, as text or as its rise/fall mark.
-    std::string GetShownText(int row, int col);
     // The last cells of every instrument shown; null until first used.
     std::unique_ptr<COstGridSaveData> m_pSaveData;
 
@@ -499,11 +400,6 @@ public:
 public:
     // The nearest view and child frame above the grid, and the page a host names its owner.
     GridAncestors ancestors{*this};
-
-    // The visible range with rows counted as shown while at most `tolerance` pixels of them
-    // are cut off (0: only whole rows).
-protected:
-    GridCellRange VisibleCellRange(plat::Rect* rect, int tolerance);
 };
 
 // TRUE when the first two bytes of the text both have the high bit set.

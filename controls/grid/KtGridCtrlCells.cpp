@@ -9,14 +9,6 @@
 
 namespace {
 constexpr int kCellMargin = 1;
-
-// The first count sizes (fewer when the array is shorter).
-int SumSizes(const std::vector<unsigned>& sizes, int count)
-{
-    int sum = 0;
-    for (int i = 0; i < count && i < static_cast<int>(sizes.size()); ++i) sum += static_cast<int>(sizes[i]);
-    return sum;
-}
 } // namespace
 
 // ---- counts ------------------------------------------------------------------------------
@@ -30,18 +22,18 @@ bool CKtGridCtrl::SetRowCount(int n)
     if (m_cellFocus.row >= n) SetFocusCell(-1, -1);
     if (n < old) {
         m_RowsToRelease.Hold(m_arRows, n, old);
-        if (m_nReleaseTimer) killTimer(m_nReleaseTimer);
-        m_nReleaseTimer = setTimer(kRowReleaseTimer, kRowReleaseDelayMs) ? kRowReleaseTimer : 0;
+        if (m_RowsToRelease.timer) killTimer(m_RowsToRelease.timer);
+        m_RowsToRelease.timer = setTimer(kRowReleaseTimer, kRowReleaseDelayMs) ? kRowReleaseTimer : 0;
     }
-    m_arRowHeight.resize(n);
+    sizes.rowHeights.resize(n);
     m_nRowCount = n;
     if (n < old) {
         m_arRows.resize(n);
     } else {
         m_arRows.resize(n);
         for (int row = old; row < n; ++row) {
-            m_arRowHeight[row] = static_cast<unsigned>(row < m_nFixedRowCount ? GetFixedRowHeight(row)
-                                                                              : m_nStdRowHeight);
+            sizes.rowHeights[row] = static_cast<unsigned>(row < m_nFixedRowCount ? sizes.titleRowHeight
+                                                                              : sizes.stdRowHeight);
             m_arRows[row] = std::make_unique<GRID_ROW>(m_nColCount);
         }
     }
@@ -67,11 +59,11 @@ bool CKtGridCtrl::SetColumnCount(int n)
         }
     }
     m_nColCount = n;
-    m_arColWidth.resize(n);
+    sizes.colWidths.resize(n);
     for (int row = 0; row < m_nRowCount; ++row)
         if (GRID_ROW* r = GetRow(row)) r->SetSize(n);
     for (int col = old; col < n; ++col) {
-        m_arColWidth[col] = static_cast<unsigned>(GetDefColumnWidth(col));
+        sizes.colWidths[col] = static_cast<unsigned>(sizes.stdColWidth);
         for (int row = 0; row < m_nRowCount; ++row)
             if (GRID_ROW* r = GetRow(row)) r->SetAt(col, CreateCell(row, col));
     }
@@ -111,7 +103,7 @@ int CKtGridCtrl::InsertColumn(std::uint16_t columnId, int index, bool reset)
     if (index < 0) index = m_nColCount;
     selection.Clear();
     if (m_nRowCount < 1) SetRowCount(1);
-    m_arColWidth.insert(m_arColWidth.begin() + index, static_cast<unsigned>(columnChars.WidthForId(columnId)));
+    sizes.colWidths.insert(sizes.colWidths.begin() + index, static_cast<unsigned>(columnChars.WidthForId(columnId)));
     for (int row = 0; row < m_nRowCount; ++row)
         if (GRID_ROW* r = GetRow(row)) r->InsertAt(index, CreateCell(row, index));
     ++m_nColCount;
@@ -126,8 +118,8 @@ int CKtGridCtrl::CopyColumn(int from, int index, bool reset)
     if (index < 0) index = m_nColCount;
     selection.Clear();
     if (m_nRowCount < 1) SetRowCount(1);
-    const unsigned width = m_arColWidth[from];
-    m_arColWidth.insert(m_arColWidth.begin() + index, width);
+    const unsigned width = sizes.colWidths[from];
+    sizes.colWidths.insert(sizes.colWidths.begin() + index, width);
     // Indexes of the source column move when the copy goes in front of it.
     for (int row = 0; row < m_nRowCount; ++row) {
         GRID_ROW* r = GetRow(row);
@@ -148,7 +140,7 @@ int CKtGridCtrl::InsertHeadingColumn(const std::string& heading, std::int32_t fo
     selection.Clear();
     SetFocusCell(-1, -1);
     if (m_nRowCount < 1) SetRowCount(1);
-    m_arColWidth.insert(m_arColWidth.begin() + index, 0u);
+    sizes.colWidths.insert(sizes.colWidths.begin() + index, 0u);
     for (int row = 0; row < m_nRowCount; ++row)
         if (GRID_ROW* r = GetRow(row)) r->InsertAt(index, CreateCell(row, index));
     ++m_nColCount;
@@ -156,7 +148,7 @@ int CKtGridCtrl::InsertHeadingColumn(const std::string& heading, std::int32_t fo
     for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) SetCellFormat(row, index, format);
     plat::Dc dc;
     if (const plat::Font* font = GetGridFont(0)) dc.selectFont(*font);
-    m_arColWidth[index] = static_cast<unsigned>(dc.getTextExtent(heading).cx + 2 * kCellMargin);
+    sizes.colWidths[index] = static_cast<unsigned>(dc.getTextExtent(heading).cx + 2 * kCellMargin);
     if (m_cellFocus.col >= index) ++m_cellFocus.col;
     ResetScrollBars();
     return index;
@@ -170,7 +162,7 @@ int CKtGridCtrl::AddRowAt(const std::string& text, int index)
     auto row = std::make_unique<GRID_ROW>();
     for (int col = 0; col < m_nColCount; ++col) row->Add(CreateCell(index, col));
     m_arRows.insert(m_arRows.begin() + index, std::move(row));
-    m_arRowHeight.insert(m_arRowHeight.begin() + index, static_cast<unsigned>(m_nStdRowHeight));
+    sizes.rowHeights.insert(sizes.rowHeights.begin() + index, static_cast<unsigned>(sizes.stdRowHeight));
     ++m_nRowCount;
     SetItemText(index, 0, text, 0);
     ResetScrollBars();
@@ -187,7 +179,7 @@ bool CKtGridCtrl::DeleteColumn(int col, bool reset)
         ResetCell(r->GetAt(col), row, col);
         r->RemoveAt(col);
     }
-    m_arColWidth.erase(m_arColWidth.begin() + col);
+    sizes.colWidths.erase(sizes.colWidths.begin() + col);
     --m_nColCount;
     if (col < m_nFixedColCount) --m_nFixedColCount;
     RemoveColumn(col);
@@ -201,7 +193,7 @@ bool CKtGridCtrl::DeleteRow(int row)
     selection.Clear();
     SetFocusCell(-1, -1);
     m_arRows.erase(m_arRows.begin() + row);
-    m_arRowHeight.erase(m_arRowHeight.begin() + row);
+    sizes.rowHeights.erase(sizes.rowHeights.begin() + row);
     --m_nRowCount;
     if (row < m_nFixedRowCount) --m_nFixedRowCount;
     ResetScrollBars();
@@ -211,7 +203,7 @@ bool CKtGridCtrl::DeleteRow(int row)
 bool CKtGridCtrl::DeleteNonFixedRows()
 {
     for (int row = m_nRowCount - 1; row >= m_nFixedRowCount; --row) DeleteRow(row);
-    m_nSortCol = -1;
+    sorting.column = -1;
     return true;
 }
 
@@ -222,8 +214,8 @@ void CKtGridCtrl::ClearGrid(bool redraw)
         selection.Clear();
         SetFocusCell(-1, -1);
     }
-    m_arRowHeight.clear();
-    m_arColWidth.clear();
+    sizes.rowHeights.clear();
+    sizes.colWidths.clear();
     while (!m_arRows.empty()) m_arRows.pop_back();
     SetFocusCell(-1, -1);
     m_nRowCount = m_nFixedRowCount = m_nColCount = m_nFixedColCount = 0;
@@ -409,115 +401,4 @@ plat::Color CKtGridCtrl::GetCellTextColour(int row, int col)
     if ((row < m_nFixedRowCount || col < m_nFixedColCount) && column && column->textColor)
         return *column->textColor;
     return kGridAutoColor;
-}
-
-// ---- sizes ---------------------------------------------------------------------------------
-
-int CKtGridCtrl::GetRowHeight(int row) const
-{
-    if (row < 0 || row >= m_nRowCount || row >= static_cast<int>(m_arRowHeight.size())) return 0;
-    return static_cast<int>(m_arRowHeight[row]);
-}
-
-int CKtGridCtrl::GetColumnWidth(int col) const
-{
-    if (col < 0 || col >= m_nColCount || col >= static_cast<int>(m_arColWidth.size())) return -1;
-    return static_cast<int>(m_arColWidth[col]);
-}
-
-bool CKtGridCtrl::SetRowHeight(int row, int height)
-{
-    if (row < 0 || row >= m_nRowCount || height <= 0) return false;
-    m_arRowHeight[row] = static_cast<unsigned>(height);
-    return true;
-}
-
-bool CKtGridCtrl::SetRowHeights(int height, int first, int end)
-{
-    if (first == -1) first = 0;
-    if (end == -1) end = m_nRowCount;
-    if (first < 0 || first >= end || end > m_nRowCount) return false;
-    for (int row = first; row < end; ++row) m_arRowHeight[row] = static_cast<unsigned>(height);
-    return true;
-}
-
-bool CKtGridCtrl::SetColWidth(int col, int width)
-{
-    if (col < 0 || col >= m_nColCount || width < 0) return false;
-    m_arColWidth[col] = static_cast<unsigned>(width);
-    columnChars.Store(col, width);
-    return true;
-}
-
-bool CKtGridCtrl::WidenColumnTo(int col, int width)
-{
-    if (col < 0 || col >= m_nColCount || col >= static_cast<int>(m_arColWidth.size())) return false;
-    if (width <= GetColumnWidth(col)) return false;
-    m_arColWidth[col] = static_cast<unsigned>(width);
-    return true;
-}
-
-int CKtGridCtrl::GetVirtualWidth() const { return SumSizes(m_arColWidth, m_nColCount); }
-int CKtGridCtrl::GetVirtualHeight() const { return SumSizes(m_arRowHeight, m_nRowCount); }
-int CKtGridCtrl::GetFixedColumnWidth() const { return SumSizes(m_arColWidth, m_nFixedColCount); }
-int CKtGridCtrl::GetTotalFixedRowHeight() const { return SumSizes(m_arRowHeight, m_nFixedRowCount); }
-
-int CKtGridCtrl::GetHeaderRowHeightNeeded(int row, plat::Dc* dc)
-{
-    if (!dc || row < 0 || row >= m_nRowCount) return 0;
-    plat::Font old;
-    const plat::Font* font = GetGridFont(0);
-    if (font) old = dc->selectFont(*font);
-    int needed = 0;
-    for (int col = 0; col < m_nColCount; ++col) {
-        auto* column = reinterpret_cast<qzTableColume*>(GetItemData(row, col));
-        if (!column) continue;
-        const int width = GetColumnWidth(col);
-        plat::Rect rc{0, 0, width, GetRowHeight(row)};
-        dc->drawText(GetColumnDisplayTitle(column), rc, plat::DT_CALCRECT | plat::DT_WORDBREAK);
-        int height = rc.height();
-        if (column->GetStyle() & kColumnTwoLineTitle) height = 2 * height + 4;
-        needed = std::max(needed, height);
-    }
-    if (font) dc->selectFont(old);
-    return needed + 4;
-}
-
-bool CKtGridCtrl::FitColumnToCells(int col, bool reset)
-{
-    if (col < 0 || col >= m_nColCount) return false;
-    plat::Dc dc;
-    int width = 0;
-    for (int row = 0; row < m_nRowCount; ++row) width = std::max(width, GetTextExtent(row, col, &dc).cx);
-    m_arColWidth[col] = static_cast<unsigned>(width);
-    if (reset) ResetScrollBars();
-    return true;
-}
-
-bool CKtGridCtrl::FitRowToCells(int row, bool reset)
-{
-    if (row < 0 || row >= m_nRowCount) return false;
-    plat::Dc dc;
-    int height = 0;
-    for (int col = 0; col < m_nColCount; ++col) height = std::max(height, GetTextExtent(row, col, &dc).cy);
-    m_arRowHeight[row] = static_cast<unsigned>(height);
-    if (reset) ResetScrollBars();
-    return true;
-}
-
-void CKtGridCtrl::StretchColumns()
-{
-    if (m_nColCount <= 0) return;
-    plat::Rect grid;
-    GetGridRect(&grid);
-    const int spare = grid.width() - 2 - GetVirtualWidth();
-    const int n = m_nColCount;
-    const int each = spare / n;  // toward zero
-    const int rest = std::abs(spare) % n;
-    for (int col = 0; col < n; ++col) {
-        int width = GetColumnWidth(col) + each;
-        if (col < rest) width += spare > 0 ? 1 : -1;
-        m_arColWidth[col] = static_cast<unsigned>(std::max(width, 0));
-    }
-    if (TestFlags(kGridDrawing)) InvalidateGrid();
 }

@@ -8,15 +8,15 @@ bool CKtGridCtrl::MoveColumn(int from, int to, int extra)
     const int inserted = CopyColumn(from, to == m_nColCount ? -1 : to);
     if (inserted < 0) return true;
     // The sort index keeps naming the sorted column.
-    if (m_nSortCol >= 0) {
-        int sort = m_nSortCol;
+    if (sorting.column >= 0) {
+        int sort = sorting.column;
         if (sort == from)
             sort = from < to ? to - 1 : to;
         else if (from < to && sort > from && sort < to)
             --sort;
         else if (to <= from && sort >= to && sort < from)
             ++sort;
-        m_nSortCol = static_cast<std::int16_t>(sort);
+        sorting.column = static_cast<std::int16_t>(sort);
     }
     DeleteColumn(inserted <= from ? from + 1 : from);
     ResetScrollBars();

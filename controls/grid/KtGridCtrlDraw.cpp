@@ -1,6 +1,7 @@
 // The cell painters: header and fixed cells, text and value-bar body cells, subscript markup,
 // group headers, row selection redraws and the extents of cell texts.
 #include "controls/grid/KtGridCtrl.h"
+#include "controls/grid/GridCellPainter.h"
 
 #include "common/DrawHelpers.h"
 #include "common/ValueFormat.h"
@@ -215,66 +216,7 @@ std::map<std::string, plat::Image>& gridpaint::IconMap()
     return icons;
 }
 
-plat::Color CKtGridCtrl::GetGridBackColour() const { return NamedColour(kBack, kBackDefault); }
-
-bool CKtGridCtrl::IsTextBoxColumn(const GridFrameColours* frame, qzTableColume* column) const
-{
-    CPublicData* pd = GetPublicData();
-    if (!pd || !pd->HasOptions(kTextBoxOption, 0) || !frame || !column) return false;
-    return std::find(std::begin(kBoxedColumnIds), std::end(kBoxedColumnIds), column->columnId) !=
-           std::end(kBoxedColumnIds);
-}
-
-bool CKtGridCtrl::HasCellData(int row, int col) { return GetDisplayText(row, col) != NoValueText(); }
-
-CCellID CKtGridCtrl::FindFirstEmptyRow(int col)
-{
-    for (int row = m_nFixedRowCount; row < m_nRowCount; ++row)
-        if (GetDisplayText(row, col) == NoValueText()) return CCellID(row, col);
-    return CCellID(m_nRowCount, col);
-}
-
 // ---- extents ----------------------------------------------------------------------------
-
-plat::Size CKtGridCtrl::GetStringExtent(int row, int col, const std::string& text, plat::Dc* dc)
-{
-    if (text.empty()) return {0, 0};
-    plat::Dc own;
-    plat::Dc& d = dc ? *dc : own;
-    plat::FontSelect font(d, GetCellFont(row, col));
-    plat::Size size = d.getTextExtent(text);
-    size.cx += 2 * kMargin;
-    size.cy += 2 * kMargin;
-    return size;
-}
-
-plat::Size CKtGridCtrl::GetTextExtent(int row, int col, plat::Dc* dc)
-{
-    if (!dc) return {m_nStdColWidth, m_nStdRowHeight};
-    plat::FontSelect font(*dc, GetCellFont(row, col));
-    plat::Size size = dc->getTextExtent(GetDisplayText(row, col));
-    size.cx += 4 * kMargin;
-    size.cy += 2 * kMargin;
-    return size;
-}
-
-std::string CKtGridCtrl::GetDrawnText(int row, int col)
-{
-    std::string plain = StripMarkup(GetItemText(row, col));
-    if (row >= m_nFixedRowCount && DrawnWithoutSign(ColumnFlags(GetColumnRecord(col)))) StripSign(plain);
-    return plain;
-}
-
-std::string CKtGridCtrl::GetShownText(int row, int col)
-{
-    if (row < m_nFixedRowCount) return GetDisplayText(row, col);
-    const std::int32_t flags = ColumnFlags(GetColumnRecord(col));
-    std::string plain = StripMarkup(GetItemText(row, col));
-    // A column with the rise/fall mark shows the sign as that mark: a reader keeps it.
-    const bool signAsMark = (flags & kColMark) && !plain.empty() && (plain[0] == '+' || plain[0] == '-');
-    if (!signAsMark && DrawnWithoutSign(flags)) StripSign(plain);
-    return plain;
-}
 
 // ---- hooks ------------------------------------------------------------------------------
 
@@ -283,29 +225,6 @@ bool CKtGridCtrl::IsLinkCell(plat::Dc&, int row, int, const plat::Rect&, const G
 {
     if (!column || (column->columnId != kLinkColumnA && column->columnId != kLinkColumnB)) return false;
     return row < m_nFixedRowCount || item.text.empty();
-}
-
-bool CKtGridCtrl::DrawGroupHeader(plat::Dc& dc, int row, int col, const plat::Rect& rect, const GridItemInfo&,
-                                  qzTableColume* column)
-{
-    if (row >= m_nFixedRowCount || !column) return false;
-    const std::uint16_t id = column->columnId;
-    const bool grouped = (id >= 10128 && id <= 10146) || (id >= 10204 && id <= 10236);
-    if (!grouped || !(ColumnFlags(column) & kColumnTwoLineTitle)) return false;
-    COstTableColProperty* entry = column->GetProperty();
-    if (!entry) return false;
-    const std::string group = GetColumnGroupName(id);
-    if (!group.empty()) {
-        plat::Rect top = rect;
-        for (std::size_t n = 1; n <= entry->subColumns.size(); ++n) top.left -= GetColumnWidth(col - int(n));
-        top.top += 2;
-        dc.drawText(group, top, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
-    }
-    const std::string title = entry->title.substr(0, entry->title.find('&'));
-    plat::Rect own = rect;
-    own.bottom -= 2;
-    dc.drawText(title, own, plat::DT_BOTTOM | plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
-    return true;
 }
 
 // ---- subscript markup -------------------------------------------------------------------
@@ -387,7 +306,7 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
     const std::uint32_t style = LineStyle(m_dwGridFlags);
     const std::int32_t colFlags = ColumnFlags(column);
     const bool headerRow = row < m_nFixedRowCount;
-    const bool sortHeader = TestFlags(kGridHeaderSort) && col == m_nSortCol && headerRow;
+    const bool sortHeader = TestFlags(kGridHeaderSort) && col == sorting.column && headerRow;
     const unsigned cellFormat = static_cast<unsigned>(item.GetFormat());
 
     // Text preparation.
@@ -407,11 +326,11 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
     default: break;
     }
     if (colFlags & kColOwnColour) text = column->GetTextColor();
-    if (sortHeader) text = Inverse(NamedColour(m_bSortUp ? kSortUp : kSortDown, kSortDefault));
+    if (sortHeader) text = Inverse(NamedColour(sorting.ascending ? kSortUp : kSortDown, kSortDefault));
     if (printing) text = kPrintText;
 
     // Background.
-    const plat::Color back = GetGridBackColour();
+    const plat::Color back = cellPainter.GetGridBackColour();
     if ((item.state & kCellSelected) && !printing && !headerRow) {
         const Offsets o = SelectedFixedOffsets(style);
         Shift(rect, o, 1);
@@ -521,7 +440,7 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
         if (posMode != kModeDragImage) {
             plat::Rect fill = rect;
             fill.right += 1;
-            dc.fillSolidRect(fill, NamedColour(m_bSortUp ? kSortUp : kSortDown, kSortDefault));
+            dc.fillSolidRect(fill, NamedColour(sorting.ascending ? kSortUp : kSortDown, kSortDefault));
         }
         const int w = dc.getTextExtent(plain).cx;
         const int width = rect.width();
@@ -535,7 +454,7 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
                 mark.left = rect.right;
             else
                 mark.left = rect.left + w;
-            DrawCellMark(dc, mark, text, (m_bSortUp ? 1u : 0u) | kSortArrowShape);
+            DrawCellMark(dc, mark, text, (sorting.ascending ? 1u : 0u) | kSortArrowShape);
         }
     }
     if (((colFlags & kColLink) && !(colFlags & kColKeepLinkSign)) || (colFlags & kColStripSign) ||
@@ -545,7 +464,7 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
     }
     bool drawn = false;
     if (headerRow) {
-        if (DrawGroupHeader(dc, row, col, rect, item, column)) drawn = true;
+        if (cellPainter.DrawGroupHeader(dc, row, col, rect, item, column)) drawn = true;
         if (!drawn) {
             plat::Rect calc = rect;
             const int h = dc.drawText(plain, calc, plat::DT_CALCRECT | plat::DT_WORDBREAK);
@@ -590,36 +509,9 @@ bool CKtGridCtrl::DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect, floa
     request.scaleMax = scaleMax;
     request.scaleMin = scaleMin;
     request.frame = frame;
-    if (column->GetProperty() && (ColumnFlags(column) & kColValueBars)) return DrawCellValue(request, item);
+    if (column->GetProperty() && (ColumnFlags(column) & kColValueBars)) return cellPainter.DrawCellValue(request, item);
     DrawCellText(request, item);
     return true;
-}
-
-void CKtGridCtrl::PaintTextCellBack(GridDrawRequest& req, const GridItemInfo& item)
-{
-    if (!req.dc) return;
-    plat::Dc& dc = *req.dc;
-    plat::Rect& rect = req.rect;
-    const bool printing = dc.isPrinting();
-    const std::uint32_t style = LineStyle(m_dwGridFlags);
-    const plat::Color back = GetGridBackColour();
-    if ((item.state & kStateHighlighted) && !printing) {
-        const Offsets o = BodyOffsets(style, true);
-        Shift(rect, o, 1);
-        dc.fillSolidRect(WidenBody(rect, style), back);
-        dc.fillSolidRect(rect, NamedColour(kHighlightBack, kHighlightBackDefault));
-        Shift(rect, o, -1);
-    } else if (!printing) {
-        // On screen the background is always laid: the grid's colour is never the automatic one.
-        const Offsets o = BodyOffsets(style, false);
-        Shift(rect, o, 1);
-        plat::Color colour = back;
-        if (style != kGridLineVert && style != kGridLineHorz && style != kGridLineBoth && req.row % 2 == 0)
-            colour = NamedColour(kBackAlt, kBackAltDefault);
-        dc.fillSolidRect(WidenBody(rect, style), colour);
-        Shift(rect, o, -1);
-    }
-    if ((item.state & kStateDropTarget) && !printing) FrameDropTarget(dc, rect);
 }
 
 int gridpaint::GetCellTextMargin() { return kMargin; }
@@ -645,7 +537,7 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
     if (printing && text == kWhite) text = kPrintText;
 
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
-    PaintTextCellBack(req, item);
+    cellPainter.PaintTextCellBack(req, item);
     if (flash) {
         const Offsets o = BodyOffsets(style, item.state & kStateHighlighted);
         Shift(rect, o, 1);
@@ -678,7 +570,7 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
         return true;
     }
 
-    if (IsTextBoxColumn(req.frame, req.column) || (item.state & kCellFramed)) {
+    if (cellPainter.IsTextBoxColumn(req.frame, req.column) || (item.state & kCellFramed)) {
         const int w = dc.getTextExtent(plain).cx;
         plat::Rect box = rect;
         if (cellFormat & plat::DT_RIGHT) {
@@ -733,7 +625,190 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
     return true;
 }
 
-bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
+// ---- rows, highlights and link hits -----------------------------------------------------
+
+void CKtGridCtrl::DrawRowRange(plat::Dc* dc, int first, int last, bool select, std::uint32_t flags)
+{
+    if (first < m_nFixedRowCount || last >= m_nRowCount || first > last) return;
+    std::unique_ptr<plat::ClientDc> own;
+    if (!dc) {
+        own = GetGridDC();
+        if (own) dc = &own->dc();
+    }
+    if (dc) dc->setBkMode(plat::TRANSPARENT);
+    const int lastVisible = GetVisibleNonFixedCellRange().maxCol;
+    plat::Rect grid;
+    GetGridRect(&grid);
+    for (int row = first; row <= last; ++row) {
+        for (int col = 0; col < m_nColCount; ++col) {
+            CGridCell* cell = GetCell(row, col);
+            if (!cell) continue;
+            if (select) {
+                if (!(cell->state & kCellSelected)) selection.cells[{row, col}] = CCellID(row, col);
+                cell->state |= kCellSelected | kStateHighlighted;
+            } else if (!(flags & kKeepSelection)) {
+                if (cell->state & kCellSelected) selection.cells.erase({row, col});
+                cell->state &= ~(kCellSelected | kStateHighlighted);
+            } else {
+                cell->state &= ~kStateHighlighted;
+            }
+            plat::Rect rc;
+            if (!dc || col > lastVisible || !geometry.GetCellClientRect(row, col, &rc)) continue;
+            if (col < m_nFixedColCount) {
+                DrawFixedCell(dc, row, col, rc);
+                continue;
+            }
+            int mode = 0;
+            if (displayOptions.HasColumnSets() && col == lastVisible) {
+                const int set = pageTable.pageRows < 1 ? 1 : (row - 1) / pageTable.pageRows + 1;
+                const int edge = grid.width() * set;
+                if (rc.right > edge) {
+                    rc.right = edge - 5;
+                    mode = kModeCutOff;
+                } else {
+                    rc.right -= 5;
+                }
+                if (set == displayOptions.columnSets) rc.right += 4;
+            }
+            DrawCell(dc, row, col, rc, 0, 0, false, mode);
+        }
+    }
+}
+
+void CKtGridCtrl::RedrawVisibleCells()
+{
+    const GridCellRange range = GetVisibleNonFixedCellRange();
+    auto dc = GetGridDC();
+    if (!dc) return;
+    for (int row = range.minRow; row <= range.maxRow; ++row)
+        for (int col = 0; col <= range.maxCol; ++col) RedrawCell(row, col, &dc->dc());
+}
+
+void CKtGridCtrl::RedrawFixedRows()
+{
+    const GridCellRange range = GetVisibleNonFixedCellRange();
+    auto dc = GetGridDC();
+    if (!dc) return;
+    for (int row = 0; row < m_nFixedRowCount; ++row)
+        for (int col = 0; col <= range.maxCol; ++col) RedrawCell(row, col, &dc->dc());
+}
+
+// ---- a value in a column's colours (the news ticker) ------------------------------------
+
+int gridpaint::DrawColumnValueText(plat::Dc& dc, const std::string& value, std::uint16_t columnId,
+                                     const plat::Rect& rect, unsigned format)
+{
+    if (!GetColumnProperty(columnId)) return 0;
+    qzTableColume column(columnId);
+    std::string text = value.empty() ? NoValueText() : value;
+    plat::Color colour = BodySignColour(text[0]);
+    if (text[0] == '?') colour = NamedColour(kFlat, kFlatDefault);
+    if (column.GetProperty() && column.GetProperty()->colorId != -1) colour = column.GetTextColor();
+    StripSign(text);
+    dc.setTextColor(colour);
+    plat::Rect rc = rect;
+    dc.drawText(text, rc, format | plat::DT_SINGLELINE | plat::DT_VCENTER);
+    return rect.right;
+}
+
+
+// ---- the cell painter ----------------------------------------------------------------------
+
+plat::Size GridCellPainter::GetStringExtent(int row, int col, const std::string& text, plat::Dc* dc)
+{
+    if (text.empty()) return {0, 0};
+    plat::Dc own;
+    plat::Dc& d = dc ? *dc : own;
+    plat::FontSelect font(d, m_grid.GetCellFont(row, col));
+    plat::Size size = d.getTextExtent(text);
+    size.cx += 2 * kMargin;
+    size.cy += 2 * kMargin;
+    return size;
+}
+
+plat::Size GridCellPainter::GetTextExtent(int row, int col, plat::Dc* dc)
+{
+    if (!dc) return {m_grid.sizes.stdColWidth, m_grid.sizes.stdRowHeight};
+    plat::FontSelect font(*dc, m_grid.GetCellFont(row, col));
+    plat::Size size = dc->getTextExtent(m_grid.GetDisplayText(row, col));
+    size.cx += 4 * kMargin;
+    size.cy += 2 * kMargin;
+    return size;
+}
+
+plat::Color GridCellPainter::GetGridBackColour() const { return NamedColour(kBack, kBackDefault); }
+
+bool GridCellPainter::IsTextBoxColumn(const GridFrameColours* frame, qzTableColume* column) const
+{
+    CPublicData* pd = GetPublicData();
+    if (!pd || !pd->HasOptions(kTextBoxOption, 0) || !frame || !column) return false;
+    return std::find(std::begin(kBoxedColumnIds), std::end(kBoxedColumnIds), column->columnId) !=
+           std::end(kBoxedColumnIds);
+}
+
+bool GridCellPainter::HasCellData(int row, int col) { return m_grid.GetDisplayText(row, col) != NoValueText(); }
+
+CCellID GridCellPainter::FindFirstEmptyRow(int col)
+{
+    for (int row = m_grid.m_nFixedRowCount; row < m_grid.m_nRowCount; ++row)
+        if (m_grid.GetDisplayText(row, col) == NoValueText()) return CCellID(row, col);
+    return CCellID(m_grid.m_nRowCount, col);
+}
+
+plat::Color GridCellPainter::GetDrawnTextColour(int row, int col)
+{
+    DrawnCell described(row, col);
+    if (!m_grid.GetItemInfo(&described.item)) return kGridAutoColor;
+    return BodyTextColour(described.item, m_grid.GetColumnRecord(col), StripMarkup(described.item.text),
+                          m_grid.pushFlashes.At(row, col));
+}
+
+std::string GridCellPainter::GetDrawnText(int row, int col)
+{
+    std::string plain = StripMarkup(m_grid.GetItemText(row, col));
+    if (row >= m_grid.m_nFixedRowCount && DrawnWithoutSign(ColumnFlags(m_grid.GetColumnRecord(col)))) StripSign(plain);
+    return plain;
+}
+
+std::string GridCellPainter::GetShownText(int row, int col)
+{
+    if (row < m_grid.m_nFixedRowCount) return m_grid.GetDisplayText(row, col);
+    const std::int32_t flags = ColumnFlags(m_grid.GetColumnRecord(col));
+    std::string plain = StripMarkup(m_grid.GetItemText(row, col));
+    // A column with the rise/fall mark shows the sign as that mark: a reader keeps it.
+    const bool signAsMark = (flags & kColMark) && !plain.empty() && (plain[0] == '+' || plain[0] == '-');
+    if (!signAsMark && DrawnWithoutSign(flags)) StripSign(plain);
+    return plain;
+}
+
+void GridCellPainter::PaintTextCellBack(GridDrawRequest& req, const GridItemInfo& item)
+{
+    if (!req.dc) return;
+    plat::Dc& dc = *req.dc;
+    plat::Rect& rect = req.rect;
+    const bool printing = dc.isPrinting();
+    const std::uint32_t style = LineStyle(m_grid.m_dwGridFlags);
+    const plat::Color back = GetGridBackColour();
+    if ((item.state & kStateHighlighted) && !printing) {
+        const Offsets o = BodyOffsets(style, true);
+        Shift(rect, o, 1);
+        dc.fillSolidRect(WidenBody(rect, style), back);
+        dc.fillSolidRect(rect, NamedColour(kHighlightBack, kHighlightBackDefault));
+        Shift(rect, o, -1);
+    } else if (!printing) {
+        // On screen the background is always laid: the grid's colour is never the automatic one.
+        const Offsets o = BodyOffsets(style, false);
+        Shift(rect, o, 1);
+        plat::Color colour = back;
+        if (style != kGridLineVert && style != kGridLineHorz && style != kGridLineBoth && req.row % 2 == 0)
+            colour = NamedColour(kBackAlt, kBackAltDefault);
+        dc.fillSolidRect(WidenBody(rect, style), colour);
+        Shift(rect, o, -1);
+    }
+    if ((item.state & kStateDropTarget) && !printing) FrameDropTarget(dc, rect);
+}
+
+bool GridCellPainter::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
 {
     if (!req.dc) return false;
     plat::Dc& dc = *req.dc;
@@ -744,7 +819,7 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
         minValue = req.column->minValue;
     }
     const bool printing = dc.isPrinting();
-    const std::uint32_t style = LineStyle(m_dwGridFlags);
+    const std::uint32_t style = LineStyle(m_grid.m_dwGridFlags);
     const std::int32_t colFlags = ColumnFlags(req.column);
     const unsigned cellFormat = static_cast<unsigned>(item.GetFormat());
 
@@ -752,14 +827,14 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
     if (plain.empty()) plain = " ";
     const double v = plat::strtodC(plain.c_str(), nullptr);
     // A pushed change flashes, as in a text cell.
-    const std::optional<PushFlash> flash = printing ? std::nullopt : pushFlashes.At(req.row, req.col);
+    const std::optional<PushFlash> flash = printing ? std::nullopt : m_grid.pushFlashes.At(req.row, req.col);
     plat::Color sign = BodyTextColour(item, req.column, plain, flash);
     if (printing) sign = kPrintText;
 
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
     if (!printing) {
         const bool highlighted = item.state & kStateHighlighted;
-        const bool sortColumn = TestFlags(kGridHeaderSort) && req.col == m_nSortCol;
+        const bool sortColumn = m_grid.TestFlags(kGridHeaderSort) && req.col == m_grid.sorting.column;
         const Offsets o = sortColumn && !highlighted ? SortValueOffsets(style) : BodyOffsets(style, highlighted);
         Shift(rect, o, 1);
         const bool lit = highlighted || sortColumn;
@@ -818,7 +893,7 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
         } else {
             horizontalBar();
             const plat::Font* barFont = (cellFormat & plat::DT_RIGHT) ? NamedFont(kBarTextFont) : nullptr;
-            plat::FontSelect select(dc, barFont ? barFont : (req.font ? req.font : GetCellFont(req.row, req.col)));
+            plat::FontSelect select(dc, barFont ? barFont : (req.font ? req.font : m_grid.GetCellFont(req.row, req.col)));
             plat::Rect rc = rect;
             dc.drawText(plain, rc, cellFormat | plat::DT_NOPREFIX);
         }
@@ -832,71 +907,44 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
     return result;
 }
 
-// ---- rows, highlights and link hits -----------------------------------------------------
-
-void CKtGridCtrl::DrawRowRange(plat::Dc* dc, int first, int last, bool select, std::uint32_t flags)
+bool GridCellPainter::DrawGroupHeader(plat::Dc& dc, int row, int col, const plat::Rect& rect, const GridItemInfo&,
+                                  qzTableColume* column)
 {
-    if (first < m_nFixedRowCount || last >= m_nRowCount || first > last) return;
-    std::unique_ptr<plat::ClientDc> own;
-    if (!dc) {
-        own = GetGridDC();
-        if (own) dc = &own->dc();
+    if (row >= m_grid.m_nFixedRowCount || !column) return false;
+    const std::uint16_t id = column->columnId;
+    const bool grouped = (id >= 10128 && id <= 10146) || (id >= 10204 && id <= 10236);
+    if (!grouped || !(ColumnFlags(column) & kColumnTwoLineTitle)) return false;
+    COstTableColProperty* entry = column->GetProperty();
+    if (!entry) return false;
+    const std::string group = GetColumnGroupName(id);
+    if (!group.empty()) {
+        plat::Rect top = rect;
+        for (std::size_t n = 1; n <= entry->subColumns.size(); ++n) top.left -= m_grid.sizes.GetColumnWidth(col - int(n));
+        top.top += 2;
+        dc.drawText(group, top, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
     }
-    if (dc) dc->setBkMode(plat::TRANSPARENT);
-    const int lastVisible = GetVisibleNonFixedCellRange().maxCol;
-    plat::Rect grid;
-    GetGridRect(&grid);
-    for (int row = first; row <= last; ++row) {
-        for (int col = 0; col < m_nColCount; ++col) {
-            CGridCell* cell = GetCell(row, col);
-            if (!cell) continue;
-            if (select) {
-                if (!(cell->state & kCellSelected)) selection.cells[{row, col}] = CCellID(row, col);
-                cell->state |= kCellSelected | kStateHighlighted;
-            } else if (!(flags & kKeepSelection)) {
-                if (cell->state & kCellSelected) selection.cells.erase({row, col});
-                cell->state &= ~(kCellSelected | kStateHighlighted);
-            } else {
-                cell->state &= ~kStateHighlighted;
-            }
-            plat::Rect rc;
-            if (!dc || col > lastVisible || !GetCellClientRect(row, col, &rc)) continue;
-            if (col < m_nFixedColCount) {
-                DrawFixedCell(dc, row, col, rc);
-                continue;
-            }
-            int mode = 0;
-            if (HasColumnSets() && col == lastVisible) {
-                const int set = m_nPageRows < 1 ? 1 : (row - 1) / m_nPageRows + 1;
-                const int edge = grid.width() * set;
-                if (rc.right > edge) {
-                    rc.right = edge - 5;
-                    mode = kModeCutOff;
-                } else {
-                    rc.right -= 5;
-                }
-                if (set == m_nColSets) rc.right += 4;
-            }
-            DrawCell(dc, row, col, rc, 0, 0, false, mode);
-        }
-    }
+    const std::string title = entry->title.substr(0, entry->title.find('&'));
+    plat::Rect own = rect;
+    own.bottom -= 2;
+    dc.drawText(title, own, plat::DT_BOTTOM | plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+    return true;
 }
 
-bool CKtGridCtrl::HitTestLinkCell(plat::Point point, CCellID* out)
+bool GridCellPainter::HitTestLinkCell(plat::Point point, CCellID* out)
 {
-    const CCellID cell = GetCellFromPt(point.x, point.y, true);
+    const CCellID cell = m_grid.geometry.GetCellFromPt(point.x, point.y, true);
     if (out) *out = cell;
-    if (!IsValid(cell)) return false;
-    qzTableColume* column = GetColumnRecord(cell.col);
+    if (!m_grid.IsValid(cell)) return false;
+    qzTableColume* column = m_grid.GetColumnRecord(cell.col);
     if (!column || column->columnId != kHitLinkColumnId) return false;
-    const std::string text = GetDisplayText(cell.row, cell.col);
+    const std::string text = m_grid.GetDisplayText(cell.row, cell.col);
     if (text.empty() || text == NoValueText()) return false;
     plat::Rect rc;
-    if (!GetCellClientRect(cell.row, cell.col, &rc)) return false;
+    if (!m_grid.geometry.GetCellClientRect(cell.row, cell.col, &rc)) return false;
     plat::Dc dc;
-    plat::FontSelect font(dc, GetGridFont(2));
+    plat::FontSelect font(dc, m_grid.GetGridFont(2));
     const int w = dc.getTextExtent(text).cx;
-    const unsigned format = static_cast<unsigned>(GetCellFormat(cell.row, cell.col));
+    const unsigned format = static_cast<unsigned>(m_grid.GetCellFormat(cell.row, cell.col));
     if (format & plat::DT_RIGHT) {
         rc.left = rc.right - w - 4;
         rc.right += 2;
@@ -905,48 +953,4 @@ bool CKtGridCtrl::HitTestLinkCell(plat::Point point, CCellID* out)
         rc.left -= 2;
     }
     return point.x >= rc.left && point.x < rc.right && point.y >= rc.top && point.y <= rc.bottom;
-}
-
-void CKtGridCtrl::RedrawVisibleCells()
-{
-    const GridCellRange range = GetVisibleNonFixedCellRange();
-    auto dc = GetGridDC();
-    if (!dc) return;
-    for (int row = range.minRow; row <= range.maxRow; ++row)
-        for (int col = 0; col <= range.maxCol; ++col) RedrawCell(row, col, &dc->dc());
-}
-
-void CKtGridCtrl::RedrawFixedRows()
-{
-    const GridCellRange range = GetVisibleNonFixedCellRange();
-    auto dc = GetGridDC();
-    if (!dc) return;
-    for (int row = 0; row < m_nFixedRowCount; ++row)
-        for (int col = 0; col <= range.maxCol; ++col) RedrawCell(row, col, &dc->dc());
-}
-
-// ---- a value in a column's colours (the news ticker) ------------------------------------
-
-int gridpaint::DrawColumnValueText(plat::Dc& dc, const std::string& value, std::uint16_t columnId,
-                                     const plat::Rect& rect, unsigned format)
-{
-    if (!GetColumnProperty(columnId)) return 0;
-    qzTableColume column(columnId);
-    std::string text = value.empty() ? NoValueText() : value;
-    plat::Color colour = BodySignColour(text[0]);
-    if (text[0] == '?') colour = NamedColour(kFlat, kFlatDefault);
-    if (column.GetProperty() && column.GetProperty()->colorId != -1) colour = column.GetTextColor();
-    StripSign(text);
-    dc.setTextColor(colour);
-    plat::Rect rc = rect;
-    dc.drawText(text, rc, format | plat::DT_SINGLELINE | plat::DT_VCENTER);
-    return rect.right;
-}
-
-plat::Color CKtGridCtrl::GetDrawnTextColour(int row, int col)
-{
-    DrawnCell described(row, col);
-    if (!GetItemInfo(&described.item)) return kGridAutoColor;
-    return BodyTextColour(described.item, GetColumnRecord(col), StripMarkup(described.item.text),
-                          pushFlashes.At(row, col));
 }

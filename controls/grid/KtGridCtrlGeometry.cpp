@@ -1,6 +1,7 @@
 // Mapping between cells and client pixels, the grid rectangle, invalidation and the scroll
 // state the geometry reads.
 #include "controls/grid/KtGridCtrl.h"
+#include "controls/grid/GridCellGeometry.h"
 
 #include "controls/grid/GridFlags.h"
 #include "platform/controls/ControlConstants.h"
@@ -23,30 +24,9 @@ bool CKtGridCtrl::IsValidCell(int row, int col) const
     return row >= 0 && row < m_nRowCount && col >= 0 && col < m_nColCount;
 }
 
-bool CKtGridCtrl::IsValidRange(const GridCellRange& r) const
-{
-    return r.minRow >= 0 && r.minCol >= 0 && r.maxRow >= 0 && r.maxCol >= 0 && r.maxRow < m_nRowCount &&
-           r.maxCol < m_nColCount && r.minRow <= r.maxRow && r.minCol <= r.maxCol;
-}
-
 // ---- scroll information --------------------------------------------------------------------
 
 // ---- cells and pixels ----------------------------------------------------------------------
-
-CCellID CKtGridCtrl::GetTopleftNonFixedCell()
-{
-    const int hPos = scrollBars.Position(plat::SB_HORZ);
-    int col = m_nFixedColCount;
-    int right = 0;
-    while (right < hPos && col < m_nColCount - 1) right += GetColumnWidth(col++);
-
-    const int vPos = scrollBars.Position(plat::SB_VERT);
-    int row = m_nFixedRowCount;
-    const int height = GetRowHeight(m_nFixedRowCount);
-    // Rows are taken as equally high.
-    if (height > 0 && m_nRowCount - m_nFixedRowCount >= 2) row += (vPos + height - 1) / height;
-    return CCellID(row, col);
-}
 
 int gridpaint::IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
                               const std::function<int(int)>& sizeOf)
@@ -77,133 +57,26 @@ int gridpaint::PixelOfIndex(int index, int fixedCount, int firstScrolled,
     return pos;
 }
 
-CCellID CKtGridCtrl::GetCellFromPt(int x, int y, bool allowFixed)
-{
-    int set = 0;
-    if (HasColumnSets()) {
-        plat::Rect grid;
-        GetGridRect(&grid);
-        const int setWidth = grid.width();
-        if (setWidth > 0 && x >= setWidth) {
-            set = std::min<int>(x / setWidth, m_nColSets - 1);
-            x -= set * setWidth;
-        }
-    }
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    CCellID cell;
-
-    const int col = gridpaint::IndexAtPixel(x, allowFixed, m_nFixedColCount, topLeft.col, m_nColCount,
-                                 [this](int i) { return GetColumnWidth(i); });
-    cell.col = col >= m_nColCount ? -1 : col;
-    // Below the last row: the row count, an invalid id.
-    cell.row = gridpaint::IndexAtPixel(y, allowFixed, m_nFixedRowCount, topLeft.row, m_nRowCount,
-                            [this](int i) { return GetRowHeight(i); });
-
-    if (set > 0) {
-        if (cell.row <= 0) return CCellID();
-        cell.row += set * m_nPageRows;
-        cell.col = 1;
-    }
-    return cell;
-}
-
-GridCellRange CKtGridCtrl::GetVisibleNonFixedCellRange(plat::Rect* rect) { return VisibleCellRange(rect, 0); }
-
-GridCellRange CKtGridCtrl::VisibleCellRange(plat::Rect* rect, int tolerance)
-{
-    plat::Rect grid;
-    GetGridRect(&grid);
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    const int height = GetRowHeight(topLeft.row);
-    int lastRow = topLeft.row;
-    if (height > 0) lastRow += (grid.bottom - GetTotalFixedRowHeight() - height + tolerance) / height;
-    lastRow = std::min(lastRow, m_nRowCount - 1);
-
-    int right = GetFixedColumnWidth();
-    int lastCol = topLeft.col;
-    for (; lastCol < m_nColCount; ++lastCol) {
-        right += GetColumnWidth(lastCol);
-        if (right >= grid.right) break;
-    }
-    lastCol = std::min(lastCol, m_nColCount - 1);
-    if (rect) *rect = {0, 0, std::min(right, grid.right), grid.bottom};
-    return GridCellRange(topLeft.row, topLeft.col, lastRow, lastCol);
-}
-
-bool CKtGridCtrl::GetCellTopLeft(int row, int col, plat::Point* point)
-{
-    if (!point || !IsValidCell(row, col)) return false;
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    if ((row >= m_nFixedRowCount && row < topLeft.row) || (col >= m_nFixedColCount && col < topLeft.col))
-        return false;
-    *point = {ColumnLeft(col, topLeft.col), RowTop(row, topLeft.row)};
-    return true;
-}
-
-bool CKtGridCtrl::GetCellClientRect(int row, int col, plat::Rect* rect)
-{
-    if (!rect) return false;
-    int shift = 0;
-    if (m_nPageRows > 0 && row > m_nPageRows) {
-        plat::Rect grid;
-        GetGridRect(&grid);
-        const bool multiple = row % m_nPageRows == 0;
-        const int set = multiple ? (row - 1) / m_nPageRows : row / m_nPageRows;
-        row = multiple ? m_nPageRows : row % m_nPageRows;
-        shift = grid.width() * set;
-    }
-    plat::Point topLeft;
-    if (!GetCellTopLeft(row, col, &topLeft)) return false;
-    rect->left = topLeft.x + shift;
-    rect->top = topLeft.y;
-    rect->right = rect->left + GetColumnWidth(col) - 1;
-    rect->bottom = rect->top + GetRowHeight(row) - 1;
-    return true;
-}
-
-bool CKtGridCtrl::IsCellShown(int row, int col)
-{
-    if (!IsValidCell(row, col)) return false;
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    if ((row >= m_nFixedRowCount && row < topLeft.row) || (col >= m_nFixedColCount && col < topLeft.col))
-        return false;
-    plat::Rect grid;
-    GetGridRect(&grid);
-    if (ColumnLeft(col, topLeft.col) >= grid.right) return false;
-    if (row < m_nFixedRowCount) return RowTop(row, topLeft.row) < grid.bottom;
-    int needed = GetTotalFixedRowHeight() + (row - topLeft.row + 1) * GetRowHeight(topLeft.row);
-    if (HasColumnSets()) needed = GetTotalFixedRowHeight() + (needed - GetTotalFixedRowHeight()) / m_nColSets;
-    return grid.bottom >= needed;
-}
-
-void CKtGridCtrl::InvalidateCell(const CCellID& cell)
-{
-    if (!CanDraw() || !IsCellShown(cell.row, cell.col)) return;
-    plat::Rect rc;
-    if (!GetCellClientRect(cell.row, cell.col, &rc)) return;
-    rc.right += 1;
-    rc.bottom += 1;
-    InvalidateGridRect(rc, true);
-}
+GridCellRange CKtGridCtrl::GetVisibleNonFixedCellRange(plat::Rect* rect) { return geometry.VisibleCellRange(rect, 0); }
 
 // ---- the grid rectangle and invalidation ---------------------------------------------------
 
 void CKtGridCtrl::GetGridRect(plat::Rect* rect)
 {
     if (!rect) return;
-    plat::Window* page = m_bPaintInHost ? GetParentPage() : nullptr;
+    plat::Window* page = hostLink.paintInHost ? GetParentPage() : nullptr;
     if (page) {
         GetControlHost()->GetPageViewRect(page, rect);
         rect->bottom -= kHostBottomReserve;
     } else {
         *rect = exists() ? clientRect() : plat::Rect{};
     }
-    if (m_nColSets > 1) rect->right /= m_nColSets;
+    if (displayOptions.columnSets > 1) rect->right /= displayOptions.columnSets;
 }
 
 std::unique_ptr<plat::ClientDc> CKtGridCtrl::GetGridDC()
 {
-    if (m_bPaintInHost) {
+    if (hostLink.paintInHost) {
         if (plat::Window* page = GetParentPage(); page && page->exists()) return page->getDc();
     }
     return exists() ? getDc() : nullptr;
@@ -211,7 +84,7 @@ std::unique_ptr<plat::ClientDc> CKtGridCtrl::GetGridDC()
 
 bool CKtGridCtrl::InvalidateGrid()
 {
-    if (m_bPaintInHost) {
+    if (hostLink.paintInHost) {
         plat::Window* page = GetParentPage();
         if (!page) return false;
         page->invalidate(false);
@@ -223,7 +96,7 @@ bool CKtGridCtrl::InvalidateGrid()
 
 bool CKtGridCtrl::InvalidateGridRect(const plat::Rect& rect, bool erase)
 {
-    if (m_bPaintInHost) {
+    if (hostLink.paintInHost) {
         plat::Window* page = GetParentPage();
         if (!page) return false;
         page->invalidateRect(rect, false);
@@ -231,12 +104,6 @@ bool CKtGridCtrl::InvalidateGridRect(const plat::Rect& rect, bool erase)
     }
     if (exists()) invalidateRect(rect, erase);
     return true;
-}
-
-int CKtGridCtrl::GetHeaderHeight()
-{
-    const int height = GetTotalFixedRowHeight();
-    return height != 0 ? height : GetFixedRowHeight(-1);
 }
 
 bool CKtGridCtrl::UpdateGridRect()
@@ -248,9 +115,9 @@ bool CKtGridCtrl::UpdateGridRect()
         for (int i = 0; i < 2 && outer; ++i) outer = outer->parent();
         if (outer) rect = outer->clientRect();
     }
-    rect.top += GetHeaderHeight();
-    if (rect.height() == m_rcLastGrid.height()) return false;
-    m_rcLastGrid = rect;
+    rect.top += geometry.GetHeaderHeight();
+    if (rect.height() == pageTable.lastGridRect.height()) return false;
+    pageTable.lastGridRect = rect;
     return true;
 }
 
@@ -261,4 +128,140 @@ int gridpaint::MeasureZeroWidth(const plat::Font* font)
     plat::Dc dc;
     if (font) dc.selectFont(*font);
     return dc.getTextExtent("0").cx;
+}
+
+// ---- the cell geometry ---------------------------------------------------------------------
+
+CCellID GridCellGeometry::GetTopleftNonFixedCell()
+{
+    const int hPos = m_grid.scrollBars.Position(plat::SB_HORZ);
+    int col = m_grid.m_nFixedColCount;
+    int right = 0;
+    while (right < hPos && col < m_grid.m_nColCount - 1) right += m_grid.sizes.GetColumnWidth(col++);
+
+    const int vPos = m_grid.scrollBars.Position(plat::SB_VERT);
+    int row = m_grid.m_nFixedRowCount;
+    const int height = m_grid.sizes.GetRowHeight(m_grid.m_nFixedRowCount);
+    // Rows are taken as equally high.
+    if (height > 0 && m_grid.m_nRowCount - m_grid.m_nFixedRowCount >= 2) row += (vPos + height - 1) / height;
+    return CCellID(row, col);
+}
+
+CCellID GridCellGeometry::GetCellFromPt(int x, int y, bool allowFixed)
+{
+    int set = 0;
+    if (m_grid.displayOptions.HasColumnSets()) {
+        plat::Rect grid;
+        m_grid.GetGridRect(&grid);
+        const int setWidth = grid.width();
+        if (setWidth > 0 && x >= setWidth) {
+            set = std::min<int>(x / setWidth, m_grid.displayOptions.columnSets - 1);
+            x -= set * setWidth;
+        }
+    }
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    CCellID cell;
+
+    const int col = gridpaint::IndexAtPixel(x, allowFixed, m_grid.m_nFixedColCount, topLeft.col, m_grid.m_nColCount,
+                                 [this](int i) { return m_grid.sizes.GetColumnWidth(i); });
+    cell.col = col >= m_grid.m_nColCount ? -1 : col;
+    // Below the last row: the row count, an invalid id.
+    cell.row = gridpaint::IndexAtPixel(y, allowFixed, m_grid.m_nFixedRowCount, topLeft.row, m_grid.m_nRowCount,
+                            [this](int i) { return m_grid.sizes.GetRowHeight(i); });
+
+    if (set > 0) {
+        if (cell.row <= 0) return CCellID();
+        cell.row += set * m_grid.pageTable.pageRows;
+        cell.col = 1;
+    }
+    return cell;
+}
+
+bool GridCellGeometry::GetCellTopLeft(int row, int col, plat::Point* point)
+{
+    if (!point || !m_grid.IsValidCell(row, col)) return false;
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    if ((row >= m_grid.m_nFixedRowCount && row < topLeft.row) || (col >= m_grid.m_nFixedColCount && col < topLeft.col))
+        return false;
+    *point = {m_grid.sizes.ColumnLeft(col, topLeft.col), m_grid.sizes.RowTop(row, topLeft.row)};
+    return true;
+}
+
+bool GridCellGeometry::GetCellClientRect(int row, int col, plat::Rect* rect)
+{
+    if (!rect) return false;
+    int shift = 0;
+    if (m_grid.pageTable.pageRows > 0 && row > m_grid.pageTable.pageRows) {
+        plat::Rect grid;
+        m_grid.GetGridRect(&grid);
+        const bool multiple = row % m_grid.pageTable.pageRows == 0;
+        const int set = multiple ? (row - 1) / m_grid.pageTable.pageRows : row / m_grid.pageTable.pageRows;
+        row = multiple ? m_grid.pageTable.pageRows : row % m_grid.pageTable.pageRows;
+        shift = grid.width() * set;
+    }
+    plat::Point topLeft;
+    if (!GetCellTopLeft(row, col, &topLeft)) return false;
+    rect->left = topLeft.x + shift;
+    rect->top = topLeft.y;
+    rect->right = rect->left + m_grid.sizes.GetColumnWidth(col) - 1;
+    rect->bottom = rect->top + m_grid.sizes.GetRowHeight(row) - 1;
+    return true;
+}
+
+bool GridCellGeometry::IsCellShown(int row, int col)
+{
+    if (!m_grid.IsValidCell(row, col)) return false;
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    if ((row >= m_grid.m_nFixedRowCount && row < topLeft.row) || (col >= m_grid.m_nFixedColCount && col < topLeft.col))
+        return false;
+    plat::Rect grid;
+    m_grid.GetGridRect(&grid);
+    if (m_grid.sizes.ColumnLeft(col, topLeft.col) >= grid.right) return false;
+    if (row < m_grid.m_nFixedRowCount) return m_grid.sizes.RowTop(row, topLeft.row) < grid.bottom;
+    int needed = m_grid.sizes.GetTotalFixedRowHeight() + (row - topLeft.row + 1) * m_grid.sizes.GetRowHeight(topLeft.row);
+    if (m_grid.displayOptions.HasColumnSets()) needed = m_grid.sizes.GetTotalFixedRowHeight() + (needed - m_grid.sizes.GetTotalFixedRowHeight()) / m_grid.displayOptions.columnSets;
+    return grid.bottom >= needed;
+}
+
+bool GridCellGeometry::IsValidRange(const GridCellRange& r) const
+{
+    return r.minRow >= 0 && r.minCol >= 0 && r.maxRow >= 0 && r.maxCol >= 0 && r.maxRow < m_grid.m_nRowCount &&
+           r.maxCol < m_grid.m_nColCount && r.minRow <= r.maxRow && r.minCol <= r.maxCol;
+}
+
+int GridCellGeometry::GetHeaderHeight()
+{
+    const int height = m_grid.sizes.GetTotalFixedRowHeight();
+    return height != 0 ? height : m_grid.sizes.titleRowHeight;
+}
+
+void GridCellGeometry::InvalidateCell(const CCellID& cell)
+{
+    if (!m_grid.CanDraw() || !IsCellShown(cell.row, cell.col)) return;
+    plat::Rect rc;
+    if (!GetCellClientRect(cell.row, cell.col, &rc)) return;
+    rc.right += 1;
+    rc.bottom += 1;
+    m_grid.InvalidateGridRect(rc, true);
+}
+
+GridCellRange GridCellGeometry::VisibleCellRange(plat::Rect* rect, int tolerance)
+{
+    plat::Rect grid;
+    m_grid.GetGridRect(&grid);
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    const int height = m_grid.sizes.GetRowHeight(topLeft.row);
+    int lastRow = topLeft.row;
+    if (height > 0) lastRow += (grid.bottom - m_grid.sizes.GetTotalFixedRowHeight() - height + tolerance) / height;
+    lastRow = std::min(lastRow, m_grid.m_nRowCount - 1);
+
+    int right = m_grid.sizes.GetFixedColumnWidth();
+    int lastCol = topLeft.col;
+    for (; lastCol < m_grid.m_nColCount; ++lastCol) {
+        right += m_grid.sizes.GetColumnWidth(lastCol);
+        if (right >= grid.right) break;
+    }
+    lastCol = std::min(lastCol, m_grid.m_nColCount - 1);
+    if (rect) *rect = {0, 0, std::min(right, grid.right), grid.bottom};
+    return GridCellRange(topLeft.row, topLeft.col, lastRow, lastCol);
 }

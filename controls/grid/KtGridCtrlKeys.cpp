@@ -52,7 +52,7 @@ std::uint32_t CKtGridCtrl::OnGetDlgCode()
 
 void CKtGridCtrl::OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (!Held(plat::VK_CONTROL) && m_nMouseState == 0 && (!TestFlags(kGridWantTab) || ch != plat::VK_TAB))
+    if (!Held(plat::VK_CONTROL) && mouse.state == 0 && (!TestFlags(kGridWantTab) || ch != plat::VK_TAB))
         OnEditCell(m_cellFocus.row, m_cellFocus.col, ch);
 }
 
@@ -68,7 +68,7 @@ void CKtGridCtrl::onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint
 void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     if (!IsValid(m_cellFocus)) {
-        const CCellID topLeft = GetTopleftNonFixedCell();
+        const CCellID topLeft = geometry.GetTopleftNonFixedCell();
         m_cellFocus = CCellID(topLeft.row - 1, topLeft.col);
     }
     CCellID next = m_cellFocus;
@@ -82,14 +82,14 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
         default: break;
         }
     }
-    const int P = m_nPageRows;
-    const int S = std::max<int>(1, m_nColSets);
-    const int D = m_nDataRowCount;
+    const int P = pageTable.pageRows;
+    const int S = std::max<int>(1, displayOptions.columnSets);
+    const int D = pageTable.dataRows;
     const int lastRow = m_nRowCount - 1;
     const int lastCol = m_nColCount - 1;
     PAGEINFO* page = pageTable.Current();
-    const bool paged = m_bPaged;
-    auto topRow = [this] { return GetTopleftNonFixedCell().row; };
+    const bool paged = pageTable.paged;
+    auto topRow = [this] { return geometry.GetTopleftNonFixedCell().row; };
     auto unselectOld = [&] {
         if (m_cellFocus.row != next.row) DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, false, 0);
     };
@@ -200,7 +200,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
         }
         case plat::VK_LEFT:
             if (P != 0 && next.row > P) next.row = next.row % P;
-            next.col = GetTopleftNonFixedCell().col;
+            next.col = geometry.GetTopleftNonFixedCell().col;
             if (next.col < lastCol && next.col > m_nFixedColCount)
                 --next.col;
             else if (next.col == lastCol)
@@ -213,7 +213,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
                 --next.col;
             else if (next.col < lastCol)
                 ++next.col;
-            if (visible.maxCol != GetTopleftNonFixedCell().col && next.col >= lastCol) force = kForceRight;
+            if (visible.maxCol != geometry.GetTopleftNonFixedCell().col && next.col >= lastCol) force = kForceRight;
             break;
         }
         case plat::VK_UP:
@@ -259,20 +259,20 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
 
 void CKtGridCtrl::MoveFocusTo(std::uint32_t key, CCellID next, int force)
 {
-    if (m_nMouseState == 0) {
+    if (mouse.state == 0) {
         selection.before.clear();
-        if (!Held(plat::VK_SHIFT) || key == plat::VK_TAB) m_cellAnchor = next;
+        if (!Held(plat::VK_SHIFT) || key == plat::VK_TAB) mouse.anchorCell = next;
     }
-    if (m_nMouseState == kMouseColumnDrag) next.row = m_cellFocus.row;
+    if (mouse.state == kMouseColumnDrag) next.row = m_cellFocus.row;
     const CCellID old = SetFocusCell(next);
     const GridKeyMeaning meaning = GridKeyMeaningOf(key);
     const bool pageKey = meaning == GridKeyMeaning::PagePrev || meaning == GridKeyMeaning::PageNext;
     const bool vertical = key == plat::VK_UP || key == plat::VK_DOWN;
-    if (!IsCellShown(next.row, next.col) || force != 0) {
+    if (!geometry.IsCellShown(next.row, next.col) || force != 0) {
         bodyScroll.CellIntoView(next.row, next.col, force == kForceLeft ? 1 : -1, force == kForceRight ? 1 : -1);
         if (key == plat::VK_TAB || key == plat::VK_LEFT || key == plat::VK_RIGHT || vertical) {
             invalidate(false);
-            if (!m_bPaged && vertical) OnRefreshDisplay(0, 0);
+            if (!pageTable.paged && vertical) OnRefreshDisplay(0, 0);
         }
         if (!pageKey) {
             if (old.row != next.row) DrawRowRange(nullptr, old.row, old.row, false, 0);

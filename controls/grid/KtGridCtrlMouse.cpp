@@ -24,7 +24,6 @@ constexpr std::uint32_t kHelpTipFlags = 0x1000000;
 constexpr std::uint32_t ID_CONTEXT_HELP = 0xE145;
 constexpr int kZoomSquare = 16;
 constexpr int kMinDraggedRowHeight = 20;
-constexpr int kDividerBar = 2;
 
 bool InHelpMode()
 {
@@ -68,22 +67,11 @@ bool CKtGridCtrl::IsZoomButtonShown()
 
 // ---- the mouse ---------------------------------------------------------------------------
 
-void CKtGridCtrl::InvertDividerBar(int pos, bool vertical)
-{
-    auto dc = getDc();
-    if (!dc) return;
-    plat::Rect grid;
-    GetGridRect(&grid);
-    const plat::Rect bar = vertical ? plat::Rect{pos, grid.top, pos + kDividerBar, grid.bottom}
-                                    : plat::Rect{grid.left, pos, grid.right, pos + kDividerBar};
-    dc->dc().invertRect(bar);
-}
-
 bool CKtGridCtrl::onSetCursor(plat::WindowId window, int hitTest, plat::MsgId mouseMsg)
 {
     if (hitTest != plat::HTCLIENT) return false;
-    const int shape = m_nMouseState == kMouseOverRowDivider   ? plat::IDC_SIZENS
-                      : m_nMouseState == kMouseOverColDivider ? plat::IDC_SIZEWE
+    const int shape = mouse.state == kMouseOverRowDivider   ? plat::IDC_SIZENS
+                      : mouse.state == kMouseOverColDivider ? plat::IDC_SIZEWE
                                                               : plat::IDC_ARROW;
     plat::setCursor(plat::Cursor::standard(shape));
     return true;
@@ -109,45 +97,45 @@ void CKtGridCtrl::OnMouseMove(std::uint32_t flags, int x, int y)
     plat::Rect grid;
     GetGridRect(&grid);
     if (!grid.contains(plat::Point{x, y})) return;
-    if (m_nMouseState == kMouseFixedCellDrag || m_nMouseState == kMouseColumnDrag) return;
+    if (mouse.state == kMouseFixedCellDrag || mouse.state == kMouseColumnDrag) return;
     if (flags & plat::MK_LBUTTON) {
-        if (!IsValid(m_cellPressed)) {
-            m_ptMouse = {x, y};
+        if (!IsValid(mouse.pressedCell)) {
+            mouse.lastPoint = {x, y};
             return;
         }
-        if (m_nMouseState == kMouseSizingRow) {
-            InvertDividerBar(m_ptMouse.y, false);
-            InvertDividerBar(y, false);
-        } else if (m_nMouseState == kMouseSizingCol) {
-            InvertDividerBar(m_ptMouse.x, true);
-            InvertDividerBar(x, true);
+        if (mouse.state == kMouseSizingRow) {
+            mouse.InvertDividerBar(mouse.lastPoint.y, false);
+            mouse.InvertDividerBar(y, false);
+        } else if (mouse.state == kMouseSizingCol) {
+            mouse.InvertDividerBar(mouse.lastPoint.x, true);
+            mouse.InvertDividerBar(x, true);
         }
     } else if (!IsFixedLayout()) {
-        const int grip = m_nDividerGrip;
+        const int grip = mouse.dividerGrip;
         std::uint32_t next = kMouseNone;
-        const CCellID cell = GetCellFromPt(x, y, true);
+        const CCellID cell = geometry.GetCellFromPt(x, y, true);
         plat::Point start;
-        const bool known = IsValid(cell) && CanSelectCell(cell.row, cell.col) && GetCellTopLeft(cell.row, cell.col, &start);
-        if (y < GetTotalFixedRowHeight() && TestFlags(kGridColResize)) {
-            const int right = known ? start.x + GetColumnWidth(cell.col) : 0;
+        const bool known = IsValid(cell) && CanSelectCell(cell.row, cell.col) && geometry.GetCellTopLeft(cell.row, cell.col, &start);
+        if (y < sizes.GetTotalFixedRowHeight() && TestFlags(kGridColResize)) {
+            const int right = known ? start.x + sizes.GetColumnWidth(cell.col) : 0;
             if (known && cell.row < m_nFixedRowCount &&
                 ((x < start.x + grip && cell.col != 0) || x > right - grip))
                 next = kMouseOverColDivider;
-        } else if (x < GetFixedColumnWidth() && TestFlags(kGridRowResize)) {
-            const int bottom = known ? start.y + GetRowHeight(cell.row) : 0;
+        } else if (x < sizes.GetFixedColumnWidth() && TestFlags(kGridRowResize)) {
+            const int bottom = known ? start.y + sizes.GetRowHeight(cell.row) : 0;
             if (known && ((y < start.y + grip && cell.row != 0) || y > bottom - grip)) next = kMouseOverRowDivider;
         }
         if (next != kMouseNone) {
-            if (m_nMouseState != next) {
-                m_nMouseState = next;
+            if (mouse.state != next) {
+                mouse.state = next;
                 plat::setCursor(plat::Cursor::standard(next == kMouseOverColDivider ? plat::IDC_SIZEWE : plat::IDC_SIZENS));
             }
         } else {
-            if (m_nMouseState != kMouseNone) plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW));
-            m_nMouseState = kMouseNone;
+            if (mouse.state != kMouseNone) plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW));
+            mouse.state = kMouseNone;
         }
     }
-    m_ptMouse = {x, y};
+    mouse.lastPoint = {x, y};
 }
 
 void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
@@ -165,22 +153,22 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
             return;
         }
     }
-    const CCellID cell = GetCellFromPt(x, y, true);
+    const CCellID cell = geometry.GetCellFromPt(x, y, true);
     if (!IsValid(cell)) {
         setFocus();
         return;
     }
     const plat::WindowId self = id();
-    m_ptPressed = {x, y};
-    m_cellPressed = cell;
-    m_cellAnchor = (flags & plat::MK_SHIFT) ? m_cellFocus : cell;
+    mouse.pressedPoint = {x, y};
+    mouse.pressedCell = cell;
+    mouse.anchorCell = (flags & plat::MK_SHIFT) ? m_cellFocus : cell;
     setFocus();
     if (!plat::isWindow(self)) return;
 
     if (cell == m_cellFocus) {
         DrawRowRange(nullptr, cell.row, cell.row, true, flags);
-        m_nMouseState = kMousePressedFocus;
-        const CCellID topLeft = GetTopleftNonFixedCell();
+        mouse.state = kMousePressedFocus;
+        const CCellID topLeft = geometry.GetTopleftNonFixedCell();
         const GridCellRange visible = GetVisibleNonFixedCellRange();
         const bool inside = cell.row > topLeft.row && cell.row < visible.maxRow && cell.col > topLeft.col &&
                             cell.col < visible.maxCol;
@@ -212,25 +200,25 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
         // pointer kept right of (below) that one's near edge.
         auto startDividerDrag = [&](bool vertical) {
             const int at = vertical ? x : y;
-            InvertDividerBar(at, vertical);
+            mouse.InvertDividerBar(at, vertical);
             plat::Point start;
-            GetCellTopLeft(cell.row, cell.col, &start);
-            int& index = vertical ? m_cellPressed.col : m_cellPressed.row;
-            if (at < (vertical ? start.x : start.y) + m_nDividerGrip && index > 0) {
+            geometry.GetCellTopLeft(cell.row, cell.col, &start);
+            int& index = vertical ? mouse.pressedCell.col : mouse.pressedCell.row;
+            if (at < (vertical ? start.x : start.y) + mouse.dividerGrip && index > 0) {
                 --index;
-                GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start);
+                geometry.GetCellTopLeft(mouse.pressedCell.row, mouse.pressedCell.col, &start);
             }
             plat::Rect clip = grid;
             (vertical ? clip.left : clip.top) = vertical ? start.x : start.y;
             const plat::Rect screen = clientToScreen(clip);
             plat::clipCursor(&screen);
         };
-        if (m_nMouseState == kMouseOverColDivider) {
-            if (y >= GetTotalFixedRowHeight()) return;
-            m_nMouseState = kMouseSizingCol;
+        if (mouse.state == kMouseOverColDivider) {
+            if (y >= sizes.GetTotalFixedRowHeight()) return;
+            mouse.state = kMouseSizingCol;
             startDividerDrag(true);
-        } else if (m_nMouseState == kMouseOverRowDivider) {
-            m_nMouseState = kMouseSizingRow;
+        } else if (mouse.state == kMouseOverRowDivider) {
+            mouse.state = kMouseSizingRow;
             startDividerDrag(false);
         } else {
             selection.before.clear();
@@ -242,32 +230,32 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
             const std::uint32_t selecting = TestFlags(kGridListMode) ? kMouseSelectRows : kMouseSelectCells;
             if (!IsFixedLayout() && titleRow) {
                 if (CanSelectCell(cell.row, cell.col) && cell.col >= m_nFixedColCount) {
-                    m_nMouseState = kMouseColumnDrag;
+                    mouse.state = kMouseColumnDrag;
                     if (headerDrag.Track(flags, x, y)) {
                         plat::Window::releaseCapture();
                         return;
                     }
-                    m_ptMouse = {x, y};
+                    mouse.lastPoint = {x, y};
                     send(plat::WM_LBUTTONUP, flags & ~plat::MK_LBUTTON, plat::makeLParam(x, y));
                 } else {
                     plat::Window::releaseCapture();
                 }
             } else if (IsFixedLayout() || cell.col >= m_nFixedColCount) {
-                m_nMouseState = selecting;
+                mouse.state = selecting;
                 DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, true, flags);
             } else {
-                m_nMouseState = kMouseFixedCellDrag;
+                mouse.state = kMouseFixedCellDrag;
                 if (headerDrag.Track(flags, x, y)) {
                     plat::Window::releaseCapture();
                     return;
                 }
-                m_nMouseState = selecting;
+                mouse.state = selecting;
                 DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, true, flags);
             }
         }
     }
     if (!plat::isWindow(self)) return;
-    m_ptMouse = {x, y};
+    mouse.lastPoint = {x, y};
 }
 
 void CKtGridCtrl::OnLButtonUp(std::uint32_t flags, int x, int y)
@@ -286,31 +274,31 @@ void CKtGridCtrl::OnLButtonUp(std::uint32_t flags, int x, int y)
         plat::Window::releaseCapture();
         autoScroll.Stop();
     }
-    const bool moved = !(plat::Point{x, y} == m_ptPressed);
-    switch (m_nMouseState) {
+    const bool moved = !(plat::Point{x, y} == mouse.pressedPoint);
+    switch (mouse.state) {
     case kMousePressedFocus:
         OnEditCell(m_cellFocus.row, m_cellFocus.col, plat::VK_LBUTTON);
         break;
     case kMouseSizingCol: {
-        InvertDividerBar(m_ptMouse.x, true);
+        mouse.InvertDividerBar(mouse.lastPoint.x, true);
         plat::Point start;
-        if (moved && GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start)) {
-            SetColWidth(m_cellPressed.col, std::max(0, x - start.x));
+        if (moved && geometry.GetCellTopLeft(mouse.pressedCell.row, mouse.pressedCell.col, &start)) {
+            sizes.SetColWidth(mouse.pressedCell.col, std::max(0, x - start.x));
             InvalidateGrid();
         }
         break;
     }
     case kMouseSizingRow: {
-        InvertDividerBar(m_ptMouse.y, false);
+        mouse.InvertDividerBar(mouse.lastPoint.y, false);
         plat::Point start;
-        if (moved && GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start)) {
+        if (moved && geometry.GetCellTopLeft(mouse.pressedCell.row, mouse.pressedCell.col, &start)) {
             const int h = std::max(kMinDraggedRowHeight, y - start.y);
             AppServices* app = GetAppServices();
-            if (m_cellPressed.row < m_nFixedRowCount) {
-                SetRowHeight(m_cellPressed.row, h);
+            if (mouse.pressedCell.row < m_nFixedRowCount) {
+                sizes.SetRowHeight(mouse.pressedCell.row, h);
                 if (app) app->WriteProfileInt(kSystemSection, kTitleHeightKey, h);
             } else {
-                SetRowHeights(h, m_nFixedRowCount, m_nRowCount);
+                sizes.SetRowHeights(h, m_nFixedRowCount, m_nRowCount);
                 if (app) app->WriteProfileInt(kSystemSection, kRowHeightKey, h);
             }
             InvalidateGrid();
@@ -318,19 +306,19 @@ void CKtGridCtrl::OnLButtonUp(std::uint32_t flags, int x, int y)
         break;
     }
     default:
-        if (IsValid(m_cellPressed) && !IsFixedLayout() && m_cellPressed.row < m_nFixedRowCount) {
+        if (IsValid(mouse.pressedCell) && !IsFixedLayout() && mouse.pressedCell.row < m_nFixedRowCount) {
             DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, false, 0);
-            const CCellID pressed = m_cellPressed;
-            m_cellPressed = CCellID();
-            m_nMouseState = kMouseNone;
+            const CCellID pressed = mouse.pressedCell;
+            mouse.pressedCell = CCellID();
+            mouse.state = kMouseNone;
             if (IsColumnSortable(pressed.row, pressed.col)) OnFixedRowClick(pressed, -1);
             return;
         }
         break;
     }
-    m_nMouseState = kMouseNone;
+    mouse.state = kMouseNone;
     plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW));
-    if (!IsValid(m_cellPressed)) return;
+    if (!IsValid(mouse.pressedCell)) return;
     const plat::WindowId target = owner() ? owner() : (parent() ? parent()->id() : 0);
     if (plat::isWindow(target))
         plat::postMessage(target, plat::WM_COMMAND, plat::makeWParam(controlId(), 0), static_cast<plat::LParam>(id()));
@@ -338,21 +326,21 @@ void CKtGridCtrl::OnLButtonUp(std::uint32_t flags, int x, int y)
 
 void CKtGridCtrl::OnLButtonDblClk(std::uint32_t flags, int x, int y)
 {
-    const CCellID cell = GetCellFromPt(x, y, true);
+    const CCellID cell = geometry.GetCellFromPt(x, y, true);
     plat::Point start;
-    const bool known = IsValid(cell) && GetCellTopLeft(cell.row, cell.col, &start);
-    if (m_nMouseState == kMouseOverColDivider) {
+    const bool known = IsValid(cell) && geometry.GetCellTopLeft(cell.row, cell.col, &start);
+    if (mouse.state == kMouseOverColDivider) {
         if (!known) return;
-        const int col = x < start.x + m_nDividerGrip && cell.col > 0 ? cell.col - 1 : cell.col;
-        FitColumnToCells(col, true);
+        const int col = x < start.x + mouse.dividerGrip && cell.col > 0 ? cell.col - 1 : cell.col;
+        sizes.FitColumnToCells(col, true);
         InvalidateGrid();
-    } else if (m_nMouseState == kMouseOverRowDivider) {
+    } else if (mouse.state == kMouseOverRowDivider) {
         if (!known) return;
-        const int row = y < start.y + m_nDividerGrip && cell.row > 0 ? cell.row - 1 : cell.row;
-        FitRowToCells(row, true);
+        const int row = y < start.y + mouse.dividerGrip && cell.row > 0 ? cell.row - 1 : cell.row;
+        sizes.FitRowToCells(row, true);
         InvalidateGrid();
-    } else if (m_nMouseState == kMouseNone) {
-        if (IsValid(m_cellPressed) && m_cellPressed.row >= m_nFixedRowCount && m_cellPressed.col >= m_nFixedColCount)
+    } else if (mouse.state == kMouseNone) {
+        if (IsValid(mouse.pressedCell) && mouse.pressedCell.row >= m_nFixedRowCount && mouse.pressedCell.col >= m_nFixedColCount)
             OnEditCell(m_cellFocus.row, m_cellFocus.col, plat::VK_LBUTTON);
         else if (TestFlags(kGridListMode) && IsValid(cell) && cell.row >= m_nFixedRowCount &&
                  cell.col < m_nFixedColCount)
@@ -363,7 +351,7 @@ void CKtGridCtrl::OnLButtonDblClk(std::uint32_t flags, int x, int y)
 void CKtGridCtrl::OnRButtonDown(std::uint32_t flags, int x, int y)
 {
     if (InHelpMode()) return;
-    const CCellID cell = GetCellFromPt(x, y, true);
+    const CCellID cell = geometry.GetCellFromPt(x, y, true);
     if (IsValid(cell) && cell.row >= m_nFixedRowCount) OnLButtonDown(flags | plat::MK_RBUTTON, x, y);
 }
 

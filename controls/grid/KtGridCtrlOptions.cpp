@@ -25,7 +25,7 @@ bool CKtGridCtrl::OnClickNameCell(std::uint32_t key, int x, int y)
 {
     plat::Window* frame = GetParentChildFrame();
     if (!frame) return true;
-    const CCellID cell = GetCellFromPt(x, y, true);
+    const CCellID cell = geometry.GetCellFromPt(x, y, true);
     if (!GetCell(cell.row, cell.col)) return true;
     auto* column = reinterpret_cast<qzTableColume*>(GetItemData(0, cell.col));
     if (!column) return true;

@@ -82,11 +82,11 @@ void CKtGridCtrl::DrawArea(plat::Dc& target, const plat::Rect& area)
     CCustomsMemDC mem(target, area, m_drawSurface);
     plat::Dc& dc = mem.dc();
     dc.setBkMode(plat::TRANSPARENT);
-    dc.fillSolidRect(area, GetGridBackColour());
+    dc.fillSolidRect(area, cellPainter.GetGridBackColour());
     plat::Rect grid;
     GetGridRect(&grid);
     const int setWidth = grid.width();
-    for (int s = 0; s < VisibleSetCount(); ++s) DrawColumnSet(dc, s * setWidth, s);
+    for (int s = 0; s < displayOptions.VisibleSetCount(); ++s) DrawColumnSet(dc, s * setWidth, s);
     if (IsZoomButtonShown()) {
         const plat::Rect square{grid.right - kZoomSquare, grid.top, grid.right, kZoomSquare};
         m_ZoomButtons.DrawBitmapButtons(dc, square);
@@ -98,9 +98,9 @@ void CKtGridCtrl::DrawArea(plat::Dc& target, const plat::Rect& area)
 
 void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
 {
-    const int H = GetTotalFixedRowHeight();
-    const int W = GetFixedColumnWidth();
-    const CCellID topLeft = GetTopleftNonFixedCell();
+    const int H = sizes.GetTotalFixedRowHeight();
+    const int W = sizes.GetFixedColumnWidth();
+    const CCellID topLeft = geometry.GetTopleftNonFixedCell();
     plat::Rect visible;
     const GridCellRange range = GetVisibleNonFixedCellRange(&visible);
     const int r0 = topLeft.row, c0 = topLeft.col, r1 = range.maxRow, c1 = range.maxCol;
@@ -109,9 +109,9 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
     GetGridRect(&G);
     const int setWidth = G.width();
     G.bottom += plat::getSystemMetrics(plat::SM_CYHSCROLL);
-    const int base = m_bPaged ? std::max(0, topLeft.row - m_nFixedRowCount) : 0;
+    const int base = pageTable.paged ? std::max(0, topLeft.row - m_nFixedRowCount) : 0;
     const int rowOffset = s > 0 ? s * r1 + base : base;
-    const bool sets = HasColumnSets();
+    const bool sets = displayOptions.HasColumnSets();
     const bool horz = HorizontalLines(m_dwGridFlags);
     const bool vert = VerticalLines(m_dwGridFlags);
     // Body cells outside the area painted are left out (with a margin for ink past a cell's edge).
@@ -140,14 +140,14 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
         const std::optional<plat::Font> link = LinkFontOf(titleFont);
         int top = 0;
         for (int j = 0; j < m_nFixedRowCount; ++j) {
-            const int bottom = top + GetRowHeight(j) - 1;
+            const int bottom = top + sizes.GetRowHeight(j) - 1;
             if (IsFixedLayout()) {
-                if (DrawCellHook(dc, G.left + 1, top, G.right - 1, bottom, j) && j < int(m_arRowHeight.size()))
-                    m_arRowHeight[j] = static_cast<unsigned>(dc.getTextMetrics().height + kHookRowExtra);
+                if (DrawCellHook(dc, G.left + 1, top, G.right - 1, bottom, j) && j < int(sizes.rowHeights.size()))
+                    sizes.rowHeights[j] = static_cast<unsigned>(dc.getTextMetrics().height + kHookRowExtra);
             } else {
                 int left = x;
                 for (int i = 0; i < m_nFixedColCount; ++i) {
-                    const int w = GetColumnWidth(i);
+                    const int w = sizes.GetColumnWidth(i);
                     qzTableColume* column = GetColumnRecord(i);
                     if (column && painted({left, top, left + w - 1, bottom}))
                         DrawFixedCell(&dc, j, i, plat::Rect{left, top, left + w - 1, bottom}, false,
@@ -156,7 +156,7 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
                 }
                 left = x + W;
                 for (int c = c0; c <= c1 && c < m_nColCount; ++c) {
-                    const int w = GetColumnWidth(c);
+                    const int w = sizes.GetColumnWidth(c);
                     qzTableColume* column = GetColumnRecord(c);
                     if (column && painted({left, top, left + w - 1, bottom})) {
                         const int low = sets && c == c1 ? kModeLastHeader : 0;
@@ -179,10 +179,10 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
         const std::optional<plat::Font> link = LinkFontOf(fixedFont);
         int top = H;
         for (int j = r0; j <= r1 && j >= 0; ++j) {
-            const int bottom = top + GetRowHeight(j) - 1;
+            const int bottom = top + sizes.GetRowHeight(j) - 1;
             int left = x;
             for (int i = 0; i < m_nFixedColCount; ++i) {
-                const int w = GetColumnWidth(i);
+                const int w = sizes.GetColumnWidth(i);
                 if (qzTableColume* column = GetColumnRecord(i); column && painted({left, top, left + w - 1, bottom})) {
                     const plat::Font* font = column->columnId == kCodeColumnId && codeFont ? codeFont : fixedFont;
                     DrawFixedCell(&dc, j + rowOffset, i, plat::Rect{left, top, left + w - 1, bottom}, false,
@@ -208,10 +208,10 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
         const plat::Pen vSolid = vPen;
         int top = H;
         for (int j = r0; j <= r1 && j >= 0; ++j) {
-            const int bottom = top + GetRowHeight(j) - 1;
+            const int bottom = top + sizes.GetRowHeight(j) - 1;
             int left = x + W;
             for (int c = c0; c <= c1 && c < m_nColCount; ++c) {
-                const int w = GetColumnWidth(c);
+                const int w = sizes.GetColumnWidth(c);
                 plat::Rect rc{left, top, left + w - 1, bottom};
                 int edge = 0;
                 if (sets && c == c1) {
@@ -221,7 +221,7 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
                     } else {
                         rc.right -= kSetEdgeGap;
                     }
-                    if (s == VisibleSetCount() - 1) rc.right += kLastSetRegain;
+                    if (s == displayOptions.VisibleSetCount() - 1) rc.right += kLastSetRegain;
                 }
                 if (qzTableColume* column = GetColumnRecord(c)) {
                     if (vert) Line(dc, vSolid, rc.right, H, rc.right, bottom + 1);
@@ -242,7 +242,7 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
     if (vert) {
         int right = W - 1;
         for (int c = c0; c <= c1 && c < m_nColCount; ++c) {
-            right += GetColumnWidth(c);
+            right += sizes.GetColumnWidth(c);
             Line(dc, vPen, right, lastBottom, right, G.top);
         }
     }
@@ -257,11 +257,11 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
 
 bool CKtGridCtrl::RedrawCell(int row, int col, plat::Dc* dc, const GridFrameColours* hint)
 {
-    if (!CanDraw() || !IsCellShown(row, col)) return false;
+    if (!CanDraw() || !geometry.IsCellShown(row, col)) return false;
     plat::Rect rc;
-    if (!GetCellClientRect(row, col, &rc)) return false;
+    if (!geometry.GetCellClientRect(row, col, &rc)) return false;
     plat::Rect area{rc.left, rc.top, rc.right + 1, rc.bottom + 1};
-    if (HasColumnSets()) {
+    if (displayOptions.HasColumnSets()) {
         InvalidateGridRect(area, true);
         return true;
     }

@@ -11,18 +11,18 @@
 
 void CKtGridCtrl::ResetScrollBars()
 {
-    if (m_bPaged) {
+    if (pageTable.paged) {
         InvalidateGrid();
         return;
     }
     if (!CanDraw() || m_nColCount < 1) return;
     plat::Rect grid, body;
     if (!scrollBars.ScrollableArea(&grid, &body)) return;
-    const int wholeHeight = GetVirtualHeight() - GetTotalFixedRowHeight();
+    const int wholeHeight = sizes.GetVirtualHeight() - sizes.GetTotalFixedRowHeight();
     scrollBars.vertRange = body.height() < wholeHeight ? wholeHeight - 1 : 0;
-    scrollBars.horzRange = GetVirtualWidth() - grid.width();
+    scrollBars.horzRange = sizes.GetVirtualWidth() - grid.width();
 
-    plat::ScrollInfo si = scrollBars.SetHorzRange(GetVirtualWidth(), grid.width());
+    plat::ScrollInfo si = scrollBars.SetHorzRange(sizes.GetVirtualWidth(), grid.width());
     scrollBars.KeepHorzInRange();
     si.nMax = scrollBars.vertRange;
     si.nPage = static_cast<unsigned>(body.height());

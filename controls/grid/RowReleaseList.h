@@ -1,6 +1,7 @@
 // Rows cut off by shrinking a grid, kept until they are deleted in one batch.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     // Deletes the held rows (each with its cells).
     void ReleaseRows();
     int GetCount() const { return static_cast<int>(m_rows.size()); }
+
+    // The grid's timer that releases the held rows, 0 while none runs.
+    std::uint32_t timer = 0;
 
 private:
     std::vector<std::unique_ptr<GRID_ROW>> m_rows;

@@ -338,10 +338,10 @@ void CGridSpread::FitShareColumn()
     if (share < 0) return;
     int others = 0;
     for (int col = 0; col < m_nColCount; ++col)
-        if (col != share) others += GetColumnWidth(col);
+        if (col != share) others += sizes.GetColumnWidth(col);
     plat::Rect rect;
     GetGridRect(&rect);
-    SetColWidth(share, std::max(0, rect.width() - 2 - others));
+    sizes.SetColWidth(share, std::max(0, rect.width() - 2 - others));
     if (TestFlags(kGridRedrawOnFit)) InvalidateGrid();
     ResetScrollBars();
 }
@@ -349,8 +349,8 @@ void CGridSpread::FitShareColumn()
 void CGridSpread::onSize(std::uint32_t type, int cx, int cy)
 {
     CKtGridTable::onSize(type, cx, cy);
-    if (IsLinkedToFrame() && WorkspaceIsCurrentFrame(ancestors.Page()) && UpdateGridRect()) {
-        LayoutPages(m_nDataRowCount, pageTable.TopDataRow(), 0);
+    if (pageTable.paged && WorkspaceIsCurrentFrame(ancestors.Page()) && UpdateGridRect()) {
+        pageTable.Layout(pageTable.dataRows, pageTable.TopDataRow(), 0);
         OnRefreshDisplay(0, 0);
     }
     FitShareColumn();
@@ -402,7 +402,7 @@ bool CGridSpread::DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect, floa
     const double unit = std::max(1, GetDefaultHandUnit(m_pCurrentStock ? m_pCurrentStock->key.market : 0, 0));
     const double inner = row < int(m_rowInner.size()) ? m_rowInner[std::size_t(row)] / unit : 0;
     const double outer = row < int(m_rowOuter.size()) ? m_rowOuter[std::size_t(row)] / unit : 0;
-    dc->fillSolidRect(rect, GetGridBackColour());
+    dc->fillSolidRect(rect, cellPainter.GetGridBackColour());
     const std::string text = GetItemText(row, col);
     const SplitBarGeometry g = GetSplitBarGeometry(rect.width(), inner, outer, smallest / unit, largest / unit);
     plat::Rect bar{rect.left, rect.top + kBarInset, rect.left, rect.bottom - kBarInset};

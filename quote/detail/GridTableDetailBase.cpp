@@ -31,7 +31,7 @@ constexpr std::int32_t kStyleWideDetail = 0x84;
 CGridTableDetailBase::CGridTableDetailBase(CTableBaseWndDetail* host) : m_pDetailHost(host)
 {
     // Detail tables page their list and link the selection to the child frame.
-    m_bPaged = true;
+    pageTable.paged = true;
 }
 
 CGridTableDetailBase::~CGridTableDetailBase() = default;
@@ -54,13 +54,13 @@ void CGridTableDetailBase::SetStocksFromArray(const std::vector<StockUserInfo*>&
     CKtGridTable::SetStocksFromArray(list, count);
     // A located row would open the page of that item (or, past the pages, move the focus off
     // every row) where the list's end is shown.
-    m_nLocateRow = -1;
+    pageTable.locateRow = -1;
 }
 
 void CGridTableDetailBase::SetStocks(StockUserInfo* records, int count)
 {
     CKtGridTable::SetStocks(records, count);
-    m_nLocateRow = -1;
+    pageTable.locateRow = -1;
 }
 
 std::uint16_t CGridTableDetailBase::CurrentCategory() const
@@ -90,7 +90,7 @@ void CGridTableDetailBase::SetDataRange(PAGEINFO* page)
     if (m_cellFocus.row == -1) SetFocusCell(m_nFixedRowCount, m_nFixedColCount);
     FillContext context;
     GetFillContext(context);
-    const int limit = std::max<int>(1, m_nColSets) * m_nPageRows;
+    const int limit = std::max<int>(1, displayOptions.columnSets) * pageTable.pageRows;
     // Before the pages are laid out the page's own range bounds the loop.
     for (int row = m_nFixedRowCount, item = page->first;
          (limit <= 0 || row <= limit) && item <= page->last && row < m_nRowCount; ++row, ++item) {
@@ -107,8 +107,8 @@ void CGridTableDetailBase::SetDataRange(PAGEINFO* page)
     }
     // A date or an amount wider than its column widens it; sets side by side that no longer fit
     // the window whole are laid out again, fewer of them.
-    if (columnWidths.WidenToTexts() && pageTable.FitColumnSets(pageTable.Count(m_nDataRowCount, nullptr))) {
-        LayoutPages(m_nDataRowCount, pageTable.TopDataRow(), 0);
+    if (columnWidths.WidenToTexts() && pageTable.FitColumnSets(pageTable.Count(pageTable.dataRows, nullptr))) {
+        pageTable.Layout(pageTable.dataRows, pageTable.TopDataRow(), 0);
         if (PAGEINFO* current = pageTable.Current()) SetDataRange(current);
         return;
     }
@@ -117,7 +117,7 @@ void CGridTableDetailBase::SetDataRange(PAGEINFO* page)
 
 int CGridTableDetailBase::SortColumnId()
 {
-    const qzTableColume* column = m_nSortCol >= 0 ? GetColumn(m_nSortCol) : nullptr;
+    const qzTableColume* column = sorting.column >= 0 ? GetColumn(sorting.column) : nullptr;
     return column ? column->columnId : -1;
 }
 
@@ -128,14 +128,14 @@ void CGridTableDetailBase::OnFixedRowClick(const CCellID& cell, int direction)
     const plat::Cursor before = plat::getCursor();
     plat::setCursor(plat::Cursor::standard(plat::IDC_WAIT));
     if (direction == -1) {
-        if (cell.col == m_nSortCol) {
-            m_bSortUp = !m_bSortUp;
+        if (cell.col == sorting.column) {
+            sorting.ascending = !sorting.ascending;
         } else {
-            m_nSortCol = static_cast<std::int16_t>(cell.col);
-            m_bSortUp = true;
+            sorting.column = static_cast<std::int16_t>(cell.col);
+            sorting.ascending = true;
         }
     } else {
-        m_bSortUp = direction != 0;
+        sorting.ascending = direction != 0;
     }
     InvalidateGrid();
     RefreshRows(SortColumnId());

@@ -112,7 +112,7 @@ protected:
             const double value = key(element);
             items.emplace_back(std::move(element), value);
         }
-        const bool up = m_bSortUp;
+        const bool up = sorting.ascending;
         std::stable_sort(items.begin(), items.end(), [up](const auto& a, const auto& b) {
             return up ? a.second < b.second : a.second > b.second;
         });

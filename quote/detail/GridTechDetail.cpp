@@ -91,7 +91,7 @@ std::unique_ptr<std::uint8_t[]> CGridTechDetail::BuildRequest(std::uint16_t* len
         plat::Rect rect;
         GetGridRect(&rect);
         const int rowHeight = std::max(1, GetDefRowHeight(-1));
-        count = std::max<int>(1, m_nColSets) * rect.height() * 3 / rowHeight;
+        count = std::max<int>(1, displayOptions.columnSets) * rect.height() * 3 / rowHeight;
     } else {
         count = m_nRowCount - m_nFixedRowCount;
     }
@@ -209,11 +209,11 @@ void CGridTechDetail::MergeBars(std::vector<StockDay> bars)
     }
     RebuildTable();
     if (m_nRememberedRow > 0) {
-        for (int p = 0; p < m_nPageCount; ++p) {
+        for (int p = 0; p < pageTable.pageCount; ++p) {
             const PAGEINFO* page = pageTable.At(p);
             if (!page || m_nRememberedRow < page->first || m_nRememberedRow > page->last) continue;
-            if (p != m_nCurPage) {
-                m_nCurPage = p;
+            if (p != pageTable.currentIndex) {
+                pageTable.currentIndex = p;
                 SetDataRange(pageTable.Current());
                 scrollBars.SetPosition(plat::SB_VERT, p, true);
             }
@@ -226,22 +226,22 @@ std::uint32_t CGridTechDetail::OnScrollKey(std::uint32_t key)
 {
     const PAGEINFO* current = pageTable.Current();
     m_nRememberedRow = current ? current->first : -1;
-    const int last = std::max(0, m_nPageCount - 1);
+    const int last = std::max(0, pageTable.pageCount - 1);
     switch (key) {
     case plat::VK_PRIOR:
-        if (--m_nCurPage <= 1) m_bRequestDue = true;
-        if (m_nCurPage < 0) m_nCurPage = 0;
+        if (--pageTable.currentIndex <= 1) m_bRequestDue = true;
+        if (pageTable.currentIndex < 0) pageTable.currentIndex = 0;
         break;
-    case plat::VK_NEXT: m_nCurPage = std::min(m_nCurPage + 1, last); break;
-    case plat::VK_END: m_nCurPage = last; break;
+    case plat::VK_NEXT: pageTable.currentIndex = std::min(pageTable.currentIndex + 1, last); break;
+    case plat::VK_END: pageTable.currentIndex = last; break;
     case plat::VK_HOME:
-        m_nCurPage = 0;
+        pageTable.currentIndex = 0;
         m_bRequestDue = true;
         break;
     default: break;
     }
     SetDataRange(pageTable.Current());
-    scrollBars.SetPosition(plat::SB_VERT, m_nCurPage, true);
+    scrollBars.SetPosition(plat::SB_VERT, pageTable.currentIndex, true);
     OnRefreshDisplay(0, 0);
     return 0;
 }

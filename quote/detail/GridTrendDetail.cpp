@@ -227,7 +227,7 @@ void CGridTrendDetail::GrowScrollRangeIfNeeded()
     GridScrollState scroll;
     const PAGEINFO* page = pageTable.Current();
     if (!page || !scrollBars.VertInfo(&scroll)) return;
-    const int unit = std::max(1, m_nStdRowHeight);
+    const int unit = std::max(1, sizes.stdRowHeight);
     bool rebuild = false;
     if (scrollBars.thumbZoomOn && scrollBars.thumbZoom > 0)
         rebuild = scroll.nMax - scroll.nPage <= page->last * unit / scrollBars.thumbZoom;
@@ -258,7 +258,7 @@ bool CGridTrendDetail::FillDetailRow(int row, int item, int priceUnit, std::uint
         // Later trades of a minute show only their second, judged by the trade on the row
         // above: rows are filled in any order (a repaint, a push), so nothing kept from the
         // row filled last may decide it. The top row of a column has nothing above it.
-        const bool topOfColumn = m_nPageRows > 0 && (row - m_nFixedRowCount) % m_nPageRows == 0;
+        const bool topOfColumn = pageTable.pageRows > 0 && (row - m_nFixedRowCount) % pageTable.pageRows == 0;
         if (previous && !topOfColumn && previous->minuteIndex == tick.minuteIndex && tick.second != 0) {
             std::snprintf(buffer, sizeof buffer, "%3s.%02d", "", int(tick.second));
         } else {

@@ -122,9 +122,9 @@ std::intptr_t CGridSelStockResult::OnCompileData(std::uintptr_t code, std::intpt
 
 void CGridSelStockResult::RequestListedQuotes()
 {
-    qzTableColume* column = m_nSortCol >= 0 ? GetColumn(m_nSortCol) : nullptr;
+    qzTableColume* column = sorting.column >= 0 ? GetColumn(sorting.column) : nullptr;
     if (column && column->columnId != GetSortField())
-        SendRequest(m_nSortCol, -1, 1);
+        SendRequest(sorting.column, -1, 1);
     else
         RequestRowData();
 }
@@ -170,6 +170,6 @@ void CGridSelStockResult::OnFixedRowClick(const CCellID& cell, int direction)
     plat::setCursor(plat::Cursor::standard(plat::IDC_WAIT));
     SetSortFromHeader(cell.col, direction);
     InvalidateGrid();
-    SendRequest(m_nSortCol, -1, 1);
+    SendRequest(sorting.column, -1, 1);
     plat::setCursor(before);
 }

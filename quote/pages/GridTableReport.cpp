@@ -151,7 +151,7 @@ std::vector<RankMenuItemRecord> ReadRankMenuItems()
 CGridTableReport::CGridTableReport()
 {
     layoutName = GetLayoutName();
-    m_bPaged = true;
+    pageTable.paged = true;
     SetHelpID(quotereport::kHelpId);
 }
 
@@ -218,7 +218,7 @@ std::vector<std::uint16_t> CGridTableReport::LayoutIds(const std::string& name) 
 void CGridTableReport::LoadColumns(const std::string& requested)
 {
     FreeColumns(-1, -1);
-    const int rankId = m_nSortCol != -1 ? sortFieldId : -1;
+    const int rankId = sorting.column != -1 ? sortFieldId : -1;
     std::string name = requested;
     if (!UsesColumnLayouts())
         name = quotereport::kDefaultLayout;
@@ -256,7 +256,7 @@ void CGridTableReport::FitIdentityColumns()
     for (const auto& [id, widest] : {std::pair{quotecol::kCode, widestCode}, std::pair{quotecol::kName, widestName}}) {
         int col = -1;
         if (widest <= 0 || !FindColumnById(id, &col) || col < 0 || col >= m_nColCount) continue;
-        WidenColumnTo(col, widest);
+        sizes.WidenColumnTo(col, widest);
     }
 }
 
@@ -330,7 +330,7 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
     marketListsNone = found.empty() && !list;
     if (found.empty()) {
         ResetRows();
-    } else if (IsSortColumnStale() && !skipNextServerSort) {
+    } else if (sorting.IsColumnStale() && !skipNextServerSort) {
         // The rows come with the ranking answers.
         rowStocks.resize(static_cast<std::size_t>(m_nFixedRowCount) + found.size(), nullptr);
     } else {
@@ -350,8 +350,8 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
     const bool code = row >= 0 && FindColumnById(quotecol::kCode, &codeCol) && codeCol >= 0;
     const bool name = row >= 0 && FindColumnById(quotecol::kName, &nameCol) && nameCol >= 0;
     for (const StockUserInfo* stock : found) {
-        if (code) widestCode = std::max(widestCode, GetStringExtent(row, codeCol, stock->key.codeText(), nullptr).cx);
-        if (name) widestName = std::max(widestName, GetStringExtent(row, nameCol, stock->GetName(), nullptr).cx);
+        if (code) widestCode = std::max(widestCode, cellPainter.GetStringExtent(row, codeCol, stock->key.codeText(), nullptr).cx);
+        if (name) widestName = std::max(widestName, cellPainter.GetStringExtent(row, nameCol, stock->GetName(), nullptr).cx);
     }
     FitIdentityColumns();
     // Rows left empty for a ranking that no request of the page may bring.
@@ -365,14 +365,14 @@ void CGridTableReport::ResetCellStates()
 {
     // A ranking shows its column in place of the one beside the fixed columns; the layout
     // comes back when the new request ranks by another column or by none.
-    const int rankShown = m_nSortCol != -1 ? sortFieldId : -1;
+    const int rankShown = sorting.column != -1 ? sortFieldId : -1;
     CKtGridTable::ResetCellStates();
     if (requestInfo.first == kRequestKindBlock) {
-        m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
+        sorting.column = static_cast<std::int16_t>(m_nFixedColCount);
         sortFieldId = quotecol::kChangePercent;
-        m_bSortUp = false;
+        sorting.ascending = false;
     }
-    const int rankNow = m_nSortCol != -1 ? sortFieldId : -1;
+    const int rankNow = sorting.column != -1 ? sortFieldId : -1;
     if (rankShown != -1 && rankShown != rankNow && !columns.empty()) LoadRankLayout(rankNow);
 }
 
@@ -401,18 +401,18 @@ void CGridTableReport::OnRefreshDisplay(int, int)
     // Nothing is asked for while a page file loads.
     if (LocateHostPage() && GetRequestSwitch() == 0) return;
     GridHost* host = GetGridHost();
-    if ((host && host->IsFrameViewType(ancestors.Page(), kSplitAnalysisViewType)) || !IsSortColumnStale())
+    if ((host && host->IsFrameViewType(ancestors.Page(), kSplitAnalysisViewType)) || !sorting.IsColumnStale())
         CKtGridTable::RequestRowData();
     else
-        SendRequest(m_nSortCol, -1, 1);
+        SendRequest(sorting.column, -1, 1);
 }
 
 void CGridTableReport::RequestRowData()
 {
-    qzTableColume* column = m_nSortCol != -1 ? GetColumn(m_nSortCol) : nullptr;
-    if (column && column->GetColumnId() != m_SortKeys.columnId) {
+    qzTableColume* column = sorting.column != -1 ? GetColumn(sorting.column) : nullptr;
+    if (column && column->GetColumnId() != sorting.keys.columnId) {
         // No fallback: a ranking that builds nothing must not come back here.
-        SendRequest(m_nSortCol, -1, 0);
+        SendRequest(sorting.column, -1, 0);
         return;
     }
     CKtGridTable::RequestRowData();
@@ -420,12 +420,12 @@ void CGridTableReport::RequestRowData()
 
 void CGridTableReport::ApplyRankColumn(int columnId)
 {
-    m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
+    sorting.column = static_cast<std::int16_t>(m_nFixedColCount);
     sortFieldId = columnId;
     LoadRankLayout(columnId);
-    m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
+    sorting.column = static_cast<std::int16_t>(m_nFixedColCount);
     InvalidateGrid();
-    SendRequest(m_nSortCol, -1, 1);
+    SendRequest(sorting.column, -1, 1);
 }
 
 void CGridTableReport::OnRankMenuCommand(std::uint32_t id)
@@ -433,7 +433,7 @@ void CGridTableReport::OnRankMenuCommand(std::uint32_t id)
     for (const RankMenuItemRecord& item : quotereport::ReadRankMenuItems()) {
         const bool ascending = item.ascendingCommand == static_cast<std::int32_t>(id);
         if (!ascending && item.descendingCommand != static_cast<std::int32_t>(id)) continue;
-        m_bSortUp = ascending;
+        sorting.ascending = ascending;
         ApplyRankColumn(item.columnId);
         return;
     }
@@ -467,34 +467,34 @@ void CGridTableReport::OnFixedRowClick(const CCellID& cell, int direction)
 {
     if (PreHeaderClick(cell)) return;
     if (cell.col == 0 || cell.col == 1) skipNextServerSort = 1;
-    if (m_nSortCol != -1) {
-        const std::int16_t col = m_nSortCol;
-        const bool up = m_bSortUp;
+    if (sorting.column != -1) {
+        const std::int16_t col = sorting.column;
+        const bool up = sorting.ascending;
         RequestInfo copy = requestInfo;
         OpenRequest(&copy, 0, true);
-        m_nSortCol = col;
-        m_bSortUp = up;
+        sorting.column = col;
+        sorting.ascending = up;
     }
     if (direction == -1) {
-        if (cell.col == m_nSortCol) {
-            m_bSortUp = !m_bSortUp;
-            ++m_nSortClickCount;
+        if (cell.col == sorting.column) {
+            sorting.ascending = !sorting.ascending;
+            ++sorting.clickCount;
         } else {
-            m_bSortUp = false;
-            m_nSortClickCount = 0;
-            m_nSortCol = static_cast<std::int16_t>(cell.col);
+            sorting.ascending = false;
+            sorting.clickCount = 0;
+            sorting.column = static_cast<std::int16_t>(cell.col);
         }
     }
     if (!IsLocalSortColumn())
         std::fill(rowStocks.begin(), rowStocks.end(), nullptr);
     InvalidateGrid();
-    if (m_nSortClickCount % 3 == 2) {
+    if (sorting.clickCount % 3 == 2) {
         InvalidateGrid();
         if (plat::Window* host = parent()) host->send(plat::registerMessage(kMsgChangeActiveTab), 0, 0);
         return;
     }
     if (exists()) setScrollPos(plat::SB_VERT, 0, true);
-    SendRequest(m_nSortCol, -1, 1);
+    SendRequest(sorting.column, -1, 1);
     AwaitRanking();
 }
 
@@ -545,7 +545,7 @@ void CGridTableReport::SaveColumnOrder()
 std::vector<std::uint16_t> CGridTableReport::LayoutColumnIds()
 {
     std::vector<std::uint16_t> shown = CKtGridTable::LayoutColumnIds();
-    if (m_nSortCol == -1) return shown;
+    if (sorting.column == -1) return shown;
     // A sort shows its column beside the fixed ones: the layout's own list gives its place.
     const std::vector<std::uint16_t> layout = LayoutIds(layoutName);
     std::vector<std::uint16_t> ids;

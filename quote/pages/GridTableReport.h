@@ -58,7 +58,6 @@ public:
     // The ranking of the sort column unless the grid sorted it locally; else the quote list.
     void RequestRowData() override;
     void ResetCellStates() override;
-    void* SerializeLayout(void* archive) override { return this; }
     bool StartBackgroundRebuild() override { return false; }
     void RebuildTable() override;
     void LoadColumns(const std::string& layoutName) override;

@@ -137,7 +137,7 @@ void COstGridTableSpe::SetPanel(std::unique_ptr<RankPanelInfo> panel)
 int COstGridTableSpe::OnCreate()
 {
     const int result = CKtGridTable::OnCreate();
-    m_nStdRowHeight = rankgrid::kRowHeight;
+    sizes.stdRowHeight = rankgrid::kRowHeight;
     // The kind button's image is the program's own, drawn the first time it is missing.
     rankgrid::EnsureRankKindImage();
     return result;
@@ -173,14 +173,14 @@ void COstGridTableSpe::ResetRows()
     RebuildTable();
     ResetScrollBars();
     columnWidths.Fit();
-    StretchColumns();
+    sizes.StretchColumns();
     invalidate();
 }
 
 int COstGridTableSpe::OpenCodeList(const std::vector<StockUserInfo*>* list)
 {
     if (list) SetStocksFromArray(*list, static_cast<int>(list->size()));
-    if (TestFlags(rankgrid::kGridSpreadColumns)) StretchColumns();
+    if (TestFlags(rankgrid::kGridSpreadColumns)) sizes.StretchColumns();
     return CKtGridTable::OpenRequest(&requestInfo, 0, false);
 }
 
@@ -297,7 +297,7 @@ void FillRankingPanel(COstGridTableSpe* grid, const std::uint8_t* section, std::
     for (std::size_t j = 0; j < items.size(); ++j)
         FillRankRow(grid, fixed + int(j), grid->rowStocks[std::size_t(fixed) + j], items[j], index, 0);
     grid->columnWidths.Fit();
-    grid->StretchColumns();
+    grid->sizes.StretchColumns();
 }
 
 void FillRankingPage(COstGridTableSpe* grid, const std::uint8_t* answer, std::size_t length, int index)
@@ -335,7 +335,7 @@ void FillRankingPage(COstGridTableSpe* grid, const std::uint8_t* answer, std::si
     for (const auto& [r, item] : filled)
         FillRankRow(grid, r, grid->rowStocks[std::size_t(r)], item, index, extra);
     grid->columnWidths.Fit();
-    grid->StretchColumns();
+    grid->sizes.StretchColumns();
 }
 
 std::vector<std::uint8_t> CutRankingSection(const std::uint8_t* answer, std::size_t length, int kind)
@@ -360,7 +360,7 @@ std::vector<std::uint8_t> CutRankingSection(const std::uint8_t* answer, std::siz
 
 // ---- the host --------------------------------------------------------------------------------
 
-PaneHost* COstGridTableSpe::HostView() const { return dynamic_cast<PaneHost*>(m_pHostWnd); }
+PaneHost* COstGridTableSpe::HostView() const { return dynamic_cast<PaneHost*>(hostLink.page); }
 
 bool COstGridTableSpe::IsRankingHost() const
 {
@@ -400,7 +400,7 @@ bool COstGridTableSpe::ForwardToParentPage(plat::Window* wnd)
 
 void COstGridTableSpe::RequestFromHost()
 {
-    if (GridHost* host = GetGridHost()) host->ResetPageGrid(m_pHostWnd);
+    if (GridHost* host = GetGridHost()) host->ResetPageGrid(hostLink.page);
     if (PaneHost* host = HostView()) host->RequestPageData();
 }
 
@@ -425,7 +425,7 @@ void COstGridTableSpe::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::u
 
 GridCellRange COstGridTableSpe::GetVisibleNonFixedCellRange(plat::Rect* rect)
 {
-    return VisibleCellRange(rect, kVisibleRowTolerance);
+    return geometry.VisibleCellRange(rect, kVisibleRowTolerance);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
@@ -461,7 +461,7 @@ bool COstGridTableSpe::DrawCellHook(plat::Dc& dc, int left, int top, int right, 
     }
     PaneHost* host = HostView();
     // Scrolling a ranking report asks for the page that starts at the new top row.
-    const CCellID topLeft = GetTopleftNonFixedCell();
+    const CCellID topLeft = geometry.GetTopleftNonFixedCell();
     if (topLeft.row - 1 != m_nFirstRow && topLeft.row >= 0) {
         m_nFirstRow = topLeft.row - 1;
         host->RequestPageData();

@@ -159,11 +159,11 @@ void CGridBlockReport::FitNameColumn(const std::vector<StockUserInfo*>& stocks)
     int col = -1;
     const int row = std::min(GetFixedRowCount(), GetRowCount() - 1);
     if (row < 0 || !FindColumnById(quotecol::kName, &col) || col < 0 || col >= GetColumnCount()) return;
-    const int room = 2 * GetStringExtent(row, col, "板", nullptr).cx;
+    const int room = 2 * cellPainter.GetStringExtent(row, col, "板", nullptr).cx;
     int widest = 0;
     for (const StockUserInfo* stock : stocks)
-        if (stock) widest = std::max(widest, GetStringExtent(row, col, stock->GetName(), nullptr).cx + room);
-    WidenColumnTo(col, widest);
+        if (stock) widest = std::max(widest, cellPainter.GetStringExtent(row, col, stock->GetName(), nullptr).cx + room);
+    sizes.WidenColumnTo(col, widest);
 }
 
 void CGridBlockReport::LoadColumns(const std::string& layoutName)
@@ -247,7 +247,7 @@ void CGridBlockReport::SortByColumn(int columnId)
 void CGridBlockReport::OnRButtonDown(std::uint32_t flags, int x, int y)
 {
     if (ancestors.Page()) ForwardToParentPage(GetOwnerView());
-    const CCellID cell = GetCellFromPt(x, y, true);
+    const CCellID cell = geometry.GetCellFromPt(x, y, true);
     if (IsValid(cell) && cell.row < GetFixedRowCount()) {
         menuColumn = cell.col;
         ShowHeaderMenu(plat::Point{x, y}, GetDisplayText(cell.row, cell.col));

@@ -177,7 +177,7 @@ void CGridHisBuySellOrder::RequestRowData()
             RequestPost(m_savedRequest.data(), int(m_savedRequest.size()), 2, 0);
         }
     }
-    if (GridHost* host = GetGridHost()) host->SetPageStockTitle(m_pHostWnd, GetDayTitle(), m_pCurrentStock->key.codeText());
+    if (GridHost* host = GetGridHost()) host->SetPageStockTitle(hostLink.page, GetDayTitle(), m_pCurrentStock->key.codeText());
 }
 
 bool CGridHisBuySellOrder::TakesAnswer(const CommEventRecord* event)
@@ -316,14 +316,14 @@ int CGridHisBuySellOrder::OnCreate()
 {
     if (CGridTableDetailBase::OnCreate() < 0) return -1;
     // Four text lines per row.
-    m_nStdRowHeight = kOrderRowHeight;
+    sizes.stdRowHeight = kOrderRowHeight;
     if (auto dc = GetGridDC()) {
         plat::Dc& d = dc->dc();
         CPublicData* data = GetPublicData();
         FontProperty* entry = data ? data->FindFontEntry(kDynamicTextFont) : nullptr;
         plat::Font old;
         if (entry && entry->pFont) old = d.selectFont(*entry->pFont);
-        m_nStdRowHeight = kTextLines * d.getTextExtent("A").cy + 4;
+        sizes.stdRowHeight = kTextLines * d.getTextExtent("A").cy + 4;
         if (entry && entry->pFont) d.selectFont(old);
     }
     return 0;

@@ -173,7 +173,7 @@ int CGridIntensityReport::OnResultCommand(std::uint32_t command)
 
 int CGridIntensityReport::CompareRows(int a, const std::string& pivot, int col)
 {
-    return CompareCellText(GetCellTextAt(a, col), pivot);
+    return sorting.CompareCellText(GetCellTextAt(a, col), pivot);
 }
 
 bool CGridIntensityReport::SortTextItems(int col, bool ascending, int low, int high)
@@ -192,7 +192,7 @@ bool CGridIntensityReport::SortTextItems(int col, bool ascending, int low, int h
             while (j > low && CompareRows(j, pivot, col) < 0) --j;
         }
         if (i <= j) {
-            if (CompareCellText(GetCellTextAt(i, col), GetCellTextAt(j, col)) != 0)
+            if (sorting.CompareCellText(GetCellTextAt(i, col), GetCellTextAt(j, col)) != 0)
                 std::swap(rowStocks[std::size_t(i)], rowStocks[std::size_t(j)]);
             ++i;
             --j;
@@ -215,19 +215,19 @@ void CGridIntensityReport::OnFixedRowClick(const CCellID& cell, int direction)
     const plat::Cursor before = plat::getCursor();
     plat::setCursor(plat::Cursor::standard(plat::IDC_WAIT));
     if (direction == -1) {
-        if (cell.col == m_nSortCol)
-            m_bSortUp = !m_bSortUp;
+        if (cell.col == sorting.column)
+            sorting.ascending = !sorting.ascending;
         else {
-            m_nSortCol = std::int16_t(cell.col);
-            m_bSortUp = true;
+            sorting.column = std::int16_t(cell.col);
+            sorting.ascending = true;
         }
     } else {
-        m_nSortCol = std::int16_t(cell.col);
-        m_bSortUp = direction != 0;
+        sorting.column = std::int16_t(cell.col);
+        sorting.ascending = direction != 0;
     }
-    if (qzTableColume* column = GetColumn(m_nSortCol)) m_dwSortColFlags = std::uint32_t(column->GetStyle());
+    if (qzTableColume* column = GetColumn(sorting.column)) sorting.columnFlags = std::uint32_t(column->GetStyle());
     columnChars.FitSortColumn();
-    SortTextItems(m_nSortCol, m_bSortUp, GetFixedRowCount(), -1);
+    SortTextItems(sorting.column, sorting.ascending, GetFixedRowCount(), -1);
     ResetDataRangeToFirstRow();
     RenumberRows();
     InvalidateGrid();

@@ -380,7 +380,7 @@ void CGridMassData::OnLButtonDblClk(std::uint32_t flags, int x, int y)
             CKtGridCtrl::OnLButtonDblClk(flags, x, y);
             return;
         }
-        const CCellID cell = GetCellFromPt(x, y);
+        const CCellID cell = geometry.GetCellFromPt(x, y);
         if (cell.row >= 0 && cell.row < GetFixedRowCount()) return;
     }
     StockUserInfo* stock = GetFocusRowData();
@@ -400,24 +400,24 @@ void CGridMassData::OnLButtonDblClk(std::uint32_t flags, int x, int y)
 
 void CGridMassData::OnRButtonUp(std::uint32_t, int x, int y)
 {
-    const CCellID cell = GetCellFromPt(x, y, true);
+    const CCellID cell = geometry.GetCellFromPt(x, y, true);
     if (GetCell(cell.row, cell.col) && cell.row < GetFixedRowCount()) {
         const std::string text = GetDisplayText(cell.row, cell.col);
         menuColumn = std::int16_t(cell.col);
         ShowHeaderMenu(plat::Point{x, y}, text);
         return;
     }
-    if (!IsHostWindowValid()) {
+    if (!hostLink.IsPageValid()) {
         ShowContextMenu(x, y, cell);
         return;
     }
     GridHost* host = GetGridHost();
-    if (!host || !HostIsPage(m_pHostWnd)) return;
+    if (!host || !HostIsPage(hostLink.page)) return;
     const plat::Point at = plat::getCursorPos();
     if (GetDataRowCount(*this) < 1)
-        host->PageModeMenu(m_pHostWnd, kPageTabMenu, at.x, at.y);
+        host->PageModeMenu(hostLink.page, kPageTabMenu, at.x, at.y);
     else
-        host->PageContextMenu(m_pHostWnd, 0, at.x, at.y);
+        host->PageContextMenu(hostLink.page, 0, at.x, at.y);
 }
 
 void CGridMassData::ShowContextMenu(int x, int y, const CCellID&)

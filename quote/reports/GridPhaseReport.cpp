@@ -260,8 +260,8 @@ void CGridPhaseReport::SortByLastColumn(int unused)
         CKtGridTable::SetupTable(&info);
     }
     // Highest first, the header's mark on that column, as the base's rule sorts.
-    m_bSortUp = false;
-    m_nSortCol = std::int16_t(GetColumnIndexById(std::uint16_t(sortId)));
+    sorting.ascending = false;
+    sorting.column = std::int16_t(GetColumnIndexById(std::uint16_t(sortId)));
     columnChars.FitSortColumn();
     SortByColumn(sortId);
 }

@@ -864,21 +864,21 @@ void CGridReportAnalysisBase::OnFixedRowClick(const CCellID& cell, int direction
     SetSortFromHeader(cell.col, direction);
     columnChars.FitSortColumn();
     InvalidateGrid();
-    SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
+    SortByColumn(FindColumnKeyOfIndex(sorting.column));
 }
 
 void CGridReportAnalysisBase::SetSortFromHeader(int col, int direction)
 {
     if (direction == -1) {
-        if (col == m_nSortCol)
-            m_bSortUp = !m_bSortUp;
+        if (col == sorting.column)
+            sorting.ascending = !sorting.ascending;
         else {
-            m_bSortUp = true;
-            m_nSortCol = std::int16_t(col);
+            sorting.ascending = true;
+            sorting.column = std::int16_t(col);
         }
     } else {
-        m_bSortUp = direction != 0;
-        m_nSortCol = std::int16_t(col);
+        sorting.ascending = direction != 0;
+        sorting.column = std::int16_t(col);
     }
 }
 
@@ -943,7 +943,7 @@ void CGridReportAnalysisBase::SortByColumn(int columnId)
     if (m_rowData.empty()) return;
     if (columnId == quotecol::kSequence || columnId == quotecol::kInfoMark) return;
     if (columnId == quotecol::kName || columnId == quotecol::kCode) {
-        m_nSortCol = std::int16_t(GetColumnIndexById(std::uint16_t(columnId)));
+        sorting.column = std::int16_t(GetColumnIndexById(std::uint16_t(columnId)));
         std::uint16_t length = 0;
         (void)BuildRequest(&length, 0, -2);  // sorts the row list locally; nothing is sent
         return;
@@ -976,7 +976,7 @@ void CGridReportAnalysisBase::SortByColumn(int columnId)
     spec.nKeyType = kSortKeyDouble;
     spec.nFirst = 0;
     spec.nLast = std::int32_t(records.size()) - 1;
-    if (m_bSortUp)
+    if (sorting.ascending)
         SortRecordsAscending(&spec);
     else
         SortRecordsDescending(&spec);
@@ -990,8 +990,8 @@ void CGridReportAnalysisBase::SortByColumn(int columnId)
 
 void CGridReportAnalysisBase::SortByLastColumn(int)
 {
-    m_bSortUp = false;
-    m_nSortCol = std::int16_t(GetColumnCount() - 1);
+    sorting.ascending = false;
+    sorting.column = std::int16_t(GetColumnCount() - 1);
     columnChars.FitSortColumn();
-    SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
+    SortByColumn(FindColumnKeyOfIndex(sorting.column));
 }

@@ -192,8 +192,6 @@ public:
     // The rows shown again from the first listed instrument (after the row list was reordered).
     void ResetDataRangeToFirstRow();
     // The computed cells of the instrument written into the grid row.
-    // (The grid's GetRowData (row), a row's record, is another operation.)
-    using CKtGridTable::GetRowData;
     virtual int GetRowData(StockUserInfo* stock, int row);
     void OnFixedRowClick(const CCellID& cell, int direction) override;
     // A header click's sort: direction -1 flips the column shown sorted or starts another
@@ -224,7 +222,7 @@ public:
     std::vector<formula::StockArea*>* GetRange() { return &m_rangeView; }
     int GetCommand() const { return m_nReportKind; }
     void SetCommand(int command) { m_nReportKind = command; }
-    bool GetSortAscending() const { return m_bSortUp; }
+    bool GetSortAscending() const { return sorting.ascending; }
     // The column-kind map of the result formatting.
     void SetColumnKind(int columnId, int kind) { m_columnKinds[columnId] = kind; }
     // The formula library's function object of a name, looked up upper-cased; null when none.

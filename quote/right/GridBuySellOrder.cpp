@@ -126,7 +126,7 @@ std::uint32_t CGridBuySellOrder::Create(const plat::Rect& rect, plat::Window* pa
 {
     const std::uint32_t made = CGridRightBase::Create(rect, parent, nID, style);
     if (!made) return 0;
-    m_nStdRowHeight = kOrderBookRowHeight;
+    sizes.stdRowHeight = kOrderBookRowHeight;
     SetFixedRowCount(0);
     // Every answer and push of the child frame reaches the grid; it picks out its own.
     AddTopWindow(this);

@@ -72,7 +72,7 @@ bool DrawMultiLineCell(CKtGridCtrl& grid, GridDrawRequest& req, GridItemInfo& it
     if (lines.empty()) lines.push_back(text);
 
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
-    grid.PaintTextCellBack(req, item);
+    grid.cellPainter.PaintTextCellBack(req, item);
     const std::int32_t flags = req.column ? req.column->GetStyle() : 0;
     const bool printing = dc.isPrinting();
     const unsigned format = static_cast<unsigned>(item.GetFormat());
@@ -121,9 +121,9 @@ bool DrawMultiLineCellFittingItsRow(CKtGridCtrl& grid, GridDrawRequest& request,
             if (c != request.col)
                 needed = std::max(needed, lineCount(grid.GetItemText(request.row, c)) * lineHeight + kRowPadding);
     }
-    if (needed > 0 && needed != grid.GetRowHeight(request.row)) {
-        grid.m_nStdRowHeight = needed;
-        grid.SetRowHeight(request.row, needed);
+    if (needed > 0 && needed != grid.sizes.GetRowHeight(request.row)) {
+        grid.sizes.stdRowHeight = needed;
+        grid.sizes.SetRowHeight(request.row, needed);
         grid.InvalidateGrid();
     }
     return true;

@@ -224,7 +224,7 @@ TEST_F(StateCellCutTest, ACellIsCutExactlyWhenItsMeasuredTextIsWiderThanItsColum
         for (const int width : {8, 20, 34, 48, 64, 90, 200}) {
             SCOPED_TRACE(std::string(text) + " in " + std::to_string(width));
             ASSERT_TRUE(grid.SetItemText(1, 0, text));
-            ASSERT_TRUE(grid.SetColWidth(0, width));
+            ASSERT_TRUE(grid.sizes.SetColWidth(0, width));
             const bool measured = StateCellTextWidth(grid, 1, 0) > width;
             EXPECT_EQ(StateCellTextCut(grid, 1, 0), measured);
             ++(measured ? cut : fit);

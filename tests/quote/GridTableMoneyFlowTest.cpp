@@ -162,10 +162,10 @@ TEST_F(GridTableMoneyFlowTest, AServerOrderReordersTheDataEntriesAndWidensTheNex
     EXPECT_EQ(grid.rowStocks, (std::vector<StockUserInfo*>{nullptr, Share(2), Share(1), Share(0)}));
     EXPECT_EQ(grid.serverOrderApplied, 1);
     grid.pageTable.SetCount(1);
-    grid.m_nPageCount = 1;
-    grid.m_nCurPage = 0;
+    grid.pageTable.pageCount = 1;
+    grid.pageTable.currentIndex = 0;
     *grid.pageTable.At(0) = PAGEINFO{1, 3};
-    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
+    grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
     std::vector<StockUserInfo*> out;
     EXPECT_EQ(grid.CollectRequestStocks(&out), 4);
 }

@@ -262,12 +262,12 @@ TEST_F(KtGridTableAnswersTest, ARankingFillsThePageAndResizesTheListToItsTotal)
 {
     Show(5);
     grid.pageTable.SetCount(1);
-    grid.m_nPageCount = 1;
-    grid.m_nCurPage = 0;
+    grid.pageTable.pageCount = 1;
+    grid.pageTable.currentIndex = 0;
     *grid.pageTable.At(0) = PAGEINFO{1, 5};
-    grid.m_bPaged = true;
+    grid.pageTable.paged = true;
     grid.liveHostPage = true;
-    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
+    grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
     Answer a(0x0203, Serial(), grid.GetOwnerWord());
     a.Count16(2);
     a.Total(50);
@@ -289,8 +289,8 @@ TEST_F(KtGridTableAnswersTest, ARankingWithoutALiveHostPageFillsNothing)
 {
     Show(2);
     grid.pageTable.SetCount(1);
-    grid.m_nPageCount = 1;
-    grid.m_nCurPage = 0;
+    grid.pageTable.pageCount = 1;
+    grid.pageTable.currentIndex = 0;
     *grid.pageTable.At(0) = PAGEINFO{1, 2};
     Answer a(0x0203, Serial(), grid.GetOwnerWord());
     a.Count16(1);
@@ -313,19 +313,19 @@ protected:
         grid.SetRequestInfo(&record);
         Show(5);
         grid.pageTable.SetCount(1);
-        grid.m_nPageCount = 1;
-        grid.m_nCurPage = 0;
+        grid.pageTable.pageCount = 1;
+        grid.pageTable.currentIndex = 0;
         *grid.pageTable.At(0) = PAGEINFO{1, 5};
-        grid.m_bPaged = true;
+        grid.pageTable.paged = true;
         grid.liveHostPage = true;
         grid.realSend = true;
-        grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
+        grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
         std::fill(grid.rowStocks.begin() + 1, grid.rowStocks.end(), nullptr);
     }
     // Asks for the ranking; the serial its request carries.
     std::uint8_t AskRanking()
     {
-        grid.SendRequest(grid.m_nSortCol, -1, 0);
+        grid.SendRequest(grid.sorting.column, -1, 0);
         EXPECT_FALSE(grid.sentPackets.empty());
         if (grid.sentPackets.empty() || grid.sentPackets.back().empty()) return 0;
         const std::vector<std::uint8_t>& packet = grid.sentPackets.back().back();
@@ -589,12 +589,12 @@ TEST_F(KtGridTableAnswersTest, TheStandInServersRankingOfABlockFillsThePageInRan
     grid.SetRequestInfo(&record);
     Show(8);
     grid.pageTable.SetCount(1);
-    grid.m_nPageCount = 1;
-    grid.m_nCurPage = 0;
+    grid.pageTable.pageCount = 1;
+    grid.pageTable.currentIndex = 0;
     *grid.pageTable.At(0) = PAGEINFO{1, 8};
     grid.liveHostPage = true;
-    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
-    grid.m_bSortUp = false;
+    grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
+    grid.sorting.ascending = false;
     std::uint16_t length = 0;
     auto request = grid.BuildRequest(&length, NextRequestSerial(1), 0);
     ASSERT_TRUE(request);

@@ -81,7 +81,7 @@ TEST_F(KtGridTableCellsTest, PushedPricesFlashByTheirDirection)
         const auto flash = grid.pushFlashes.At(1, 1);
         ASSERT_TRUE(flash.has_value()) << c.text;
         EXPECT_EQ(flash->back, Named(c.flash)) << c.text;
-        EXPECT_EQ(grid.GetDrawnTextColour(1, 1), Named(c.marker)) << c.text;
+        EXPECT_EQ(grid.cellPainter.GetDrawnTextColour(1, 1), Named(c.marker)) << c.text;
     }
     EXPECT_EQ(Named("上涨"), riseBefore);
 
@@ -98,14 +98,14 @@ TEST_F(KtGridTableCellsTest, PushedPricesFlashByTheirDirection)
     EXPECT_EQ(*record.flash, 7u);
     ASSERT_TRUE(grid.pushFlashes.At(1, 3).has_value());
     EXPECT_EQ(grid.pushFlashes.At(1, 3)->back, 7u);
-    EXPECT_EQ(grid.GetDrawnTextColour(1, 3), Named("上涨"));
+    EXPECT_EQ(grid.cellPainter.GetDrawnTextColour(1, 3), Named("上涨"));
     EXPECT_EQ(grid.SetCellMarkupText(1, 3, "-6", kCellByIndex | kCellRedraw, &record), 1);
-    EXPECT_EQ(grid.GetDrawnTextColour(1, 3), Named("下跌"));
+    EXPECT_EQ(grid.cellPainter.GetDrawnTextColour(1, 3), Named("下跌"));
     *record.marker = Named("上涨");
-    EXPECT_EQ(grid.GetDrawnTextColour(1, 3), Named("下跌"));
+    EXPECT_EQ(grid.cellPainter.GetDrawnTextColour(1, 3), Named("下跌"));
     // The grid's repaint ends them: the price is drawn by its marker again.
     grid.pushFlashes.Clear();
-    EXPECT_EQ(grid.GetDrawnTextColour(1, 1), Named("上涨"));
+    EXPECT_EQ(grid.cellPainter.GetDrawnTextColour(1, 1), Named("上涨"));
 }
 
 // A push marks what changed; the cells are drawn at the grid's next paint, all at once.
@@ -142,10 +142,10 @@ TEST_F(KtGridTableCellsTest, MarkupOnTheHeaderRetitlesTheColumn)
 TEST_F(KtGridTableCellsTest, FinancialValuesShowThreeDecimalsAndZeroEmpty)
 {
     StockUserInfo* stock = Share(0);
-    grid.m_SortKeys.columnId = 11172;
-    grid.m_SortKeys.leadingCount = 1;
-    grid.m_SortKeys.buffer = {{stock, -1.25}, {Share(1), 0.0}};
-    grid.m_SortKeys.count = 2;
+    grid.sorting.keys.columnId = 11172;
+    grid.sorting.keys.leadingCount = 1;
+    grid.sorting.keys.buffer = {{stock, -1.25}, {Share(1), 0.0}};
+    grid.sorting.keys.count = 2;
     CGridCell* cell = grid.GetCell(1, 3);
     ASSERT_NE(cell, nullptr);
     grid.FillCell(1, 3, cell, stock, 1, kFillQuiet, nullptr, nullptr);

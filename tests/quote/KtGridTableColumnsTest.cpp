@@ -147,11 +147,11 @@ TEST_F(KtGridTableColumnsTest, TheSortColumnLeavesRoomForItsMark)
     grid.layout = {quotecol::kName, quotecol::kChangePercent};
     ShowShares(1);
     grid.Setup();
-    grid.m_nSortCol = 1;
+    grid.sorting.column = 1;
     grid.columnWidths.Update(1, 2);
     const int title = ColumnTextLength("涨幅%");
     EXPECT_GE(grid.columns[1]->measuredWidth, title + 2);
-    grid.m_nSortCol = -1;
+    grid.sorting.column = -1;
     grid.columns[0]->measuredWidth = 0;
     grid.columnWidths.Update(0, 8);
     EXPECT_EQ(grid.columns[0]->measuredWidth, 9);

@@ -46,7 +46,7 @@ protected:
     float PriceAt(int col)
     {
         plat::Rect rect;
-        EXPECT_TRUE(grid.GetCellClientRect(1, col, &rect));
+        EXPECT_TRUE(grid.geometry.GetCellClientRect(1, col, &rect));
         StockPriceAtPoint result;
         EXPECT_TRUE(grid.HitTestCell(nullptr, rect.left + 2, rect.top + 2, &result));
         return result.price;

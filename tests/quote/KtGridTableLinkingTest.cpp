@@ -59,7 +59,7 @@ protected:
     plat::Point PointInRow(CKtGridCtrl& grid, int row)
     {
         for (int y = 0; y < 300; ++y)
-            if (grid.GetCellFromPt(20, y).row == row) return {20, y};
+            if (grid.geometry.GetCellFromPt(20, y).row == row) return {20, y};
         ADD_FAILURE() << "no point in row " << row;
         return {};
     }
@@ -380,7 +380,7 @@ protected:
     plat::Point PointInRow(int row)
     {
         for (int y = 0; y < 400; ++y)
-            if (list.GetCellFromPt(20, y).row == row) return {20, y};
+            if (list.geometry.GetCellFromPt(20, y).row == row) return {20, y};
         ADD_FAILURE() << "no point in row " << row;
         return {};
     }

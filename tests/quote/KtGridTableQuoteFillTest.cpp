@@ -376,7 +376,7 @@ TEST_F(KtGridTableQuoteFillTest, ThePriceUnderAPointIsReadWithoutItsMarker)
     ASSERT_GE(col, 0);
     grid.SetItemText(1, col, "-12.34");
     plat::Rect rect;
-    ASSERT_TRUE(grid.GetCellClientRect(1, col, &rect));
+    ASSERT_TRUE(grid.geometry.GetCellClientRect(1, col, &rect));
     StockPriceAtPoint result;
     ASSERT_TRUE(grid.HitTestCell(nullptr, rect.left + 2, rect.top + 2, &result));
     EXPECT_FLOAT_EQ(result.price, 12.34f);
@@ -384,7 +384,7 @@ TEST_F(KtGridTableQuoteFillTest, ThePriceUnderAPointIsReadWithoutItsMarker)
     EXPECT_EQ(result.preClose, Share(0)->preClose);
     // Another column gives the price of the row.
     const int change = grid.LookupColumnIndex(10057);
-    ASSERT_TRUE(grid.GetCellClientRect(1, change, &rect));
+    ASSERT_TRUE(grid.geometry.GetCellClientRect(1, change, &rect));
     ASSERT_TRUE(grid.HitTestCell(nullptr, rect.left + 2, rect.top + 2, &result));
     EXPECT_FLOAT_EQ(result.price, 12.34f);
     EXPECT_FALSE(grid.HitTestCell(nullptr, rect.left + 2, rect.top + 2, nullptr));

@@ -38,8 +38,8 @@ protected:
     void OnePage()
     {
         grid.pageTable.SetCount(1);
-        grid.m_nPageCount = 1;
-        grid.m_nCurPage = 0;
+        grid.pageTable.pageCount = 1;
+        grid.pageTable.currentIndex = 0;
         *grid.pageTable.At(0) = PAGEINFO{1, grid.GetRowCount() - 1};
     }
     std::vector<std::uint8_t> Build(int mode = 0, std::vector<std::vector<std::uint8_t>>* packets = nullptr,
@@ -134,8 +134,8 @@ TEST_F(KtGridTableRequestsTest, AServerSortedColumnSendsARankingOfThePageInTheCl
     for (int i = 0; i < 10; ++i) list.push_back(Share(i));
     Show(list);
     OnePage();
-    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
-    grid.m_bSortUp = true;  // a new column starts ascending
+    grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
+    grid.sorting.ascending = true;  // a new column starts ascending
     std::vector<std::uint8_t> r = Build();
     ASSERT_EQ(r.size(), 44u);
     EXPECT_EQ(U16(r.data()), 0x0203);
@@ -148,7 +148,7 @@ TEST_F(KtGridTableRequestsTest, AServerSortedColumnSendsARankingOfThePageInTheCl
     EXPECT_EQ(U16(r.data() + 32), 0);
     EXPECT_EQ(U16(r.data() + 18), 6);
     EXPECT_EQ(r[3] >> 2, 0);
-    grid.m_bSortUp = false;  // the second click
+    grid.sorting.ascending = false;  // the second click
     r = Build();
     ASSERT_EQ(r.size(), 44u);
     EXPECT_EQ(r[26], 1);
@@ -181,7 +181,7 @@ TEST_F(KtGridTableRequestsTest, Column10126IsRankedAs10059)
     const int col = grid.LookupColumnIndex(quotecol::kChangePercent);
     ASSERT_GE(col, 0);
     grid.GetColumn(col)->columnId = 10126;
-    grid.m_nSortCol = static_cast<std::int16_t>(col);
+    grid.sorting.column = static_cast<std::int16_t>(col);
     const std::vector<std::uint8_t> r = Build();
     ASSERT_GE(r.size(), 32u);
     EXPECT_EQ(U32(r.data() + 28), 10059u);
@@ -192,7 +192,7 @@ TEST_F(KtGridTableRequestsTest, ABlockRanksItsOwnCodesAsAList)
     SetRequestClassBits(requestInfo, kSourceBlock);
     Show({Share(3), Share(1), Share(2)});
     OnePage();
-    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
+    grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
     const std::vector<std::uint8_t> r = Build();
     ASSERT_EQ(r.size(), 20u + 8 * (3 + 3));
     EXPECT_EQ(U16(r.data() + 20), 0x800);
@@ -212,7 +212,7 @@ TEST_F(KtGridTableRequestsTest, ANamedListSendsTheZeroWordAndItsName)
     requestInfo.SetName("自选股");
     Show({Share(0)});
     OnePage();
-    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
+    grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
     const std::vector<std::uint8_t> r = Build();
     ASSERT_GE(r.size(), 72u);
     EXPECT_EQ(U16(r.data() + 20), 0x400);
@@ -224,9 +224,9 @@ TEST_F(KtGridTableRequestsTest, ANamedListSendsTheZeroWordAndItsName)
 TEST_F(KtGridTableRequestsTest, ASortWithoutACurrentPageIsDropped)
 {
     Show({Share(0)});
-    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
+    grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
     EXPECT_TRUE(Build().empty());
-    EXPECT_EQ(grid.m_nSortCol, -1);
+    EXPECT_EQ(grid.sorting.column, -1);
 }
 
 TEST_F(KtGridTableRequestsTest, ANameSortOrdersTheRowsLocallyAndAsksForThemInTheNewOrder)
@@ -235,8 +235,8 @@ TEST_F(KtGridTableRequestsTest, ANameSortOrdersTheRowsLocallyAndAsksForThemInThe
     for (int i = 0; i < 12; ++i) list.push_back(Share(i));
     Show(list);
     OnePage();
-    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kName));
-    grid.m_bSortUp = true;
+    grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kName));
+    grid.sorting.ascending = true;
     const std::vector<std::uint8_t> r = Build();
     ASSERT_GE(r.size(), 20u + 8 * 4);
     EXPECT_EQ(U16(r.data()), 0x0E05);
@@ -249,7 +249,7 @@ TEST_F(KtGridTableRequestsTest, ANameSortOrdersTheRowsLocallyAndAsksForThemInThe
         EXPECT_EQ(CodeAt(r.data() + 20 + 8 * row), grid.rowStocks[row]->key.codeText()) << row;
         EXPECT_EQ(grid.GetRowCodeItem(row), grid.rowStocks[row]) << row;
     }
-    EXPECT_EQ(grid.m_nSortCol, grid.LookupColumnIndex(quotecol::kName));
+    EXPECT_EQ(grid.sorting.column, grid.LookupColumnIndex(quotecol::kName));
 }
 
 TEST_F(KtGridTableRequestsTest, RequestListsFollowTheSortAndTheServerOrder)
@@ -259,7 +259,7 @@ TEST_F(KtGridTableRequestsTest, RequestListsFollowTheSortAndTheServerOrder)
     EXPECT_EQ(grid.CollectStocks(&out, 1), 4);  // the placeholder too
     EXPECT_EQ(out[0], nullptr);
     OnePage();
-    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
+    grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
     out.clear();
     EXPECT_EQ(grid.CollectRequestStocks(&out), 3);
     EXPECT_EQ(out[0], Share(0));

@@ -154,7 +154,7 @@ TEST_F(KtGridTableRescaleTest, NothingChangesOutsideItsCase)
 
 TEST_F(KtGridTableRescaleTest, RowsPastTheLastAreSkipped)
 {
-    rg.m_nColSets = 3;  // the last visible row is multiplied past the list
+    rg.displayOptions.columnSets = 3;  // the last visible row is multiplied past the list
     for (int row = 1; row <= 3; ++row) Put(row, 10049, "+30.0000");
     rg.RescalePriceCells(2.0);
     for (int row = 1; row <= 3; ++row) EXPECT_EQ(Get(row, 10049), "+60.0000") << row;

@@ -30,7 +30,7 @@ TEST_F(KtGridTableRowsTest, ADataRangeLaysOutItsPositionsWithSequenceNumbers)
 {
     ShowShares(40);
     grid.Setup(kTableColumns);
-    grid.m_nPageRows = 20;
+    grid.pageTable.pageRows = 20;
     PAGEINFO first{1, 20};
     grid.SetDataRange(&first);
     EXPECT_EQ(grid.GetRowCount(), 21);
@@ -54,7 +54,7 @@ TEST_F(KtGridTableRowsTest, ANewDataRangeEndsThePushFlashesOfTheRowsBefore)
 {
     ShowShares(40);
     grid.Setup(kTableColumns);
-    grid.m_nPageRows = 20;
+    grid.pageTable.pageRows = 20;
     PAGEINFO first{1, 20};
     grid.SetDataRange(&first);
     PushHighlight record;
@@ -70,7 +70,7 @@ TEST_F(KtGridTableRowsTest, ARangeLongerThanTheListLeavesTheRestEmpty)
 {
     ShowShares(3);
     grid.Setup(kTableColumns);
-    grid.m_nPageRows = 10;
+    grid.pageTable.pageRows = 10;
     PAGEINFO page{1, 10};
     grid.SetDataRange(&page);
     EXPECT_EQ(grid.GetRowCount(), 11);
@@ -119,7 +119,7 @@ TEST_F(KtGridTableRowsTest, FillingTheVisibleRowsReachesTheLastOne)
 {
     ShowShares(40);
     grid.Setup(kTableColumns | kTableQuoteRows | kTableAllRowsAtOnce);
-    const int first = grid.GetTopleftNonFixedCell().row;
+    const int first = grid.geometry.GetTopleftNonFixedCell().row;
     const int last = grid.GetVisibleNonFixedCellRange().maxRow;
     ASSERT_GT(last, first);
     for (int row = first; row <= last; ++row) grid.GetCell(row, 1)->text = "stale";

@@ -79,7 +79,7 @@ TEST_F(KtGridTableSortTest, OtherMarketRankingsOfferNoSortableColumn)
 
 TEST_F(KtGridTableSortTest, EscOnAnUnsortedGridGoesOn)
 {
-    grid.m_nSortCol = -1;
+    grid.sorting.column = -1;
     EXPECT_FALSE(grid.ClearSortColumn());
     EXPECT_EQ(grid.sendRequests, 0);
     EXPECT_EQ(grid.openRequests, 0);
@@ -90,7 +90,7 @@ TEST_F(KtGridTableSortTest, ClearingASortRequestsTheRowsInCodeOrderOnce)
     grid.requestInfo.market = 0x1101;
     std::memcpy(grid.requestInfo.code, "600003", 6);
     const RequestInfo stored = grid.requestInfo;
-    grid.m_nSortCol = 2;
+    grid.sorting.column = 2;
     grid.sortFieldId = 10049;
     EXPECT_TRUE(grid.ClearSortColumn());
     EXPECT_EQ(grid.sendRequests, 1);
@@ -98,9 +98,9 @@ TEST_F(KtGridTableSortTest, ClearingASortRequestsTheRowsInCodeOrderOnce)
     EXPECT_EQ(grid.openRequests, 1);
     EXPECT_TRUE(grid.openForced);
     EXPECT_EQ(std::memcmp(&grid.requestInfo, &stored, sizeof stored), 0);
-    EXPECT_EQ(grid.m_nSortCol, -1);
+    EXPECT_EQ(grid.sorting.column, -1);
     EXPECT_EQ(grid.sortFieldId, -1);
-    EXPECT_TRUE(grid.m_bSortUp);
+    EXPECT_TRUE(grid.sorting.ascending);
 }
 
 TEST_F(KtGridTableSortTest, MinuteIndexesMapToTradingTimes)
@@ -132,7 +132,7 @@ TEST_F(KtGridTableSortTest, InfoMarksRefreshOnlyTheMarkColumn)
 {
     grid.layout = {quotecol::kInfoMark, quotecol::kName, quotecol::kPrice};
     grid.Setup(kTableColumns);
-    grid.m_nPageRows = 5;
+    grid.pageTable.pageRows = 5;
     PAGEINFO page{1, 5};
     grid.RefreshInfoMarks(&page);
     EXPECT_EQ(grid.GetRowCount(), 6);

@@ -79,7 +79,7 @@ TEST_F(KtGridTableTest, SetStocksKeepsPlaceholdersAndIgnoresEmptyInput)
     ASSERT_EQ(grid.rowStocks.size(), 4u);
     EXPECT_EQ(grid.rowStocks[0], nullptr);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(grid.GetRowStock(i), &records[i - 1]) << i;
-    EXPECT_EQ(grid.m_nLocateRow, 2);
+    EXPECT_EQ(grid.pageTable.locateRow, 2);
 
     grid.SetStocks(nullptr, 5);
     grid.SetStocks(records.get(), 0);
@@ -255,10 +255,10 @@ TEST_F(KtGridTableTest, SortByFieldStartsDescendingOnTheFirstScrollingColumn)
 {
     ShowShares(3);
     grid.Setup();
-    grid.m_bSortUp = true;
+    grid.sorting.ascending = true;
     grid.SortByField(quotecol::kChange);
-    EXPECT_FALSE(grid.m_bSortUp);
-    EXPECT_EQ(grid.m_nSortCol, grid.GetFixedColumnCount());
+    EXPECT_FALSE(grid.sorting.ascending);
+    EXPECT_EQ(grid.sorting.column, grid.GetFixedColumnCount());
     EXPECT_EQ(grid.GetSortField(), quotecol::kChange);
     EXPECT_EQ(grid.sendRequests, 1);
     EXPECT_EQ(grid.sentSortColumn, grid.GetFixedColumnCount());

@@ -76,8 +76,8 @@ protected:
         grid->Create(plat::Rect{0, 0, 10, 10}, &host, 1011);
         grid->SetColumnCount(columns);
         grid->SetRowCount(rows);
-        for (int c = 0; c < columns; ++c) grid->SetColWidth(c, 60);
-        grid->SetRowHeights(20);
+        for (int c = 0; c < columns; ++c) grid->sizes.SetColWidth(c, 60);
+        grid->sizes.SetRowHeights(20);
         CKtGridTable* raw = grid.get();
         host.AdoptGrid(std::move(grid));
         return raw;

@@ -112,7 +112,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
             grid->ClearFlags(kMktStyleBigQuote);
         else
             grid->SetFlags(kMktStyleBigQuote, false);
-        grid->SetRowHeights(big ? kMktRowHeight : kMktBigRowHeight);
+        grid->sizes.SetRowHeights(big ? kMktRowHeight : kMktBigRowHeight);
         grid->invalidate();
         return;
     }

@@ -54,7 +54,7 @@ std::vector<std::uint8_t> CViewBlockSortReport::BuildRankRequest(std::uint8_t se
     std::memcpy(request.data() + kBsBlockCodeAt, code->code, n);
     PutRequestU16(request, 52, std::uint16_t(info->kind));
     PutRequestU16(request, 54, std::uint16_t((std::uint32_t(code->second) >> 24) & 0xFF));
-    PutRequestU16(request, 56, std::uint16_t(m_pGrid->GetTopleftNonFixedCell().row - 1));
+    PutRequestU16(request, 56, std::uint16_t(m_pGrid->geometry.GetTopleftNonFixedCell().row - 1));
     PutRequestU16(request, 58, std::uint16_t(RankingRowsThatFit(m_pGrid.get())));
     return request;
 }

@@ -186,7 +186,7 @@ std::vector<std::uint8_t> CViewSortReport::BuildRankingRequest(std::uint8_t seri
     PutRequestU16(request, 20, code->market);
     PutRequestU16(request, 22, std::uint16_t(m_pGrid->GetPanel()->kind));
     PutRequestU16(request, 24, std::uint16_t((std::uint32_t(code->second) >> 24) & 0xFF));
-    PutRequestU16(request, 26, std::uint16_t(m_pGrid->GetTopleftNonFixedCell().row - 1));
+    PutRequestU16(request, 26, std::uint16_t(m_pGrid->geometry.GetTopleftNonFixedCell().row - 1));
     PutRequestU16(request, 28, std::uint16_t(RankingRowsThatFit(m_pGrid.get())));
     return request;
 }

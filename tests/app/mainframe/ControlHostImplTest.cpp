@@ -39,18 +39,18 @@ TEST_F(GridPagesOnSize, TheCurrentChildFramesPagedGridLaysOutAgainOnANewHeight)
     ASSERT_NE(grid.Create({0, 0, 300, 220}, child, 3), 0u);
     grid.SetColumnCount(2);
     grid.SetFixedRowCount(1);
-    grid.SetRowHeight(0, 20);
+    grid.sizes.SetRowHeight(0, 20);
     // Rows per page by the client height (the grid takes its frame's style, bars and all).
     auto rowsFor = [&] { return (grid.clientRect().height() - 20) / 20; };
-    grid.LayoutPages(46, 0, 0);
+    grid.pageTable.Layout(46, 0, 0);
     const int before = rowsFor();
-    ASSERT_EQ(grid.m_nPageRows, before);
+    ASSERT_EQ(grid.pageTable.pageRows, before);
     grid.moveWindow(0, 0, 300, 320);
     EXPECT_EQ(rowsFor(), before + 5);
-    EXPECT_EQ(grid.m_nPageRows, before + 5);
-    grid.m_nPageRows = 0;
+    EXPECT_EQ(grid.pageTable.pageRows, before + 5);
+    grid.pageTable.pageRows = 0;
     grid.moveWindow(0, 0, 200, 320);  // the same height: no new layout
-    EXPECT_EQ(grid.m_nPageRows, 0);
+    EXPECT_EQ(grid.pageTable.pageRows, 0);
 
     // A grid outside the current child frame keeps its pages.
     HostWindow host;
@@ -58,11 +58,11 @@ TEST_F(GridPagesOnSize, TheCurrentChildFramesPagedGridLaysOutAgainOnANewHeight)
     ASSERT_NE(other.Create({0, 0, 300, 220}, &host, 4), 0u);
     other.SetColumnCount(2);
     other.SetFixedRowCount(1);
-    other.SetRowHeight(0, 20);
-    other.LayoutPages(46, 0, 0);
-    const int rows = other.m_nPageRows;
+    other.sizes.SetRowHeight(0, 20);
+    other.pageTable.Layout(46, 0, 0);
+    const int rows = other.pageTable.pageRows;
     other.moveWindow(0, 0, 300, 320);
-    EXPECT_EQ(other.m_nPageRows, rows);
+    EXPECT_EQ(other.pageTable.pageRows, rows);
     grid.destroy();
     main.destroy();
 }
@@ -148,9 +148,9 @@ protected:
 
 TEST_F(GridKeysInFrame, EscClearsTheSortFirstThenGoesBack)
 {
-    grid.m_nSortCol = 2;
+    grid.sorting.column = 2;
     grid.send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
-    EXPECT_EQ(grid.m_nSortCol, -1);
+    EXPECT_EQ(grid.sorting.column, -1);
     EXPECT_TRUE(ChildFrameProbe::GetReceivedCommands(*child).empty());
     grid.send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{30009}));

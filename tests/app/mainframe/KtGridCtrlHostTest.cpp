@@ -100,7 +100,7 @@ TEST_F(GridHost, PaintingInTheHostUsesThePageArea)
     plat::Rect rc;
     grid.GetGridRect(&rc);
     EXPECT_EQ(rc, (plat::Rect{0, 0, 300, 200}));
-    grid.m_bPaintInHost = true;
+    grid.hostLink.paintInHost = true;
     grid.GetGridRect(&rc);
     EXPECT_EQ(rc, (plat::Rect{0, 10, 500, 250}));  // 100 px above the page's bottom
     EXPECT_TRUE(grid.InvalidateGrid());
@@ -115,11 +115,11 @@ TEST_F(GridHost, TheGridRectangleTracksItsHeight)
     ASSERT_NE(grid.Create({0, 0, 300, 200}, &page, 0), 0u);
     grid.SetFixedRowCount(1);
     EXPECT_TRUE(grid.UpdateGridRect());
-    EXPECT_EQ(grid.m_rcLastGrid.top, 20);  // below the one header row
+    EXPECT_EQ(grid.pageTable.lastGridRect.top, 20);  // below the one header row
     EXPECT_FALSE(grid.UpdateGridRect());
     grid.moveWindow(0, 0, 300, 150);
     EXPECT_TRUE(grid.UpdateGridRect());
-    EXPECT_EQ(grid.m_rcLastGrid.height(), 130);
+    EXPECT_EQ(grid.pageTable.lastGridRect.height(), 130);
 }
 
 } // namespace

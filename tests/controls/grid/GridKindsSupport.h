@@ -36,14 +36,14 @@ inline void Fill(KeyedGrid& grid)
     grid.SetFixedColumnCount(1);
     grid.SetFixedRowCount(1);
     grid.SetRowCount(31);
-    grid.m_arColWidth = {40, 50, 50, 50};
-    grid.SetRowHeight(0, 27);
+    grid.sizes.colWidths = {40, 50, 50, 50};
+    grid.sizes.SetRowHeight(0, 27);
     grid.ResetScrollBars();
 }
 
 class PagedGrid : public ColumnGrid {
 public:
-    PagedGrid() { m_bPaged = true; }
+    PagedGrid() { pageTable.paged = true; }
     std::vector<std::pair<int, int>> shown;  // the pages handed to SetDataRange
     std::vector<std::uint32_t> keys;
     std::vector<std::pair<int, bool>> drawnRows;
@@ -70,7 +70,7 @@ public:
     std::vector<std::pair<int, int>> Pages() const
     {
         std::vector<std::pair<int, int>> out;
-        for (const auto& p : m_arPages) out.push_back({p->first, p->last});
+        for (const auto& p : pageTable.pages) out.push_back({p->first, p->last});
         return out;
     }
 

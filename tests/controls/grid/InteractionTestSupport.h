@@ -59,7 +59,7 @@ public:
         edits.push_back({row, col, key});
         if (!openEditors || !IsValidCell(row, col)) return;
         plat::Rect rc;
-        if (!GetCellClientRect(row, col, &rc)) return;
+        if (!geometry.GetCellClientRect(row, col, &rc)) return;
         cellEdit.Open(rc, 0, kEditorId, row, col, GetItemText(row, col), key);
     }
     qzTableColume* GetColumn(int index) override { return GetColumnRecord(index); }
@@ -93,8 +93,8 @@ inline void FillGrid(InstrumentGrid& grid, int rows)
     grid.SetFixedColumnCount(1);
     grid.SetRowCount(rows + 1);
     grid.SetFixedRowCount(1);
-    for (int c = 0; c < grid.GetColumnCount(); ++c) grid.SetColWidth(c, 60);
-    grid.SetRowHeights(20);
+    for (int c = 0; c < grid.GetColumnCount(); ++c) grid.sizes.SetColWidth(c, 60);
+    grid.sizes.SetRowHeights(20);
     for (int r = 1; r <= rows; ++r) {
         grid.records.push_back(Instrument(0x1101, std::to_string(600000 + r)));
         for (int c = 0; c < grid.GetColumnCount(); ++c)

@@ -71,16 +71,16 @@ TEST_F(GridCreate, SizesComeFromTheProfileOrTheirDefaults)
         HostWindow host;
         CKtGridCtrl grid;
         ASSERT_NE(grid.Create({0, 0, 300, 200}, &host, 9), 0u);
-        EXPECT_EQ(grid.GetStdRowHeight(), c.wantRow);
-        EXPECT_EQ(grid.GetStdColWidth(), c.wantCol);
-        EXPECT_EQ(grid.GetTitleRowHeight(), c.wantTitle);
+        EXPECT_EQ(grid.sizes.stdRowHeight, c.wantRow);
+        EXPECT_EQ(grid.sizes.stdColWidth, c.wantCol);
+        EXPECT_EQ(grid.sizes.titleRowHeight, c.wantTitle);
         // New rows and columns take them; without header rows the header is one title high.
-        EXPECT_EQ(grid.GetHeaderHeight(), c.wantTitle);
+        EXPECT_EQ(grid.geometry.GetHeaderHeight(), c.wantTitle);
         grid.SetColumnCount(2);
         grid.SetRowCount(3);
-        EXPECT_EQ(grid.GetRowHeight(2), c.wantRow);
-        EXPECT_EQ(grid.GetColumnWidth(1), c.wantCol);
-        EXPECT_EQ(grid.GetFixedRowHeight(0), c.wantTitle);
+        EXPECT_EQ(grid.sizes.GetRowHeight(2), c.wantRow);
+        EXPECT_EQ(grid.sizes.GetColumnWidth(1), c.wantCol);
+        EXPECT_EQ(grid.sizes.titleRowHeight, c.wantTitle);
     }
 }
 

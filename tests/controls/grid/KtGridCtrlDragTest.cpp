@@ -86,8 +86,8 @@ protected:
         script.Start();
         // The button goes down elsewhere, as the drag starts from a press.
         plat::test::injectMouse(script, plat::WM_LBUTTONDOWN, {1, 1});
-        grid.m_cellPressed = pressed;
-        grid.m_nMouseState = state;
+        grid.mouse.pressedCell = pressed;
+        grid.mouse.state = state;
         grid.setCapture();
         const bool result = grid.headerDrag.Track(0, x, y);
         uitest::waitFor([&] { return script.done; });
@@ -115,7 +115,7 @@ TEST_F(GridDrag, AHeaderDroppedOnAnotherColumnMovesTheColumnThere)
     EXPECT_EQ(Title(2), "1,3");
     EXPECT_EQ(Title(3), "1,2");
     EXPECT_EQ(Title(4), "1,4");
-    EXPECT_EQ(grid.m_nMouseState, 0u);
+    EXPECT_EQ(grid.mouse.state, 0u);
     EXPECT_TRUE(COSTDragWnd::LiveWindows().empty());
     EXPECT_EQ(plat::Window::capture(), 0u);
 }
@@ -123,7 +123,7 @@ TEST_F(GridDrag, AHeaderDroppedOnAnotherColumnMovesTheColumnThere)
 TEST_F(GridDrag, TheDropMarkerIsALineInTheInverseBackgroundAtTheInsertPlace)
 {
     PaintNow(grid);
-    const plat::Color inverse = grid.GetGridBackColour() ^ 0xFFFFFFu;
+    const plat::Color inverse = grid.cellPainter.GetGridBackColour() ^ 0xFFFFFFu;
     plat::Color atMarker = 0, beside = 0;
     Drag(kMouseColumnDrag, {0, 2}, 150, 10,
          {Move(245, 10),
@@ -173,7 +173,7 @@ TEST_F(GridDrag, TheDragWindowShowsAtTheFirstMovementWhicheverWay)
     EXPECT_TRUE(shownAfterLeftUp);
     // Centred on the pointer, of the pressed cell's size.
     plat::Rect cell;
-    ASSERT_TRUE(grid.GetCellClientRect(0, 2, &cell));
+    ASSERT_TRUE(grid.geometry.GetCellClientRect(0, 2, &cell));
     const plat::Point centre = grid.clientToScreen(plat::Point{140, 5});
     EXPECT_EQ(placed.width(), cell.width());
     EXPECT_EQ(placed.height(), cell.height());
@@ -190,9 +190,9 @@ TEST_F(GridDrag, TheSortColumnKeepsNamingTheSortedColumn)
     };
     for (const Case& c : {Case{3, 3, 6, 5}, Case{6, 6, 3, 3}, Case{4, 3, 6, 3}, Case{4, 6, 3, 5}, Case{7, 3, 6, 7},
                           Case{2, 3, 6, 2}}) {
-        grid.m_nSortCol = static_cast<std::int16_t>(c.sort);
+        grid.sorting.column = static_cast<std::int16_t>(c.sort);
         EXPECT_TRUE(grid.MoveColumn(c.from, c.to));
-        EXPECT_EQ(grid.m_nSortCol, c.expected) << c.sort << ": " << c.from << " -> " << c.to;
+        EXPECT_EQ(grid.sorting.column, c.expected) << c.sort << ": " << c.from << " -> " << c.to;
     }
     EXPECT_FALSE(grid.MoveColumn(0, 3));   // a fixed column
     EXPECT_FALSE(grid.MoveColumn(3, 20));  // past the last
@@ -206,7 +206,7 @@ TEST_F(GridDrag, ARowDropsOnAnotherRowOrOnTheHost)
     ASSERT_EQ(grid.moves.size(), 1u);
     EXPECT_EQ(grid.moves[0], (std::pair<int, int>{2, 3}));
 
-    grid.m_pHostWnd = &host;
+    grid.hostLink.page = &host;
     EXPECT_TRUE(Drag(kMouseFixedCellDrag, {2, 1}, 90, 30, {Move(420, 30), Move(430, 40), Release(430, 40)}));
     ASSERT_EQ(host.drops.size(), 1u);
     EXPECT_EQ(host.drops[0].code, 1);
@@ -214,7 +214,7 @@ TEST_F(GridDrag, ARowDropsOnAnotherRowOrOnTheHost)
     EXPECT_EQ(host.drops[0].value, grid.records[1].get());
     EXPECT_EQ(host.senders[0], grid.id());
 
-    grid.m_pHostWnd = nullptr;
+    grid.hostLink.page = nullptr;
     EXPECT_TRUE(Drag(kMouseFixedCellDrag, {2, 1}, 90, 30, {Move(420, 30), Release(420, 30)}));
     EXPECT_EQ(host.drops.size(), 1u);
     EXPECT_EQ(grid.moves.size(), 1u);
@@ -223,7 +223,7 @@ TEST_F(GridDrag, ARowDropsOnAnotherRowOrOnTheHost)
 TEST_F(GridDrag, APagedGridDragsARowWithinItsPage)
 {
     // A quote table always shows its rows in pages: a block's rows are ordered there.
-    grid.m_nPageCount = 1;
+    grid.pageTable.pageCount = 1;
     grid.SetFocusCell(3, 1);
     EXPECT_TRUE(Drag(kMouseFixedCellDrag, {3, 1}, 90, 70, {Move(90, 50), Release(90, 50)}));
     ASSERT_EQ(grid.moves.size(), 1u);
@@ -233,8 +233,8 @@ TEST_F(GridDrag, APagedGridDragsARowWithinItsPage)
 
 TEST_F(GridDrag, APressAlreadyReleasedDragsNothing)
 {
-    grid.m_cellPressed = {0, 2};
-    grid.m_nMouseState = kMouseColumnDrag;
+    grid.mouse.pressedCell = {0, 2};
+    grid.mouse.state = kMouseColumnDrag;
     grid.setCapture();
     EXPECT_FALSE(grid.headerDrag.Track(0, 150, 10));  // no button held: no loop to wait in
     EXPECT_EQ(Title(2), "1,2");
@@ -245,19 +245,19 @@ TEST_F(GridDrag, APressAlreadyReleasedDragsNothing)
 TEST_F(GridDrag, RowDragsAreRefusedOutsideTheirConditions)
 {
     grid.SetFocusCell(2, 1);
-    grid.m_cellPressed = {2, 2};  // not the name column
-    grid.m_nMouseState = kMouseFixedCellDrag;
+    grid.mouse.pressedCell = {2, 2};  // not the name column
+    grid.mouse.state = kMouseFixedCellDrag;
     EXPECT_FALSE(grid.headerDrag.Track(0, 150, 30));
-    grid.m_cellPressed = {2, 1};
-    grid.m_nMouseState = kMouseFixedCellDrag;
-    grid.m_nSortCol = 3;  // the sort keys name another column
+    grid.mouse.pressedCell = {2, 1};
+    grid.mouse.state = kMouseFixedCellDrag;
+    grid.sorting.column = 3;  // the sort keys name another column
     EXPECT_FALSE(grid.headerDrag.Track(0, 90, 30));
-    grid.m_nSortCol = -1;
-    grid.m_cellPressed = {0, 1};  // a header row
-    grid.m_nMouseState = kMouseFixedCellDrag;
+    grid.sorting.column = -1;
+    grid.mouse.pressedCell = {0, 1};  // a header row
+    grid.mouse.state = kMouseFixedCellDrag;
     EXPECT_FALSE(grid.headerDrag.Track(0, 90, 10));
     EXPECT_TRUE(COSTDragWnd::LiveWindows().empty());
-    EXPECT_EQ(grid.m_nMouseState, 0u);
+    EXPECT_EQ(grid.mouse.state, 0u);
 }
 
 TEST_F(GridDrag, TheDragImageIsTheFocusCell)
@@ -269,7 +269,7 @@ TEST_F(GridDrag, TheDragImageIsTheFocusCell)
     auto image = grid.headerDrag.CellImage(&hot);
     ASSERT_NE(image, nullptr);
     plat::Rect cell;
-    ASSERT_TRUE(grid.GetCellClientRect(3, 2, &cell));
+    ASSERT_TRUE(grid.geometry.GetCellClientRect(3, 2, &cell));
     EXPECT_EQ(image->count(), 1);
     EXPECT_EQ(image->imageSize(), (plat::Size{cell.width(), cell.height()}));
     EXPECT_EQ(hot, (plat::Point{cell.width(), cell.height()}));

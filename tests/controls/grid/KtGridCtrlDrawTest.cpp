@@ -42,7 +42,7 @@ protected:
         Clear();
     }
     void Clear() { image.fill(QColor(1, 2, 3)); }
-    plat::Color Back() const { return grid.GetGridBackColour(); }
+    plat::Color Back() const { return grid.cellPainter.GetGridBackColour(); }
     // Draws one body cell into a cleared image.
     QImage Body(int col, const std::string& text, plat::Rect rect = kCell, int mode = 0, bool printing = false)
     {
@@ -101,10 +101,10 @@ TEST_F(CellDrawing, TheShownTextKeepsOnlyTheSignsTheColumnShows)
     };
     for (const auto& c : cases) {
         grid.SetItemText(kRow, c.col, c.text);
-        EXPECT_EQ(grid.GetShownText(kRow, c.col), c.shown) << c.col << " " << c.text;
+        EXPECT_EQ(grid.cellPainter.GetShownText(kRow, c.col), c.shown) << c.col << " " << c.text;
     }
     // The header row reads its titles; the tab text carries the shown texts.
-    EXPECT_EQ(grid.GetShownText(0, 2), grid.GetDisplayText(0, 2));
+    EXPECT_EQ(grid.cellPainter.GetShownText(0, 2), grid.GetDisplayText(0, 2));
     grid.SetItemText(kRow, 2, "+35.74");
     grid.SetItemText(kRow, 7, "-35.12");
     const std::string text = grid.exporter.CollectGridText("\t", "\r\n", false);
@@ -137,7 +137,7 @@ TEST_F(CellDrawing, APushedCellFlashesUntilTheFlashesEnd)
     for (const auto& c : cases) {
         ASSERT_TRUE(grid.SetItemText(kRow, c.col, "+1.25", kGridRedrawNow, c.hint));
         ASSERT_TRUE(grid.pushFlashes.At(kRow, c.col).has_value());
-        EXPECT_EQ(grid.GetDrawnTextColour(kRow, c.col), c.text);
+        EXPECT_EQ(grid.cellPainter.GetDrawnTextColour(kRow, c.col), c.text);
         Clear();
         plat::Dc dc(image);
         grid.DrawCell(&dc, kRow, c.col, kCell, 0, 0, false, 0);
@@ -150,7 +150,7 @@ TEST_F(CellDrawing, APushedCellFlashesUntilTheFlashesEnd)
     EXPECT_EQ(grid.pushFlashes.Count(), 2);
     grid.pushFlashes.Clear();
     EXPECT_FALSE(grid.pushFlashes.At(kRow, 2).has_value());
-    EXPECT_EQ(grid.GetDrawnTextColour(kRow, 2), rise);
+    EXPECT_EQ(grid.cellPainter.GetDrawnTextColour(kRow, 2), rise);
     Body(2, "+1.25");
     EXPECT_EQ(CountColour(image, kCell, flashBack), 0);
     EXPECT_GT(CountColour(image, kCell, rise), 0);
@@ -239,8 +239,8 @@ TEST_F(CellDrawing, TheSortHeaderIsFilledInvertedAndShowsTheArrowOnlyWhenThereIs
     ColourOverride up("报表升序加亮", 0x00AA00);
     const plat::Color inverse = 0xFF55FF;
     grid.SetFlags(kGridHeaderSort, false);
-    grid.m_nSortCol = 1;
-    grid.m_bSortUp = true;
+    grid.sorting.column = 1;
+    grid.sorting.ascending = true;
     grid.m_columns[1]->text = "AB";
     // The same two letters in every cell: more ink of the text colour means the arrow.
     auto inkAt = [&](int width) {
@@ -352,13 +352,13 @@ TEST_F(CellDrawing, ExtentsKeepTheirOnePixelMargins)
         plat::FontSelect font(dc, grid.GetCellFont(2, 1));
         text = dc.getTextExtent("12.5");
     }
-    const plat::Size s = grid.GetStringExtent(2, 1, "12.5", &dc);
+    const plat::Size s = grid.cellPainter.GetStringExtent(2, 1, "12.5", &dc);
     EXPECT_EQ(s.cx, text.cx + 2);
     EXPECT_EQ(s.cy, text.cy + 2);
-    EXPECT_EQ(grid.GetStringExtent(2, 1, "", &dc).cx, 0);
+    EXPECT_EQ(grid.cellPainter.GetStringExtent(2, 1, "", &dc).cx, 0);
     grid.SetItemText(2, 1, "12.5");
-    EXPECT_EQ(grid.GetTextExtent(2, 1, &dc).cx, text.cx + 4);
-    EXPECT_EQ(grid.GetTextExtent(2, 1, nullptr).cx, grid.GetStdColWidth());
+    EXPECT_EQ(grid.cellPainter.GetTextExtent(2, 1, &dc).cx, text.cx + 4);
+    EXPECT_EQ(grid.cellPainter.GetTextExtent(2, 1, nullptr).cx, grid.sizes.stdColWidth);
 }
 
 // The underline (decimal) attribute of the price columns: the whole part in the cell font,
@@ -413,10 +413,10 @@ TEST_F(CellDrawing, CellDataAndTheFirstEmptyRow)
 {
     grid.SetItemText(1, 1, "");
     grid.SetItemText(2, 1, NoValueText());
-    EXPECT_TRUE(grid.HasCellData(1, 1));
-    EXPECT_FALSE(grid.HasCellData(2, 1));
-    EXPECT_EQ(grid.FindFirstEmptyRow(1).row, 2);
-    EXPECT_EQ(grid.FindFirstEmptyRow(2).row, grid.GetRowCount());
+    EXPECT_TRUE(grid.cellPainter.HasCellData(1, 1));
+    EXPECT_FALSE(grid.cellPainter.HasCellData(2, 1));
+    EXPECT_EQ(grid.cellPainter.FindFirstEmptyRow(1).row, 2);
+    EXPECT_EQ(grid.cellPainter.FindFirstEmptyRow(2).row, grid.GetRowCount());
 }
 
 } // namespace
@@ -531,17 +531,17 @@ TEST_F(CellDrawingMore, LinkHitsLieOnTheTextOfTheBoxedColumn)
 {
     AddColumn(grid, 10049, 0);
     const int col = grid.GetColumnCount() - 1;
-    grid.m_arColWidth[col] = 80;
+    grid.sizes.colWidths[col] = 80;
     grid.SetItemText(1, col, "12.5");
     plat::Rect rc;
-    ASSERT_TRUE(grid.GetCellClientRect(1, col, &rc));
+    ASSERT_TRUE(grid.geometry.GetCellClientRect(1, col, &rc));
     CCellID hit;
-    EXPECT_TRUE(grid.HitTestLinkCell({rc.right - 3, rc.top + 5}, &hit));
+    EXPECT_TRUE(grid.cellPainter.HitTestLinkCell({rc.right - 3, rc.top + 5}, &hit));
     EXPECT_EQ(hit, CCellID(1, col));
-    EXPECT_FALSE(grid.HitTestLinkCell({rc.left + 2, rc.top + 5}, &hit));
+    EXPECT_FALSE(grid.cellPainter.HitTestLinkCell({rc.left + 2, rc.top + 5}, &hit));
     grid.SetItemText(1, col, NoValueText());
-    EXPECT_FALSE(grid.HitTestLinkCell({rc.right - 3, rc.top + 5}, &hit));
-    EXPECT_FALSE(grid.HitTestLinkCell({rc.right - 3, rc.top + 5 + 20}, &hit)) << "an empty cell";
+    EXPECT_FALSE(grid.cellPainter.HitTestLinkCell({rc.right - 3, rc.top + 5}, &hit));
+    EXPECT_FALSE(grid.cellPainter.HitTestLinkCell({rc.right - 3, rc.top + 5 + 20}, &hit)) << "an empty cell";
 }
 
 } // namespace

@@ -131,8 +131,8 @@ TEST_F(GridEditSort, CompareCellTextByTheColumnFlags)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b + " / " + std::to_string(c.flags));
-        grid.m_dwSortColFlags = c.flags;
-        EXPECT_EQ(grid.CompareCellText(c.a, c.b), c.expected);
+        grid.sorting.columnFlags = c.flags;
+        EXPECT_EQ(grid.sorting.CompareCellText(c.a, c.b), c.expected);
     }
 }
 
@@ -162,21 +162,21 @@ protected:
 TEST_F(GridHeaderSort, TwoClicksReverseAndAnotherHeaderSortsInDirectionOne)
 {
     ClickHeader(150);  // column 2
-    EXPECT_EQ(grid.m_nSortCol, 2);
-    EXPECT_TRUE(grid.m_bSortUp);
+    EXPECT_EQ(grid.sorting.column, 2);
+    EXPECT_TRUE(grid.sorting.ascending);
     EXPECT_EQ(Column(2), "fedcba");  // direction 1: the greater text first
     ClickHeader(150);
-    EXPECT_FALSE(grid.m_bSortUp);
+    EXPECT_FALSE(grid.sorting.ascending);
     EXPECT_EQ(Column(2), "abcdef");
     ClickHeader(90);  // column 1
-    EXPECT_EQ(grid.m_nSortCol, 1);
-    EXPECT_TRUE(grid.m_bSortUp);
+    EXPECT_EQ(grid.sorting.column, 1);
+    EXPECT_TRUE(grid.sorting.ascending);
 }
 
 TEST_F(GridHeaderSort, AfterASortTheFocusStaysOnTheSameInstrument)
 {
     grid.SetFocusCell(3, 2);  // "f", instrument row 3 of column 0: "3,0"
-    grid.m_nSortCol = 2;
+    grid.sorting.column = 2;
     grid.OnFixedRowClick(CCellID(0, 2), 0);  // the sort column, in direction 0
     EXPECT_EQ(Column(2), "abcdef");
     const CCellID focus = grid.GetFocusCell();
@@ -189,11 +189,11 @@ TEST_F(GridHeaderSort, AfterASortTheFocusStaysOnTheSameInstrument)
 TEST_F(GridHeaderSort, WithoutListModeAHeaderClickSelects)
 {
     grid.ClearFlags(kGridListMode);
-    grid.m_cellAnchor = CCellID(0, 2);  // as the press leaves it
+    grid.mouse.anchorCell = CCellID(0, 2);  // as the press leaves it
     grid.OnFixedRowClick(CCellID(0, 2), -1);
-    EXPECT_EQ(grid.m_nSortCol, -1);
+    EXPECT_EQ(grid.sorting.column, -1);
     EXPECT_EQ(Column(2), "cafbed");
-    EXPECT_EQ(grid.m_nMouseState, 2u);
+    EXPECT_EQ(grid.mouse.state, 2u);
     EXPECT_TRUE(grid.GetCellStateWord(4, 2) & kCellSelected);
 }
 
@@ -202,19 +202,19 @@ TEST_F(GridHeaderSort, AnUnsortableColumnRecordIsNotSorted)
     AddColumn(grid, 10020, kColumnNotSortable);
     const int col = grid.GetColumnCount() - 1;
     for (int r = 1; r <= 6; ++r) grid.SetItemText(r, col, std::to_string(7 - r));
-    EXPECT_FALSE(grid.SortByColumn(col, false, true));
+    EXPECT_FALSE(grid.sorting.SortByColumn(col, false, true));
     EXPECT_EQ(Column(col), "654321");
     grid.SetRowCount(2);
-    EXPECT_FALSE(grid.SortByColumn(2, false, true));  // one body row: nothing to sort
+    EXPECT_FALSE(grid.sorting.SortByColumn(2, false, true));  // one body row: nothing to sort
 }
 
 TEST_F(GridHeaderSort, ClearingTheSortColumn)
 {
     EXPECT_FALSE(grid.ClearSortColumn());
-    grid.m_nSortCol = 2;
+    grid.sorting.column = 2;
     EXPECT_TRUE(grid.ClearSortColumn());
-    EXPECT_EQ(grid.m_nSortCol, -1);
-    EXPECT_FALSE(grid.IsSortColumnStale());
+    EXPECT_EQ(grid.sorting.column, -1);
+    EXPECT_FALSE(grid.sorting.IsColumnStale());
 }
 
 TEST_F(GridEditSort, SortKeysOrderTheListByCodeOrByFinanceValue)
@@ -234,36 +234,36 @@ TEST_F(GridEditSort, SortKeysOrderTheListByCodeOrByFinanceValue)
         return s;
     };
     std::vector<StockUserInfo*> byCode = list();
-    EXPECT_EQ(grid.m_SortKeys.Sort(&byCode, 10058, true), nullptr);
+    EXPECT_EQ(grid.sorting.keys.Sort(&byCode, 10058, true), nullptr);
     EXPECT_EQ(codes(byCode), "-123");
-    EXPECT_EQ(grid.m_SortKeys.Sort(&byCode, 10058, false), nullptr);
+    EXPECT_EQ(grid.sorting.keys.Sort(&byCode, 10058, false), nullptr);
     EXPECT_EQ(codes(byCode), "-321");
 
     LoadCurFinance({});
     FinanceRecordForEdit("600003")->values[2] = 5.0f;  // column 11151
     FinanceRecordForEdit("600001")->values[2] = -2.0f;
     std::vector<StockUserInfo*> byValue = list();
-    SortKeyValue* values = grid.m_SortKeys.Sort(&byValue, 11151, true);
+    SortKeyValue* values = grid.sorting.keys.Sort(&byValue, 11151, true);
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(codes(byValue), "-123");  // 600002 has no record: 0
-    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(0), -2.0);
-    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(1), 0.0);
-    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(2, owned[0].get()), 5.0);
-    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(2, owned[1].get()), 0.0);  // another entry
-    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(3), 0.0);                   // past the buffer
-    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(-1), 0.0);
-    grid.m_SortKeys.Sort(&byValue, 11151, false);  // the direction alone sorts again
+    EXPECT_DOUBLE_EQ(grid.sorting.keys.ValueAt(0), -2.0);
+    EXPECT_DOUBLE_EQ(grid.sorting.keys.ValueAt(1), 0.0);
+    EXPECT_DOUBLE_EQ(grid.sorting.keys.ValueAt(2, owned[0].get()), 5.0);
+    EXPECT_DOUBLE_EQ(grid.sorting.keys.ValueAt(2, owned[1].get()), 0.0);  // another entry
+    EXPECT_DOUBLE_EQ(grid.sorting.keys.ValueAt(3), 0.0);                   // past the buffer
+    EXPECT_DOUBLE_EQ(grid.sorting.keys.ValueAt(-1), 0.0);
+    grid.sorting.keys.Sort(&byValue, 11151, false);  // the direction alone sorts again
     EXPECT_EQ(codes(byValue), "-321");
     // A column without keys leaves a new list as it is (the old values are not reused).
     std::vector<StockUserInfo*> other = list();
     other.pop_back();
-    EXPECT_EQ(grid.m_SortKeys.Sort(&other, 10010, true), nullptr);
+    EXPECT_EQ(grid.sorting.keys.Sort(&other, 10010, true), nullptr);
     EXPECT_EQ(codes(other), "-31");
-    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(0), 0.0);
-    grid.m_SortKeys.Sort(&byValue, 11151, true);
-    grid.m_SortKeys.Clear();
-    EXPECT_DOUBLE_EQ(grid.m_SortKeys.ValueAt(0), 0.0);
-    EXPECT_EQ(grid.m_SortKeys.Sort(nullptr, 11151, true), nullptr);
+    EXPECT_DOUBLE_EQ(grid.sorting.keys.ValueAt(0), 0.0);
+    grid.sorting.keys.Sort(&byValue, 11151, true);
+    grid.sorting.keys.Clear();
+    EXPECT_DOUBLE_EQ(grid.sorting.keys.ValueAt(0), 0.0);
+    EXPECT_EQ(grid.sorting.keys.Sort(nullptr, 11151, true), nullptr);
 }
 
 }  // namespace ktgridctrleditsorttest_local

@@ -25,8 +25,8 @@ protected:
         grid.SetFixedColumnCount(1);
         grid.SetFixedRowCount(1);
         grid.SetRowCount(31);
-        grid.m_arColWidth = {40, 50, 50, 50};
-        ASSERT_TRUE(grid.SetRowHeight(0, 27));
+        grid.sizes.colWidths = {40, 50, 50, 50};
+        ASSERT_TRUE(grid.sizes.SetRowHeight(0, 27));
         grid.ResetScrollBars();
     }
     HostWindow host;
@@ -42,11 +42,11 @@ TEST_F(GridGeometry, VerticalPositionGivesTheTopLeftRowRoundedUp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pos);
         grid.scrollBars.SetPosition(plat::SB_VERT, c.pos);
-        EXPECT_EQ(grid.GetTopleftNonFixedCell().row, c.row);
+        EXPECT_EQ(grid.geometry.GetTopleftNonFixedCell().row, c.row);
     }
     grid.scrollBars.SetPosition(plat::SB_VERT, 0);
     grid.scrollBars.SetPosition(plat::SB_HORZ, 60);
-    EXPECT_EQ(grid.GetTopleftNonFixedCell().col, 3);  // 50 < 60 <= 100
+    EXPECT_EQ(grid.geometry.GetTopleftNonFixedCell().col, 3);  // 50 < 60 <= 100
 }
 
 TEST_F(GridGeometry, PointsMapToCells)
@@ -67,45 +67,45 @@ TEST_F(GridGeometry, PointsMapToCells)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
-        EXPECT_EQ(grid.GetCellFromPt(c.x, c.y, c.allowFixed), c.want);
+        EXPECT_EQ(grid.geometry.GetCellFromPt(c.x, c.y, c.allowFixed), c.want);
     }
 }
 
 TEST_F(GridGeometry, APointBelowTheLastRowGivesTheRowCount)
 {
     grid.SetRowCount(5);
-    const CCellID cell = grid.GetCellFromPt(60, 27 + 4 * 20 + 3);
+    const CCellID cell = grid.geometry.GetCellFromPt(60, 27 + 4 * 20 + 3);
     EXPECT_EQ(cell.row, grid.GetRowCount());
     EXPECT_FALSE(grid.IsValid(cell));
-    EXPECT_TRUE(grid.IsValid(grid.GetCellFromPt(60, 27 + 3 * 20 + 3)));
+    EXPECT_TRUE(grid.IsValid(grid.geometry.GetCellFromPt(60, 27 + 3 * 20 + 3)));
 }
 
 TEST_F(GridGeometry, CellRectanglesAreInclusive)
 {
     plat::Rect rc;
-    ASSERT_TRUE(grid.GetCellClientRect(2, 2, &rc));
+    ASSERT_TRUE(grid.geometry.GetCellClientRect(2, 2, &rc));
     EXPECT_EQ(rc.left, 90);
     EXPECT_EQ(rc.top, 47);
     EXPECT_EQ(rc.right, 90 + 50 - 1);
     EXPECT_EQ(rc.bottom, 47 + 20 - 1);
-    ASSERT_TRUE(grid.GetCellClientRect(0, 0, &rc));
+    ASSERT_TRUE(grid.geometry.GetCellClientRect(0, 0, &rc));
     EXPECT_EQ(rc.right, 39);
     EXPECT_EQ(rc.bottom, 26);
-    EXPECT_FALSE(grid.GetCellClientRect(31, 0, &rc));
+    EXPECT_FALSE(grid.geometry.GetCellClientRect(31, 0, &rc));
 
     // Scrolled out above the top-left row.
     grid.scrollBars.SetPosition(plat::SB_VERT, 40);
-    EXPECT_FALSE(grid.GetCellClientRect(2, 2, &rc));
-    ASSERT_TRUE(grid.GetCellClientRect(3, 2, &rc));
+    EXPECT_FALSE(grid.geometry.GetCellClientRect(2, 2, &rc));
+    ASSERT_TRUE(grid.geometry.GetCellClientRect(3, 2, &rc));
     EXPECT_EQ(rc.top, 27);
 }
 
 TEST_F(GridGeometry, ShownCellsAndTheVisibleRange)
 {
-    EXPECT_TRUE(grid.IsCellShown(1, 1));
-    EXPECT_TRUE(grid.IsCellShown(8, 3));   // ends at 27 + 8 * 20 = 187
-    EXPECT_FALSE(grid.IsCellShown(9, 1));  // would end at 207, below the window
-    EXPECT_TRUE(grid.IsCellShown(0, 3));
+    EXPECT_TRUE(grid.geometry.IsCellShown(1, 1));
+    EXPECT_TRUE(grid.geometry.IsCellShown(8, 3));   // ends at 27 + 8 * 20 = 187
+    EXPECT_FALSE(grid.geometry.IsCellShown(9, 1));  // would end at 207, below the window
+    EXPECT_TRUE(grid.geometry.IsCellShown(0, 3));
     plat::Rect rc;
     const GridCellRange range = grid.GetVisibleNonFixedCellRange(&rc);
     EXPECT_EQ(range.minRow, 1);
@@ -134,7 +134,7 @@ TEST_F(GridGeometry, HeaderRowHeightNeededForOneAndTwoLineTitles)
                    "股票扩展行情")->title = "大单";
     ColumnGrid g(2, 0, 1, 0);
     ASSERT_EQ(g.InsertColumn(10049), 0);
-    g.m_arColWidth[0] = 200;
+    g.sizes.colWidths[0] = 200;
 
     plat::Dc dc;
     plat::Rect line{0, 0, 200, 100};
@@ -143,13 +143,13 @@ TEST_F(GridGeometry, HeaderRowHeightNeededForOneAndTwoLineTitles)
     const int h = line.height();
     ASSERT_GT(h, 0);
     plat::Dc measure;
-    EXPECT_EQ(g.GetHeaderRowHeightNeeded(0, &measure), h + 4);
+    EXPECT_EQ(g.sizes.GetHeaderRowHeightNeeded(0, &measure), h + 4);
 
     ASSERT_EQ(g.InsertColumn(10130), 1);
-    g.m_arColWidth[1] = 200;
-    EXPECT_EQ(g.GetHeaderRowHeightNeeded(0, &measure), 2 * h + 8);
-    EXPECT_EQ(g.GetHeaderRowHeightNeeded(5, &measure), 0);
-    EXPECT_EQ(g.GetHeaderRowHeightNeeded(0, nullptr), 0);
+    g.sizes.colWidths[1] = 200;
+    EXPECT_EQ(g.sizes.GetHeaderRowHeightNeeded(0, &measure), 2 * h + 8);
+    EXPECT_EQ(g.sizes.GetHeaderRowHeightNeeded(5, &measure), 0);
+    EXPECT_EQ(g.sizes.GetHeaderRowHeightNeeded(0, nullptr), 0);
 }
 
 TEST_F(GridGeometry, ColumnWidthsFromCharacterCounts)
@@ -163,7 +163,7 @@ TEST_F(GridGeometry, ColumnWidthsFromCharacterCounts)
     EXPECT_EQ(g.columnChars.WidthForId(10049), 42);
     EXPECT_EQ(g.columnChars.WidthForId(10999), 49);  // no entry: 7 characters
     ASSERT_EQ(g.InsertColumn(10049), 0);
-    EXPECT_EQ(g.GetColumnWidth(0), 42);
+    EXPECT_EQ(g.sizes.GetColumnWidth(0), 42);
 }
 
 TEST_F(GridGeometry, ADraggedWidthIsStoredInCharactersRoundedUp)
@@ -181,15 +181,15 @@ TEST_F(GridGeometry, ADraggedWidthIsStoredInCharactersRoundedUp)
     } cases[] = {{45, 7}, {42, 6}, {43, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        EXPECT_TRUE(g.SetColWidth(0, c.width));
+        EXPECT_TRUE(g.sizes.SetColWidth(0, c.width));
         EXPECT_EQ(GetColumnProperty(10049)->width, c.chars);
         const std::string line =
             plat::profile::readString("股票行情字段", "10049", "", SettingPath("ColProperty.cfg"));
         EXPECT_EQ(line, "现价;117;38;" + std::to_string(GetColumnProperty(10049)->headerMask) + ";21;-1;" +
                             std::to_string(c.chars));
     }
-    EXPECT_FALSE(g.SetColWidth(0, -1));
-    EXPECT_FALSE(g.SetColWidth(3, 10));
+    EXPECT_FALSE(g.sizes.SetColWidth(0, -1));
+    EXPECT_FALSE(g.sizes.SetColWidth(3, 10));
 }
 
 TEST_F(GridGeometry, GridRectangleOfOneColumnSet)
@@ -197,11 +197,11 @@ TEST_F(GridGeometry, GridRectangleOfOneColumnSet)
     plat::Rect rc;
     grid.GetGridRect(&rc);
     EXPECT_EQ(rc.right, 300);
-    grid.m_nColSets = 2;
+    grid.displayOptions.columnSets = 2;
     grid.GetGridRect(&rc);
     EXPECT_EQ(rc.right, 150);
     EXPECT_TRUE(grid.InvalidateGrid());
-    grid.m_bPaintInHost = true;  // no page view around it
+    grid.hostLink.paintInHost = true;  // no page view around it
     EXPECT_FALSE(grid.InvalidateGrid());
     EXPECT_FALSE(grid.InvalidateGridRect({0, 0, 5, 5}));
 }
@@ -220,9 +220,9 @@ protected:
         grid.SetColumnCount(3);
         grid.SetFixedRowCount(1);
         grid.SetRowCount(21);
-        grid.m_arColWidth = {50, 50, 50};
-        grid.m_nColSets = 2;
-        grid.m_nPageRows = 10;
+        grid.sizes.colWidths = {50, 50, 50};
+        grid.displayOptions.columnSets = 2;
+        grid.pageTable.pageRows = 10;
     }
     HostWindow host;
     ColumnGrid grid;
@@ -241,7 +241,7 @@ TEST_F(GridColumnSets, PointsInTheSecondSetCountOnByThePageRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
-        EXPECT_EQ(grid.GetCellFromPt(c.x, c.y), c.want);
+        EXPECT_EQ(grid.geometry.GetCellFromPt(c.x, c.y), c.want);
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(GridColumnSets, RowsOfLaterSetsAreShiftedRight)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         plat::Rect rc;
-        ASSERT_TRUE(grid.GetCellClientRect(c.row, 1, &rc));
+        ASSERT_TRUE(grid.geometry.GetCellClientRect(c.row, 1, &rc));
         EXPECT_EQ(rc.left, c.left);
         EXPECT_EQ(rc.top, c.top);
     }
@@ -268,10 +268,10 @@ TEST_F(GridColumnSets, RowsOfLaterSetsAreShiftedRight)
 TEST_F(GridColumnSets, BodyRowsAreShownBySetHeight)
 {
     // 20 + (row - 1 + 1) * 20 / 2 sets against a 240-px window.
-    EXPECT_TRUE(grid.IsCellShown(20, 1));
+    EXPECT_TRUE(grid.geometry.IsCellShown(20, 1));
     grid.moveWindow(0, 0, 300, 100);
-    EXPECT_TRUE(grid.IsCellShown(8, 1));   // 20 + 160 / 2 = 100
-    EXPECT_FALSE(grid.IsCellShown(9, 1));  // 20 + 180 / 2 = 110
+    EXPECT_TRUE(grid.geometry.IsCellShown(8, 1));   // 20 + 160 / 2 = 100
+    EXPECT_FALSE(grid.geometry.IsCellShown(9, 1));  // 20 + 180 / 2 = 110
 }
 
 } // namespace

@@ -26,10 +26,10 @@ TEST_F(GridKeys, PagingWrapsRoundAtBothEnds)
 {
     Key(plat::VK_PRIOR);  // the body is at its top: to the last row
     EXPECT_EQ(grid.GetFocusCell().row, 20);
-    EXPECT_GT(grid.GetTopleftNonFixedCell().row, 1);
+    EXPECT_GT(grid.geometry.GetTopleftNonFixedCell().row, 1);
     Key(plat::VK_NEXT);  // on the last row: to the first scrollable row
     EXPECT_EQ(grid.GetFocusCell().row, 1);
-    EXPECT_EQ(grid.GetTopleftNonFixedCell().row, 1);
+    EXPECT_EQ(grid.geometry.GetTopleftNonFixedCell().row, 1);
     Key(plat::VK_DOWN);
     EXPECT_EQ(grid.GetFocusCell().row, 2);
     Key(plat::VK_UP);
@@ -155,7 +155,7 @@ TEST_F(GridKeys, InADialogTheGridTakesTabOnlyWithItsFlag)
 // A paged grid of 20 data rows, 5 to a page, that keeps the pages it is asked to show.
 class PagedKeysGrid : public InstrumentGrid {
 public:
-    PagedKeysGrid() { m_bPaged = true; }
+    PagedKeysGrid() { pageTable.paged = true; }
     std::vector<std::pair<int, int>> shown;
     int refreshes = 0;
     void SetDataRange(PAGEINFO* page) override { shown.push_back({page->first, page->last}); }
@@ -167,10 +167,10 @@ TEST_F(GridKeys, PagedKeysStepThroughThePagesAndWrapRound)
     PagedKeysGrid paged;
     ASSERT_NE(paged.Create({0, 0, 300, 140}, &host, 6), 0u);
     FillGrid(paged, 5);
-    paged.m_nPageRows = 5;
-    paged.m_nDataRowCount = 21;  // data rows 1 to 20
+    paged.pageTable.pageRows = 5;
+    paged.pageTable.dataRows = 21;  // data rows 1 to 20
     paged.pageTable.SetCount(1);
-    paged.m_nPageCount = 1;
+    paged.pageTable.pageCount = 1;
     PAGEINFO* page = paged.pageTable.At(0);
     page->first = 16;
     page->last = 20;

@@ -20,7 +20,7 @@ protected:
         GridFixture::SetUp();
         ASSERT_NE(grid.Create({0, 0, 360, 250}, &host, 5), 0u);
         FillGrid(grid, 10);
-        grid.SetRowHeights(30, 1, grid.GetRowCount());  // header 0-20, row r from 20 + 30 (r - 1)
+        grid.sizes.SetRowHeights(30, 1, grid.GetRowCount());  // header 0-20, row r from 20 + 30 (r - 1)
         grid.SetFlags(kGridRowResize, false);
         grid.SetFocusCell(4, 2);
     }
@@ -43,37 +43,37 @@ protected:
 TEST_F(GridMouse, DraggingARowDividerSizesEveryBodyRowAndKeepsTheHeight)
 {
     Mouse(plat::WM_MOUSEMOVE, 10, 78);  // near the bottom of row 2 (50-80)
-    EXPECT_EQ(grid.m_nMouseState, 6u);
+    EXPECT_EQ(grid.mouse.state, 6u);
     Mouse(plat::WM_LBUTTONDOWN, 10, 78, plat::MK_LBUTTON);
-    EXPECT_EQ(grid.m_nMouseState, 7u);
+    EXPECT_EQ(grid.mouse.state, 7u);
     Mouse(plat::WM_MOUSEMOVE, 10, 62, plat::MK_LBUTTON);
     Mouse(plat::WM_LBUTTONUP, 10, 62);  // 12 px: at least 20
-    for (int r = 1; r < grid.GetRowCount(); ++r) EXPECT_EQ(grid.GetRowHeight(r), 20) << r;
-    EXPECT_EQ(grid.GetRowHeight(0), 20);
+    for (int r = 1; r < grid.GetRowCount(); ++r) EXPECT_EQ(grid.sizes.GetRowHeight(r), 20) << r;
+    EXPECT_EQ(grid.sizes.GetRowHeight(0), 20);
     EXPECT_EQ(ProfileInt("表格行高度"), 20);
-    EXPECT_EQ(grid.m_nMouseState, 0u);
+    EXPECT_EQ(grid.mouse.state, 0u);
 }
 
 TEST_F(GridMouse, DraggingAColumnDividerSetsTheColumnsWidth)
 {
     grid.SetFlags(kGridColResize, false);
     Mouse(plat::WM_MOUSEMOVE, 178, 10);  // near the right edge of column 2 (120-180)
-    EXPECT_EQ(grid.m_nMouseState, 8u);
+    EXPECT_EQ(grid.mouse.state, 8u);
     Mouse(plat::WM_LBUTTONDOWN, 178, 10, plat::MK_LBUTTON);
-    EXPECT_EQ(grid.m_nMouseState, 9u);
+    EXPECT_EQ(grid.mouse.state, 9u);
     Mouse(plat::WM_MOUSEMOVE, 200, 10, plat::MK_LBUTTON);
     Mouse(plat::WM_LBUTTONUP, 200, 10);
-    EXPECT_EQ(grid.GetColumnWidth(2), 80);
-    EXPECT_EQ(grid.GetColumnWidth(3), 60);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(2), 80);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(3), 60);
     // The width change fits the title row to its texts.
-    const int y = grid.GetRowHeight(0) / 2;
+    const int y = grid.sizes.GetRowHeight(0) / 2;
     Mouse(plat::WM_MOUSEMOVE, 201, y);  // just right of the left edge of column 3: column 2 meant
-    EXPECT_EQ(grid.m_nMouseState, 8u);
+    EXPECT_EQ(grid.mouse.state, 8u);
     Mouse(plat::WM_LBUTTONDOWN, 201, y, plat::MK_LBUTTON);
     Mouse(plat::WM_LBUTTONUP, 150, y);
-    EXPECT_EQ(grid.GetColumnWidth(2), 30);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(2), 30);
     Mouse(plat::WM_MOUSEMOVE, 150, 100);  // the body: no divider
-    EXPECT_EQ(grid.m_nMouseState, 0u);
+    EXPECT_EQ(grid.mouse.state, 0u);
 }
 
 TEST_F(GridMouse, AReleaseAtThePressPointResizesNothing)
@@ -81,22 +81,22 @@ TEST_F(GridMouse, AReleaseAtThePressPointResizesNothing)
     Mouse(plat::WM_MOUSEMOVE, 10, 78);
     Mouse(plat::WM_LBUTTONDOWN, 10, 78, plat::MK_LBUTTON);
     Mouse(plat::WM_LBUTTONUP, 10, 78);
-    for (int r = 1; r < grid.GetRowCount(); ++r) EXPECT_EQ(grid.GetRowHeight(r), 30) << r;
+    for (int r = 1; r < grid.GetRowCount(); ++r) EXPECT_EQ(grid.sizes.GetRowHeight(r), 30) << r;
     EXPECT_EQ(ProfileInt("表格行高度"), -1);
 }
 
 TEST_F(GridMouse, ADoubleClickNearARowsTopFitsTheRowAbove)
 {
     Mouse(plat::WM_MOUSEMOVE, 10, 52);  // 2 px below the top of row 2
-    ASSERT_EQ(grid.m_nMouseState, 6u);
+    ASSERT_EQ(grid.mouse.state, 6u);
     Mouse(plat::WM_LBUTTONDBLCLK, 10, 52, plat::MK_LBUTTON);
-    EXPECT_NE(grid.GetRowHeight(1), 30);
-    EXPECT_EQ(grid.GetRowHeight(2), 30);
+    EXPECT_NE(grid.sizes.GetRowHeight(1), 30);
+    EXPECT_EQ(grid.sizes.GetRowHeight(2), 30);
     plat::Point top;
-    ASSERT_TRUE(grid.GetCellTopLeft(2, 0, &top));
+    ASSERT_TRUE(grid.geometry.GetCellTopLeft(2, 0, &top));
     Mouse(plat::WM_MOUSEMOVE, 10, top.y + 28);  // near its bottom: the row itself
     Mouse(plat::WM_LBUTTONDBLCLK, 10, top.y + 28, plat::MK_LBUTTON);
-    EXPECT_NE(grid.GetRowHeight(2), 30);
+    EXPECT_NE(grid.sizes.GetRowHeight(2), 30);
 }
 
 TEST_F(GridMouse, ARightPressOnATitleRowKeepsTheFocus)
@@ -136,7 +136,7 @@ TEST_F(GridMouse, InHelpModeARightReleaseWithoutTheMainFrameEndsHelpMode)
 TEST_F(GridMouse, AfterAClickTheOwnerGetsTheGridsId)
 {
     Mouse(plat::WM_LBUTTONDOWN, 150, 110, plat::MK_LBUTTON);  // row 4, column 2: the focus cell
-    EXPECT_EQ(grid.m_nMouseState, 10u);
+    EXPECT_EQ(grid.mouse.state, 10u);
     Mouse(plat::WM_LBUTTONUP, 150, 110);
     ASSERT_EQ(grid.edits.size(), 1u);  // a second click on the focus cell edits
     EXPECT_EQ(grid.edits[0].key, plat::VK_LBUTTON);
@@ -152,10 +152,10 @@ TEST_F(GridMouse, AfterAClickTheOwnerGetsTheGridsId)
 TEST_F(GridMouse, AShiftClickKeepsTheFocusAsTheAnchor)
 {
     Mouse(plat::WM_LBUTTONDOWN, 150, 140, plat::MK_LBUTTON | plat::MK_SHIFT);
-    EXPECT_EQ(grid.m_cellAnchor, CCellID(4, 2));
+    EXPECT_EQ(grid.mouse.anchorCell, CCellID(4, 2));
     Mouse(plat::WM_LBUTTONUP, 150, 140);
     Mouse(plat::WM_LBUTTONDOWN, 90, 170, plat::MK_LBUTTON);
-    EXPECT_EQ(grid.m_cellAnchor, CCellID(6, 1));
+    EXPECT_EQ(grid.mouse.anchorCell, CCellID(6, 1));
     Mouse(plat::WM_LBUTTONUP, 90, 170);
 }
 

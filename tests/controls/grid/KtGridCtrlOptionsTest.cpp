@@ -116,7 +116,7 @@ protected:
         Narrow(1);
     }
     // A width set without storing it as characters.
-    void Narrow(int col) { grid.m_arColWidth[col] = 10; }
+    void Narrow(int col) { grid.sizes.colWidths[col] = 10; }
     HostWindow host;
     QuoteGrid grid{2, 0, 1, 0};
     std::unique_ptr<plat::Font> font;
@@ -125,28 +125,28 @@ protected:
 TEST_F(GridSizing, ColumnsAreSizedFromTheirCharacterCounts)
 {
     grid.columnChars.SizeAll();
-    EXPECT_EQ(grid.GetColumnWidth(0), 42);
-    EXPECT_EQ(grid.GetColumnWidth(1), 42);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(0), 42);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(1), 42);
     Narrow(1);
     grid.columnChars.SizeAt(1);
-    EXPECT_EQ(grid.GetColumnWidth(1), 43);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(1), 43);
     Narrow(0);
     grid.columnChars.Size(10049);
-    EXPECT_EQ(grid.GetColumnWidth(0), 42);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(0), 42);
     grid.columnChars.SizeAt(-1);
     grid.columnChars.SizeAt(9);
     grid.columnChars.Size(10999);  // no such column: nothing changes
-    EXPECT_EQ(grid.GetColumnWidth(1), 43);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(1), 43);
 }
 
 TEST_F(GridSizing, AColumnWithoutARecordIsSevenCharactersOfTheFixedFont)
 {
     grid.SetCellData(0, 1, 0);
     grid.columnChars.SizeAll();
-    EXPECT_EQ(grid.GetColumnWidth(1), 49);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(1), 49);
     Narrow(1);
     grid.columnChars.SizeAt(1);
-    EXPECT_EQ(grid.GetColumnWidth(1), 49);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(1), 49);
 }
 
 // The code column draws in its own font: a larger one widens the column, where the fixed
@@ -175,12 +175,12 @@ TEST_F(GridOptions, TheCodeColumnIsSizedInTheCodeFont)
     ASSERT_EQ(grid.InsertColumn(10050), 1);
     grid.SetFixedColumnCount(2);
     grid.columnChars.SizeAll();
-    EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12);
-    EXPECT_EQ(grid.GetColumnWidth(1), 6 * 7);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(0), 6 * 12);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(1), 6 * 7);
     grid.columnChars.SizeAt(0);
-    EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12 + 1);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(0), 6 * 12 + 1);
     grid.columnChars.Size(kCodeColumnId);
-    EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(0), 6 * 12);
     codeFont->SetFont(std::move(savedCode));
     fixedFont->SetFont(std::move(savedFixed));
 }
@@ -203,9 +203,9 @@ TEST_F(GridSizing, ColumnSetsShowOnlyWhatFitsAndFills)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columnWidth) + " " + std::to_string(c.setPages));
-        grid.m_arColWidth[0] = grid.m_arColWidth[1] = static_cast<unsigned>(c.columnWidth);
+        grid.sizes.colWidths[0] = grid.sizes.colWidths[1] = static_cast<unsigned>(c.columnWidth);
         grid.pageTable.FitColumnSets(c.setPages);
-        EXPECT_EQ(grid.m_nColSets, c.shown);
+        EXPECT_EQ(grid.displayOptions.columnSets, c.shown);
     }
 }
 
@@ -221,18 +221,18 @@ TEST_F(GridSizing, BigFontTwiceRestoresFlagsAndRowHeightsAndWritesEachTime)
 {
     commontest::TestAppServices app;
     const std::uint32_t flags = grid.GetGridFlags();
-    grid.SetRowHeights(20);
+    grid.sizes.SetRowHeights(20);
     grid.displayOptions.ToggleBigFont();
     EXPECT_NE(grid.GetGridFlags() & kGridBigFont, 0u);
     const std::string profile = app.GetProfileFile();
     EXPECT_EQ(plat::profile::readInt("报价表大字体", "报价表大字体", -1, profile) & int(kGridBigFont), int(kGridBigFont));
-    const int bigHeight = grid.GetRowHeight(1);
+    const int bigHeight = grid.sizes.GetRowHeight(1);
     grid.displayOptions.ToggleBigFont();
     EXPECT_EQ(grid.GetGridFlags(), flags);
     EXPECT_EQ(plat::profile::readInt("报价表大字体", "报价表大字体", -1, profile) & int(kGridBigFont), 0);
     // Both toggles measured the same custom font: the same rows.
-    EXPECT_EQ(grid.GetRowHeight(1), bigHeight);
-    EXPECT_EQ(grid.GetRowHeight(0), grid.GetRowHeight(1));
+    EXPECT_EQ(grid.sizes.GetRowHeight(1), bigHeight);
+    EXPECT_EQ(grid.sizes.GetRowHeight(0), grid.sizes.GetRowHeight(1));
 }
 
 // A large body font: the rows grow to the font's text and 4 (as big-font mode sizes them), the
@@ -251,7 +251,7 @@ TEST_F(GridOptions, ALargeBodyFontMakesTallRowsAndColumnsThatScrollIntoView)
     ASSERT_NE(grid.Create({0, 0, 300, 200}, &host, 3), 0u);
     for (int i = 0; i < kColumns; ++i) ASSERT_EQ(grid.InsertColumn(static_cast<std::uint16_t>(10049 + i)), i);
     grid.SetFixedColumnCount(1);
-    const int setHeight = grid.GetRowHeight(1);
+    const int setHeight = grid.sizes.GetRowHeight(1);
     ASSERT_EQ(setHeight, 20);
     const auto textHeight = [&](const plat::Font& font) {
         auto dc = grid.getDc();
@@ -276,9 +276,9 @@ TEST_F(GridOptions, ALargeBodyFontMakesTallRowsAndColumnsThatScrollIntoView)
         grid.columnChars.SizeAll();
         grid.ResetScrollBars();
         const int rows = c.tall ? text + 4 : setHeight;
-        for (int row = 1; row < grid.GetRowCount(); ++row) EXPECT_EQ(grid.GetRowHeight(row), rows) << row;
+        for (int row = 1; row < grid.GetRowCount(); ++row) EXPECT_EQ(grid.sizes.GetRowHeight(row), rows) << row;
         grid.SetRowCount(grid.GetRowCount() + 1);  // a row added later gets the same height
-        EXPECT_EQ(grid.GetRowHeight(grid.GetRowCount() - 1), rows);
+        EXPECT_EQ(grid.sizes.GetRowHeight(grid.GetRowCount() - 1), rows);
         grid.SetRowCount(grid.GetRowCount() - 1);
 
         plat::ScrollInfo si;
@@ -286,10 +286,10 @@ TEST_F(GridOptions, ALargeBodyFontMakesTallRowsAndColumnsThatScrollIntoView)
         ASSERT_TRUE(grid.getScrollInfo(plat::SB_HORZ, &si));
         plat::Rect area;
         grid.GetGridRect(&area);
-        EXPECT_EQ(grid.GetVirtualWidth() > area.width(), c.scrolls) << grid.GetVirtualWidth() << " " << area.width();
+        EXPECT_EQ(grid.sizes.GetVirtualWidth() > area.width(), c.scrolls) << grid.sizes.GetVirtualWidth() << " " << area.width();
         EXPECT_EQ(grid.scrollBars.horzRange > 0, c.scrolls) << grid.scrollBars.horzRange;
         if (!c.scrolls) continue;
-        EXPECT_EQ(si.nMax, grid.GetVirtualWidth());
+        EXPECT_EQ(si.nMax, grid.sizes.GetVirtualWidth());
         EXPECT_LT(int(si.nPage), si.nMax);
         // Line steps right bring the last column into view, in a bounded number of steps.
         for (int step = 0; step < kColumns && grid.GetVisibleNonFixedCellRange().maxCol < kColumns - 1; ++step)

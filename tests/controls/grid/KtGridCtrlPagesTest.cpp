@@ -29,9 +29,9 @@ protected:
         grid.SetColumnCount(2);
         grid.SetFixedRowCount(1);
         grid.SetRowCount(21);
-        grid.SetRowHeight(0, 27);
-        grid.m_nColSets = 2;
-        ASSERT_EQ(grid.GetStdRowHeight(), 20);
+        grid.sizes.SetRowHeight(0, 27);
+        grid.displayOptions.columnSets = 2;
+        ASSERT_EQ(grid.sizes.stdRowHeight, 20);
     }
     HostWindow host{plat::WS_OVERLAPPED | plat::WS_VISIBLE, 0, {0, 0, 500, 400}};
     PagedGrid grid;
@@ -39,40 +39,40 @@ protected:
 
 TEST_F(GridPages, RowsAreDividedIntoPagesOfBothColumnSets)
 {
-    EXPECT_TRUE(grid.LayoutPages(46, 0, 0));
+    EXPECT_TRUE(grid.pageTable.Layout(46, 0, 0));
     EXPECT_EQ(grid.Pages(), (Pages{{1, 20}, {21, 40}, {41, 45}}));
-    EXPECT_EQ(grid.m_nPageRows, 10);
-    EXPECT_EQ(grid.m_nPageCount, 3);
+    EXPECT_EQ(grid.pageTable.pageRows, 10);
+    EXPECT_EQ(grid.pageTable.pageCount, 3);
     EXPECT_EQ(grid.pageTable.Height(), 3 * 10 * 20 * 2);
     EXPECT_EQ(grid.shown, (Pages{{1, 20}}));
     EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 0);
 
     // Page keys wrap round; back on page 0 the pages are laid out again.
     grid.OnScrollKey(plat::VK_PRIOR);
-    EXPECT_EQ(grid.m_nCurPage, 2);
+    EXPECT_EQ(grid.pageTable.currentIndex, 2);
     EXPECT_EQ(grid.shown.back(), std::make_pair(41, 45));
-    grid.m_arPages[0]->last = 7;  // spoiled, to see the relayout
+    grid.pageTable.pages[0]->last = 7;  // spoiled, to see the relayout
     grid.OnScrollKey(plat::VK_NEXT);
-    EXPECT_EQ(grid.m_nCurPage, 0);
+    EXPECT_EQ(grid.pageTable.currentIndex, 0);
     EXPECT_EQ(grid.Pages(), (Pages{{1, 20}, {21, 40}, {41, 45}}));
     EXPECT_EQ(grid.shown.back(), std::make_pair(1, 20));
     grid.OnScrollKey(plat::VK_END);
-    EXPECT_EQ(grid.m_nCurPage, 2);
+    EXPECT_EQ(grid.pageTable.currentIndex, 2);
     grid.OnScrollKey(plat::VK_HOME);
-    EXPECT_EQ(grid.m_nCurPage, 0);
+    EXPECT_EQ(grid.pageTable.currentIndex, 0);
 }
 
 TEST_F(GridPages, TheNoShowFlagAndAnAnchorRow)
 {
-    EXPECT_TRUE(grid.LayoutPages(46, 0, 0x1000000));
-    EXPECT_EQ(grid.m_nPageCount, 3);
+    EXPECT_TRUE(grid.pageTable.Layout(46, 0, 0x1000000));
+    EXPECT_EQ(grid.pageTable.pageCount, 3);
     EXPECT_TRUE(grid.shown.empty());
 
     grid.m_bWindowBars = true;
     grid.SetFlags(kGridDrawing, false);
-    EXPECT_TRUE(grid.LayoutPages(46, 5, 0));
+    EXPECT_TRUE(grid.pageTable.Layout(46, 5, 0));
     EXPECT_EQ(grid.Pages()[0], grid.Pages()[2]);  // page 0 holds the last page's rows
-    EXPECT_EQ(grid.m_nCurPage, 0);
+    EXPECT_EQ(grid.pageTable.currentIndex, 0);
     EXPECT_EQ(grid.shown.back(), std::make_pair(41, 45));
     EXPECT_EQ(grid.getScrollPos(plat::SB_VERT), (45 - 10) * 20);  // the bar at its end
     EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 0);             // paged: always 0
@@ -82,8 +82,8 @@ TEST_F(GridPages, AnEmptyGridRectangleGivesNoPages)
 {
     grid.moveWindow(0, 0, 400, 27);
     host.moveWindow(0, 0, 0, 0);
-    EXPECT_FALSE(grid.LayoutPages(46, 0, 0));
-    EXPECT_EQ(grid.m_nPageCount, 0);
+    EXPECT_FALSE(grid.pageTable.Layout(46, 0, 0));
+    EXPECT_EQ(grid.pageTable.pageCount, 0);
     EXPECT_EQ(grid.pageTable.Current(), nullptr);
     grid.pageTable.Show(5, true);  // nothing to show
     EXPECT_TRUE(grid.shown.empty());
@@ -91,14 +91,14 @@ TEST_F(GridPages, AnEmptyGridRectangleGivesNoPages)
 
 TEST_F(GridPages, ArrivingRowsOpenANewPageShownOnlyFromTheLastPage)
 {
-    grid.LayoutPages(41, 0, 0);
+    grid.pageTable.Layout(41, 0, 0);
     ASSERT_EQ(grid.Pages(), (Pages{{1, 20}, {21, 40}}));
     EXPECT_FALSE(grid.pageTable.AddRows(0));
     grid.OnScrollKey(plat::VK_END);
     grid.shown.clear();
     EXPECT_TRUE(grid.pageTable.AddRows(1));
     EXPECT_EQ(grid.Pages().back(), std::make_pair(41, 41));
-    EXPECT_EQ(grid.m_nCurPage, 2);
+    EXPECT_EQ(grid.pageTable.currentIndex, 2);
     EXPECT_EQ(grid.shown, (Pages{{41, 41}}));
 
     // From an earlier page the new page is opened, not shown.
@@ -107,14 +107,14 @@ TEST_F(GridPages, ArrivingRowsOpenANewPageShownOnlyFromTheLastPage)
     grid.OnScrollKey(plat::VK_HOME);
     grid.shown.clear();
     EXPECT_TRUE(grid.pageTable.AddRows(1));
-    EXPECT_EQ(grid.m_nPageCount, grid.Pages().size());
-    EXPECT_EQ(grid.m_nCurPage, 0);
+    EXPECT_EQ(grid.pageTable.pageCount, grid.Pages().size());
+    EXPECT_EQ(grid.pageTable.currentIndex, 0);
     EXPECT_TRUE(grid.shown.empty());
 }
 
 TEST_F(GridPages, PageKeysAskForTheRowsOnceAfterTheLast)
 {
-    grid.LayoutPages(46, 0, 0);
+    grid.pageTable.Layout(46, 0, 0);
     const std::uint32_t first = grid.OnScrollKey(plat::VK_NEXT);
     EXPECT_EQ(first, grid.timerIds.Self());
     EXPECT_EQ(grid.OnScrollKey(plat::VK_NEXT), first);
@@ -139,7 +139,7 @@ TEST_F(GridPages, PageKeysAskForTheRowsOnceAfterTheLast)
 
 TEST_F(GridPages, PagedLineAndThumbCodes)
 {
-    grid.LayoutPages(46, 0, 0);
+    grid.pageTable.Layout(46, 0, 0);
     grid.send(plat::WM_VSCROLL, plat::SB_PAGEDOWN, 0);
     EXPECT_EQ(grid.keys, (std::vector<std::uint32_t>{plat::VK_NEXT}));
     EXPECT_EQ(grid.refreshes, 1);
@@ -147,7 +147,7 @@ TEST_F(GridPages, PagedLineAndThumbCodes)
 
 TEST_F(GridPages, LocatingACodeSelectsItsRow)
 {
-    grid.LayoutPages(46, 0, 0);
+    grid.pageTable.Layout(46, 0, 0);
     grid.SetFocusCell(2, 0);
     grid.foundRow = 5;
     grid.pageTable.Locate(nullptr);
@@ -166,7 +166,7 @@ TEST_F(GridPages, LocatingACodeSelectsItsRow)
     EXPECT_EQ(grid.GetFocusCell().row, 5);
 
     // Pages of one row: only the shown page is tried.
-    grid.m_nPageRows = 1;
+    grid.pageTable.pageRows = 1;
     grid.lookups = 0;
     grid.pageTable.Locate(nullptr);
     EXPECT_EQ(grid.lookups, 1);
@@ -183,7 +183,7 @@ protected:
         grid.SetColumnCount(2);
         grid.SetFixedRowCount(1);
         grid.SetRowCount(11);
-        grid.SetRowHeight(0, 20);
+        grid.sizes.SetRowHeight(0, 20);
         grid.showScrollBar(plat::SB_BOTH, true);
     }
     plat::ScrollInfo VInfo()
@@ -207,8 +207,8 @@ TEST_F(GridZoom, AThumbUnderTwentyPixelsIsCompressedAndGrowingEndsIt)
     const int n = P * track / (19 * 20) + 1;
     const int M = (n - 1) * 20;
     ASSERT_EQ(P * track / M, 19);
-    grid.LayoutPages(n, 0, 0);
-    ASSERT_EQ(grid.m_nPageRows, rows);
+    grid.pageTable.Layout(n, 0, 0);
+    ASSERT_EQ(grid.pageTable.pageRows, rows);
     EXPECT_TRUE(grid.scrollBars.thumbZoomOn);
     const plat::ScrollInfo si = VInfo();
     EXPECT_EQ(si.nMax, P * track / 20);
@@ -216,7 +216,7 @@ TEST_F(GridZoom, AThumbUnderTwentyPixelsIsCompressedAndGrowingEndsIt)
     EXPECT_FLOAT_EQ(grid.scrollBars.thumbZoom, float(M - P) / float(si.nMax - P));
 
     grid.moveWindow(0, 0, 300, 520);
-    grid.LayoutPages(n, 0, 0);
+    grid.pageTable.Layout(n, 0, 0);
     EXPECT_FALSE(grid.scrollBars.thumbZoomOn);
     EXPECT_EQ(grid.scrollBars.thumbZoom, 0.0f);
     EXPECT_EQ(VInfo().nMax, M);
@@ -231,8 +231,8 @@ TEST_F(GridZoom, ACompressedRangeNoLongerThanThePageLeavesZoomOff)
         SCOPED_TRACE(bottom);
         grid.moveWindow(0, 0, 300, bottom + bars);
         ASSERT_EQ(grid.clientRect().bottom, bottom);
-        grid.LayoutPages(400, 0, 0);
-        ASSERT_EQ(grid.m_nPageRows, 1);
+        grid.pageTable.Layout(400, 0, 0);
+        ASSERT_EQ(grid.pageTable.pageRows, 1);
         EXPECT_FALSE(grid.scrollBars.thumbZoomOn);
         EXPECT_EQ(grid.scrollBars.thumbZoom, 0.0f);
         EXPECT_EQ(VInfo().nMax, 399 * 20);

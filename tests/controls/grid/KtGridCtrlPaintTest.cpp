@@ -31,9 +31,9 @@ protected:
         for (std::uint16_t id = 10101; id <= 10104; ++id) AddColumn(grid, id, 0);
         grid.SetFixedColumnCount(1);
         for (auto& c : grid.m_columns) c->text.clear();
-        grid.m_arColWidth = {40, 50, 50, 50};
-        grid.SetRowHeights(20);
-        ASSERT_TRUE(grid.SetRowHeight(0, 27));
+        grid.sizes.colWidths = {40, 50, 50, 50};
+        grid.sizes.SetRowHeights(20);
+        ASSERT_TRUE(grid.sizes.SetRowHeight(0, 27));
         LineStyle(kGridLineNone);
     }
     void LineStyle(std::uint32_t style)
@@ -122,9 +122,9 @@ TEST_F(GridPaint, TheTitleHitIsTheDrawnColumn)
 {
     ColourOverride sort("报表升序加亮", kSortFill);
     LineStyle(kGridLineVert);
-    grid.m_arColWidth = {72, 44, 88, 61};
+    grid.sizes.colWidths = {72, 44, 88, 61};
     grid.SetFlags(kGridHeaderSort, false);
-    grid.m_bSortUp = true;
+    grid.sorting.ascending = true;
     PaintNow(grid);
     std::vector<int> edges;
     for (int x = 1; x < 300; ++x)  // x = 0 holds the grid's left line
@@ -132,13 +132,13 @@ TEST_F(GridPaint, TheTitleHitIsTheDrawnColumn)
     ASSERT_EQ(edges, (std::vector<int>{71, 115, 203, 264}));
     int left = 0;
     for (int col = 0; col < 4; ++col) {
-        EXPECT_EQ(grid.GetCellFromPt(left + 1, 5, true).col, col) << left;
-        EXPECT_EQ(grid.GetCellFromPt(edges[col], 5, true).col, col) << edges[col];
+        EXPECT_EQ(grid.geometry.GetCellFromPt(left + 1, 5, true).col, col) << left;
+        EXPECT_EQ(grid.geometry.GetCellFromPt(edges[col], 5, true).col, col) << edges[col];
         left = edges[col] + 1;
     }
     for (int col = 1; col < 4; ++col) {
         const int x = (edges[col - 1] + edges[col]) / 2;
-        grid.m_nSortCol = grid.GetCellFromPt(x, 5, true).col;
+        grid.sorting.column = grid.geometry.GetCellFromPt(x, 5, true).col;
         PaintNow(grid);
         EXPECT_EQ(At(x, 3), kSortFill) << x;
         EXPECT_NE(At(edges[col - 1] - 3, 3), kSortFill) << x;
@@ -278,10 +278,10 @@ TEST_F(GridPaint, ColumnSetsRepeatTheTitlesAndContinueTheRows)
 {
     ColourOverride sort("报表升序加亮", kSortFill);
     ColourOverride lit("加亮背景颜色", kMarked);
-    grid.m_nColSets = 3;
+    grid.displayOptions.columnSets = 3;
     grid.SetFlags(kGridHeaderSort, false);
-    grid.m_nSortCol = 1;
-    grid.m_bSortUp = true;
+    grid.sorting.column = 1;
+    grid.sorting.ascending = true;
     // Seven rows fit under the titles (r0 = 1, r1 = 8): set 1 begins with row 9, set 2 with 17.
     ASSERT_EQ(grid.GetVisibleNonFixedCellRange().maxRow, 8);
     MarkRow(9, kHighlighted);
@@ -342,7 +342,7 @@ TEST_F(GridPaint, AnImmediateTextUpdateRedrawsTheCellAndItsRowsFixedCellsWithout
 
 TEST_F(GridPaint, InColumnSetModeARedrawOnlyInvalidates)
 {
-    grid.m_nColSets = 2;
+    grid.displayOptions.columnSets = 2;
     PaintNow(grid);
     const int paints = grid.paints;
     EXPECT_TRUE(grid.RedrawCell(1, 1));

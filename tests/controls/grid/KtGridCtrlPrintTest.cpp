@@ -22,19 +22,7 @@ using namespace gridtest;
 // Notes what each printed page drew.
 class PrintGrid : public InstrumentGrid {
 public:
-    using InstrumentGrid::InstrumentGrid;
-    void OnPrint(plat::Dc* dc, plat::PrintInfo* info) override
-    {
-        printing = true;
-        cells.emplace_back();
-        CKtGridCtrl::OnPrint(dc, info);
-        printing = false;
-    }
-    void PrintFooter(plat::Dc* dc, plat::PrintInfo* info) override
-    {
-        footers.push_back({info->curPage, info->maxPage});
-        CKtGridCtrl::PrintFooter(dc, info);
-    }
+    PrintGrid() { printer = std::make_unique<Recorder>(*this); }
     bool DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect, float scaleMax, float scaleMin, bool erase,
                   int mode, qzTableColume* column, std::int32_t* format, const plat::Font* font,
                   const plat::Font* linkFont, const GridFrameColours* frame) override
@@ -43,10 +31,31 @@ public:
         return CKtGridCtrl::DrawCell(dc, row, col, rect, scaleMax, scaleMin, erase, mode, column, format, font,
                                      linkFont, frame);
     }
-    std::string GetTitleTipText() override { return "2026-12-15"; }
     bool printing = false;
     std::vector<std::vector<std::pair<int, int>>> cells;  // per page: the body cells drawn
     std::vector<std::pair<int, int>> footers;
+
+private:
+    class Recorder : public GridPrinter {
+    public:
+        explicit Recorder(PrintGrid& grid) : GridPrinter(grid), m_owner(grid) {}
+        void OnPrint(plat::Dc* dc, plat::PrintInfo* info) override
+        {
+            m_owner.printing = true;
+            m_owner.cells.emplace_back();
+            GridPrinter::OnPrint(dc, info);
+            m_owner.printing = false;
+        }
+        void PrintFooter(plat::Dc* dc, plat::PrintInfo* info) override
+        {
+            m_owner.footers.push_back({info->curPage, info->maxPage});
+            GridPrinter::PrintFooter(dc, info);
+        }
+        std::string GetTitleTipText() override { return "2026-12-15"; }
+
+    private:
+        PrintGrid& m_owner;
+    };
 };
 
 // Answers the save dialog of a print job with the file it proposes.
@@ -67,8 +76,8 @@ protected:
         ASSERT_NE(grid.Create({0, 0, 360, 250}, &host, 5), 0u);
         FillGrid(grid, 3);
         // Two short rows fill page 1; the third, taller than any page body, page 2.
-        grid.SetRowHeights(10, 1, grid.GetRowCount());
-        grid.SetRowHeight(3, 3000);
+        grid.sizes.SetRowHeights(10, 1, grid.GetRowCount());
+        grid.sizes.SetRowHeight(3, 3000);
         plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
         plat::pushModalAnswer(KeepProposedFile);
     }
@@ -86,7 +95,7 @@ protected:
         image = QImage(page.cx, page.cy, QImage::Format_RGB32);
         image.fill(Qt::white);
         dc = std::make_unique<plat::Dc>(image);
-        grid.OnBeginPrinting(dc.get(), &info);
+        grid.printer->OnBeginPrinting(dc.get(), &info);
         return info;
     }
     std::string Pdf() { return box.dir() + "Print/报价表.pdf"; }
@@ -99,7 +108,7 @@ protected:
 
 TEST_F(GridPrint, TwoPagesPrintWithTheirNumbersAndTheRowsOfEach)
 {
-    grid.Print();
+    grid.printer->Print();
     ASSERT_EQ(frametest::pdfPageCount(Pdf()), 2);
     ASSERT_EQ(grid.footers.size(), 2u);
     EXPECT_EQ(grid.footers[0], (std::pair<int, int>{1, 2}));
@@ -117,7 +126,7 @@ TEST_F(GridPrint, TwoPagesPrintWithTheirNumbersAndTheRowsOfEach)
 TEST_F(GridPrint, TheFooterHoldsTheDateLineAndTheTitleSitsOnTop)
 {
     const plat::PrintInfo info = Begin();
-    grid.OnPrint(dc.get(), const_cast<plat::PrintInfo*>(&info));
+    grid.printer->OnPrint(dc.get(), const_cast<plat::PrintInfo*>(&info));
     // Ink in the top band (title) and in the bottom band (page number and date).
     const int h = image.height();
     EXPECT_FALSE(Ink(image, {0, 0, image.width(), h / 12}, 0xFFFFFF).empty());
@@ -134,7 +143,7 @@ TEST_F(GridPrint, APrinterThatCantBeLoadedIsReported)
         if (r.kind == plat::ModalRequest::Kind::MessageBox) said.push_back(r.text);
         return KeepProposedFile(r);
     });
-    grid.Print();
+    grid.printer->Print();
     plat::setModalHook(nullptr);
     EXPECT_EQ(said, std::vector<std::string>{"装入打印机失败！"});
     EXPECT_TRUE(grid.footers.empty());
@@ -155,7 +164,7 @@ TEST_F(GridPrint, TheSaveDialogProposesTheGridsNameAndTheChosenFileIsWritten)
         dialog->setAnswer(chosen);
         return plat::IDOK;
     });
-    grid.Print();
+    grid.printer->Print();
     EXPECT_EQ(caption, "另存为");
     EXPECT_EQ(proposed, Pdf());
     EXPECT_EQ(frametest::pdfPageCount(chosen), 2);
@@ -167,7 +176,7 @@ TEST_F(GridPrint, CancelledInTheSaveDialogNothingIsPrinted)
     plat::clearModalAnswers();
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
-    grid.Print();
+    grid.printer->Print();
     EXPECT_TRUE(grid.footers.empty());
     EXPECT_FALSE(plat::fileExists(Pdf()));
 }
@@ -190,32 +199,32 @@ TEST_F(GridPrint, OnlyHeaderRowsPrintNothing)
     grid.SetRowCount(1);
     plat::PrintInfo info = Begin();
     EXPECT_EQ(info.maxPage, plat::kUnknownLastPage);
-    grid.Print();
+    grid.printer->Print();
     EXPECT_TRUE(grid.footers.empty());
 }
 
 TEST_F(GridPrint, ARowTallerThanThePageBodyHasAPageOfItsOwn)
 {
-    grid.SetRowHeight(3, 10);
-    grid.SetRowHeight(2, 3000);
+    grid.sizes.SetRowHeight(3, 10);
+    grid.sizes.SetRowHeight(2, 3000);
     EXPECT_EQ(Begin().maxPage, 3);
-    grid.SetRowHeight(1, 3000);  // even the first row
-    grid.SetRowHeight(2, 10);
+    grid.sizes.SetRowHeight(1, 3000);  // even the first row
+    grid.sizes.SetRowHeight(2, 10);
     EXPECT_EQ(Begin().maxPage, 2);
-    grid.Print();
+    grid.printer->Print();
     ASSERT_EQ(grid.cells.size(), 2u);
     EXPECT_FALSE(grid.cells[0].empty());  // the tall row is printed, cut at the page
 }
 
 TEST_F(GridPrint, ThePrintedColumnsAreTheVisibleOnes)
 {
-    grid.SetColWidth(1, 150);  // columns 1-4 no longer fit 360 px
+    grid.sizes.SetColWidth(1, 150);  // columns 1-4 no longer fit 360 px
     grid.ResetScrollBars();
     grid.bodyScroll.Horz(plat::SB_LINERIGHT, 0, nullptr);
     const GridCellRange visible = grid.GetVisibleNonFixedCellRange();
     ASSERT_GT(visible.minCol, 1);
     plat::PrintInfo info = Begin();
-    grid.OnPrint(dc.get(), &info);
+    grid.printer->OnPrint(dc.get(), &info);
     std::set<int> cols;
     for (auto [r, c] : grid.cells.back()) cols.insert(c);
     std::set<int> expected;

@@ -20,7 +20,7 @@ struct CountingCell : CGridCell {
 class CountingGrid : public CKtGridCtrl {
 public:
     std::unique_ptr<CGridCell> CreateCell(int, int) override { return std::make_unique<CountingCell>(&alive); }
-    bool ReleaseTimerRunning() const { return m_nReleaseTimer != 0; }
+    bool ReleaseTimerRunning() const { return m_RowsToRelease.timer != 0; }
     int HeldRows() const { return m_RowsToRelease.GetCount(); }
     int alive = 0;
 };
@@ -152,17 +152,17 @@ TEST_F(GridOperations, DeleteRowLeavesNoFocusCell)
 
 TEST_F(GridOperations, RowHeightsRefuseZeroAndBadRanges)
 {
-    EXPECT_FALSE(grid.SetRowHeight(1, 0));
-    EXPECT_FALSE(grid.SetRowHeight(1, -3));
-    EXPECT_FALSE(grid.SetRowHeight(9, 10));
-    EXPECT_TRUE(grid.SetRowHeight(1, 33));
-    EXPECT_EQ(grid.GetRowHeight(1), 33);
-    EXPECT_EQ(grid.GetRowHeight(9), 0);
-    EXPECT_EQ(grid.GetColumnWidth(9), -1);
-    EXPECT_FALSE(grid.SetRowHeights(10, 2, 2));
-    EXPECT_FALSE(grid.SetRowHeights(10, 0, 5));
-    EXPECT_TRUE(grid.SetRowHeights(10));
-    EXPECT_EQ(grid.GetVirtualHeight(), 40);
+    EXPECT_FALSE(grid.sizes.SetRowHeight(1, 0));
+    EXPECT_FALSE(grid.sizes.SetRowHeight(1, -3));
+    EXPECT_FALSE(grid.sizes.SetRowHeight(9, 10));
+    EXPECT_TRUE(grid.sizes.SetRowHeight(1, 33));
+    EXPECT_EQ(grid.sizes.GetRowHeight(1), 33);
+    EXPECT_EQ(grid.sizes.GetRowHeight(9), 0);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(9), -1);
+    EXPECT_FALSE(grid.sizes.SetRowHeights(10, 2, 2));
+    EXPECT_FALSE(grid.sizes.SetRowHeights(10, 0, 5));
+    EXPECT_TRUE(grid.sizes.SetRowHeights(10));
+    EXPECT_EQ(grid.sizes.GetVirtualHeight(), 40);
 }
 
 TEST_F(GridOperations, StretchColumnsSharesTheSparePixels)
@@ -181,11 +181,11 @@ TEST_F(GridOperations, StretchColumnsSharesTheSparePixels)
         ColumnGrid g;
         ASSERT_NE(g.Create({0, 0, c.gridWidth, 100}, &host, 4), 0u);
         g.SetColumnCount(3);
-        for (int col = 0; col < 3; ++col) g.m_arColWidth[col] = 50;
-        g.StretchColumns();
-        EXPECT_EQ(g.GetColumnWidth(0), c.want[0]);
-        EXPECT_EQ(g.GetColumnWidth(1), c.want[1]);
-        EXPECT_EQ(g.GetColumnWidth(2), c.want[2]);
+        for (int col = 0; col < 3; ++col) g.sizes.colWidths[col] = 50;
+        g.sizes.StretchColumns();
+        EXPECT_EQ(g.sizes.GetColumnWidth(0), c.want[0]);
+        EXPECT_EQ(g.sizes.GetColumnWidth(1), c.want[1]);
+        EXPECT_EQ(g.sizes.GetColumnWidth(2), c.want[2]);
     }
 }
 
@@ -262,7 +262,7 @@ TEST_F(GridOperations, RowsAddedAndHeadingColumnsInserted)
     EXPECT_EQ(plain.InsertHeadingColumn("代码", 0x25, 0), 0);
     EXPECT_EQ(plain.GetColumnCount(), 3);
     EXPECT_EQ(plain.GetItemText(0, 0), "代码");
-    EXPECT_GT(plain.GetColumnWidth(0), 2);
+    EXPECT_GT(plain.sizes.GetColumnWidth(0), 2);
     EXPECT_EQ(plain.GetFocusCell(), CCellID(-1, -1));  // cleared first
 }
 
@@ -332,12 +332,12 @@ TEST_F(GridCells, CreateCellForColumnTakesTheMaskedFields)
 TEST_F(GridCells, CopyColumnCopiesWidthAndCells)
 {
     CKtGridCtrl grid(3, 2, 1, 0);
-    grid.m_arColWidth = {30, 60};
+    grid.sizes.colWidths = {30, 60};
     grid.SetItemText(1, 1, "x");
     grid.SetCellData(1, 1, 9);
     EXPECT_EQ(grid.CopyColumn(1, 0), 0);
     EXPECT_EQ(grid.GetColumnCount(), 3);
-    EXPECT_EQ(grid.GetColumnWidth(0), 60);
+    EXPECT_EQ(grid.sizes.GetColumnWidth(0), 60);
     EXPECT_EQ(grid.GetItemText(1, 0), "x");
     EXPECT_EQ(grid.GetItemData(1, 0), 9u);
     EXPECT_EQ(grid.GetItemText(1, 2), "x");  // the source moved one to the right
@@ -372,21 +372,21 @@ TEST_F(GridRelayout, SizeChangesAndTheSelfTimerStretchColumnsWhenAsked)
     CKtGridCtrl grid;
     ASSERT_NE(grid.Create({0, 0, 152, 100}, &host, 1), 0u);
     grid.SetColumnCount(3);
-    grid.m_arColWidth = {50, 50, 50};
+    grid.sizes.colWidths = {50, 50, 50};
     grid.moveWindow(0, 0, 158, 100);
-    EXPECT_EQ(grid.GetColumnWidth(0), 50);  // not asked to stretch
+    EXPECT_EQ(grid.sizes.GetColumnWidth(0), 50);  // not asked to stretch
 
     grid.SetFlags(kGridStretch, false);
     grid.moveWindow(0, 0, 164, 100);
     // The client area, which the window's disabled bars narrow.
     const int client = grid.clientRect().width();
-    EXPECT_EQ(grid.GetVirtualWidth(), client - 2);
+    EXPECT_EQ(grid.sizes.GetVirtualWidth(), client - 2);
 
-    grid.m_arColWidth = {50, 50, 50};
+    grid.sizes.colWidths = {50, 50, 50};
     grid.send(plat::WM_TIMER, 4112, 0);  // the row-release timer does not lay out
-    EXPECT_EQ(grid.GetVirtualWidth(), 150);
+    EXPECT_EQ(grid.sizes.GetVirtualWidth(), 150);
     grid.send(plat::WM_TIMER, grid.timerIds.Self(), 0);
-    EXPECT_EQ(grid.GetVirtualWidth(), client - 2);
+    EXPECT_EQ(grid.sizes.GetVirtualWidth(), client - 2);
 }
 
 } // namespace

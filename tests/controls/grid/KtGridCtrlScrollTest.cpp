@@ -48,17 +48,17 @@ TEST_F(GridScroll, TheThumbMovesTheRowsOnlyWhenReleased)
     bar->setSliderDown(true);
     bar->setSliderPosition(45);
     EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT, true), 45);
-    EXPECT_EQ(grid.GetTopleftNonFixedCell().row, 1);  // tracking leaves the rows
+    EXPECT_EQ(grid.geometry.GetTopleftNonFixedCell().row, 1);  // tracking leaves the rows
     bar->setSliderDown(false);
     EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 45);
-    EXPECT_EQ(grid.GetTopleftNonFixedCell().row, 4);  // 45 / 20 rounded up
+    EXPECT_EQ(grid.geometry.GetTopleftNonFixedCell().row, 4);  // 45 / 20 rounded up
 }
 
 TEST_F(GridScroll, LineStepsMoveByTheRowAndStopAtTheRange)
 {
     grid.send(plat::WM_VSCROLL, plat::SB_LINEDOWN, 0);
     EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 20);
-    EXPECT_EQ(grid.GetTopleftNonFixedCell().row, 2);
+    EXPECT_EQ(grid.geometry.GetTopleftNonFixedCell().row, 2);
     grid.send(plat::WM_VSCROLL, plat::SB_LINEUP, 0);
     EXPECT_EQ(grid.scrollBars.Position(plat::SB_VERT), 0);
     grid.send(plat::WM_VSCROLL, plat::SB_LINEUP, 0);  // at the top: nothing
@@ -69,7 +69,7 @@ TEST_F(GridScroll, LineStepsMoveByTheRowAndStopAtTheRange)
     EXPECT_GT(grid.scrollBars.Position(plat::SB_VERT), 0);
 
     // Columns: wider than the window, a line right at the end of the range does nothing.
-    grid.m_arColWidth = {40, 200, 200, 200};
+    grid.sizes.colWidths = {40, 200, 200, 200};
     grid.ResetScrollBars();
     const int range = grid.scrollBars.horzRange;
     ASSERT_GT(range, 0);
@@ -80,7 +80,7 @@ TEST_F(GridScroll, LineStepsMoveByTheRowAndStopAtTheRange)
     grid.scrollBars.SetPosition(plat::SB_HORZ, 0);
     grid.send(plat::WM_HSCROLL, plat::SB_LINERIGHT, 0);
     EXPECT_EQ(grid.scrollBars.Position(plat::SB_HORZ), 200);
-    EXPECT_EQ(grid.GetTopleftNonFixedCell().col, 2);
+    EXPECT_EQ(grid.geometry.GetTopleftNonFixedCell().col, 2);
 }
 
 TEST_F(GridScroll, AWheelNotchUpPostsOneKeyUp)
@@ -124,9 +124,9 @@ TEST_F(GridScroll, AutoScrollBelowTheGridSendsKeyDownsUntilTheCaptureGoes)
 
 TEST_F(GridScroll, ACellBelowTheVisibleRowsIsScrolledIntoView)
 {
-    ASSERT_FALSE(grid.IsCellShown(12, 1));
+    ASSERT_FALSE(grid.geometry.IsCellShown(12, 1));
     grid.bodyScroll.CellIntoView(12, 1);
-    EXPECT_TRUE(grid.IsCellShown(12, 1));
+    EXPECT_TRUE(grid.geometry.IsCellShown(12, 1));
     EXPECT_EQ(grid.GetVisibleNonFixedCellRange().maxRow, 12);
 }
 

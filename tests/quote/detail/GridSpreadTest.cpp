@@ -106,7 +106,7 @@ TEST_F(GridSpreadTest, TheShareColumnReachesTheRightEdgeAndNoCellTakesTheFocus)
     plat::Rect rect;
     table.GetGridRect(&rect);
     int total = 0;
-    for (int col = 0; col < table.GetColumnCount(); ++col) total += table.GetColumnWidth(col);
+    for (int col = 0; col < table.GetColumnCount(); ++col) total += table.sizes.GetColumnWidth(col);
     EXPECT_EQ(total, rect.width() - 2);
     for (int col = 0; col < table.GetColumnCount(); ++col) EXPECT_FALSE(table.CanSelectCell(1, col));
 }
@@ -123,7 +123,7 @@ TEST_F(GridSpreadTest, TheShareCellDrawsTheInnerPartInTheFallColourAGapThenTheOu
     const int row = table.GetFixedRowCount();
     const int col = table.GetColumnIndexById(spreadcol::kShare);
     plat::Rect cell;
-    ASSERT_TRUE(table.GetCellClientRect(row, col, &cell));
+    ASSERT_TRUE(table.geometry.GetCellClientRect(row, col, &cell));
     gridtest::PaintNow(table);
     const SplitBarGeometry g = CGridSpread::GetSplitBarGeometry(cell.width(), 300, 100, 100, 400);
     ASSERT_EQ(g.innerLength, (cell.width() - 55) * 3 / 4);

@@ -35,7 +35,7 @@ protected:
         const RequestInfo record = Record(97, 0x1101, "600000");
         grid.SetRequestInfo(&record);
         grid.Create(plat::Rect{0, 0, 300, 300}, child, 1201);
-        const int sets = grid.HasColumnSets() ? grid.m_nColSets : 1;
+        const int sets = grid.displayOptions.HasColumnSets() ? grid.displayOptions.columnSets : 1;
         grid.destroy();
         return sets;
     }
@@ -71,7 +71,7 @@ TEST_F(GridTableDetailBaseTest, TheColumnSetRuleFollowsTheFrameAndTheStyleFlag)
     // Outside a child frame one set.
     CGridTrendDetail loose;
     loose.Create(plat::Rect{0, 0, 300, 300}, &host, 1202);
-    EXPECT_FALSE(loose.HasColumnSets());
+    EXPECT_FALSE(loose.displayOptions.HasColumnSets());
     loose.destroy();
 }
 
@@ -109,10 +109,10 @@ TEST_F(GridTableDetailBaseTest, EscapeClearsTheSortFirstAndThenActivatesTheNextC
     info.flags = kTableColumns;
     grid.SetupTable(&info);
     grid.OnFixedRowClick(CCellID(0, grid.GetColumnIndexById(tickcol::kPrice)), -1);
-    ASSERT_GE(grid.m_nSortCol, 0);
+    ASSERT_GE(grid.sorting.column, 0);
     // The price-share column never sorts.
     EXPECT_TRUE(grid.ClearSortColumn());
-    EXPECT_EQ(grid.m_nSortCol, -1);
+    EXPECT_EQ(grid.sorting.column, -1);
     EXPECT_EQ(main.activeChild(), child);
     EXPECT_TRUE(grid.ClearSortColumn());
     EXPECT_EQ(main.activeChild(), other);

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(GridTechDetailTest, TheFirstRequestAsksThreeGridHeightsOfBars)
 {
-    table.m_nColSets = 2;
+    table.displayOptions.columnSets = 2;
     plat::Rect rect;
     table.GetGridRect(&rect);
     ASSERT_EQ(rect.height(), 300);
@@ -136,16 +136,16 @@ TEST_F(GridTechDetailTest, PagingUpToTheFirstPagesOrHomeAsksForMoreHistory)
     std::vector<Bar> bars;
     for (int i = 0; i < 120; ++i) bars.push_back({std::uint32_t(20240101 + i), 10, 12, 9, 11, 100});
     Answer(bars);
-    ASSERT_GT(table.m_nPageCount, 2);
-    table.m_nCurPage = table.m_nPageCount - 1;
+    ASSERT_GT(table.pageTable.pageCount, 2);
+    table.pageTable.currentIndex = table.pageTable.pageCount - 1;
     table.OnScrollKey(plat::VK_NEXT);
     EXPECT_EQ(table.rowRequests, 0);
-    table.m_nCurPage = 2;
+    table.pageTable.currentIndex = 2;
     table.OnScrollKey(plat::VK_PRIOR);
-    EXPECT_EQ(table.m_nCurPage, 1);
+    EXPECT_EQ(table.pageTable.currentIndex, 1);
     EXPECT_EQ(table.rowRequests, 1);
     table.OnScrollKey(plat::VK_HOME);
-    EXPECT_EQ(table.m_nCurPage, 0);
+    EXPECT_EQ(table.pageTable.currentIndex, 0);
     EXPECT_EQ(table.rowRequests, 2);
 }
 

@@ -285,8 +285,8 @@ TEST_F(GridTrendDetailTest, AFullDisplayPageOpensANewPageShownWhenTheUserWasOnTh
     small.SetupTable(&info);
     Event answer(TickAnswer(small.GetOwnerWord(), Code(), {Tick(1, 1000, 100)}));
     small.OnAnswerPacket(answer.get());
-    ASSERT_EQ(small.m_nPageCount, 1);
-    const int perPage = small.m_nPageRows * std::max<int>(1, small.m_nColSets);
+    ASSERT_EQ(small.pageTable.pageCount, 1);
+    const int perPage = small.pageTable.pageRows * std::max<int>(1, small.displayOptions.columnSets);
     ASSERT_GT(perPage, 1);
     std::vector<StockTick> pushed;
     for (int i = 0; i < perPage + 3; ++i) pushed.push_back(Tick(std::int16_t(2 + i), 1001 + i, 100));
@@ -294,8 +294,8 @@ TEST_F(GridTrendDetailTest, AFullDisplayPageOpensANewPageShownWhenTheUserWasOnTh
     small.OnAnswerPacket(push.get());
     // The tick that opened the page is kept; the rest of the batch is not taken in.
     EXPECT_EQ(static_cast<int>(small.GetTicks().size()), perPage + 1);
-    EXPECT_EQ(small.m_nPageCount, 2);
-    EXPECT_EQ(small.m_nCurPage, 1);
+    EXPECT_EQ(small.pageTable.pageCount, 2);
+    EXPECT_EQ(small.pageTable.currentIndex, 1);
     small.destroy();
 }
 
@@ -326,7 +326,7 @@ TEST_F(GridTrendDetailTest, AnInstrumentsPlaceInTheSteppingListLeavesTheFocusOnA
         stocks[place].key = CodeInfo(0x1101, std::to_string(100000 + place));
         Event answer(TickAnswer(small.GetOwnerWord(), Code(), ticks));
         small.OnAnswerPacket(answer.get());
-        ASSERT_GT(small.m_nPageCount, 1) << located;
+        ASSERT_GT(small.pageTable.pageCount, 1) << located;
         const PAGEINFO* page = small.pageTable.Current();
         ASSERT_NE(page, nullptr);
         // The page shown ends with the newest trade.

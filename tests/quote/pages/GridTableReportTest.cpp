@@ -233,12 +233,12 @@ TEST_F(GridTableReportTest, TheRankingViewStartsRankedByChangePercent)
     const RequestInfo r = Market(0x1101, kRequestKindBlock);
     report.OpenRequest(&r, 0);
     EXPECT_EQ(report.sortFieldId, 10057);
-    EXPECT_EQ(report.m_nSortCol, report.m_nFixedColCount);
-    EXPECT_FALSE(report.m_bSortUp);
+    EXPECT_EQ(report.sorting.column, report.m_nFixedColCount);
+    EXPECT_FALSE(report.sorting.ascending);
     const RequestInfo plain = Market(0x1101);
     report.OpenRequest(&plain, 0);
     EXPECT_EQ(report.sortFieldId, -1);
-    EXPECT_EQ(report.m_nSortCol, -1);
+    EXPECT_EQ(report.sorting.column, -1);
 }
 
 TEST_F(GridTableReportTest, RankKeysStepThroughTheRankingViewColumns)
@@ -340,10 +340,10 @@ TEST_F(GridTableReportTest, RankMenuCommandsComeFromTheProfile)
     report.OpenRequest(&r, 0);
     report.OnRankMenuCommand(27002);
     EXPECT_EQ(report.sortFieldId, 10060);
-    EXPECT_TRUE(report.m_bSortUp);
+    EXPECT_TRUE(report.sorting.ascending);
     EXPECT_EQ(report.sends, 1);
     report.OnRankMenuCommand(27001);
-    EXPECT_FALSE(report.m_bSortUp);
+    EXPECT_FALSE(report.sorting.ascending);
     report.OnRankMenuCommand(99999);  // no record: nothing changes
     EXPECT_EQ(report.sends, 2);
 }
@@ -398,10 +398,10 @@ TEST_F(GridTableReportTest, ThreeClicksOnAHeaderCycleDescendingAscendingUnsorted
     const plat::MsgId tab = plat::registerMessage("BCGM_ONCHANGE_ACTIVE_TAB");
     messageHost.received.clear();
     report.OnFixedRowClick(CCellID(0, col), -1);
-    EXPECT_FALSE(report.m_bSortUp);
+    EXPECT_FALSE(report.sorting.ascending);
     EXPECT_EQ(report.sends, 1);
     report.OnFixedRowClick(CCellID(0, col), -1);
-    EXPECT_TRUE(report.m_bSortUp);
+    EXPECT_TRUE(report.sorting.ascending);
     EXPECT_EQ(report.sends, 2);
     report.OnFixedRowClick(CCellID(0, col), -1);
     EXPECT_EQ(report.sends, 2);
@@ -426,20 +426,20 @@ TEST_F(GridTableReportTest, TheCodeAndNameColumnsAreAsWideAsTheWidestCodeAndName
     report.OpenRequest(&shares, 0);
     const int col = report.GetColumnIndexById(quotecol::kCode);
     ASSERT_GE(col, 0);
-    const int digits = report.GetColumnWidth(col);
-    EXPECT_GE(digits, report.GetStringExtent(1, col, "600000", nullptr).cx);
+    const int digits = report.sizes.GetColumnWidth(col);
+    EXPECT_GE(digits, report.cellPainter.GetStringExtent(1, col, "600000", nullptr).cx);
     const RequestInfo pairs = Market(0x8101);
     report.OpenRequest(&pairs, 0);
-    const int letters = report.GetStringExtent(1, col, "WWWWWW", nullptr).cx;
+    const int letters = report.cellPainter.GetStringExtent(1, col, "WWWWWW", nullptr).cx;
     ASSERT_GT(letters, digits) << "the case needs a code wider than the column";
-    EXPECT_GE(report.GetColumnWidth(col), letters);
+    EXPECT_GE(report.sizes.GetColumnWidth(col), letters);
     const int nameCol = report.GetColumnIndexById(quotecol::kName);
-    const int name = report.GetStringExtent(1, nameCol, "美元日元美元日元", nullptr).cx;
-    EXPECT_GE(report.GetColumnWidth(nameCol), name);
+    const int name = report.cellPainter.GetStringExtent(1, nameCol, "美元日元美元日元", nullptr).cx;
+    EXPECT_GE(report.sizes.GetColumnWidth(nameCol), name);
     // A sort reloads the columns: the widths stay.
     report.OnFixedRowClick(CCellID(0, report.GetColumnIndexById(10057)), -1);
-    EXPECT_GE(report.GetColumnWidth(col), letters);
-    EXPECT_GE(report.GetColumnWidth(nameCol), name);
+    EXPECT_GE(report.sizes.GetColumnWidth(col), letters);
+    EXPECT_GE(report.sizes.GetColumnWidth(nameCol), name);
 }
 
 TEST_F(GridTableReportTest, RowsLeftEmptyForARankingAskForItWhenNoneCame)
@@ -458,7 +458,7 @@ TEST_F(GridTableReportTest, RowsLeftEmptyForARankingAskForItWhenNoneCame)
     const int before = report.sends;
     report.OnTimer(report.rankingWait.TimerHandle());
     EXPECT_EQ(report.sends, before + 1);
-    EXPECT_EQ(report.lastSortColumn, report.m_nSortCol);
+    EXPECT_EQ(report.lastSortColumn, report.sorting.column);
     EXPECT_TRUE(report.rankingWait.Waiting()) << "still waiting";
 }
 
@@ -700,7 +700,7 @@ TEST_F(GridTableReportTest, EachContentFitsItsOwnNames)
         info.name = "缺省";
         report.SetupTable(&info);
         report.OpenRequest(&r, 0, true);
-        return report.GetColumnWidth(report.GetColumnIndexById(quotecol::kName));
+        return report.sizes.GetColumnWidth(report.GetColumnIndexById(quotecol::kName));
     };
     const int shares = show(0x1101);
     ASSERT_GT(shares, 0);
@@ -745,14 +745,14 @@ TEST_F(GridTableReportTest, RowRequestsRankTheSortColumnUnlessItWasSortedHere)
     const RequestInfo ranking = Market(0x1101, kRequestKindBlock);
     report.OpenRequest(&ranking, 0);
     report.LoadColumns(quotereport::kDefaultLayout);
-    report.m_nSortCol = static_cast<std::int16_t>(report.m_nFixedColCount);
-    ASSERT_NE(report.GetColumn(report.m_nSortCol), nullptr);
+    report.sorting.column = static_cast<std::int16_t>(report.m_nFixedColCount);
+    ASSERT_NE(report.GetColumn(report.sorting.column), nullptr);
     int before = report.sends;
     report.RequestRowData();
     EXPECT_EQ(report.sends, before + 1);
-    EXPECT_EQ(report.lastSortColumn, report.m_nSortCol);
+    EXPECT_EQ(report.lastSortColumn, report.sorting.column);
     // Sorted locally by that column: the quote list instead.
-    report.m_SortKeys.columnId = report.GetColumn(report.m_nSortCol)->GetColumnId();
+    report.sorting.keys.columnId = report.GetColumn(report.sorting.column)->GetColumnId();
     before = report.sends;
     report.RequestRowData();
     EXPECT_EQ(report.sends, before);

@@ -101,8 +101,8 @@ TEST_F(GridTableSpecialFenShiReportTest, TheTabLayoutIsTheFixedNameOnly)
 
 TEST_F(GridTableSpecialFenShiReportTest, RowRequestsNeverRankOnTheServer)
 {
-    list.m_nSortCol = static_cast<std::int16_t>(list.m_nFixedColCount);
-    ASSERT_NE(list.GetColumn(list.m_nSortCol), nullptr);
+    list.sorting.column = static_cast<std::int16_t>(list.m_nFixedColCount);
+    ASSERT_NE(list.GetColumn(list.sorting.column), nullptr);
     list.RequestRowData();
     EXPECT_EQ(list.rankings, 0);
 }

@@ -522,10 +522,10 @@ TEST_F(OstGridTableSpeTest, EveryPanelDrawsItsValueColumn)
         ASSERT_FALSE(Text(g, 1, 10067).empty()) << kind;
         const QImage img = plat::test::renderWindow(g);
         // Some pixel of the first row's value cell differs from its corner: its text is drawn.
-        const int left = g.GetColumnWidth(0) + g.GetColumnWidth(1);
-        const int right = std::min(left + g.GetColumnWidth(2), img.width());
-        const int top = g.GetRowHeight(0);
-        const int bottom = std::min(top + g.GetRowHeight(1), img.height());
+        const int left = g.sizes.GetColumnWidth(0) + g.sizes.GetColumnWidth(1);
+        const int right = std::min(left + g.sizes.GetColumnWidth(2), img.width());
+        const int top = g.sizes.GetRowHeight(0);
+        const int bottom = std::min(top + g.sizes.GetRowHeight(1), img.height());
         ASSERT_LT(left + 2, right) << kind;
         const QRgb corner = img.pixel(left + 1, top + 1);
         int inked = 0;
@@ -548,7 +548,7 @@ TEST_F(OstGridTableSpeTest, ARowCountsAsShownWhileAtMostFourPixelsAreCutOff)
         for (int i = 0; i < 8; ++i) items.push_back(Item(0x1101, std::to_string(600001 + i), 1000, 1));
         const auto s = Section(1, 0, items);
         FillRankingPanel(&g, s.data(), s.size(), 0);
-        g.SetRowHeights(21);
+        g.sizes.SetRowHeights(21);
         const GridCellRange range = g.GetVisibleNonFixedCellRange();
         EXPECT_EQ(range.minRow, 1) << c.height;
         EXPECT_EQ(range.maxRow, c.lastRow) << c.height;

@@ -321,8 +321,8 @@ TEST_F(BlockReportFixture, TheNameColumnTakesTheLongestBlockName)
     const int row = report.GetFixedRowCount();
     ASSERT_LT(row, report.GetRowCount());
     // The name is drawn centred: a character's room on each side keeps it off the row number.
-    const int character = report.GetStringExtent(row, col, "板", nullptr).cx;
-    EXPECT_GE(report.GetColumnWidth(col), report.GetStringExtent(row, col, longest, nullptr).cx + 2 * character);
+    const int character = report.cellPainter.GetStringExtent(row, col, "板", nullptr).cx;
+    EXPECT_GE(report.sizes.GetColumnWidth(col), report.cellPainter.GetStringExtent(row, col, longest, nullptr).cx + 2 * character);
 }
 
 TEST_F(BlockReportFixture, TheStandInServersAnswerGivesEveryBlockItsRow)
@@ -660,14 +660,14 @@ TEST_F(BlockReportFixture, ARightClickShowsTheHeaderMenuOnTheHeaderAndTheCellMen
     ShowRows(2);
     report.SetFocusCell(1, 1);
     plat::Point at;
-    ASSERT_TRUE(report.GetCellTopLeft(0, 1, &at));
+    ASSERT_TRUE(report.geometry.GetCellTopLeft(0, 1, &at));
     report.OnRButtonDown(0, at.x + 2, at.y + 2);
     ASSERT_EQ(report.headerMenus.size(), 1u);
     EXPECT_EQ(report.headerMenus[0], report.GetDisplayText(0, 1));
     EXPECT_EQ(report.menuColumn, 1);
     EXPECT_EQ(report.cellMenus, 0);
     // On a row: the row takes the focus, then the grid's own menu (no host page here).
-    ASSERT_TRUE(report.GetCellTopLeft(2, 1, &at));
+    ASSERT_TRUE(report.geometry.GetCellTopLeft(2, 1, &at));
     report.OnRButtonDown(0, at.x + 2, at.y + 2);
     EXPECT_EQ(report.cellMenus, 1);
     EXPECT_EQ(report.GetFocusCell().row, 2);

@@ -18,7 +18,7 @@ class TestPhaseReport : public CGridPhaseReport {
 public:
     std::vector<std::pair<std::uintptr_t, std::intptr_t>> posts;
     void PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l) override { posts.emplace_back(code, l); }
-    int GetSortColumn() const { return m_nSortCol; }
+    int GetSortColumn() const { return sorting.column; }
 };
 
 class TestTechSort : public CGridTechSortResult {
@@ -152,8 +152,8 @@ TEST_F(ReportBaseFixture, ResultColumnsTakeTheWidthOfTheirTitles)
     for (const ReportColumnEntry& e : columns.entries) {
         const int col = r.GetColumnIndexById(std::uint16_t(e.id));
         ASSERT_GE(col, 0) << e.title;
-        widths.push_back(r.GetColumnWidth(col));
-        EXPECT_GE(widths.back(), r.GetStringExtent(0, col, e.title, nullptr).cx) << e.title;
+        widths.push_back(r.sizes.GetColumnWidth(col));
+        EXPECT_GE(widths.back(), r.cellPainter.GetStringExtent(0, col, e.title, nullptr).cx) << e.title;
     }
     EXPECT_LT(widths[0], widths[1]);
 }
@@ -382,7 +382,7 @@ TEST_F(ReportBaseFixture, TheLeadingSortedColumnLeavesRoomForTheSortMark)
         plat::FontSelect font(dc, r.GetCellFont(0, lead));
         const int title = dc.getTextExtent(r.GetItemText(0, lead)).cx;
         constexpr int kMargins = 2;
-        EXPECT_GT(r.GetColumnWidth(lead) - kMargins, title + 20) << "width " << r.GetColumnWidth(lead);
+        EXPECT_GT(r.sizes.GetColumnWidth(lead) - kMargins, title + 20) << "width " << r.sizes.GetColumnWidth(lead);
         r.ResetRunState();
     }
 }
@@ -408,7 +408,7 @@ TEST_F(ReportBaseFixture, ShownRowsWidenTheColumnsTheirTextsOverflow)
         plat::Dc dc;
         for (int row = r.GetFixedRowCount(); row < r.GetFixedRowCount() + 3; ++row) {
             ASSERT_FALSE(r.GetItemText(row, col).empty());
-            EXPECT_GE(r.GetColumnWidth(col), r.GetTextExtent(row, col, &dc).cx) << r.GetItemText(row, col);
+            EXPECT_GE(r.sizes.GetColumnWidth(col), r.cellPainter.GetTextExtent(row, col, &dc).cx) << r.GetItemText(row, col);
         }
         r.ResetRunState();
     }

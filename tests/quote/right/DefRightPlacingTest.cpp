@@ -109,7 +109,7 @@ TEST_F(RightPanels, TheValuePanelBuildsRequestsOnlyForARecordNamingItself)
     value.SetStock(Share(0));
     auto* grid = dynamic_cast<CGridFinance*>(value.GetGrid());
     ASSERT_NE(grid, nullptr);
-    EXPECT_GT(grid->GetColumnWidth(grid->GetColumnIndexById(financecol::kField)), 0);
+    EXPECT_GT(grid->sizes.GetColumnWidth(grid->GetColumnIndexById(financecol::kField)), 0);
     value.destroy();
 }
 

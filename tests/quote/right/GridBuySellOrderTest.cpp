@@ -357,14 +357,14 @@ TEST_F(OrderBook, SixLinesMakeTheRowSixLinesTallOnceAndTheNextRowsTakeIt)
     GridItemInfo item;
     item.text = "a\r\nb\r\nc\r\nd\r\ne\r\nf";
     order->DrawCellText(request, item);
-    const int height = order->GetRowHeight(0);
+    const int height = order->sizes.GetRowHeight(0);
     int needed = 0;
     DrawMultiLineCell(*order, request, item, &needed);
     EXPECT_EQ(height, needed);
     EXPECT_EQ((height - 4) % 6, 0);
     EXPECT_EQ(order->GetDefRowHeight(0), height);
     order->DrawCellText(request, item);
-    EXPECT_EQ(order->GetRowHeight(0), height);
+    EXPECT_EQ(order->sizes.GetRowHeight(0), height);
 }
 
 // A row fits its tallest cell whatever the order its cells are drawn in: a cell of three lines
@@ -395,7 +395,7 @@ TEST_F(OrderBook, ARowFitsItsTallestCellWhicheverIsDrawnLast)
         item.text = col == 0 ? four : three;
         order->DrawCellText(request, item);
     }
-    EXPECT_EQ(order->GetRowHeight(0), fourHigh);
+    EXPECT_EQ(order->sizes.GetRowHeight(0), fourHigh);
 }
 
 TEST(MultiLineCell, LinesTakeTheirMarkerColoursAndTheRowGrowsOnce)

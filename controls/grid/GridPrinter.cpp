@@ -1,5 +1,7 @@
 // Printing a grid: the print dialog, page counting, title, header rows, body rows and footer,
 // drawn with the cell painters into the printer's page scaled from the grid's width.
+#include "controls/grid/GridPrinter.h"
+
 #include "controls/grid/KtGridCtrl.h"
 
 #include "common/settings/PublicData.h"
@@ -55,7 +57,7 @@ int firstRowOfPage(CKtGridCtrl& grid, int page, int bodyHeight)
     int current = 1;
     int sum = 0;
     for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row) {
-        const int h = grid.GetRowHeight(row);
+        const int h = grid.sizes.GetRowHeight(row);
         sum += h;
         if (sum > bodyHeight && row > grid.GetFixedRowCount()) {
             ++current;
@@ -94,20 +96,20 @@ void printCellLines(plat::Dc& dc, std::uint32_t flags, const plat::Rect& r, bool
 
 } // namespace
 
-void CKtGridCtrl::Print()
+void GridPrinter::Print()
 {
-    plat::PrintDialog dialog(false, plat::PD_NOSELECTION | plat::PD_NOPAGENUMS, this);
+    plat::PrintDialog dialog(false, plat::PD_NOSELECTION | plat::PD_NOPAGENUMS, &m_grid);
     dialog.setPrinters(plat::printerNames(), 0);
     if (dialog.doModal() != plat::IDOK) return;
     plat::PrintSettings settings;
     settings.printer = dialog.printerName();
     settings.copies = dialog.copies();
-    settings.outputFile = GetPrintOutputFile(GetGridName());
-    if (!ChoosePrintOutputFile(this, &settings.outputFile)) return;
+    settings.outputFile = GetPrintOutputFile(m_grid.GetGridName());
+    if (!ChoosePrintOutputFile(&m_grid, &settings.outputFile)) return;
     settings.docName = plat::resources::string(kStrApplicationTitle).value_or(std::string());
     plat::PrinterDc printer;
     if (!printer.begin(settings)) {
-        plat::messageBox(this, "装入打印机失败！", {}, plat::MB_OK);
+        plat::messageBox(&m_grid, "装入打印机失败！", {}, plat::MB_OK);
         return;
     }
     plat::PrintInfo info;
@@ -133,25 +135,25 @@ void CKtGridCtrl::Print()
         printer.abort();
 }
 
-void CKtGridCtrl::OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info)
+void GridPrinter::OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info)
 {
-    if (!dc || !info || m_nRowCount <= m_nFixedRowCount || !GetGridDC()) return;
+    if (!dc || !info || m_grid.m_nRowCount <= m_grid.m_nFixedRowCount || !m_grid.GetGridDC()) return;
     GridPrintMetrics& m = printMetrics();
     const plat::Font old = dc->selectFont(printFontNamed(kPrintTitleFont));
     const plat::Size alphabet = dc->getTextExtent(kPrintAlphabet);
     m.charSize = {std::max(1, alphabet.cx / kPrintAlphabetLength), std::max(1, alphabet.cy)};
     m.paper = {std::max(1, info->drawRect.width()), std::max(1, info->drawRect.height())};
     plat::Rect visible;
-    GetVisibleNonFixedCellRange(&visible);
+    m_grid.GetVisibleNonFixedCellRange(&visible);
     m.logicalPage.cx = visible.width() + 2 * kPrintSideChars * m.charSize.cx;
     m.logicalPage.cy = static_cast<int>(static_cast<long long>(m.logicalPage.cx) * m.paper.cy / m.paper.cx);
-    m.bodyHeight = m.logicalPage.cy - GetTotalFixedRowHeight() - kPrintReservedLines * m.charSize.cy;
+    m.bodyHeight = m.logicalPage.cy - m_grid.sizes.GetTotalFixedRowHeight() - kPrintReservedLines * m.charSize.cy;
     int pages = 1;
     int sum = 0;
-    for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {
-        const int h = GetRowHeight(row);
+    for (int row = m_grid.m_nFixedRowCount; row < m_grid.m_nRowCount; ++row) {
+        const int h = m_grid.sizes.GetRowHeight(row);
         sum += h;
-        if (sum > m.bodyHeight && row > m_nFixedRowCount) {
+        if (sum > m.bodyHeight && row > m_grid.m_nFixedRowCount) {
             ++pages;
             sum = h;
         }
@@ -161,14 +163,14 @@ void CKtGridCtrl::OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info)
     dc->selectFont(old);
 }
 
-void CKtGridCtrl::OnPrint(plat::Dc* dc, plat::PrintInfo* info)
+void GridPrinter::OnPrint(plat::Dc* dc, plat::PrintInfo* info)
 {
     if (!dc || !info) return;
     const GridPrintMetrics& m = printMetrics();
     if (m.logicalPage.cx <= 0 || m.logicalPage.cy <= 0) return;
     const plat::Rect pageRect = info->drawRect;
     plat::Rect area;
-    const GridCellRange range = GetVisibleNonFixedCellRange(&area);
+    const GridCellRange range = m_grid.GetVisibleNonFixedCellRange(&area);
     area.right = std::min(area.right, area.left + pageRect.width());
     const plat::Font oldFont = dc->selectFont(printFontNamed(kPrintTitleFont));
     const int oldMode = dc->setMapMode(plat::MM_ANISOTROPIC);
@@ -183,29 +185,29 @@ void CKtGridCtrl::OnPrint(plat::Dc* dc, plat::PrintInfo* info)
     info->drawRect = {0, ps.top, m.logicalPage.cx - kPrintSideChars * cw, ps.top + kPrintTitleLines * ch};
     PrintHeader(dc, info);
     dc->setWindowOrg(-margin, -kPrintHeadingOffsetLines * ch);
-    const int headerHeight = GetTotalFixedRowHeight();
+    const int headerHeight = m_grid.sizes.GetTotalFixedRowHeight();
     info->drawRect.bottom = headerHeight;
     PrintColumnHeadings(dc, info);
     dc->setWindowOrg(-margin, -kPrintHeadingOffsetLines * ch - headerHeight);
 
-    const int first = firstRowOfPage(*this, info->curPage, m.bodyHeight);
+    const int first = firstRowOfPage(m_grid, info->curPage, m.bodyHeight);
     if (first >= 0) {
         int top = 0;
-        for (int row = first; row < m_nRowCount; ++row) {
-            const int bottom = top + GetRowHeight(row) - 1;
+        for (int row = first; row < m_grid.m_nRowCount; ++row) {
+            const int bottom = top + m_grid.sizes.GetRowHeight(row) - 1;
             // A row taller than the body still prints on the page it opens.
             if (bottom > m.bodyHeight && row != first) break;
             int left = 0;
             auto printCell = [&](int col, bool fixed) {
-                const plat::Rect r{left, top, left + GetColumnWidth(col) - 1, bottom};
+                const plat::Rect r{left, top, left + m_grid.sizes.GetColumnWidth(col) - 1, bottom};
                 if (fixed)
-                    DrawFixedCell(dc, row, col, r);
+                    m_grid.DrawFixedCell(dc, row, col, r);
                 else
-                    DrawCell(dc, row, col, r, 1.0f, 1.0f);
-                printCellLines(*dc, m_dwGridFlags, r, col == 0, false, row == first);
+                    m_grid.DrawCell(dc, row, col, r, 1.0f, 1.0f);
+                printCellLines(*dc, m_grid.m_dwGridFlags, r, col == 0, false, row == first);
                 left = r.right + 1;
             };
-            for (int col = 0; col < m_nFixedColCount; ++col) {
+            for (int col = 0; col < m_grid.m_nFixedColCount; ++col) {
                 if (left + margin > area.right) break;
                 printCell(col, true);
             }
@@ -223,27 +225,27 @@ void CKtGridCtrl::OnPrint(plat::Dc* dc, plat::PrintInfo* info)
     info->drawRect = pageRect;
 }
 
-void CKtGridCtrl::PrintColumnHeadings(plat::Dc* dc, plat::PrintInfo* info)
+void GridPrinter::PrintColumnHeadings(plat::Dc* dc, plat::PrintInfo* info)
 {
     if (!dc) return;
-    const GridCellRange range = GetVisibleNonFixedCellRange();
+    const GridCellRange range = m_grid.GetVisibleNonFixedCellRange();
     int top = 0;
-    for (int row = 0; row < m_nFixedRowCount; ++row) {
-        const int bottom = top + GetRowHeight(row) - 1;
+    for (int row = 0; row < m_grid.m_nFixedRowCount; ++row) {
+        const int bottom = top + m_grid.sizes.GetRowHeight(row) - 1;
         int left = 0;
         auto printCell = [&](int col) {
-            const plat::Rect r{left, top, left + GetColumnWidth(col) - 1, bottom};
-            DrawFixedCell(dc, row, col, r);
-            printCellLines(*dc, m_dwGridFlags, r, col == 0, row == 0, row == 0);
+            const plat::Rect r{left, top, left + m_grid.sizes.GetColumnWidth(col) - 1, bottom};
+            m_grid.DrawFixedCell(dc, row, col, r);
+            printCellLines(*dc, m_grid.m_dwGridFlags, r, col == 0, row == 0, row == 0);
             left = r.right + 1;
         };
-        for (int col = 0; col < m_nFixedColCount; ++col) printCell(col);
+        for (int col = 0; col < m_grid.m_nFixedColCount; ++col) printCell(col);
         for (int col = range.minCol; col >= 0 && col <= range.maxCol; ++col) printCell(col);
         top = bottom + 1;
     }
 }
 
-void CKtGridCtrl::PrintHeader(plat::Dc* dc, plat::PrintInfo* info)
+void GridPrinter::PrintHeader(plat::Dc* dc, plat::PrintInfo* info)
 {
     if (!dc || !info) return;
     const int oldBk = dc->setBkMode(plat::TRANSPARENT);
@@ -251,7 +253,7 @@ void CKtGridCtrl::PrintHeader(plat::Dc* dc, plat::PrintInfo* info)
     plat::Rect rect = info->drawRect;
     const plat::Font old = dc->selectFont(titleFont);
     const std::string& own = GetPrintSettings().title;
-    dc->drawText(own.empty() ? GetGridName() : own, rect,
+    dc->drawText(own.empty() ? m_grid.GetGridName() : own, rect,
                  plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
     plat::LogFont lf = titleFont.logFont();
     lf.weight = plat::FW_BOLD;
@@ -267,7 +269,7 @@ void CKtGridCtrl::PrintHeader(plat::Dc* dc, plat::PrintInfo* info)
     dc->setBkMode(oldBk);
 }
 
-void CKtGridCtrl::PrintFooter(plat::Dc* dc, plat::PrintInfo* info)
+void GridPrinter::PrintFooter(plat::Dc* dc, plat::PrintInfo* info)
 {
     if (!dc || !info) return;
     plat::Rect rect = info->drawRect;
