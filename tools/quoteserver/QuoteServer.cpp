@@ -1689,7 +1689,10 @@ void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t se
         Put16(out, t + 20, type.word);
         Put16(out, t + 22, std::uint16_t(type.codes.size()));
         Put16(out, t + 24, std::uint16_t(first));
-        Put16(out, t + 26, std::uint16_t(market.priceUnit));
+        // A divisor of 1 goes as 0: where the terminal asks a code's divisor a field up to 10
+        // counts decimal digits (1 read as 10, and a futures page showed 6998 for 69982), and 0
+        // means 1 to every reader.
+        Put16(out, t + 26, std::uint16_t(market.priceUnit == 1 ? 0 : market.priceUnit));
         Put16(out, t + 28, 240);
         for (int p = 0; p < 2; ++p) {
             Put16(out, t + 32 + 4 * std::size_t(p), std::uint16_t(market.sessions[p][0]));
