@@ -20,6 +20,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/ui/Desktop.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
+#include "tools/common/StandInClock.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 #include "InfoAnswerTestSupport.h"
@@ -368,13 +369,18 @@ TEST_F(InfoNoticeTest, TheChildFrameKeepsAFavouriteRecordOnce)
 TEST_F(InfoNoticeTest, TheStandInsListsParseAsTheProgramReadsThem)
 {
     const CodeInfo code(0x1101, "600000");
+    // A Monday after New Year's Day: the items are of the day and of the trading day before it.
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:00"));
+    struct ClockReset {
+        ~ClockReset() { standin::Clock() = {}; }
+    } reset;
     struct Case {
         const char* ini;
-        int items;
-        int groups;
+        std::vector<std::int32_t> dates;  // of the items
     };
     std::ofstream(dir / "Setting" / "secrettree.ini") << "[" << kProvider << "]\n" << kKey << "=f10/%s.lst;f10/%s;txt\n";
-    for (const Case c : {Case {"infopath.ini", 4, 2}, Case {"secrettree.ini", 3, 2}}) {
+    for (const Case& c : {Case {"infopath.ini", {20270104, 20270104, 20261231, 20261231}},
+                          Case {"secrettree.ini", {20270104, 20270104, 20261231}}}) {
         auto request = LoadLocalInfoData(&code, NextRequestSerial(1), kInfoIndexRequestType, kInfoF10KeyPattern, 5,
                                          nullptr, kProvider, kKey, c.ini);
         ASSERT_NE(request, nullptr) << c.ini;
@@ -383,8 +389,11 @@ TEST_F(InfoNoticeTest, TheStandInsListsParseAsTheProgramReadsThem)
         std::vector<InfoIndex> items;
         std::vector<InfoDateGroup> groups;
         ASSERT_TRUE(GetInfoFilePath(80, &event, &items, &groups, false)) << c.ini;
-        EXPECT_EQ(int(items.size()), c.items) << c.ini;
-        EXPECT_EQ(int(groups.size()), c.groups) << c.ini;
+        std::vector<std::int32_t> dates, groupDates;
+        for (const InfoIndex& item : items) dates.push_back(item.date());
+        for (const InfoDateGroup& group : groups) groupDates.push_back(group.date);
+        EXPECT_EQ(dates, c.dates) << c.ini;
+        EXPECT_EQ(groupDates, (std::vector<std::int32_t>{20270104, 20261231})) << c.ini;
     }
     // A notice's text with its attachments, and an attachment's data.
     auto list = LoadLocalInfoData(&code, NextRequestSerial(1), kInfoIndexRequestType, kInfoF10KeyPattern, 5, nullptr,

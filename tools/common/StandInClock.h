@@ -69,10 +69,10 @@ inline std::time_t Now()
                                       std::chrono::steady_clock::now() - c.at).count());
 }
 
-// Today's date in market time (UTC+8) as YYYYMMDD.
-inline std::int32_t MarketDate()
+// Today's date in market time (UTC+8) as YYYYMMDD, or the calendar date some days before it.
+inline std::int32_t MarketDate(int daysBefore = 0)
 {
-    const std::time_t t = Now() + 8 * 3600;
+    const std::time_t t = Now() + 8 * 3600 - std::time_t(daysBefore) * 86400;
     std::tm day{};
     gmtime_r(&t, &day);
     return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;

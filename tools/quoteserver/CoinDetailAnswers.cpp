@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/common/StandInClock.h"
+
 namespace quoteserver {
 
 namespace {
@@ -22,11 +24,13 @@ void CoinPutText(Bytes& b, std::size_t at, std::size_t width, const char* text)
     std::memcpy(b.data() + at, text, std::min(std::strlen(text), width - 1));
 }
 
+// A spending of `daysBack` calendar days before the stand-in's market date.
 struct CoinItem {
     std::int32_t coins, days;
     const char* nameGbk;
     const char* descriptionGbk;
-    std::int32_t date, time;
+    int daysBack;
+    std::int32_t time;
     const char* ip;
     const char* mac;
 };
@@ -34,9 +38,9 @@ struct CoinItem {
 const CoinItem kCoinItems[] = {
     // 深度行情, 一个月的深度行情
     {50, 30, "\xC9\xEE\xB6\xC8\xD0\xD0\xC7\xE9", "\xD2\xBB\xB8\xF6\xD4\xC2\xB5\xC4\xC9\xEE\xB6\xC8\xD0\xD0\xC7\xE9",
-     20261201, 93015, "127.0.0.1", "00-11-22-33-44-55"},
+     15, 93015, "127.0.0.1", "00-11-22-33-44-55"},
     // 资金流向, 七天的资金流向
-    {20, 7, "\xD7\xCA\xBD\xF0\xC1\xF7\xCF\xF2", "\xC6\xDF\xCC\xEC\xB5\xC4\xD7\xCA\xBD\xF0\xC1\xF7\xCF\xF2", 20261215,
+    {20, 7, "\xD7\xCA\xBD\xF0\xC1\xF7\xCF\xF2", "\xC6\xDF\xCC\xEC\xB5\xC4\xD7\xCA\xBD\xF0\xC1\xF7\xCF\xF2", 1,
      140502, "127.0.0.2", "66-77-88-99-AA-BB"},
 };
 
@@ -61,7 +65,7 @@ Bytes CoinDetailPush(const std::string& user)
         CoinPut32(b, at + 4, item.days);
         CoinPutText(b, at + 8, 64, item.nameGbk);
         CoinPutText(b, at + 72, 128, item.descriptionGbk);
-        CoinPut32(b, at + 200, item.date);
+        CoinPut32(b, at + 200, standin::MarketDate(item.daysBack));
         CoinPut32(b, at + 204, item.time);
         CoinPutText(b, at + 208, 32, item.ip);
         CoinPutText(b, at + 240, 64, item.mac);

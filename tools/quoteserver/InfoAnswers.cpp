@@ -2,6 +2,7 @@
 // (0x0D04), the service table of procedure 20054 (0x0C0A), written from the table layouts, and
 // the seeded info tree's index lists, texts and attachments (0x0502, 0x0503, 0x0507).
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -144,15 +145,15 @@ constexpr std::size_t kInfoLengthAt = 416;
 constexpr std::size_t kItemSize = 256;
 constexpr std::size_t kNameLineBytes = 82;
 
-// A seeded server notice: GBK title, author and source, required level, notice number and
-// attachment names.
+// A seeded server notice: GBK title, author and source, required level, notice number, its
+// trading day (0 the stand-in's trading date, 1 the one before) and attachment names.
 struct SeededNotice {
     const char* title;
     const char* author;
     const char* source;
     std::int32_t level;
     std::int32_t number;
-    std::int32_t date;
+    int daysBack;
     std::uint8_t subKind;
     std::vector<const char*> attachments;
 };
@@ -160,12 +161,12 @@ const std::vector<SeededNotice>& SeededNotices()
 {
     static const std::vector<SeededNotice> notices = {
         // 年度报告 / 编辑部 / 本站, two attachments 年报.pdf, 附表.xls
-        {"\xC4\xEA\xB6\xC8\xB1\xA8\xB8\xE6", "\xB1\xE0\xBC\xAD\xB2\xBF", "\xB1\xBE\xD5\xBE", -1, 77, 20240105, 0,
+        {"\xC4\xEA\xB6\xC8\xB1\xA8\xB8\xE6", "\xB1\xE0\xBC\xAD\xB2\xBF", "\xB1\xBE\xD5\xBE", -1, 77, 0, 0,
          {"\xC4\xEA\xB1\xA8.pdf", "\xB8\xBD\xB1\xED.xls"}},
         // 会员快讯 for level 2, a web archive
-        {"\xBB\xE1\xD4\xB1\xBF\xEC\xD1\xB6", "\xB1\xE0\xBC\xAD\xB2\xBF", "\xB1\xBE\xD5\xBE", 2, 78, 20240105, 2, {}},
+        {"\xBB\xE1\xD4\xB1\xBF\xEC\xD1\xB6", "\xB1\xE0\xBC\xAD\xB2\xBF", "\xB1\xBE\xD5\xBE", 2, 78, 0, 2, {}},
         // 旧闻 of the day before, one attachment 说明.txt, no notice number
-        {"\xBE\xC9\xCE\xC5", "\xD0\xA1\xCD\xF5", "\xCD\xF8\xD5\xBE", -1, 0, 20240104, 0, {"\xCB\xB5\xC3\xF7.txt"}},
+        {"\xBE\xC9\xCE\xC5", "\xD0\xA1\xCD\xF5", "\xCD\xF8\xD5\xBE", -1, 0, 1, 0, {"\xCB\xB5\xC3\xF7.txt"}},
     };
     return notices;
 }
@@ -192,9 +193,9 @@ Bytes PlainItem(const std::string& title, std::int32_t date, std::int32_t time, 
     return item;
 }
 
-Bytes NoticeItem(const SeededNotice& n, int index)
+Bytes NoticeItem(const SeededNotice& n, int index, const std::vector<std::int32_t>& days)
 {
-    Bytes item = PlainItem(n.title, n.date, 93000 + 100 * index, "notice/" + std::to_string(index) + ".htm");
+    Bytes item = PlainItem(n.title, days[std::size_t(n.daysBack)], 93000 + 100 * index, "notice/" + std::to_string(index) + ".htm");
     item[0] = 127;
     item[255] = n.subKind;
     PutText(item, 163, 9, n.author);
@@ -227,15 +228,17 @@ Bytes InfoItemAnswer(const Bytes& request)
     const std::string path = TextAt(request, kInfoRequestPathAt, 192);
     Bytes data;
     if (type == 0x0502) {
+        // The stand-in's trading date and the trading day before it.
+        const std::vector<std::int32_t> days = SeededHistoryDates(2);
         if (FromInfoServer(source)) {
             for (std::size_t i = 0; i < SeededNotices().size(); ++i) {
-                const Bytes item = NoticeItem(SeededNotices()[i], int(i));
+                const Bytes item = NoticeItem(SeededNotices()[i], int(i), days);
                 data.insert(data.end(), item.begin(), item.end());
             }
         } else {
             // Two days, the later one first, two items each.
             const std::pair<std::int32_t, std::int32_t> stamps[] = {
-                {20240105, 93000}, {20240105, 140000}, {20240104, 93000}, {20240104, 100000}};
+                {days[0], 93000}, {days[0], 140000}, {days[1], 93000}, {days[1], 100000}};
             int n = 0;
             for (const auto& [date, time] : stamps) {
                 ++n;

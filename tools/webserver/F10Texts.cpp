@@ -28,16 +28,23 @@ bool IsPlainName(const std::string& name)
 // The price of the share a code names: a code that is an index's too (000001) is the share's.
 double SharePrice(const std::string& code, std::uint32_t seed)
 {
-    for (const std::vector<std::uint8_t>& image : quoteserver::ListedShareCodes()) {
-        std::string listed(reinterpret_cast<const char*>(image.data() + 2), 6);
-        listed.erase(listed.find_last_not_of(std::string(" \0", 2)) + 1);
-        if (listed == code)
-            return quoteserver::TablePriceOf(std::uint16_t(image[0] | (image[1] << 8)), code, seed);
-    }
+    if (const std::vector<std::uint8_t> image = ListedShareImage(code); !image.empty())
+        return quoteserver::TablePriceOf(std::uint16_t(image[0] | (image[1] << 8)), code, seed);
     return quoteserver::TablePriceOf(0, code, seed);
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> ListedShareImage(const std::string& code)
+{
+    for (const std::vector<std::uint8_t>& image : quoteserver::ListedShareCodes()) {
+        std::string listed(reinterpret_cast<const char*>(image.data() + 2), 6);
+        listed.erase(listed.find_last_not_of(std::string(" \0", 2)) + 1);
+        if (listed == code)
+            return image;
+    }
+    return {};
+}
 
 std::string SeededF10Text(const std::string& path, std::uint32_t seed)
 {

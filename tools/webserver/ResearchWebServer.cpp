@@ -3,6 +3,8 @@
 
 #include "tools/common/StandInHttp.h"
 #include "tools/common/StandInSocket.h"
+#include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/QuoteServer.h"
 #include "tools/webserver/F10Texts.h"
 
 #include <poll.h>
@@ -12,6 +14,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 namespace webserver {
 
@@ -79,19 +83,60 @@ std::string Head(const std::string& status, const std::string& type, std::size_t
     return head + "\r\n";
 }
 
-}  // namespace
+// The seeded reports (GBK titles 年度策略, 季报点评; one with a comma inside quotes).
+struct SeededReport {
+    const char* wj;
+    const char* title;
+    const char* desk;
+    const char* author;
+    const char* grade;
+    const char* kind;
+};
+constexpr SeededReport kSeededReports[] = {
+    {"R1001", "\xC4\xEA\xB6\xC8\xB2\xDF\xC2\xD4", "Desk", "Wang", "A", "2"},
+    {"R1002", "\"Q4, review\"", "Desk", "Li", "B", "1"},
+    {"R1003", "\xBC\xBE\xB1\xA8\xB5\xE3\xC6\xC0", "Desk", "Zhao", "A", "0"},
+};
 
-std::string SeededListReply()
+bool IsSeededReport(const std::string& wj)
 {
-    // 研究报告 titles in GBK: 年度策略 (one with a comma inside quotes), 季报点评. JC is the share's
-    // name as the quote server's tables give it (股票000).
-    return "WJ,BBRQ,BT,CC,ZZ,PJ,CODE,JC,LX\r\n"
-           "R1001,20240105,\xC4\xEA\xB6\xC8\xB2\xDF\xC2\xD4,Desk,Wang,A,600000,\xB9\xC9\xC6\xB1" "000,2\r\n"
-           "R1002,20240104,\"Q4, review\",Desk,Li,B,600000,\xB9\xC9\xC6\xB1" "000,1\r\n"
-           "R1003,20240103,\xBC\xBE\xB1\xA8\xB5\xE3\xC6\xC0,Desk,Zhao,A,600000,\xB9\xC9\xC6\xB1" "000,0\r\n";
+    for (const SeededReport& r : kSeededReports)
+        if (wj == r.wj)
+            return true;
+    return false;
 }
 
-Server::Server(std::uint16_t port) : port_(port), listReply_(SeededListReply()) {}
+}  // namespace
+
+std::string SeededListReply(const std::string& codes)
+{
+    std::string reply = "WJ,BBRQ,BT,CC,ZZ,PJ,CODE,JC,LX\r\n";
+    // The asked codes the tables list as shares, with the names the quote server gives them.
+    std::vector<std::pair<std::string, std::string>> shares;
+    std::size_t at = 0;
+    while (at <= codes.size()) {
+        std::size_t end = codes.find(',', at);
+        if (end == std::string::npos)
+            end = codes.size();
+        const std::string code = codes.substr(at, end - at);
+        if (const std::vector<std::uint8_t> image = ListedShareImage(code); !image.empty())
+            shares.emplace_back(code, quoteserver::ListedName(image.data()));
+        at = end + 1;
+    }
+    if (shares.empty())
+        return reply;
+    // Published on the last trading days, newest first, dealt over the asked shares in turn.
+    const std::vector<std::int32_t> dates = quoteserver::SeededHistoryDates(int(std::size(kSeededReports)));
+    for (std::size_t i = 0; i < std::size(kSeededReports); ++i) {
+        const SeededReport& r = kSeededReports[i];
+        const auto& [code, name] = shares[i % shares.size()];
+        reply += std::string(r.wj) + "," + std::to_string(dates[i]) + "," + r.title + "," + r.desk + "," +
+                 r.author + "," + r.grade + "," + code + "," + name + "," + r.kind + "\r\n";
+    }
+    return reply;
+}
+
+Server::Server(std::uint16_t port) : port_(port) {}
 
 Server::~Server()
 {
@@ -195,13 +240,13 @@ void Server::serve(int fd)
         seed = seed_;
         const std::string path = r.target.substr(0, r.target.find('?'));
         if (path == kListPath) {
-            body = listReply_;
+            body = listReply_ ? *listReply_ : SeededListReply(QueryValue(r.target, "codes"));
         } else if (path == kFilePath) {
             const std::string wj = QueryValue(r.target, "wj");
             const auto it = documents_.find(wj);
             if (it != documents_.end())
                 body = it->second;
-            else if (!wj.empty() && listReply_.find(wj + ",") != std::string::npos)
+            else if (!wj.empty() && (listReply_ ? listReply_->find(wj + ",") != std::string::npos : IsSeededReport(wj)))
                 body = "%PDF-1.4 report " + wj + "\n";
             else
                 found = false;

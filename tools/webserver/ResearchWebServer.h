@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,7 +48,7 @@ public:
     void setMode(Mode mode);
     // The seed of the F10 texts' company figures, as the quote server's (1 until set).
     void setSeed(std::uint32_t seed);
-    // The list answer (bytes as sent; the seeded GBK list until set).
+    // The list answer (bytes as sent; until set, the seeded GBK list of the asked codes).
     void setListReply(const std::string& bytes);
     void setDocument(const std::string& wj, const std::string& bytes);
     std::vector<Request> requests() const;
@@ -66,13 +67,16 @@ private:
     std::condition_variable changed_;
     Mode mode_ = Mode::answer;
     std::uint32_t seed_ = 1;
-    std::string listReply_;
+    std::optional<std::string> listReply_;
     std::map<std::string, std::string> documents_;
     std::vector<Request> requests_;
     bool held_ = false;
 };
 
-// The seeded list: header WJ,BBRQ,BT,CC,ZZ,PJ,CODE,JC,LX and three reports of 600000.
-std::string SeededListReply();
+// The seeded list of comma-separated codes: header WJ,BBRQ,BT,CC,ZZ,PJ,CODE,JC,LX, then three
+// reports R1001..R1003 of the last trading days, newest first, dealt over the asked codes the
+// market tables list as shares (code and name as the quote server gives them); the header alone
+// when they list none of them.
+std::string SeededListReply(const std::string& codes);
 
 }  // namespace webserver

@@ -1,4 +1,5 @@
 // The stand-in research-report web service as a program: serves on 127.0.0.1 until it is ended.
+#include "tools/common/StandInClock.h"
 #include "tools/common/StandInSocket.h"
 #include "tools/webserver/ResearchWebServer.h"
 
@@ -16,8 +17,11 @@ int main(int argc, char** argv)
             port = std::uint16_t(std::atoi(argv[++i]));
         } else if (arg == "--seed" && i + 1 < argc) {
             seed = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--now" && i + 1 < argc) {
+            if (!standin::SetClockArgument("webserver", argv[++i]))
+                return 2;
         } else {
-            std::fprintf(stderr, "usage: webserver [--port N] [--seed N]\n");
+            std::fprintf(stderr, "usage: webserver [--port N] [--seed N] [--now \"YYYY-MM-DD HH:MM[:SS]\"]\n");
             return 2;
         }
     }

@@ -2,6 +2,7 @@
 // and as wParam 1035 with a copy of its own that the window owns.
 #include "comm/core/KtCommunication.h"
 #include "comm/core/SessionTestSupport.h"
+#include "tools/common/StandInClock.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ protected:
 
 TEST(AccountRecord, TheStandInsCoinDetailComesAsItsOwnCopy)
 {
+    // The spendings are dated back from the stand-in's market date (a Monday after New Year's Day).
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:00"));
+    struct ClockReset {
+        ~ClockReset() { standin::Clock() = {}; }
+    } reset;
     quoteserver::Options options;
     options.coinDetail = true;
     quoteserver::Server server(options);
@@ -76,6 +82,8 @@ TEST(AccountRecord, TheStandInsCoinDetailComesAsItsOwnCopy)
     EXPECT_EQ(CommGetI32(bytes.data() + 4), 3);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 16)), "demo");
     EXPECT_EQ(CommGetI32(bytes.data() + 148), 2);
+    EXPECT_EQ(CommGetI32(bytes.data() + 152 + 200), 20261220);
+    EXPECT_EQ(CommGetI32(bytes.data() + 152 + 304 + 200), 20270103);
     comm.Disconnect(CommHandleWord(block));
     PumpUntil([] { return false; }, 50);
 }

@@ -9,6 +9,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
+#include "tools/common/StandInClock.h"
 #include "tools/webserver/ResearchWebServer.h"
 
 #include "tests/info/news/NewsTestSupport.h"
@@ -71,6 +72,7 @@ protected:
     {
         notify.destroy();
         server.stop();
+        standin::Clock() = {};
         std::filesystem::remove_all(dir);
     }
     std::string Path(const char* name) const { return (dir / name).string(); }
@@ -109,9 +111,12 @@ TEST_F(InfoDownloadTest, ADocumentIsPostedForAndWrittenWithItsProgress)
     EXPECT_EQ(requests[0].body, "");
     EXPECT_NE(requests[0].headers.find("Accept: */*   User-Agent:HttpClient"), std::string::npos)
         << requests[0].headers;
-    // The list as text; the "URL:" prefix and the blank behind it are dropped.
-    EXPECT_EQ(FetchOnWorker("URL: " + server.url("/yjbg/list?codes=600000"), "", true),
-              webserver::SeededListReply());
+    // The list as text; the "URL:" prefix and the blank behind it are dropped. The stand-in's
+    // reports are of the asked code and its last trading days.
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:00"));
+    const std::string list = FetchOnWorker("URL: " + server.url("/yjbg/list?codes=600000"), "", true);
+    EXPECT_EQ(list, webserver::SeededListReply("600000"));
+    EXPECT_NE(list.find("\r\nR1001,20270104,"), std::string::npos) << list;
     EXPECT_EQ(FetchOnWorker("URL:" + server.url("/yjbg/list"), "", true), "");
     EXPECT_EQ(notify.texts.back(), kTextBadUrl);
 }

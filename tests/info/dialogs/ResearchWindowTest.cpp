@@ -9,6 +9,7 @@
 #include "info/service/InfoServiceUser.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
+#include "tools/common/StandInClock.h"
 #include "tools/webserver/ResearchWebServer.h"
 
 #include "tests/info/news/NewsTestSupport.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override
     {
         frametest::FrameTest::SetUp();
+        ASSERT_TRUE(standin::SetClock("2027-01-04 02:00"));
         frame = Open<ResearchShowFrame>("child", plat::Rect{0, 0, 600, 400});
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(server.start());
@@ -71,6 +73,7 @@ protected:
         CloseResearchReportWindows();
         GetInfoServiceUser().ResetUserRecord();
         server.stop();
+        standin::Clock() = {};
         frametest::FrameTest::TearDown();
     }
     std::vector<StockUserInfo*> List()
@@ -103,8 +106,11 @@ TEST_F(ResearchWindowTest, ASearchAsksForTheSessionsCodesWritesThePageAndCloses)
     std::string text;
     ASSERT_TRUE(plat::readFile(page, text));
     EXPECT_NE(text.find("<title>研报检索</title>"), std::string::npos);
-    // The service's GBK titles are UTF-8 on the page.
+    // The service's GBK titles are UTF-8 on the page, with the asked shares and the stand-in's
+    // trading days.
     EXPECT_NE(text.find("年度策略"), std::string::npos);
+    for (const char* shown : {"600000", "600001", "20270104", "20261231", "20261230"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
 }
 
 TEST_F(ResearchWindowTest, FailuresStayInTheStatusLine)
