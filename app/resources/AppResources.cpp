@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kProgramTitle = "Orvex行情分析终端";
 
 const plat::StringResource kStrings[] = {
-    {IDR_MAINFRAME, kProgramTitle},
     {IDS_CLIENT_TITLE, kProgramTitle},
 };
 
@@ -131,6 +130,10 @@ void RegisterAppResources()
     if (registered) return;
     registered = true;
     plat::resources::addStrings(kStrings);
+    // The frame's title shares its id with the common resources' program title, which the
+    // program registers first: a second registration would be a fault logged at every start.
+    if (!plat::resources::contains(plat::ResourceKind::String, IDR_MAINFRAME))
+        plat::resources::addString(IDR_MAINFRAME, kProgramTitle);
     plat::resources::addMenu(IDR_MAIN_MENU, mainMenu());
     plat::resources::addAccelerators(IDR_MAINFRAME, mainAccelerators());
     plat::resources::addIcon(kIdiProgramIcon, drawAppIcon);

@@ -42,15 +42,10 @@ bool ChooseFiles(std::string& first, std::string& second, bool& secondOnly)
     return true;
 }
 
-// Lines of a text file, without their line ends.
-std::vector<std::string> ReadTextLines(const std::string& file, bool& opened)
+// Lines of a text, without their line ends.
+std::vector<std::string> TextLines(const std::string& text)
 {
     std::vector<std::string> lines;
-    std::string bytes;
-    opened = plat::readFile(file, bytes);
-    if (!opened)
-        return lines;
-    const std::string text = plat::textFileToUtf8(bytes);
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -65,12 +60,11 @@ std::vector<std::string> ReadTextLines(const std::string& file, bool& opened)
     return lines;
 }
 
-// Appends the raw lines that follow "[section]" up to the next line that begins with "[".
-void AppendSectionLines(const std::string& section, const std::string& file,
-                        std::vector<std::string>* out)
+// Appends the raw lines of the text that follow "[section]" up to the next line that begins
+// with "[".
+void AppendSectionLinesOf(const std::string& section, const std::string& text, std::vector<std::string>* out)
 {
-    bool opened = false;
-    const std::vector<std::string> lines = ReadTextLines(file, opened);
+    const std::vector<std::string> lines = TextLines(text);
     const std::string header = "[" + section + "]";
     bool inside = false;
     for (const std::string& line : lines) {
@@ -83,6 +77,14 @@ void AppendSectionLines(const std::string& section, const std::string& file,
             inside = true;
         }
     }
+}
+
+// The same of a file read as it stands.
+void AppendSectionLines(const std::string& section, const std::string& file, std::vector<std::string>* out)
+{
+    std::string bytes;
+    if (plat::readFile(file, bytes))
+        AppendSectionLinesOf(section, plat::textFileToUtf8(bytes), out);
 }
 
 std::string StyleIni() { return GetWindowStyleIniPath(); }
@@ -159,9 +161,10 @@ int CPublicData::GetSectionKeys(const char* section, std::vector<std::string>* k
     const std::vector<std::string> names =
         section ? plat::profile::keyNames(section, file) : plat::profile::sectionNames(file);
     if (size > 2 && names.empty()) {
-        // Nothing listed although the file is not empty: take the section's lines as they stand.
+        // Nothing listed although the file is not empty: take the section's lines as they stand,
+        // from the text the listing read.
         if (section)
-            AppendSectionLines(section, file, keys);
+            AppendSectionLinesOf(section, plat::profile::fileText(file), keys);
     } else if (keys) {
         for (const std::string& name : names)
             if (!name.empty())

@@ -58,4 +58,6 @@ std::size_t folderListingsForTests();
 namespace plat::profile {
 // Settings files read from the disk by the profile functions, since the start.
 std::size_t fileReadsForTests();
+// Drops the texts kept from earlier reads, so the next read of each file is from the disk.
+void forgetReadTextsForTests();
 } // namespace plat::profile

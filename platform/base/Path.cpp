@@ -689,8 +689,9 @@ bool fillAndRename(int fd, bool ok, const std::string& tmp, const std::string& t
 }
 
 // writeFileAtomic with the creation mode of a new file (less the umask); a cache file skips
-// the syncs.
-bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode, bool sync = true)
+// the syncs, and bytes known to differ from the file's skip the compare.
+bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode, bool sync = true,
+                 bool knownChanged = false)
 {
     std::string p = resolvePath(path);
     if (p.empty() || p.back() == '/')
@@ -708,7 +709,7 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode, b
         return false;
     // The same bytes again: the file already says it, and a rewrite (with its syncs) would only
     // cost the disk.
-    if (hadOld && static_cast<std::uint64_t>(st.st_size) == data.size()) {
+    if (hadOld && !knownChanged && static_cast<std::uint64_t>(st.st_size) == data.size()) {
         std::string old;
         if (readFile(p, old, data.size()) && old == data)
             return true;
@@ -741,17 +742,31 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode, b
 
 } // namespace
 
-bool writeFileAtomic(std::string_view path, std::string_view data)
+namespace {
+
+bool saveFileAtomic(std::string_view path, std::string_view data, bool knownChanged)
 {
     bool saved = false;
     if (const int code = writeFileHook() ? writeFileHook()(path) : 0)
         errno = code;
     else
-        saved = writeAtomic(path, data, 0666);
+        saved = writeAtomic(path, data, 0666, true, knownChanged);
     const int failure = errno;
     noteSaveOutcome(std::string(path), saved);
     errno = failure;
     return saved;
+}
+
+} // namespace
+
+bool writeFileAtomic(std::string_view path, std::string_view data)
+{
+    return saveFileAtomic(path, data, false);
+}
+
+bool writeChangedFileAtomic(std::string_view path, std::string_view data)
+{
+    return saveFileAtomic(path, data, true);
 }
 
 void setWriteFileHookForTests(std::function<int(std::string_view path)> hook)

@@ -102,6 +102,9 @@ bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes = 
 // so new content is never open to more readers than the old); a new one gets 0666 less the umask.
 // Each outcome goes to plat::noteSaveOutcome: the program names a failed save to the user.
 bool writeFileAtomic(std::string_view path, std::string_view data);
+// writeFileAtomic of bytes the caller knows differ from the file's (it read the file and changed
+// what it said): without the read that would compare them first.
+bool writeChangedFileAtomic(std::string_view path, std::string_view data);
 // Tests: asked with the path before every writeFileAtomic; a non-zero errno it returns fails it
 // (a full disk without one). Empty: none.
 void setWriteFileHookForTests(std::function<int(std::string_view path)> hook);

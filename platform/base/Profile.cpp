@@ -195,11 +195,12 @@ bool readsWhole(const std::string& path, std::string_view bytes, const TextFileT
 }
 
 // Writes the bytes of a settings file; the text they hold is what the next read finds, with no
-// read of the file: the stamp is of the version now in place, these bytes.
-bool writeProfileBytes(const std::string& path, const std::string& bytes)
+// read of the file: the stamp is of the version now in place, these bytes. changed: the bytes
+// are known to differ from the file's, so they are not compared with it first.
+bool writeProfileBytes(const std::string& path, const std::string& bytes, bool changed = false)
 {
     forgetText(path);
-    if (!writeFileAtomic(path, bytes))
+    if (!(changed ? writeChangedFileAtomic(path, bytes) : writeFileAtomic(path, bytes)))
         return false;
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -602,9 +603,10 @@ bool writeString(std::string_view section, std::optional<std::string_view> key,
         return false;
     if (!exists && !value)
         return true; // nothing to delete, and no file to create
+    // An edit changed a line of the text just read, so the bytes differ from the file's.
     if (!editLines(doc, sec, key, k, value))
         return true;
-    return writeProfileBytes(path, join(doc));
+    return writeProfileBytes(path, join(doc), exists);
 }
 
 bool Document::load(std::string_view file)
@@ -672,6 +674,13 @@ std::size_t fileReadsForTests()
     return g_fileReads;
 }
 
+void forgetReadTextsForTests()
+{
+    std::lock_guard lock(g_mutex);
+    g_texts.clear();
+    g_textBytes = 0;
+}
+
 void shareWithOtherProcesses(std::string_view file)
 {
     std::lock_guard lock(g_mutex);
@@ -684,10 +693,10 @@ void expectWrittenWhole(std::string_view file)
 {
     std::lock_guard lock(g_mutex);
     const std::string path = resolvePath(file);
-    if (!path.empty()) {
-        g_wholeWrittenFiles.insert(path);
-        forgetText(path); // kept as whole by the looser rule
-    }
+    // Only a newly marked file's text goes: it was kept as whole by the looser rule. The file is
+    // marked again by every reader that names it, and its text stays read.
+    if (!path.empty() && g_wholeWrittenFiles.insert(path).second)
+        forgetText(path);
 }
 
 bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file)
@@ -845,6 +854,16 @@ std::vector<std::pair<std::string, std::string>> sectionEntries(std::string_view
         return true;
     });
     return out;
+}
+
+std::string fileText(std::string_view file)
+{
+    std::lock_guard lock(g_mutex);
+    std::string text;
+    bool exists = false;
+    if (!loadFileText(file, text, exists) || !exists)
+        return std::string();
+    return text;
 }
 
 bool hasSection(std::string_view section, std::string_view file)

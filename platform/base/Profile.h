@@ -107,6 +107,10 @@ std::vector<std::pair<std::string, std::string>> sectionEntries(std::string_view
                                                                 std::string_view file,
                                                                 bool unquoted = true);
 
+// The file's text as the functions above read it (UTF-8, its own line ends), for a caller that
+// walks the lines itself; read from the disk once per version. Empty for a missing file.
+std::string fileText(std::string_view file);
+
 // True when the file holds a section of that name / a key of that name in it.
 bool hasSection(std::string_view section, std::string_view file);
 bool hasKey(std::string_view section, std::string_view key, std::string_view file);

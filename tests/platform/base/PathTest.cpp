@@ -393,6 +393,20 @@ TEST(AtomicWrite, TheSameBytesAgainLeaveTheFileAsItIs)
         last = inode("f");
     }
     EXPECT_EQ(plat::listDir(t.path()).size(), 1u);
+
+    // Bytes the caller says changed are written without the compare, the same bytes included,
+    // and keep the file's permission bits.
+    ASSERT_EQ(::chmod((t / "f").c_str(), 0640), 0);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(plat::writeChangedFileAtomic(t / "f", c.data)) << c.data;
+        EXPECT_EQ(readAll(t / "f"), c.data);
+        EXPECT_NE(inode("f"), last) << c.data;
+        last = inode("f");
+        struct stat st;
+        ASSERT_EQ(::stat((t / "f").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << c.data;
+    }
+    EXPECT_EQ(plat::listDir(t.path()).size(), 1u);
 }
 
 // A cache file goes to the disk as a settings file does, whole, in place of the old one and

@@ -425,7 +425,7 @@ TEST_F(ProfileTest, AFileOnlyTheProgramWritesIsDamagedWhenFlippedCutOrZeroFilled
         write(k.bytes);
         ASSERT_TRUE(profile::writeString("新节", "名称", "值 1", file)) << k.kind;
         ASSERT_TRUE(profile::deleteKey(profile::sectionNames(file).front(), "k", file)) << k.kind;
-        profile::expectWrittenWhole(file); // read from the disk again, not from what was written
+        profile::forgetReadTextsForTests(); // read from the disk again, not from what was written
         EXPECT_EQ(profile::readString("新节", "名称", "", file), "值 1") << k.kind;
         EXPECT_TRUE(plat::damagedFiles().empty()) << k.kind;
     }
@@ -546,6 +546,47 @@ TEST_F(ProfileTest, ReadsFollowEveryChangeOfTheFile)
     write("[Main]\r\nName=back\r\n");
     EXPECT_EQ(profile::readString("Main", "Name", "d", file), "back");
     EXPECT_EQ(profile::keyNames("Main", file), std::vector<std::string>{"Name"});
+}
+
+// Every reader that names a file the program writes whole marks it again: the text read stays
+// kept. A file first marked after its text was kept by the looser rule is read again by the strict
+// one, and a line that is no entry then sets it aside.
+TEST_F(ProfileTest, MarkingAFileWrittenWholeAgainKeepsItsText)
+{
+    write("[Main]\r\nstray text\r\n");
+    ASSERT_TRUE(profile::writeString("Main", "Name", std::string_view("one"), file));
+    EXPECT_EQ(profile::readString("Main", "Name", "d", file), "one");
+    profile::expectWrittenWhole(file);
+    EXPECT_EQ(profile::readString("Main", "Name", "d", file), "d");
+    EXPECT_TRUE(plat::fileExists(file + ".bad"));
+    plat::resetDamagedFilesForTests();
+
+    ASSERT_TRUE(profile::writeString("Main", "Name", std::string_view("two"), file));
+    const std::size_t reads = profile::fileReadsForTests();
+    for (int i = 0; i < 3; ++i) {
+        profile::expectWrittenWhole(file);
+        EXPECT_EQ(profile::readString("Main", "Name", "d", file), "two") << i;
+    }
+    EXPECT_EQ(profile::fileReadsForTests(), reads);
+}
+
+// The whole text for callers that walk its lines: the one the other readers see, read once per
+// version of the file.
+TEST_F(ProfileTest, FileTextIsTheTextTheReadersSee)
+{
+    EXPECT_EQ(profile::fileText(file), "");
+    write("[A]\r\n;note\r\nk=\xB9\xC9\r\n"); // GBK
+    EXPECT_EQ(profile::fileText(file), "[A]\r\n;note\r\nk=股\r\n");
+    ASSERT_TRUE(profile::writeString("A", "n", std::string_view("1"), file));
+    const std::size_t reads = profile::fileReadsForTests();
+    EXPECT_EQ(profile::fileText(file), "[A]\r\n;note\r\nk=股\r\nn=1\r\n");
+    EXPECT_EQ(profile::keyNames("A", file), (std::vector<std::string>{"k", "n"}));
+    EXPECT_EQ(profile::fileText(file), "[A]\r\n;note\r\nk=股\r\nn=1\r\n");
+    EXPECT_EQ(profile::fileReadsForTests(), reads);
+    write("[B]\n");
+    EXPECT_EQ(profile::fileText(file), "[B]\n");
+    ASSERT_TRUE(plat::removeFile(file));
+    EXPECT_EQ(profile::fileText(file), "");
 }
 
 TEST_F(ProfileTest, ConcurrentWritersLoseNothing)
