@@ -433,7 +433,7 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     // The page it works with: the right-hand bar's page or a composite's right view (which its
     // chart in the middle owns).
     if (!manager)
-        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetOwnerRight() ? view->GetOwnerRight()
+        if (auto* right = view ? dynamic_cast<CViewRight*>(view->Composite().OwnerRight() ? view->Composite().OwnerRight()
                                                                                  : view->GetLinkTarget())
                                : nullptr) {
             manager = right->GetPanelManager();

@@ -154,7 +154,7 @@ CViewCutPage::CViewCutPage() : m_pPageKey(this) {}
 
 CViewCutPage::~CViewCutPage()
 {
-    m_answers.Reset();
+    m_answers.Stop(false);
     // The page's own handlers run while it is still a page.
     if (exists()) destroy();
     ReleaseSharedPageObjects(this);
@@ -173,14 +173,13 @@ int CViewCutPage::OnCreate()
         SetStockManager(frame->GetStockProvider());
         frame->AddPage(this, false);
     }
-    FollowFrame();
+    m_answers.FollowFrame();
     return 0;
 }
 
 void CViewCutPage::OnDestroy()
 {
-    m_answers.Reset();
-    m_answersFrom = 0;
+    m_answers.Stop(true);
     UnlinkFromOthers();
     m_pLinkedPage = nullptr;
     ReleaseDrawObjects();
@@ -220,12 +219,10 @@ void CViewCutPage::ReleaseDrawObjects()
     m_selectedObjects.clear();
     CKtView::ReleaseDrawObjects();
     // The composite's views go before the splitter that holds their windows.
-    m_pCenterView = m_pRightView = nullptr;
-    m_pLeftView = nullptr;
-    m_compositeViews.clear();
-    if (m_pSplitter) {
-        if (m_pSplitter->exists()) m_pSplitter->destroy();
-        m_pSplitter.reset();
+    m_composite.Release();
+    if (std::unique_ptr<ST_SplitterWnd>& splitter = m_split.Slot()) {
+        if (splitter->exists()) splitter->destroy();
+        splitter.reset();
     }
     m_pPageData.reset();
 }
@@ -240,8 +237,8 @@ void CViewCutPage::OnSize(std::uint32_t type, int cx, int cy)
         for (plat::Window* child : children())
             if (child->controlId() == kPagePaneId) child->moveWindow(clientRect(), true);
     // A composite's side views keep their widths, the chart takes the rest, as far as it can.
-    if (type != kPageSizeMinimized && m_pSplitter && m_pLeftView && m_pCenterView && m_pRightView)
-        SetPaneColumns(-1, -1);
+    if (type != kPageSizeMinimized && m_split.Get() && m_composite.Left() && m_composite.Center() && m_composite.Right())
+        m_composite.SetColumns(-1, -1);
     if (totalSize().cx <= 0) return;
     LayoutTopBar();
     RecalcPageLayout(plat::Rect{}, -1);
@@ -343,7 +340,7 @@ void CViewCutPage::SetLinkedPage(CViewCutPage* partner)
     if (!partner) return;
     partner->m_pLinkedPage = this;
     // A partner outside every frame (a floating bar's panel) hears the answers of this page's.
-    if (!partner->HearsAnswers() && HearsAnswers()) partner->HearAnswersOf(m_answersFrom);
+    m_answers.ShareWith(*partner);
 }
 
 void CViewCutPage::AddSubPage(CViewCutPage* page)
@@ -351,13 +348,13 @@ void CViewCutPage::AddSubPage(CViewCutPage* page)
     if (!page) return;
     m_arSubPages.push_back(page);
     page->m_pLinkedPage = this;
-    if (!page->HearsAnswers() && HearsAnswers()) page->HearAnswersOf(m_answersFrom);
+    m_answers.ShareWith(*page);
 }
 
 CViewCutPage* CViewCutPage::GetLinkTarget()
 {
     if (m_pLinkedPage) return m_pLinkedPage;
-    if (m_pRightView) return m_pRightView;
+    if (m_composite.Right()) return m_composite.Right();
     if (IsRightView()) return this;
     return nullptr;
 }
@@ -368,7 +365,7 @@ void CViewCutPage::SetHostedTable(CTableBaseWnd* table)
     m_pHostedTable = table;
     m_hostedTableId = table ? table->id() : 0;
     // The table's grid hears the answers of the page's frame itself.
-    if (table) table->HearAnswersOf(HearsAnswers() ? m_answersFrom : 0);
+    if (table) table->HearAnswersOf(m_answers.Active() ? m_answers.From() : 0);
 }
 
 void CViewCutPage::ReleaseHostedWindow(int)
@@ -459,8 +456,8 @@ void CViewCutPage::MoveCrossCursor(int value)
 
 void CViewCutPage::onDraw(plat::Dc& dc)
 {
-    if (HasHostedTable() || m_pCenterView || m_pRightView) return;
-    if (m_pPane1 && m_pPane2 && !GetCurrentPane()) return;
+    if (HasHostedTable() || m_composite.Center() || m_composite.Right()) return;
+    if (m_split.Pane1() && m_split.Pane2() && !GetCurrentPane()) return;
     CKtBaseView::onDraw(dc);
 }
 

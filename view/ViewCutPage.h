@@ -7,10 +7,13 @@
 #include "host/PageAccess.h"
 #include "view/core/HostedTablePanes.h"
 #include "view/core/KtBaseView.h"
+#include "view/core/PageAnswers.h"
 #include "view/core/PageGridLinks.h"
+#include "view/core/PageSplitter.h"
 #include "view/core/PendingSelections.h"
 #include "view/core/ChartMenuCommands.h"
 #include "view/core/CompositeColumns.h"
+#include "view/core/CompositeViews.h"
 #include "view/core/FigureRequests.h"
 #include "view/core/FormulaTabStrip.h"
 
@@ -240,14 +243,8 @@ public:
     virtual int TakeAnswer(const CommEventRecord& record);
     // The answer types the page reads; empty: every type.
     virtual std::vector<std::uint16_t> AnswerTypes() const { return {}; }
-    // Whether a view this page hands records to takes the bus answer the page reads now by its
-    // own subscription (it hears the same frame): the page then hands it nothing.
-    bool HearsItself(const CViewCutPage* view) const;
-    // Whether the page hears the answers of a frame, and which frame's.
-    bool HearsAnswers() const { return m_answers.Active(); }
-    plat::WindowId AnswersFrom() const { return m_answersFrom; }
-    // The page hears the answers of the frame it lives in now (after it moved to another).
-    void FollowFrame();
+    // The page's subscription to its frame's answers.
+    PageAnswers& Answers() { return m_answers; }
     // The page's refresh; a hook counted here.
     int RefreshPage(int code, int arg) override;
     // The page's trading-day test on its market word; no test holds until trading hours exist.
@@ -298,13 +295,8 @@ public:
     // Nothing is drawn over a hosted table, a composite or two split panes without a pane.
     void onDraw(plat::Dc& dc) override;
 
-    // The composite: its splitter and three views, the links the centre and left views keep.
-    ST_SplitterWnd* GetSplitter() const { return m_pSplitter.get(); }
-    CViewCutPage* GetCenterView() const { return m_pCenterView; }
-    CViewCutPage* GetRightView() const { return m_pRightView; }
-    plat::Window* GetLeftView() const { return m_pLeftView; }
-    CViewCutPage* GetOwnerCenter() const { return m_pOwnerCenter; }
-    CViewCutPage* GetOwnerRight() const { return m_pOwnerRight; }
+    // The composite's three views and the links the centre and left views keep.
+    CompositeViews& Composite() { return m_composite; }
     // The left list of a composite, made when the composite is built.
     virtual std::unique_ptr<CGridTableTreeDisplay> MakeCompositeList();
     // The page data object of split pages (owned).
@@ -344,36 +336,22 @@ public:
 private:
     PendingSelections m_pendingSelections{*this};
     int AcceptData(int code, const CommEventRecord* record);
-    // Subscribes the page to the frame's answers (none for 0).
-    void HearAnswersOf(plat::WindowId frame);
     // Forgets every link other pages of the frame, the partner and the sub-pages hold to this page.
     void UnlinkFromOthers();
-    bool BuildComposite();
 
-    std::uint32_t m_splitGeometry[4] = {0, 0, 0, 0};
-    std::unique_ptr<ST_SplitterWnd> m_pSplitter;
+    PageSplitter m_split{*this};
+    // After the splitter: its views go before it.
+    CompositeViews m_composite{*this};
     const void* m_pPageKey = nullptr;
-    plat::Window* m_pPane1 = nullptr;
-    plat::Window* m_pPane2 = nullptr;
     CViewCutPage* m_pLinkedPage = nullptr;
     CTableBaseWnd* m_pHostedTable = nullptr;
     plat::WindowId m_hostedTableId = 0;
     std::vector<CViewCutPage*> m_arSubPages;
-    CViewCutPage* m_pCenterView = nullptr;
-    CViewCutPage* m_pRightView = nullptr;
-    CViewCutPage* m_pLeftView = nullptr;
-    CViewCutPage* m_pOwnerCenter = nullptr;
-    CViewCutPage* m_pOwnerRight = nullptr;
-    // The composite's views (children of the splitter window, owned here).
-    std::vector<std::unique_ptr<plat::Window>> m_compositeViews;
     std::unique_ptr<plat::Window> m_pPageData;
     int m_nContentItemId = -1;
     std::uint16_t m_wMarket = 0;
     int m_nRefreshes = 0;
-    host::AnswerSubscription m_answers;
-    plat::WindowId m_answersFrom = 0;
-    // Set while the page takes an answer from the bus.
-    bool m_takingAnswer = false;
+    PageAnswers m_answers{*this};
     // What the main menu's commands ask of a page; the page kinds override what they do.
 public:
     // The page's own answer to a command state first; 0 leaves it to the frame.
@@ -384,11 +362,9 @@ public:
     // The right information bar shown or hidden.
     // The menu's switch of the frame's right information panel.
     virtual void ShowRightPanel(bool show, int, int, int) { ShowRightPanel(show, 0, 0); }
-    // Splits: 1 one above the other, 2 side by side; the pane made the whole room; the split
-    // commands of the page design.
-    virtual int SplitPage(int mode);
-    virtual void MaximizePane() { ZoomToFrame(); }
+    // The split commands of the page design.
     virtual int OnSplitCommand(int arg);
+
     // The export command: the file chosen in "导出文件", after a confirmation, written by the
     // hosted table or by the current pane (a picture of the page as bitmap).
     virtual void ExportData();
@@ -453,9 +429,6 @@ public:
     virtual void OnIntradayPage();
     void ShowDayKLine(StockUserInfo* stock, int unused1 = 0, int unused2 = 0);
 
-    int ShowBothSidePanes();
-    // The composite's side columns in pixels (-1: the side as the user keeps it).
-    void SetPaneColumns(int left, int right);
     // The intraday (3) or K-line (4) split view of a multi-view frame.
     void SwitchToIntradayView();
     int SwitchToKLineView();
@@ -490,31 +463,10 @@ public:
     virtual int InsertUnit(bool contentBelow);
     // Deletes the unit that holds the page; the unit and this page go once the loop runs.
     virtual void DeleteUnit();
-    virtual bool IsPaneSelectable();
-    virtual bool AllPanesSelectable();
-    virtual bool HasSplitter();
-    // The pane is hidden (its row or column has no room), here or in an enclosing split.
-    virtual bool IsUnitHidden();
     // Releases the size locks of the page's own splitter (split units).
     virtual void ReleaseSizeLocks() {}
-    // Takes this page's split down, `keep` in the page's place; 1 when done.
-    int Unsplit(plat::Window* keep);
-    // Rebuilds the frame's page array from the outermost page, and the frame's active view.
-    void CollectPages(std::vector<CViewCutPage*>* pages);
-    int ZoomPane(plat::Window* pane);
-    int ZoomToFrame();
-    // WM_USER+103: the page's own split is taken down, the page stays. 0.
-    virtual plat::LParam OnCollapseSplit(plat::WParam w, plat::LParam l);
-    plat::Window* GetPane1() const { return m_pPane1; }
-    plat::Window* GetPane2() const { return m_pPane2; }
-
-private:
-    void VisitSplitPanes(CViewCutPage* page, std::vector<CViewCutPage*>& pages);
-    // Before a split or unsplit a unit command starts: the outermost unit releases its locks.
-    void ReleaseOuterSizeLocks();
-    // Forgets the frame's active view and page array, drops the splitter with its panes and
-    // rebuilds the array: what taking down a split and collapsing one share.
-    void DropOwnSplit();
+    // The page's splitter and the units of its split.
+    PageSplitter& Split() { return m_split; }
     // What the frame's tool commands and their states ask of a page (menus filled as they open).
 public:
     // Deletes the menu's first item, then inserts "均线组" (29233) or "均线组%d" (29233 + n) for
@@ -592,8 +544,6 @@ public:
     virtual void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) {}
 
 protected:
-    // The page's splitter slot, which page kinds with layouts of their own replace.
-    std::unique_ptr<ST_SplitterWnd>& PageSplitterSlot() { return m_pSplitter; }
     bool preTranslateMessage(plat::Msg& msg) override;
     bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
     void onMouseMove(std::uint32_t flags, plat::Point p) override { OnMouseMove(flags, p.x, p.y); }

@@ -276,13 +276,13 @@ bool FrameCommands::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         if (page) page->SetAutoPaging(!page->IsAutoPaging());
         return true;
     case kCmdMaximizePane:
-        if (page) page->MaximizePane();
+        if (page) page->Split().ZoomToFrame();
         return true;
     case kCmdSplitColumns:
-        if (page) page->SplitPage(2);
+        if (page) page->Split().Split(2);
         return true;
     case kCmdSplitRows:
-        if (page) page->SplitPage(1);
+        if (page) page->Split().Split(1);
         return true;
     case kCmdReselectTab:
         if (page) page->ReselectTableTab(0);

@@ -166,8 +166,8 @@ StockUserInfo* InfoAddressStock(PageFrame* frame)
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     if (!active) return nullptr;
     StockUserInfo* stock = active->GetCurrentStock(0);
-    if (auto* left = dynamic_cast<CViewCutPage*>(active->GetLeftView()); left && left->GetOwnerCenter())
-        stock = left->GetOwnerCenter()->GetCurrentStock(0);
+    if (auto* left = dynamic_cast<CViewCutPage*>(active->Composite().Left()); left && left->Composite().OwnerCenter())
+        stock = left->Composite().OwnerCenter()->GetCurrentStock(0);
     return stock;
 }
 

@@ -301,7 +301,7 @@ int FigureRequests::Button(ObjectBitButtom* button)
         auto* owner = FindParentPage(&m_page);
         if (!current || !owner) break;
         const bool rightShown = IsRightPaneShown(owner);
-        plat::View* main = owner->GetCenterView() ? static_cast<plat::View*>(owner->GetCenterView()) : owner;
+        plat::View* main = owner->Composite().Center() ? static_cast<plat::View*>(owner->Composite().Center()) : owner;
         current->SetFrameActiveView(main);
         SendFrameCommand(current->AsWindow(), kCmdZoomUnit);
         SetRightPaneShown(owner, rightShown);

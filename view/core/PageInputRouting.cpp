@@ -101,7 +101,7 @@ void CViewCutPage::OnLButtonDown(std::uint32_t flags, int x, int y)
     if (IsRightView() || IsViewMode(2)) {
         if (TestState(2)) MakeCurrentInFrame();
         if (CKtDrawObj* current = GetCurrentPane()) {
-            if (auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView()); owner && owner->GetCenterView())
+            if (auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView()); owner && owner->Composite().Center())
                 if (PageFrame* frame = GetPageFrame()) frame->UpdatePaneView(owner, 1);
             if (current->OnLButtonDown(flags, p.x, p.y, nullptr)) return;
         }

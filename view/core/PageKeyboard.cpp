@@ -92,7 +92,7 @@ CTableBaseWnd* KbTableOf(CViewCutPage* page) { return page ? page->GetHostedTabl
 
 CViewCutPage* KbCentreOrActive(CViewCutPage* active)
 {
-    return active->GetCenterView() ? active->GetCenterView() : active;
+    return active->Composite().Center() ? active->Composite().Center() : active;
 }
 
 // The target's code record, the page's own for a null target.
@@ -176,9 +176,9 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         OnKeyPriceTable(active, nullptr);
         return true;
     case KeyCommand::ToggleDailyIntraday: {
-        if (m_pCenterView && m_pRightView && m_pLeftView) {
-            r = m_pCenterView->OnKeyToggleDailyIntraday(nullptr);
-            m_pCenterView->ApplyCodeRecord(m_pCenterView);
+        if (m_composite.Center() && m_composite.Right() && m_composite.Left()) {
+            r = m_composite.Center()->OnKeyToggleDailyIntraday(nullptr);
+            m_composite.Center()->ApplyCodeRecord(m_composite.Center());
             return r != 0;
         }
         CViewCutPage* target = DailyIntradayTarget();
@@ -190,7 +190,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
             return r != 0;
         }
         if (r == kKeyHandled) return true;
-        if (!m_pLeftView && !TestState(kStateActive) && !TestStateEx(kStateClickActivates) && r != 0 &&
+        if (!m_composite.Left() && !TestState(kStateActive) && !TestStateEx(kStateClickActivates) && r != 0 &&
             m_currentCode.first == kPageKindIntraday) {
             if (PageFrame* quote = GetPageOpenServices().OpenPageFrame(kPageTypeQuote, true))
                 if (CViewCutPage* page = KbLive(quote->GetActivePage())) active = page;
@@ -224,7 +224,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         if (frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdTrade, 0);
         return true;
     case KeyCommand::Open: {
-        if (m_pLeftView) {
+        if (m_composite.Left()) {
             r = OnKeyToggleDailyIntraday(nullptr);
             ApplyCodeRecord(this);
             return r != 0;
@@ -323,7 +323,7 @@ int CViewCutPage::KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         } else {
             const int r2 = KbCentreOrActive(active)->PassKeyToObjects(key, repeat, flags);
             if (key == plat::VK_PRIOR || key == plat::VK_NEXT)
-                if (auto* left = dynamic_cast<CViewCutPage*>(active->GetLeftView()))
+                if (auto* left = dynamic_cast<CViewCutPage*>(active->Composite().Left()))
                     if (TreeQuotePage* tree = left->AsTreeQuotePage()) tree->OpenTab({});
             if (r2 != 0) {
                 if (r2 == 0x200000 || r2 == 40003 || r2 == 2) return 1;
@@ -337,7 +337,7 @@ int CViewCutPage::KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t
     ShowStock(stock, 1, 0, 0);
     if (!stock) return r;
     auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView());
-    if (TestStateEx(kStateClickActivates) || (owner && owner->GetRightView())) {
+    if (TestStateEx(kStateClickActivates) || (owner && owner->Composite().Right())) {
         OnCodeSelected(kSelectCodeByKey, stock, 1, 0);
     } else {
         CodeLink::SelectCode(this, kSelectCodeByKey, stock);
@@ -370,10 +370,10 @@ bool CViewCutPage::BuildDetailRecord(CViewCutPage* page, const formula::FormulaP
     *out = *page->GetCurrentCode();
     PutStockCode(*out, page->GetCurrentStock(0));
     if (std::vector<StockUserInfo*>* own = page->GetCodeList()) *list = *own;
-    plat::Window* left = page->GetLeftView();
+    plat::Window* left = page->Composite().Left();
     auto* leftPage = dynamic_cast<CViewCutPage*>(left);
-    if (leftPage && leftPage->GetOwnerCenter()) {
-        *out = *leftPage->GetOwnerCenter()->GetCurrentCode();
+    if (leftPage && leftPage->Composite().OwnerCenter()) {
+        *out = *leftPage->Composite().OwnerCenter()->GetCurrentCode();
         if (TreeQuotePage* tree = leftPage->AsTreeQuotePage()) out->SetName(tree->CurrentTab());
     }
     return true;
@@ -541,11 +541,11 @@ int CViewCutPage::OnKeyMyBlock(plat::Window* target)
 
 int CViewCutPage::PeriodAction(bool next, std::uint32_t value, std::uint32_t period)
 {
-    if (m_pCenterView) {
+    if (m_composite.Center()) {
         if (next)
-            m_pCenterView->OnKeyNextPeriod(nullptr, value, period);
+            m_composite.Center()->OnKeyNextPeriod(nullptr, value, period);
         else
-            m_pCenterView->OnKeyPrevPeriod(nullptr, value, period);
+            m_composite.Center()->OnKeyPrevPeriod(nullptr, value, period);
     }
     formula::FormulaParamInfo& r = m_currentCode;
     if (next && r.first == kPageKindIntraday && !IsSpecialState()) return OnKeyToggleDailyIntraday(nullptr);
@@ -717,7 +717,7 @@ plat::LParam CViewCutPage::OnOpenTreeTab(plat::WParam, plat::LParam l)
     const std::string name = text ? *text : std::string();
     TreeQuotePage* tree = AsTreeQuotePage();
     if (!tree)
-        if (auto* left = dynamic_cast<CViewCutPage*>(m_pLeftView)) tree = left->AsTreeQuotePage();
+        if (auto* left = dynamic_cast<CViewCutPage*>(m_composite.Left())) tree = left->AsTreeQuotePage();
     if (tree) tree->OpenTab(name);
     OnCodeSelected(kSelectCodeByKey, GetCurrentStock(0), 1, 0);
     return 0;

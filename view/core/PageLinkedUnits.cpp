@@ -200,9 +200,9 @@ int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int sen
     if (kind == kSelectCodeByKey || kind == kSelectCodeAgain) {
         LinkedCollectRequest(this, serial, requests, lengths);
         LinkedCollectPanel(this, serial, requests, lengths);
-        LinkedCollectRequest(m_pOwnerRight, serial, requests, lengths);
-        LinkedCollectRequest(m_pCenterView, serial, requests, lengths);
-        LinkedCollectRequest(m_pOwnerCenter, serial, requests, lengths);
+        LinkedCollectRequest(m_composite.OwnerRight(), serial, requests, lengths);
+        LinkedCollectRequest(m_composite.Center(), serial, requests, lengths);
+        LinkedCollectRequest(m_composite.OwnerCenter(), serial, requests, lengths);
     }
     if (!requests.empty() && send) LinkedSendCombined(frame, serial, requests, lengths, true);
     UpdatePageTitle(0);

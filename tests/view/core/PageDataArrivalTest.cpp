@@ -122,10 +122,10 @@ TEST_F(DataArrival, OneRecordReachesEveryProbeOfTheFrameExactlyOnce)
     composite->SetCurrentCode(&code);
     composite->SetViewKind(kViewKindStockTrend);
     composite->onInitialUpdate();
-    ASSERT_NE(composite->GetCenterView(), nullptr);
-    ASSERT_NE(composite->GetRightView(), nullptr);
-    pagetest::ArmView(*composite->GetCenterView(), centreProbe);
-    pagetest::ArmView(*composite->GetRightView(), rightProbe);
+    ASSERT_NE(composite->Composite().Center(), nullptr);
+    ASSERT_NE(composite->Composite().Right(), nullptr);
+    pagetest::ArmView(*composite->Composite().Center(), centreProbe);
+    pagetest::ArmView(*composite->Composite().Right(), rightProbe);
     composite->Arm();
     auto linked = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
     auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 2);
@@ -206,10 +206,10 @@ TEST_F(DataArrival, EveryShapeOfPageTakesItsFramesAnswerOnceAndNoneOfAnotherFram
     composite->SetCurrentCode(&code);
     composite->SetViewKind(kViewKindStockTrend);
     composite->onInitialUpdate();
-    ASSERT_NE(composite->GetCenterView(), nullptr);
-    ASSERT_NE(composite->GetRightView(), nullptr);
-    pagetest::ArmView(*composite->GetCenterView(), centreProbe);
-    pagetest::ArmView(*composite->GetRightView(), rightProbe);
+    ASSERT_NE(composite->Composite().Center(), nullptr);
+    ASSERT_NE(composite->Composite().Right(), nullptr);
+    pagetest::ArmView(*composite->Composite().Center(), centreProbe);
+    pagetest::ArmView(*composite->Composite().Right(), rightProbe);
     auto innerUnit = MakePage<CKtSplitViewBase>(*frame, plat::AFX_IDW_PANE_FIRST + 3);
     auto inner = MakePage(*innerUnit, 1);
     innerUnit->SetInnerView(inner.get());
@@ -217,11 +217,11 @@ TEST_F(DataArrival, EveryShapeOfPageTakesItsFramesAnswerOnceAndNoneOfAnotherFram
     auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 5);
     auto outside = MakePage(main, 0x7001);
     auto typed = MakePage<TypedPage>(*frame, plat::AFX_IDW_PANE_FIRST + 6);
-    ASSERT_FALSE(outside->HearsAnswers()) << "a page outside every frame hears nothing by itself";
+    ASSERT_FALSE(outside->Answers().Active()) << "a page outside every frame hears nothing by itself";
     composite->SetLinkedPage(linked.get());
     composite->AddSubPage(sub.get());
     other->SetLinkedPage(outside.get());
-    EXPECT_EQ(outside->AnswersFrom(), frame->id()) << "it hears the frame of the page it follows";
+    EXPECT_EQ(outside->Answers().From(), frame->id()) << "it hears the frame of the page it follows";
     // The same shapes in another frame hear only their own frame.
     CKtChildFrame* second = Open("second", plat::Rect{0, 0, 600, 400});
     ASSERT_NE(second, nullptr);
@@ -310,16 +310,16 @@ TEST_F(DataArrival, EveryViewTakesAnAnswerOnceWhetherItHearsTheFrameOrIsHandedTh
     leader->SetLinkedPage(outside.get());
     ProbeObject views[4];
     for (CompositeProbe* page : {inside.get(), outside.get()}) {
-        ASSERT_NE(page->GetCenterView(), nullptr);
-        ASSERT_NE(page->GetRightView(), nullptr);
+        ASSERT_NE(page->Composite().Center(), nullptr);
+        ASSERT_NE(page->Composite().Right(), nullptr);
         ASSERT_NE(page->list, nullptr);
     }
-    ASSERT_TRUE(outside->HearsAnswers());
-    ASSERT_FALSE(outside->GetCenterView()->HearsAnswers());
-    pagetest::ArmView(*inside->GetCenterView(), views[0]);
-    pagetest::ArmView(*inside->GetRightView(), views[1]);
-    pagetest::ArmView(*outside->GetCenterView(), views[2]);
-    pagetest::ArmView(*outside->GetRightView(), views[3]);
+    ASSERT_TRUE(outside->Answers().Active());
+    ASSERT_FALSE(outside->Composite().Center()->Answers().Active());
+    pagetest::ArmView(*inside->Composite().Center(), views[0]);
+    pagetest::ArmView(*inside->Composite().Right(), views[1]);
+    pagetest::ArmView(*outside->Composite().Center(), views[2]);
+    pagetest::ArmView(*outside->Composite().Right(), views[3]);
     leader->Arm();
 
     CommEventRecord record;
@@ -357,7 +357,7 @@ TEST_F(DataArrival, APageClosedByAnEarlierPagesReadingIsNotCalledAndItsSubscript
     // A page whose window is gone hears nothing more, though the object lives on.
     closer->step = nullptr;
     last->destroy();
-    EXPECT_FALSE(last->HearsAnswers());
+    EXPECT_FALSE(last->Answers().Active());
     frame->Session().DeliverDataEvent(record);
     EXPECT_EQ(closer->heard, 2);
     EXPECT_EQ(last->heard, 1);
@@ -378,7 +378,7 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     auto stranger = MakePage(*second, plat::AFX_IDW_PANE_FIRST);
     relay->step = [&](const CommEventRecord& record) {
         for (CViewCutPage* page : {hearing.get(), outside.get(), stranger.get()})
-            if (!relay->HearsItself(page)) page->OnAcceptData(0, &record);
+            if (!relay->Answers().HearsItself(page)) page->OnAcceptData(0, &record);
     };
     for (pagetest::ProbePage* page :
          {static_cast<pagetest::ProbePage*>(relay.get()), hearing.get(), outside.get(), stranger.get()})
@@ -392,7 +392,7 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     EXPECT_EQ(stranger->probe.received, 1);
 
     // Outside a publish a page takes each offer.
-    EXPECT_FALSE(relay->HearsItself(hearing.get()));
+    EXPECT_FALSE(relay->Answers().HearsItself(hearing.get()));
     EXPECT_EQ(hearing->OnAcceptData(0, &record), -2);
     EXPECT_EQ(hearing->probe.received, 2);
 

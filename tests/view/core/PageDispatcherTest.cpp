@@ -170,9 +170,9 @@ TEST_F(PageDispatcher, TheLayoutCommandsGiveTheirGridsAndSplitStyles)
     };
     for (const Case& c : cases) {
         page->SetLayout(c.paneClass, c.command, nullptr, nullptr);
-        ASSERT_NE(page->GetSplitter(), nullptr) << c.command;
+        ASSERT_NE(page->Split().Get(), nullptr) << c.command;
         EXPECT_EQ(page->GetLayoutPanes().size(), c.panes) << c.command;
-        EXPECT_EQ(page->GetSplitter()->GetSplitStyle(), c.style) << c.command;
+        EXPECT_EQ(page->Split().Get()->GetSplitStyle(), c.style) << c.command;
     }
     EXPECT_NE(dynamic_cast<CKtGridTable*>(page->GetLayoutPanes().front()), nullptr);
     EXPECT_EQ(page->filled, (std::vector<std::uint32_t>{kCmdMultiPeriod, kCmdRankGrid}));
@@ -181,10 +181,10 @@ TEST_F(PageDispatcher, TheLayoutCommandsGiveTheirGridsAndSplitStyles)
     // leaves no splitter.
     page->SetPageFlags(1024);
     page->SetLayout("CViewMulti", 12345, nullptr, nullptr);
-    EXPECT_EQ(page->GetSplitter(), nullptr);
+    EXPECT_EQ(page->Split().Get(), nullptr);
     page->SetLayout("CViewMulti", kCmdMultiPeriod, nullptr, nullptr);
-    ASSERT_NE(page->GetSplitter(), nullptr);
-    EXPECT_EQ(page->GetSplitter()->GetSplitStyle(), kSplitStyleGrid);
+    ASSERT_NE(page->Split().Get(), nullptr);
+    EXPECT_EQ(page->Split().Get()->GetSplitStyle(), kSplitStyleGrid);
     EXPECT_EQ(page->TestPageFlags(2048), 2048);
 }
 
@@ -506,14 +506,14 @@ TEST_F(PageDispatcher, TheRightChartButtonTogglesTheCompositeAndWritesItsState)
     page->SetCurrentCode(&code);
     page->SetViewKind(kViewKindStockTech);
     page->onInitialUpdate();
-    if (!page->GetCenterView()) GTEST_SKIP() << "no composite here";
+    if (!page->Composite().Center()) GTEST_SKIP() << "no composite here";
     ObjectBitButtom button;
     button.commandId = 16;
     const std::string file = GetUserSettingIniPath();
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     std::ofstream(file) << "[综合界面]\n";
     for (const char* expected : {"0", "1"}) {
-        page->GetCenterView()->DispatchPageMessage(-2, &button);
+        page->Composite().Center()->DispatchPageMessage(-2, &button);
         std::string value;
         GetPublicData()->ReadIniString("综合界面", "右小图", value, file);
         EXPECT_EQ(value, expected);

@@ -109,12 +109,12 @@ using namespace pagerequeststest_local;
 TEST_F(PageRequests, TheRightPanelsRequestComesFirstExceptForSerialMinusOne)
 {
     CompositePage* page = Composite();
-    ASSERT_NE(page->GetRightView(), nullptr);
-    ASSERT_NE(dynamic_cast<RequestTree*>(page->GetLeftView()), nullptr);
+    ASSERT_NE(page->Composite().Right(), nullptr);
+    ASSERT_NE(dynamic_cast<RequestTree*>(page->Composite().Left()), nullptr);
     RequestPane* own = GivePane(*page, {0x50, 0x50, 0x50});
     auto manager = std::make_unique<RequestManager>(4, std::vector<std::uint8_t>{0x52});
     RequestManager* right = manager.get();
-    page->GetRightView()->Panes().SetRightManager(std::move(manager));
+    page->Composite().Right()->Panes().SetRightManager(std::move(manager));
 
     struct Case {
         std::uint8_t serial;
@@ -279,18 +279,18 @@ TEST_F(PageRequests, TheRightViewReportsTheViewKindOfTheFramesActivePage)
 TEST_F(PageRequests, EscapeOnTheLeftListShowsBothSidePanesAndRemembersThem)
 {
     CompositePage* page = Composite();
-    CViewCutPage* centre = page->GetCenterView();
+    CViewCutPage* centre = page->Composite().Center();
     ASSERT_NE(centre, nullptr);
     SetRightPaneShown(page, false);
     SetLeftPaneShown(page, false);
-    ASSERT_EQ(page->GetSplitter()->idealColumnSize(1), 1000);
+    ASSERT_EQ(page->Split().Get()->idealColumnSize(1), 1000);
     const std::string file = GetUserDataPath(kFolderSetting) + "UserSeting/UserSeting.ini";
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     IniWriteString("综合界面", "左侧报价", "0", file);
     IniWriteString("综合界面", "右小图", "0", file);
 
     EXPECT_TRUE(centre->RefreshData(1));
-    ST_SplitterWnd* s = page->GetSplitter();
+    ST_SplitterWnd* s = page->Split().Get();
     EXPECT_EQ((std::vector<int>{s->idealColumnSize(0), s->idealColumnSize(1), s->idealColumnSize(2)}),
               (std::vector<int>{250, 495, 255}));
     EXPECT_EQ(IniGetIntDef("综合界面", "左侧报价", 0, file), 1);
@@ -302,7 +302,7 @@ TEST_F(PageRequests, EscapeOnTheLeftListShowsBothSidePanesAndRemembersThem)
 TEST_F(PageRequests, EscapeOnACompositeShowingBothSidesGoesBack)
 {
     CompositePage* page = Composite();
-    CViewCutPage* centre = page->GetCenterView();
+    CViewCutPage* centre = page->Composite().Center();
     ASSERT_NE(centre, nullptr);
     CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
     ASSERT_NE(other, nullptr);
