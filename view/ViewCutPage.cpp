@@ -120,7 +120,7 @@ void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
         BuildContextMenu(std::uint32_t(command), x, y);
         return;
     }
-    ShowPageContextMenu(std::uint32_t(command), x, y, extra);
+    m_menus.ShowContext(std::uint32_t(command), x, y, extra);
 }
 
 // --- the page: construction, frame registration, links, timers ---
@@ -464,8 +464,6 @@ void CViewCutPage::onDraw(plat::Dc& dc)
 // ===== what the frame's tool commands and their states ask of a page =====
 namespace {
 
-constexpr std::uint32_t kMaGroupLastCommand = 29242;
-constexpr std::uint8_t kMaGroupFormulaKind = 1;
 constexpr const char* kResetPanesSection = "综合界面";
 constexpr const char* kResetPanesLeftKey = "左侧报价";
 constexpr const char* kResetPanesRightKey = "右小图";
@@ -473,41 +471,10 @@ constexpr const char* kResetPanesFile = "UserSeting/UserSeting.ini";
 
 } // namespace
 
-void CViewCutPage::FillMAGroupMenu(plat::Menu* menu)
-{
-    if (!menu) return;
-    if (menu->getMenuItemCount() > 0) menu->deleteMenu(0, plat::MF_BYPOSITION);
-    std::uint32_t at = 0;
-    for (std::uint32_t id = kCmdMaGroups; id <= kMaGroupLastCommand; ++id) {
-        const int n = int(id - kCmdMaGroups);
-        const std::string formula = n == 0 ? "ma" : "ma" + std::to_string(n);
-        if (!FindFormulaExpression(formula, kMaGroupFormulaKind)) continue;
-        const std::string text = n == 0 ? "均线组" : "均线组" + std::to_string(n);
-        const std::uint32_t mark = IsFormulaShown(formula) ? plat::MF_CHECKED | plat::MFT_RADIOCHECK : 0;
-        menu->insertMenu(at++, plat::MF_BYPOSITION | plat::MF_STRING | mark, id, text);
-    }
-    if (at == 0) menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, kChartCmdMaNone, "无均线");
-}
-
 bool CViewCutPage::IsFormulaShown(const std::string& name)
 {
     auto* chart = dynamic_cast<CCutTechAnalysis*>(GetCurrentPane());
     return chart && chart->IsIndicatorInMainPane(name) != 0;
-}
-
-void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)
-{
-    if (!menu) return;
-    const auto indicators = GetCommonIndicators();
-    if (indicators.empty()) return;
-    menu->appendSeparator();
-    std::uint32_t id = kCmdCommonFirst;
-    int number = 0;
-    for (const auto& [name, description] : indicators) {
-        // Every fifteenth entry starts a new column.
-        const std::uint32_t brk = ++number % 15 == 0 ? plat::MF_MENUBREAK : 0;
-        menu->appendMenu(plat::MF_STRING | brk, id++, name + " " + description);
-    }
 }
 
 void CViewCutPage::ResetPanes()

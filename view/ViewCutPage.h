@@ -9,6 +9,7 @@
 #include "view/core/KtBaseView.h"
 #include "view/core/PageAnswers.h"
 #include "view/core/PageGridLinks.h"
+#include "view/core/PageMenus.h"
 #include "view/core/PageSplitter.h"
 #include "view/core/PendingSelections.h"
 #include "view/core/ChartMenuCommands.h"
@@ -70,10 +71,6 @@ public:
     CViewCutPage();
     ~CViewCutPage() override;
 
-    // The container view of the page, null when there is none.
-    virtual CKtView* GetContainerWnd() const { return m_pContainer; }
-    void SetContainerWnd(CKtView* container) { m_pContainer = container; }
-
     // The page takes a selected instrument as if it had been typed (key 13 or 34); the
     // pages that show instruments override it. 0: not taken.
     virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra);
@@ -91,15 +88,10 @@ public:
     // The page's block tree when it shows one (its tab steps with the paging keys).
     virtual TreeQuotePage* AsTreeQuotePage() { return nullptr; }
 
-private:
-    CKtView* m_pContainer = nullptr;
-
-public:
     // Zoom button and click activation, as the grids inside a page ask for them.
     // TRUE when the page is active (view state 2 or the frame's active view) and the current
     // child frame holds more than one page.
     virtual bool IsZoomable();
-    bool CanZoomPane() { return IsZoomable(); }
     // The page's tab settings, null when it has none; Ensure makes them.
     PageTabSettings* GetPageTabSettings() { return m_pTabSettings.get(); }
     PageTabSettings* EnsurePageTabSettings()
@@ -273,7 +265,6 @@ public:
     const std::vector<CViewCutPage*>& GetSubPages() const { return m_arSubPages; }
     CViewCutPage* GetLinkTarget();
     CTableBaseWnd* GetHostedTable() override { return HasHostedTable() ? m_pHostedTable : nullptr; }
-    CTableBaseWnd* GetTableHost() { return GetHostedTable(); }
     void SetHostedTable(CTableBaseWnd* table);
     std::uint16_t GetMarketWord() const { return m_wMarket; }
     int GetContentItemId() const { return m_nContentItemId; }
@@ -312,7 +303,6 @@ public:
     void RecalcPageLayout(plat::Rect rect, int flag) override;
     void RecalcLayout(int flag) override { RecalcPageLayout(plat::Rect{}, -1); }
     void ReleaseHostedWindow(int flag) override;
-    int PrepareRightPane() override { return 1; }
     void OnInitialUpdateHook() override { onInitialUpdate(); }
     plat::Window* GetPageData() override { return m_pPageData.get(); }
     CKtBaseView* GetActiveSubPage() override;
@@ -368,11 +358,7 @@ public:
     // The export command: the file chosen in "导出文件", after a confirmation, written by the
     // hosted table or by the current pane (a picture of the page as bitmap).
     virtual void ExportData();
-    // The message goes on to each sub-page.
-    virtual void SendToSubPages(plat::MsgId msg, plat::WParam w, plat::LParam l) {}
-    virtual void ReselectTableTab(int flag) {}
-    // Whether the page is linked to a quote table, and the table's grid (null without one).
-    virtual bool IsLinkedToTable() { return false; }
+    // The table's grid (null without one).
     CKtGridTable* GetGridTable() override;
 
     // ===== requests, code list, back action, pane view, opening by code, side panes =====
@@ -401,7 +387,6 @@ public:
     // The back action (Escape gives 1, -1 runs only the base step).
     bool RefreshData(int how) override;
     bool SetTabTextFor(const std::string& text, plat::Window* window) override;
-    bool PrepareCreatePanes() override { return !IsViewMode(2); }
 
     // The panels that follow the page: the right-hand manager, the composite's right view, the
     // right-hand tool bar and the docked-bar pages. 1 when the manager was switched or given
@@ -469,17 +454,11 @@ public:
     PageSplitter& Split() { return m_split; }
     // What the frame's tool commands and their states ask of a page (menus filled as they open).
 public:
-    // Deletes the menu's first item, then inserts "均线组" (29233) or "均线组%d" (29233 + n) for
-    // each existing formula "ma" or "ma%d" (n = 1 ... 9), radio-marked when the chart shows it,
-    // or "无均线" (29244) when there is none.
-    virtual void FillMAGroupMenu(plat::Menu* menu);
     // The common indicators as (name, description); the chart pages fill them.
     virtual std::vector<std::pair<std::string, std::string>> GetCommonIndicators() { return {}; }
     // Whether the page's K-line chart shows the formula in its main pane (the moving-average
     // groups' marks).
     virtual bool IsFormulaShown(const std::string& name);
-    // Appends a separator and the common indicators as "%s %s" items from 28827.
-    virtual void FillCommonIndicatorMenu(plat::Menu* menu);
     // The view that draws the page: its linked view, else the page itself.
     CKtView* GetDrawingView() override { return GetLinkedView() ? GetLinkedView() : this; }
     // Lays the page's composite panes out again: the left quote list and the right small chart
@@ -635,27 +614,16 @@ private:
     int KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked);
     // ===== context menus, market and block commands, chart commands and table panes =====
 public:
-    // The right-button menu of the page (mouse flags and point of the click).
-    void ShowPageContextMenu(std::uint32_t flags, int x, int y, int reserved);
+    // The page's pop-up menus.
+    PageMenus& Menus() { return m_menus; }
     // The table and report menu; mode 31906 asks for the tab-page menu.
     virtual void BuildContextMenu(std::uint32_t mode, int x, int y);
     // The help tip at the screen point: the help mode on, the data tip of the help id with its
     // text from HelpID.cfg, the help mode off again.
     void ShowHelpTip(int x, int y, const std::string& helpId);
-    // The indicator, moving-average and view-combination sub-menus of a technical-analysis menu.
-    void FillChartMenus(plat::Menu* menu);
     // The page kinds the menus and commands tell apart; the report pages override them.
     virtual bool IsDetailPage() const { return false; }
-    virtual bool IsFinancePage() const { return false; }
     virtual bool IsReportAnalysisPage() const { return false; }
-    // The child frame's own context menu, shown instead of the page's; false when it has none.
-    virtual bool ShowFrameContextMenu(int x, int y) { return false; }
-    // The quick-alert pop-up: the store's alerts, then 9999 清除所有快速预警, 9998 查看所有快速预警
-    // (the quick alert list) and 9997 预警结果 (the child frame's 29903); the chosen command.
-    std::uint32_t ShowQuickAlertMenu(int x, int y);
-    void OnQuickAlertCommand(std::uint32_t command);
-    // The menu last shown by the page (tests and the frame read it).
-    const plat::Menu* GetLastShownMenu() const { return m_lastShownMenu.get(); }
 
     // Market, board, block and ranking reports of a menu command.
     void OnMarketCommand(std::uint32_t id);
@@ -692,9 +660,8 @@ public:
     HostedTablePanes& TablePanes() { return m_tablePanes; }
 
 private:
-    void TrackPageMenu(plat::Menu* menu, int x, int y);
     void OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id);
-    std::unique_ptr<plat::Menu> m_lastShownMenu;
+    PageMenus m_menus{*this};
     HostedTablePanes m_tablePanes{*this};
     // Printing: the title above a printed page (market class and view kind).
 public:
