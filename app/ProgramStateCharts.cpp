@@ -434,7 +434,7 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     // chart in the middle owns).
     if (!manager)
         if (auto* right = view ? dynamic_cast<CViewRight*>(view->Composite().OwnerRight() ? view->Composite().OwnerRight()
-                                                                                 : view->GetLinkTarget())
+                                                                                 : view->Links().Target())
                                : nullptr) {
             manager = right->GetPanelManager();
             host = right;

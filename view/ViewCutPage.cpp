@@ -159,7 +159,7 @@ CViewCutPage::~CViewCutPage()
     if (exists()) destroy();
     ReleaseSharedPageObjects(this);
     // The key tables are the program's, not the page's: they stay bound for the other pages.
-    UnlinkFromOthers();
+    m_links.UnlinkAll();
     if (PageFrame* frame = GetPageFrame()) frame->RemovePage(this);
     m_pendingSelections.Release();
     ReleaseDrawObjects();
@@ -180,8 +180,7 @@ int CViewCutPage::OnCreate()
 void CViewCutPage::OnDestroy()
 {
     m_answers.Stop(true);
-    UnlinkFromOthers();
-    m_pLinkedPage = nullptr;
+    m_links.UnlinkAll();
     ReleaseDrawObjects();
     killTimer(kPageTimerAutoPaging);
     m_pendingSelections.Release();
@@ -191,24 +190,6 @@ void CViewCutPage::OnDestroy()
         frame->RemovePage(this);
     }
     CKtBaseView::onDestroy();
-}
-
-void CViewCutPage::UnlinkFromOthers()
-{
-    if (m_pLinkedPage) {
-        if (m_pLinkedPage->m_pLinkedPage == this) m_pLinkedPage->m_pLinkedPage = nullptr;
-        std::erase(m_pLinkedPage->m_arSubPages, this);
-        m_pLinkedPage = nullptr;
-    }
-    for (CViewCutPage* sub : m_arSubPages)
-        if (sub && sub->m_pLinkedPage == this) sub->m_pLinkedPage = nullptr;
-    m_arSubPages.clear();
-    if (std::vector<CViewCutPage*>* pages = GetFramePages())
-        for (CViewCutPage* other : *pages) {
-            if (!other || other == this) continue;
-            if (other->m_pLinkedPage == this) other->m_pLinkedPage = nullptr;
-            std::erase(other->m_arSubPages, this);
-        }
 }
 
 void CViewCutPage::ReleaseDrawObjects()
@@ -334,31 +315,6 @@ CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages)
     return page;
 }
 
-void CViewCutPage::SetLinkedPage(CViewCutPage* partner)
-{
-    m_pLinkedPage = partner;
-    if (!partner) return;
-    partner->m_pLinkedPage = this;
-    // A partner outside every frame (a floating bar's panel) hears the answers of this page's.
-    m_answers.ShareWith(*partner);
-}
-
-void CViewCutPage::AddSubPage(CViewCutPage* page)
-{
-    if (!page) return;
-    m_arSubPages.push_back(page);
-    page->m_pLinkedPage = this;
-    m_answers.ShareWith(*page);
-}
-
-CViewCutPage* CViewCutPage::GetLinkTarget()
-{
-    if (m_pLinkedPage) return m_pLinkedPage;
-    if (m_composite.Right()) return m_composite.Right();
-    if (IsRightView()) return this;
-    return nullptr;
-}
-
 void CViewCutPage::SetHostedTable(CTableBaseWnd* table)
 {
     if (table != m_pHostedTable) ReleaseHostedWindow(0);
@@ -443,7 +399,7 @@ void CViewCutPage::RefreshLinkedPanes()
     CKtDrawObj* pane = GetCurrentPane();
     if (!pane) return;
     pane->AskData();
-    if (CViewCutPage* target = GetLinkTarget())
+    if (CViewCutPage* target = m_links.Target())
         if (CKtDrawObj* figure = target->GetMainFigure()) figure->AskData();
 }
 

@@ -7,6 +7,7 @@
 #include "host/PageAccess.h"
 #include "view/core/HostedTablePanes.h"
 #include "view/core/KtBaseView.h"
+#include "view/core/LinkedPages.h"
 #include "view/core/PageAnswers.h"
 #include "view/core/PageGridLinks.h"
 #include "view/core/PageMenus.h"
@@ -257,13 +258,8 @@ public:
     virtual bool IsPlainPage() { return !HasHostedTable() && !GetCurrentPane(); }
     const void* GetPageKey() const { return m_pPageKey; }
 
-    // The mutual link: a partner is pointed back at this page.
-    void SetLinkedPage(CViewCutPage* partner);
-    CViewCutPage* GetLinkedPage() const { return m_pLinkedPage; }
-    // A page of a docked bar that follows this one; it is linked to this page.
-    void AddSubPage(CViewCutPage* page);
-    const std::vector<CViewCutPage*>& GetSubPages() const { return m_arSubPages; }
-    CViewCutPage* GetLinkTarget();
+    // The partner page, the pages that follow this one and the page its charts work with.
+    LinkedPages& Links() { return m_links; }
     CTableBaseWnd* GetHostedTable() override { return HasHostedTable() ? m_pHostedTable : nullptr; }
     void SetHostedTable(CTableBaseWnd* table);
     std::uint16_t GetMarketWord() const { return m_wMarket; }
@@ -326,17 +322,14 @@ public:
 private:
     PendingSelections m_pendingSelections{*this};
     int AcceptData(int code, const CommEventRecord* record);
-    // Forgets every link other pages of the frame, the partner and the sub-pages hold to this page.
-    void UnlinkFromOthers();
 
     PageSplitter m_split{*this};
     // After the splitter: its views go before it.
     CompositeViews m_composite{*this};
     const void* m_pPageKey = nullptr;
-    CViewCutPage* m_pLinkedPage = nullptr;
+    LinkedPages m_links{*this};
     CTableBaseWnd* m_pHostedTable = nullptr;
     plat::WindowId m_hostedTableId = 0;
-    std::vector<CViewCutPage*> m_arSubPages;
     std::unique_ptr<plat::Window> m_pPageData;
     int m_nContentItemId = -1;
     std::uint16_t m_wMarket = 0;

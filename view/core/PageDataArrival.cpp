@@ -105,9 +105,9 @@ plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
             offered.push_back(page);
             page->OnAcceptData(0, record);
         };
-        offer(m_pLinkedPage);
-        for (CViewCutPage* sub : std::vector<CViewCutPage*>(m_arSubPages))
-            if (std::find(m_arSubPages.begin(), m_arSubPages.end(), sub) != m_arSubPages.end()) offer(sub);
+        offer(m_links.Partner());
+        for (CViewCutPage* sub : std::vector<CViewCutPage*>(m_links.Subs()))
+            if (std::find(m_links.Subs().begin(), m_links.Subs().end(), sub) != m_links.Subs().end()) offer(sub);
     } catch (const std::exception&) {
         // The steps after a failing page are skipped.
     }
@@ -145,7 +145,7 @@ int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
             if (GetCurrentPane())
                 for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_drawObjects))
                     if (object) object->OnDataNotify(record, this);
-            CViewCutPage* target = GetLinkTarget();
+            CViewCutPage* target = m_links.Target();
             if (target && target != this)
                 if (CKtDrawObj* figure = target->GetMainFigure()) figure->OnDataNotify(record, target);
         }

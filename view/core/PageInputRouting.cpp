@@ -203,7 +203,7 @@ int CViewCutPage::OnIsCurrentFrame(plat::WParam, plat::LParam)
 int CViewCutPage::NotifyLinkedPages(std::uint32_t code, int* count)
 {
     if (!TestState(2)) {
-        if (m_pLinkedPage && RoutingLivePage(std::uintptr_t(m_pLinkedPage))) m_pLinkedPage->NotifyLinkedPages(code, count);
+        if (m_links.Partner() && RoutingLivePage(std::uintptr_t(m_links.Partner()))) m_links.Partner()->NotifyLinkedPages(code, count);
         return 0;
     }
     if (!count || *count >= 1) return 0;

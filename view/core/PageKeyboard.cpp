@@ -253,8 +253,8 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     case KeyCommand::StepLinked: {
         // The arrows step the linked page with Ctrl held; the signs step it always.
         if ((key != plat::VK_UP && key != plat::VK_DOWN) || ctrl) {
-            if (m_pLinkedPage && frame && frame->IsRightToolBarShown()) {
-                m_pLinkedPage->send(plat::WM_KEYDOWN, key, lParam);
+            if (m_links.Partner() && frame && frame->IsRightToolBarShown()) {
+                m_links.Partner()->send(plat::WM_KEYDOWN, key, lParam);
                 return true;
             }
         }

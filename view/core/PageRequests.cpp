@@ -93,7 +93,7 @@ int CViewCutPage::CollectLinkedRequests(std::uint8_t serial, std::vector<std::ui
         PageAppendRequest(own, length, buffers, lengths);
     }
     // A composite's chart carries the panel beside it the same way.
-    CViewCutPage* panel = m_pLinkedPage ? m_pLinkedPage : m_composite.OwnerRight();
+    CViewCutPage* panel = m_links.Partner() ? m_links.Partner() : m_composite.OwnerRight();
     if (!PageIsLive(panel) || panel == m_composite.Right() || !panel->IsRightView()) return 0;
     CKtDrawObj* manager = panel->GetMainFigure();
     if (!manager) return 0;
@@ -106,7 +106,7 @@ int CViewCutPage::CollectLinkedRequests(std::uint8_t serial, std::vector<std::ui
 int CViewCutPage::BuildSubPageRequests(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
     int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths)
 {
-    for (CViewCutPage* sub : m_arSubPages) {
+    for (CViewCutPage* sub : m_links.Subs()) {
         if (!sub) continue;
         if (stock) *stock = nullptr;
         int length = 0;
@@ -179,22 +179,22 @@ CKtView* CViewCutPage::GetLinkedView()
 {
     if (IsInMultiViewFrame() && m_composite.Center()) return m_composite.Center();
     if (!IsRightView()) return this;
-    return m_pLinkedPage;
+    return m_links.Partner();
 }
 
 CKtView* CViewCutPage::GetPeerView()
 {
     if (IsInMultiViewFrame()) {
-        if (m_pLinkedPage) return m_pLinkedPage;
+        if (m_links.Partner()) return m_links.Partner();
         if (m_composite.Right()) return m_composite.Right();
     }
     if (m_composite.OwnerRight()) return m_composite.OwnerRight();
-    return GetLinkTarget();
+    return m_links.Target();
 }
 
 CKtDrawObj* CViewCutPage::RouteRightPaneCommand(std::uint32_t id)
 {
-    CViewCutPage* target = GetLinkTarget();
+    CViewCutPage* target = m_links.Target();
     if (PageIsLive(target) && target != this)
         if (auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure()))
             return manager->FindTabFigure(id);

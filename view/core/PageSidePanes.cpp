@@ -105,8 +105,8 @@ bool IsLeftPaneShown(CViewCutPage* page)
 
 bool IsRightPaneShown(CViewCutPage* page)
 {
-    if (!page || (!page->GetLinkedPage() && !page->Composite().Right())) return true;
-    return SideHasArea(page->Composite().Right() ? page->Composite().Right() : page->GetLinkedPage());
+    if (!page || (!page->Links().Partner() && !page->Composite().Right())) return true;
+    return SideHasArea(page->Composite().Right() ? page->Composite().Right() : page->Links().Partner());
 }
 
 CViewCutPage* FindCompositePage(plat::Window* view)

@@ -352,7 +352,7 @@ bool PageSplitter::IsUnitHidden()
 
 bool PageSplitter::IsPaneSelectable()
 {
-    if (m_page.GetLinkTarget() == &m_page || Exists() || m_page.HasHostedTable() || IsUnitHidden()) return true;
+    if (m_page.Links().Target() == &m_page || Exists() || m_page.HasHostedTable() || IsUnitHidden()) return true;
     if (m_page.GetViewKind(nullptr) != 0) return !m_page.IsChartKind();
     return false;
 }

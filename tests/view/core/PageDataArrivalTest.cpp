@@ -131,8 +131,8 @@ TEST_F(DataArrival, OneRecordReachesEveryProbeOfTheFrameExactlyOnce)
     auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 2);
     linked->Arm();
     sub->Arm();
-    composite->SetLinkedPage(linked.get());
-    composite->AddSubPage(sub.get());
+    composite->Links().Link(linked.get());
+    composite->Links().AddSub(sub.get());
     // The frame's array holds the composite's views, the linked page and the sub-page too.
     ASSERT_GE(frame->GetSplitViews()->size(), 5u);
 
@@ -218,9 +218,9 @@ TEST_F(DataArrival, EveryShapeOfPageTakesItsFramesAnswerOnceAndNoneOfAnotherFram
     auto outside = MakePage(main, 0x7001);
     auto typed = MakePage<TypedPage>(*frame, plat::AFX_IDW_PANE_FIRST + 6);
     ASSERT_FALSE(outside->Answers().Active()) << "a page outside every frame hears nothing by itself";
-    composite->SetLinkedPage(linked.get());
-    composite->AddSubPage(sub.get());
-    other->SetLinkedPage(outside.get());
+    composite->Links().Link(linked.get());
+    composite->Links().AddSub(sub.get());
+    other->Links().Link(outside.get());
     EXPECT_EQ(outside->Answers().From(), frame->id()) << "it hears the frame of the page it follows";
     // The same shapes in another frame hear only their own frame.
     CKtChildFrame* second = Open("second", plat::Rect{0, 0, 600, 400});
@@ -307,7 +307,7 @@ TEST_F(DataArrival, EveryViewTakesAnAnswerOnceWhetherItHearsTheFrameOrIsHandedTh
     auto leader = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
     auto outsideUnit = MakePage<CKtSplitViewBase>(main, 0x7001, plat::Rect{0, 0, 1000, 600});
     auto outside = composite(*outsideUnit, 1);
-    leader->SetLinkedPage(outside.get());
+    leader->Links().Link(outside.get());
     ProbeObject views[4];
     for (CompositeProbe* page : {inside.get(), outside.get()}) {
         ASSERT_NE(page->Composite().Center(), nullptr);
@@ -403,9 +403,9 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 3);
     linked->Arm();
     sub->Arm();
-    hearing->SetLinkedPage(linked.get());
-    hearing->AddSubPage(sub.get());
-    hearing->AddSubPage(linked.get());
+    hearing->Links().Link(linked.get());
+    hearing->Links().AddSub(sub.get());
+    hearing->Links().AddSub(linked.get());
     EXPECT_EQ(Send(*hearing, &record), -2);
     EXPECT_EQ(hearing->probe.received, 3);
     EXPECT_EQ(linked->probe.received, 1) << "linked and a sub-page too: once";
@@ -612,8 +612,8 @@ TEST_F(DataArrival, AnInfoReplyAlsoReachesTheMainFigureOfTheLinkTarget)
     auto manager = std::make_unique<ProbeObject>();
     ProbeObject* figure = manager.get();
     right->Panes().SetRightManager(std::move(manager));
-    EXPECT_EQ(right->GetLinkTarget(), right.get()) << "the right-hand view works with itself";
-    page->SetLinkedPage(right.get());
+    EXPECT_EQ(right->Links().Target(), right.get()) << "the right-hand view works with itself";
+    page->Links().Link(right.get());
     CommEventRecord info;
     info.handle = kInfoHandle;
     info.word4 = 4;
@@ -622,8 +622,8 @@ TEST_F(DataArrival, AnInfoReplyAlsoReachesTheMainFigureOfTheLinkTarget)
     EXPECT_EQ(figure->notified, 1);
     EXPECT_EQ(figure->received, 0);
     // The right view itself does not notify its own figure through its link.
-    right->SetLinkedPage(nullptr);
-    page->SetLinkedPage(nullptr);
+    right->Links().Link(nullptr);
+    page->Links().Link(nullptr);
     EXPECT_EQ(right->OnAcceptData(0, &info), 0);
     EXPECT_EQ(figure->notified, 1);
 }

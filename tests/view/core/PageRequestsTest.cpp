@@ -149,9 +149,9 @@ TEST_F(PageRequests, WithoutPaneAndTableThereIsNoRequestAndSubPagesAddOneEach)
     PlainPage* empty = Plain();
     GivePane(*first, {1, 2});
     GivePane(*second, {3});
-    page->AddSubPage(first);
-    page->AddSubPage(empty);
-    page->AddSubPage(second);
+    page->Links().AddSub(first);
+    page->Links().AddSub(empty);
+    page->Links().AddSub(second);
     std::vector<std::uint8_t*> buffers;
     std::vector<std::uint16_t> lengths;
     StockUserInfo* stock = Stock("600000");
@@ -183,7 +183,7 @@ TEST_F(PageRequests, ThePanelViewLinkedToAPageAddsItsRequestToThePagesBatch)
         {"a linked page that is no panel", other, false, true, chart, {}},
     };
     for (const Case& c : cases) {
-        chart->SetLinkedPage(c.partner);
+        chart->Links().Link(c.partner);
         RequestManager* manager = nullptr;
         if (c.manager) {
             auto made = std::make_unique<RequestManager>(3, std::vector<std::uint8_t>{0x52});
@@ -199,9 +199,9 @@ TEST_F(PageRequests, ThePanelViewLinkedToAPageAddsItsRequestToThePagesBatch)
         EXPECT_EQ(Collected(buffers, lengths), c.collected) << c.what;
         // The panel asks with the page's serial: its answers belong to the page's round.
         if (manager && !c.collected.empty()) { EXPECT_EQ(manager->serials, (std::vector<std::uint8_t>{9})) << c.what; }
-        chart->SetLinkedPage(nullptr);
-        right->SetLinkedPage(nullptr);
-        other->SetLinkedPage(nullptr);
+        chart->Links().Link(nullptr);
+        right->Links().Link(nullptr);
+        other->Links().Link(nullptr);
     }
     right->destroy();
 }
@@ -220,7 +220,7 @@ TEST_F(PageRequests, ACodeSelectionSendsTheLinkedPanelsRequestInItsRound)
     auto made = std::make_unique<RequestManager>(3, std::vector<std::uint8_t>{0x52, 0x52, 0x52});
     RequestManager* manager = made.get();
     right->Panes().SetRightManager(std::move(made));
-    chart->SetLinkedPage(right.get());
+    chart->Links().Link(right.get());
     std::vector<std::vector<std::uint8_t>> sent;
     SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
     const auto holds = [](const std::vector<std::uint8_t>& packet, std::uint8_t b) {
@@ -233,8 +233,8 @@ TEST_F(PageRequests, ACodeSelectionSendsTheLinkedPanelsRequestInItsRound)
     EXPECT_TRUE(holds(sent[0], 0x50)) << "the page's own request";
     EXPECT_TRUE(holds(sent[0], 0x52)) << "the panel's request";
     EXPECT_EQ(manager->serials, (std::vector<std::uint8_t>{NextRequestSerial(0)}));
-    chart->SetLinkedPage(nullptr);
-    right->SetLinkedPage(nullptr);
+    chart->Links().Link(nullptr);
+    right->Links().Link(nullptr);
     right->destroy();
 }
 

@@ -186,7 +186,7 @@ TEST_F(SidePanes, AnotherCategoryWithTheToolBarSwitchesTheManagersPaneType)
     manager->SetMarketWord(0x2101);
     panel->Panes().SetRightManager(std::move(made));
     SidePage* trend = Chart(96, "600000");
-    trend->SetLinkedPage(panel);
+    trend->Links().Link(panel);
 
     // Without the tool bar and a right view: switched in result only.
     EXPECT_EQ(trend->CreatePaneView(kViewKindStockTrend, nullptr, 0, trend), 1);
@@ -259,7 +259,7 @@ TEST_F(SidePanes, RightPanelCommandsGoToTheLinkedManagersFigure)
     panel->Panes().SetRightManager(std::move(made));
     SidePage* chart = Chart(105, "600000");
     EXPECT_EQ(chart->RouteRightPaneCommand(40004), nullptr);
-    chart->SetLinkedPage(panel);
+    chart->Links().Link(panel);
     EXPECT_EQ(chart->RouteRightPaneCommand(40004), manager);
     EXPECT_EQ(chart->RouteRightPaneCommand(40005), nullptr);
     // The peer and linked views of a plain page.
