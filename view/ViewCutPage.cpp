@@ -260,7 +260,7 @@ void CViewCutPage::OnTimer(std::uint32_t id)
         g_pageMinuteFlag = 1;
         killTimer(id);
     } else if (id == kPageTimerTradingDay) {
-        if (!TestTradingDay(m_wMarket) || !g_pageMinuteFlag) return;
+        if (!TestTradingDay(m_tradingDay.Market()) || !g_pageMinuteFlag) return;
         g_pageMinuteFlag = 0;
         setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         WorkspaceRunCommand(kCmdReinitialise);

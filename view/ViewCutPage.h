@@ -12,6 +12,7 @@
 #include "view/core/PageGridLinks.h"
 #include "view/core/PageMenus.h"
 #include "view/core/PageSplitter.h"
+#include "view/core/PageTradingDay.h"
 #include "view/core/PendingSelections.h"
 #include "view/core/ChartMenuCommands.h"
 #include "view/core/CompositeColumns.h"
@@ -241,7 +242,7 @@ public:
     // The page's refresh; a hook counted here.
     int RefreshPage(int code, int arg) override;
     // The page's trading-day test on its market word; no test holds until trading hours exist.
-    virtual bool TestTradingDay(std::uint16_t market) { return IsNewTradingDay() == 1; }
+    virtual bool TestTradingDay(std::uint16_t market) { return m_tradingDay.IsNew() == 1; }
     // The formula pane of the inner view (tab managers give their current page).
     virtual CViewCutPage* GetInnerPage() { return nullptr; }
 
@@ -262,7 +263,6 @@ public:
     LinkedPages& Links() { return m_links; }
     CTableBaseWnd* GetHostedTable() override { return HasHostedTable() ? m_pHostedTable : nullptr; }
     void SetHostedTable(CTableBaseWnd* table);
-    std::uint16_t GetMarketWord() const { return m_wMarket; }
     int GetContentItemId() const { return m_nContentItemId; }
     void SetContentItemId(int id) { m_nContentItemId = id; }
     int GetRefreshCount() const { return m_nRefreshes; }
@@ -332,7 +332,7 @@ private:
     plat::WindowId m_hostedTableId = 0;
     std::unique_ptr<plat::Window> m_pPageData;
     int m_nContentItemId = -1;
-    std::uint16_t m_wMarket = 0;
+    PageTradingDay m_tradingDay{*this};
     int m_nRefreshes = 0;
     PageAnswers m_answers{*this};
     // What the main menu's commands ask of a page; the page kinds override what they do.
@@ -583,13 +583,10 @@ public:
     // The information address of the instrument of the frame's active page ("" when none).
     std::string BuildInfoAddress();
     // Trading hours: the summer or winter hours of a market for a packed date.
-    void AddTradingHours(std::uint16_t market) override;
     const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate) override;
-    void CheckTradingDayEnd() override;
-    void SetMarketWord(std::uint16_t market) override;
     void RestartPageTimer(int which) override;
-    // 1 when the current time has reached the next trading day of the page's market.
-    virtual int IsNewTradingDay();
+    // The page's watch for a new trading day of its market.
+    PageTradingDay& TradingDay() { return m_tradingDay; }
 
 private:
     // The code record the trade-detail and price-table actions start from.
