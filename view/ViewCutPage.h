@@ -10,6 +10,7 @@
 #include "view/core/LinkedPages.h"
 #include "view/core/PageAnswers.h"
 #include "view/core/PageGridLinks.h"
+#include "view/core/PageKeyActions.h"
 #include "view/core/PageMenus.h"
 #include "view/core/PageSplitter.h"
 #include "view/core/PageTradingDay.h"
@@ -158,20 +159,17 @@ private:
     // The page's key actions and repaint of an object, as far as the grids use them so far:
     // the trade-detail, price-table and information actions are kept for the callers' checks.
 public:
-    struct KeyCall {
-        int key = 0;  // 1 trade detail, 2 price table, 10 company information
-        formula::FormulaParamInfo record;
-    };
     int OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record) override;
     int OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record) override;
     int OnKeyStockInfo(plat::Window* target) override;
-    const std::vector<KeyCall>& GetKeyCalls() const { return m_keyCalls; }
+    // What the key actions share, and the log of the detail and information keys.
+    PageKeyActions& KeyActions() { return m_keyActions; }
     // Repaints the page; counted.
     void InvalidateObject(void* object) override;
     int GetInvalidatedObjects() const { return m_nInvalidatedObjects; }
 
 private:
-    std::vector<KeyCall> m_keyCalls;
+    PageKeyActions m_keyActions{*this};
     int m_nInvalidatedObjects = 0;
     // What the child frame asks of a page for its active view: the state word, and whether the
     // page is a side panel (the right-side quote panel), which counts only with state bit 2.
@@ -589,17 +587,6 @@ public:
     PageTradingDay& TradingDay() { return m_tradingDay; }
 
 private:
-    // The code record the trade-detail and price-table actions start from.
-    bool BuildDetailRecord(CViewCutPage* page, const formula::FormulaParamInfo* given,
-        formula::FormulaParamInfo* out, std::vector<StockUserInfo*>* list);
-    int OpenDetailAction(int key, plat::Window* target, const formula::FormulaParamInfo* record);
-    // The toggle's table when no market layout applies; the result.
-    int ToggleRecordByKind();
-    // Opens the named layout (else the quote page) and hands it this page's record and list.
-    void HandRecordToLayout(const std::string& name);
-    int StepIndexPage(plat::Window* target, bool next);
-    int StepCompositeView(plat::Window* target, bool next);
-    int PeriodAction(bool next, std::uint32_t value, std::uint32_t period);
     int RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flags, bool* done);
     int KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked);
     // ===== context menus, market and block commands, chart commands and table panes =====

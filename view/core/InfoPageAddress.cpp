@@ -197,7 +197,7 @@ std::string CViewCutPage::BuildInfoAddress()
 
 int CViewCutPage::OnKeyStockInfo(plat::Window* target)
 {
-    m_keyCalls.push_back({10, {}});
+    m_keyActions.Log(10, {});
     const std::string address = BuildInfoAddress();
     if (address.empty()) return kKeyHandled;
     PageFrame* info = GetPageOpenServices().OpenPageFrame(kPageTypeInfo, true);
