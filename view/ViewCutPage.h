@@ -469,11 +469,6 @@ public:
     // The page's wheel; forwarded wheels carry the marker bits 0xF000 in flags.
     bool RouteMouseWheel(std::uint32_t flags, short delta, plat::Point screenPt);
     void UpdatePageTitle(int unused = 0);
-    int OnMarketTypeMessage(plat::WParam w, plat::LParam l);
-    int OnAddToChart(plat::WParam w, plat::LParam l);
-    int OnFigureAtCursor(plat::WParam w, plat::LParam l);
-    int OnRedrawMessage(plat::WParam w, plat::LParam l);
-    int OnIsCurrentFrame(plat::WParam w, plat::LParam l);
     int NotifyLinkedPages(std::uint32_t code, int* count) override;
     // Mouse routing to the grid, the current pane, the frame and the help-pointer mode.
     void OnLButtonDown(std::uint32_t flags, int x, int y) override;
@@ -525,7 +520,6 @@ protected:
     }
 
 private:
-    void MakeCurrentInFrame();
     // Linked units show the instrument and one combined request goes out; the units listed.
     int SelectLinkedCode(int kind, const StockUserInfo* stock, int send, int scope);
     // Enters the page in the list of live pages for the page's lifetime.
@@ -587,8 +581,6 @@ public:
     PageTradingDay& TradingDay() { return m_tradingDay; }
 
 private:
-    int RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flags, bool* done);
-    int KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked);
     // ===== context menus, market and block commands, chart commands and table panes =====
 public:
     // The page's pop-up menus.

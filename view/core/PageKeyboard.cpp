@@ -108,6 +108,80 @@ formula::FormulaParamInfo* KbTargetRecord(CViewCutPage* self, plat::Window* targ
 
 // ===== the fallback key handler =====
 
+namespace {
+
+int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_t flags, bool* done)
+{
+    *done = true;
+    PageOpenServices& services = GetPageOpenServices();
+    auto openAndFocus = [&](int viewType) {
+        PageFrame* frame = services.OpenPageFrame(viewType, true);
+        CViewCutPage* shown = frame ? KbLive(frame->GetActivePage()) : nullptr;
+        if (!shown) return 0;
+        shown->UpdatePageTitle(0);
+        shown->FocusContent();
+        return 1;
+    };
+    switch (r) {
+    case 241:
+        page.OnKeyDownDefault(plat::VK_F1, repeat, flags);
+        return 1;
+    case 242:
+        page.OnKeyDownDefault(plat::VK_F2, repeat, flags);
+        return 1;
+    case kKeyHandled: case 240: case 28490: case 30191: case -1:
+        return 1;
+    case 6: case 66:
+        if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kViewReport);
+        return 1;
+    case 76: case 71: {
+        PageFrame* frame = services.OpenPageFrame(r == 76 ? kPageTypeInfo : kViewInfo, true);
+        if (frame) frame->AsWindow()->bringToTop();
+        return 1;
+    }
+    case 86:
+        return openAndFocus(kCmdMultiStock);
+    default:
+        *done = false;
+        return r;
+    }
+}
+
+int KeyTail(CViewCutPage& page, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked)
+{
+    PageFrame* frame = page.GetPageFrame();
+    CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
+    if (!active) return r;
+    if (!(r != 0 && page.ApplyCodeRecord(active))) {
+        if (key == plat::VK_ESCAPE) {
+            if (!escapeBlocked) page.RefreshData(1);
+        } else {
+            const int r2 = KbCentreOrActive(active)->PassKeyToObjects(key, repeat, flags);
+            if (key == plat::VK_PRIOR || key == plat::VK_NEXT)
+                if (auto* left = dynamic_cast<CViewCutPage*>(active->Composite().Left()))
+                    if (TreeQuotePage* tree = left->AsTreeQuotePage()) tree->OpenTab({});
+            if (r2 != 0) {
+                if (r2 == 0x200000 || r2 == 40003 || r2 == 2) return 1;
+                r = 1;
+            }
+        }
+    }
+    // The code the keys moved to reaches the other units of a multi-view frame.
+    if (!page.IsInMultiViewFrame() || !(KeyRoutesFor(page.PageKeyContext(), key) & kKeyRouteHandOn)) return r;
+    StockUserInfo* stock = KbCentreOrActive(active)->GetCurrentStock(0);
+    page.ShowStock(stock, 1, 0, 0);
+    if (!stock) return r;
+    auto* owner = dynamic_cast<CViewCutPage*>(page.GetOwnerView());
+    if (page.TestStateEx(kStateClickActivates) || (owner && owner->Composite().Right())) {
+        page.OnCodeSelected(kSelectCodeByKey, stock, 1, 0);
+    } else {
+        CodeLink::SelectCode(&page, kSelectCodeByKey, stock);
+    }
+    return r;
+}
+
+} // namespace
+
 KeyContext CViewCutPage::PageKeyContext()
 {
     return m_currentCode.first == kPageKindIntraday ? KeyContext::Intraday : KeyContext::KLine;
@@ -231,7 +305,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
             return r != 0;
         }
         bool done = false;
-        const int result = RunEnterResult(OnKeyAction9(nullptr), repeat, flags, &done);
+        const int result = RunEnterResult(*this, OnKeyAction9(nullptr), repeat, flags, &done);
         if (done) return result != 0;
         r = result;
         break;
@@ -273,77 +347,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     default:
         break;
     }
-    return KeyTail(key, repeat, flags, r, escapeBlocked) != 0;
-}
-
-int CViewCutPage::RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flags, bool* done)
-{
-    *done = true;
-    PageOpenServices& services = GetPageOpenServices();
-    auto openAndFocus = [&](int viewType) {
-        PageFrame* frame = services.OpenPageFrame(viewType, true);
-        CViewCutPage* page = frame ? KbLive(frame->GetActivePage()) : nullptr;
-        if (!page) return 0;
-        page->UpdatePageTitle(0);
-        page->FocusContent();
-        return 1;
-    };
-    switch (r) {
-    case 241:
-        OnKeyDownDefault(plat::VK_F1, repeat, flags);
-        return 1;
-    case 242:
-        OnKeyDownDefault(plat::VK_F2, repeat, flags);
-        return 1;
-    case kKeyHandled: case 240: case 28490: case 30191: case -1:
-        return 1;
-    case 6: case 66:
-        if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kViewReport);
-        return 1;
-    case 76: case 71: {
-        PageFrame* frame = services.OpenPageFrame(r == 76 ? kPageTypeInfo : kViewInfo, true);
-        if (frame) frame->AsWindow()->bringToTop();
-        return 1;
-    }
-    case 86:
-        return openAndFocus(kCmdMultiStock);
-    default:
-        *done = false;
-        return r;
-    }
-}
-
-int CViewCutPage::KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked)
-{
-    PageFrame* frame = GetPageFrame();
-    CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
-    if (!active) return r;
-    if (!(r != 0 && ApplyCodeRecord(active))) {
-        if (key == plat::VK_ESCAPE) {
-            if (!escapeBlocked) RefreshData(1);
-        } else {
-            const int r2 = KbCentreOrActive(active)->PassKeyToObjects(key, repeat, flags);
-            if (key == plat::VK_PRIOR || key == plat::VK_NEXT)
-                if (auto* left = dynamic_cast<CViewCutPage*>(active->Composite().Left()))
-                    if (TreeQuotePage* tree = left->AsTreeQuotePage()) tree->OpenTab({});
-            if (r2 != 0) {
-                if (r2 == 0x200000 || r2 == 40003 || r2 == 2) return 1;
-                r = 1;
-            }
-        }
-    }
-    // The code the keys moved to reaches the other units of a multi-view frame.
-    if (!IsInMultiViewFrame() || !(KeyRoutesFor(PageKeyContext(), key) & kKeyRouteHandOn)) return r;
-    StockUserInfo* stock = KbCentreOrActive(active)->GetCurrentStock(0);
-    ShowStock(stock, 1, 0, 0);
-    if (!stock) return r;
-    auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView());
-    if (TestStateEx(kStateClickActivates) || (owner && owner->Composite().Right())) {
-        OnCodeSelected(kSelectCodeByKey, stock, 1, 0);
-    } else {
-        CodeLink::SelectCode(this, kSelectCodeByKey, stock);
-    }
-    return r;
+    return KeyTail(*this, key, repeat, flags, r, escapeBlocked) != 0;
 }
 
 int CViewCutPage::PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
