@@ -8,6 +8,7 @@
 #include "view/core/HostedTablePanes.h"
 #include "view/core/KtBaseView.h"
 #include "view/core/LinkedPages.h"
+#include "view/core/LinkedUnits.h"
 #include "view/core/PageAnswers.h"
 #include "view/core/PageGridLinks.h"
 #include "view/core/PageKeyActions.h"
@@ -477,16 +478,13 @@ public:
     // WM_USER+100..105 (103 is the split's); true when the message was one of them.
     bool RoutePageMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
 
-    // Linked units: the enclosing unit's number (-1 outside one), the unit texts linked with it
-    // in the page attributes, the unit of a number among the frame's pages.
+    // Linked units: the enclosing unit's number (-1 outside one); the units linked with it.
     virtual int GetUnitNumber();
     // The style word that names a split pane in the related-pages lists: its unit's number.
     int GetPageStyle() override { return GetUnitNumber(); }
     virtual int SetUnitNumber(int unit);
     virtual bool TestSplitStyle(int unit);
-    int GetLinkedUnits(std::vector<std::string>* units, bool allWhenNone);
-    CViewCutPage* FindUnitByText(const std::string& text);
-    CViewCutPage* FindUnitByNumber(int unit);
+    LinkedUnits& Units() { return m_units; }
     // The rest of the mouse: moves, the right button, the menu key and mouse activation.
     void OnMouseMove(std::uint32_t flags, int x, int y);
     virtual void OnRButtonDown(std::uint32_t flags, int x, int y);
@@ -496,8 +494,6 @@ public:
     int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
     // A page is created without extended styles.
     static std::uint32_t PreCreateWindow(std::uint32_t exStyle) { return 0; }
-    // The quote-list variant of a code selection: the units of the frame's recent view.
-    int OnListCodeSelected(int kind, const StockUserInfo* stock, int send, int unused);
     int OpenMultiStockPage(void* record) override;
     // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
     // with the instrument (the modal result, else 1; 0 when it could not be made).
@@ -520,8 +516,7 @@ protected:
     }
 
 private:
-    // Linked units show the instrument and one combined request goes out; the units listed.
-    int SelectLinkedCode(int kind, const StockUserInfo* stock, int send, int scope);
+    LinkedUnits m_units{*this};
     // Enters the page in the list of live pages for the page's lifetime.
     struct LivePageEntry {
         explicit LivePageEntry(CViewCutPage* page);

@@ -150,9 +150,9 @@ int CViewCutPage::NotifyLinkedPages(std::uint32_t code, int* count)
     ++*count;
     if (code == kLinkCodeCountOnly) return 0;
     std::vector<std::string> units;
-    GetLinkedUnits(&units, false);
+    m_units.Names(&units, false);
     for (const std::string& unit : units) {
-        CViewCutPage* view = FindUnitByText(unit);
+        CViewCutPage* view = m_units.ByText(unit);
         if (!view) continue;
         auto* inner = dynamic_cast<CViewCutPage*>(view->GetInnerView());
         if (inner && inner != this) inner->NotifyLinkedPages(code, count);

@@ -761,15 +761,15 @@ TEST_F(PageDispatcher, AListSelectionReachesTheUnitsOfTheRecentViewOnly)
     auto shownStock = [&](std::size_t i) { return UnitShownStock(units[i].get()); };
     StockUserInfo* stock = Stock("600007");
     CKtSplitViewBase* list = units[2].get();
-    EXPECT_EQ(list->OnListCodeSelected(13, nullptr, 1, 0), 0);
+    EXPECT_EQ(list->Units().SelectFromList(13, nullptr, 1), 0);
     frame->SetFocusView(nullptr);
-    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 0);  // no recent view
+    EXPECT_EQ(list->Units().SelectFromList(13, stock, 1), 0);  // no recent view
     frame->SetFocusView(list);
-    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 0);  // the list itself
+    EXPECT_EQ(list->Units().SelectFromList(13, stock, 1), 0);  // the list itself
     std::vector<std::vector<std::uint8_t>> sent;
     SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
     frame->SetFocusView(units[0].get());
-    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 1);
+    EXPECT_EQ(list->Units().SelectFromList(13, stock, 1), 1);
     EXPECT_EQ(shownStock(0), stock);  // the recent view's own unit
     EXPECT_EQ(shownStock(1), stock);  // and the unit linked with it
     EXPECT_EQ(shownStock(2), nullptr);
