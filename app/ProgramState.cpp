@@ -274,9 +274,9 @@ std::string DescribeTrendIndicator(const CCutStockTrend& trend)
 // class>,<the panel's instrument>,<width>"; empty for another page.
 void DescribeCompositeSides(std::string& out, CViewCutPage* page)
 {
-    CViewCutPage* centre = page ? page->GetCenterView() : nullptr;
-    plat::Window* left = centre ? page->GetLeftView() : nullptr;
-    CViewCutPage* right = centre ? page->GetRightView() : nullptr;
+    CViewCutPage* centre = page ? page->Composite().Center() : nullptr;
+    plat::Window* left = centre ? page->Composite().Left() : nullptr;
+    CViewCutPage* right = centre ? page->Composite().Right() : nullptr;
     std::string text;
     // The first instrument row of the left list as drawn: "<code>|<price>|<change>|<percent>".
     std::string row;
@@ -432,7 +432,7 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
     std::string out;
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
-    CViewCutPage* shown = active && active->GetCenterView() ? active->GetCenterView() : active;
+    CViewCutPage* shown = active && active->Composite().Center() ? active->Composite().Center() : active;
     if (parts) {
         // Another page: nothing of the last whole picture holds.
         parts->whole = whole || parts->texts.empty() || parts->frame != frame || parts->page != shown;

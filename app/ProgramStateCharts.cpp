@@ -433,8 +433,8 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     // The page it works with: the right-hand bar's page or a composite's right view (which its
     // chart in the middle owns).
     if (!manager)
-        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetOwnerRight() ? view->GetOwnerRight()
-                                                                                 : view->GetLinkTarget())
+        if (auto* right = view ? dynamic_cast<CViewRight*>(view->Composite().OwnerRight() ? view->Composite().OwnerRight()
+                                                                                 : view->Links().Target())
                                : nullptr) {
             manager = right->GetPanelManager();
             host = right;

@@ -155,9 +155,9 @@ CViewMulti* OutermostMultiPage(plat::Window& frame)
 // zoomed unit beside them hides, and whether one of them fills the frame alone.
 void CountLeafUnits(plat::Window& w, const plat::Size& frameSize, int& units, int& hidden, bool& whole)
 {
-    if (auto* unit = dynamic_cast<CKtSplitViewBase*>(&w); unit && unit->exists() && !unit->HasSplitter()) {
+    if (auto* unit = dynamic_cast<CKtSplitViewBase*>(&w); unit && unit->exists() && !unit->Split().Exists()) {
         ++units;
-        if (!unit->isVisible() || unit->IsUnitHidden()) ++hidden;
+        if (!unit->isVisible() || unit->Split().IsUnitHidden()) ++hidden;
         const plat::Rect r = unit->windowRect();
         if (unit->isVisible() && r.width() >= frameSize.cx && r.height() >= frameSize.cy) whole = true;
     }

@@ -145,7 +145,7 @@ int BuildRankingMenu(int x, int y, plat::Window* frame, plat::CmdUi* update)
     if (auto* child = dynamic_cast<PageFrame*>(frame)) {
         CViewCutPage* page = child->GetActivePage();
         if (!page) return 0;
-        if (CTableBaseWnd* host = page->GetTableHost())
+        if (CTableBaseWnd* host = page->GetHostedTable())
             if (CKtGridTable* grid = host->GetGrid()) {
                 column = grid->GetSortField();
                 descending = !grid->sorting.ascending;

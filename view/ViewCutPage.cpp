@@ -120,7 +120,7 @@ void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
         BuildContextMenu(std::uint32_t(command), x, y);
         return;
     }
-    ShowPageContextMenu(std::uint32_t(command), x, y, extra);
+    m_menus.ShowContext(std::uint32_t(command), x, y, extra);
 }
 
 // --- the page: construction, frame registration, links, timers ---
@@ -154,12 +154,12 @@ CViewCutPage::CViewCutPage() : m_pPageKey(this) {}
 
 CViewCutPage::~CViewCutPage()
 {
-    m_answers.Reset();
+    m_answers.Stop(false);
     // The page's own handlers run while it is still a page.
     if (exists()) destroy();
     ReleaseSharedPageObjects(this);
     // The key tables are the program's, not the page's: they stay bound for the other pages.
-    UnlinkFromOthers();
+    m_links.UnlinkAll();
     if (PageFrame* frame = GetPageFrame()) frame->RemovePage(this);
     m_pendingSelections.Release();
     ReleaseDrawObjects();
@@ -173,16 +173,14 @@ int CViewCutPage::OnCreate()
         SetStockManager(frame->GetStockProvider());
         frame->AddPage(this, false);
     }
-    FollowFrame();
+    m_answers.FollowFrame();
     return 0;
 }
 
 void CViewCutPage::OnDestroy()
 {
-    m_answers.Reset();
-    m_answersFrom = 0;
-    UnlinkFromOthers();
-    m_pLinkedPage = nullptr;
+    m_answers.Stop(true);
+    m_links.UnlinkAll();
     ReleaseDrawObjects();
     killTimer(kPageTimerAutoPaging);
     m_pendingSelections.Release();
@@ -194,24 +192,6 @@ void CViewCutPage::OnDestroy()
     CKtBaseView::onDestroy();
 }
 
-void CViewCutPage::UnlinkFromOthers()
-{
-    if (m_pLinkedPage) {
-        if (m_pLinkedPage->m_pLinkedPage == this) m_pLinkedPage->m_pLinkedPage = nullptr;
-        std::erase(m_pLinkedPage->m_arSubPages, this);
-        m_pLinkedPage = nullptr;
-    }
-    for (CViewCutPage* sub : m_arSubPages)
-        if (sub && sub->m_pLinkedPage == this) sub->m_pLinkedPage = nullptr;
-    m_arSubPages.clear();
-    if (std::vector<CViewCutPage*>* pages = GetFramePages())
-        for (CViewCutPage* other : *pages) {
-            if (!other || other == this) continue;
-            if (other->m_pLinkedPage == this) other->m_pLinkedPage = nullptr;
-            std::erase(other->m_arSubPages, this);
-        }
-}
-
 void CViewCutPage::ReleaseDrawObjects()
 {
     ReleaseHostedWindow(0);
@@ -220,12 +200,10 @@ void CViewCutPage::ReleaseDrawObjects()
     m_selectedObjects.clear();
     CKtView::ReleaseDrawObjects();
     // The composite's views go before the splitter that holds their windows.
-    m_pCenterView = m_pRightView = nullptr;
-    m_pLeftView = nullptr;
-    m_compositeViews.clear();
-    if (m_pSplitter) {
-        if (m_pSplitter->exists()) m_pSplitter->destroy();
-        m_pSplitter.reset();
+    m_composite.Release();
+    if (std::unique_ptr<ST_SplitterWnd>& splitter = m_split.Slot()) {
+        if (splitter->exists()) splitter->destroy();
+        splitter.reset();
     }
     m_pPageData.reset();
 }
@@ -240,8 +218,8 @@ void CViewCutPage::OnSize(std::uint32_t type, int cx, int cy)
         for (plat::Window* child : children())
             if (child->controlId() == kPagePaneId) child->moveWindow(clientRect(), true);
     // A composite's side views keep their widths, the chart takes the rest, as far as it can.
-    if (type != kPageSizeMinimized && m_pSplitter && m_pLeftView && m_pCenterView && m_pRightView)
-        SetPaneColumns(-1, -1);
+    if (type != kPageSizeMinimized && m_split.Get() && m_composite.Left() && m_composite.Center() && m_composite.Right())
+        m_composite.SetColumns(-1, -1);
     if (totalSize().cx <= 0) return;
     LayoutTopBar();
     RecalcPageLayout(plat::Rect{}, -1);
@@ -282,7 +260,7 @@ void CViewCutPage::OnTimer(std::uint32_t id)
         g_pageMinuteFlag = 1;
         killTimer(id);
     } else if (id == kPageTimerTradingDay) {
-        if (!TestTradingDay(m_wMarket) || !g_pageMinuteFlag) return;
+        if (!TestTradingDay(m_tradingDay.Market()) || !g_pageMinuteFlag) return;
         g_pageMinuteFlag = 0;
         setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         WorkspaceRunCommand(kCmdReinitialise);
@@ -337,38 +315,13 @@ CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages)
     return page;
 }
 
-void CViewCutPage::SetLinkedPage(CViewCutPage* partner)
-{
-    m_pLinkedPage = partner;
-    if (!partner) return;
-    partner->m_pLinkedPage = this;
-    // A partner outside every frame (a floating bar's panel) hears the answers of this page's.
-    if (!partner->HearsAnswers() && HearsAnswers()) partner->HearAnswersOf(m_answersFrom);
-}
-
-void CViewCutPage::AddSubPage(CViewCutPage* page)
-{
-    if (!page) return;
-    m_arSubPages.push_back(page);
-    page->m_pLinkedPage = this;
-    if (!page->HearsAnswers() && HearsAnswers()) page->HearAnswersOf(m_answersFrom);
-}
-
-CViewCutPage* CViewCutPage::GetLinkTarget()
-{
-    if (m_pLinkedPage) return m_pLinkedPage;
-    if (m_pRightView) return m_pRightView;
-    if (IsRightView()) return this;
-    return nullptr;
-}
-
 void CViewCutPage::SetHostedTable(CTableBaseWnd* table)
 {
     if (table != m_pHostedTable) ReleaseHostedWindow(0);
     m_pHostedTable = table;
     m_hostedTableId = table ? table->id() : 0;
     // The table's grid hears the answers of the page's frame itself.
-    if (table) table->HearAnswersOf(HearsAnswers() ? m_answersFrom : 0);
+    if (table) table->HearAnswersOf(m_answers.Active() ? m_answers.From() : 0);
 }
 
 void CViewCutPage::ReleaseHostedWindow(int)
@@ -446,7 +399,7 @@ void CViewCutPage::RefreshLinkedPanes()
     CKtDrawObj* pane = GetCurrentPane();
     if (!pane) return;
     pane->AskData();
-    if (CViewCutPage* target = GetLinkTarget())
+    if (CViewCutPage* target = m_links.Target())
         if (CKtDrawObj* figure = target->GetMainFigure()) figure->AskData();
 }
 
@@ -459,16 +412,14 @@ void CViewCutPage::MoveCrossCursor(int value)
 
 void CViewCutPage::onDraw(plat::Dc& dc)
 {
-    if (HasHostedTable() || m_pCenterView || m_pRightView) return;
-    if (m_pPane1 && m_pPane2 && !GetCurrentPane()) return;
+    if (HasHostedTable() || m_composite.Center() || m_composite.Right()) return;
+    if (m_split.Pane1() && m_split.Pane2() && !GetCurrentPane()) return;
     CKtBaseView::onDraw(dc);
 }
 
 // ===== what the frame's tool commands and their states ask of a page =====
 namespace {
 
-constexpr std::uint32_t kMaGroupLastCommand = 29242;
-constexpr std::uint8_t kMaGroupFormulaKind = 1;
 constexpr const char* kResetPanesSection = "综合界面";
 constexpr const char* kResetPanesLeftKey = "左侧报价";
 constexpr const char* kResetPanesRightKey = "右小图";
@@ -476,41 +427,10 @@ constexpr const char* kResetPanesFile = "UserSeting/UserSeting.ini";
 
 } // namespace
 
-void CViewCutPage::FillMAGroupMenu(plat::Menu* menu)
-{
-    if (!menu) return;
-    if (menu->getMenuItemCount() > 0) menu->deleteMenu(0, plat::MF_BYPOSITION);
-    std::uint32_t at = 0;
-    for (std::uint32_t id = kCmdMaGroups; id <= kMaGroupLastCommand; ++id) {
-        const int n = int(id - kCmdMaGroups);
-        const std::string formula = n == 0 ? "ma" : "ma" + std::to_string(n);
-        if (!FindFormulaExpression(formula, kMaGroupFormulaKind)) continue;
-        const std::string text = n == 0 ? "均线组" : "均线组" + std::to_string(n);
-        const std::uint32_t mark = IsFormulaShown(formula) ? plat::MF_CHECKED | plat::MFT_RADIOCHECK : 0;
-        menu->insertMenu(at++, plat::MF_BYPOSITION | plat::MF_STRING | mark, id, text);
-    }
-    if (at == 0) menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, kChartCmdMaNone, "无均线");
-}
-
 bool CViewCutPage::IsFormulaShown(const std::string& name)
 {
     auto* chart = dynamic_cast<CCutTechAnalysis*>(GetCurrentPane());
     return chart && chart->Lookup().IsIndicatorInMainPane(name) != 0;
-}
-
-void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)
-{
-    if (!menu) return;
-    const auto indicators = GetCommonIndicators();
-    if (indicators.empty()) return;
-    menu->appendSeparator();
-    std::uint32_t id = kCmdCommonFirst;
-    int number = 0;
-    for (const auto& [name, description] : indicators) {
-        // Every fifteenth entry starts a new column.
-        const std::uint32_t brk = ++number % 15 == 0 ? plat::MF_MENUBREAK : 0;
-        menu->appendMenu(plat::MF_STRING | brk, id++, name + " " + description);
-    }
 }
 
 void CViewCutPage::ResetPanes()

@@ -7,10 +7,18 @@
 #include "host/PageAccess.h"
 #include "view/core/HostedTablePanes.h"
 #include "view/core/KtBaseView.h"
+#include "view/core/LinkedPages.h"
+#include "view/core/LinkedUnits.h"
+#include "view/core/PageAnswers.h"
 #include "view/core/PageGridLinks.h"
+#include "view/core/PageKeyActions.h"
+#include "view/core/PageMenus.h"
+#include "view/core/PageSplitter.h"
+#include "view/core/PageTradingDay.h"
 #include "view/core/PendingSelections.h"
 #include "view/core/ChartMenuCommands.h"
 #include "view/core/CompositeColumns.h"
+#include "view/core/CompositeViews.h"
 #include "view/core/FigureRequests.h"
 #include "view/core/FormulaTabStrip.h"
 
@@ -67,10 +75,6 @@ public:
     CViewCutPage();
     ~CViewCutPage() override;
 
-    // The container view of the page, null when there is none.
-    virtual CKtView* GetContainerWnd() const { return m_pContainer; }
-    void SetContainerWnd(CKtView* container) { m_pContainer = container; }
-
     // The page takes a selected instrument as if it had been typed (key 13 or 34); the
     // pages that show instruments override it. 0: not taken.
     virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra);
@@ -88,15 +92,10 @@ public:
     // The page's block tree when it shows one (its tab steps with the paging keys).
     virtual TreeQuotePage* AsTreeQuotePage() { return nullptr; }
 
-private:
-    CKtView* m_pContainer = nullptr;
-
-public:
     // Zoom button and click activation, as the grids inside a page ask for them.
     // TRUE when the page is active (view state 2 or the frame's active view) and the current
     // child frame holds more than one page.
     virtual bool IsZoomable();
-    bool CanZoomPane() { return IsZoomable(); }
     // The page's tab settings, null when it has none; Ensure makes them.
     PageTabSettings* GetPageTabSettings() { return m_pTabSettings.get(); }
     PageTabSettings* EnsurePageTabSettings()
@@ -161,20 +160,17 @@ private:
     // The page's key actions and repaint of an object, as far as the grids use them so far:
     // the trade-detail, price-table and information actions are kept for the callers' checks.
 public:
-    struct KeyCall {
-        int key = 0;  // 1 trade detail, 2 price table, 10 company information
-        formula::FormulaParamInfo record;
-    };
     int OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record) override;
     int OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record) override;
     int OnKeyStockInfo(plat::Window* target) override;
-    const std::vector<KeyCall>& GetKeyCalls() const { return m_keyCalls; }
+    // What the key actions share, and the log of the detail and information keys.
+    PageKeyActions& KeyActions() { return m_keyActions; }
     // Repaints the page; counted.
     void InvalidateObject(void* object) override;
     int GetInvalidatedObjects() const { return m_nInvalidatedObjects; }
 
 private:
-    std::vector<KeyCall> m_keyCalls;
+    PageKeyActions m_keyActions{*this};
     int m_nInvalidatedObjects = 0;
     // What the child frame asks of a page for its active view: the state word, and whether the
     // page is a side panel (the right-side quote panel), which counts only with state bit 2.
@@ -240,18 +236,12 @@ public:
     virtual int TakeAnswer(const CommEventRecord& record);
     // The answer types the page reads; empty: every type.
     virtual std::vector<std::uint16_t> AnswerTypes() const { return {}; }
-    // Whether a view this page hands records to takes the bus answer the page reads now by its
-    // own subscription (it hears the same frame): the page then hands it nothing.
-    bool HearsItself(const CViewCutPage* view) const;
-    // Whether the page hears the answers of a frame, and which frame's.
-    bool HearsAnswers() const { return m_answers.Active(); }
-    plat::WindowId AnswersFrom() const { return m_answersFrom; }
-    // The page hears the answers of the frame it lives in now (after it moved to another).
-    void FollowFrame();
+    // The page's subscription to its frame's answers.
+    PageAnswers& Answers() { return m_answers; }
     // The page's refresh; a hook counted here.
     int RefreshPage(int code, int arg) override;
     // The page's trading-day test on its market word; no test holds until trading hours exist.
-    virtual bool TestTradingDay(std::uint16_t market) { return IsNewTradingDay() == 1; }
+    virtual bool TestTradingDay(std::uint16_t market) { return m_tradingDay.IsNew() == 1; }
     // The formula pane of the inner view (tab managers give their current page).
     virtual CViewCutPage* GetInnerPage() { return nullptr; }
 
@@ -268,17 +258,10 @@ public:
     virtual bool IsPlainPage() { return !HasHostedTable() && !GetCurrentPane(); }
     const void* GetPageKey() const { return m_pPageKey; }
 
-    // The mutual link: a partner is pointed back at this page.
-    void SetLinkedPage(CViewCutPage* partner);
-    CViewCutPage* GetLinkedPage() const { return m_pLinkedPage; }
-    // A page of a docked bar that follows this one; it is linked to this page.
-    void AddSubPage(CViewCutPage* page);
-    const std::vector<CViewCutPage*>& GetSubPages() const { return m_arSubPages; }
-    CViewCutPage* GetLinkTarget();
+    // The partner page, the pages that follow this one and the page its charts work with.
+    LinkedPages& Links() { return m_links; }
     CTableBaseWnd* GetHostedTable() override { return HasHostedTable() ? m_pHostedTable : nullptr; }
-    CTableBaseWnd* GetTableHost() { return GetHostedTable(); }
     void SetHostedTable(CTableBaseWnd* table);
-    std::uint16_t GetMarketWord() const { return m_wMarket; }
     int GetContentItemId() const { return m_nContentItemId; }
     void SetContentItemId(int id) { m_nContentItemId = id; }
     int GetRefreshCount() const { return m_nRefreshes; }
@@ -298,13 +281,8 @@ public:
     // Nothing is drawn over a hosted table, a composite or two split panes without a pane.
     void onDraw(plat::Dc& dc) override;
 
-    // The composite: its splitter and three views, the links the centre and left views keep.
-    ST_SplitterWnd* GetSplitter() const { return m_pSplitter.get(); }
-    CViewCutPage* GetCenterView() const { return m_pCenterView; }
-    CViewCutPage* GetRightView() const { return m_pRightView; }
-    plat::Window* GetLeftView() const { return m_pLeftView; }
-    CViewCutPage* GetOwnerCenter() const { return m_pOwnerCenter; }
-    CViewCutPage* GetOwnerRight() const { return m_pOwnerRight; }
+    // The composite's three views and the links the centre and left views keep.
+    CompositeViews& Composite() { return m_composite; }
     // The left list of a composite, made when the composite is built.
     virtual std::unique_ptr<CGridTableTreeDisplay> MakeCompositeList();
     // The page data object of split pages (owned).
@@ -320,7 +298,6 @@ public:
     void RecalcPageLayout(plat::Rect rect, int flag) override;
     void RecalcLayout(int flag) override { RecalcPageLayout(plat::Rect{}, -1); }
     void ReleaseHostedWindow(int flag) override;
-    int PrepareRightPane() override { return 1; }
     void OnInitialUpdateHook() override { onInitialUpdate(); }
     plat::Window* GetPageData() override { return m_pPageData.get(); }
     CKtBaseView* GetActiveSubPage() override;
@@ -344,36 +321,19 @@ public:
 private:
     PendingSelections m_pendingSelections{*this};
     int AcceptData(int code, const CommEventRecord* record);
-    // Subscribes the page to the frame's answers (none for 0).
-    void HearAnswersOf(plat::WindowId frame);
-    // Forgets every link other pages of the frame, the partner and the sub-pages hold to this page.
-    void UnlinkFromOthers();
-    bool BuildComposite();
 
-    std::uint32_t m_splitGeometry[4] = {0, 0, 0, 0};
-    std::unique_ptr<ST_SplitterWnd> m_pSplitter;
+    PageSplitter m_split{*this};
+    // After the splitter: its views go before it.
+    CompositeViews m_composite{*this};
     const void* m_pPageKey = nullptr;
-    plat::Window* m_pPane1 = nullptr;
-    plat::Window* m_pPane2 = nullptr;
-    CViewCutPage* m_pLinkedPage = nullptr;
+    LinkedPages m_links{*this};
     CTableBaseWnd* m_pHostedTable = nullptr;
     plat::WindowId m_hostedTableId = 0;
-    std::vector<CViewCutPage*> m_arSubPages;
-    CViewCutPage* m_pCenterView = nullptr;
-    CViewCutPage* m_pRightView = nullptr;
-    CViewCutPage* m_pLeftView = nullptr;
-    CViewCutPage* m_pOwnerCenter = nullptr;
-    CViewCutPage* m_pOwnerRight = nullptr;
-    // The composite's views (children of the splitter window, owned here).
-    std::vector<std::unique_ptr<plat::Window>> m_compositeViews;
     std::unique_ptr<plat::Window> m_pPageData;
     int m_nContentItemId = -1;
-    std::uint16_t m_wMarket = 0;
+    PageTradingDay m_tradingDay{*this};
     int m_nRefreshes = 0;
-    host::AnswerSubscription m_answers;
-    plat::WindowId m_answersFrom = 0;
-    // Set while the page takes an answer from the bus.
-    bool m_takingAnswer = false;
+    PageAnswers m_answers{*this};
     // What the main menu's commands ask of a page; the page kinds override what they do.
 public:
     // The page's own answer to a command state first; 0 leaves it to the frame.
@@ -384,19 +344,13 @@ public:
     // The right information bar shown or hidden.
     // The menu's switch of the frame's right information panel.
     virtual void ShowRightPanel(bool show, int, int, int) { ShowRightPanel(show, 0, 0); }
-    // Splits: 1 one above the other, 2 side by side; the pane made the whole room; the split
-    // commands of the page design.
-    virtual int SplitPage(int mode);
-    virtual void MaximizePane() { ZoomToFrame(); }
+    // The split commands of the page design.
     virtual int OnSplitCommand(int arg);
+
     // The export command: the file chosen in "导出文件", after a confirmation, written by the
     // hosted table or by the current pane (a picture of the page as bitmap).
     virtual void ExportData();
-    // The message goes on to each sub-page.
-    virtual void SendToSubPages(plat::MsgId msg, plat::WParam w, plat::LParam l) {}
-    virtual void ReselectTableTab(int flag) {}
-    // Whether the page is linked to a quote table, and the table's grid (null without one).
-    virtual bool IsLinkedToTable() { return false; }
+    // The table's grid (null without one).
     CKtGridTable* GetGridTable() override;
 
     // ===== requests, code list, back action, pane view, opening by code, side panes =====
@@ -425,7 +379,6 @@ public:
     // The back action (Escape gives 1, -1 runs only the base step).
     bool RefreshData(int how) override;
     bool SetTabTextFor(const std::string& text, plat::Window* window) override;
-    bool PrepareCreatePanes() override { return !IsViewMode(2); }
 
     // The panels that follow the page: the right-hand manager, the composite's right view, the
     // right-hand tool bar and the docked-bar pages. 1 when the manager was switched or given
@@ -453,9 +406,6 @@ public:
     virtual void OnIntradayPage();
     void ShowDayKLine(StockUserInfo* stock, int unused1 = 0, int unused2 = 0);
 
-    int ShowBothSidePanes();
-    // The composite's side columns in pixels (-1: the side as the user keeps it).
-    void SetPaneColumns(int left, int right);
     // The intraday (3) or K-line (4) split view of a multi-view frame.
     void SwitchToIntradayView();
     int SwitchToKLineView();
@@ -490,44 +440,17 @@ public:
     virtual int InsertUnit(bool contentBelow);
     // Deletes the unit that holds the page; the unit and this page go once the loop runs.
     virtual void DeleteUnit();
-    virtual bool IsPaneSelectable();
-    virtual bool AllPanesSelectable();
-    virtual bool HasSplitter();
-    // The pane is hidden (its row or column has no room), here or in an enclosing split.
-    virtual bool IsUnitHidden();
     // Releases the size locks of the page's own splitter (split units).
     virtual void ReleaseSizeLocks() {}
-    // Takes this page's split down, `keep` in the page's place; 1 when done.
-    int Unsplit(plat::Window* keep);
-    // Rebuilds the frame's page array from the outermost page, and the frame's active view.
-    void CollectPages(std::vector<CViewCutPage*>* pages);
-    int ZoomPane(plat::Window* pane);
-    int ZoomToFrame();
-    // WM_USER+103: the page's own split is taken down, the page stays. 0.
-    virtual plat::LParam OnCollapseSplit(plat::WParam w, plat::LParam l);
-    plat::Window* GetPane1() const { return m_pPane1; }
-    plat::Window* GetPane2() const { return m_pPane2; }
-
-private:
-    void VisitSplitPanes(CViewCutPage* page, std::vector<CViewCutPage*>& pages);
-    // Before a split or unsplit a unit command starts: the outermost unit releases its locks.
-    void ReleaseOuterSizeLocks();
-    // Forgets the frame's active view and page array, drops the splitter with its panes and
-    // rebuilds the array: what taking down a split and collapsing one share.
-    void DropOwnSplit();
+    // The page's splitter and the units of its split.
+    PageSplitter& Split() { return m_split; }
     // What the frame's tool commands and their states ask of a page (menus filled as they open).
 public:
-    // Deletes the menu's first item, then inserts "均线组" (29233) or "均线组%d" (29233 + n) for
-    // each existing formula "ma" or "ma%d" (n = 1 ... 9), radio-marked when the chart shows it,
-    // or "无均线" (29244) when there is none.
-    virtual void FillMAGroupMenu(plat::Menu* menu);
     // The common indicators as (name, description); the chart pages fill them.
     virtual std::vector<std::pair<std::string, std::string>> GetCommonIndicators() { return {}; }
     // Whether the page's K-line chart shows the formula in its main pane (the moving-average
     // groups' marks).
     virtual bool IsFormulaShown(const std::string& name);
-    // Appends a separator and the common indicators as "%s %s" items from 28827.
-    virtual void FillCommonIndicatorMenu(plat::Menu* menu);
     // The view that draws the page: its linked view, else the page itself.
     CKtView* GetDrawingView() override { return GetLinkedView() ? GetLinkedView() : this; }
     // Lays the page's composite panes out again: the left quote list and the right small chart
@@ -547,11 +470,6 @@ public:
     // The page's wheel; forwarded wheels carry the marker bits 0xF000 in flags.
     bool RouteMouseWheel(std::uint32_t flags, short delta, plat::Point screenPt);
     void UpdatePageTitle(int unused = 0);
-    int OnMarketTypeMessage(plat::WParam w, plat::LParam l);
-    int OnAddToChart(plat::WParam w, plat::LParam l);
-    int OnFigureAtCursor(plat::WParam w, plat::LParam l);
-    int OnRedrawMessage(plat::WParam w, plat::LParam l);
-    int OnIsCurrentFrame(plat::WParam w, plat::LParam l);
     int NotifyLinkedPages(std::uint32_t code, int* count) override;
     // Mouse routing to the grid, the current pane, the frame and the help-pointer mode.
     void OnLButtonDown(std::uint32_t flags, int x, int y) override;
@@ -560,16 +478,13 @@ public:
     // WM_USER+100..105 (103 is the split's); true when the message was one of them.
     bool RoutePageMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
 
-    // Linked units: the enclosing unit's number (-1 outside one), the unit texts linked with it
-    // in the page attributes, the unit of a number among the frame's pages.
+    // Linked units: the enclosing unit's number (-1 outside one); the units linked with it.
     virtual int GetUnitNumber();
     // The style word that names a split pane in the related-pages lists: its unit's number.
     int GetPageStyle() override { return GetUnitNumber(); }
     virtual int SetUnitNumber(int unit);
     virtual bool TestSplitStyle(int unit);
-    int GetLinkedUnits(std::vector<std::string>* units, bool allWhenNone);
-    CViewCutPage* FindUnitByText(const std::string& text);
-    CViewCutPage* FindUnitByNumber(int unit);
+    LinkedUnits& Units() { return m_units; }
     // The rest of the mouse: moves, the right button, the menu key and mouse activation.
     void OnMouseMove(std::uint32_t flags, int x, int y);
     virtual void OnRButtonDown(std::uint32_t flags, int x, int y);
@@ -579,8 +494,6 @@ public:
     int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
     // A page is created without extended styles.
     static std::uint32_t PreCreateWindow(std::uint32_t exStyle) { return 0; }
-    // The quote-list variant of a code selection: the units of the frame's recent view.
-    int OnListCodeSelected(int kind, const StockUserInfo* stock, int send, int unused);
     int OpenMultiStockPage(void* record) override;
     // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
     // with the instrument (the modal result, else 1; 0 when it could not be made).
@@ -592,8 +505,6 @@ public:
     virtual void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) {}
 
 protected:
-    // The page's splitter slot, which page kinds with layouts of their own replace.
-    std::unique_ptr<ST_SplitterWnd>& PageSplitterSlot() { return m_pSplitter; }
     bool preTranslateMessage(plat::Msg& msg) override;
     bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
     void onMouseMove(std::uint32_t flags, plat::Point p) override { OnMouseMove(flags, p.x, p.y); }
@@ -605,9 +516,7 @@ protected:
     }
 
 private:
-    void MakeCurrentInFrame();
-    // Linked units show the instrument and one combined request goes out; the units listed.
-    int SelectLinkedCode(int kind, const StockUserInfo* stock, int send, int scope);
+    LinkedUnits m_units{*this};
     // Enters the page in the list of live pages for the page's lifetime.
     struct LivePageEntry {
         explicit LivePageEntry(CViewCutPage* page);
@@ -661,51 +570,24 @@ public:
     // The information address of the instrument of the frame's active page ("" when none).
     std::string BuildInfoAddress();
     // Trading hours: the summer or winter hours of a market for a packed date.
-    void AddTradingHours(std::uint16_t market) override;
     const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate) override;
-    void CheckTradingDayEnd() override;
-    void SetMarketWord(std::uint16_t market) override;
     void RestartPageTimer(int which) override;
-    // 1 when the current time has reached the next trading day of the page's market.
-    virtual int IsNewTradingDay();
+    // The page's watch for a new trading day of its market.
+    PageTradingDay& TradingDay() { return m_tradingDay; }
 
 private:
-    // The code record the trade-detail and price-table actions start from.
-    bool BuildDetailRecord(CViewCutPage* page, const formula::FormulaParamInfo* given,
-        formula::FormulaParamInfo* out, std::vector<StockUserInfo*>* list);
-    int OpenDetailAction(int key, plat::Window* target, const formula::FormulaParamInfo* record);
-    // The toggle's table when no market layout applies; the result.
-    int ToggleRecordByKind();
-    // Opens the named layout (else the quote page) and hands it this page's record and list.
-    void HandRecordToLayout(const std::string& name);
-    int StepIndexPage(plat::Window* target, bool next);
-    int StepCompositeView(plat::Window* target, bool next);
-    int PeriodAction(bool next, std::uint32_t value, std::uint32_t period);
-    int RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flags, bool* done);
-    int KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked);
     // ===== context menus, market and block commands, chart commands and table panes =====
 public:
-    // The right-button menu of the page (mouse flags and point of the click).
-    void ShowPageContextMenu(std::uint32_t flags, int x, int y, int reserved);
+    // The page's pop-up menus.
+    PageMenus& Menus() { return m_menus; }
     // The table and report menu; mode 31906 asks for the tab-page menu.
     virtual void BuildContextMenu(std::uint32_t mode, int x, int y);
     // The help tip at the screen point: the help mode on, the data tip of the help id with its
     // text from HelpID.cfg, the help mode off again.
     void ShowHelpTip(int x, int y, const std::string& helpId);
-    // The indicator, moving-average and view-combination sub-menus of a technical-analysis menu.
-    void FillChartMenus(plat::Menu* menu);
     // The page kinds the menus and commands tell apart; the report pages override them.
     virtual bool IsDetailPage() const { return false; }
-    virtual bool IsFinancePage() const { return false; }
     virtual bool IsReportAnalysisPage() const { return false; }
-    // The child frame's own context menu, shown instead of the page's; false when it has none.
-    virtual bool ShowFrameContextMenu(int x, int y) { return false; }
-    // The quick-alert pop-up: the store's alerts, then 9999 清除所有快速预警, 9998 查看所有快速预警
-    // (the quick alert list) and 9997 预警结果 (the child frame's 29903); the chosen command.
-    std::uint32_t ShowQuickAlertMenu(int x, int y);
-    void OnQuickAlertCommand(std::uint32_t command);
-    // The menu last shown by the page (tests and the frame read it).
-    const plat::Menu* GetLastShownMenu() const { return m_lastShownMenu.get(); }
 
     // Market, board, block and ranking reports of a menu command.
     void OnMarketCommand(std::uint32_t id);
@@ -742,9 +624,8 @@ public:
     HostedTablePanes& TablePanes() { return m_tablePanes; }
 
 private:
-    void TrackPageMenu(plat::Menu* menu, int x, int y);
     void OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id);
-    std::unique_ptr<plat::Menu> m_lastShownMenu;
+    PageMenus m_menus{*this};
     HostedTablePanes m_tablePanes{*this};
     // Printing: the title above a printed page (market class and view kind).
 public:

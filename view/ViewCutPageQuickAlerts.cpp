@@ -1,4 +1,6 @@
 // The page's quick-alert pop-up menu over the quick-alert store.
+#include "view/core/PageMenus.h"
+
 #include "view/ViewCutPage.h"
 
 #include "controls/PopupMenu.h"
@@ -20,7 +22,7 @@ constexpr std::uint32_t kAlertItemFirst = 9000;
 
 } // namespace cutpagequickalert_detail
 
-std::uint32_t CViewCutPage::ShowQuickAlertMenu(int x, int y)
+std::uint32_t PageMenus::ShowQuickAlerts(int x, int y)
 {
     using namespace cutpagequickalert_detail;
     plat::Menu menu;
@@ -36,13 +38,13 @@ std::uint32_t CViewCutPage::ShowQuickAlertMenu(int x, int y)
     menu.appendMenu(plat::MF_STRING, kCmdClearAll, "清除所有快速预警");
     menu.appendMenu(plat::MF_STRING, kCmdShowAll, "查看所有快速预警");
     menu.appendMenu(plat::MF_STRING, kCmdResults, "预警结果");
-    const std::uint32_t chosen = TrackPopupMenuEx(this, &menu, x, y, kMenuFlags);
+    const std::uint32_t chosen = TrackPopupMenuEx(&m_page, &menu, x, y, kMenuFlags);
     if (chosen)
-        OnQuickAlertCommand(chosen);
+        RunQuickAlertCommand(chosen);
     return chosen;
 }
 
-void CViewCutPage::OnQuickAlertCommand(std::uint32_t command)
+void PageMenus::RunQuickAlertCommand(std::uint32_t command)
 {
     using namespace cutpagequickalert_detail;
     switch (command) {
@@ -53,12 +55,12 @@ void CViewCutPage::OnQuickAlertCommand(std::uint32_t command)
         return;
     }
     case kCmdShowAll: {
-        CShortIndicateDlg dialog(this);
+        CShortIndicateDlg dialog(&m_page);
         dialog.DoModal();
         return;
     }
     case kCmdResults:
-        if (PageFrame* frame = GetPageFrame())
+        if (PageFrame* frame = m_page.GetPageFrame())
             frame->AsWindow()->send(plat::WM_COMMAND, kCmdNewAlarmSystem, 0);
         return;
     default:

@@ -104,7 +104,7 @@ int CViewSuspensionPage::OnAcceptData(int code, const CommEventRecord* record)
 
 void CViewSuspensionPage::OnSize(std::uint32_t type, int cx, int cy)
 {
-    ST_SplitterWnd* splitter = GetSplitter();
+    ST_SplitterWnd* splitter = Split().Get();
     if (!splitter || !splitter->exists()) return;
     splitter->moveWindow(DeviceViewRect(), false);
     SetColumnWidths(IsLeftPanelVisible() ? kLeftWidth : 0);
@@ -116,7 +116,7 @@ void CViewSuspensionPage::onInitialUpdate()
     const plat::Rect view = DeviceViewRect();
     const int W = view.width();
     const int H = view.height();
-    if (GetSplitter()) {
+    if (Split().Get()) {
         SetColumnWidths(LeftPanelSetting() ? kLeftWidth : 0);
         return;
     }
@@ -136,8 +136,8 @@ void CViewSuspensionPage::onInitialUpdate()
     plat::Window* right = splitter->GetPaneAt(0, 1);
     m_leftPane = left ? left->id() : 0;
     m_rightPane = right ? right->id() : 0;
-    PageSplitterSlot() = std::move(splitter);
-    GetSplitter()->RecalcLayout();
+    Split().Slot() = std::move(splitter);
+    Split().Get()->RecalcLayout();
     SetupPanes();
 }
 
@@ -154,7 +154,7 @@ plat::Rect CViewSuspensionPage::DeviceViewRect()
 
 void CViewSuspensionPage::SetColumnWidths(int left)
 {
-    ST_SplitterWnd* splitter = GetSplitter();
+    ST_SplitterWnd* splitter = Split().Get();
     if (!splitter) return;
     const plat::Rect view = DeviceViewRect();
     splitter->setColumnInfo(0, left, 0);
@@ -262,7 +262,7 @@ bool CViewSuspensionPage::IsLeftPanelVisible()
 
 void CViewSuspensionPage::ShowLeftPanel(bool show)
 {
-    if (!GetSplitter()) return;
+    if (!Split().Get()) return;
     SetColumnWidths(show ? kLeftWidth : 0);
     GetPublicData()->WriteIniString(kPanelSection, kPanelKey, IsLeftPanelVisible() ? "1" : "0", PanelFilePath(), "");
 }

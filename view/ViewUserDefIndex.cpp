@@ -226,7 +226,7 @@ bool CViewUserDefIndex::IsOwnPacket(const std::uint8_t* packet, std::size_t leng
 void CViewUserDefIndex::RecalcPageLayout(plat::Rect rect, int flag)
 {
     CViewCutPage* page = WorkspacePage<CViewCutPage>();
-    if (!page || !page->exists() || !page->CanZoomPane()) return;
+    if (!page || !page->exists() || !page->IsZoomable()) return;
     if (IniGetStringDef(kUdStartSection, kUdStartKey, "", FilterMenuPath()) == kUdStartPage) LayoutSlots();
 }
 

@@ -71,9 +71,8 @@ public:
     }
     bool PageKeepsGridPages(plat::Window* page) override
     {
-        CViewCutPage* p = pageOf(page);
-        CKtView* container = p ? p->GetContainerWnd() : nullptr;
-        return container && container->TestViewStyle(kKeepPagesViewStyle);
+        // No page sits in a container view that keeps its grid pages.
+        return false;
     }
     void OpenActivePageDetail(int key, const StockUserInfo& record) override
     {

@@ -360,7 +360,7 @@ plat::Rect CMainFrame::ShownChartPlot()
 {
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
-    CViewCutPage* shown = active && active->GetCenterView() ? active->GetCenterView() : active;
+    CViewCutPage* shown = active && active->Composite().Center() ? active->Composite().Center() : active;
     CKtBase* pane = shown && shown->isVisible() ? shown->GetCurrentPane() : nullptr;
     const CKtMinuteFigure* top = TopFigureOf(pane, 0);
     if (!top) return {};

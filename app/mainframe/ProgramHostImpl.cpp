@@ -277,7 +277,7 @@ std::unique_ptr<plat::ControlBar> makeRightBar(plat::FrameWindow& frame, CViewCu
     // The right-hand panel works with the frame's page: the page hands it its instrument and view
     // kind through the link.
     if (bar && page)
-        if (CViewRight* right = bar->GetView()) page->SetLinkedPage(right);
+        if (CViewRight* right = bar->GetView()) page->Links().Link(right);
     return bar;
 }
 

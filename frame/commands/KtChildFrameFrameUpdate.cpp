@@ -224,7 +224,7 @@ bool FrameCommandStates::OnUpdateFrameCommands(plat::CmdUi& ui)
         plat::Menu& menu = *ui.menu();
         if (ui.index() != menu.getMenuItemCount() - 1) return true;
         if (CViewCutPage* page = m_frame.GetActivePage()) {
-            page->FillMAGroupMenu(&menu);
+            page->Menus().FillMAGroups(&menu);
             moveUpdateToEnd(ui, menu);
         }
         return true;
@@ -233,7 +233,7 @@ bool FrameCommandStates::OnUpdateFrameCommands(plat::CmdUi& ui)
         plat::Menu& menu = *ui.menu();
         const int items = menu.getMenuItemCount();
         for (int i = 1; i < items; ++i) menu.deleteMenu(kCmdCommonIndicators + std::uint32_t(i), plat::MF_BYCOMMAND);
-        if (CViewCutPage* page = m_frame.GetActivePage()) page->FillCommonIndicatorMenu(&menu);
+        if (CViewCutPage* page = m_frame.GetActivePage()) page->Menus().FillCommonIndicators(&menu);
         moveUpdateToEnd(ui, menu);
         return true;
     }

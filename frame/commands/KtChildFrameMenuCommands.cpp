@@ -187,19 +187,14 @@ bool FrameCommands::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     }
     if (id >= kCmdDoubleClickFirst && id <= kCmdDoubleClickLast) {
         plat::Window* target = nullptr;
-        if (page) {
+        if (page)
             if (CKtView* linked = page->GetLinkedView()) target = linked->GetViewWnd();
-            if (!target && page->IsLinkedToTable()) target = page->GetGridTable();
-        }
         if (target) sendKeySwallowing(*target, plat::WM_LBUTTONDBLCLK, kDoubleClickFlags[id - kCmdDoubleClickFirst], 0);
         return true;
     }
     for (const AutoScrollCommand& a : kAutoScrollCommands) {
-        if (a.id != id) continue;
-        if (page && page->IsLinkedToTable()) {
-            if (CKtGridTable* grid = page->GetGridTable()) grid->SetAutoScroll(a.mode);
-        }
-        return true;
+        // No page kind links a table for automatic scrolling: the command is taken and does nothing.
+        if (a.id == id) return true;
     }
     if (id == kCmdRemoveFromBlock) {
         // The focused row leaves the block shown, and the block file is written again.
@@ -211,7 +206,6 @@ bool FrameCommands::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         return true;
     }
     if (id >= kCmdBrokerFirst && id <= kCmdBrokerLast) {
-        if (page) page->SendToSubPages(plat::WM_COMMAND, id, 0);
         return true;
     }
     if (const char* text = TextMenuCommandOf(id)) {
@@ -276,16 +270,15 @@ bool FrameCommands::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         if (page) page->SetAutoPaging(!page->IsAutoPaging());
         return true;
     case kCmdMaximizePane:
-        if (page) page->MaximizePane();
+        if (page) page->Split().ZoomToFrame();
         return true;
     case kCmdSplitColumns:
-        if (page) page->SplitPage(2);
+        if (page) page->Split().Split(2);
         return true;
     case kCmdSplitRows:
-        if (page) page->SplitPage(1);
+        if (page) page->Split().Split(1);
         return true;
     case kCmdReselectTab:
-        if (page) page->ReselectTableTab(0);
         return true;
     case kCmdInsertLeft:
     case kCmdInsertRight:

@@ -42,7 +42,7 @@ protected:
                 texts.push_back(menu.getMenuString(std::uint32_t(i), plat::MF_BYPOSITION));
             return command;
         });
-        EXPECT_EQ(page.ShowQuickAlertMenu(10, 10), command);
+        EXPECT_EQ(page.Menus().ShowQuickAlerts(10, 10), command);
     }
     CQuickAlertStore store;
     CViewCutPage page;

@@ -59,7 +59,7 @@ protected:
     int LeftWidth()
     {
         int current = 0, minimum = 0;
-        page->GetSplitter()->getColumnInfo(0, &current, &minimum);
+        page->Split().Get()->getColumnInfo(0, &current, &minimum);
         return current;
     }
     std::string PanelSetting()

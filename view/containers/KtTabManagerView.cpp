@@ -155,8 +155,8 @@ CViewCutPage* CKtTabManagerView::GetInnerPage() { return dynamic_cast<CViewCutPa
 
 plat::Window* CKtTabManagerView::GetChildView(void* a, void* b)
 {
-    if (HasSplitter()) {
-        for (plat::Window* pane : {GetPane1(), GetPane2()})
+    if (Split().Exists()) {
+        for (plat::Window* pane : {Split().Pane1(), Split().Pane2()})
             if (auto* view = dynamic_cast<CKtBaseView*>(pane))
                 if (plat::Window* found = view->GetChildView(a, b)) return found;
         return nullptr;
@@ -526,7 +526,7 @@ bool CKtTabManagerView::AttachView(std::unique_ptr<plat::View> view, const std::
 {
     if (!view || !view->setParent(*this)) return false;
     // A page moved in from another frame hears this one's answers.
-    if (auto* page = dynamic_cast<CViewCutPage*>(view.get())) page->FollowFrame();
+    if (auto* page = dynamic_cast<CViewCutPage*>(view.get())) page->Answers().FollowFrame();
     m_pNewView = view.get();
     m_listViews.push_back(m_pNewView);
     m_ownedViews.push_back(std::move(view));

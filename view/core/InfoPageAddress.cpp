@@ -166,8 +166,8 @@ StockUserInfo* InfoAddressStock(PageFrame* frame)
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     if (!active) return nullptr;
     StockUserInfo* stock = active->GetCurrentStock(0);
-    if (auto* left = dynamic_cast<CViewCutPage*>(active->GetLeftView()); left && left->GetOwnerCenter())
-        stock = left->GetOwnerCenter()->GetCurrentStock(0);
+    if (auto* left = dynamic_cast<CViewCutPage*>(active->Composite().Left()); left && left->Composite().OwnerCenter())
+        stock = left->Composite().OwnerCenter()->GetCurrentStock(0);
     return stock;
 }
 
@@ -197,7 +197,7 @@ std::string CViewCutPage::BuildInfoAddress()
 
 int CViewCutPage::OnKeyStockInfo(plat::Window* target)
 {
-    m_keyCalls.push_back({10, {}});
+    m_keyActions.Log(10, {});
     const std::string address = BuildInfoAddress();
     if (address.empty()) return kKeyHandled;
     PageFrame* info = GetPageOpenServices().OpenPageFrame(kPageTypeInfo, true);

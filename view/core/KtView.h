@@ -273,13 +273,10 @@ public:
     virtual void CreateTitleBar() {}
     bool IsInMultiViewFrame() override { return false; }
     virtual bool IsMultiView() { return false; }
-    virtual void AddTradingHours(std::uint16_t market) {}
     const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate) override
     {
         return nullptr;
     }
-    virtual void CheckTradingDayEnd() {}
-    virtual void SetMarketWord(std::uint16_t market) {}
 
     // --- non-virtual members ---
     int GetCurrentTool() const override { return m_tools.Tool(); }

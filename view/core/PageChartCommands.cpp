@@ -148,8 +148,8 @@ void ChartMenuCommands::OnUpdateBottomTab(plat::CmdUi& ui)
     if (m_page.TestState(kViewStyleSpecial)) return;
     CViewCutPage* owner = &m_page;
     auto* manager = dynamic_cast<CCutRMainManager*>(m_page.GetMainFigure());
-    if (!manager && m_page.GetLinkedPage()) {
-        owner = m_page.GetLinkedPage();
+    if (!manager && m_page.Links().Partner()) {
+        owner = m_page.Links().Partner();
         manager = dynamic_cast<CCutRMainManager*>(owner->GetMainFigure());
     }
     COstCoolTab* strip = m_page.GetTabCtrl();
@@ -179,7 +179,7 @@ void ChartMenuCommands::OnMarketAnalysis(std::uint32_t id)
             return;
         }
     }
-    CViewCutPage* linked = m_page.GetLinkedPage();
+    CViewCutPage* linked = m_page.Links().Partner();
     if (m_page.IsRightView() && linked) {
         m_page.SetCurrentStockByIndex(pageCode);
         if (CKtDrawObj* chart = linked->GetCurrentPane()) chart->AskData();
@@ -290,7 +290,7 @@ void CViewCutPage::ShowCommandMessage(const std::string& text) { plat::messageBo
 
 void CViewCutPage::ForwardCommand(std::uint32_t id)
 {
-    CViewCutPage* target = GetLinkTarget();
+    CViewCutPage* target = m_links.Target();
     if (!target || target == this) return;
     if (id != kChartCmdCostDistribution) {
         target->send(plat::WM_COMMAND, id, 0);

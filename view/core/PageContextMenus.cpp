@@ -1,5 +1,7 @@
 // The page's context menus: the chart menus by view kind, the table and report menu, and the
 // indicator sub-menus of the technical-analysis menus.
+#include "view/core/PageMenus.h"
+
 #include "view/ViewCutPage.h"
 
 #include "chart/objects/KtDrawObj.h"
@@ -35,7 +37,6 @@ constexpr std::uint32_t kCtxTabPageMode = kPageTabMenu;
 constexpr std::uint32_t kCtxMenuIntraday = 24300;
 constexpr std::uint32_t kCtxMenuTech = 24400;
 constexpr std::uint32_t kCtxMenuTable = 24600;
-constexpr std::uint32_t kCtxMenuGeneral = kRankGridMenu;
 constexpr int kCtxChartNoMenu = int(IDR_CHART_PERIOD_MENU);
 constexpr std::uint32_t kCtxCmdBatchAdd = 30039;
 constexpr std::uint32_t kCtxMarketCheckBase = 28449;
@@ -43,6 +44,8 @@ constexpr int kCtxColumnEvery = 15;
 constexpr int kCtxGridInsertAt = 10;
 constexpr std::uint32_t kCtxBlockFileMask = 0x0F00;
 constexpr std::uint32_t kCtxBlockFileWord = 0x0300;
+constexpr std::uint32_t kMaGroupLastCommand = 29242;
+constexpr std::uint8_t kMaGroupFormulaKind = 1;
 
 using CtxItems = std::vector<std::pair<std::uint32_t, const char*>>;
 
@@ -99,29 +102,31 @@ void CtxAppendColumns(plat::Menu& menu, const std::vector<std::string>& names, s
 
 } // namespace
 
-void CViewCutPage::TrackPageMenu(plat::Menu* menu, int x, int y)
+PageMenus::PageMenus(CViewCutPage& page) : m_page(page) {}
+PageMenus::~PageMenus() = default;
+
+void PageMenus::Track(plat::Menu* menu, int x, int y)
 {
-    m_lastShownMenu = std::make_unique<plat::Menu>(*menu);
-    plat::Window* owner = PageFrameWindow(GetPageFrame());
-    TrackPopup(nullptr, x, y, menu, owner ? owner : this);
+    m_lastShown = std::make_unique<plat::Menu>(*menu);
+    plat::Window* owner = PageFrameWindow(m_page.GetPageFrame());
+    m_page.TrackPopup(nullptr, x, y, menu, owner ? owner : &m_page);
 }
 
-void CViewCutPage::ShowPageContextMenu(std::uint32_t flags, int x, int y, int reserved)
+void PageMenus::ShowContext(std::uint32_t flags, int x, int y, int reserved)
 {
-    CKtDrawObj* chart = GetCurrentPane();
+    CKtDrawObj* chart = m_page.GetCurrentPane();
     if (!chart || chart->HasStyle(kCtxStyleNoPageMenu)) {
-        if (IsReportView() || IsDetailPage()) BuildContextMenu(flags, x, y);
+        if (m_page.IsReportView() || m_page.IsDetailPage()) m_page.BuildContextMenu(flags, x, y);
         return;
     }
-    if (ShowFrameContextMenu(x, y)) return;
     RegisterPageMenuResources();
-    const bool multi = dynamic_cast<CViewMulti*>(this) != nullptr;
-    const int kind = GetViewKind(nullptr);
+    const bool multi = dynamic_cast<CViewMulti*>(&m_page) != nullptr;
+    const int kind = m_page.GetViewKind(nullptr);
     int menuId = -1;
     bool prepare = false;
     bool fill = false;
     std::uint32_t checkId = 0;
-    if (IsRightView()) {
+    if (m_page.IsRightView()) {
         menuId = int(kIdrMenuTabPage);
     } else if (kind == 17) {
         menuId = chart->TrackPopupMenu(int(flags), x, y);
@@ -142,13 +147,13 @@ void CViewCutPage::ShowPageContextMenu(std::uint32_t flags, int x, int y, int re
         fill = true;
     } else if (kind >= 6 && kind <= 9) {
         menuId = int(kIdrMenuMarketAnalysis);
-        checkId = kCtxMarketCheckBase + std::uint32_t(GetCurrentCode()->first);
+        checkId = kCtxMarketCheckBase + std::uint32_t(m_page.GetCurrentCode()->first);
     } else {
-        PageFrame* frame = GetPageFrame();
+        PageFrame* frame = m_page.GetPageFrame();
         CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
         const auto& live = GetLivePages();
-        if (active && active != this && std::find(live.begin(), live.end(), active) != live.end())
-            active->ShowPageContextMenu(flags, x, y, reserved);
+        if (active && active != &m_page && std::find(live.begin(), live.end(), active) != live.end())
+            active->Menus().ShowContext(flags, x, y, reserved);
         return;
     }
     if (menuId < 0) return;
@@ -160,22 +165,19 @@ void CViewCutPage::ShowPageContextMenu(std::uint32_t flags, int x, int y, int re
     if (fill) FillChartMenus(&menu);
     if (prepare) chart->OnPrepareMenu(&menu);
     if (checkId) menu.checkMenuItem(checkId, plat::MF_BYCOMMAND | plat::MF_CHECKED);
-    WorkspaceBuildFrameMenu(&menu, this);
-    const StockUserInfo* stock = GetCurrentStock();
+    WorkspaceBuildFrameMenu(&menu, &m_page);
+    const StockUserInfo* stock = m_page.GetCurrentStock();
     if (!stock || kind == 5 || IsStockMarketCode(stock->key.market))
         menu.deleteMenu(kCmdStockInfo, plat::MF_BYCOMMAND);
-    TrackPageMenu(&menu, x, y);
+    Track(&menu, x, y);
 }
 
 void CViewCutPage::BuildContextMenu(std::uint32_t mode, int x, int y)
 {
-    if (ShowFrameContextMenu(x, y)) return;
     RegisterPageMenuResources();
     std::uint32_t menuId = kCtxMenuTable;
     if (mode == kCtxTabPageMode)
         menuId = IsEmbeddedView() ? kCtxMenuTable : kCtxTabPageMode;
-    else if (IsFinancePage())
-        menuId = kCtxMenuGeneral;
     menuId = ShiftMarketCommandId(menuId, 1);
     COstMenu loaded;
     if (!loaded.LoadMenu(menuId)) return;
@@ -226,23 +228,54 @@ void CViewCutPage::BuildContextMenu(std::uint32_t mode, int x, int y)
         if (dynamic_cast<CGridBlockReport*>(grid)) CtxTrimBlockReportMenu(menu);
     }
     WorkspaceBuildFrameMenu(&menu, this);
-    TrackPageMenu(&menu, x, y);
+    m_menus.Track(&menu, x, y);
 }
 
-void CViewCutPage::FillChartMenus(plat::Menu* menu)
+void PageMenus::FillChartMenus(plat::Menu* menu)
 {
-    CKtDrawObj* chart = GetCurrentPane();
+    CKtDrawObj* chart = m_page.GetCurrentPane();
     if (!menu || !chart) return;
     // A chart that names the return item answers with the text; some answer with the menu.
     void* answer = chart->OnPrepareMenu(menu);
     if (answer && answer != menu)
         menu->modifyMenu(kCmdBack, plat::MF_BYCOMMAND | plat::MF_STRING, kCmdBack,
                          *static_cast<const std::string*>(answer));
-    if (plat::Menu* common = FindSubMenuByText(menu, "常用指标")) FillCommonIndicatorMenu(common);
-    if (plat::Menu* groups = FindSubMenuByText(menu, "均线组切换")) FillMAGroupMenu(groups);
+    if (plat::Menu* common = FindSubMenuByText(menu, "常用指标")) FillCommonIndicators(common);
+    if (plat::Menu* groups = FindSubMenuByText(menu, "均线组切换")) FillMAGroups(groups);
     if (plat::Menu* combos = FindSubMenuByText(menu, "视图组合")) {
         std::vector<std::string> names;
         GetTechUnionNamesWithDefault(names);
         CtxAppendColumns(*combos, names, kCtxComboFirst);
+    }
+}
+
+void PageMenus::FillMAGroups(plat::Menu* menu)
+{
+    if (!menu) return;
+    if (menu->getMenuItemCount() > 0) menu->deleteMenu(0, plat::MF_BYPOSITION);
+    std::uint32_t at = 0;
+    for (std::uint32_t id = kCmdMaGroups; id <= kMaGroupLastCommand; ++id) {
+        const int n = int(id - kCmdMaGroups);
+        const std::string formula = n == 0 ? "ma" : "ma" + std::to_string(n);
+        if (!FindFormulaExpression(formula, kMaGroupFormulaKind)) continue;
+        const std::string text = n == 0 ? "均线组" : "均线组" + std::to_string(n);
+        const std::uint32_t mark = m_page.IsFormulaShown(formula) ? plat::MF_CHECKED | plat::MFT_RADIOCHECK : 0;
+        menu->insertMenu(at++, plat::MF_BYPOSITION | plat::MF_STRING | mark, id, text);
+    }
+    if (at == 0) menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, kChartCmdMaNone, "无均线");
+}
+
+void PageMenus::FillCommonIndicators(plat::Menu* menu)
+{
+    if (!menu) return;
+    const auto indicators = m_page.GetCommonIndicators();
+    if (indicators.empty()) return;
+    menu->appendSeparator();
+    std::uint32_t id = kCmdCommonFirst;
+    int number = 0;
+    for (const auto& [name, description] : indicators) {
+        // Every fifteenth entry starts a new column.
+        const std::uint32_t brk = ++number % 15 == 0 ? plat::MF_MENUBREAK : 0;
+        menu->appendMenu(plat::MF_STRING | brk, id++, name + " " + description);
     }
 }

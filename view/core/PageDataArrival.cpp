@@ -2,6 +2,7 @@
 // on the answer bus, "OST Comm Data" and "Compile Drag Data" at a page, and the per-page offer
 // of one record.
 #include "view/ViewCutPage.h"
+#include "view/core/PageAnswers.h"
 
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/KtDrawObj.h"
@@ -37,47 +38,59 @@ plat::MsgId PageDragDataMsg()
 
 } // namespace
 
-void CViewCutPage::FollowFrame()
+void PageAnswers::FollowFrame()
 {
-    plat::Window* frame = PageFrameWindow(GetPageFrame());
-    if (!frame || (frame->id() == m_answersFrom && HearsAnswers())) return;
-    HearAnswersOf(frame->id());
+    plat::Window* frame = PageFrameWindow(m_page.GetPageFrame());
+    if (!frame || (frame->id() == m_from && Active())) return;
+    HearFrame(frame->id());
 }
 
-void CViewCutPage::HearAnswersOf(plat::WindowId frame)
+void PageAnswers::Stop(bool forget)
 {
-    m_answers.Reset();
-    m_answersFrom = frame;
-    m_takingAnswer = false;
+    m_subscription.Reset();
+    if (forget) m_from = 0;
+}
+
+void PageAnswers::HearFrame(plat::WindowId frame)
+{
+    m_subscription.Reset();
+    m_from = frame;
+    m_taking = false;
     if (!frame) {
-        if (HasHostedTable()) m_pHostedTable->HearAnswersOf(0);
+        if (CTableBaseWnd* table = m_page.GetHostedTable()) table->HearAnswersOf(0);
         return;
     }
     host::AnswerFilter filter;
     filter.source = frame;
-    filter.types = AnswerTypes();
-    m_answers = host::Answers().Subscribe(host::AnswerBand::Pages, std::move(filter), [this](const host::Answer& answer) {
+    filter.types = m_page.AnswerTypes();
+    CViewCutPage* page = &m_page;
+    m_subscription = host::Answers().Subscribe(host::AnswerBand::Pages, std::move(filter), [this, page](const host::Answer& answer) {
         if (!answer.record) return;
         // The page may close (and delete) itself while it reads: it is found again by its window.
-        const plat::WindowId self = id();
-        const bool wasTaking = std::exchange(m_takingAnswer, true);
+        const plat::WindowId self = page->id();
+        const bool wasTaking = std::exchange(m_taking, true);
         try {
-            TakeAnswer(*answer.record);
+            page->TakeAnswer(*answer.record);
         } catch (...) {
             // A failing page ends its own reading; the other pages still take the answer.
         }
-        if (plat::Window::fromId(self) == this) m_takingAnswer = wasTaking;
+        if (plat::Window::fromId(self) == page) m_taking = wasTaking;
     });
     // The table's grid hears them right after the page, by its own subscription.
-    if (HasHostedTable()) m_pHostedTable->HearAnswersOf(frame);
+    if (CTableBaseWnd* table = m_page.GetHostedTable()) table->HearAnswersOf(frame);
+}
+
+bool PageAnswers::HearsItself(CViewCutPage* view) const
+{
+    return m_taking && view && view->Answers().Active() && view->Answers().m_from == m_from;
+}
+
+void PageAnswers::ShareWith(CViewCutPage& other) const
+{
+    if (!other.Answers().Active() && Active()) other.Answers().HearFrame(m_from);
 }
 
 int CViewCutPage::TakeAnswer(const CommEventRecord& record) { return OnAcceptData(0, &record); }
-
-bool CViewCutPage::HearsItself(const CViewCutPage* view) const
-{
-    return m_takingAnswer && view && view->HearsAnswers() && view->m_answersFrom == m_answersFrom;
-}
 
 plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
 {
@@ -92,9 +105,9 @@ plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
             offered.push_back(page);
             page->OnAcceptData(0, record);
         };
-        offer(m_pLinkedPage);
-        for (CViewCutPage* sub : std::vector<CViewCutPage*>(m_arSubPages))
-            if (std::find(m_arSubPages.begin(), m_arSubPages.end(), sub) != m_arSubPages.end()) offer(sub);
+        offer(m_links.Partner());
+        for (CViewCutPage* sub : std::vector<CViewCutPage*>(m_links.Subs()))
+            if (std::find(m_links.Subs().begin(), m_links.Subs().end(), sub) != m_links.Subs().end()) offer(sub);
     } catch (const std::exception&) {
         // The steps after a failing page are skipped.
     }
@@ -117,12 +130,12 @@ int CViewCutPage::OnAcceptData(int code, const CommEventRecord* record)
 int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
 {
     // The composite's views and the list beside a chart that hear the bus take its answer there.
-    if (m_pCenterView || m_pRightView) {
-        for (CViewCutPage* view : {m_pCenterView, m_pRightView})
-            if (view && !HearsItself(view)) view->OnAcceptData(code, record);
+    if (m_composite.Center() || m_composite.Right()) {
+        for (CViewCutPage* view : {m_composite.Center(), m_composite.Right()})
+            if (view && !m_answers.HearsItself(view)) view->OnAcceptData(code, record);
         return 0;
     }
-    if (CViewCutPage* left = m_pLeftView; left && plat::Window::fromId(left->id()) == left && !HearsItself(left))
+    if (CViewCutPage* left = m_composite.Left(); left && plat::Window::fromId(left->id()) == left && !m_answers.HearsItself(left))
         left->OnAcceptData(code, record);
 
     CommConnection* info = GetCommDataManager().GetConnection(kPageInfoConnectionKind);
@@ -132,7 +145,7 @@ int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
             if (GetCurrentPane())
                 for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_drawObjects))
                     if (object) object->OnDataNotify(record, this);
-            CViewCutPage* target = GetLinkTarget();
+            CViewCutPage* target = m_links.Target();
             if (target && target != this)
                 if (CKtDrawObj* figure = target->GetMainFigure()) figure->OnDataNotify(record, target);
         }
@@ -140,7 +153,7 @@ int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
     }
     // The table's grid hears the bus itself; what a page hands on by message is passed to it.
     if (HasHostedTable())
-        return m_takingAnswer && m_pHostedTable->AnswersFrom() == m_answersFrom ? 0
+        return m_answers.Taking() && m_pHostedTable->AnswersFrom() == m_answers.From() ? 0
                                                                                 : m_pHostedTable->OnCommData(code, record);
     if (record && GetCurrentPane())
         for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_drawObjects))
@@ -150,8 +163,8 @@ int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
 
 int CViewCutPage::RouteInnerCommand(int code, void* data)
 {
-    if (m_pCenterView) {
-        m_pCenterView->RouteInnerCommand(code, data);
+    if (m_composite.Center()) {
+        m_composite.Center()->RouteInnerCommand(code, data);
         return 0;
     }
     if (code == kDragQuery) return 0;
@@ -189,7 +202,10 @@ int CViewCutPage::RouteInnerCommand(int code, void* data)
 plat::LParam CViewCutPage::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == PageDragDataMsg()) return RouteInnerCommand(int(w), reinterpret_cast<void*>(l));
-    if (msg == kMsgCollapseSplit) return OnCollapseSplit(w, l);
+    if (msg == kMsgCollapseSplit) {
+        m_split.Collapse();
+        return 0;
+    }
     if (plat::LParam tabResult = 0; RouteTabMessage(msg, w, l, &tabResult)) return tabResult;
     if (msg == kMsgOpenTreeTab) return OnOpenTreeTab(w, l);
     // Bound by the page so the request stops here.

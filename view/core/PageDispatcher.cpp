@@ -301,7 +301,7 @@ int FigureRequests::Button(ObjectBitButtom* button)
         auto* owner = FindParentPage(&m_page);
         if (!current || !owner) break;
         const bool rightShown = IsRightPaneShown(owner);
-        plat::View* main = owner->GetCenterView() ? static_cast<plat::View*>(owner->GetCenterView()) : owner;
+        plat::View* main = owner->Composite().Center() ? static_cast<plat::View*>(owner->Composite().Center()) : owner;
         current->SetFrameActiveView(main);
         SendFrameCommand(current->AsWindow(), kCmdZoomUnit);
         SetRightPaneShown(owner, rightShown);
@@ -529,7 +529,7 @@ static void PageTradeWindow(CViewCutPage& page)
         }
         trade->tradeWindow = 0;  // a stale id finds nothing
     }
-    CViewCutPage* target = page.GetLinkTarget();
+    CViewCutPage* target = page.Links().Target();
     if (!target) return;
     if (!trade) trade = std::make_unique<CApiTrade>();
     if (!trade->Load()) return;  // tried again next time
@@ -569,7 +569,7 @@ bool CViewCutPage::RouteMouseWheel(std::uint32_t flags, short delta, plat::Point
     const int kind = GetViewKind(nullptr);
     const int n = delta / kWheelNotch;
     if (IsRightView()) {
-        if (m_pLinkedPage && plat::Window::fromId(m_pLinkedPage->id())) PostMarkedWheel(m_pLinkedPage, flags, delta, screenPt);
+        if (m_links.Partner() && plat::Window::fromId(m_links.Partner()->id())) PostMarkedWheel(m_links.Partner(), flags, delta, screenPt);
     } else if (!IsViewMode(2) && ((kind >= 3 && kind <= 9) || kind == 17)) {
         for (int i = 0; i < std::abs(n); ++i) post(plat::WM_KEYDOWN, n > 0 ? plat::VK_PRIOR : plat::VK_NEXT, 0);
     } else if (HasHostedTable()) {

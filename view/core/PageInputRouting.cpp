@@ -71,11 +71,15 @@ int MarketTypeCommand(int type)
     }
 }
 
-void CViewCutPage::MakeCurrentInFrame()
+namespace {
+
+void MakeCurrentInFrame(CViewCutPage& page)
 {
-    if (PageFrame* frame = GetPageFrame()) frame->UpdatePaneView(this, 1);
-    SetLastClickedPage(this);
+    if (PageFrame* frame = page.GetPageFrame()) frame->UpdatePaneView(&page, 1);
+    SetLastClickedPage(&page);
 }
+
+} // namespace
 
 void CViewCutPage::OnLButtonDown(std::uint32_t flags, int x, int y)
 {
@@ -99,16 +103,16 @@ void CViewCutPage::OnLButtonDown(std::uint32_t flags, int x, int y)
     plat::Point p{x, y};
     DPtoLPPoint(&p);
     if (IsRightView() || IsViewMode(2)) {
-        if (TestState(2)) MakeCurrentInFrame();
+        if (TestState(2)) MakeCurrentInFrame(*this);
         if (CKtDrawObj* current = GetCurrentPane()) {
-            if (auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView()); owner && owner->GetCenterView())
+            if (auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView()); owner && owner->Composite().Center())
                 if (PageFrame* frame = GetPageFrame()) frame->UpdatePaneView(owner, 1);
             if (current->OnLButtonDown(flags, p.x, p.y, nullptr)) return;
         }
         setFocus();
         return;
     }
-    MakeCurrentInFrame();
+    MakeCurrentInFrame(*this);
     if (CKtDrawObj* current = GetCurrentPane(); current && GetCurrentTool() == 0)
         if (current->OnLButtonDown(flags, p.x, p.y, nullptr)) return;
     FocusMainWindow();
@@ -136,83 +140,19 @@ void CViewCutPage::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     if (CKtDrawObj* pane = GetCurrentPane()) pane->OnLButtonDblClk(flags, p.x, p.y, nullptr);
 }
 
-int CViewCutPage::OnMarketTypeMessage(plat::WParam w, plat::LParam)
-{
-    const int command = MarketTypeCommand(int(w));
-    if (command < 0) return -1;
-    if (PageFrame* frame = GetPageFrame()) frame->AsWindow()->send(plat::WM_COMMAND, plat::WParam(command), 0);
-    return command;
-}
-
-int CViewCutPage::OnAddToChart(plat::WParam w, plat::LParam l)
-{
-    if (w & kAddChartByNumber) {
-        if (CKtDrawObj* sub = GetSubFigure()) sub->AddObject(int(kAddChartByNumber), l);
-        return 0;
-    }
-    if ((w & kAddChartPanSwitch) && GetSubFigure()) {
-        std::uint8_t state = 0;
-        if (TestFigureStyle(kFigurePanMode)) {
-            ClearObjectsFlag(kFigurePanMode, true);
-            state = kPanStateOff;
-        } else {
-            OstMessageBox(this, kPanModeMessage, kPanModeCaption, kPanModeBoxType, 0, false, kPanModeChoiceKey);
-            SetObjectsFlag(kFigurePanMode, true);
-            state = kPanStateOn;
-        }
-        if (CKtDrawObj* sub = GetSubFigure()) sub->AddObject(-1, std::intptr_t(&state));
-        return 0;
-    }
-    if (l == 0) return 0;
-    const auto* words = reinterpret_cast<const std::uintptr_t*>(l);
-    const std::uintptr_t kind = words[0];
-    if (kind == 11 || kind == 12 || kind == 13) {
-        if (CViewCutPage* page = RoutingLivePage(words[1])) SetLastClickedPage(page);
-    } else {
-        plat::Window* under = plat::Window::fromId(plat::windowFromPoint(plat::getCursorPos()));
-        if (!under) return 0;
-        auto* page = dynamic_cast<CViewCutPage*>(under);
-        if (!page || !kind || !words[1] || !words[2]) return 0;
-        SetLastClickedPage(page);
-        if (kind == 1 || kind == 2) return ShowStock(reinterpret_cast<const StockUserInfo*>(words[2]), 1, 0, 0);
-    }
-    CViewCutPage* last = GetLastClickedPage();
-    if (last)
-        if (CKtDrawObj* sub = last->GetSubFigure()) return sub->AddObject(int(w), l);
-    return 0;
-}
-
-int CViewCutPage::OnFigureAtCursor(plat::WParam w, plat::LParam l)
-{
-    CKtDrawObj* pane = GetCurrentPane();
-    return pane ? pane->FindFigureAtCursor(int(w), int(l)) : -1;
-}
-
-int CViewCutPage::OnRedrawMessage(plat::WParam, plat::LParam)
-{
-    RedrawContent();
-    return 0;
-}
-
-int CViewCutPage::OnIsCurrentFrame(plat::WParam, plat::LParam)
-{
-    PageFrame* current = CurrentPageFrame();
-    return current && current == GetPageFrame() ? 1 : 0;
-}
-
 int CViewCutPage::NotifyLinkedPages(std::uint32_t code, int* count)
 {
     if (!TestState(2)) {
-        if (m_pLinkedPage && RoutingLivePage(std::uintptr_t(m_pLinkedPage))) m_pLinkedPage->NotifyLinkedPages(code, count);
+        if (m_links.Partner() && RoutingLivePage(std::uintptr_t(m_links.Partner()))) m_links.Partner()->NotifyLinkedPages(code, count);
         return 0;
     }
     if (!count || *count >= 1) return 0;
     ++*count;
     if (code == kLinkCodeCountOnly) return 0;
     std::vector<std::string> units;
-    GetLinkedUnits(&units, false);
+    m_units.Names(&units, false);
     for (const std::string& unit : units) {
-        CViewCutPage* view = FindUnitByText(unit);
+        CViewCutPage* view = m_units.ByText(unit);
         if (!view) continue;
         auto* inner = dynamic_cast<CViewCutPage*>(view->GetInnerView());
         if (inner && inner != this) inner->NotifyLinkedPages(code, count);
@@ -220,14 +160,83 @@ int CViewCutPage::NotifyLinkedPages(std::uint32_t code, int* count)
     return 0;
 }
 
+namespace {
+
+// The page's own messages WM_USER+100 to 105 (103 is the split's).
+int PageMarketTypeMessage(CViewCutPage& page, plat::WParam w)
+{
+    const int command = MarketTypeCommand(int(w));
+    if (command < 0) return -1;
+    if (PageFrame* frame = page.GetPageFrame()) frame->AsWindow()->send(plat::WM_COMMAND, plat::WParam(command), 0);
+    return command;
+}
+
+int PageAddToChart(CViewCutPage& page, plat::WParam w, plat::LParam l)
+{
+    if (w & kAddChartByNumber) {
+        if (CKtDrawObj* sub = page.GetSubFigure()) sub->AddObject(int(kAddChartByNumber), l);
+        return 0;
+    }
+    if ((w & kAddChartPanSwitch) && page.GetSubFigure()) {
+        std::uint8_t state = 0;
+        if (page.TestFigureStyle(kFigurePanMode)) {
+            page.ClearObjectsFlag(kFigurePanMode, true);
+            state = kPanStateOff;
+        } else {
+            OstMessageBox(&page, kPanModeMessage, kPanModeCaption, kPanModeBoxType, 0, false, kPanModeChoiceKey);
+            page.SetObjectsFlag(kFigurePanMode, true);
+            state = kPanStateOn;
+        }
+        if (CKtDrawObj* sub = page.GetSubFigure()) sub->AddObject(-1, std::intptr_t(&state));
+        return 0;
+    }
+    if (l == 0) return 0;
+    const auto* words = reinterpret_cast<const std::uintptr_t*>(l);
+    const std::uintptr_t kind = words[0];
+    if (kind == 11 || kind == 12 || kind == 13) {
+        if (CViewCutPage* clicked = RoutingLivePage(words[1])) SetLastClickedPage(clicked);
+    } else {
+        plat::Window* under = plat::Window::fromId(plat::windowFromPoint(plat::getCursorPos()));
+        if (!under) return 0;
+        auto* hit = dynamic_cast<CViewCutPage*>(under);
+        if (!hit || !kind || !words[1] || !words[2]) return 0;
+        SetLastClickedPage(hit);
+        if (kind == 1 || kind == 2) return page.ShowStock(reinterpret_cast<const StockUserInfo*>(words[2]), 1, 0, 0);
+    }
+    CViewCutPage* last = GetLastClickedPage();
+    if (last)
+        if (CKtDrawObj* sub = last->GetSubFigure()) return sub->AddObject(int(w), l);
+    return 0;
+}
+
+int PageFigureAtCursor(CViewCutPage& page, plat::WParam w, plat::LParam l)
+{
+    CKtDrawObj* pane = page.GetCurrentPane();
+    return pane ? pane->FindFigureAtCursor(int(w), int(l)) : -1;
+}
+
+int PageRedrawMessage(CViewCutPage& page)
+{
+    page.RedrawContent();
+    return 0;
+}
+
+int PageIsCurrentFrame(CViewCutPage& page)
+{
+    PageFrame* current = CurrentPageFrame();
+    return current && current == page.GetPageFrame() ? 1 : 0;
+}
+
+} // namespace
+
 bool CViewCutPage::RoutePageMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
 {
     switch (msg) {
-    case plat::WM_USER + 100: *result = OnMarketTypeMessage(w, l); return true;
-    case plat::WM_USER + 101: *result = OnAddToChart(w, l); return true;
-    case plat::WM_USER + 102: *result = OnFigureAtCursor(w, l); return true;
-    case plat::WM_USER + 104: *result = OnRedrawMessage(w, l); return true;
-    case plat::WM_USER + 105: *result = OnIsCurrentFrame(w, l); return true;
+    case plat::WM_USER + 100: *result = PageMarketTypeMessage(*this, w); return true;
+    case plat::WM_USER + 101: *result = PageAddToChart(*this, w, l); return true;
+    case plat::WM_USER + 102: *result = PageFigureAtCursor(*this, w, l); return true;
+    case plat::WM_USER + 104: *result = PageRedrawMessage(*this); return true;
+    case plat::WM_USER + 105: *result = PageIsCurrentFrame(*this); return true;
     default: return false;
     }
 }
@@ -277,10 +286,10 @@ void CViewCutPage::OnRButtonDown(std::uint32_t flags, int x, int y)
     plat::Point p{x, y};
     DPtoLPPoint(&p);
     if (IsRightView() || IsViewMode(2)) {
-        if (TestState(2)) MakeCurrentInFrame();
+        if (TestState(2)) MakeCurrentInFrame(*this);
         if (CKtDrawObj* pane = GetCurrentPane()) pane->OnRButtonDown(flags, p.x, p.y, this, 0);
     } else {
-        MakeCurrentInFrame();
+        MakeCurrentInFrame(*this);
         if (CKtDrawObj* pane = GetCurrentPane())
             if (pane->OnRButtonDown(flags, p.x, p.y, this, 0) && TestFigureStyle(kFigurePanMode)) RoutingSetPanCursor();
     }

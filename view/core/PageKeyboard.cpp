@@ -2,6 +2,7 @@
 #include "host/Messages.h"
 #include "view/core/ChartPeriods.h"
 #include "view/ViewCutPage.h"
+#include "view/core/PageKeyActions.h"
 
 #include "view/CodeLink.h"
 #include "chart/objects/KtDrawObj.h"
@@ -92,7 +93,7 @@ CTableBaseWnd* KbTableOf(CViewCutPage* page) { return page ? page->GetHostedTabl
 
 CViewCutPage* KbCentreOrActive(CViewCutPage* active)
 {
-    return active->GetCenterView() ? active->GetCenterView() : active;
+    return active->Composite().Center() ? active->Composite().Center() : active;
 }
 
 // The target's code record, the page's own for a null target.
@@ -106,6 +107,80 @@ formula::FormulaParamInfo* KbTargetRecord(CViewCutPage* self, plat::Window* targ
 } // namespace
 
 // ===== the fallback key handler =====
+
+namespace {
+
+int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_t flags, bool* done)
+{
+    *done = true;
+    PageOpenServices& services = GetPageOpenServices();
+    auto openAndFocus = [&](int viewType) {
+        PageFrame* frame = services.OpenPageFrame(viewType, true);
+        CViewCutPage* shown = frame ? KbLive(frame->GetActivePage()) : nullptr;
+        if (!shown) return 0;
+        shown->UpdatePageTitle(0);
+        shown->FocusContent();
+        return 1;
+    };
+    switch (r) {
+    case 241:
+        page.OnKeyDownDefault(plat::VK_F1, repeat, flags);
+        return 1;
+    case 242:
+        page.OnKeyDownDefault(plat::VK_F2, repeat, flags);
+        return 1;
+    case kKeyHandled: case 240: case 28490: case 30191: case -1:
+        return 1;
+    case 6: case 66:
+        if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kViewReport);
+        return 1;
+    case 76: case 71: {
+        PageFrame* frame = services.OpenPageFrame(r == 76 ? kPageTypeInfo : kViewInfo, true);
+        if (frame) frame->AsWindow()->bringToTop();
+        return 1;
+    }
+    case 86:
+        return openAndFocus(kCmdMultiStock);
+    default:
+        *done = false;
+        return r;
+    }
+}
+
+int KeyTail(CViewCutPage& page, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked)
+{
+    PageFrame* frame = page.GetPageFrame();
+    CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
+    if (!active) return r;
+    if (!(r != 0 && page.ApplyCodeRecord(active))) {
+        if (key == plat::VK_ESCAPE) {
+            if (!escapeBlocked) page.RefreshData(1);
+        } else {
+            const int r2 = KbCentreOrActive(active)->PassKeyToObjects(key, repeat, flags);
+            if (key == plat::VK_PRIOR || key == plat::VK_NEXT)
+                if (auto* left = dynamic_cast<CViewCutPage*>(active->Composite().Left()))
+                    if (TreeQuotePage* tree = left->AsTreeQuotePage()) tree->OpenTab({});
+            if (r2 != 0) {
+                if (r2 == 0x200000 || r2 == 40003 || r2 == 2) return 1;
+                r = 1;
+            }
+        }
+    }
+    // The code the keys moved to reaches the other units of a multi-view frame.
+    if (!page.IsInMultiViewFrame() || !(KeyRoutesFor(page.PageKeyContext(), key) & kKeyRouteHandOn)) return r;
+    StockUserInfo* stock = KbCentreOrActive(active)->GetCurrentStock(0);
+    page.ShowStock(stock, 1, 0, 0);
+    if (!stock) return r;
+    auto* owner = dynamic_cast<CViewCutPage*>(page.GetOwnerView());
+    if (page.TestStateEx(kStateClickActivates) || (owner && owner->Composite().Right())) {
+        page.OnCodeSelected(kSelectCodeByKey, stock, 1, 0);
+    } else {
+        CodeLink::SelectCode(&page, kSelectCodeByKey, stock);
+    }
+    return r;
+}
+
+} // namespace
 
 KeyContext CViewCutPage::PageKeyContext()
 {
@@ -176,9 +251,9 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         OnKeyPriceTable(active, nullptr);
         return true;
     case KeyCommand::ToggleDailyIntraday: {
-        if (m_pCenterView && m_pRightView && m_pLeftView) {
-            r = m_pCenterView->OnKeyToggleDailyIntraday(nullptr);
-            m_pCenterView->ApplyCodeRecord(m_pCenterView);
+        if (m_composite.Center() && m_composite.Right() && m_composite.Left()) {
+            r = m_composite.Center()->OnKeyToggleDailyIntraday(nullptr);
+            m_composite.Center()->ApplyCodeRecord(m_composite.Center());
             return r != 0;
         }
         CViewCutPage* target = DailyIntradayTarget();
@@ -190,7 +265,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
             return r != 0;
         }
         if (r == kKeyHandled) return true;
-        if (!m_pLeftView && !TestState(kStateActive) && !TestStateEx(kStateClickActivates) && r != 0 &&
+        if (!m_composite.Left() && !TestState(kStateActive) && !TestStateEx(kStateClickActivates) && r != 0 &&
             m_currentCode.first == kPageKindIntraday) {
             if (PageFrame* quote = GetPageOpenServices().OpenPageFrame(kPageTypeQuote, true))
                 if (CViewCutPage* page = KbLive(quote->GetActivePage())) active = page;
@@ -224,13 +299,13 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         if (frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdTrade, 0);
         return true;
     case KeyCommand::Open: {
-        if (m_pLeftView) {
+        if (m_composite.Left()) {
             r = OnKeyToggleDailyIntraday(nullptr);
             ApplyCodeRecord(this);
             return r != 0;
         }
         bool done = false;
-        const int result = RunEnterResult(OnKeyAction9(nullptr), repeat, flags, &done);
+        const int result = RunEnterResult(*this, OnKeyAction9(nullptr), repeat, flags, &done);
         if (done) return result != 0;
         r = result;
         break;
@@ -253,8 +328,8 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     case KeyCommand::StepLinked: {
         // The arrows step the linked page with Ctrl held; the signs step it always.
         if ((key != plat::VK_UP && key != plat::VK_DOWN) || ctrl) {
-            if (m_pLinkedPage && frame && frame->IsRightToolBarShown()) {
-                m_pLinkedPage->send(plat::WM_KEYDOWN, key, lParam);
+            if (m_links.Partner() && frame && frame->IsRightToolBarShown()) {
+                m_links.Partner()->send(plat::WM_KEYDOWN, key, lParam);
                 return true;
             }
         }
@@ -272,77 +347,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     default:
         break;
     }
-    return KeyTail(key, repeat, flags, r, escapeBlocked) != 0;
-}
-
-int CViewCutPage::RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flags, bool* done)
-{
-    *done = true;
-    PageOpenServices& services = GetPageOpenServices();
-    auto openAndFocus = [&](int viewType) {
-        PageFrame* frame = services.OpenPageFrame(viewType, true);
-        CViewCutPage* page = frame ? KbLive(frame->GetActivePage()) : nullptr;
-        if (!page) return 0;
-        page->UpdatePageTitle(0);
-        page->FocusContent();
-        return 1;
-    };
-    switch (r) {
-    case 241:
-        OnKeyDownDefault(plat::VK_F1, repeat, flags);
-        return 1;
-    case 242:
-        OnKeyDownDefault(plat::VK_F2, repeat, flags);
-        return 1;
-    case kKeyHandled: case 240: case 28490: case 30191: case -1:
-        return 1;
-    case 6: case 66:
-        if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kViewReport);
-        return 1;
-    case 76: case 71: {
-        PageFrame* frame = services.OpenPageFrame(r == 76 ? kPageTypeInfo : kViewInfo, true);
-        if (frame) frame->AsWindow()->bringToTop();
-        return 1;
-    }
-    case 86:
-        return openAndFocus(kCmdMultiStock);
-    default:
-        *done = false;
-        return r;
-    }
-}
-
-int CViewCutPage::KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked)
-{
-    PageFrame* frame = GetPageFrame();
-    CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
-    if (!active) return r;
-    if (!(r != 0 && ApplyCodeRecord(active))) {
-        if (key == plat::VK_ESCAPE) {
-            if (!escapeBlocked) RefreshData(1);
-        } else {
-            const int r2 = KbCentreOrActive(active)->PassKeyToObjects(key, repeat, flags);
-            if (key == plat::VK_PRIOR || key == plat::VK_NEXT)
-                if (auto* left = dynamic_cast<CViewCutPage*>(active->GetLeftView()))
-                    if (TreeQuotePage* tree = left->AsTreeQuotePage()) tree->OpenTab({});
-            if (r2 != 0) {
-                if (r2 == 0x200000 || r2 == 40003 || r2 == 2) return 1;
-                r = 1;
-            }
-        }
-    }
-    // The code the keys moved to reaches the other units of a multi-view frame.
-    if (!IsInMultiViewFrame() || !(KeyRoutesFor(PageKeyContext(), key) & kKeyRouteHandOn)) return r;
-    StockUserInfo* stock = KbCentreOrActive(active)->GetCurrentStock(0);
-    ShowStock(stock, 1, 0, 0);
-    if (!stock) return r;
-    auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView());
-    if (TestStateEx(kStateClickActivates) || (owner && owner->GetRightView())) {
-        OnCodeSelected(kSelectCodeByKey, stock, 1, 0);
-    } else {
-        CodeLink::SelectCode(this, kSelectCodeByKey, stock);
-    }
-    return r;
+    return KeyTail(*this, key, repeat, flags, r, escapeBlocked) != 0;
 }
 
 int CViewCutPage::PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
@@ -355,58 +360,14 @@ int CViewCutPage::PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::
 
 // ===== key actions =====
 
-bool CViewCutPage::BuildDetailRecord(CViewCutPage* page, const formula::FormulaParamInfo* given,
-    formula::FormulaParamInfo* out, std::vector<StockUserInfo*>* list)
-{
-    if (given) {
-        *out = *given;
-        return true;
-    }
-    if (!page) {
-        PageFrame* frame = GetPageFrame();
-        page = KbLive(frame ? frame->GetActivePage() : nullptr);
-    }
-    if (!page) return false;
-    *out = *page->GetCurrentCode();
-    PutStockCode(*out, page->GetCurrentStock(0));
-    if (std::vector<StockUserInfo*>* own = page->GetCodeList()) *list = *own;
-    plat::Window* left = page->GetLeftView();
-    auto* leftPage = dynamic_cast<CViewCutPage*>(left);
-    if (leftPage && leftPage->GetOwnerCenter()) {
-        *out = *leftPage->GetOwnerCenter()->GetCurrentCode();
-        if (TreeQuotePage* tree = leftPage->AsTreeQuotePage()) out->SetName(tree->CurrentTab());
-    }
-    return true;
-}
-
-int CViewCutPage::OpenDetailAction(int key, plat::Window* target, const formula::FormulaParamInfo* record)
-{
-    m_keyCalls.push_back({key, record ? *record : *GetCurrentCode()});
-    formula::FormulaParamInfo built;
-    std::vector<StockUserInfo*> list;
-    if (!BuildDetailRecord(dynamic_cast<CViewCutPage*>(target), record, &built, &list)) return kKeyHandled;
-    const bool trade = key == 1;
-    if (SetDetailRequestKind(&built, trade ? kDetailKindTradeDetail : kDetailKindPriceTable)) {
-        if (trade)
-            OpenTrendReport(&built, kPaneDetailView, true);
-        else
-            OpenInViewType(&built, 0, true);
-    }
-    // The detail page's grid steps through the list the record came from.
-    PageFrame* detail = GetPageOpenServices().OpenPageFrame(kPaneDetailView, true);
-    if (CTableBaseWnd* table = KbTableOf(detail ? KbLive(detail->GetActivePage()) : nullptr))
-        table->SetGridStocks(list);
-    return kKeyHandled;
-}
-
 int CViewCutPage::OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record)
 {
-    return OpenDetailAction(1, target, record);
+    return m_keyActions.OpenDetail(1, target, record);
 }
 
 int CViewCutPage::OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record)
 {
-    return OpenDetailAction(2, target, record);
+    return m_keyActions.OpenDetail(2, target, record);
 }
 
 int CViewCutPage::OnKeyShIndexLead(plat::Window* target)
@@ -439,63 +400,6 @@ int CViewCutPage::OnKeySzIndexLead(plat::Window* target)
     return kKeyHandled;
 }
 
-void CViewCutPage::HandRecordToLayout(const std::string& name)
-{
-    PageFrame* frame = GetPageFrame();
-    PageOpenServices& services = GetPageOpenServices();
-    const CodeInfo code = KbCodeOf(m_currentCode);
-    PageFrame* shown = services.LoadPageLayout(frame, name, &code);
-    if (!shown) shown = services.OpenPageFrame(kPageTypeQuote, false);
-    if (!shown) shown = services.OpenPageFrame(kPageTypeQuote, true);
-    if (!shown || shown->AsWindow() == WorkspaceFrame()) return;
-    CViewCutPage* page = KbLive(shown->GetActivePage());
-    if (!page) return;
-    std::vector<StockUserInfo*> list;
-    if (std::vector<StockUserInfo*>* own = GetCodeList()) list = *own;
-    page->SetCodeList(&m_currentCode, &list, -1);
-}
-
-int CViewCutPage::ToggleRecordByKind()
-{
-    formula::FormulaParamInfo& r = m_currentCode;
-    const int kind = r.first;
-    const std::uint32_t high = KbModeHigh(r.second);
-    StockUserInfo* stock = GetCurrentStock(0);
-    if ((kind >= 16 && kind <= 23) || (kind >= 25 && kind <= 32) || kind == kPageKindIndexOther) {
-        r.first = kPageKindIndexKLine;
-        r.second = KbPeriodWord(r.second, 6, high);
-        PutStockCode(r, stock);
-        return 1;
-    }
-    switch (kind) {
-    case kPageKindIndexKLine: {
-        PutStockCode(r, stock);
-        const CodeInfo code = KbCodeOf(r);
-        r.first = GetIndexId(&code);
-        r.second = KbPeriodWord(r.second, std::uint32_t(r.second) & 0xFF, high);
-        return 1;
-    }
-    case kPageKindInfo: case kPageKindKLine: case 114: case 116:
-        r.first = kPageKindIntraday;
-        r.second = KbPeriodWord(r.second, 48, high);
-        PutStockCode(r, stock);
-        return 1;
-    case kPageKindIntraday:
-        r.first = kPageKindKLine;
-        r.second = KbPeriodWord(r.second, 6, IsSpecialState() ? 2u : high);
-        PutStockCode(r, stock);
-        return 1;
-    case kPageKindMarketReport:
-        if (TestPageFlags(kPageFlagIntradayCommand)) {
-            OnIntradayPage();
-            return -1;
-        }
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 int CViewCutPage::OnKeyToggleDailyIntraday(plat::Window* target)
 {
     PageFrame* frame = GetPageFrame();
@@ -518,11 +422,11 @@ int CViewCutPage::OnKeyToggleDailyIntraday(plat::Window* target)
         // the chart where it was.
         FindMarketPage(&code, m_currentCode.first == kPageKindIntraday ? kCmdTechAnalysis : kCmdIntraday, name);
         if (!name.empty()) {
-            HandRecordToLayout(name);
+            m_keyActions.HandRecordToLayout(name);
             return kKeyHandled;
         }
     }
-    return ToggleRecordByKind();
+    return m_keyActions.ToggleRecordByKind();
 }
 
 int CViewCutPage::OnKeyMyBlock(plat::Window* target)
@@ -539,38 +443,14 @@ int CViewCutPage::OnKeyMyBlock(plat::Window* target)
     return kKeyHandled;
 }
 
-int CViewCutPage::PeriodAction(bool next, std::uint32_t value, std::uint32_t period)
-{
-    if (m_pCenterView) {
-        if (next)
-            m_pCenterView->OnKeyNextPeriod(nullptr, value, period);
-        else
-            m_pCenterView->OnKeyPrevPeriod(nullptr, value, period);
-    }
-    formula::FormulaParamInfo& r = m_currentCode;
-    if (next && r.first == kPageKindIntraday && !IsSpecialState()) return OnKeyToggleDailyIntraday(nullptr);
-    std::uint32_t code;
-    if (period != 0 && value == (KbParentMessage() & 0xFFFF))
-        code = period;
-    else if (r.first == kPageKindIntraday)
-        code = next ? 2 : 1;
-    else
-        code = std::uint32_t(next ? NextChartPeriod(GetPeriod()) : PrevChartPeriod(GetPeriod()));
-    r.first = kPageKindKLine;
-    r.second = KbPeriodWord(r.second, code, IsSpecialState() ? 1u : (KbModeHigh(r.second) | 3u));
-    StockUserInfo* stock = GetCurrentStock(0);
-    PutStockCode(r, stock);
-    return next ? (stock ? 1 : 0) : 1;
-}
-
 int CViewCutPage::OnKeyPrevPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period)
 {
-    return PeriodAction(false, value, period);
+    return m_keyActions.StepPeriod(false, value, period);
 }
 
 int CViewCutPage::OnKeyNextPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period)
 {
-    return PeriodAction(true, value, period);
+    return m_keyActions.StepPeriod(true, value, period);
 }
 
 int CViewCutPage::OnKeyAction9(plat::Window* target)
@@ -607,11 +487,11 @@ int CViewCutPage::OnKeyAction9(plat::Window* target)
         const CodeInfo code = KbCodeOf(m_currentCode);
         if (FindMarketPage(&code, kCmdTechAnalysis, name)) {
             GetPageOpenServices().PostPageHint("k线图");
-            HandRecordToLayout(name);
+            m_keyActions.HandRecordToLayout(name);
             return kKeyHandled;
         }
     }
-    return ToggleRecordByKind();
+    return m_keyActions.ToggleRecordByKind();
 }
 
 int CViewCutPage::OnKeyAction10(plat::Window* target)
@@ -622,9 +502,144 @@ int CViewCutPage::OnKeyAction10(plat::Window* target)
 
 int CViewCutPage::OnKeyAction11(plat::Window* target) { return OnKeyAction10(target); }
 
-int CViewCutPage::StepIndexPage(plat::Window* target, bool next)
+int CViewCutPage::OnKeyAction12(plat::Window* target) { return m_keyActions.StepIndexPage(target, true); }
+int CViewCutPage::OnKeyAction13(plat::Window* target) { return m_keyActions.StepIndexPage(target, false); }
+
+int CViewCutPage::OnKeyAction14(plat::Window* target) { return m_keyActions.StepCompositeView(target, true); }
+int CViewCutPage::OnKeyAction15(plat::Window* target) { return m_keyActions.StepCompositeView(target, false); }
+
+// ===== what the key actions share =====
+
+formula::FormulaParamInfo& PageKeyActions::Code() { return *m_page.CKtView::GetCurrentCode(); }
+
+bool PageKeyActions::BuildDetailRecord(CViewCutPage* page, const formula::FormulaParamInfo* given,
+    formula::FormulaParamInfo* out, std::vector<StockUserInfo*>* list)
 {
-    formula::FormulaParamInfo* r = KbTargetRecord(this, target);
+    if (given) {
+        *out = *given;
+        return true;
+    }
+    if (!page) {
+        PageFrame* frame = m_page.GetPageFrame();
+        page = KbLive(frame ? frame->GetActivePage() : nullptr);
+    }
+    if (!page) return false;
+    *out = *page->GetCurrentCode();
+    PutStockCode(*out, page->GetCurrentStock(0));
+    if (std::vector<StockUserInfo*>* own = page->GetCodeList()) *list = *own;
+    plat::Window* left = page->Composite().Left();
+    auto* leftPage = dynamic_cast<CViewCutPage*>(left);
+    if (leftPage && leftPage->Composite().OwnerCenter()) {
+        *out = *leftPage->Composite().OwnerCenter()->GetCurrentCode();
+        if (TreeQuotePage* tree = leftPage->AsTreeQuotePage()) out->SetName(tree->CurrentTab());
+    }
+    return true;
+}
+
+int PageKeyActions::OpenDetail(int key, plat::Window* target, const formula::FormulaParamInfo* record)
+{
+    Log(key, record ? *record : *m_page.GetCurrentCode());
+    formula::FormulaParamInfo built;
+    std::vector<StockUserInfo*> list;
+    if (!BuildDetailRecord(dynamic_cast<CViewCutPage*>(target), record, &built, &list)) return kKeyHandled;
+    const bool trade = key == 1;
+    if (SetDetailRequestKind(&built, trade ? kDetailKindTradeDetail : kDetailKindPriceTable)) {
+        if (trade)
+            m_page.OpenTrendReport(&built, kPaneDetailView, true);
+        else
+            m_page.OpenInViewType(&built, 0, true);
+    }
+    // The detail page's grid steps through the list the record came from.
+    PageFrame* detail = GetPageOpenServices().OpenPageFrame(kPaneDetailView, true);
+    if (CTableBaseWnd* table = KbTableOf(detail ? KbLive(detail->GetActivePage()) : nullptr))
+        table->SetGridStocks(list);
+    return kKeyHandled;
+}
+
+void PageKeyActions::HandRecordToLayout(const std::string& name)
+{
+    PageFrame* frame = m_page.GetPageFrame();
+    PageOpenServices& services = GetPageOpenServices();
+    const CodeInfo code = KbCodeOf(Code());
+    PageFrame* shown = services.LoadPageLayout(frame, name, &code);
+    if (!shown) shown = services.OpenPageFrame(kPageTypeQuote, false);
+    if (!shown) shown = services.OpenPageFrame(kPageTypeQuote, true);
+    if (!shown || shown->AsWindow() == WorkspaceFrame()) return;
+    CViewCutPage* page = KbLive(shown->GetActivePage());
+    if (!page) return;
+    std::vector<StockUserInfo*> list;
+    if (std::vector<StockUserInfo*>* own = m_page.GetCodeList()) list = *own;
+    page->SetCodeList(&Code(), &list, -1);
+}
+
+int PageKeyActions::ToggleRecordByKind()
+{
+    formula::FormulaParamInfo& r = Code();
+    const int kind = r.first;
+    const std::uint32_t high = KbModeHigh(r.second);
+    StockUserInfo* stock = m_page.GetCurrentStock(0);
+    if ((kind >= 16 && kind <= 23) || (kind >= 25 && kind <= 32) || kind == kPageKindIndexOther) {
+        r.first = kPageKindIndexKLine;
+        r.second = KbPeriodWord(r.second, 6, high);
+        PutStockCode(r, stock);
+        return 1;
+    }
+    switch (kind) {
+    case kPageKindIndexKLine: {
+        PutStockCode(r, stock);
+        const CodeInfo code = KbCodeOf(r);
+        r.first = GetIndexId(&code);
+        r.second = KbPeriodWord(r.second, std::uint32_t(r.second) & 0xFF, high);
+        return 1;
+    }
+    case kPageKindInfo: case kPageKindKLine: case 114: case 116:
+        r.first = kPageKindIntraday;
+        r.second = KbPeriodWord(r.second, 48, high);
+        PutStockCode(r, stock);
+        return 1;
+    case kPageKindIntraday:
+        r.first = kPageKindKLine;
+        r.second = KbPeriodWord(r.second, 6, m_page.IsSpecialState() ? 2u : high);
+        PutStockCode(r, stock);
+        return 1;
+    case kPageKindMarketReport:
+        if (m_page.TestPageFlags(kPageFlagIntradayCommand)) {
+            m_page.OnIntradayPage();
+            return -1;
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int PageKeyActions::StepPeriod(bool next, std::uint32_t value, std::uint32_t period)
+{
+    if (m_page.Composite().Center()) {
+        if (next)
+            m_page.Composite().Center()->OnKeyNextPeriod(nullptr, value, period);
+        else
+            m_page.Composite().Center()->OnKeyPrevPeriod(nullptr, value, period);
+    }
+    formula::FormulaParamInfo& r = Code();
+    if (next && r.first == kPageKindIntraday && !m_page.IsSpecialState()) return m_page.OnKeyToggleDailyIntraday(nullptr);
+    std::uint32_t code;
+    if (period != 0 && value == (KbParentMessage() & 0xFFFF))
+        code = period;
+    else if (r.first == kPageKindIntraday)
+        code = next ? 2 : 1;
+    else
+        code = std::uint32_t(next ? NextChartPeriod(m_page.GetPeriod()) : PrevChartPeriod(m_page.GetPeriod()));
+    r.first = kPageKindKLine;
+    r.second = KbPeriodWord(r.second, code, m_page.IsSpecialState() ? 1u : (KbModeHigh(r.second) | 3u));
+    StockUserInfo* stock = m_page.GetCurrentStock(0);
+    PutStockCode(r, stock);
+    return next ? (stock ? 1 : 0) : 1;
+}
+
+int PageKeyActions::StepIndexPage(plat::Window* target, bool next)
+{
+    formula::FormulaParamInfo* r = KbTargetRecord(&m_page, target);
     if (!r) return 0;
     const int kind = r->first;
     if (kind >= kPageKindIndexFirst && kind <= kPageKindIndexLast) {
@@ -635,40 +650,34 @@ int CViewCutPage::StepIndexPage(plat::Window* target, bool next)
         else if (k >= 30 && k <= 32) k = next ? 33 : 29;
         if (k > kPageKindIndexLast) k = kPageKindIndexFirst;
         if (k < kPageKindIndexFirst) k = kPageKindIndexLast;
-        m_currentCode.first = k;
+        Code().first = k;
         StockUserInfo* stock = GetIndexStock(k);
         if (!stock) return 0;
-        PutStockCode(m_currentCode, stock);
+        PutStockCode(Code(), stock);
         return 1;
     }
     if (kind >= kPageKindReportFirst && kind <= kPageKindReportLast) return 0;
     return kind == kPageKindMarketReport ? 1 : 0;
 }
 
-int CViewCutPage::OnKeyAction12(plat::Window* target) { return StepIndexPage(target, true); }
-int CViewCutPage::OnKeyAction13(plat::Window* target) { return StepIndexPage(target, false); }
-
-int CViewCutPage::StepCompositeView(plat::Window* target, bool next)
+int PageKeyActions::StepCompositeView(plat::Window* target, bool next)
 {
     if (!next) {
         auto* view = dynamic_cast<CKtView*>(target);
         if (!view || view->TestViewStyle(kViewStyleNoPrevView)) return 0;
     }
-    formula::FormulaParamInfo* r = KbTargetRecord(this, target);
+    formula::FormulaParamInfo* r = KbTargetRecord(&m_page, target);
     if (!r || r->first < kPageKindIndexFirst || r->first > kPageKindIndexLast) return 0;
     const int marketClass = r->market & 0xFF00;
     const std::array<int, 5>* family = marketClass == 0x1100 ? &kShanghaiComposite
                                        : marketClass == 0x1200 ? &kShenzhenComposite : nullptr;
     if (!family) return 0;
-    auto it = std::find(family->begin(), family->end(), m_currentCode.first);
+    auto it = std::find(family->begin(), family->end(), Code().first);
     if (it == family->end()) return 0;
     const std::size_t i = std::size_t(it - family->begin());
-    m_currentCode.first = (*family)[(i + (next ? 1 : 4)) % 5];
+    Code().first = (*family)[(i + (next ? 1 : 4)) % 5];
     return 1;
 }
-
-int CViewCutPage::OnKeyAction14(plat::Window* target) { return StepCompositeView(target, true); }
-int CViewCutPage::OnKeyAction15(plat::Window* target) { return StepCompositeView(target, false); }
 
 // ===== small page operations of the keys =====
 
@@ -717,7 +726,7 @@ plat::LParam CViewCutPage::OnOpenTreeTab(plat::WParam, plat::LParam l)
     const std::string name = text ? *text : std::string();
     TreeQuotePage* tree = AsTreeQuotePage();
     if (!tree)
-        if (auto* left = dynamic_cast<CViewCutPage*>(m_pLeftView)) tree = left->AsTreeQuotePage();
+        if (auto* left = dynamic_cast<CViewCutPage*>(m_composite.Left())) tree = left->AsTreeQuotePage();
     if (tree) tree->OpenTab(name);
     OnCodeSelected(kSelectCodeByKey, GetCurrentStock(0), 1, 0);
     return 0;

@@ -1,6 +1,7 @@
 // Linked units of a split analysis page: unit numbers, the linked-unit lists of the page
 // attributes, code selection across the units with one combined request, command passing.
 #include "view/ViewCutPage.h"
+#include "view/core/LinkedUnits.h"
 
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
@@ -134,55 +135,55 @@ bool CViewCutPage::TestSplitStyle(int n)
     return unit && unit->TestSplitStyle(std::int16_t(n));
 }
 
-int CViewCutPage::GetLinkedUnits(std::vector<std::string>* units, bool allWhenNone)
+int CViewCutPage::OnCodeSelected(int kind, const StockUserInfo* stock, int send, int scope)
+{
+    return m_units.Select(kind, stock, send, scope);
+}
+
+int LinkedUnits::Names(std::vector<std::string>* units, bool allWhenNone)
 {
     if (!units) return 0;
-    const int count = GetPageInfoSetting().ReadPageKeyList(std::to_string(GetUnitNumber()), units, nullptr);
+    const int count = GetPageInfoSetting().ReadPageKeyList(std::to_string(m_page.GetUnitNumber()), units, nullptr);
     if (!allWhenNone || count >= 1) return count;
-    std::vector<CViewCutPage*>* pages = GetFramePages();
+    std::vector<CViewCutPage*>* pages = m_page.GetFramePages();
     if (!pages) return 0;
     for (CViewCutPage* page : *pages)
         if (page && !page->TestViewStyle(kUnitLocked)) units->push_back(std::to_string(page->GetUnitNumber()));
     return int(units->size());
 }
 
-CViewCutPage* CViewCutPage::FindUnitByText(const std::string& text)
+CViewCutPage* LinkedUnits::ByText(const std::string& text)
 {
-    return FindUnitByNumber(int(std::strtol(text.c_str(), nullptr, 10)));
+    return ByNumber(int(std::strtol(text.c_str(), nullptr, 10)));
 }
 
-CViewCutPage* CViewCutPage::FindUnitByNumber(int n)
+CViewCutPage* LinkedUnits::ByNumber(int n)
 {
-    std::vector<CViewCutPage*>* pages = GetFramePages();
+    std::vector<CViewCutPage*>* pages = m_page.GetFramePages();
     if (!pages) return nullptr;
     for (CViewCutPage* page : *pages)
         if (page && !page->TestViewStyle(kUnitLocked) && page->TestSplitStyle(n)) return page;
     return nullptr;
 }
 
-int CViewCutPage::OnCodeSelected(int kind, const StockUserInfo* stock, int send, int scope)
+int LinkedUnits::Select(int kind, const StockUserInfo* stock, int send, int scope)
 {
-    return SelectLinkedCode(kind, stock, send, scope);
-}
-
-int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int send, int scope)
-{
-    PageFrame* frame = GetPageFrame();
+    PageFrame* frame = m_page.GetPageFrame();
     if (!frame) return 0;
     // Units keep the instrument they show: the table's own record, or an empty one that lives on.
     static const StockUserInfo emptyStock;
     const StockUserInfo* shown = stock ? stock : &emptyStock;
     std::vector<std::string> units;
-    int count = GetLinkedUnits(&units, kind == kSelectCodeByList);
+    int count = Names(&units, kind == kSelectCodeByList);
     if (stock) g_lastLinkedCode = stock->key;
     std::vector<std::vector<std::uint8_t>> requests;
     std::vector<std::uint16_t> lengths;
     const std::uint8_t serial = NextRequestSerial(1);
-    formula::FormulaParamInfo record = *GetCurrentCode();
-    record.first = GetViewKind(nullptr);
+    formula::FormulaParamInfo record = *m_page.GetCurrentCode();
+    record.first = m_page.GetViewKind(nullptr);
     std::vector<StockUserInfo*> list;
-    if (std::vector<StockUserInfo*>* own = GetCodeList(); own && !own->empty()) list = *own;
-    std::vector<CViewCutPage*>* framePages = scope == 1 ? GetFramePages() : nullptr;
+    if (std::vector<StockUserInfo*>* own = m_page.GetCodeList(); own && !own->empty()) list = *own;
+    std::vector<CViewCutPage*>* framePages = scope == 1 ? m_page.GetFramePages() : nullptr;
     if (framePages) count = int(framePages->size());
     if (kind == kSelectCodeByList || kind == kSelectCodeByKey || kind == kSelectCodeAgain) {
         for (int i = 0; i < count; ++i) {
@@ -190,55 +191,55 @@ int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int sen
             if (scope == 1)
                 unit = framePages ? dynamic_cast<CKtSplitViewBase*>((*framePages)[std::size_t(i)]) : nullptr;
             else if (std::size_t(i) < units.size() && !units[std::size_t(i)].empty())
-                unit = FindUnitByText(units[std::size_t(i)]);
+                unit = ByText(units[std::size_t(i)]);
             if (!unit) continue;
             if (kind != kSelectCodeAgain)
                 unit->ShowStock(shown, 0, std::intptr_t(&record), list.empty() ? 0 : std::intptr_t(&list));
-            if (unit != this && unit->GetInnerView() != this) LinkedCollectRequest(unit, serial, requests, lengths);
+            if (unit != &m_page && unit->GetInnerView() != &m_page) LinkedCollectRequest(unit, serial, requests, lengths);
         }
     }
     if (kind == kSelectCodeByKey || kind == kSelectCodeAgain) {
-        LinkedCollectRequest(this, serial, requests, lengths);
-        LinkedCollectPanel(this, serial, requests, lengths);
-        LinkedCollectRequest(m_pOwnerRight, serial, requests, lengths);
-        LinkedCollectRequest(m_pCenterView, serial, requests, lengths);
-        LinkedCollectRequest(m_pOwnerCenter, serial, requests, lengths);
+        LinkedCollectRequest(&m_page, serial, requests, lengths);
+        LinkedCollectPanel(&m_page, serial, requests, lengths);
+        LinkedCollectRequest(m_page.Composite().OwnerRight(), serial, requests, lengths);
+        LinkedCollectRequest(m_page.Composite().Center(), serial, requests, lengths);
+        LinkedCollectRequest(m_page.Composite().OwnerCenter(), serial, requests, lengths);
     }
     if (!requests.empty() && send) LinkedSendCombined(frame, serial, requests, lengths, true);
-    UpdatePageTitle(0);
+    m_page.UpdatePageTitle(0);
     return count;
 }
 
-int CViewCutPage::OnListCodeSelected(int kind, const StockUserInfo* stock, int send, int)
+int LinkedUnits::SelectFromList(int kind, const StockUserInfo* stock, int send)
 {
     if (!stock) return 0;
-    PageFrame* frame = GetPageFrame();
+    PageFrame* frame = m_page.GetPageFrame();
     if (!frame) return 0;
     auto* source = dynamic_cast<CViewCutPage*>(frame->GetRecentView(0));
-    if (!source || source == this) return 0;
+    if (!source || source == &m_page) return 0;
     std::vector<std::string> units;
-    source->GetLinkedUnits(&units, false);
+    source->Units().Names(&units, false);
     units.push_back(std::to_string(source->GetUnitNumber()));
     g_lastLinkedCode = stock->key;
     const std::uint8_t serial = NextRequestSerial(1);
-    formula::FormulaParamInfo record = *GetCurrentCode();
-    record.first = GetViewKind(nullptr);
+    formula::FormulaParamInfo record = *m_page.GetCurrentCode();
+    record.first = m_page.GetViewKind(nullptr);
     std::vector<StockUserInfo*> list;
-    if (std::vector<StockUserInfo*>* own = GetCodeList(); own && !own->empty()) list = *own;
+    if (std::vector<StockUserInfo*>* own = m_page.GetCodeList(); own && !own->empty()) list = *own;
     std::vector<std::vector<std::uint8_t>> requests;
     std::vector<std::uint16_t> lengths;
     if (kind == kSelectCodeByList || kind == kSelectCodeByKey || kind == kSelectCodeAgain) {
         for (const std::string& text : units) {
-            CViewCutPage* unit = text.empty() ? nullptr : FindUnitByText(text);
+            CViewCutPage* unit = text.empty() ? nullptr : ByText(text);
             if (!unit) continue;
             if (kind != kSelectCodeAgain)
                 unit->ShowStock(stock, 0, std::intptr_t(&record), list.empty() ? 0 : std::intptr_t(&list));
             LinkedCollectRequest(unit, serial, requests, lengths);
         }
     }
-    if (kind == kSelectCodeByKey || kind == kSelectCodeAgain) LinkedCollectRequest(this, serial, requests, lengths);
+    if (kind == kSelectCodeByKey || kind == kSelectCodeAgain) LinkedCollectRequest(&m_page, serial, requests, lengths);
     if (!requests.empty() && send) LinkedSendCombined(frame, serial, requests, lengths, false);
-    UpdatePageTitle(0);
+    m_page.UpdatePageTitle(0);
     return 1;
 }
 

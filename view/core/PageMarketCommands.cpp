@@ -121,7 +121,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         if (id == kCmdChangeOrder) g_mktChangeSort = !g_mktChangeSort;
         if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(this))
             tree->OnTreeCommand(id);
-        else if (auto* centre = dynamic_cast<CGridTableTreeDisplay*>(GetCenterView()))
+        else if (auto* centre = dynamic_cast<CGridTableTreeDisplay*>(Composite().Center()))
             centre->OnTreeCommand(id);
         return;
     }
@@ -265,7 +265,7 @@ void CViewCutPage::OpenMarketRequest(formula::FormulaParamInfo& request, std::ui
         send(plat::WM_COMMAND, kOpenCmdStarField, 0);
         return;
     }
-    if (CViewCutPage* centre = GetOwnerCenter()) {
+    if (CViewCutPage* centre = Composite().OwnerCenter()) {
         centre->OpenTrendReport(&request, 0, true);
         return;
     }

@@ -188,10 +188,10 @@ void CViewCutPage::OnKLinePage()
     }
     if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kCmdTechAnalysis)) return;
     CViewCutPage* composite = nullptr;
-    if (m_pLeftView)
-        composite = m_pCenterView ? m_pCenterView : this;
-    else if (m_pOwnerCenter && HasHostedTable())
-        composite = m_pOwnerCenter;
+    if (m_composite.Left())
+        composite = m_composite.Center() ? m_composite.Center() : this;
+    else if (m_composite.OwnerCenter() && HasHostedTable())
+        composite = m_composite.OwnerCenter();
     if (composite) {
         composite->SetKLineRecord(int(kOpenDayPeriod));
         composite->ApplyCodeRecord(composite);
@@ -211,7 +211,7 @@ void CViewCutPage::OnIntradayPage()
         return;
     }
     if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kCmdIntraday)) return;
-    if (m_pLeftView || (m_pOwnerCenter && HasHostedTable())) {
+    if (m_composite.Left() || (m_composite.OwnerCenter() && HasHostedTable())) {
         OpenKindPageForCommand(kCmdIntraday, GetPageFrame());
         return;
     }
@@ -238,7 +238,7 @@ void CViewCutPage::OpenKindPageForCommand(std::uint32_t command, PageFrame* fram
         if (OpenIsLive(active) && active != this) active->OnIntradayPage();
         return;
     }
-    if (!frame && (m_pLeftView || (m_pOwnerCenter && HasHostedTable()))) frame = GetPageFrame();
+    if (!frame && (m_composite.Left() || (m_composite.OwnerCenter() && HasHostedTable()))) frame = GetPageFrame();
     if (!stock) stock = GetCurrentStock(0);
     if (!stock || OpenIsPlaceholder(stock)) return;
     PageFrame* current = nullptr;
@@ -255,10 +255,10 @@ void CViewCutPage::OpenKindPageForCommand(std::uint32_t command, PageFrame* fram
     if (frame && frame != current) {
         CViewCutPage* target = frame->GetActivePage();
         if (!target) return;
-        if (target->m_pLeftView && target->m_pCenterView)
-            target = target->m_pCenterView;
-        else if (target->m_pOwnerCenter && target->HasHostedTable())
-            target = target->m_pOwnerCenter;
+        if (target->Composite().Left() && target->Composite().Center())
+            target = target->Composite().Center();
+        else if (target->Composite().OwnerCenter() && target->HasHostedTable())
+            target = target->Composite().OwnerCenter();
         formula::FormulaParamInfo rec = *target->GetCurrentCode();
         OpenPutCode(rec, stock);
         OpenSetKind(rec, stock, command);
@@ -303,9 +303,9 @@ void CViewCutPage::OpenKindPageForCommand(std::uint32_t command, PageFrame* fram
 int CViewCutPage::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t, std::intptr_t further)
 {
     m_pShownStock = stock;
-    if (m_pLeftView && m_pCenterView) {
-        m_pCenterView->ShowStock(stock, flags, 0, further);
-        if (m_pRightView) m_pRightView->ShowStock(stock, flags, 0, further);
+    if (m_composite.Left() && m_composite.Center()) {
+        m_composite.Center()->ShowStock(stock, flags, 0, further);
+        if (m_composite.Right()) m_composite.Right()->ShowStock(stock, flags, 0, further);
     }
     if (HasHostedTable() || !stock) return 0;
     formula::FormulaParamInfo& rec = m_currentCode;

@@ -49,11 +49,11 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
         CKtDrawObj* sub = GetSubFigure();
         return sub ? sub->GetStock() : nullptr;
     };
-    if (!m_pLinkedPage && !m_pRightView) {
+    if (!m_links.Partner() && !m_composite.Right()) {
         if (StockUserInfo* s = defaultStock()) SetCodeToPanes(s);
         return 0;
     }
-    CViewCutPage* target = GetLinkTarget();
+    CViewCutPage* target = m_links.Target();
     if (!target) return 0;
     if (auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure())) {
         const bool chart = IsChartKindEx();
@@ -67,14 +67,14 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
         }
         if (frame && frame->RightToolBarFollows(kPaneKeepShown, viewKind, s, true) && doSwitch)
             manager->SetPaneType(viewKind);
-        if (m_pRightView) {
+        if (m_composite.Right()) {
             StockUserInfo* forRight = s;
-            if (m_pLeftView && m_pCenterView)
-                if (CKtDrawObj* sub = m_pCenterView->GetSubFigure()) forRight = sub->GetStock();
-            m_pRightView->CreatePaneView(viewKind, forRight, flag, focus);
+            if (m_composite.Left() && m_composite.Center())
+                if (CKtDrawObj* sub = m_composite.Center()->GetSubFigure()) forRight = sub->GetStock();
+            m_composite.Right()->CreatePaneView(viewKind, forRight, flag, focus);
             if (doSwitch) manager->SetPaneType(viewKind);
         }
-        if (m_arSubPages.empty()) ShowRightPanel(chart, 1, viewKind);
+        if (m_links.Subs().empty()) ShowRightPanel(chart, 1, viewKind);
         if (flag == 0 && chart && s) {
             if (PaneShowsOther(manager, s)) {
                 manager->SwitchStock(s);
@@ -111,7 +111,7 @@ std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> CViewCutPage::FollowingPanels
         out.emplace_back(host, figure);
     };
     add(this, GetRightManager());
-    for (CViewCutPage* page : {GetLinkTarget(), m_pOwnerRight})
+    for (CViewCutPage* page : {m_links.Target(), m_composite.OwnerRight()})
         if (PaneIsLive(page) && page != this) add(page, page->GetMainFigure());
     // The panel view beside the chart in the frame's splitter follows the frame's active page.
     if (PageFrame* frame = out.empty() ? GetPageFrame() : nullptr; frame && frame->GetActivePage() == this)
@@ -143,7 +143,7 @@ void CViewCutPage::SetLinkedStock(const StockUserInfo* shown)
 
 int CViewCutPage::SetCodeToPanes(StockUserInfo* stock, int)
 {
-    for (CViewCutPage* page : m_arSubPages) {
+    for (CViewCutPage* page : m_links.Subs()) {
         if (!page) continue;
         CKtDrawObj* figure = page->GetMainFigure();
         if (!figure)

@@ -61,7 +61,7 @@ std::uint8_t* CViewCutPage::BuildRequest(StockUserInfo** stock, std::uint8_t ser
         if (outLength) *outLength = 0;
         return nullptr;
     }
-    if (m_pRightView && m_pRightView->exists() && serial != kPageNoSerial) {
+    if (m_composite.Right() && m_composite.Right()->exists() && serial != kPageNoSerial) {
         const std::uint8_t current = NextRequestSerial(0);
         CKtView* peer = GetPeerView();
         CKtDrawObj* figure = peer ? peer->GetMainFigure() : nullptr;
@@ -71,7 +71,7 @@ std::uint8_t* CViewCutPage::BuildRequest(StockUserInfo** stock, std::uint8_t ser
             PageAppendRequest(side, length, buffers, lengths);
         }
     }
-    if (auto* left = dynamic_cast<CKtView*>(m_pLeftView)) {
+    if (auto* left = dynamic_cast<CKtView*>(m_composite.Left())) {
         int length = 0;
         std::uint8_t* side = left->BuildRequest(stock, serial, &length, type, reserved, buffers, lengths);
         PageAppendRequest(side, length, buffers, lengths);
@@ -87,14 +87,14 @@ int CViewCutPage::CollectLinkedRequests(std::uint8_t serial, std::vector<std::ui
     if (!buffers || !lengths || IsRightView()) return 0;
     // And a composite's chart the quote list at its left: the list's own round would outdate
     // the chart's, or the chart's the list's.
-    if (auto* left = dynamic_cast<CKtView*>(m_pLeftView); left && PageIsLive(m_pLeftView) && m_pCenterView == nullptr) {
+    if (auto* left = dynamic_cast<CKtView*>(m_composite.Left()); left && PageIsLive(m_composite.Left()) && m_composite.Center() == nullptr) {
         int length = 0;
         std::uint8_t* own = left->BuildRequest(nullptr, serial, &length, 0, 0, buffers, lengths);
         PageAppendRequest(own, length, buffers, lengths);
     }
     // A composite's chart carries the panel beside it the same way.
-    CViewCutPage* panel = m_pLinkedPage ? m_pLinkedPage : m_pOwnerRight;
-    if (!PageIsLive(panel) || panel == m_pRightView || !panel->IsRightView()) return 0;
+    CViewCutPage* panel = m_links.Partner() ? m_links.Partner() : m_composite.OwnerRight();
+    if (!PageIsLive(panel) || panel == m_composite.Right() || !panel->IsRightView()) return 0;
     CKtDrawObj* manager = panel->GetMainFigure();
     if (!manager) return 0;
     int length = 0;
@@ -106,7 +106,7 @@ int CViewCutPage::CollectLinkedRequests(std::uint8_t serial, std::vector<std::ui
 int CViewCutPage::BuildSubPageRequests(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
     int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths)
 {
-    for (CViewCutPage* sub : m_arSubPages) {
+    for (CViewCutPage* sub : m_links.Subs()) {
         if (!sub) continue;
         if (stock) *stock = nullptr;
         int length = 0;
@@ -177,24 +177,24 @@ CKtGridTable* CViewCutPage::GetGridTable()
 
 CKtView* CViewCutPage::GetLinkedView()
 {
-    if (IsInMultiViewFrame() && m_pCenterView) return m_pCenterView;
+    if (IsInMultiViewFrame() && m_composite.Center()) return m_composite.Center();
     if (!IsRightView()) return this;
-    return m_pLinkedPage;
+    return m_links.Partner();
 }
 
 CKtView* CViewCutPage::GetPeerView()
 {
     if (IsInMultiViewFrame()) {
-        if (m_pLinkedPage) return m_pLinkedPage;
-        if (m_pRightView) return m_pRightView;
+        if (m_links.Partner()) return m_links.Partner();
+        if (m_composite.Right()) return m_composite.Right();
     }
-    if (m_pOwnerRight) return m_pOwnerRight;
-    return GetLinkTarget();
+    if (m_composite.OwnerRight()) return m_composite.OwnerRight();
+    return m_links.Target();
 }
 
 CKtDrawObj* CViewCutPage::RouteRightPaneCommand(std::uint32_t id)
 {
-    CViewCutPage* target = GetLinkTarget();
+    CViewCutPage* target = m_links.Target();
     if (PageIsLive(target) && target != this)
         if (auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure()))
             return manager->FindTabFigure(id);
@@ -225,24 +225,24 @@ bool CViewCutPage::RefreshData(int how)
     if (IsInMultiViewFrame() && !CountFramePages()) return true;
     // A composite's Escape first brings back a hidden side pane; with both shown (or kept out
     // by a narrow window) it goes back like any page, or a page file could never be left.
-    if (m_pLeftView || m_pOwnerCenter) {
+    if (m_composite.Left() || m_composite.OwnerCenter()) {
         CViewCutPage* composite = FindCompositePage(this);
         auto sides = [composite] {
             return std::pair{IsLeftPaneShown(composite), IsRightPaneShown(composite)};
         };
         const auto before = sides();
-        ShowBothSidePanes();
+        m_composite.ShowBothSides();
         if (composite && sides() != before) return true;
     }
     if (auto* multi = dynamic_cast<CViewMulti*>(this)) {
         if (CViewCutPage* list = multi->GetFloatingList()) {
-            list->ShowBothSidePanes();
+            list->Composite().ShowBothSides();
             return true;
         }
         plat::Window* up = parent() ? parent()->parent() : nullptr;
         if (auto* outer = dynamic_cast<CViewMulti*>(up))
             if (CViewCutPage* list = outer->GetFloatingList()) {
-                list->ShowBothSidePanes();
+                list->Composite().ShowBothSides();
                 return true;
             }
     } else if (dynamic_cast<CViewUserDefIndex*>(this) || dynamic_cast<CViewMutiInfo*>(this) ||

@@ -85,66 +85,43 @@ std::int32_t SidePeriodWord(std::int32_t word, std::uint32_t period, bool setMod
 
 // --- side panes ---
 
-void CViewCutPage::SetPaneColumns(int left, int right)
-{
-    if (!m_pSplitter) return;
-    // -1: the side as the user keeps it, whether or not the width shows it now.
-    const std::intptr_t narrowed = getProp(kNarrowedSidesProp);
-    if (left < 0) left = (narrowed ? (narrowed & 1) != 0 : IsLeftPaneShown(this)) ? kSideLeftWidth : 0;
-    if (right < 0) right = (narrowed ? (narrowed & 2) != 0 : IsRightPaneShown(this)) ? kSideRightWidth : 0;
-    const int width = clientRect().width();
-    // A unit too narrow for the chart beside its side views gives the chart the room: the right
-    // panel goes first, then the left list; they come back as the unit widens.
-    int shownLeft = left, shownRight = right;
-    if (width - shownLeft - shownRight < kMinChartWidth) shownRight = 0;
-    if (width - shownLeft - shownRight < kMinChartWidth) shownLeft = 0;
-    if (shownLeft != left || shownRight != right)
-        setProp(kNarrowedSidesProp, (left ? 1 : 0) | (right ? 2 : 0) | 4);
-    else
-        removeProp(kNarrowedSidesProp);
-    m_pSplitter->setColumnInfo(0, shownLeft, 0);
-    m_pSplitter->setColumnInfo(1, std::max(0, width - shownLeft - shownRight), 0);
-    m_pSplitter->setColumnInfo(2, shownRight, 0);
-    m_pSplitter->RecalcLayout();
-}
-
 void SetRightPaneShown(CViewCutPage* composite, bool show)
 {
-    if (!composite || !composite->GetSplitter()) return;
-    composite->SetPaneColumns(-1, show ? kSideRightWidth : 0);
+    if (!composite || !composite->Split().Get()) return;
+    composite->Composite().SetColumns(-1, show ? kSideRightWidth : 0);
 }
 
 void SetLeftPaneShown(CViewCutPage* composite, bool show)
 {
-    if (!composite || !composite->GetSplitter()) return;
-    composite->SetPaneColumns(show ? kSideLeftWidth : 0, -1);
+    if (!composite || !composite->Split().Get()) return;
+    composite->Composite().SetColumns(show ? kSideLeftWidth : 0, -1);
 }
 
 bool IsLeftPaneShown(CViewCutPage* page)
 {
-    if (!page || !page->GetLeftView()) return true;
-    return SideHasArea(page->GetLeftView());
+    if (!page || !page->Composite().Left()) return true;
+    return SideHasArea(page->Composite().Left());
 }
 
 bool IsRightPaneShown(CViewCutPage* page)
 {
-    if (!page || (!page->GetLinkedPage() && !page->GetRightView())) return true;
-    return SideHasArea(page->GetRightView() ? page->GetRightView() : page->GetLinkedPage());
+    if (!page || (!page->Links().Partner() && !page->Composite().Right())) return true;
+    return SideHasArea(page->Composite().Right() ? page->Composite().Right() : page->Links().Partner());
 }
 
 CViewCutPage* FindCompositePage(plat::Window* view)
 {
     if (!view) return nullptr;
     auto* page = dynamic_cast<CViewCutPage*>(view);
-    auto isComposite = [](const CViewCutPage* p) { return p && p->GetCenterView() && p->GetRightView() && p->GetLeftView(); };
+    auto isComposite = [](CViewCutPage* p) { return p && p->Composite().Center() && p->Composite().Right() && p->Composite().Left(); };
     if (isComposite(page)) return page;
-    if (page && (page->GetLeftView() || page->GetOwnerCenter())) {
+    if (page && (page->Composite().Left() || page->Composite().OwnerCenter())) {
         CViewCutPage* up = SideGrandParentPage(view);
         return isComposite(up) ? up : nullptr;
     }
     // The composite's left list (the tree quote page) sits in the composite's splitter: its
     // grand-parent holds the views.
-    if (CViewCutPage* up = SideGrandParentPage(view); isComposite(up) && up->GetLeftView() == view) return up;
+    if (CViewCutPage* up = SideGrandParentPage(view); isComposite(up) && up->Composite().Left() == view) return up;
     if (dynamic_cast<CViewUserDefIndex*>(view) || dynamic_cast<CViewQuickInfoIndex*>(view) ||
         dynamic_cast<CViewInfo*>(view)) {
         auto* info = dynamic_cast<CViewMutiInfo*>(view->parent());
@@ -158,28 +135,6 @@ CViewCutPage* FindCompositePage(plat::Window* view)
         return nullptr;
     }
     return nullptr;
-}
-
-int CViewCutPage::ShowBothSidePanes()
-{
-    if (m_pLeftView || m_pOwnerCenter) {
-        CViewCutPage* composite = FindCompositePage(this);
-        if (!composite) return 0;
-        SetRightPaneShown(composite, true);
-        SetLeftPaneShown(composite, true);
-        const std::string file = GetUserDataPath(kFolderSetting) + kSideSettingsFile;
-        GetPublicData()->WriteIniString(kSideSection, kSideLeftKey, "1", file);
-        GetPublicData()->WriteIniString(kSideSection, kSideRightKey, "1", file);
-        return 0;
-    }
-    if (auto* multi = dynamic_cast<CViewMulti*>(this)) {
-        multi->SpreadSplitterEvenly();
-        if (auto* board = dynamic_cast<CViewSuspensionPage*>(FindCompositePage(this))) {
-            board->ShowLeftQuoteList(1);
-            return 1;
-        }
-    }
-    return 0;
 }
 
 // --- the split views of the current child frame ---
@@ -235,7 +190,7 @@ int CViewCutPage::ApplyCodeRecord(CViewCutPage* target)
     if (dynamic_cast<CViewGraphAnalyse*>(target) || !IsSpecialState()) target->RedrawContent();
     if (!list.empty()) SetCodeList(GetCurrentCode(), &list, -1);
     // A composite's chart in the middle shows the record the page now holds.
-    if (m_pCenterView && target != m_pCenterView) ApplyCodeRecord(m_pCenterView);
+    if (m_composite.Center() && target != m_composite.Center()) ApplyCodeRecord(m_composite.Center());
     return 1;
 }
 
@@ -244,7 +199,7 @@ int CViewCutPage::ApplyCodeRecord(CViewCutPage* target)
 namespace {
 int SideShowTarget(PageFrame* frame, CViewCutPage* target)
 {
-    CViewCutPage* shown = target->GetCenterView() ? target->GetCenterView() : target;
+    CViewCutPage* shown = target->Composite().Center() ? target->Composite().Center() : target;
     return frame->UpdatePaneView(shown, 0);
 }
 } // namespace

@@ -1,5 +1,7 @@
 // The split panes of a page: splitting into two units, inserting and deleting units, taking a
 // split down, the frame's page array, zooming a pane and the tests other code asks of a pane.
+#include "view/core/PageSplitter.h"
+
 #include "view/ViewCutPage.h"
 
 #include "chart/objects/KtDrawObj.h"
@@ -69,65 +71,68 @@ CKtSplitViewBase* EnclosingUnit(CViewCutPage& page, bool viaOwner)
 
 } // namespace
 
-bool CViewCutPage::HasSplitter()
+PageSplitter::PageSplitter(CViewCutPage& page) : m_page(page) {}
+PageSplitter::~PageSplitter() = default;
+
+bool PageSplitter::Exists()
 {
-    if (!m_pSplitter) return false;
-    if (m_pSplitter->exists()) return true;
-    m_pSplitter.reset();
+    if (!m_splitter) return false;
+    if (m_splitter->exists()) return true;
+    m_splitter.reset();
     return false;
 }
 
-int CViewCutPage::SplitPage(int mode)
+int PageSplitter::Split(int mode)
 {
-    if (HasSplitter() || !IsPlainPage() || mode == 0) return 0;
-    RemoveViewStyle(kViewStyleUnitTitleBar, true);
-    const int before = Modes().Split();
-    Modes().SetSplit(mode);
+    if (Exists() || !m_page.IsPlainPage() || mode == 0) return 0;
+    m_page.RemoveViewStyle(kViewStyleUnitTitleBar, true);
+    const int before = m_page.Modes().Split();
+    m_page.Modes().SetSplit(mode);
     const bool rows = mode == kSplitRows;
     if (mode != kSplitRows && mode != kSplitColumns) {
-        Modes().SetSplit(before);
-        m_pSplitter.reset();
+        m_page.Modes().SetSplit(before);
+        m_splitter.reset();
         return 0;
     }
     const int nRows = rows ? 2 : 1;
     const int nCols = rows ? 1 : 2;
     auto splitter = std::make_unique<ST_SplitterWnd>(0, !rows);
-    if (!splitter->CreateStatic(this, nRows, nCols, plat::WS_CHILD | plat::WS_VISIBLE, plat::AFX_IDW_PANE_FIRST)) {
-        Modes().SetSplit(before);
+    if (!splitter->CreateStatic(&m_page, nRows, nCols, plat::WS_CHILD | plat::WS_VISIBLE, plat::AFX_IDW_PANE_FIRST)) {
+        m_page.Modes().SetSplit(before);
         return 0;
     }
     splitter->SetSplitStyle(kPageSplitStyle, nullptr, plat::rgb(0xFF, 0xFF, 0xFF));
-    m_pSplitter = std::move(splitter);
+    m_splitter = std::move(splitter);
     plat::Window* panes[2] = {nullptr, nullptr};
     for (int i = 0; i < 2; ++i) {
         const int row = rows ? i : 0;
         const int col = rows ? 0 : i;
         auto unit = std::make_unique<CKtSplitViewBase>();
-        if (!unit->createView(*m_pSplitter, plat::Rect{}, m_pSplitter->idFromRowCol(row, col), nullptr)) continue;
+        if (!unit->createView(*m_splitter, plat::Rect{}, m_splitter->idFromRowCol(row, col), nullptr)) continue;
         CKtSplitViewBase* made = unit.get();
-        m_pSplitter->adoptPane(std::move(unit));
+        m_splitter->adoptPane(std::move(unit));
         made->onInitialUpdate();
         panes[i] = made;
     }
-    m_pPane1 = panes[0];
-    m_pPane2 = panes[1];
+    m_pane1 = panes[0];
+    m_pane2 = panes[1];
 
     plat::Rect rc;
-    GetViewRect(&rc);
-    LPtoDPRect(&rc);
-    for (int r = 0; r < nRows; ++r) m_pSplitter->setRowInfo(r, rc.height() / nRows, 0);
-    for (int c = 0; c < nCols; ++c) m_pSplitter->setColumnInfo(c, rc.width() / nCols, 0);
-    m_pSplitter->RecalcLayout();
-    m_pSplitter->moveWindow(rc, true);
+    m_page.GetViewRect(&rc);
+    m_page.LPtoDPRect(&rc);
+    for (int r = 0; r < nRows; ++r) m_splitter->setRowInfo(r, rc.height() / nRows, 0);
+    for (int c = 0; c < nCols; ++c) m_splitter->setColumnInfo(c, rc.width() / nCols, 0);
+    m_splitter->RecalcLayout();
+    m_splitter->moveWindow(rc, true);
     for (plat::Window* pane : panes)
         if (auto* view = dynamic_cast<CKtView*>(pane)) view->RecalcPageLayout(plat::Rect{}, -1);
-    CollectPages(GetFramePages());
+    CollectPages(m_page.GetFramePages());
     return 1;
 }
 
-void CViewCutPage::ReleaseOuterSizeLocks()
+void PageSplitter::ReleaseOuterSizeLocks()
 {
-    if (auto* outer = dynamic_cast<CKtSplitViewBase*>(GetActiveSubPage())) outer->ReleaseSizeLocks();
+    if (auto* outer = dynamic_cast<CKtSplitViewBase*>(m_page.GetActiveSubPage())) outer->ReleaseSizeLocks();
 }
 
 int CViewCutPage::OnSplitCommand(int arg)
@@ -144,11 +149,11 @@ int CViewCutPage::OnSplitCommand(int arg)
         }
         return 0;
     }
-    ReleaseOuterSizeLocks();
-    const int result = unit->SplitPage(kSplitColumns);
+    m_split.ReleaseOuterSizeLocks();
+    const int result = unit->Split().Split(kSplitColumns);
     if (unit == this) return result;
-    CViewCutPage* holder = unit;
-    auto* target = dynamic_cast<CKtSplitViewBase*>(arg != 0 ? holder->m_pPane2 : holder->m_pPane1);
+    PageSplitter& holder = unit->Split();
+    auto* target = dynamic_cast<CKtSplitViewBase*>(arg != 0 ? holder.Pane2() : holder.Pane1());
     if (target && target != unit) return unit->MoveTabsTo(target) ? 1 : 0;
     return 0;
 }
@@ -157,11 +162,11 @@ int CViewCutPage::InsertUnit(bool contentBelow)
 {
     CKtSplitViewBase* unit = FindParentSplitView(this);
     if (!unit) return 0;
-    ReleaseOuterSizeLocks();
-    const int result = unit->SplitPage(kSplitRows);
+    m_split.ReleaseOuterSizeLocks();
+    const int result = unit->Split().Split(kSplitRows);
     if (unit == this) return result;
-    CViewCutPage* holder = unit;
-    auto* target = dynamic_cast<CKtSplitViewBase*>(contentBelow ? holder->m_pPane2 : holder->m_pPane1);
+    PageSplitter& holder = unit->Split();
+    auto* target = dynamic_cast<CKtSplitViewBase*>(contentBelow ? holder.Pane2() : holder.Pane1());
     if (target && target != unit) return unit->MoveTabsTo(target) ? 1 : 0;
     return 0;
 }
@@ -169,7 +174,7 @@ int CViewCutPage::InsertUnit(bool contentBelow)
 bool CanInsertUnit(CViewCutPage& page, bool viaOwner)
 {
     CKtSplitViewBase* unit = EnclosingUnit(page, viaOwner);
-    return unit && !unit->HasSplitter() && unit->IsPlainPage();
+    return unit && !unit->Split().Exists() && unit->IsPlainPage();
 }
 
 bool CanDeleteUnit(CViewCutPage& page)
@@ -177,8 +182,9 @@ bool CanDeleteUnit(CViewCutPage& page)
     CKtSplitViewBase* unit = FindParentSplitView(&page);
     auto* holder = unit && unit->parent() ? dynamic_cast<CKtSplitViewBase*>(unit->parent()->parent()) : nullptr;
     if (!holder) return false;
-    return dynamic_cast<CKtSplitViewBase*>(holder->GetPane1()) && dynamic_cast<CKtSplitViewBase*>(holder->GetPane2()) &&
-           (unit == holder->GetPane1() || unit == holder->GetPane2());
+    const PageSplitter& split = holder->Split();
+    return dynamic_cast<CKtSplitViewBase*>(split.Pane1()) && dynamic_cast<CKtSplitViewBase*>(split.Pane2()) &&
+           (unit == split.Pane1() || unit == split.Pane2());
 }
 
 bool CanZoomUnit(CViewCutPage& page)
@@ -191,34 +197,34 @@ void CViewCutPage::DeleteUnit()
 {
     if (!CanDeleteUnit(*this)) return;
     CKtSplitViewBase* unit = FindParentSplitView(this);
-    CViewCutPage* holder = dynamic_cast<CKtSplitViewBase*>(unit->parent()->parent());
+    PageSplitter& holder = dynamic_cast<CKtSplitViewBase*>(unit->parent()->parent())->Split();
     PageFrame* frame = GetPageFrame();
     const plat::WindowId frameId = frame ? frame->AsWindow()->id() : 0;
-    if (unit == holder->m_pPane1) holder->Unsplit(holder->m_pPane2);
-    else if (unit == holder->m_pPane2) holder->Unsplit(holder->m_pPane1);
+    if (unit == holder.Pane1()) holder.Unsplit(holder.Pane2());
+    else if (unit == holder.Pane2()) holder.Unsplit(holder.Pane1());
     // This page waits for deletion now; only the frame taken before is used.
     auto* liveFrame = dynamic_cast<PageFrame*>(plat::Window::fromId(frameId));
     if (!liveFrame) return;
-    if (CViewCutPage* current = liveFrame->GetCurrentPage()) current->CollectPages(current->GetFramePages());
+    if (CViewCutPage* current = liveFrame->GetCurrentPage()) current->Split().CollectPages(current->GetFramePages());
 }
 
-int CViewCutPage::Unsplit(plat::Window* keep)
+int PageSplitter::Unsplit(plat::Window* keep)
 {
     if (!keep) return 0;
-    plat::Window* up = parent();
+    plat::Window* up = m_page.parent();
     auto* outer = dynamic_cast<CKtSplitterWnd*>(up);
     auto* frameParent = outer ? nullptr : dynamic_cast<PageFrame*>(up);
     if (!outer && up && !frameParent) return 0;
     ReleaseOuterSizeLocks();
-    PageFrame* frame = GetPageFrame();
-    std::unique_ptr<plat::Window> kept = m_pSplitter ? m_pSplitter->releasePane(*keep) : nullptr;
+    PageFrame* frame = m_page.GetPageFrame();
+    std::unique_ptr<plat::Window> kept = m_splitter ? m_splitter->releasePane(*keep) : nullptr;
     if (outer) {
         if (auto* ownerUnit = dynamic_cast<CKtSplitViewBase*>(outer->parent())) {
-            CViewCutPage* owner = ownerUnit;
-            if (owner->m_pPane1 == this) owner->m_pPane1 = keep;
-            else if (owner->m_pPane2 == this) owner->m_pPane2 = keep;
+            PageSplitter& owner = ownerUnit->Split();
+            if (owner.m_pane1 == &m_page) owner.m_pane1 = keep;
+            else if (owner.m_pane2 == &m_page) owner.m_pane2 = keep;
         }
-        outer->ReplacePane(this, keep);
+        outer->ReplacePane(&m_page, keep);
         GiveWindowToOwner(std::move(kept), outer);
     } else if (frameParent) {
         plat::Window* frameWindow = frameParent->AsWindow();
@@ -226,17 +232,17 @@ int CViewCutPage::Unsplit(plat::Window* keep)
         const std::uint32_t firstId = first ? first->controlId() : plat::AFX_IDW_PANE_FIRST;
         if (auto* keepPage = dynamic_cast<CViewCutPage*>(keep)) frameParent->AddPage(keepPage, true);
         // The frame lays out no pane of its own: the kept unit takes this page's place.
-        const plat::Rect place = rectInParent();
+        const plat::Rect place = m_page.rectInParent();
         keep->setParent(*frameWindow);
         keep->setControlId(firstId);
         GiveWindowToOwner(std::move(kept), frameWindow);
         keep->moveWindow(place, true);
     }
     DropOwnSplit();
-    invalidate();
-    std::unique_ptr<plat::Window> self = TakeWindowFromOwner(*this, up);
+    m_page.invalidate();
+    std::unique_ptr<plat::Window> self = TakeWindowFromOwner(m_page, up);
     if (self) plat::deleteLater(std::move(self));
-    else plat::destroyLater(*this);
+    else plat::destroyLater(m_page);
     if (outer) {
         outer->RecalcLayout();
         outer->invalidate();
@@ -246,119 +252,117 @@ int CViewCutPage::Unsplit(plat::Window* keep)
     return 1;
 }
 
-void CViewCutPage::DropOwnSplit()
+void PageSplitter::DropOwnSplit()
 {
     SetLastClickedPage(nullptr);
-    if (PageFrame* frame = GetPageFrame()) frame->ActivateView(nullptr, false);
-    std::vector<CViewCutPage*>* pages = GetFramePages();
+    if (PageFrame* frame = m_page.GetPageFrame()) frame->ActivateView(nullptr, false);
+    std::vector<CViewCutPage*>* pages = m_page.GetFramePages();
     if (pages) pages->clear();
     // The splitter goes with the panes left in it (perhaps the page whose command runs now).
-    if (m_pSplitter) plat::deleteLater(std::unique_ptr<plat::Window>(m_pSplitter.release()));
-    Modes().SetSplit(kSplitSingle);
-    m_pPane1 = m_pPane2 = nullptr;
+    if (m_splitter) plat::deleteLater(std::unique_ptr<plat::Window>(m_splitter.release()));
+    m_page.Modes().SetSplit(kSplitSingle);
+    m_pane1 = m_pane2 = nullptr;
     CollectPages(pages);
 }
 
-plat::LParam CViewCutPage::OnCollapseSplit(plat::WParam, plat::LParam)
-{
-    DropOwnSplit();
-    return 0;
-}
+void PageSplitter::Collapse() { DropOwnSplit(); }
 
-void CViewCutPage::VisitSplitPanes(CViewCutPage* page, std::vector<CViewCutPage*>& pages)
+void PageSplitter::VisitPanes(CViewCutPage* page, std::vector<CViewCutPage*>& pages)
 {
-    for (plat::Window* pane : {page->m_pPane1, page->m_pPane2}) {
+    const PageSplitter& split = page->Split();
+    for (plat::Window* pane : {split.m_pane1, split.m_pane2}) {
         auto* sub = dynamic_cast<CViewCutPage*>(pane);
         if (!sub) continue;
         pages.push_back(sub);
-        VisitSplitPanes(sub, pages);
+        VisitPanes(sub, pages);
     }
-    if (page->m_pPane1 || page->m_pPane2) return;
+    if (split.m_pane1 || split.m_pane2) return;
     auto* inner = dynamic_cast<CViewCutPage*>(page->GetInnerView());
     if (!inner) return;
     const int kind = inner->GetCurrentCode() ? inner->GetCurrentCode()->first : 0;
     if (kind == kCodeKindActivatesA || kind == kCodeKindActivatesB || kind == kCodeKindActivatesC)
-        if (PageFrame* frame = GetPageFrame()) frame->ActivateView(inner, true);
+        if (PageFrame* frame = m_page.GetPageFrame()) frame->ActivateView(inner, true);
 }
 
-void CViewCutPage::CollectPages(std::vector<CViewCutPage*>* pages)
+void PageSplitter::CollectPages(std::vector<CViewCutPage*>* pages)
 {
     if (!pages) return;
     pages->clear();
-    auto* outer = dynamic_cast<CViewCutPage*>(GetActiveSubPage());
+    auto* outer = dynamic_cast<CViewCutPage*>(m_page.GetActiveSubPage());
+    const bool outerSplit = outer && (outer->Split().m_pane1 || outer->Split().m_pane2);
     if (outer) {
-        if (outer != this && !outer->m_pPane1 && !outer->m_pPane2) pages->push_back(outer);
-        VisitSplitPanes(outer, *pages);
+        if (outer != &m_page && !outerSplit) pages->push_back(outer);
+        VisitPanes(outer, *pages);
     }
-    if (!outer || outer->m_pPane1 || outer->m_pPane2) return;
+    if (!outer || outerSplit) return;
     if (plat::View* inner = outer->GetInnerView())
-        if (PageFrame* frame = GetPageFrame()) frame->ActivateView(inner, true);
+        if (PageFrame* frame = m_page.GetPageFrame()) frame->ActivateView(inner, true);
 }
 
-int CViewCutPage::ZoomPane(plat::Window* pane)
+int PageSplitter::ZoomPane(plat::Window* pane)
 {
-    if (!HasSplitter()) return 0;
+    if (!Exists()) return 0;
     plat::Rect r;
-    GetViewRect(&r);
-    const bool first = pane && pane == m_pSplitter->GetPane(0, 0);
-    if (Modes().IsSplitRows()) {
-        m_pSplitter->setRowInfo(0, first ? r.height() : 0, 0);
-        m_pSplitter->setRowInfo(1, first ? 0 : r.height(), 0);
+    m_page.GetViewRect(&r);
+    const bool first = pane && pane == m_splitter->GetPane(0, 0);
+    if (m_page.Modes().IsSplitRows()) {
+        m_splitter->setRowInfo(0, first ? r.height() : 0, 0);
+        m_splitter->setRowInfo(1, first ? 0 : r.height(), 0);
     } else {
-        m_pSplitter->setColumnInfo(0, first ? r.width() : 0, 0);
-        m_pSplitter->setColumnInfo(1, first ? 0 : r.width(), 0);
+        m_splitter->setColumnInfo(0, first ? r.width() : 0, 0);
+        m_splitter->setColumnInfo(1, first ? 0 : r.width(), 0);
     }
     // The two-pane style's own layout scales the sizes the panes had before, which would undo
     // the zoom; the zoom's sizes are placed as given.
-    m_pSplitter->plat::SplitterWindow::recalcLayout();
+    m_splitter->plat::SplitterWindow::recalcLayout();
     return 1;
 }
 
-int CViewCutPage::ZoomToFrame()
+int PageSplitter::ZoomToFrame()
 {
-    plat::Window* w = this;
+    plat::Window* w = &m_page;
     while (w->parent()) {
         auto* page = dynamic_cast<CViewCutPage*>(w->parent()->parent());
         if (!page) break;
-        page->ZoomPane(w);
+        page->Split().ZoomPane(w);
         w = page;
     }
     return 0;
 }
 
-bool CViewCutPage::IsUnitHidden()
+bool PageSplitter::IsUnitHidden()
 {
-    auto* splitter = dynamic_cast<CKtSplitterWnd*>(parent());
+    auto* splitter = dynamic_cast<CKtSplitterWnd*>(m_page.parent());
     if (!splitter) return false;
     for (int row = 0; row < splitter->rowCount(); ++row)
         for (int col = 0; col < splitter->columnCount(); ++col) {
-            if (splitter->GetPane(row, col) != this) continue;
+            if (splitter->GetPane(row, col) != &m_page) continue;
             int rowSize = 0, colSize = 0;
             splitter->getRowInfo(row, &rowSize, nullptr);
             splitter->getColumnInfo(col, &colSize, nullptr);
             if (rowSize <= 0 || colSize <= 0) return true;
         }
-    if (IsRightView()) return false;
+    if (m_page.IsRightView()) return false;
     auto* owner = dynamic_cast<CViewCutPage*>(splitter->parent());
-    PageFrame* frame = GetPageFrame();
+    PageFrame* frame = m_page.GetPageFrame();
     if (owner && (!frame || frame->GetActiveViewEx() != owner) && owner->GetViewKind(nullptr) != 0)
-        return owner->IsUnitHidden();
+        return owner->Split().IsUnitHidden();
     return false;
 }
 
-bool CViewCutPage::IsPaneSelectable()
+bool PageSplitter::IsPaneSelectable()
 {
-    if (GetLinkTarget() == this || HasSplitter() || HasHostedTable() || IsUnitHidden()) return true;
-    if (GetViewKind(nullptr) != 0) return !IsChartKind();
+    if (m_page.Links().Target() == &m_page || Exists() || m_page.HasHostedTable() || IsUnitHidden()) return true;
+    if (m_page.GetViewKind(nullptr) != 0) return !m_page.IsChartKind();
     return false;
 }
 
-bool CViewCutPage::AllPanesSelectable()
+bool PageSplitter::AllPanesSelectable()
 {
-    std::vector<CViewCutPage*>* pages = GetFramePages();
+    std::vector<CViewCutPage*>* pages = m_page.GetFramePages();
     if (!pages) return true;
     for (CViewCutPage* page : *pages)
-        if (IsLiveWindow(page) && !page->IsPaneSelectable()) return false;
+        if (IsLiveWindow(page) && !page->Split().IsPaneSelectable()) return false;
     return true;
 }
 
@@ -373,6 +377,6 @@ int CViewCutPage::RefreshPage(int code, int arg)
         pane->OnFormulaChanged(this, reinterpret_cast<formula::CExpression*>(static_cast<std::intptr_t>(code)), arg);
     }
     if (COstCoolTab* strip = GetTabCtrl(); strip && strip->exists() && strip->isVisible()) strip->invalidate();
-    if (m_pSplitter && m_pSplitter->exists() && m_pSplitter->isVisible()) m_pSplitter->invalidate();
+    if (ST_SplitterWnd* splitter = m_split.Get(); splitter && splitter->exists() && splitter->isVisible()) splitter->invalidate();
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "view/ViewCutPage.h"
+#include "view/core/PageTradingDay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -182,8 +183,6 @@ int IsSummerTime(std::uint16_t market, std::uint32_t packedDate)
 
 // ===== the page's side =====
 
-void CViewCutPage::AddTradingHours(std::uint16_t market) { LoadWinterSummer(market); }
-
 const void* CViewCutPage::GetTradingHours(std::uint16_t market, std::uint32_t packedDate)
 {
     const MarketTypeEntry* own = GetMarketTypeEntry(market);
@@ -196,9 +195,9 @@ const void* CViewCutPage::GetTradingHours(std::uint16_t market, std::uint32_t pa
     return season == 1 ? &record->summer[type] : &record->winter[type];
 }
 
-int CViewCutPage::IsNewTradingDay()
+int PageTradingDay::IsNew() const
 {
-    const std::uint16_t market = GetMarketWord();
+    const std::uint16_t market = m_market;
     if (market == 0) return 0;
     if (!FindBourseOfMarket(market) || !GetMarketTypeEntry(market)) return 0;
     std::int64_t opening = 0;
@@ -211,25 +210,25 @@ int CViewCutPage::IsNewTradingDay()
     return now >= next ? 1 : 0;
 }
 
-void CViewCutPage::SetMarketWord(std::uint16_t market)
+void PageTradingDay::SetMarket(std::uint16_t market)
 {
-    m_wMarket = market;
-    if (IsNewTradingDay() == 1) {
+    m_market = market;
+    if (IsNew() == 1) {
         if (GetMinuteFlag() == 0) return;
         SetMinuteFlag(0);
-        setTimer(kPageTimerMinute, kPageMinuteTimerMs);
+        m_page.setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         plat::Window* frame = WorkspaceFrame();
         if (!frame) return;
         frame->send(plat::WM_COMMAND, kCmdRedownload, 0);
     }
-    RestartPageTimer(1);
+    m_page.RestartPageTimer(1);
 }
 
-void CViewCutPage::CheckTradingDayEnd()
+void PageTradingDay::CheckDayEnd()
 {
     if (GetMinuteFlag() != 1) return;
     SetMinuteFlag(0);
-    setTimer(kPageTimerMinute, kMinuteFlagLongMs);
+    m_page.setTimer(kPageTimerMinute, kMinuteFlagLongMs);
     WorkspaceRunCommand(kCmdReinitialise);
 }
 

@@ -89,8 +89,8 @@ void applyChart(CKtView* page, const PageFileNode& node)
     if (!chart) return;
     chart->ApplyTo(page->GetCurrentPane());
     // A composite shows its chart in the middle: that one takes the record too.
-    if (auto* cut = dynamic_cast<CViewCutPage*>(page); cut && cut->GetCenterView())
-        chart->ApplyTo(cut->GetCenterView()->GetCurrentPane());
+    if (auto* cut = dynamic_cast<CViewCutPage*>(page); cut && cut->Composite().Center())
+        chart->ApplyTo(cut->Composite().Center()->GetCurrentPane());
 }
 
 void loadNode(plat::View* view, const std::string& viewClass, const PageFileNode& node)
@@ -182,7 +182,7 @@ bool CKtDoc::onOpenDocument(const std::string& path)
     // nothing: the chart shown (a composite's in the middle) asks for its data now.
     auto* frame = views().empty() ? nullptr : dynamic_cast<PageFrame*>(views().front()->parentFrame());
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-    if (CViewCutPage* shown = page && page->GetCenterView() ? page->GetCenterView() : page) shown->RedrawContent();
+    if (CViewCutPage* shown = page && page->Composite().Center() ? page->Composite().Center() : page) shown->RedrawContent();
     return true;
 }
 

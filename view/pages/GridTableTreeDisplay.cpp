@@ -383,11 +383,11 @@ void CGridTableTreeDisplay::NotifyMiniWindow(int a, int b)
 void CGridTableTreeDisplay::OnLButtonDblClk(std::uint32_t, int, int)
 {
     auto* composite = parent() ? dynamic_cast<CViewCutPage*>(parent()->parent()) : nullptr;
-    if (!composite || !composite->GetCenterView() || !composite->GetRightView() || !composite->GetLeftView())
+    if (!composite || !composite->Composite().Center() || !composite->Composite().Right() || !composite->Composite().Left())
         return;
     composite->ShowRightSmallChart(0);
     composite->ShowLeftQuoteList(0);
-    if (GridHost* host = GetGridHost()) host->RebuildPageView(host->PageFrame(composite), composite->GetCenterView());
+    if (GridHost* host = GetGridHost()) host->RebuildPageView(host->PageFrame(composite), composite->Composite().Center());
     const std::string file = GetUserDataPath(kFolderSetting) + kLayoutFile;
     plat::profile::writeString(kLayoutSection, kLeftListKey, std::string("0"), file);
     plat::profile::writeString(kLayoutSection, kRightChartKey, std::string("0"), file);

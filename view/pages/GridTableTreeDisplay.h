@@ -53,7 +53,7 @@ public:
     virtual void OnTreeCommand(std::uint32_t id);
     const std::string& CurrentTab() const override { return m_strCurrentTab; }
     // F5 on the list switches the chart it serves.
-    CViewCutPage* DailyIntradayTarget() override { return GetOwnerCenter(); }
+    CViewCutPage* DailyIntradayTarget() override { return Composite().OwnerCenter(); }
     TreeQuotePage* AsTreeQuotePage() override { return this; }
     VividTree& Tree() override { return m_wndTree; }
     std::string GetSelectedBlockName() const;

@@ -55,7 +55,7 @@ void ApplyExRightsToPane(CViewMulti* pane, StockUserInfo* stock, bool)
 
 bool CViewMulti::HasMaximizedPane()
 {
-    ST_SplitterWnd* splitter = GetSplitter();
+    ST_SplitterWnd* splitter = Split().Get();
     return splitter && splitter->HasMaximizedPane();
 }
 
@@ -208,7 +208,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
             return 1;
         }
         if (command == KeyCommand::TypedCommand) {
-            CViewMulti* page = GetSplitter() ? this : OwnerPage(this);
+            CViewMulti* page = Split().Get() ? this : OwnerPage(this);
             if (!page) page = this;
             page->UpdateActivePane();
             std::vector<CViewMulti*> list = GetPaneList();
@@ -233,7 +233,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         return giveBack();
     if (command == KeyCommand::PrevPeriod || command == KeyCommand::NextPeriod) {
         if (TestMultiMode(kModeMultiPeriod)) return 0;
-        CViewMulti* page = GetSplitter() ? this : OwnerPage(this);
+        CViewMulti* page = Split().Get() ? this : OwnerPage(this);
         if (!page) page = this;
         page->UpdateActivePane();
         std::vector<CViewMulti*> list = GetPaneList();
@@ -269,9 +269,9 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
 
 void CViewMulti::RebuildPaneList(CViewMulti* page)
 {
-    if (!page || !page->GetSplitter() || !page->m_bFloatingBoard) return;
+    if (!page || !page->Split().Get() || !page->m_bFloatingBoard) return;
     std::vector<CViewMulti*> panes;
-    ST_SplitterWnd* splitter = page->GetSplitter();
+    ST_SplitterWnd* splitter = page->Split().Get();
     for (int i = 0; i < splitter->rowCount(); ++i)
         for (int j = 0; j < splitter->columnCount(); ++j)
             if (auto* pane = dynamic_cast<CViewMulti*>(splitter->GetPaneAt(i, j))) panes.push_back(pane);
@@ -281,9 +281,9 @@ void CViewMulti::RebuildPaneList(CViewMulti* page)
 void CViewMulti::SyncPaneList(CViewMulti* view)
 {
     if (!view) return;
-    CViewMulti* page = view->GetSplitter() ? (view->m_bFloatingBoard ? view : nullptr) : OwnerPage(view);
-    if (!page || !page->GetSplitter()) return;
-    const int n = page->GetSplitter()->rowCount() * page->GetSplitter()->columnCount();
+    CViewMulti* page = view->Split().Get() ? (view->m_bFloatingBoard ? view : nullptr) : OwnerPage(view);
+    if (!page || !page->Split().Get()) return;
+    const int n = page->Split().Get()->rowCount() * page->Split().Get()->columnCount();
     if (n <= 0) return;
     const std::vector<CViewMulti*> list = GetPaneList();
     if (int(list.size()) == n && list.front() == view) return;
@@ -407,7 +407,7 @@ void CViewMulti::RefreshKLineFigures()
 
 void CViewMulti::ResetFirstPane()
 {
-    ST_SplitterWnd* splitter = GetSplitter();
+    ST_SplitterWnd* splitter = Split().Get();
     if (!splitter || splitter->rowCount() < 1 || splitter->columnCount() < 1) return;
     auto* pane = dynamic_cast<CViewMulti*>(splitter->GetPaneAt(0, 0));
     if (!pane) return;
@@ -421,8 +421,8 @@ void CViewMulti::ResetFirstPane()
 
 void CViewMulti::SaveFloatingBoard()
 {
-    CViewMulti* page = GetSplitter() ? this : OwnerPage(this);
-    if (!page || !page->GetSplitter() || !page->m_bFloatingBoard) return;
+    CViewMulti* page = Split().Get() ? this : OwnerPage(this);
+    if (!page || !page->Split().Get() || !page->m_bFloatingBoard) return;
     const std::vector<CViewMulti*> list = GetPaneList();
     if (list.empty()) return;
     std::vector<std::pair<std::string, std::string>> names;

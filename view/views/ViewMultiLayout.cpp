@@ -58,9 +58,9 @@ int CViewMulti::SetLayout(const std::string& paneClass, std::uint32_t command, f
     RegisterMultiPaneClasses();
     if (PageFrame* frame = GetPageFrame()) frame->SetFocusView(nullptr);
     ResetPanes();
-    if (PageSplitterSlot()) {
-        if (PageSplitterSlot()->exists()) PageSplitterSlot()->destroy();
-        PageSplitterSlot().reset();
+    if (Split().Slot()) {
+        if (Split().Slot()->exists()) Split().Slot()->destroy();
+        Split().Slot().reset();
     }
     m_layoutPanes.clear();
     m_ownedPanes.clear();
@@ -89,17 +89,17 @@ int CViewMulti::SetLayout(const std::string& paneClass, std::uint32_t command, f
         if (splitter->exists()) splitter->destroy();
         return 0;
     }
-    PageSplitterSlot() = std::move(splitter);
-    PageSplitterSlot()->SetSplitStyle(TestPageFlags(int(kFlagsAltSplit)) ? kSplitStyleGridAlt : kSplitStyleGrid);
+    Split().Slot() = std::move(splitter);
+    Split().Slot()->SetSplitStyle(TestPageFlags(int(kFlagsAltSplit)) ? kSplitStyleGridAlt : kSplitStyleGrid);
 
     for (int row = 0; row < grid.rows; ++row) {
         for (int col = 0; col < grid.cols; ++col) {
-            plat::Window* pane = PageSplitterSlot()->createView(row, col, paneClass, plat::Size{0, 0}, nullptr);
+            plat::Window* pane = Split().Slot()->createView(row, col, paneClass, plat::Size{0, 0}, nullptr);
             if (!pane) {
                 std::unique_ptr<plat::Window> window = plat::ClassRegistry::create<plat::Window>(paneClass);
-                if (!window || !window->createChild(*PageSplitterSlot(), plat::Rect{}, PageSplitterSlot()->idFromRowCol(row, col),
+                if (!window || !window->createChild(*Split().Slot(), plat::Rect{}, Split().Slot()->idFromRowCol(row, col),
                                    plat::WS_CHILD | plat::WS_VISIBLE) ||
-                    !PageSplitterSlot()->setPane(row, col, *window))
+                    !Split().Slot()->setPane(row, col, *window))
                     continue;
                 pane = window.get();
                 m_ownedPanes.push_back(std::move(window));
@@ -113,7 +113,7 @@ int CViewMulti::SetLayout(const std::string& paneClass, std::uint32_t command, f
             }
         }
     }
-    PageSplitterSlot()->RecalcLayout();
+    Split().Slot()->RecalcLayout();
     FillPanes(command, record, command, extra);
     return 0;
 }

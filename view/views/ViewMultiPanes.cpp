@@ -145,7 +145,7 @@ void CViewMulti::BuildRankingPanes(formula::FormulaParamInfo* record, int rows, 
     const auto table = GetRankPanelTable();
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j) {
-            auto* grid = dynamic_cast<COstGridTableSpe*>(GetSplitter()->GetPaneAt(i, j));
+            auto* grid = dynamic_cast<COstGridTableSpe*>(Split().Get()->GetPaneAt(i, j));
             const std::size_t index = std::size_t(i * cols + j);
             if (!grid || index >= table.size()) continue;
             grid->SetPanel(CreateRankPanelInfo(table[index].kind));
@@ -162,10 +162,10 @@ void CViewMulti::BuildRankingPanes(formula::FormulaParamInfo* record, int rows, 
 
 void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector<StockUserInfo*>* list)
 {
-    if (!source || !GetSplitter()) return;
+    if (!source || !Split().Get()) return;
     SetCurrentCode(source);
     formula::FormulaParamInfo record = *source;
-    ST_SplitterWnd* splitter = GetSplitter();
+    ST_SplitterWnd* splitter = Split().Get();
     const int rows = splitter->rowCount();
     const int cols = splitter->columnCount();
     const int panes = rows * cols;
@@ -326,7 +326,7 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
 
 void CViewMulti::LayoutGrid()
 {
-    ST_SplitterWnd* splitter = GetSplitter();
+    ST_SplitterWnd* splitter = Split().Get();
     if (!splitter) return;
     plat::Rect rect;
     GetViewRect(&rect);
@@ -342,7 +342,7 @@ void CViewMulti::LayoutGrid()
 
 void CViewMulti::RequestPageData()
 {
-    ST_SplitterWnd* splitter = GetSplitter();
+    ST_SplitterWnd* splitter = Split().Get();
     if (TestMultiMode(kModeRanking)) {
         const std::uint8_t serial = NextRequestSerial(1);
         m_rankSerial.Asked(serial);
@@ -403,15 +403,15 @@ std::uint8_t* CViewMulti::BuildRequest(StockUserInfo** stock, std::uint8_t seria
     // Without arrays for the panes' requests only the page's own can be answered.
     if (!buffers || !lengths) return CViewCutPage::BuildRequest(stock, serial, outLength, type, reserved, buffers, lengths);
     CViewMulti* page = this;
-    if (!GetSplitter())
+    if (!Split().Get())
         if (auto* owner = dynamic_cast<CViewMulti*>(parent() ? parent()->parent() : nullptr)) page = owner;
     // A page that holds the charts in its panes (the floating quote page's right pane) asks for
     // them here: its own current pane is none.
-    ST_SplitterWnd* splitter = page->GetSplitter();
+    ST_SplitterWnd* splitter = page->Split().Get();
     for (int i = 0; splitter && i < splitter->rowCount(); ++i)
         for (int j = 0; j < splitter->columnCount(); ++j) {
             auto* pane = dynamic_cast<CViewMulti*>(splitter->GetPaneAt(i, j));
-            if (!pane || pane->GetSplitter()) continue;
+            if (!pane || pane->Split().Get()) continue;
             StockUserInfo* shown = nullptr;
             int length = 0;
             std::uint8_t* bytes = pane->CViewCutPage::BuildRequest(&shown, serial, &length, type, reserved, buffers, lengths);
@@ -429,7 +429,7 @@ std::uint8_t* CViewMulti::BuildRequest(StockUserInfo** stock, std::uint8_t seria
 
 COstGridTableSpe* CViewMulti::FindRankingPane(int kind, int* flags)
 {
-    ST_SplitterWnd* splitter = GetSplitter();
+    ST_SplitterWnd* splitter = Split().Get();
     if (!splitter) return nullptr;
     for (int i = 0; i < splitter->rowCount(); ++i)
         for (int j = 0; j < splitter->columnCount(); ++j) {
@@ -543,7 +543,7 @@ bool CViewMulti::Serialize(plat::Archive& ar)
 
 void CViewMulti::DrawTitle(plat::Dc* dc, plat::Rect rc)
 {
-    if (!dc || !TestMultiMode(kModeMultiDay) || !GetSplitter()) return;
+    if (!dc || !TestMultiMode(kModeMultiDay) || !Split().Get()) return;
     const StockUserInfo* stock = GetCurrentStock(0);
     const std::string text = (stock ? stock->GetName() : std::string()) + kMpDayTitleSuffix;
     if (const plat::Font* font = gridpaint::NamedFont(kMpTitleFont)) dc->selectFont(*font);
@@ -566,7 +566,7 @@ void CViewMulti::OnDestroy()
 void CViewMulti::OnSize(std::uint32_t type, int cx, int cy)
 {
     CViewCutPage::OnSize(type, cx, cy);
-    if (!TestMultiMode(kModeRanking) || !GetSplitter()) return;
+    if (!TestMultiMode(kModeRanking) || !Split().Get()) return;
     // A ranking page asks again for the rows its resized panes show, in its own frame only.
     if (GetPageFrame() == CurrentPageFrame()) {
         if (m_nSizeSeen)
@@ -588,7 +588,7 @@ void CViewMulti::FocusContent()
 
 StockUserInfo* CViewMulti::GetCurrentStock(int flag, int ignored)
 {
-    if (TestMultiMode(kModeRanking) && GetSplitter())
+    if (TestMultiMode(kModeRanking) && Split().Get())
         if (WorkspaceFrame())
             if (auto* grid = dynamic_cast<COstGridTableSpe*>(WorkspaceFocusView())) return grid->GetFocusRowData();
     return CViewCutPage::GetCurrentStock(flag, ignored);
@@ -602,7 +602,7 @@ int CViewMulti::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, pla
 
 void CViewMulti::RecalcPageLayout(plat::Rect rect, int flag)
 {
-    if (!GetSplitter()) {
+    if (!Split().Get()) {
         CViewCutPage::RecalcPageLayout(plat::Rect{}, flag);
         return;
     }

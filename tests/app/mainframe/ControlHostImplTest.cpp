@@ -165,7 +165,7 @@ TEST_F(GridKeysInFrame, F2HandsThePageTheFocusRowsCode)
     std::memset(static_cast<void*>(&current), 0xAB, sizeof current);
     page.SetCurrentCode(&current);
     grid.send(plat::WM_KEYDOWN, plat::VK_F2, 0);
-    const auto& calls = page.GetKeyCalls();
+    const auto& calls = page.KeyActions().Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].key, 2);
     const std::uint8_t expected[8] = {0x01, 0x11, '6', '0', '0', '0', '0', '2'};
@@ -182,11 +182,11 @@ TEST_F(GridKeysInFrame, F10WithoutAnActivePageDoesNothing)
     child->setActiveView(nullptr);
     grid.send(plat::WM_SYSKEYDOWN, plat::VK_F10, 0);
     grid.send(plat::WM_KEYDOWN, plat::VK_F1, 0);
-    EXPECT_TRUE(page.GetKeyCalls().empty());
+    EXPECT_TRUE(page.KeyActions().Calls().empty());
     grid.noRecords = true;
     child->setActiveView(&page);
     grid.send(plat::WM_KEYDOWN, plat::VK_F1, 0);
-    EXPECT_TRUE(page.GetKeyCalls().empty());
+    EXPECT_TRUE(page.KeyActions().Calls().empty());
 }
 
 // A grid in one of two pages of the current child frame.

@@ -48,9 +48,9 @@ protected:
     void SetUp() override
     {
         UnitFrameTest::SetUp();
-        ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
-        left = dynamic_cast<CKtSplitViewBase*>(root->GetPane1());
-        right = dynamic_cast<CKtSplitViewBase*>(root->GetPane2());
+        ASSERT_EQ(root->Split().Split(kSplitColumns), 1);
+        left = dynamic_cast<CKtSplitViewBase*>(root->Split().Pane1());
+        right = dynamic_cast<CKtSplitViewBase*>(root->Split().Pane2());
         ASSERT_NE(left, nullptr);
         ASSERT_NE(right, nullptr);
     }
@@ -68,7 +68,7 @@ protected:
         item->request.first = 130;
         AddContentItem(std::move(item));
     }
-    ST_SplitterWnd* RootSplitter() { return root->GetSplitter(); }
+    ST_SplitterWnd* RootSplitter() { return root->Split().Get(); }
     CKtSplitViewBase* left = nullptr;
     CKtSplitViewBase* right = nullptr;
 };
@@ -116,7 +116,7 @@ TEST_F(SplitUnitTest, WidthLockFixesTheColumnAndASplitUnitLeavesItToItsPanes)
 
     // A unit split by a splitter of its own answers no lock, and ignores unit commands.
     right->AddViewStyle(0x2000, false);
-    ASSERT_EQ(right->SplitPage(kSplitRows), 1);
+    ASSERT_EQ(right->Split().Split(kSplitRows), 1);
     EXPECT_FALSE(right->IsWidthLocked());
     right->send(plat::WM_COMMAND, 40510, 0);
     EXPECT_FALSE(right->TestViewStyle(2048));

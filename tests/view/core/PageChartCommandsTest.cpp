@@ -161,7 +161,7 @@ TEST_F(PageChartCommands, AMovingAverageGroupFromTheMenuReplacesTheAveragesAndIs
     const auto items = [&] {
         plat::Menu menu;
         menu.appendMenu(plat::MF_STRING, 29233, "MA");
-        page->FillMAGroupMenu(&menu);
+        page->Menus().FillMAGroups(&menu);
         std::string text;
         for (int i = 0; i < menu.getMenuItemCount(); ++i) {
             text += (i ? "," : "") + menu.getMenuString(std::uint32_t(i), plat::MF_BYPOSITION);

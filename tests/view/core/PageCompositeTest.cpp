@@ -81,9 +81,9 @@ protected:
         page->onInitialUpdate();
         return page;
     }
-    static std::vector<int> Columns(const CViewCutPage& page)
+    static std::vector<int> Columns(CViewCutPage& page)
     {
-        ST_SplitterWnd* s = page.GetSplitter();
+        ST_SplitterWnd* s = page.Split().Get();
         if (!s) return {};
         return {s->idealColumnSize(0), s->idealColumnSize(1), s->idealColumnSize(2)};
     }
@@ -99,22 +99,22 @@ TEST_F(Composite, IntradayCompositeTakesTheWidthsOfTheSettings)
 {
     Settings("0", nullptr);
     auto page = Build(kViewKindStockTrend);
-    ASSERT_NE(page->GetSplitter(), nullptr);
+    ASSERT_NE(page->Split().Get(), nullptr);
     EXPECT_EQ(Columns(*page), (std::vector<int>{0, 745, 255}));
-    EXPECT_NE(dynamic_cast<CGridTableTreeDisplay*>(page->GetLeftView()), nullptr);
-    EXPECT_NE(dynamic_cast<CViewQuote*>(page->GetCenterView()), nullptr);
-    EXPECT_NE(dynamic_cast<CViewRight*>(page->GetRightView()), nullptr);
+    EXPECT_NE(dynamic_cast<CGridTableTreeDisplay*>(page->Composite().Left()), nullptr);
+    EXPECT_NE(dynamic_cast<CViewQuote*>(page->Composite().Center()), nullptr);
+    EXPECT_NE(dynamic_cast<CViewRight*>(page->Composite().Right()), nullptr);
     // The links between the three views.
-    EXPECT_EQ(page->GetCenterView()->GetOwnerRight(), page->GetRightView());
-    EXPECT_EQ(page->GetCenterView()->GetLeftView(), page->GetLeftView());
-    EXPECT_EQ(page->GetSplitter()->pane(0, 1), page->GetCenterView());
+    EXPECT_EQ(page->Composite().Center()->Composite().OwnerRight(), page->Composite().Right());
+    EXPECT_EQ(page->Composite().Center()->Composite().Left(), page->Composite().Left());
+    EXPECT_EQ(page->Split().Get()->pane(0, 1), page->Composite().Center());
     // The centre shows the page's record.
-    EXPECT_EQ(page->GetCenterView()->GetCurrentCode()->first, 96);
-    EXPECT_EQ(page->GetCenterView()->GetViewKind(), kViewKindStockTrend);
+    EXPECT_EQ(page->Composite().Center()->GetCurrentCode()->first, 96);
+    EXPECT_EQ(page->Composite().Center()->GetViewKind(), kViewKindStockTrend);
     // Built once.
-    ST_SplitterWnd* splitter = page->GetSplitter();
+    ST_SplitterWnd* splitter = page->Split().Get();
     page->onInitialUpdate();
-    EXPECT_EQ(page->GetSplitter(), splitter);
+    EXPECT_EQ(page->Split().Get(), splitter);
 }
 
 TEST_F(Composite, BothSidesOffGiveTheCentreTheWholeWidth)
@@ -134,10 +134,10 @@ TEST_F(Composite, TheKLineCompositeIgnoresTheSettings)
 TEST_F(Composite, OnlyAChartPageInsideASplitUnitBecomesAComposite)
 {
     auto outside = Build(kViewKindStockTrend, frame);
-    EXPECT_EQ(outside->GetSplitter(), nullptr);
-    EXPECT_EQ(outside->GetCenterView(), nullptr);
+    EXPECT_EQ(outside->Split().Get(), nullptr);
+    EXPECT_EQ(outside->Composite().Center(), nullptr);
     auto table = Build(kViewKindTable);
-    EXPECT_EQ(table->GetSplitter(), nullptr);
+    EXPECT_EQ(table->Split().Get(), nullptr);
 }
 
 TEST_F(Composite, TheCentrePagesThroughTheLeftListAsItWasBuilt)
@@ -147,21 +147,21 @@ TEST_F(Composite, TheCentrePagesThroughTheLeftListAsItWasBuilt)
     b.key = CodeInfo(0x1101, "600001");
     codes = {&a, &b};
     auto page = Build(kViewKindStockTrend);
-    ASSERT_NE(page->GetCenterView(), nullptr);
-    EXPECT_EQ(*page->GetCenterView()->GetCodeList(), codes);
+    ASSERT_NE(page->Composite().Center(), nullptr);
+    EXPECT_EQ(*page->Composite().Center()->GetCodeList(), codes);
     EXPECT_EQ(*page->GetCodeList(), codes);
     // Later changes of the left list do not reach the centre.
-    static_cast<CGridTableTreeDisplay*>(page->GetLeftView())->m_ayStockList.clear();
-    EXPECT_EQ(page->GetCenterView()->GetCodeList()->size(), 2u);
+    static_cast<CGridTableTreeDisplay*>(page->Composite().Left())->m_ayStockList.clear();
+    EXPECT_EQ(page->Composite().Center()->GetCodeList()->size(), 2u);
 }
 
 TEST_F(Composite, TheCompositeFollowsItsPagesSize)
 {
     auto page = Build(kViewKindStockTrend);
-    ASSERT_NE(page->GetSplitter(), nullptr);
+    ASSERT_NE(page->Split().Get(), nullptr);
     page->moveWindow(plat::Rect{0, 0, 800, 500}, false);
-    EXPECT_EQ(page->GetSplitter()->clientRect().width(), 800);
-    EXPECT_EQ(page->GetSplitter()->clientRect().height(), 500);
+    EXPECT_EQ(page->Split().Get()->clientRect().width(), 800);
+    EXPECT_EQ(page->Split().Get()->clientRect().height(), 500);
 }
 
 // A unit too narrow for the chart beside the side views gives the chart the room, the right
@@ -169,7 +169,7 @@ TEST_F(Composite, TheCompositeFollowsItsPagesSize)
 TEST_F(Composite, TheSideViewsGiveWayToTheChartInANarrowUnitAndComeBack)
 {
     auto page = Build(kViewKindStockTech);
-    ASSERT_NE(page->GetSplitter(), nullptr);
+    ASSERT_NE(page->Split().Get(), nullptr);
     const auto widthOf = [&](int w) {
         page->moveWindow(plat::Rect{0, 0, w, 600}, false);
         return Columns(*page);
@@ -198,9 +198,9 @@ TEST_F(Composite, TheSideViewsShowTheUsersListAndThePagesInstrument)
     for (int kind : {kViewKindStockTech, kViewKindStockTrend}) {
         SCOPED_TRACE(kind);
         auto page = Build(kind);
-        auto* tree = dynamic_cast<CGridTableTreeDisplay*>(page->GetLeftView());
-        auto* right = dynamic_cast<CViewRight*>(page->GetRightView());
-        CViewCutPage* centre = page->GetCenterView();
+        auto* tree = dynamic_cast<CGridTableTreeDisplay*>(page->Composite().Left());
+        auto* right = dynamic_cast<CViewRight*>(page->Composite().Right());
+        CViewCutPage* centre = page->Composite().Center();
         ASSERT_TRUE(tree && right && centre);
         const plat::TreeItem block = tree->m_wndTree.getRootItem();
         ASSERT_NE(block, plat::TreeItem{});
@@ -212,7 +212,7 @@ TEST_F(Composite, TheSideViewsShowTheUsersListAndThePagesInstrument)
         // The centre pages through the list's instruments.
         ASSERT_NE(centre->GetCodeList(), nullptr);
         EXPECT_EQ(centre->GetCodeList()->size(), 2u);
-        EXPECT_EQ(tree->GetOwnerCenter(), centre);
+        EXPECT_EQ(tree->Composite().OwnerCenter(), centre);
         EXPECT_EQ(tree->Columns().GetLinkedCenterPage(), centre);
         EXPECT_EQ(tree->Columns().GetRightChartPage(), right);
         CCutRMainManager* panel = right->GetPanelManager();
@@ -240,7 +240,7 @@ TEST_F(Composite, TheChartsRoundCarriesTheLeftListsQuoteRequests)
     for (int kind : {kViewKindStockTech, kViewKindStockTrend}) {
         SCOPED_TRACE(kind);
         auto page = Build(kind);
-        CViewCutPage* centre = page->GetCenterView();
+        CViewCutPage* centre = page->Composite().Center();
         ASSERT_NE(centre, nullptr);
         // Two rounds in a row: each carries the list once, with its own serial.
         for (std::uint8_t serial : {std::uint8_t(7), std::uint8_t(8)}) {
@@ -273,14 +273,14 @@ TEST_F(Composite, TheCompositesNewRecordReachesTheChartInTheMiddle)
     for (int kind : {kViewKindStockTech, kViewKindStockTrend}) {
         SCOPED_TRACE(kind);
         auto page = Build(kind);
-        ASSERT_NE(page->GetCenterView(), nullptr);
+        ASSERT_NE(page->Composite().Center(), nullptr);
         formula::FormulaParamInfo record = *page->GetCurrentCode();
         std::memcpy(record.code, "600015", 6);
         page->SetCurrentCode(&record);
         EXPECT_EQ(page->ApplyCodeRecord(page.get()), 1);
-        const StockUserInfo* shown = page->GetCenterView()->GetCurrentStock(0);
+        const StockUserInfo* shown = page->Composite().Center()->GetCurrentStock(0);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->key.codeText(), "600015");
-        EXPECT_EQ(page->GetCenterView()->GetViewKind(), kind);
+        EXPECT_EQ(page->Composite().Center()->GetViewKind(), kind);
     }
 }

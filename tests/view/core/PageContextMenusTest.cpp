@@ -174,8 +174,8 @@ TEST_F(PageContextMenus, TheMovingAverageGroupsAndCommonIndicatorsFillTheirSubMe
     ASSERT_TRUE(shown);
     // The frame refills the indicator list as the pop-up opens; the page's own filling is read
     // from the menu it handed over.
-    ASSERT_NE(page->GetLastShownMenu(), nullptr);
-    shown = *page->GetLastShownMenu();
+    ASSERT_NE(page->Menus().LastShown(), nullptr);
+    shown = *page->Menus().LastShown();
 
     const plat::Menu* groups = FindSubMenuByText(&*shown, "均线组切换");
     ASSERT_NE(groups, nullptr);
@@ -211,8 +211,8 @@ TEST_F(PageContextMenus, TheViewCombinationsFollowTheDefinitionItemFromTheirFirs
     chart.stock = Stock("600000");
     MenuPage* page = Page(kViewKindStockTech, &chart);
     page->OnContextMenuCommand(0, 5, 5, 0);
-    ASSERT_NE(page->GetLastShownMenu(), nullptr);
-    const plat::Menu* combos = FindSubMenuByText(page->GetLastShownMenu(), "视图组合");
+    ASSERT_NE(page->Menus().LastShown(), nullptr);
+    const plat::Menu* combos = FindSubMenuByText(page->Menus().LastShown(), "视图组合");
     ASSERT_NE(combos, nullptr);
     // The definition item, a separator, the fifteen names and the default written once.
     ASSERT_EQ(combos->getMenuItemCount(), 18);

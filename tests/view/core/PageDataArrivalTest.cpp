@@ -122,17 +122,17 @@ TEST_F(DataArrival, OneRecordReachesEveryProbeOfTheFrameExactlyOnce)
     composite->SetCurrentCode(&code);
     composite->SetViewKind(kViewKindStockTrend);
     composite->onInitialUpdate();
-    ASSERT_NE(composite->GetCenterView(), nullptr);
-    ASSERT_NE(composite->GetRightView(), nullptr);
-    pagetest::ArmView(*composite->GetCenterView(), centreProbe);
-    pagetest::ArmView(*composite->GetRightView(), rightProbe);
+    ASSERT_NE(composite->Composite().Center(), nullptr);
+    ASSERT_NE(composite->Composite().Right(), nullptr);
+    pagetest::ArmView(*composite->Composite().Center(), centreProbe);
+    pagetest::ArmView(*composite->Composite().Right(), rightProbe);
     composite->Arm();
     auto linked = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
     auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 2);
     linked->Arm();
     sub->Arm();
-    composite->SetLinkedPage(linked.get());
-    composite->AddSubPage(sub.get());
+    composite->Links().Link(linked.get());
+    composite->Links().AddSub(sub.get());
     // The frame's array holds the composite's views, the linked page and the sub-page too.
     ASSERT_GE(frame->GetSplitViews()->size(), 5u);
 
@@ -206,10 +206,10 @@ TEST_F(DataArrival, EveryShapeOfPageTakesItsFramesAnswerOnceAndNoneOfAnotherFram
     composite->SetCurrentCode(&code);
     composite->SetViewKind(kViewKindStockTrend);
     composite->onInitialUpdate();
-    ASSERT_NE(composite->GetCenterView(), nullptr);
-    ASSERT_NE(composite->GetRightView(), nullptr);
-    pagetest::ArmView(*composite->GetCenterView(), centreProbe);
-    pagetest::ArmView(*composite->GetRightView(), rightProbe);
+    ASSERT_NE(composite->Composite().Center(), nullptr);
+    ASSERT_NE(composite->Composite().Right(), nullptr);
+    pagetest::ArmView(*composite->Composite().Center(), centreProbe);
+    pagetest::ArmView(*composite->Composite().Right(), rightProbe);
     auto innerUnit = MakePage<CKtSplitViewBase>(*frame, plat::AFX_IDW_PANE_FIRST + 3);
     auto inner = MakePage(*innerUnit, 1);
     innerUnit->SetInnerView(inner.get());
@@ -217,11 +217,11 @@ TEST_F(DataArrival, EveryShapeOfPageTakesItsFramesAnswerOnceAndNoneOfAnotherFram
     auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 5);
     auto outside = MakePage(main, 0x7001);
     auto typed = MakePage<TypedPage>(*frame, plat::AFX_IDW_PANE_FIRST + 6);
-    ASSERT_FALSE(outside->HearsAnswers()) << "a page outside every frame hears nothing by itself";
-    composite->SetLinkedPage(linked.get());
-    composite->AddSubPage(sub.get());
-    other->SetLinkedPage(outside.get());
-    EXPECT_EQ(outside->AnswersFrom(), frame->id()) << "it hears the frame of the page it follows";
+    ASSERT_FALSE(outside->Answers().Active()) << "a page outside every frame hears nothing by itself";
+    composite->Links().Link(linked.get());
+    composite->Links().AddSub(sub.get());
+    other->Links().Link(outside.get());
+    EXPECT_EQ(outside->Answers().From(), frame->id()) << "it hears the frame of the page it follows";
     // The same shapes in another frame hear only their own frame.
     CKtChildFrame* second = Open("second", plat::Rect{0, 0, 600, 400});
     ASSERT_NE(second, nullptr);
@@ -307,19 +307,19 @@ TEST_F(DataArrival, EveryViewTakesAnAnswerOnceWhetherItHearsTheFrameOrIsHandedTh
     auto leader = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
     auto outsideUnit = MakePage<CKtSplitViewBase>(main, 0x7001, plat::Rect{0, 0, 1000, 600});
     auto outside = composite(*outsideUnit, 1);
-    leader->SetLinkedPage(outside.get());
+    leader->Links().Link(outside.get());
     ProbeObject views[4];
     for (CompositeProbe* page : {inside.get(), outside.get()}) {
-        ASSERT_NE(page->GetCenterView(), nullptr);
-        ASSERT_NE(page->GetRightView(), nullptr);
+        ASSERT_NE(page->Composite().Center(), nullptr);
+        ASSERT_NE(page->Composite().Right(), nullptr);
         ASSERT_NE(page->list, nullptr);
     }
-    ASSERT_TRUE(outside->HearsAnswers());
-    ASSERT_FALSE(outside->GetCenterView()->HearsAnswers());
-    pagetest::ArmView(*inside->GetCenterView(), views[0]);
-    pagetest::ArmView(*inside->GetRightView(), views[1]);
-    pagetest::ArmView(*outside->GetCenterView(), views[2]);
-    pagetest::ArmView(*outside->GetRightView(), views[3]);
+    ASSERT_TRUE(outside->Answers().Active());
+    ASSERT_FALSE(outside->Composite().Center()->Answers().Active());
+    pagetest::ArmView(*inside->Composite().Center(), views[0]);
+    pagetest::ArmView(*inside->Composite().Right(), views[1]);
+    pagetest::ArmView(*outside->Composite().Center(), views[2]);
+    pagetest::ArmView(*outside->Composite().Right(), views[3]);
     leader->Arm();
 
     CommEventRecord record;
@@ -357,7 +357,7 @@ TEST_F(DataArrival, APageClosedByAnEarlierPagesReadingIsNotCalledAndItsSubscript
     // A page whose window is gone hears nothing more, though the object lives on.
     closer->step = nullptr;
     last->destroy();
-    EXPECT_FALSE(last->HearsAnswers());
+    EXPECT_FALSE(last->Answers().Active());
     frame->Session().DeliverDataEvent(record);
     EXPECT_EQ(closer->heard, 2);
     EXPECT_EQ(last->heard, 1);
@@ -378,7 +378,7 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     auto stranger = MakePage(*second, plat::AFX_IDW_PANE_FIRST);
     relay->step = [&](const CommEventRecord& record) {
         for (CViewCutPage* page : {hearing.get(), outside.get(), stranger.get()})
-            if (!relay->HearsItself(page)) page->OnAcceptData(0, &record);
+            if (!relay->Answers().HearsItself(page)) page->OnAcceptData(0, &record);
     };
     for (pagetest::ProbePage* page :
          {static_cast<pagetest::ProbePage*>(relay.get()), hearing.get(), outside.get(), stranger.get()})
@@ -392,7 +392,7 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     EXPECT_EQ(stranger->probe.received, 1);
 
     // Outside a publish a page takes each offer.
-    EXPECT_FALSE(relay->HearsItself(hearing.get()));
+    EXPECT_FALSE(relay->Answers().HearsItself(hearing.get()));
     EXPECT_EQ(hearing->OnAcceptData(0, &record), -2);
     EXPECT_EQ(hearing->probe.received, 2);
 
@@ -403,9 +403,9 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 3);
     linked->Arm();
     sub->Arm();
-    hearing->SetLinkedPage(linked.get());
-    hearing->AddSubPage(sub.get());
-    hearing->AddSubPage(linked.get());
+    hearing->Links().Link(linked.get());
+    hearing->Links().AddSub(sub.get());
+    hearing->Links().AddSub(linked.get());
     EXPECT_EQ(Send(*hearing, &record), -2);
     EXPECT_EQ(hearing->probe.received, 3);
     EXPECT_EQ(linked->probe.received, 1) << "linked and a sub-page too: once";
@@ -612,8 +612,8 @@ TEST_F(DataArrival, AnInfoReplyAlsoReachesTheMainFigureOfTheLinkTarget)
     auto manager = std::make_unique<ProbeObject>();
     ProbeObject* figure = manager.get();
     right->Panes().SetRightManager(std::move(manager));
-    EXPECT_EQ(right->GetLinkTarget(), right.get()) << "the right-hand view works with itself";
-    page->SetLinkedPage(right.get());
+    EXPECT_EQ(right->Links().Target(), right.get()) << "the right-hand view works with itself";
+    page->Links().Link(right.get());
     CommEventRecord info;
     info.handle = kInfoHandle;
     info.word4 = 4;
@@ -622,8 +622,8 @@ TEST_F(DataArrival, AnInfoReplyAlsoReachesTheMainFigureOfTheLinkTarget)
     EXPECT_EQ(figure->notified, 1);
     EXPECT_EQ(figure->received, 0);
     // The right view itself does not notify its own figure through its link.
-    right->SetLinkedPage(nullptr);
-    page->SetLinkedPage(nullptr);
+    right->Links().Link(nullptr);
+    page->Links().Link(nullptr);
     EXPECT_EQ(right->OnAcceptData(0, &info), 0);
     EXPECT_EQ(figure->notified, 1);
 }

@@ -170,9 +170,9 @@ TEST_F(PageDispatcher, TheLayoutCommandsGiveTheirGridsAndSplitStyles)
     };
     for (const Case& c : cases) {
         page->SetLayout(c.paneClass, c.command, nullptr, nullptr);
-        ASSERT_NE(page->GetSplitter(), nullptr) << c.command;
+        ASSERT_NE(page->Split().Get(), nullptr) << c.command;
         EXPECT_EQ(page->GetLayoutPanes().size(), c.panes) << c.command;
-        EXPECT_EQ(page->GetSplitter()->GetSplitStyle(), c.style) << c.command;
+        EXPECT_EQ(page->Split().Get()->GetSplitStyle(), c.style) << c.command;
     }
     EXPECT_NE(dynamic_cast<CKtGridTable*>(page->GetLayoutPanes().front()), nullptr);
     EXPECT_EQ(page->filled, (std::vector<std::uint32_t>{kCmdMultiPeriod, kCmdRankGrid}));
@@ -181,10 +181,10 @@ TEST_F(PageDispatcher, TheLayoutCommandsGiveTheirGridsAndSplitStyles)
     // leaves no splitter.
     page->SetPageFlags(1024);
     page->SetLayout("CViewMulti", 12345, nullptr, nullptr);
-    EXPECT_EQ(page->GetSplitter(), nullptr);
+    EXPECT_EQ(page->Split().Get(), nullptr);
     page->SetLayout("CViewMulti", kCmdMultiPeriod, nullptr, nullptr);
-    ASSERT_NE(page->GetSplitter(), nullptr);
-    EXPECT_EQ(page->GetSplitter()->GetSplitStyle(), kSplitStyleGrid);
+    ASSERT_NE(page->Split().Get(), nullptr);
+    EXPECT_EQ(page->Split().Get()->GetSplitStyle(), kSplitStyleGrid);
     EXPECT_EQ(page->TestPageFlags(2048), 2048);
 }
 
@@ -506,14 +506,14 @@ TEST_F(PageDispatcher, TheRightChartButtonTogglesTheCompositeAndWritesItsState)
     page->SetCurrentCode(&code);
     page->SetViewKind(kViewKindStockTech);
     page->onInitialUpdate();
-    if (!page->GetCenterView()) GTEST_SKIP() << "no composite here";
+    if (!page->Composite().Center()) GTEST_SKIP() << "no composite here";
     ObjectBitButtom button;
     button.commandId = 16;
     const std::string file = GetUserSettingIniPath();
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     std::ofstream(file) << "[综合界面]\n";
     for (const char* expected : {"0", "1"}) {
-        page->GetCenterView()->DispatchPageMessage(-2, &button);
+        page->Composite().Center()->DispatchPageMessage(-2, &button);
         std::string value;
         GetPublicData()->ReadIniString("综合界面", "右小图", value, file);
         EXPECT_EQ(value, expected);
@@ -761,15 +761,15 @@ TEST_F(PageDispatcher, AListSelectionReachesTheUnitsOfTheRecentViewOnly)
     auto shownStock = [&](std::size_t i) { return UnitShownStock(units[i].get()); };
     StockUserInfo* stock = Stock("600007");
     CKtSplitViewBase* list = units[2].get();
-    EXPECT_EQ(list->OnListCodeSelected(13, nullptr, 1, 0), 0);
+    EXPECT_EQ(list->Units().SelectFromList(13, nullptr, 1), 0);
     frame->SetFocusView(nullptr);
-    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 0);  // no recent view
+    EXPECT_EQ(list->Units().SelectFromList(13, stock, 1), 0);  // no recent view
     frame->SetFocusView(list);
-    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 0);  // the list itself
+    EXPECT_EQ(list->Units().SelectFromList(13, stock, 1), 0);  // the list itself
     std::vector<std::vector<std::uint8_t>> sent;
     SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
     frame->SetFocusView(units[0].get());
-    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 1);
+    EXPECT_EQ(list->Units().SelectFromList(13, stock, 1), 1);
     EXPECT_EQ(shownStock(0), stock);  // the recent view's own unit
     EXPECT_EQ(shownStock(1), stock);  // and the unit linked with it
     EXPECT_EQ(shownStock(2), nullptr);

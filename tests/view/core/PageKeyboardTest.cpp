@@ -123,7 +123,7 @@ TEST_F(PageKeys, TheFigureStyleThatBlocksKeysStillLetsThePageKeysThrough)
     SetRecord(20, nullptr, 0, 0x1100);
     EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F5, 1, 0));
     EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F10, 1, 0));
-    EXPECT_TRUE(page->GetKeyCalls().empty());
+    EXPECT_TRUE(page->KeyActions().Calls().empty());
     page->OnKeyDownDefault(plat::VK_NEXT, 1, 0);
     EXPECT_EQ(Kind(), 24);
 }
@@ -142,11 +142,11 @@ TEST_F(PageKeys, CtrlF1GoesToTheFrameAndPlainF1OpensTheTradeDetail)
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_F1, 1, 0));
     plat::test::injectKey(main, plat::WM_KEYUP, plat::VK_CONTROL, 0);
     ASSERT_EQ(frame->keys, (std::vector<std::uint32_t>{plat::VK_F1}));
-    EXPECT_TRUE(page->GetKeyCalls().empty());
+    EXPECT_TRUE(page->KeyActions().Calls().empty());
 
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_F1, 1, 0));
-    ASSERT_EQ(page->GetKeyCalls().size(), 1u);
-    EXPECT_EQ(page->GetKeyCalls()[0].key, 1);
+    ASSERT_EQ(page->KeyActions().Calls().size(), 1u);
+    EXPECT_EQ(page->KeyActions().Calls()[0].key, 1);
     EXPECT_EQ(frame->keys.size(), 1u);
     // The detail page was asked for.
     EXPECT_NE(std::find(services.opened.begin(), services.opened.end(), std::pair<int, bool>{26023, true}),
@@ -289,7 +289,7 @@ TEST_F(PageKeys, APageReadInTheInfoContextLeavesEveryKeyToItsViewer)
     for (std::uint32_t key : {plat::VK_F1, plat::VK_F5, plat::VK_F8, plat::VK_RETURN, plat::VK_NEXT, plat::VK_F12})
         EXPECT_FALSE(page->OnKeyDownDefault(key, 1, 0)) << key;
     EXPECT_EQ(Kind(), 96);
-    EXPECT_TRUE(page->GetKeyCalls().empty());
+    EXPECT_TRUE(page->KeyActions().Calls().empty());
     EXPECT_TRUE(frame->keys.empty());
 }
 
@@ -358,8 +358,8 @@ TEST_F(PageKeys, EnterAnswersAreActedOn)
     SetRecord(105, "600000", 6);
     page->enterAnswer = 242;
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_RETURN, 1, 0));
-    ASSERT_EQ(page->GetKeyCalls().size(), 1u);
-    EXPECT_EQ(page->GetKeyCalls()[0].key, 2);
+    ASSERT_EQ(page->KeyActions().Calls().size(), 1u);
+    EXPECT_EQ(page->KeyActions().Calls()[0].key, 2);
     page->enterAnswer = 86;
     services.opened.clear();
     services.quoteFrame = frame;

@@ -109,12 +109,12 @@ using namespace pagerequeststest_local;
 TEST_F(PageRequests, TheRightPanelsRequestComesFirstExceptForSerialMinusOne)
 {
     CompositePage* page = Composite();
-    ASSERT_NE(page->GetRightView(), nullptr);
-    ASSERT_NE(dynamic_cast<RequestTree*>(page->GetLeftView()), nullptr);
+    ASSERT_NE(page->Composite().Right(), nullptr);
+    ASSERT_NE(dynamic_cast<RequestTree*>(page->Composite().Left()), nullptr);
     RequestPane* own = GivePane(*page, {0x50, 0x50, 0x50});
     auto manager = std::make_unique<RequestManager>(4, std::vector<std::uint8_t>{0x52});
     RequestManager* right = manager.get();
-    page->GetRightView()->Panes().SetRightManager(std::move(manager));
+    page->Composite().Right()->Panes().SetRightManager(std::move(manager));
 
     struct Case {
         std::uint8_t serial;
@@ -149,9 +149,9 @@ TEST_F(PageRequests, WithoutPaneAndTableThereIsNoRequestAndSubPagesAddOneEach)
     PlainPage* empty = Plain();
     GivePane(*first, {1, 2});
     GivePane(*second, {3});
-    page->AddSubPage(first);
-    page->AddSubPage(empty);
-    page->AddSubPage(second);
+    page->Links().AddSub(first);
+    page->Links().AddSub(empty);
+    page->Links().AddSub(second);
     std::vector<std::uint8_t*> buffers;
     std::vector<std::uint16_t> lengths;
     StockUserInfo* stock = Stock("600000");
@@ -183,7 +183,7 @@ TEST_F(PageRequests, ThePanelViewLinkedToAPageAddsItsRequestToThePagesBatch)
         {"a linked page that is no panel", other, false, true, chart, {}},
     };
     for (const Case& c : cases) {
-        chart->SetLinkedPage(c.partner);
+        chart->Links().Link(c.partner);
         RequestManager* manager = nullptr;
         if (c.manager) {
             auto made = std::make_unique<RequestManager>(3, std::vector<std::uint8_t>{0x52});
@@ -199,9 +199,9 @@ TEST_F(PageRequests, ThePanelViewLinkedToAPageAddsItsRequestToThePagesBatch)
         EXPECT_EQ(Collected(buffers, lengths), c.collected) << c.what;
         // The panel asks with the page's serial: its answers belong to the page's round.
         if (manager && !c.collected.empty()) { EXPECT_EQ(manager->serials, (std::vector<std::uint8_t>{9})) << c.what; }
-        chart->SetLinkedPage(nullptr);
-        right->SetLinkedPage(nullptr);
-        other->SetLinkedPage(nullptr);
+        chart->Links().Link(nullptr);
+        right->Links().Link(nullptr);
+        other->Links().Link(nullptr);
     }
     right->destroy();
 }
@@ -220,7 +220,7 @@ TEST_F(PageRequests, ACodeSelectionSendsTheLinkedPanelsRequestInItsRound)
     auto made = std::make_unique<RequestManager>(3, std::vector<std::uint8_t>{0x52, 0x52, 0x52});
     RequestManager* manager = made.get();
     right->Panes().SetRightManager(std::move(made));
-    chart->SetLinkedPage(right.get());
+    chart->Links().Link(right.get());
     std::vector<std::vector<std::uint8_t>> sent;
     SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
     const auto holds = [](const std::vector<std::uint8_t>& packet, std::uint8_t b) {
@@ -233,8 +233,8 @@ TEST_F(PageRequests, ACodeSelectionSendsTheLinkedPanelsRequestInItsRound)
     EXPECT_TRUE(holds(sent[0], 0x50)) << "the page's own request";
     EXPECT_TRUE(holds(sent[0], 0x52)) << "the panel's request";
     EXPECT_EQ(manager->serials, (std::vector<std::uint8_t>{NextRequestSerial(0)}));
-    chart->SetLinkedPage(nullptr);
-    right->SetLinkedPage(nullptr);
+    chart->Links().Link(nullptr);
+    right->Links().Link(nullptr);
     right->destroy();
 }
 
@@ -279,18 +279,18 @@ TEST_F(PageRequests, TheRightViewReportsTheViewKindOfTheFramesActivePage)
 TEST_F(PageRequests, EscapeOnTheLeftListShowsBothSidePanesAndRemembersThem)
 {
     CompositePage* page = Composite();
-    CViewCutPage* centre = page->GetCenterView();
+    CViewCutPage* centre = page->Composite().Center();
     ASSERT_NE(centre, nullptr);
     SetRightPaneShown(page, false);
     SetLeftPaneShown(page, false);
-    ASSERT_EQ(page->GetSplitter()->idealColumnSize(1), 1000);
+    ASSERT_EQ(page->Split().Get()->idealColumnSize(1), 1000);
     const std::string file = GetUserDataPath(kFolderSetting) + "UserSeting/UserSeting.ini";
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     IniWriteString("综合界面", "左侧报价", "0", file);
     IniWriteString("综合界面", "右小图", "0", file);
 
     EXPECT_TRUE(centre->RefreshData(1));
-    ST_SplitterWnd* s = page->GetSplitter();
+    ST_SplitterWnd* s = page->Split().Get();
     EXPECT_EQ((std::vector<int>{s->idealColumnSize(0), s->idealColumnSize(1), s->idealColumnSize(2)}),
               (std::vector<int>{250, 495, 255}));
     EXPECT_EQ(IniGetIntDef("综合界面", "左侧报价", 0, file), 1);
@@ -302,7 +302,7 @@ TEST_F(PageRequests, EscapeOnTheLeftListShowsBothSidePanesAndRemembersThem)
 TEST_F(PageRequests, EscapeOnACompositeShowingBothSidesGoesBack)
 {
     CompositePage* page = Composite();
-    CViewCutPage* centre = page->GetCenterView();
+    CViewCutPage* centre = page->Composite().Center();
     ASSERT_NE(centre, nullptr);
     CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
     ASSERT_NE(other, nullptr);

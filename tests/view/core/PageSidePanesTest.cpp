@@ -59,9 +59,9 @@ protected:
         EXPECT_NE(page->GetCurrentPane(), nullptr);
         return page;
     }
-    static std::vector<int> Columns(const CViewCutPage& page)
+    static std::vector<int> Columns(CViewCutPage& page)
     {
-        ST_SplitterWnd* s = page.GetSplitter();
+        ST_SplitterWnd* s = page.Split().Get();
         if (!s) return {};
         return {s->idealColumnSize(0), s->idealColumnSize(1), s->idealColumnSize(2)};
     }
@@ -84,10 +84,10 @@ TEST_F(SidePanes, TheSettersKeepTheOtherSide)
     page->SetCurrentCode(&r);
     page->SetViewKind(kViewKindStockTech);
     page->onInitialUpdate();
-    ASSERT_NE(page->GetSplitter(), nullptr);
+    ASSERT_NE(page->Split().Get(), nullptr);
     ASSERT_EQ(Columns(*page), (std::vector<int>{250, 495, 255}));
-    EXPECT_EQ(FindCompositePage(page->GetCenterView()), page);
-    EXPECT_EQ(FindCompositePage(page->GetLeftView()), page);
+    EXPECT_EQ(FindCompositePage(page->Composite().Center()), page);
+    EXPECT_EQ(FindCompositePage(page->Composite().Left()), page);
     EXPECT_EQ(FindCompositePage(page), page);
 
     SetRightPaneShown(page, false);
@@ -111,7 +111,7 @@ TEST_F(SidePanes, APlainPageHasNoCompositeAndShowsBothSides)
     EXPECT_TRUE(IsRightPaneShown(page));
     // Nothing to lay out without a splitter.
     SetRightPaneShown(page, false);
-    EXPECT_EQ(page->GetSplitter(), nullptr);
+    EXPECT_EQ(page->Split().Get(), nullptr);
 }
 
 TEST_F(SidePanes, TheKLineRecordTakesTheDayPeriodAndTheSpecialMode)
@@ -186,7 +186,7 @@ TEST_F(SidePanes, AnotherCategoryWithTheToolBarSwitchesTheManagersPaneType)
     manager->SetMarketWord(0x2101);
     panel->Panes().SetRightManager(std::move(made));
     SidePage* trend = Chart(96, "600000");
-    trend->SetLinkedPage(panel);
+    trend->Links().Link(panel);
 
     // Without the tool bar and a right view: switched in result only.
     EXPECT_EQ(trend->CreatePaneView(kViewKindStockTrend, nullptr, 0, trend), 1);
@@ -259,7 +259,7 @@ TEST_F(SidePanes, RightPanelCommandsGoToTheLinkedManagersFigure)
     panel->Panes().SetRightManager(std::move(made));
     SidePage* chart = Chart(105, "600000");
     EXPECT_EQ(chart->RouteRightPaneCommand(40004), nullptr);
-    chart->SetLinkedPage(panel);
+    chart->Links().Link(panel);
     EXPECT_EQ(chart->RouteRightPaneCommand(40004), manager);
     EXPECT_EQ(chart->RouteRightPaneCommand(40005), nullptr);
     // The peer and linked views of a plain page.

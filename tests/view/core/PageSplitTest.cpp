@@ -59,16 +59,16 @@ TEST_F(PageSplitTest, InsertLeftMovesThePagesRightAndLeavesAnEmptyUnitWithThePro
     std::vector<plat::View*> pages = root->GetInnerViews();
     root->AddViewStyle(64, false);
     Command(kInsertLeft);
-    ASSERT_TRUE(root->HasSplitter());
+    ASSERT_TRUE(root->Split().Exists());
     EXPECT_EQ(root->Modes().Split(), kSplitColumns);
-    EXPECT_TRUE(root->GetSplitter()->IsColumns());
+    EXPECT_TRUE(root->Split().Get()->IsColumns());
     EXPECT_FALSE(root->TestViewStyle(64));
-    CKtSplitViewBase* left = Unit(root->GetPane1());
-    CKtSplitViewBase* right = Unit(root->GetPane2());
+    CKtSplitViewBase* left = Unit(root->Split().Pane1());
+    CKtSplitViewBase* right = Unit(root->Split().Pane2());
     ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
-    EXPECT_EQ(root->GetSplitter()->GetPane(0, 0), left);
-    EXPECT_EQ(root->GetSplitter()->GetPane(0, 1), right);
+    EXPECT_EQ(root->Split().Get()->GetPane(0, 0), left);
+    EXPECT_EQ(root->Split().Get()->GetPane(0, 1), right);
     EXPECT_EQ(right->GetInnerViews(), pages);
     EXPECT_TRUE(left->GetInnerViews().empty());
     EXPECT_TRUE(root->GetInnerViews().empty());
@@ -87,21 +87,21 @@ TEST_F(PageSplitTest, InsertRightKeepsThePagesOnTheLeft)
 {
     Fill(*root, 2);
     Command(kInsertRight);
-    EXPECT_EQ(Unit(root->GetPane1())->GetInnerViews().size(), 2u);
-    EXPECT_TRUE(Unit(root->GetPane2())->GetInnerViews().empty());
+    EXPECT_EQ(Unit(root->Split().Pane1())->GetInnerViews().size(), 2u);
+    EXPECT_TRUE(Unit(root->Split().Pane2())->GetInnerViews().empty());
 }
 
 TEST_F(PageSplitTest, InsertAboveInAColumnSplitListsThePagesDepthFirst)
 {
-    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
-    CKtSplitViewBase* first = Unit(root->GetPane1());
-    CKtSplitViewBase* second = Unit(root->GetPane2());
+    ASSERT_EQ(root->Split().Split(kSplitColumns), 1);
+    CKtSplitViewBase* first = Unit(root->Split().Pane1());
+    CKtSplitViewBase* second = Unit(root->Split().Pane2());
     Fill(*first, 1);
     Command(kInsertAbove);
-    ASSERT_TRUE(first->HasSplitter());
+    ASSERT_TRUE(first->Split().Exists());
     EXPECT_EQ(first->Modes().Split(), kSplitRows);
-    CKtSplitViewBase* top = Unit(first->GetPane1());
-    CKtSplitViewBase* bottom = Unit(first->GetPane2());
+    CKtSplitViewBase* top = Unit(first->Split().Pane1());
+    CKtSplitViewBase* bottom = Unit(first->Split().Pane2());
     ASSERT_NE(top, nullptr);
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(bottom->GetInnerViews().size(), 1u);  // the content below, the new unit above
@@ -113,9 +113,9 @@ TEST_F(PageSplitTest, DeleteUnitMakesTheOtherUnitTheFramesMainPage)
 {
     const std::uint32_t firstId = root->controlId();
     const plat::Rect rootRect = root->rectInParent();
-    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
-    CKtSplitViewBase* gone = Unit(root->GetPane1());
-    CKtSplitViewBase* kept = Unit(root->GetPane2());
+    ASSERT_EQ(root->Split().Split(kSplitColumns), 1);
+    CKtSplitViewBase* gone = Unit(root->Split().Pane1());
+    CKtSplitViewBase* kept = Unit(root->Split().Pane2());
     auto* page = Fill(*gone, 1);
     const plat::WindowId goneId = gone->id(), rootId = root->id(), pageId = page->id();
     Command(kDeleteUnit);
@@ -141,17 +141,17 @@ TEST_F(PageSplitTest, DeleteUnitMakesTheOtherUnitTheFramesMainPage)
 
 TEST_F(PageSplitTest, DeleteUnitOfANestedSplitPutsTheOtherInTheOuterSplitter)
 {
-    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
-    CKtSplitViewBase* first = Unit(root->GetPane1());
-    CKtSplitViewBase* second = Unit(root->GetPane2());
-    ASSERT_EQ(first->SplitPage(kSplitRows), 1);
-    CKtSplitViewBase* top = Unit(first->GetPane1());
-    CKtSplitViewBase* bottom = Unit(first->GetPane2());
+    ASSERT_EQ(root->Split().Split(kSplitColumns), 1);
+    CKtSplitViewBase* first = Unit(root->Split().Pane1());
+    CKtSplitViewBase* second = Unit(root->Split().Pane2());
+    ASSERT_EQ(first->Split().Split(kSplitRows), 1);
+    CKtSplitViewBase* top = Unit(first->Split().Pane1());
+    CKtSplitViewBase* bottom = Unit(first->Split().Pane2());
     Fill(*top, 1);
     Command(kDeleteUnit);
-    EXPECT_EQ(root->GetPane1(), bottom);
-    EXPECT_EQ(root->GetSplitter()->GetPane(0, 0), bottom);
-    EXPECT_EQ(bottom->parent(), root->GetSplitter());
+    EXPECT_EQ(root->Split().Pane1(), bottom);
+    EXPECT_EQ(root->Split().Get()->GetPane(0, 0), bottom);
+    EXPECT_EQ(bottom->parent(), root->Split().Get());
     EXPECT_EQ(*frame->GetSplitViews(), (std::vector<CViewCutPage*>{bottom, second}));
     EXPECT_EQ(plat::flushDeferredDeletes(), 2);  // the inner splitter with the unit, and the holder
     EXPECT_TRUE(bottom->exists());
@@ -169,53 +169,53 @@ TEST_F(PageSplitTest, DeleteOnALoneUnitDoesNothing)
 
 TEST_F(PageSplitTest, ZoomHidesTheSiblingAtEveryLevelAndASecondZoomShowsThemAll)
 {
-    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
-    CKtSplitViewBase* a = Unit(root->GetPane1());
-    CKtSplitViewBase* b = Unit(root->GetPane2());
-    ASSERT_EQ(a->SplitPage(kSplitRows), 1);
-    CKtSplitViewBase* a1 = Unit(a->GetPane1());
-    CKtSplitViewBase* a2 = Unit(a->GetPane2());
-    ASSERT_EQ(a1->SplitPage(kSplitColumns), 1);
-    CKtSplitViewBase* x = Unit(a1->GetPane1());
-    CKtSplitViewBase* y = Unit(a1->GetPane2());
+    ASSERT_EQ(root->Split().Split(kSplitColumns), 1);
+    CKtSplitViewBase* a = Unit(root->Split().Pane1());
+    CKtSplitViewBase* b = Unit(root->Split().Pane2());
+    ASSERT_EQ(a->Split().Split(kSplitRows), 1);
+    CKtSplitViewBase* a1 = Unit(a->Split().Pane1());
+    CKtSplitViewBase* a2 = Unit(a->Split().Pane2());
+    ASSERT_EQ(a1->Split().Split(kSplitColumns), 1);
+    CKtSplitViewBase* x = Unit(a1->Split().Pane1());
+    CKtSplitViewBase* y = Unit(a1->Split().Pane2());
     Fill(*x, 1);
     Command(kZoomUnit);
     for (CKtSplitViewBase* hidden : {y, a2, b}) EXPECT_FALSE(hidden->isVisible());
     EXPECT_TRUE(x->isVisible());
-    EXPECT_EQ(root->GetSplitter()->GetHiddenPane(), 1);
-    EXPECT_EQ(a->GetSplitter()->GetHiddenPane(), 1);
-    EXPECT_EQ(a1->GetSplitter()->GetHiddenPane(), 1);
+    EXPECT_EQ(root->Split().Get()->GetHiddenPane(), 1);
+    EXPECT_EQ(a->Split().Get()->GetHiddenPane(), 1);
+    EXPECT_EQ(a1->Split().Get()->GetHiddenPane(), 1);
     Command(kZoomUnit);
     for (CKtSplitViewBase* shown : {x, y, a2, b}) EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(root->GetSplitter()->GetHiddenPane(), -1);
+    EXPECT_EQ(root->Split().Get()->GetHiddenPane(), -1);
 }
 
 TEST_F(PageSplitTest, SplitModesAndFirstSizes)
 {
-    EXPECT_EQ(root->SplitPage(3), 0);
-    EXPECT_FALSE(root->HasSplitter());
+    EXPECT_EQ(root->Split().Split(3), 0);
+    EXPECT_FALSE(root->Split().Exists());
     EXPECT_EQ(root->Modes().Split(), kSplitSingle);
-    EXPECT_EQ(root->SplitPage(0), 0);
+    EXPECT_EQ(root->Split().Split(0), 0);
 
     root->moveWindow(plat::Rect{0, 0, 700, 601});
-    ASSERT_EQ(root->SplitPage(kSplitRows), 1);
-    EXPECT_FALSE(root->GetSplitter()->IsColumns());
-    EXPECT_EQ(root->GetSplitter()->rowCount(), 2);
-    EXPECT_EQ(root->GetSplitter()->idealRowSize(0), 300);
-    EXPECT_EQ(root->GetSplitter()->idealRowSize(1), 300);
-    EXPECT_EQ(root->GetSplitter()->GetSplitStyle(), kSplitStyleComposite);
-    EXPECT_EQ(root->GetSplitter()->GetPane(1, 0), root->GetPane2());
-    EXPECT_EQ(root->SplitPage(kSplitColumns), 0);  // split already
+    ASSERT_EQ(root->Split().Split(kSplitRows), 1);
+    EXPECT_FALSE(root->Split().Get()->IsColumns());
+    EXPECT_EQ(root->Split().Get()->rowCount(), 2);
+    EXPECT_EQ(root->Split().Get()->idealRowSize(0), 300);
+    EXPECT_EQ(root->Split().Get()->idealRowSize(1), 300);
+    EXPECT_EQ(root->Split().Get()->GetSplitStyle(), kSplitStyleComposite);
+    EXPECT_EQ(root->Split().Get()->GetPane(1, 0), root->Split().Pane2());
+    EXPECT_EQ(root->Split().Split(kSplitColumns), 0);  // split already
 }
 
 TEST_F(PageSplitTest, CollapsingItsOwnSplitKeepsThePage)
 {
-    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
-    plat::Window* pane = root->GetPane1();
+    ASSERT_EQ(root->Split().Split(kSplitColumns), 1);
+    plat::Window* pane = root->Split().Pane1();
     const plat::WindowId paneId = pane->id();
     EXPECT_EQ(root->send(kMsgCollapseSplit, 0, 0), 0);
-    EXPECT_FALSE(root->HasSplitter());
-    EXPECT_EQ(root->GetPane1(), nullptr);
+    EXPECT_FALSE(root->Split().Exists());
+    EXPECT_EQ(root->Split().Pane1(), nullptr);
     EXPECT_EQ(root->Modes().Split(), kSplitSingle);
     plat::flushDeferredDeletes();
     EXPECT_FALSE(plat::isWindow(paneId));
@@ -240,15 +240,15 @@ TEST_F(PageSplitTest, ARefreshOfAPageThatIsNotActivePassesZeros)
 
 TEST_F(PageSplitTest, PaneTests)
 {
-    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
-    CKtSplitViewBase* a = Unit(root->GetPane1());
-    EXPECT_FALSE(a->IsUnitHidden());
-    EXPECT_TRUE(root->IsPaneSelectable());  // it has a splitter
-    root->ZoomPane(root->GetPane2());
-    EXPECT_TRUE(a->IsUnitHidden());
-    root->ZoomPane(a);
-    EXPECT_FALSE(a->IsUnitHidden());
-    EXPECT_TRUE(Unit(root->GetPane2())->IsUnitHidden());
+    ASSERT_EQ(root->Split().Split(kSplitColumns), 1);
+    CKtSplitViewBase* a = Unit(root->Split().Pane1());
+    EXPECT_FALSE(a->Split().IsUnitHidden());
+    EXPECT_TRUE(root->Split().IsPaneSelectable());  // it has a splitter
+    root->Split().ZoomPane(root->Split().Pane2());
+    EXPECT_TRUE(a->Split().IsUnitHidden());
+    root->Split().ZoomPane(a);
+    EXPECT_FALSE(a->Split().IsUnitHidden());
+    EXPECT_TRUE(Unit(root->Split().Pane2())->Split().IsUnitHidden());
     EXPECT_EQ(FindParentSplitView(nullptr), nullptr);
 }
 
@@ -263,13 +263,13 @@ TEST_F(PageSplitTest, AVisibleChartPageThatIsNotItsOwnLinkTargetIsNotSelectable)
     ASSERT_NE(page, nullptr);
     for (const Case& c : cases) {
         page->SetViewKind(c.kind);
-        EXPECT_EQ(page->IsPaneSelectable(), c.selectable) << c.kind;
+        EXPECT_EQ(page->Split().IsPaneSelectable(), c.selectable) << c.kind;
     }
     page->SetViewKind(kViewKindStockTech);
     frame->GetSplitViews()->assign({page});
-    EXPECT_FALSE(root->AllPanesSelectable());
+    EXPECT_FALSE(root->Split().AllPanesSelectable());
     page->SetViewKind(kViewKindTable);
-    EXPECT_TRUE(root->AllPanesSelectable());
+    EXPECT_TRUE(root->Split().AllPanesSelectable());
 }
 
 // The unit commands are offered where they act and greyed elsewhere: a page outside every unit
@@ -300,7 +300,7 @@ TEST_F(PageSplitTest, UnitCommandsAreGreyedWhereTheyCannotAct)
             page = Fill(*root, 1);
         } else {
             Command(kInsertLeft);  // the page goes on in the right one of two units
-            ASSERT_EQ(Unit(root->GetPane2())->GetInnerViews(), std::vector<plat::View*>{page});
+            ASSERT_EQ(Unit(root->Split().Pane2())->GetInnerViews(), std::vector<plat::View*>{page});
         }
         frame->ActivateView(page, false);
         ASSERT_EQ(frame->GetActivePage(), page);

@@ -124,7 +124,7 @@ TEST_F(TradingHours, ThePageGivesTheSeasonsHoursAndTypesWithoutTheirOwnTakeTypeZ
     WriteHours("30201", "110101", "[5301]\n5301夏-开盘0=1:00\n5301夏-停盘1=2:00\n");
     CKtChildFrame* frame = Open("hours");
     ClockPage* page = Page(*frame);
-    page->AddTradingHours(0x5301);
+    LoadWinterSummer(0x5301);
     const auto* summer = static_cast<const MarketTypeEntry*>(page->GetTradingHours(0x5301, Stamp(2024, 7, 1, 12, 0)));
     const auto* winter = static_cast<const MarketTypeEntry*>(page->GetTradingHours(0x5301, Stamp(2024, 12, 1, 12, 0)));
     ASSERT_TRUE(summer && winter);
@@ -141,14 +141,14 @@ TEST_F(TradingHours, ThePageGivesTheSeasonsHoursAndTypesWithoutTheirOwnTakeTypeZ
     // Without the summer switch the record is not valid: the table's entry.
     WriteFile(dir / "Setting" / "InfoTree.ini", "[5300]\n5300-夏起始=30201\n");
     ResetWinterSummerForTests();
-    page->AddTradingHours(0x5300);
+    LoadWinterSummer(0x5300);
     ASSERT_NE(FindWinterSummer(0x5300), nullptr);
     EXPECT_EQ(FindWinterSummer(0x5300)->valid, 0);
     EXPECT_EQ(page->GetTradingHours(0x5300, Stamp(2024, 7, 1)), static_cast<const void*>(GetMarketTypeEntry(0x5300)));
     // Nor with a start and no end of summer.
     WriteFile(dir / "Setting" / "InfoTree.ini", "[5300]\n5300-是否冬夏令时=1\n5300-夏起始=30201\n");
     ResetWinterSummerForTests();
-    page->AddTradingHours(0x5300);
+    LoadWinterSummer(0x5300);
     ASSERT_NE(FindWinterSummer(0x5300), nullptr);
     EXPECT_EQ(FindWinterSummer(0x5300)->valid, 0);
     EXPECT_EQ(FindWinterSummer(0x5300)->startMonth, 3);
@@ -160,7 +160,7 @@ TEST_F(TradingHours, TwoPagesFindingANewDayAskOnce)
     ClockPage* a = Page(*frame);
     ClockPage* b = Page(*frame);
     plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 8, 12, 0, 0)); // the Monday after
-    for (ClockPage* p : {a, b}) p->SetMarketWord(0x5300);
+    for (ClockPage* p : {a, b}) p->TradingDay().SetMarket(0x5300);
     // The first page asked for the new day (29905); the second found the flag down.
     EXPECT_EQ(std::count(ChildFrameProbe::GetReceivedCommands(*frame).begin(), ChildFrameProbe::GetReceivedCommands(*frame).end(), 29905u), 1);
     ChildFrameProbe::ClearReceivedCommands(*frame);
@@ -169,10 +169,10 @@ TEST_F(TradingHours, TwoPagesFindingANewDayAskOnce)
     for (ClockPage* p : {a, b}) p->OnTimer(kPageTimerTradingDay);
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29894}));
     // An answer with a later date asks again only after the minute timer.
-    a->CheckTradingDayEnd();
+    a->TradingDay().CheckDayEnd();
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 1u);
     a->OnTimer(kPageTimerMinute);
-    a->CheckTradingDayEnd();
+    a->TradingDay().CheckDayEnd();
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29894, 29894}));
 }
 
@@ -180,7 +180,7 @@ TEST_F(TradingHours, TheNextTradingDayAfterAFridayIsTheMonday)
 {
     CKtChildFrame* frame = Open("days");
     ClockPage* page = Page(*frame);
-    page->SetMarketWord(0x5300);
+    page->TradingDay().SetMarket(0x5300);
     struct Case {
         int month, day, hour;
         int fresh;
@@ -191,8 +191,8 @@ TEST_F(TradingHours, TheNextTradingDayAfterAFridayIsTheMonday)
     };
     for (const Case& c : cases) {
         plat::test::setTestWallClock(MarketTimeFromParts(2024, c.month, c.day, c.hour, 0, 0));
-        EXPECT_EQ(page->IsNewTradingDay(), c.fresh) << c.month << "-" << c.day << " " << c.hour;
+        EXPECT_EQ(page->TradingDay().IsNew(), c.fresh) << c.month << "-" << c.day << " " << c.hour;
     }
-    page->SetMarketWord(0);
-    EXPECT_EQ(page->IsNewTradingDay(), 0);
+    page->TradingDay().SetMarket(0);
+    EXPECT_EQ(page->TradingDay().IsNew(), 0);
 }

@@ -112,20 +112,20 @@ TEST_F(PageTest, LinksAreMutualAndAPageGoingClearsThePartnersLink)
     auto a = MakePage();
     auto b = MakePage(plat::AFX_IDW_PANE_FIRST + 1);
     auto sub = MakePage(plat::AFX_IDW_PANE_FIRST + 2);
-    a->SetLinkedPage(b.get());
-    EXPECT_EQ(b->GetLinkedPage(), a.get());
-    EXPECT_EQ(a->GetLinkTarget(), b.get());
-    b->AddSubPage(sub.get());
-    EXPECT_EQ(sub->GetLinkedPage(), b.get());
+    a->Links().Link(b.get());
+    EXPECT_EQ(b->Links().Partner(), a.get());
+    EXPECT_EQ(a->Links().Target(), b.get());
+    b->Links().AddSub(sub.get());
+    EXPECT_EQ(sub->Links().Partner(), b.get());
     b.reset();
-    EXPECT_EQ(a->GetLinkedPage(), nullptr);
-    EXPECT_EQ(sub->GetLinkedPage(), nullptr);
-    EXPECT_EQ(a->GetLinkTarget(), nullptr);
+    EXPECT_EQ(a->Links().Partner(), nullptr);
+    EXPECT_EQ(sub->Links().Partner(), nullptr);
+    EXPECT_EQ(a->Links().Target(), nullptr);
     // A sub-page going leaves its page's list.
     auto owner = MakePage(plat::AFX_IDW_PANE_FIRST + 3);
-    owner->AddSubPage(sub.get());
+    owner->Links().AddSub(sub.get());
     sub.reset();
-    EXPECT_TRUE(owner->GetSubPages().empty());
+    EXPECT_TRUE(owner->Links().Subs().empty());
 }
 
 TEST_F(PageTest, TakeItemByIdRemovesTheFirstPageWithTheKey)

@@ -385,7 +385,7 @@ TEST_F(ReportViewsTest, TheMultiDayGridAsksOneDayPerPaneOldestFirst)
     std::memcpy(record.code, "600000", 6);
     std::vector<StockUserInfo*> list{Share(0)};
     page->SetLayout("CViewMulti", kCmdMultiPeriod, &record, &list);
-    ASSERT_NE(page->GetSplitter(), nullptr);
+    ASSERT_NE(page->Split().Get(), nullptr);
     page->SetMultiMode(CViewMulti::kModeMultiDay);
     for (plat::Window* pane : page->GetLayoutPanes())
         if (auto* multi = dynamic_cast<CViewMulti*>(pane)) multi->SetMultiMode(CViewMulti::kModeMultiDay);

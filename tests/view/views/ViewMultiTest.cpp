@@ -329,7 +329,7 @@ TEST_F(ViewMultiTest, AStoredCodeOfZerosDoesNotReopenTheMultiStockPage)
         CViewMulti loaded;
         ASSERT_TRUE(loaded.createView(*child, plat::Rect{0, 0, 10, 10}, 7201, nullptr));
         loaded.Serialize(in);
-        EXPECT_EQ(loaded.GetSplitter() != nullptr, std::string(code) != "000000") << code;
+        EXPECT_EQ(loaded.Split().Get() != nullptr, std::string(code) != "000000") << code;
         loaded.destroy();
     }
 }
