@@ -62,10 +62,12 @@ inline bool InSession(std::int64_t moment)
 }
 
 // The flash item published at the minute of a moment (seconds since 1970): in a session what
-// the market does, outside it the markets that trade then and the day's figures.
-inline SeededFlash SeededFlashAt(std::uint32_t seed, std::int64_t moment)
+// the market does, outside it the markets that trade then and the day's figures. A feed that
+// publishes more than one in a minute gives the later ones variants 1, 2, … of their own.
+inline SeededFlash SeededFlashAt(std::uint32_t seed, std::int64_t moment, int variant = 0)
 {
-    const std::uint32_t h = news::Mix(seed, std::uint64_t(moment / 60));
+    std::uint32_t h = news::Mix(seed, std::uint64_t(moment / 60));
+    if (variant > 0) h = news::Mix(h, std::uint64_t(variant));
     const std::uint32_t v = h >> 8;
     const std::string sector = news::kSectors[v % 8];
     const bool up = v % 2 != 0;

@@ -138,7 +138,18 @@ void Server::seedNews()
             + "\",\"previousValue\":\"" + f.previous + "\",\"forecaseValue\":\"" + f.forecast + "\",\"newsAnalysis\":\""
             + f.analysis + "\",\"importantLevel\":" + std::to_string(f.level) + ",\"publishtime\":" + std::to_string(now) + "}";
     } else {
-        const standin::SeededFlash item = standin::SeededFlashAt(options_.seed, now);
+        if (now / 60 != flashMinute_) {
+            flashMinute_ = now / 60;
+            flashesInMinute_ = 0;
+        }
+        // The minute's headline first (the news service's history gives it for the minute), then
+        // headlines of their own; one of the last few titles again is passed over.
+        standin::SeededFlash item = standin::SeededFlashAt(options_.seed, now, flashesInMinute_++);
+        for (int tries = 0; tries < 64 && std::find(recentTitles_.begin(), recentTitles_.end(), item.title) !=
+                                              recentTitles_.end(); ++tries)
+            item = standin::SeededFlashAt(options_.seed, now, flashesInMinute_++);
+        recentTitles_.push_back(item.title);
+        if (recentTitles_.size() > 16) recentTitles_.pop_front();
         json = "{\"IsShortNews\":" + std::string(item.brief ? "1" : "0") + ",\"NewsAct\":1,\"NewsID\":\"S"
             + std::to_string(n) + "\",\"NewsTitle\":\"" + item.title + "\",\"TimeStamp\":" + std::to_string(now)
             + ",\"Level\":" + std::to_string(item.level) + ",\"NewsType\":" + std::to_string(item.kind) + "}";

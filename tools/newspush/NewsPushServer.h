@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -75,6 +76,11 @@ private:
     int latestFd_ = -1;
     bool latestOpen_ = false;
     unsigned seeded_ = 0;
+    // The minute of the last flash item and how many went in it, and the last titles pushed: a
+    // feed paced faster than a headline a minute pushes no title twice.
+    std::int64_t flashMinute_ = -1;
+    int flashesInMinute_ = 0;
+    std::deque<std::string> recentTitles_;
 };
 
 }  // namespace newspush

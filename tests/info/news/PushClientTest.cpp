@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <thread>
 
 namespace {
@@ -124,9 +126,10 @@ TEST_F(PushClientTest, PushedFramesReachTheQueueAndAMalformedOneBringsANewLogin)
     EXPECT_EQ(server.logins().size(), logins);
 }
 
-// The seeded feed pushes the headline of its minute (the one the news service gives back for it)
-// and economic releases of the month before, never a numbered sample.
-TEST_F(PushClientTest, TheSeededFeedPushesTheHeadlinesOfItsMinute)
+// The seeded feed leads with the headline of its minute (the one the news service gives back for
+// it), then headlines of their own and economic releases of the month before, never a numbered
+// sample and no title twice.
+TEST_F(PushClientTest, TheSeededFeedLeadsWithItsMinutesHeadlineAndPushesNoTitleTwice)
 {
     // 10 s into a minute, so the pushes below all fall in it.
     const standin::ClockStart saved = standin::Clock();
@@ -138,7 +141,8 @@ TEST_F(PushClientTest, TheSeededFeedPushesTheHeadlinesOfItsMinute)
     CQuickInfoLibApp lib;
     lib.PushClient()->Start("127.0.0.1", server.port(), 0);
     ASSERT_TRUE(server.waitForLogins(1, 5000));
-    const standin::SeededFlash expected = standin::SeededFlashAt(1, standin::Now());
+    const std::int64_t now = standin::Now();
+    const standin::SeededFlash expected = standin::SeededFlashAt(1, now);
     std::vector<std::string> titles;
     newstest::WaitFor(
         [&] {
@@ -150,12 +154,20 @@ TEST_F(PushClientTest, TheSeededFeedPushesTheHeadlinesOfItsMinute)
         5000);
     standin::Clock() = saved;
     ASSERT_GE(titles.size(), 4u);
+    // The feed, paced faster than a headline a minute, gives each item after the minute's own
+    // headline one of its own (it pushed the minute's headline over and over); the pushes seen
+    // may begin after the first, which went before the login.
+    std::vector<std::string> minutes;
+    for (int variant = 0; variant < 400; ++variant)
+        minutes.push_back(standin::SeededFlashAt(1, now, variant).title);
+    EXPECT_EQ(minutes.front(), expected.title);
     int flashes = 0;
-    for (const std::string& title : titles) {
-        EXPECT_EQ(title.find("样例"), std::string::npos) << title;
-        if (title == expected.title) ++flashes;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        EXPECT_EQ(titles[i].find("样例"), std::string::npos) << titles[i];
+        if (std::find(minutes.begin(), minutes.end(), titles[i]) != minutes.end()) ++flashes;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(titles[i], titles[j]) << "pushes " << j << " and " << i;
     }
-    EXPECT_GE(flashes, 3) << "four of every five pushes are the minute's headline";
+    EXPECT_GE(flashes, 3) << "four of every five pushes are the minute's flash items";
 }
 
 TEST_F(PushClientTest, AnUnreachableServerReportsSixAndStopEndsTheThreadAtOnce)
