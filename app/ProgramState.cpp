@@ -147,10 +147,12 @@ CKtGridTable* HostedGrid(CViewCutPage* page)
 
 // What the slow parts show changes with now: the grid's own parts with the grid's window, the
 // quote table's with any window (its tab strip and bars are windows of their own), the rest
-// with every window but the grids (a flood of pushes repaints only those).
+// with every window but the grids (a flood of pushes repaints only those). The status bar's
+// own paints are left out: its text and index cells are the quick part's, and a flood repaints
+// them as often as the grids.
 void TakePartKeys(ProgramStateParts& parts, CViewCutPage* active, CViewCutPage* shown)
 {
-    const std::uint64_t all = plat::shownChanges();
+    const std::uint64_t all = plat::shownChanges() - (g_pStatusWnd ? plat::shownChanges(*g_pStatusWnd) : 0);
     CKtGridTable* shownGrid = HostedGrid(shown);
     CKtGridTable* activeGrid = HostedGrid(active);
     const std::uint64_t grid = shownGrid ? plat::shownChanges(*shownGrid) : 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -51,11 +52,18 @@ std::string ClearAim(CCutTechAnalysis* page, CDrawTechKLine* main, CKtLinear* pa
         const int x = main->GetBarXAbs(bar);
         if (x <= plot.left || x >= plot.right)
             continue;
+        // Each row's test kept for this bar: the rows a step tries overlap the next step's.
+        std::vector<signed char> rows(std::size_t(std::max(plot.bottom - plot.top, 0)), -1);
+        const auto clearAt = [&](int y) {
+            signed char& known = rows[std::size_t(y - plot.top)];
+            if (known < 0) known = ClearOfFigures(page, {x, y}) ? 1 : 0;
+            return known == 1;
+        };
         for (int y = plot.top + kClearance + 1; y < plot.bottom - kClearance; y += kStep) {
             const plat::Point at{x, y};
             bool clear = true;
             for (int dy = -kClearance; dy <= kClearance && clear; ++dy)
-                clear = ClearOfFigures(page, {x, y + dy});
+                clear = clearAt(y + dy);
             if (!clear)
                 continue;
             plat::Point client = at;

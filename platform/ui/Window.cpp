@@ -608,7 +608,8 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
       }
       continue;
     }
-    for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+    // A frame's or a dialog's bar is a child of its window itself: the tree under it is large.
+    for (QMenuBar* bar : top->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly)) {
       if (!bar->isVisible()) continue;
       for (QAction* action : bar->actions()) {
         const QRect r = bar->actionGeometry(action);
