@@ -52,15 +52,10 @@
 #include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace {
 
@@ -83,21 +78,11 @@ constexpr int kQuietWholeEvery = 10;
 // The table's first rows in the picture: enough to see a sort and a paging step.
 constexpr int kStateRows = 3;
 
-// Demangled once for each class.
 template <class T>
-std::string ProgramStateClassName(const T& object)
+const std::string& ProgramStateClassName(const T& object)
 {
-    static std::unordered_map<std::type_index, std::string> names;
-    const std::type_index type(typeid(object));
-    if (const auto found = names.find(type); found != names.end()) return found->second;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), std::free);
-    return names.emplace(type, status == 0 && name ? std::string(name.get()) : std::string(typeid(object).name()))
-        .first->second;
+    return StateClassName(typeid(object));
 }
-
-
 
 std::string GridRowText(CKtGridTable& grid, int row)
 {

@@ -27,12 +27,8 @@
 #include "platform/ui/WindowList.h"
 #include "view/ViewCutPage.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -44,13 +40,7 @@ constexpr std::uint32_t kSourceId = 1026;
 constexpr std::uint32_t kErrorListId = 1104;
 constexpr std::uint32_t kParamGridId = 1025;
 
-std::string TypeName(const plat::Window& window)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(window).name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string();
-}
+const std::string& TypeName(const plat::Window& window) { return StateClassName(typeid(window)); }
 
 std::string Box(const plat::Rect& r)
 {

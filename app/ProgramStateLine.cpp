@@ -7,7 +7,12 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Font.h"
 
+#include <cxxabi.h>
+
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <typeindex>
 #include <unordered_map>
 
 namespace {
@@ -71,6 +76,15 @@ std::string StateColourName(plat::Color colour)
     char hex[16];
     plat::formatC(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
     return hex;
+}
+
+const std::string& StateClassName(const std::type_info& type)
+{
+    static std::unordered_map<std::type_index, std::string> names;
+    if (const auto found = names.find(type); found != names.end()) return found->second;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return names.emplace(type, status == 0 && name ? std::string(name.get()) : std::string(type.name())).first->second;
 }
 
 std::string StateRectText(const plat::Rect& r)

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 class CKtGridCtrl;
 
@@ -14,6 +15,9 @@ void AddStateLine(std::string& out, std::string_view key, std::string_view value
 
 // A drawn colour by the name of the sign colour it is (上涨, 下跌, 平盘), else as "#bbggrr".
 std::string StateColourName(plat::Color colour);
+
+// A class's readable name ("formula::CDlgFormulaEdit"), demangled once for each class.
+const std::string& StateClassName(const std::type_info& type);
 
 // "left,top,width,height".
 std::string StateRectText(const plat::Rect& r);
