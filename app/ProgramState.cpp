@@ -191,8 +191,10 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
         AddStateLine(out, key.c_str(), row < grid->GetRowCount() ? GridRowText(*grid, row) : std::string());
         // The same row as drawn (a column may strip the signs).
         std::string drawn;
-        for (int col = 0; row < grid->GetRowCount() && col < grid->GetColumnCount(); ++col)
-            drawn += (col ? "|" : "") + grid->GetDrawnText(row, col);
+        for (int col = 0; row < grid->GetRowCount() && col < grid->GetColumnCount(); ++col) {
+            if (col) drawn += '|';
+            drawn += grid->GetDrawnText(row, col);
+        }
         AddStateLine(out, ("drawn" + std::to_string(i + 1)).c_str(), drawn);
     }
     // "sortmark": 1 when the sort column's header is wide enough to show its mark.
@@ -416,7 +418,10 @@ std::string DescribeLookup(plat::Window* focused)
 
 std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
 {
+    // Room for a picture as long as the last one, which it most often is.
+    static std::size_t lastSize = 0;
     std::string out;
+    out.reserve(lastSize + lastSize / 8);
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     CViewCutPage* shown = active && active->GetCenterView() ? active->GetCenterView() : active;
@@ -478,6 +483,7 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
         AddStateLine(out, "damagednotice", DamagedFileNoticeState());
         AddStateLine(out, "failedsavenotice", FailedSaveNoticeState());
     });
+    lastSize = out.size();
     return out;
 }
 

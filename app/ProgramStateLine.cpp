@@ -64,7 +64,10 @@ void AddStateLine(std::string& out, std::string_view key, std::string_view value
 {
     out += key;
     out += '=';
-    for (const char c : value) out += (c == '\n' || c == '\r') ? ' ' : c;
+    const std::size_t from = out.size();
+    out += value;
+    for (std::size_t at = out.find_first_of("\r\n", from); at != std::string::npos; at = out.find_first_of("\r\n", at + 1))
+        out[at] = ' ';
     out += '\n';
 }
 
