@@ -66,8 +66,8 @@ void AddStateLine(std::string& out, std::string_view key, std::string_view value
     out += '=';
     const std::size_t from = out.size();
     out += value;
-    for (std::size_t at = out.find_first_of("\r\n", from); at != std::string::npos; at = out.find_first_of("\r\n", at + 1))
-        out[at] = ' ';
+    for (std::size_t at = from; at < out.size(); ++at)
+        if (out[at] == '\n' || out[at] == '\r') out[at] = ' ';
     out += '\n';
 }
 
