@@ -418,6 +418,7 @@ std::string DescribeLookup(plat::Window* focused)
 
 std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
 {
+    const StatePictureScope scope;
     // Room for a picture as long as the last one, which it most often is.
     static std::size_t lastSize = 0;
     std::string out;

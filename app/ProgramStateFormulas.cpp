@@ -260,7 +260,7 @@ void DescribeFormulaTools(std::string& out)
     AddStateLine(out, "signalmarks", DescribeSignalMarks(tech));
     std::string dialogs;
     plat::Window* editor = nullptr;
-    for (plat::WindowId id : plat::topLevelWindows()) {
+    for (plat::WindowId id : StateTopLevelWindows()) {
         plat::Window* window = plat::Window::fromId(id);
         if (!window) continue;
         const std::string type = TypeName(*window);
@@ -273,7 +273,7 @@ void DescribeFormulaTools(std::string& out)
     // The interval statistics shown: its start and end, the bar count, then the figures it draws
     // ("areastat=<start>|<end>|<count>|起始价|最高价|...").
     std::string areaStat;
-    for (plat::WindowId id : plat::topLevelWindows())
+    for (plat::WindowId id : StateTopLevelWindows())
         if (auto* stat = dynamic_cast<CAreaStatisticsDlg*>(plat::Window::fromId(id)); stat && stat->isVisible()) {
             areaStat = stat->getDlgItemText(CAreaStatisticsDlg::kStartEditId) + '|' +
                        stat->getDlgItemText(CAreaStatisticsDlg::kEndEditId) + '|' +
@@ -282,7 +282,7 @@ void DescribeFormulaTools(std::string& out)
             break;
         }
     AddStateLine(out, "areastat", areaStat);
-    for (plat::WindowId id : plat::topLevelWindows())
+    for (plat::WindowId id : StateTopLevelWindows())
         if (plat::Window* window = plat::Window::fromId(id);
             window && window->isVisible() && !window->text().empty() && window != GetMainFrameWindow()) {
             // Where it stands on the screen, for checks that one window leaves another free.

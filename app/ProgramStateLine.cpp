@@ -58,7 +58,32 @@ int RememberedWidth(const plat::Font* font, char kind, const std::string& text, 
     return width;
 }
 
+// The top-level windows listed for the picture being taken, while one is.
+int g_pictureScopes = 0;
+bool g_topLevelsListed = false;
+std::vector<plat::WindowId> g_topLevels;
+
 } // namespace
+
+StatePictureScope::StatePictureScope()
+{
+    if (g_pictureScopes++ == 0) g_topLevelsListed = false;
+}
+
+StatePictureScope::~StatePictureScope()
+{
+    if (--g_pictureScopes == 0) g_topLevelsListed = false;
+}
+
+std::vector<plat::WindowId> StateTopLevelWindows()
+{
+    if (g_pictureScopes == 0) return plat::topLevelWindows();
+    if (!g_topLevelsListed) {
+        g_topLevels = plat::topLevelWindows();
+        g_topLevelsListed = true;
+    }
+    return g_topLevels;
+}
 
 void AddStateLine(std::string& out, std::string_view key, std::string_view value)
 {
