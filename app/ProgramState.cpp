@@ -52,15 +52,10 @@
 #include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace {
 
@@ -83,21 +78,11 @@ constexpr int kQuietWholeEvery = 10;
 // The table's first rows in the picture: enough to see a sort and a paging step.
 constexpr int kStateRows = 3;
 
-// Demangled once for each class.
 template <class T>
-std::string ProgramStateClassName(const T& object)
+const std::string& ProgramStateClassName(const T& object)
 {
-    static std::unordered_map<std::type_index, std::string> names;
-    const std::type_index type(typeid(object));
-    if (const auto found = names.find(type); found != names.end()) return found->second;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), std::free);
-    return names.emplace(type, status == 0 && name ? std::string(name.get()) : std::string(typeid(object).name()))
-        .first->second;
+    return StateClassName(typeid(object));
 }
-
-
 
 std::string GridRowText(CKtGridTable& grid, int row)
 {
@@ -147,10 +132,12 @@ CKtGridTable* HostedGrid(CViewCutPage* page)
 
 // What the slow parts show changes with now: the grid's own parts with the grid's window, the
 // quote table's with any window (its tab strip and bars are windows of their own), the rest
-// with every window but the grids (a flood of pushes repaints only those).
+// with every window but the grids (a flood of pushes repaints only those). The status bar's
+// own paints are left out: its text and index cells are the quick part's, and a flood repaints
+// them as often as the grids.
 void TakePartKeys(ProgramStateParts& parts, CViewCutPage* active, CViewCutPage* shown)
 {
-    const std::uint64_t all = plat::shownChanges();
+    const std::uint64_t all = plat::shownChanges() - (g_pStatusWnd ? plat::shownChanges(*g_pStatusWnd) : 0);
     CKtGridTable* shownGrid = HostedGrid(shown);
     CKtGridTable* activeGrid = HostedGrid(active);
     const std::uint64_t grid = shownGrid ? plat::shownChanges(*shownGrid) : 0;
@@ -204,8 +191,10 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
         AddStateLine(out, key.c_str(), row < grid->GetRowCount() ? GridRowText(*grid, row) : std::string());
         // The same row as drawn (a column may strip the signs).
         std::string drawn;
-        for (int col = 0; row < grid->GetRowCount() && col < grid->GetColumnCount(); ++col)
-            drawn += (col ? "|" : "") + grid->cellPainter.GetDrawnText(row, col);
+        for (int col = 0; row < grid->GetRowCount() && col < grid->GetColumnCount(); ++col) {
+            if (col) drawn += '|';
+            drawn += grid->cellPainter.GetDrawnText(row, col);
+        }
         AddStateLine(out, ("drawn" + std::to_string(i + 1)).c_str(), drawn);
     }
     // "sortmark": 1 when the sort column's header is wide enough to show its mark.
@@ -429,7 +418,11 @@ std::string DescribeLookup(plat::Window* focused)
 
 std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
 {
+    const StatePictureScope scope;
+    // Room for a picture as long as the last one, which it most often is.
+    static std::size_t lastSize = 0;
     std::string out;
+    out.reserve(lastSize + lastSize / 8);
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     CViewCutPage* shown = active && active->Composite().Center() ? active->Composite().Center() : active;
@@ -491,6 +484,7 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
         AddStateLine(out, "damagednotice", DamagedFileNoticeState());
         AddStateLine(out, "failedsavenotice", FailedSaveNoticeState());
     });
+    lastSize = out.size();
     return out;
 }
 

@@ -149,12 +149,16 @@ std::string TimeGridText(const std::vector<CKtMinuteFigure*>& figures, const std
     for (const auto& label : all)
         if (label.side == kSideBottom) kept.push_back(&label);
     std::stable_sort(kept.begin(), kept.end(), [](const auto* a, const auto* b) { return a->box.left < b->box.left; });
+    // Each bar's place, taken once for all the labels.
+    std::vector<int> xs;
+    if (kept.size() > 2)
+        for (int i = 0; i < series->GetDataCount(); ++i) xs.push_back(series->GetBarXAbs(i));
     std::string text;
     for (std::size_t k = 1; k + 1 < kept.size(); ++k) {
         const int centre = (kept[k]->box.left + kept[k]->box.right) / 2;
         int nearest = -1, distance = 0;
-        for (int i = 0; i < series->GetDataCount(); ++i) {
-            const int x = series->GetBarXAbs(i);
+        for (int i = 0; i < int(xs.size()); ++i) {
+            const int x = xs[std::size_t(i)];
             if (x < 0) continue;
             if (nearest < 0 || std::abs(x - centre) < distance) {
                 nearest = i;

@@ -27,7 +27,7 @@ CDataBuildData* FindBuildPage(plat::Window& parent, int depth = 0)
 
 void DescribeDataMaintState(std::string& out)
 {
-    for (plat::WindowId id : plat::topLevelWindows()) {
+    for (plat::WindowId id : StateTopLevelWindows()) {
         plat::Window* window = plat::Window::fromId(id);
         if (!window || !window->isVisible()) continue;
         CDataBuildData* page = FindBuildPage(*window);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -13,6 +14,7 @@
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/StockDay.h"
 #include "platform/base/NumberText.h"
+#include "platform/ui/ShownChanges.h"
 #include "view/ViewCutPage.h"
 
 namespace {
@@ -51,12 +53,24 @@ std::string ClearAim(CCutTechAnalysis* page, CDrawTechKLine* main, CKtLinear* pa
         const int x = main->GetBarXAbs(bar);
         if (x <= plot.left || x >= plot.right)
             continue;
+        // Each row's test kept for this bar: the rows a step tries overlap the next step's.
+        std::vector<signed char> rows(std::size_t(std::max(plot.bottom - plot.top, 0)), -1);
+        const auto clearAt = [&](int y) {
+            signed char& known = rows[std::size_t(y - plot.top)];
+            if (known < 0) known = ClearOfFigures(page, {x, y}) ? 1 : 0;
+            return known == 1;
+        };
+        // A row under a figure rules out every point within the clearance of it: the rows are
+        // tried from the bottom up, and the points the one found rules out are passed over.
+        int blocked = plot.top;
         for (int y = plot.top + kClearance + 1; y < plot.bottom - kClearance; y += kStep) {
+            if (y - kClearance <= blocked)
+                continue;
             const plat::Point at{x, y};
-            bool clear = true;
-            for (int dy = -kClearance; dy <= kClearance && clear; ++dy)
-                clear = ClearOfFigures(page, {x, y + dy});
-            if (!clear)
+            for (int dy = kClearance; dy >= -kClearance && blocked < y - kClearance; --dy)
+                if (!clearAt(y + dy))
+                    blocked = y + dy;
+            if (blocked >= y - kClearance)
                 continue;
             plat::Point client = at;
             view->LPtoDPPoint(&client);
@@ -65,6 +79,33 @@ std::string ClearAim(CCutTechAnalysis* page, CDrawTechKLine* main, CKtLinear* pa
         }
     }
     return {};
+}
+
+// ClearAim's answer kept while the page, its window's paints, the window's place and the
+// shown bars stand: the hit tests behind it are the picture's dearest facts, and the figures
+// they test are only ever changed by what paints the window again.
+struct ClearAimKey {
+    const void* page = nullptr;
+    std::uint64_t paints = 0;
+    plat::Point origin;
+    plat::Rect plot;
+    int first = 0;
+    int end = 0;
+    bool operator==(const ClearAimKey&) const = default;
+};
+
+std::string KeptClearAim(CCutTechAnalysis* page, CDrawTechKLine* main, CKtLinear* painter, CViewCutPage* view)
+{
+    static ClearAimKey kept;
+    static std::string text;
+    plat::Window* window = view->GetViewWnd();
+    const ClearAimKey key{page, plat::shownChanges(*window), window->clientToScreen(plat::Point{0, 0}),
+                          painter->GetDrawRect(), main->GetStartIndex(), main->GetEndIndex()};
+    if (!(key == kept) || !key.page) {
+        text = ClearAim(page, main, painter, view);
+        kept = key;
+    }
+    return text;
 }
 
 } // namespace
@@ -138,7 +179,7 @@ void DescribeKLineAim(std::string& out, CViewCutPage* view)
     AddStateLine(out, "kline_low", low);
     AddStateLine(out, "kline_clear",
                  painter && window && main->GetBars() && main->GetEndIndex() > main->GetStartIndex()
-                     ? ClearAim(page, main, painter, view)
+                     ? KeptClearAim(page, main, painter, view)
                      : std::string());
     // The main chart's shown bars: the first and the last shown date, then the dates of the
     // first, the last and the one before the last bar it holds (a series cut in two shows there).

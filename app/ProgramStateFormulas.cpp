@@ -27,12 +27,8 @@
 #include "platform/ui/WindowList.h"
 #include "view/ViewCutPage.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -44,13 +40,7 @@ constexpr std::uint32_t kSourceId = 1026;
 constexpr std::uint32_t kErrorListId = 1104;
 constexpr std::uint32_t kParamGridId = 1025;
 
-std::string TypeName(const plat::Window& window)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(window).name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string();
-}
+const std::string& TypeName(const plat::Window& window) { return StateClassName(typeid(window)); }
 
 std::string Box(const plat::Rect& r)
 {
@@ -270,7 +260,7 @@ void DescribeFormulaTools(std::string& out)
     AddStateLine(out, "signalmarks", DescribeSignalMarks(tech));
     std::string dialogs;
     plat::Window* editor = nullptr;
-    for (plat::WindowId id : plat::topLevelWindows()) {
+    for (plat::WindowId id : StateTopLevelWindows()) {
         plat::Window* window = plat::Window::fromId(id);
         if (!window) continue;
         const std::string type = TypeName(*window);
@@ -283,7 +273,7 @@ void DescribeFormulaTools(std::string& out)
     // The interval statistics shown: its start and end, the bar count, then the figures it draws
     // ("areastat=<start>|<end>|<count>|起始价|最高价|...").
     std::string areaStat;
-    for (plat::WindowId id : plat::topLevelWindows())
+    for (plat::WindowId id : StateTopLevelWindows())
         if (auto* stat = dynamic_cast<CAreaStatisticsDlg*>(plat::Window::fromId(id)); stat && stat->isVisible()) {
             areaStat = stat->getDlgItemText(CAreaStatisticsDlg::kStartEditId) + '|' +
                        stat->getDlgItemText(CAreaStatisticsDlg::kEndEditId) + '|' +
@@ -292,7 +282,7 @@ void DescribeFormulaTools(std::string& out)
             break;
         }
     AddStateLine(out, "areastat", areaStat);
-    for (plat::WindowId id : plat::topLevelWindows())
+    for (plat::WindowId id : StateTopLevelWindows())
         if (plat::Window* window = plat::Window::fromId(id);
             window && window->isVisible() && !window->text().empty() && window != GetMainFrameWindow()) {
             // Where it stands on the screen, for checks that one window leaves another free.

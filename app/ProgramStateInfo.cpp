@@ -170,7 +170,7 @@ std::string ResearchText()
 // The shown publishing window's HTML editor.
 CHtmlEditor* PublishEditor()
 {
-    for (plat::WindowId id : plat::topLevelWindows()) {
+    for (plat::WindowId id : StateTopLevelWindows()) {
         auto* send = dynamic_cast<CInfoSend*>(plat::Window::fromId(id));
         // Once its page is ready: a click before that finds no page to take the keyboard.
         if (send && send->isVisible() && send->GetEditor() && send->GetEditor()->exists() &&

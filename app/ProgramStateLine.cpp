@@ -7,7 +7,12 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Font.h"
 
+#include <cxxabi.h>
+
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <typeindex>
 #include <unordered_map>
 
 namespace {
@@ -53,13 +58,41 @@ int RememberedWidth(const plat::Font* font, char kind, const std::string& text, 
     return width;
 }
 
+// The top-level windows listed for the picture being taken, while one is.
+int g_pictureScopes = 0;
+bool g_topLevelsListed = false;
+std::vector<plat::WindowId> g_topLevels;
+
 } // namespace
+
+StatePictureScope::StatePictureScope()
+{
+    if (g_pictureScopes++ == 0) g_topLevelsListed = false;
+}
+
+StatePictureScope::~StatePictureScope()
+{
+    if (--g_pictureScopes == 0) g_topLevelsListed = false;
+}
+
+std::vector<plat::WindowId> StateTopLevelWindows()
+{
+    if (g_pictureScopes == 0) return plat::topLevelWindows();
+    if (!g_topLevelsListed) {
+        g_topLevels = plat::topLevelWindows();
+        g_topLevelsListed = true;
+    }
+    return g_topLevels;
+}
 
 void AddStateLine(std::string& out, std::string_view key, std::string_view value)
 {
     out += key;
     out += '=';
-    for (const char c : value) out += (c == '\n' || c == '\r') ? ' ' : c;
+    const std::size_t from = out.size();
+    out += value;
+    for (std::size_t at = from; at < out.size(); ++at)
+        if (out[at] == '\n' || out[at] == '\r') out[at] = ' ';
     out += '\n';
 }
 
@@ -71,6 +104,15 @@ std::string StateColourName(plat::Color colour)
     char hex[16];
     plat::formatC(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
     return hex;
+}
+
+const std::string& StateClassName(const std::type_info& type)
+{
+    static std::unordered_map<std::type_index, std::string> names;
+    if (const auto found = names.find(type); found != names.end()) return found->second;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return names.emplace(type, status == 0 && name ? std::string(name.get()) : std::string(type.name())).first->second;
 }
 
 std::string StateRectText(const plat::Rect& r)

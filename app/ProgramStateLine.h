@@ -3,9 +3,12 @@
 
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
+#include "platform/ui/WindowList.h"
 
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <vector>
 
 class CKtGridCtrl;
 
@@ -14,6 +17,20 @@ void AddStateLine(std::string& out, std::string_view key, std::string_view value
 
 // A drawn colour by the name of the sign colour it is (上涨, 下跌, 平盘), else as "#bbggrr".
 std::string StateColourName(plat::Color colour);
+
+// A class's readable name ("formula::CDlgFormulaEdit"), demangled once for each class.
+const std::string& StateClassName(const std::type_info& type);
+
+// The program's top-level windows (plat::topLevelWindows): listed once for all the parts of a
+// picture while a StatePictureScope lives, else anew at each call.
+std::vector<plat::WindowId> StateTopLevelWindows();
+class StatePictureScope {
+public:
+    StatePictureScope();
+    ~StatePictureScope();
+    StatePictureScope(const StatePictureScope&) = delete;
+    StatePictureScope& operator=(const StatePictureScope&) = delete;
+};
 
 // "left,top,width,height".
 std::string StateRectText(const plat::Rect& r);

@@ -39,7 +39,7 @@ void DescribeLists(std::string& out, const std::string& dialog, plat::Window& pa
 void DescribeDialogLists(std::string& out)
 {
     const plat::Window* main = GetMainFrameWindow();
-    for (plat::WindowId id : plat::topLevelWindows()) {
+    for (plat::WindowId id : StateTopLevelWindows()) {
         plat::Window* window = plat::Window::fromId(id);
         if (!window || window == main || !window->isVisible() || window->text().empty()) continue;
         DescribeLists(out, window->text(), *window, 0);

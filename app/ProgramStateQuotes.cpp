@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,17 +57,28 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     AddStateLine(out, "qcolw", widths);
     // The height of the first body row (the rows the body font sizes).
     AddStateLine(out, "qrowheight", fixed < grid.GetRowCount() ? std::to_string(grid.sizes.GetRowHeight(fixed)) : std::string());
+    // The signed columns there are and their titles, looked up once for all the rows.
+    std::vector<std::pair<int, std::string>> signedColumns;
+    for (const std::uint16_t id : kSignedColumns)
+        if (const int col = grid.LookupColumnIndex(id); col >= 0) signedColumns.emplace_back(col, ColumnTitle(grid, col));
     int shown = 0;
+    std::string text, colours;
     for (int row = fixed; row < grid.GetRowCount() && shown < kShownRows; ++row) {
-        std::string text, colours;
-        for (int col = 0; col < grid.GetColumnCount(); ++col) text += (col ? "|" : "") + grid.GetItemText(row, col);
-        for (const std::uint16_t id : kSignedColumns) {
-            const int col = grid.LookupColumnIndex(id);
-            if (col < 0) continue;
+        text.clear();
+        colours.clear();
+        for (int col = 0; col < grid.GetColumnCount(); ++col) {
+            if (col) text += '|';
+            text += grid.GetItemText(row, col);
+        }
+        for (const auto& [col, title] : signedColumns) {
             if (!colours.empty()) colours += ';';
-            colours += ColumnTitle(grid, col) + ':' + grid.GetItemText(row, col) + ':' +
-                       StateColourName(grid.cellPainter.GetDrawnTextColour(row, col)) + ':' +
-                       (grid.pushFlashes.At(row, col) ? "flash" : "");
+            colours += title;
+            colours += ':';
+            colours += grid.GetItemText(row, col);
+            colours += ':';
+            colours += StateColourName(grid.cellPainter.GetDrawnTextColour(row, col));
+            colours += ':';
+            if (grid.pushFlashes.At(row, col)) colours += "flash";
         }
         ++shown;
         AddStateLine(out, "qrow" + std::to_string(shown), text);

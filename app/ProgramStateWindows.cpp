@@ -29,15 +29,19 @@
 #include "view/TabManagerWnd.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // The centre of a caption button on the screen, empty when it is not shown.
-std::string ButtonCentre(const plat::MdiFrame& main, plat::CaptionButtonKind kind)
+std::string ButtonCentre(const std::vector<plat::CaptionButtonInfo>& buttons, plat::CaptionButtonKind kind)
 {
-    const plat::Rect r = plat::captionButtonOnScreen(main, kind);
-    if (r.isEmpty()) return {};
-    return std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
+    for (const plat::CaptionButtonInfo& b : buttons) {
+        const plat::Rect& r = b.rect;
+        if (b.kind != kind || r.isEmpty()) continue;
+        return std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
+    }
+    return {};
 }
 
 // "main", "commentary", the title of another window of the program, or empty for none.
@@ -139,9 +143,11 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     out.emplace_back("screen", StateRectText(plat::Rect{0, 0, plat::getSystemMetrics(plat::SM_CXSCREEN),
                                                    plat::getSystemMetrics(plat::SM_CYSCREEN)}));
     out.emplace_back("captiontitle", GetMainTitleText());
-    out.emplace_back("captionmin", live ? ButtonCentre(*main, plat::CaptionButtonKind::Minimize) : std::string());
-    out.emplace_back("captionmax", live ? ButtonCentre(*main, plat::CaptionButtonKind::MaxRestore) : std::string());
-    out.emplace_back("captionclose", live ? ButtonCentre(*main, plat::CaptionButtonKind::Close) : std::string());
+    const std::vector<plat::CaptionButtonInfo> buttons = live ? plat::captionButtonsOnScreen(*main)
+                                                              : std::vector<plat::CaptionButtonInfo>{};
+    out.emplace_back("captionmin", ButtonCentre(buttons, plat::CaptionButtonKind::Minimize));
+    out.emplace_back("captionmax", ButtonCentre(buttons, plat::CaptionButtonKind::MaxRestore));
+    out.emplace_back("captionclose", ButtonCentre(buttons, plat::CaptionButtonKind::Close));
     CKtFloatWnd* commentary = GetCommentaryWindow();
     const bool shown = commentary && commentary->isVisible();
     const int lines = commentary && commentary->GetList() ? commentary->GetList()->getCount() : 0;

@@ -312,16 +312,22 @@ void MdiFrame::onMenuBarBuilt(QMenuBar* bar) {
   group->refresh();
 }
 
-Rect captionButtonOnScreen(const MdiFrame& frame, CaptionButtonKind kind) {
+std::vector<CaptionButtonInfo> captionButtonsOnScreen(const MdiFrame& frame) {
   auto* main = qobject_cast<QMainWindow*>(frame.widget());
   auto* bar = main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
   auto* group = bar ? dynamic_cast<CaptionButtonGroup*>(bar->cornerWidget(Qt::TopRightCorner)) : nullptr;
   if (!group || !group->isVisible()) return {};
-  for (const CaptionButtonInfo& b : group->places()) {
-    if (b.kind != kind) continue;
+  std::vector<CaptionButtonInfo> buttons = group->places();
+  for (CaptionButtonInfo& b : buttons) {
     const QPoint at = group->mapToGlobal(QPoint(b.rect.left, b.rect.top));
-    return Rect{at.x(), at.y(), at.x() + b.rect.width(), at.y() + b.rect.height()};
+    b.rect = Rect{at.x(), at.y(), at.x() + b.rect.width(), at.y() + b.rect.height()};
   }
+  return buttons;
+}
+
+Rect captionButtonOnScreen(const MdiFrame& frame, CaptionButtonKind kind) {
+  for (const CaptionButtonInfo& b : captionButtonsOnScreen(frame))
+    if (b.kind == kind) return b.rect;
   return {};
 }
 

@@ -583,6 +583,21 @@ std::vector<WindowId> topLevelWindows() {
   return ids;
 }
 
+namespace {
+
+// The top-level widgets shown, found through their windows: the toolkit's own list of them goes
+// through every widget of the program.
+std::vector<QWidget*> shownTopLevelWidgets() {
+  std::vector<QWidget*> tops;
+  for (QWindow* window : QGuiApplication::topLevelWindows())
+    if (window->isVisible())
+      if (QWidget* top = QWidget::find(window->winId()); top && top->isWindow() && top->isVisible())
+        tops.push_back(top);
+  return tops;
+}
+
+}  // namespace
+
 std::vector<MenuEntry> menuEntriesOnScreen() {
   std::vector<MenuEntry> bars, items;
   const auto plain = [](QString text) {
@@ -594,8 +609,7 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
     text.replace(QChar(0x1), QLatin1Char('&'));
     return text.toStdString();
   };
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible()) continue;
+  for (QWidget* top : shownTopLevelWidgets()) {
     if (auto* menu = qobject_cast<QMenu*>(top)) {
       for (QAction* action : menu->actions()) {
         const QRect r = menu->actionGeometry(action);
@@ -608,7 +622,8 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
       }
       continue;
     }
-    for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+    // A frame's or a dialog's bar is a child of its window itself: the tree under it is large.
+    for (QMenuBar* bar : top->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly)) {
       if (!bar->isVisible()) continue;
       for (QAction* action : bar->actions()) {
         const QRect r = bar->actionGeometry(action);
@@ -624,8 +639,8 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
 
 std::vector<std::string> toolkitDialogsOnScreen() {
   std::vector<std::string> titles;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (qobject_cast<QDialog*>(top) && top->isVisible() && !detail::windowOfWidget(top))
+  for (QWidget* top : shownTopLevelWidgets())
+    if (qobject_cast<QDialog*>(top) && !detail::windowOfWidget(top))
       titles.push_back(top->windowTitle().toStdString());
   return titles;
 }

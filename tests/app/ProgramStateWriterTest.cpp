@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 // The formula editor lives in the formula library, which this program does not link: a window
 // of its class name with its parameter grid stands in for it.
@@ -205,6 +206,62 @@ TEST_F(ProgramStateWriterTest, AFactNoWindowShowsReachesThePicture)
         }
         plat::test::advanceSimulatedTime(c.withinMs);
         EXPECT_EQ(PictureValue(apptest::ReadFile(file), "upgradelist"), "1");
+    }
+}
+
+// The picture without the lines the writer adds of its own (its input counts and times).
+std::string WithoutWritersLines(const std::string& picture)
+{
+    std::string kept;
+    for (std::size_t at = 0; at < picture.size();) {
+        const std::size_t end = std::min(picture.find('\n', at), picture.size());
+        const std::string line = picture.substr(at, end - at);
+        bool own = false;
+        for (const char* key : {"presses=", "keys=", "keyat=", "pictureat="}) own = own || line.rfind(key, 0) == 0;
+        if (!own) kept += line + '\n';
+        at = end + 1;
+    }
+    return kept;
+}
+
+// At a measurement's short period the parts kept from an earlier picture must not go stale:
+// once the usual period has passed after a change a window shows, the picture is the one
+// described from scratch. A line break in a shown text stays on its line.
+TEST_F(ProgramStateWriterTest, AShortPeriodsPictureAfterAChangeIsTheOneDescribedAnew)
+{
+    plat::Window dialog, other;
+    ASSERT_TRUE(dialog.create(plat::CreateParams {"", "条件选股", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 200, 100}}));
+    ASSERT_TRUE(other.create(plat::CreateParams {"", "", plat::WS_VISIBLE, 0, plat::Rect {0, 120, 100, 100}}));
+    plat::App::processEvents(20);
+    const std::filesystem::path file = dir / "state";
+    setenv("ORVEX_STATE_MS", "10", 1);
+    CProgramStateWriter writer(file.string());
+    const bool started = writer.Start();
+    unsetenv("ORVEX_STATE_MS");
+    ASSERT_TRUE(started);
+    plat::test::advanceSimulatedTime(100);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* dialogs;
+    } cases[] = {
+        {"its title", [&] { dialog.setText("指标排序"); }, "指标排序"},
+        {"a title over two lines", [&] { dialog.setText("指标\r\n排序"); }, "指标  排序"},
+        {"hidden", [&] { dialog.show(plat::SW_HIDE); }, ""},
+        {"shown again", [&] { dialog.show(plat::SW_SHOW); }, "指标  排序"},
+        {"another window painted first", [&] {
+             other.invalidate();
+             plat::App::processEvents(20);
+             dialog.setText("条件选股");
+         }, "条件选股"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        plat::test::advanceSimulatedTime(100);
+        const std::string picture = apptest::ReadFile(file);
+        EXPECT_EQ(PictureValue(picture, "dialogs"), c.dialogs);
+        EXPECT_EQ(WithoutWritersLines(picture), DescribeProgramState());
     }
 }
 
