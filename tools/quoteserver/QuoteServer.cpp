@@ -1473,25 +1473,35 @@ std::vector<SeededType> WithIndexTypeLast(std::uint16_t exchange, std::vector<Se
 }
 
 // The delivery months a variety lists on a trading date, as its contracts name them ("2702" for
-// February 2027), each after the one before from the date's month: a step of 1 takes the next
-// month, 2 the next odd month, 3 the next quarter month; a negative step passes over that month
-// without listing it.
+// February 2027): from the date's own month while that month's contract trades (up to its 15th,
+// when it expires), else from the next; each step takes the first month from there on that it
+// fits (1 any month, 2 an odd month, 3 a quarter month) and goes on from the month after it; a
+// negative step passes over its month without listing it. The list changes mid-month, never at
+// a month's turn.
 std::vector<std::string> DeliveryMonths(std::int32_t date, std::initializer_list<int> steps)
 {
     int year = date / 10000, month = date / 100 % 100;
+    if (date % 100 > 15 && ++month > 12) {
+        month = 1;
+        ++year;
+    }
     std::vector<std::string> months;
     for (const int step : steps) {
         const int every = step < 0 ? -step : step;
-        do {
+        while ((every == 2 && month % 2 == 0) || (every == 3 && month % 3 != 0))
             if (++month > 12) {
                 month = 1;
                 ++year;
             }
-        } while ((every == 2 && month % 2 == 0) || (every == 3 && month % 3 != 0));
-        if (step < 0) continue;
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d%02d", year % 100, month);
-        months.emplace_back(text);
+        if (step > 0) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%02d%02d", year % 100, month);
+            months.emplace_back(text);
+        }
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
     }
     return months;
 }

@@ -115,10 +115,11 @@ protected:
     void TearDown() override { standin::Clock() = {}; }
 };
 
-// The futures list the contracts of the months after the market's date, named as the exchanges
-// name them (they listed the contracts of January 2007 in 2027): copper and aluminium the next
-// two months, rubber the next, soybeans odd months, the index futures the next two months in
-// one table and three quarter months after them in the other, the year turning over.
+// The futures list the contracts of the months from the market's date on, named as the exchanges
+// name them (they listed the contracts of January 2007 in 2027): a month's contract up to its
+// 15th, then the next; copper and aluminium two months, rubber one, soybeans odd months, the index
+// futures two months in one table and three quarter months after them in the other, the year
+// turning over; and no list changes at a month's turn (the roads run across one).
 TEST_F(StandInMarketData, TheFuturesListTheContractsOfTheMonthsAfterTheMarketsDate)
 {
     const struct {
@@ -126,13 +127,18 @@ TEST_F(StandInMarketData, TheFuturesListTheContractsOfTheMonthsAfterTheMarketsDa
         std::uint16_t type;
         std::vector<std::string> codes;
     } cases[] = {
-        {"2027-01-04 02:00", 0x4201, {"CU2702", "CU2703"}}, {"2027-01-04 02:00", 0x4203, {"RU2702"}},
-        {"2027-01-04 02:00", 0x4401, {"A2703", "A2705"}},   {"2027-01-04 02:00", 0x4402, {"M2703"}},
-        {"2027-01-04 02:00", 0x4901, {"IF2702", "IF2703"}}, {"2027-01-04 02:00", 0x4510, {"IF2706", "IF2709", "IF2712"}},
+        {"2027-01-04 02:00", 0x4201, {"CU2701", "CU2702"}}, {"2027-01-04 02:00", 0x4203, {"RU2701"}},
+        {"2027-01-04 02:00", 0x4401, {"A2701", "A2703"}},   {"2027-01-04 02:00", 0x4402, {"M2701"}},
+        {"2027-01-04 02:00", 0x4901, {"IF2701", "IF2702"}}, {"2027-01-04 02:00", 0x4510, {"IF2703", "IF2706", "IF2709"}},
         {"2026-12-29 02:00", 0x4202, {"AL2701", "AL2702"}}, {"2026-12-29 02:00", 0x4401, {"A2701", "A2703"}},
         {"2026-12-29 02:00", 0x4510, {"IF2703", "IF2706", "IF2709"}},
-        {"2027-11-15 02:00", 0x4201, {"CU2712", "CU2801"}}, {"2027-11-15 02:00", 0x4401, {"A2801", "A2803"}},
+        {"2027-11-15 02:00", 0x4201, {"CU2711", "CU2712"}}, {"2027-11-15 02:00", 0x4401, {"A2711", "A2801"}},
         {"2027-11-15 02:00", 0x4510, {"IF2803", "IF2806", "IF2809"}},
+        {"2027-11-16 02:00", 0x4201, {"CU2712", "CU2801"}}, {"2027-11-16 02:00", 0x4402, {"M2801"}},
+        // Friday 26 February and Monday 1 March list the same.
+        {"2027-02-26 02:00", 0x4201, {"CU2703", "CU2704"}}, {"2027-03-01 02:00", 0x4201, {"CU2703", "CU2704"}},
+        {"2027-02-26 02:00", 0x4510, {"IF2706", "IF2709", "IF2712"}},
+        {"2027-03-01 02:00", 0x4510, {"IF2706", "IF2709", "IF2712"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.moment) + " type " + std::to_string(c.type));
