@@ -74,8 +74,8 @@ int AdjustFlags(std::int32_t adjust)
     return adjust == kExRightsBackward ? kExRightsBackward : 0;
 }
 
-// The instrument's whole bar file of the unit, as stored, into bars (its room is kept).
-void ReadFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& bars)
+// The local store's command that reads the instrument's whole file of the unit.
+LocalStoreCommand WholeFileCommand(const CodeInfo& code, std::uint16_t unit)
 {
     std::array<std::uint8_t, kBarRequestHeaderSize> header{};
     PutU16(header.data(), 0, 1);
@@ -83,20 +83,20 @@ void ReadFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& b
     PutU16(header.data(), kUnitAt, unit);
     AnalisysObjData block;
     block.SetCode(&code);
-    const LocalStoreCommand command = block.BuildLocalStoreCommand(header.data());
+    return block.BuildLocalStoreCommand(header.data());
+}
+
+// The instrument's whole bar file of the unit, as stored, into bars (its room is kept).
+void ReadFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& bars)
+{
+    const LocalStoreCommand command = WholeFileCommand(code, unit);
     CDataManagerBase::ReadRequestFile(command.data(), int(command.size()), kWholeFile, bars);
 }
 
 // The instrument's whole file of the unit, as stored records, into images (their room is kept).
 void ReadImages(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8_t>& images)
 {
-    std::array<std::uint8_t, kBarRequestHeaderSize> header{};
-    PutU16(header.data(), 0, 1);
-    PutU16(header.data(), kBarCountAt, 0);
-    PutU16(header.data(), kUnitAt, unit);
-    AnalisysObjData block;
-    block.SetCode(&code);
-    const LocalStoreCommand command = block.BuildLocalStoreCommand(header.data());
+    const LocalStoreCommand command = WholeFileCommand(code, unit);
     CDataManagerBase::ReadRequestImages(command.data(), int(command.size()), kWholeFile, images);
 }
 

@@ -20,6 +20,12 @@
 
 namespace quoteserver {
 
+std::string UnpaddedCode(std::string code)
+{
+    code.erase(code.find_last_not_of(std::string(" \0", 2)) + 1);
+    return code;
+}
+
 std::vector<std::uint8_t> DayTicks(const SeededDay& day)
 {
     std::vector<std::uint8_t> out(day.trades.size() * kTickSize, 0);
@@ -163,12 +169,6 @@ std::uint32_t DayU32(const std::uint8_t* p)
            (std::uint32_t(p[3]) << 24);
 }
 
-// A code's text without the padding of its 6-byte field (a short code comes padded or cut).
-std::string UnpaddedCode(std::string code)
-{
-    code.erase(code.find_last_not_of(std::string(" \0", 2)) + 1);
-    return code;
-}
 
 // The market tables' record of the code (name, word, code, previous close, volume-ratio
 // divisor); null when they don't list it.

@@ -84,6 +84,8 @@ SeededDay DayOfCodeImage(const std::uint8_t* code, std::uint32_t seed, std::int3
 // The volume-ratio divisor the market tables give an 8-byte code image (the five-day average of
 // a day's volume); 0 for a code they don't list.
 std::int32_t TableVolumeBase(const std::uint8_t* code, std::uint32_t seed);
+// A code's text without the padding of its 6-byte field (a short code comes padded or cut).
+std::string UnpaddedCode(std::string code);
 // The previous close the market tables give a code (market word 0: any market's), in its market's
 // money (yuan, Hong Kong dollars); 0 when they don't list it.
 double TablePriceOf(std::uint16_t market, const std::string& code, std::uint32_t seed);

@@ -1633,9 +1633,8 @@ const std::vector<SeededMarket>& SeededMarkets()
 std::string ListedName(const std::uint8_t* code)
 {
     const std::uint16_t word = std::uint16_t(code[0] | code[1] << 8);
-    std::string digits(reinterpret_cast<const char*>(code) + 2, 6);
     // A short code (00001, A2703) comes padded in its 6-byte field.
-    digits.erase(digits.find_last_not_of(std::string(" \0", 2)) + 1);
+    const std::string digits = UnpaddedCode(std::string(reinterpret_cast<const char*>(code) + 2, 6));
     for (const SeededMarket& m : SeededMarkets())
         for (const SeededType& type : m.types) {
             if (type.word != word) continue;

@@ -38,9 +38,7 @@ double SharePrice(const std::string& code, std::uint32_t seed)
 std::vector<std::uint8_t> ListedShareImage(const std::string& code)
 {
     for (const std::vector<std::uint8_t>& image : quoteserver::ListedShareCodes()) {
-        std::string listed(reinterpret_cast<const char*>(image.data() + 2), 6);
-        listed.erase(listed.find_last_not_of(std::string(" \0", 2)) + 1);
-        if (listed == code)
+        if (quoteserver::UnpaddedCode(std::string(reinterpret_cast<const char*>(image.data() + 2), 6)) == code)
             return image;
     }
     return {};

@@ -18,19 +18,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr int kCompositeLeftWidth = 250;
-constexpr int kCompositeRightWidth = 255;
-constexpr int kCompositeSplitStyle = 6;
-constexpr std::uint32_t kCompositeSplitterId = 0xE900;
-constexpr const char* kCompositeSection = "综合界面";
-constexpr const char* kCompositeLeftKey = "左侧报价";
-constexpr const char* kCompositeRightKey = "右小图";
-constexpr const char* kCompositeSettingsFile = "UserSeting/UserSeting.ini";
-
-} // namespace
-
 std::unique_ptr<CGridTableTreeDisplay> CViewCutPage::MakeCompositeList()
 {
     return std::make_unique<CGridTableTreeDisplay>();

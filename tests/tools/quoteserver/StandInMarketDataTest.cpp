@@ -120,7 +120,7 @@ protected:
 // 15th, then the next; copper and aluminium two months, rubber one, soybeans odd months, the index
 // futures two months in one table and three quarter months after them in the other, the year
 // turning over; and no list changes at a month's turn (the roads run across one).
-TEST_F(StandInMarketData, TheFuturesListTheContractsOfTheMonthsAfterTheMarketsDate)
+TEST_F(StandInMarketData, TheFuturesListTheContractsOfTheMonthsFromTheMarketsDateOn)
 {
     const struct {
         const char* moment;  // UTC
