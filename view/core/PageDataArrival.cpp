@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -94,7 +95,11 @@ plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
 {
     // A record sent to the page is the page's own: its linked and sub-pages hear their frames'
     // answers by their own subscriptions.
-    OnAcceptData(0, reinterpret_cast<const CommEventRecord*>(l));
+    try {
+        OnAcceptData(0, reinterpret_cast<const CommEventRecord*>(l));
+    } catch (const std::exception&) {
+        // A page whose reading fails ends it there.
+    }
     return kPageNotTaken;
 }
 
