@@ -10,6 +10,7 @@
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FormulaRequests.h"
+#include "platform/controls/Menu.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
@@ -24,6 +25,8 @@ CKtChildFrame* FrameWorkspace::current() const { return m_current ? m_current() 
 plat::Window* FrameWorkspace::Frame() { return current(); }
 
 bool FrameWorkspace::HasFrame() { return current() != nullptr; }
+
+PageFrame* FrameWorkspace::CurrentPageFrame() { return current(); }
 
 bool FrameWorkspace::IsCurrentFrame(const plat::Window* window)
 {
@@ -63,6 +66,14 @@ std::optional<plat::Rect> FrameWorkspace::FrameRect()
 void FrameWorkspace::UpdateMenu(plat::Menu* menu)
 {
     if (CKtChildFrame* frame = current(); frame && menu) UpdateMenuItems(menu, frame, true);
+}
+
+std::uint32_t FrameWorkspace::TrackFrameMenu(plat::Menu& menu, plat::Point at)
+{
+    CKtChildFrame* frame = current();
+    if (!frame) return 0;
+    menu.updateCommandUi(*frame, false);
+    return menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, frame);
 }
 
 bool FrameWorkspace::IsLocalAnswer(const CommEventRecord* record)

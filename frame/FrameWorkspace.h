@@ -15,6 +15,7 @@ public:
 
     plat::Window* Frame() override;
     bool HasFrame() override;
+    PageFrame* CurrentPageFrame() override;
     bool IsCurrentFrame(const plat::Window* window) override;
     plat::Window* Owner() override;
     plat::LParam SendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) override;
@@ -22,6 +23,7 @@ public:
     bool DropOnFrame(plat::WParam kind, formula::DragDataInfo& record) override;
     std::optional<plat::Rect> FrameRect() override;
     void UpdateMenu(plat::Menu* menu) override;
+    std::uint32_t TrackFrameMenu(plat::Menu& menu, plat::Point at) override;
     bool IsLocalAnswer(const CommEventRecord* record) override;
     void PageCodes(std::vector<StockUserInfo*>& codes) override;
     plat::Window* ActivePage() override;

@@ -11,6 +11,7 @@ void SetWorkspace(Workspace* workspace) { g_workspace = workspace; }
 
 plat::Window* WorkspaceFrame() { return g_workspace ? g_workspace->Frame() : nullptr; }
 bool WorkspaceHasFrame() { return g_workspace && g_workspace->HasFrame(); }
+PageFrame* WorkspacePageFrame() { return g_workspace ? g_workspace->CurrentPageFrame() : nullptr; }
 bool WorkspaceIsCurrentFrame(const plat::Window* window)
 {
     return g_workspace && window && g_workspace->IsCurrentFrame(window);
@@ -32,6 +33,10 @@ std::optional<plat::Rect> WorkspaceFrameRect() { return g_workspace ? g_workspac
 void WorkspaceUpdateMenu(plat::Menu* menu)
 {
     if (g_workspace && menu) g_workspace->UpdateMenu(menu);
+}
+std::uint32_t WorkspaceTrackFrameMenu(plat::Menu& menu, plat::Point at)
+{
+    return g_workspace ? g_workspace->TrackFrameMenu(menu, at) : 0;
 }
 bool WorkspaceIsLocalAnswer(const CommEventRecord* record)
 {

@@ -19,6 +19,7 @@ class Window;
 namespace formula {
 struct DragDataInfo;
 }
+class PageFrame;
 struct CodeInfo;
 struct CommEventRecord;
 struct ReplayRecord;
@@ -57,6 +58,8 @@ public:
     virtual plat::Window* Frame() = 0;
     // Whether there is a current child frame: what a request or a drop needs to go anywhere.
     virtual bool HasFrame() = 0;
+    // The current child frame as the frame its pages live in; null without one.
+    virtual PageFrame* CurrentPageFrame() = 0;
     // Whether the window is the current child frame; false for null and without a frame.
     virtual bool IsCurrentFrame(const plat::Window* window) = 0;
     // The window a popup, menu or dialog opened for the current frame belongs to; null without
@@ -75,6 +78,10 @@ public:
     // The current frame enables and checks the menu's items as its commands stand; nothing
     // without a frame.
     virtual void UpdateMenu(plat::Menu* menu) = 0;
+    // The current frame sets the state of the menu's commands it handles (the others stay as
+    // they are) and shows the menu at the screen point as its owner: the command chosen, which
+    // nobody is sent; 0 when none is, and without a frame (the menu is not shown).
+    virtual std::uint32_t TrackFrameMenu(plat::Menu& menu, plat::Point at) = 0;
     // Whether the answer came from the current frame's local store rather than the server;
     // false for null and without a frame.
     virtual bool IsLocalAnswer(const CommEventRecord* record) = 0;
@@ -172,6 +179,7 @@ void SetWorkspace(Workspace* workspace);
 // The frame itself is for frame/ and app/; the floors below them ask the typed calls after it.
 plat::Window* WorkspaceFrame();
 bool WorkspaceHasFrame();
+PageFrame* WorkspacePageFrame();
 bool WorkspaceIsCurrentFrame(const plat::Window* window);
 plat::Window* WorkspaceOwner();
 // 0, or false, without a workspace.
@@ -180,6 +188,7 @@ bool WorkspacePostToFrame(plat::MsgId message, plat::WParam w = 0, plat::LParam 
 bool WorkspaceDropOnFrame(plat::WParam kind, formula::DragDataInfo& record);
 std::optional<plat::Rect> WorkspaceFrameRect();
 void WorkspaceUpdateMenu(plat::Menu* menu);
+std::uint32_t WorkspaceTrackFrameMenu(plat::Menu& menu, plat::Point at);
 bool WorkspaceIsLocalAnswer(const CommEventRecord* record);
 void WorkspacePageCodes(std::vector<StockUserInfo*>& codes);
 plat::Window* WorkspaceActivePage();

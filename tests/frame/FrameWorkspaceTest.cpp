@@ -102,6 +102,7 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         EXPECT_EQ(w->OpenInstrumentInNewFrame(nullptr), nullptr);
         // What a dialog or an info window asks of the frame before one opens.
         EXPECT_FALSE(w->HasFrame());
+        EXPECT_EQ(w->CurrentPageFrame(), nullptr);
         EXPECT_FALSE(w->IsCurrentFrame(nullptr));  // no frame is not a null window
         EXPECT_EQ(w->Owner(), nullptr);
         EXPECT_EQ(w->SendToFrame(MessageFrame::TestMessage(), 1, 2), 0);
@@ -116,6 +117,14 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         w->UpdateMenu(&menu);
         w->UpdateMenu(nullptr);
         EXPECT_EQ(menu.getMenuItemCount(), 1);
+        int shown = 0;
+        plat::setMenuTrackHook([&](const plat::Menu&) {
+            ++shown;
+            return 57600u;
+        });
+        EXPECT_EQ(w->TrackFrameMenu(menu, plat::Point{1, 1}), 0u);
+        plat::setMenuTrackHook(nullptr);
+        EXPECT_EQ(shown, 0) << "no menu is shown without a frame";
         CommEventRecord answer;
         EXPECT_FALSE(w->IsLocalAnswer(&answer));
         std::vector<StockUserInfo*> codes;
@@ -206,9 +215,11 @@ TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)
     CKtChildFrame* current = first;
     FrameWorkspace workspace([&] { return current; });
     EXPECT_EQ(workspace.Frame(), first);
+    EXPECT_EQ(workspace.CurrentPageFrame(), static_cast<PageFrame*>(first));
     workspace.RefreshCodeLists();
     current = second;
     EXPECT_EQ(workspace.Frame(), second);
+    EXPECT_EQ(workspace.CurrentPageFrame(), static_cast<PageFrame*>(second));
     workspace.RefreshCodeLists();
     workspace.RefreshCodeLists();
     EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*first), 1);
@@ -343,6 +354,55 @@ TEST_F(FrameWorkspaceTest, ACommandIsSentAtOnceOrPostedToTheQueue)
     EXPECT_EQ(frame->commands, (std::vector<std::uint32_t>{57600, 57601}));
 }
 
+// A frame's menu takes the states of the frame current when it is shown: a command that frame
+// checks is checked, one it disables can't be chosen, one no frame handles keeps its state; the
+// choice comes back to the caller and no frame is sent it.
+TEST_F(FrameWorkspaceTest, AFramesMenuTakesTheStatesOfTheCurrentFrame)
+{
+    constexpr std::uint32_t kShared = 0xE601;   // both frames set its state
+    constexpr std::uint32_t kUnknown = 0xE602;  // no frame handles it
+    auto* checking = Open<CommandFrame>("checking");
+    auto* disabling = Open<CommandFrame>("disabling");
+    ASSERT_TRUE(checking && disabling);
+    checking->addUpdate(kShared, [](plat::CmdUi& ui) { ui.setCheck(1); });
+    disabling->addUpdate(kShared, [](plat::CmdUi& ui) { ui.enable(false); });
+    CommandFrame* current = nullptr;
+    FrameWorkspace workspace([&] { return static_cast<CKtChildFrame*>(current); });
+    const struct {
+        const char* what;
+        CommandFrame* current;
+        std::uint32_t pick;
+        std::uint32_t chosen;
+        bool checked;
+        bool grayed;
+    } cases[] = {
+        {"the checking frame", checking, kShared, kShared, true, false},
+        {"the disabling frame", disabling, kShared, 0, false, true},
+        {"a command no frame handles", checking, kUnknown, kUnknown, true, false},
+    };
+    for (const auto& c : cases) {
+        current = c.current;
+        plat::Menu menu;
+        menu.appendMenu(plat::MF_STRING, kShared, "shared");
+        menu.appendMenu(plat::MF_STRING, kUnknown, "unknown");
+        std::uint32_t sharedState = 0;
+        std::uint32_t unknownState = 0;
+        plat::setMenuTrackHook([&](const plat::Menu& shown) {
+            sharedState = shown.getMenuState(kShared, plat::MF_BYCOMMAND);
+            unknownState = shown.getMenuState(kUnknown, plat::MF_BYCOMMAND);
+            return c.pick;
+        });
+        EXPECT_EQ(workspace.TrackFrameMenu(menu, plat::Point{10, 10}), c.chosen) << c.what;
+        plat::setMenuTrackHook(nullptr);
+        EXPECT_EQ((sharedState & plat::MF_CHECKED) != 0, c.checked) << c.what;
+        EXPECT_EQ((sharedState & plat::MF_GRAYED) != 0, c.grayed) << c.what;
+        EXPECT_EQ(unknownState & plat::MF_GRAYED, 0u) << c.what;
+    }
+    plat::App::processEvents(0);
+    EXPECT_TRUE(checking->commands.empty());
+    EXPECT_TRUE(disabling->commands.empty());
+}
+
 // The program registers its workspace at start; it names the current child frame.
 TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
 {
@@ -352,8 +412,10 @@ TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(WorkspaceFrame(), GetCurrentChildFrame());
     EXPECT_EQ(WorkspaceFrame(), second);
+    EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(second));
     main.mdiActivate(first);
     EXPECT_EQ(WorkspaceFrame(), first);
+    EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(first));
     EXPECT_EQ(WorkspaceActivePage(), first->GetActivePage());
 }
 

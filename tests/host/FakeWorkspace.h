@@ -15,6 +15,7 @@
 class FakeWorkspace final : public Workspace {
 public:
     plat::Window* frame = nullptr;
+    PageFrame* pageFrame = nullptr;  // the current frame as a page frame
     plat::Window* page = nullptr;
     plat::Window* focus = nullptr;
     plat::Window* view = nullptr;  // the active view
@@ -29,6 +30,8 @@ public:
     std::vector<std::pair<std::uint32_t, bool>> commands;
     int refreshes = 0;
     int menuUpdates = 0;
+    std::uint32_t menuChoice = 0;  // the command TrackFrameMenu gives while there is a frame
+    int menusTracked = 0;
     int codeListRefreshes = 0;
     int allFrameRefreshes = 0;
     int replayHides = 0;
@@ -61,6 +64,7 @@ public:
 
     plat::Window* Frame() override { return frame; }
     bool HasFrame() override { return frame != nullptr; }
+    PageFrame* CurrentPageFrame() override { return pageFrame; }
     bool IsCurrentFrame(const plat::Window* window) override { return window && window == frame; }
     plat::Window* Owner() override { return frame; }
     // The frame's messages reach the window the test holds as the frame.
@@ -84,6 +88,12 @@ public:
         return frame->windowRect();
     }
     void UpdateMenu(plat::Menu*) override { ++menuUpdates; }
+    std::uint32_t TrackFrameMenu(plat::Menu&, plat::Point) override
+    {
+        if (!frame) return 0;
+        ++menusTracked;
+        return menuChoice;
+    }
     bool IsLocalAnswer(const CommEventRecord* record) override { return frame && record && isLocal && isLocal(record); }
     void PageCodes(std::vector<StockUserInfo*>& codes) override
     {

@@ -6,6 +6,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/FakeWorkspace.h"
+#include "platform/controls/Menu.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,9 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     StockUserInfo stock;
     EXPECT_EQ(WorkspaceOpenInstrument(&stock, PageKind::Default, {}), nullptr);
     EXPECT_FALSE(WorkspaceHasFrame());
+    EXPECT_EQ(WorkspacePageFrame(), nullptr);
+    plat::Menu menu;
+    EXPECT_EQ(WorkspaceTrackFrameMenu(menu, plat::Point{}), 0u);
     EXPECT_FALSE(WorkspaceIsCurrentFrame(&owner));
     EXPECT_FALSE(WorkspaceIsCurrentFrame(nullptr));
     EXPECT_EQ(WorkspaceOwner(), nullptr);
@@ -133,6 +137,10 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     EXPECT_EQ(WorkspaceOpenInstrument(nullptr, PageKind::Default, list), nullptr);
     EXPECT_EQ(fake.instrumentPages, (std::vector<FakeWorkspace::InstrumentOpen>{
                                         {&stock, PageKind::Chart, &page, &grid, true, {&stock}}}));
+    fake.menuChoice = 28726;
+    plat::Menu menu;
+    EXPECT_EQ(WorkspaceTrackFrameMenu(menu, plat::Point{3, 4}), 28726u);
+    EXPECT_EQ(fake.menusTracked, 1);
 }
 
 // A window's page is its own frame's; without an owner the current frame's. A null page shows no
