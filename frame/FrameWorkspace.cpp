@@ -93,6 +93,12 @@ plat::Window* FrameWorkspace::ActivePage()
     return frame ? frame->GetActivePage() : nullptr;
 }
 
+PageAccess* FrameWorkspace::CurrentPage()
+{
+    CKtChildFrame* frame = current();
+    return frame ? frame->GetActivePage() : nullptr;
+}
+
 plat::Window* FrameWorkspace::ActiveView()
 {
     CKtChildFrame* frame = current();

@@ -27,6 +27,7 @@ public:
     bool IsLocalAnswer(const CommEventRecord* record) override;
     void PageCodes(std::vector<StockUserInfo*>& codes) override;
     plat::Window* ActivePage() override;
+    PageAccess* CurrentPage() override;
     plat::Window* ActiveView() override;
     plat::Window* ReportGrid() override;
     StockUserInfo* CurrentInstrument() override;

@@ -47,6 +47,7 @@ void WorkspacePageCodes(std::vector<StockUserInfo*>& codes)
     if (g_workspace) g_workspace->PageCodes(codes);
 }
 plat::Window* WorkspaceActivePage() { return g_workspace ? g_workspace->ActivePage() : nullptr; }
+PageAccess* WorkspaceCurrentPage() { return g_workspace ? g_workspace->CurrentPage() : nullptr; }
 plat::Window* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
 plat::Window* WorkspaceReportGrid() { return g_workspace ? g_workspace->ReportGrid() : nullptr; }
 StockUserInfo* WorkspaceInstrument() { return g_workspace ? g_workspace->CurrentInstrument() : nullptr; }

@@ -19,6 +19,7 @@ class Window;
 namespace formula {
 struct DragDataInfo;
 }
+class PageAccess;
 class PageFrame;
 struct CodeInfo;
 struct CommEventRecord;
@@ -90,6 +91,8 @@ public:
     virtual void PageCodes(std::vector<StockUserInfo*>& codes) = 0;
     // The current frame's active page; null without a frame or a page.
     virtual plat::Window* ActivePage() = 0;
+    // The same page as the page it is, for what a dialog or an info window asks of it.
+    virtual PageAccess* CurrentPage() = 0;
     // The current frame's active view: a page, the page of a browser or the frame's main view,
     // which need not be a page; null without a frame or a view.
     virtual plat::Window* ActiveView() = 0;
@@ -192,6 +195,7 @@ std::uint32_t WorkspaceTrackFrameMenu(plat::Menu& menu, plat::Point at);
 bool WorkspaceIsLocalAnswer(const CommEventRecord* record);
 void WorkspacePageCodes(std::vector<StockUserInfo*>& codes);
 plat::Window* WorkspaceActivePage();
+PageAccess* WorkspaceCurrentPage();
 plat::Window* WorkspaceActiveView();
 plat::Window* WorkspaceReportGrid();
 StockUserInfo* WorkspaceInstrument();
@@ -224,10 +228,3 @@ bool WorkspaceFrameOfWindowIsViewType(const plat::Window* window, int viewType);
 bool WorkspaceFrameIsSplitPage();
 plat::Window* WorkspaceOpenInstrumentInNewFrame(plat::Window* page);
 plat::Window* WorkspaceOpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list);
-
-// The active page as the caller's page class; null when it is none of that class.
-template <class Page>
-Page* WorkspacePage()
-{
-    return dynamic_cast<Page*>(WorkspaceActivePage());
-}

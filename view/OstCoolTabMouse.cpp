@@ -281,7 +281,7 @@ void COstCoolTab::onLButtonDown(std::uint32_t flags, plat::Point p)
                     NotifyParent(kMsgChangeActiveTab, 0, -1);
                 }
             }
-            if (CViewCutPage* page = WorkspacePage<CViewCutPage>()) page->send(kPageRefreshMessage, 0, 0);
+            if (CViewCutPage* page = CurrentFramePage()) page->send(kPageRefreshMessage, 0, 0);
             return;
         }
         TabStripNotification note;

@@ -225,7 +225,7 @@ bool CViewUserDefIndex::IsOwnPacket(const std::uint8_t* packet, std::size_t leng
 
 void CViewUserDefIndex::RecalcPageLayout(plat::Rect rect, int flag)
 {
-    CViewCutPage* page = WorkspacePage<CViewCutPage>();
+    CViewCutPage* page = CurrentFramePage();
     if (!page || !page->exists() || !page->IsZoomable()) return;
     if (IniGetStringDef(kUdStartSection, kUdStartKey, "", FilterMenuPath()) == kUdStartPage) LayoutSlots();
 }

@@ -84,6 +84,7 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
     for (Workspace* w : {static_cast<Workspace*>(&workspace), static_cast<Workspace*>(&noFinder)}) {
         EXPECT_EQ(w->Frame(), nullptr);
         EXPECT_EQ(w->ActivePage(), nullptr);
+        EXPECT_EQ(w->CurrentPage(), nullptr);
         EXPECT_EQ(w->ActiveView(), nullptr);
         EXPECT_EQ(w->ReportGrid(), nullptr);
         EXPECT_EQ(w->CurrentInstrument(), nullptr);
@@ -256,6 +257,7 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
     frame->setActiveView(&page, false);
     EXPECT_EQ(workspace.ActivePage(), frame->GetActivePage());
     EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
+    EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(&page));
     EXPECT_EQ(workspace.ActiveView(), frame->GetActiveViewEx());
     EXPECT_EQ(workspace.ReportGrid(), nullptr);  // a page without a report grid
     EXPECT_EQ(workspace.CurrentInstrument(), page.GetCurrentStock(0));
@@ -264,6 +266,7 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
     EXPECT_EQ(frame->GetFocusView(), &page);
     frame->setActiveView(nullptr, false);
     EXPECT_EQ(workspace.ActivePage(), nullptr);
+    EXPECT_EQ(workspace.CurrentPage(), nullptr);
     workspace.ActivateView(&page, false);
     EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
     // A window that is none of the frame's views leaves the active one.
@@ -417,6 +420,8 @@ TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
     EXPECT_EQ(WorkspaceFrame(), first);
     EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(first));
     EXPECT_EQ(WorkspaceActivePage(), first->GetActivePage());
+    EXPECT_EQ(WorkspaceCurrentPage(), static_cast<PageAccess*>(first->GetActivePage()));
+    EXPECT_EQ(CurrentFramePage(), first->GetActivePage());
 }
 
 // The program's page-open services on the application host: an open frame is found without

@@ -17,6 +17,7 @@ public:
     plat::Window* frame = nullptr;
     PageFrame* pageFrame = nullptr;  // the current frame as a page frame
     plat::Window* page = nullptr;
+    PageAccess* currentPage = nullptr;  // the active page as a page
     plat::Window* focus = nullptr;
     plat::Window* view = nullptr;  // the active view
     plat::Window* reportGrid = nullptr;
@@ -100,6 +101,7 @@ public:
         if (frame) codes.insert(codes.end(), pageCodes.begin(), pageCodes.end());
     }
     plat::Window* ActivePage() override { return page; }
+    PageAccess* CurrentPage() override { return currentPage; }
     plat::Window* ActiveView() override { return view; }
     plat::Window* ReportGrid() override { return reportGrid; }
     StockUserInfo* CurrentInstrument() override { return instrument; }

@@ -6,6 +6,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/FakeWorkspace.h"
+#include "host/PageAccess.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/Window.h"
 
@@ -20,6 +21,24 @@ namespace {
 // Pages of two classes, never made into windows.
 class QuotePage : public plat::Window {};
 class ChartPage : public plat::Window {};
+
+// A page as the dialogs reach it; it answers nothing.
+class AccessPage : public plat::Window, public PageAccess {
+public:
+    plat::Window* PageWindow() override { return this; }
+    PaneHost* PagePane() override { return nullptr; }
+    PaneHost* GetDrawingView() override { return nullptr; }
+    plat::View* GetInnerView() const override { return nullptr; }
+    plat::Window* GetLinkedObject() const override { return nullptr; }
+    int ShowStock(const StockUserInfo*, std::uint32_t, std::intptr_t, std::intptr_t) override { return 0; }
+    int RefreshPage(int, int) override { return 0; }
+    CKtGridTable* GetGridTable() override { return nullptr; }
+    CTableBaseWnd* GetHostedTable() override { return nullptr; }
+    void OpenCodePage(StockUserInfo*, bool) override {}
+    void OpenKindPage(StockUserInfo*, std::uint32_t, plat::Window*) override {}
+    int GetPageStyle() override { return 0; }
+    int OpenFinanceDialog(bool, StockUserInfo*) override { return 0; }
+};
 
 // Registers the fake for one test and leaves none behind.
 class WorkspaceTest : public ::testing::Test {
@@ -38,7 +57,7 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceActivePage(), nullptr);
     EXPECT_EQ(WorkspaceActiveView(), nullptr);
     EXPECT_EQ(WorkspaceReportGrid(), nullptr);
-    EXPECT_EQ(WorkspacePage<QuotePage>(), nullptr);
+    EXPECT_EQ(WorkspaceCurrentPage(), nullptr);
     EXPECT_EQ(WorkspaceInstrument(), nullptr);
     plat::Window owner;
     EXPECT_EQ(WorkspacePageOf(&owner), nullptr);
@@ -213,16 +232,18 @@ TEST_F(WorkspaceTest, TheFocusViewIsTheOneLastGiven)
     EXPECT_EQ(WorkspaceFocusView(), nullptr);
 }
 
-// The page comes as the caller's class or not at all.
-TEST_F(WorkspaceTest, TheActivePageIsGivenOnlyAsItsOwnClass)
+// The page comes as the page the workspace gives, the same object as its window, or not at all.
+TEST_F(WorkspaceTest, TheCurrentPageIsTheWorkspacesOwn)
 {
-    QuotePage quote;
-    fake.page = &quote;
-    EXPECT_EQ(WorkspacePage<QuotePage>(), &quote);
-    EXPECT_EQ(WorkspacePage<ChartPage>(), nullptr);
-    EXPECT_EQ(WorkspacePage<plat::Window>(), &quote);
-    fake.page = nullptr;
-    EXPECT_EQ(WorkspacePage<QuotePage>(), nullptr);
+    AccessPage active;
+    AccessPage other;
+    fake.page = &other;  // the window call answers apart from the page call
+    fake.currentPage = &active;
+    EXPECT_EQ(WorkspaceCurrentPage(), static_cast<PageAccess*>(&active));
+    EXPECT_EQ(WorkspaceCurrentPage()->PageWindow(), &active);
+    fake.currentPage = nullptr;
+    EXPECT_EQ(WorkspaceCurrentPage(), nullptr);
+    EXPECT_EQ(WorkspaceActivePage(), &other);
 }
 
 // A later registration replaces the first; none leaves the callers doing without.
