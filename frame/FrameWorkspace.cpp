@@ -3,6 +3,7 @@
 #include "controls/CmdUIEx.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/Messages.h"
+#include "host/PaneHost.h"
 #include "frame/InstrumentPages.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/LayoutCommands.h"
@@ -99,10 +100,10 @@ PageAccess* FrameWorkspace::CurrentPage()
     return frame ? frame->GetActivePage() : nullptr;
 }
 
-plat::Window* FrameWorkspace::ActiveView()
+PaneHost* FrameWorkspace::ActiveView()
 {
     CKtChildFrame* frame = current();
-    return frame ? frame->GetActiveViewEx() : nullptr;
+    return frame ? dynamic_cast<PaneHost*>(frame->GetActiveViewEx()) : nullptr;
 }
 
 plat::Window* FrameWorkspace::ReportGrid()
@@ -126,7 +127,10 @@ StockUserInfo* FrameWorkspace::InstrumentOf(plat::Window* page)
     return cut ? cut->GetCurrentStock(0) : nullptr;
 }
 
-plat::Window* FrameWorkspace::FrameOf(plat::Window* window)
+namespace {
+
+// The child frame the window sits in (the nearest among its parents); null when none.
+CKtChildFrame* ChildFrameAbove(plat::Window* window)
 {
     if (!window || !window->exists()) return nullptr;
     for (plat::Window* w = window->parent(); w; w = w->parent())
@@ -134,9 +138,19 @@ plat::Window* FrameWorkspace::FrameOf(plat::Window* window)
     return nullptr;
 }
 
+} // namespace
+
+bool FrameWorkspace::RunCommandInFrameOf(plat::Window* window, std::uint32_t id)
+{
+    CKtChildFrame* frame = ChildFrameAbove(window);
+    if (!frame) return false;
+    frame->send(plat::WM_COMMAND, plat::WParam(id), 0);
+    return true;
+}
+
 bool FrameWorkspace::FocusInFrame(plat::Window* window)
 {
-    auto* frame = static_cast<CKtChildFrame*>(FrameOf(window));
+    CKtChildFrame* frame = ChildFrameAbove(window);
     if (!frame) return false;
     frame->SwitchFocusView(window);
     return true;
@@ -193,7 +207,7 @@ void FrameWorkspace::ShowReplay(const ReplayRecord& record)
 }
 void FrameWorkspace::HideReplay() { HideReplayWindow(); }
 
-plat::Window* FrameWorkspace::FrameOfPage(const std::string& name) { return FindChildFrameByName(name); }
+bool FrameWorkspace::IsPageOpen(const std::string& name) { return FindChildFrameByName(name) != nullptr; }
 
 void FrameWorkspace::ActivateView(plat::Window* view, bool notify)
 {

@@ -28,12 +28,12 @@ public:
     void PageCodes(std::vector<StockUserInfo*>& codes) override;
     plat::Window* ActivePage() override;
     PageAccess* CurrentPage() override;
-    plat::Window* ActiveView() override;
+    PaneHost* ActiveView() override;
     plat::Window* ReportGrid() override;
     StockUserInfo* CurrentInstrument() override;
     plat::Window* PageOf(plat::Window* owner) override;
     StockUserInfo* InstrumentOf(plat::Window* page) override;
-    plat::Window* FrameOf(plat::Window* window) override;
+    bool RunCommandInFrameOf(plat::Window* window, std::uint32_t id) override;
     bool FocusInFrame(plat::Window* window) override;
     plat::Window* OpenViewKind(int kind, bool create) override;
     void RunCommand(std::uint32_t id, bool post) override;
@@ -41,7 +41,7 @@ public:
     void RefreshCodeLists() override;
     void RefreshAllFrames() override;
     plat::Window* FocusView() override;
-    plat::Window* FrameOfPage(const std::string& name) override;
+    bool IsPageOpen(const std::string& name) override;
     void Focus(plat::Window* view) override;
     void ShowReplay(const ReplayRecord& record) override;
     void HideReplay() override;

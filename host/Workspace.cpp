@@ -48,7 +48,7 @@ void WorkspacePageCodes(std::vector<StockUserInfo*>& codes)
 }
 plat::Window* WorkspaceActivePage() { return g_workspace ? g_workspace->ActivePage() : nullptr; }
 PageAccess* WorkspaceCurrentPage() { return g_workspace ? g_workspace->CurrentPage() : nullptr; }
-plat::Window* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
+PaneHost* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
 plat::Window* WorkspaceReportGrid() { return g_workspace ? g_workspace->ReportGrid() : nullptr; }
 StockUserInfo* WorkspaceInstrument() { return g_workspace ? g_workspace->CurrentInstrument() : nullptr; }
 plat::Window* WorkspacePageOf(plat::Window* owner) { return g_workspace ? g_workspace->PageOf(owner) : nullptr; }
@@ -56,9 +56,9 @@ StockUserInfo* WorkspaceInstrumentOf(plat::Window* page)
 {
     return g_workspace && page ? g_workspace->InstrumentOf(page) : nullptr;
 }
-plat::Window* WorkspaceFrameOf(plat::Window* window)
+bool WorkspaceRunCommandInFrameOf(plat::Window* window, std::uint32_t id)
 {
-    return g_workspace && window ? g_workspace->FrameOf(window) : nullptr;
+    return g_workspace && window && g_workspace->RunCommandInFrameOf(window, id);
 }
 bool WorkspaceFocusInFrame(plat::Window* window) { return g_workspace && window && g_workspace->FocusInFrame(window); }
 plat::Window* WorkspaceOpenViewKind(int kind, bool create)
@@ -94,10 +94,7 @@ void WorkspaceHideReplay()
 {
     if (g_workspace) g_workspace->HideReplay();
 }
-plat::Window* WorkspaceFrameOfPage(const std::string& name)
-{
-    return g_workspace ? g_workspace->FrameOfPage(name) : nullptr;
-}
+bool WorkspaceIsPageOpen(const std::string& name) { return g_workspace && g_workspace->IsPageOpen(name); }
 void WorkspaceActivateView(plat::Window* view, bool notify)
 {
     if (g_workspace) g_workspace->ActivateView(view, notify);

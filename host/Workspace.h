@@ -21,6 +21,7 @@ struct DragDataInfo;
 }
 class PageAccess;
 class PageFrame;
+class PaneHost;
 struct CodeInfo;
 struct CommEventRecord;
 struct ReplayRecord;
@@ -93,9 +94,9 @@ public:
     virtual plat::Window* ActivePage() = 0;
     // The same page as the page it is, for what a dialog or an info window asks of it.
     virtual PageAccess* CurrentPage() = 0;
-    // The current frame's active view: a page, the page of a browser or the frame's main view,
-    // which need not be a page; null without a frame or a view.
-    virtual plat::Window* ActiveView() = 0;
+    // The current frame's active view (a page, the page of a browser or the frame's main view)
+    // as the pane it is; null without a frame or a view, and for a main view that is no pane.
+    virtual PaneHost* ActiveView() = 0;
     // The analysis report grid the current frame's active page hosts (its inner page's first);
     // null without one.
     virtual plat::Window* ReportGrid() = 0;
@@ -104,8 +105,9 @@ public:
     // The active page of the owner's child frame; the current frame's when the owner is none or
     // no child frame. Null without a page.
     virtual plat::Window* PageOf(plat::Window* owner) = 0;
-    // The child frame the window sits in (the nearest among its parents); null when none.
-    virtual plat::Window* FrameOf(plat::Window* window) = 0;
+    // The child frame the window sits in (the nearest among its parents) is sent the command as
+    // the menu gives it; false when the window sits in none.
+    virtual bool RunCommandInFrameOf(plat::Window* window, std::uint32_t id) = 0;
     // The child frame the window sits in makes it its focus view; false when it sits in none.
     virtual bool FocusInFrame(plat::Window* window) = 0;
     // The instrument a page shows; null when it is no page or shows none.
@@ -137,8 +139,9 @@ public:
     virtual int RunCommSettings() = 0;
 
     // What the page files ask of the workspace.
-    // The child frame open under the page name; null for an empty name or when none is.
-    virtual plat::Window* FrameOfPage(const std::string& name) = 0;
+    // Whether a child frame, the current one or another, is open under the page name; false for
+    // an empty name.
+    virtual bool IsPageOpen(const std::string& name) = 0;
 
     // Makes the view the current frame's active view when it is one of its views (notify: the
     // view hears of it); nothing without a frame.
@@ -196,12 +199,12 @@ bool WorkspaceIsLocalAnswer(const CommEventRecord* record);
 void WorkspacePageCodes(std::vector<StockUserInfo*>& codes);
 plat::Window* WorkspaceActivePage();
 PageAccess* WorkspaceCurrentPage();
-plat::Window* WorkspaceActiveView();
+PaneHost* WorkspaceActiveView();
 plat::Window* WorkspaceReportGrid();
 StockUserInfo* WorkspaceInstrument();
 plat::Window* WorkspacePageOf(plat::Window* owner);
 StockUserInfo* WorkspaceInstrumentOf(plat::Window* page);
-plat::Window* WorkspaceFrameOf(plat::Window* window);
+bool WorkspaceRunCommandInFrameOf(plat::Window* window, std::uint32_t id);
 bool WorkspaceFocusInFrame(plat::Window* window);
 plat::Window* WorkspaceOpenViewKind(int kind, bool create);
 void WorkspaceRunCommand(std::uint32_t id, bool post = false);
@@ -215,7 +218,7 @@ void WorkspaceHideReplay();
 void WorkspaceRefreshTechChart();
 // -1 without a workspace.
 int WorkspaceRunCommSettings();
-plat::Window* WorkspaceFrameOfPage(const std::string& name);
+bool WorkspaceIsPageOpen(const std::string& name);
 
 void WorkspaceActivateView(plat::Window* view, bool notify);
 int WorkspaceActivatePage(plat::Window* page, int flag);

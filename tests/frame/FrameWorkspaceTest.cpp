@@ -230,9 +230,9 @@ TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)
     EXPECT_EQ(GetFrameRefreshCount(), before + 1);
 }
 
-// A page name finds the frame that shows it, whichever frame is current; a name no open frame
-// shows, and the empty name, find none.
-TEST_F(FrameWorkspaceTest, APageNameFindsItsOwnFrameNotTheCurrentOne)
+// A page is open when some frame shows its name, whichever frame is current; a name no open
+// frame shows, and the empty name, are not.
+TEST_F(FrameWorkspaceTest, APageNameIsOpenInItsOwnFrameNotOnlyTheCurrentOne)
 {
     CKtChildFrame* named = Open("named");
     CKtChildFrame* other = Open("other");
@@ -241,9 +241,9 @@ TEST_F(FrameWorkspaceTest, APageNameFindsItsOwnFrameNotTheCurrentOne)
     record.m_strName = "我的";
     named->SetPageRecord(record, true);
     FrameWorkspace workspace([&] { return other; });
-    EXPECT_EQ(workspace.FrameOfPage("我的"), named);
-    EXPECT_EQ(workspace.FrameOfPage("没有"), nullptr);
-    EXPECT_EQ(workspace.FrameOfPage(""), nullptr);
+    EXPECT_TRUE(workspace.IsPageOpen("我的"));
+    EXPECT_FALSE(workspace.IsPageOpen("没有"));
+    EXPECT_FALSE(workspace.IsPageOpen(""));
 }
 
 TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
@@ -258,7 +258,7 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
     EXPECT_EQ(workspace.ActivePage(), frame->GetActivePage());
     EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
     EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(&page));
-    EXPECT_EQ(workspace.ActiveView(), frame->GetActiveViewEx());
+    EXPECT_EQ(workspace.ActiveView(), static_cast<PaneHost*>(&page));
     EXPECT_EQ(workspace.ReportGrid(), nullptr);  // a page without a report grid
     EXPECT_EQ(workspace.CurrentInstrument(), page.GetCurrentStock(0));
     workspace.Focus(&page);
@@ -280,24 +280,39 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
 }
 
 // A window's frame is the child frame above it, whichever frame is current; a window outside
-// every child frame, a gone one and the frame itself (nothing above it is one) have none. Outside
-// design mode the frame's menu leaves a page's menu as it is.
+// every child frame, a gone one and the frame itself (nothing above it is one) have none: a
+// command for the window goes to its own frame, not the current one. Outside design mode the
+// frame's menu leaves a page's menu as it is.
 TEST_F(FrameWorkspaceTest, AWindowsFrameIsTheChildFrameAboveIt)
 {
-    CKtChildFrame* frame = Open("first");
-    CKtChildFrame* other = Open("second");
+    auto* frame = Open<CommandFrame>("first");
+    auto* other = Open<CommandFrame>("second");
     ASSERT_TRUE(frame && other);
     CViewCutPage page;
     ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
     plat::Window inner;
     ASSERT_TRUE(inner.createChild(page, plat::Rect{0, 0, 10, 10}, 1));
     plat::Window loose;
-    FrameWorkspace workspace([&] { return other; });
-    EXPECT_EQ(workspace.FrameOf(&inner), frame);
-    EXPECT_EQ(workspace.FrameOf(&page), frame);
-    EXPECT_EQ(workspace.FrameOf(frame), nullptr);
-    EXPECT_EQ(workspace.FrameOf(&loose), nullptr);
-    EXPECT_EQ(workspace.FrameOf(nullptr), nullptr);
+    FrameWorkspace workspace([&] { return static_cast<CKtChildFrame*>(other); });
+    const struct {
+        const char* what;
+        plat::Window* window;
+        bool ran;
+    } cases[] = {
+        {"a window inside a page", &inner, true},
+        {"the page", &page, true},
+        {"the frame itself", frame, false},
+        {"a window outside every frame", &loose, false},
+        {"no window", nullptr, false},
+    };
+    std::uint32_t id = 57600;
+    std::vector<std::uint32_t> ran;
+    for (const auto& c : cases) {
+        EXPECT_EQ(workspace.RunCommandInFrameOf(c.window, ++id), c.ran) << c.what;
+        if (c.ran) ran.push_back(id);
+    }
+    EXPECT_EQ(frame->commands, ran);
+    EXPECT_TRUE(other->commands.empty()) << "the current frame is not the window's";
     plat::Menu menu;
     menu.appendMenu(plat::MF_STRING, 1, "own");
     EXPECT_EQ(workspace.BuildFrameMenu(&menu, &page, 0), 0);
@@ -307,7 +322,8 @@ TEST_F(FrameWorkspaceTest, AWindowsFrameIsTheChildFrameAboveIt)
     EXPECT_EQ(frame->GetFocusView(), &page);
     EXPECT_FALSE(workspace.FocusInFrame(&loose));
     inner.destroy();
-    EXPECT_EQ(workspace.FrameOf(&inner), nullptr);
+    EXPECT_FALSE(workspace.RunCommandInFrameOf(&inner, 57700));
+    EXPECT_EQ(frame->commands, ran);
 }
 
 // The view type and the split panes are the current frame's: a value outside the frame's

@@ -19,14 +19,13 @@ public:
     plat::Window* page = nullptr;
     PageAccess* currentPage = nullptr;  // the active page as a page
     plat::Window* focus = nullptr;
-    plat::Window* view = nullptr;  // the active view
+    PaneHost* view = nullptr;  // the active view
     plat::Window* reportGrid = nullptr;
     plat::Window* otherFrame = nullptr;  // a second child frame and its active page
     plat::Window* otherPage = nullptr;
     StockUserInfo* instrument = nullptr;
     plat::Window* opened = nullptr;
-    std::string pageName;  // the page the named frame shows
-    plat::Window* namedFrame = nullptr;
+    std::string pageName;  // the page a frame is open under
     std::vector<std::pair<int, bool>> opens;
     std::vector<std::pair<std::uint32_t, bool>> commands;
     int refreshes = 0;
@@ -102,12 +101,18 @@ public:
     }
     plat::Window* ActivePage() override { return page; }
     PageAccess* CurrentPage() override { return currentPage; }
-    plat::Window* ActiveView() override { return view; }
+    PaneHost* ActiveView() override { return view; }
     plat::Window* ReportGrid() override { return reportGrid; }
     StockUserInfo* CurrentInstrument() override { return instrument; }
     plat::Window* PageOf(plat::Window* owner) override { return owner && owner == otherFrame ? otherPage : page; }
     StockUserInfo* InstrumentOf(plat::Window* shown) override { return shown == page ? instrument : nullptr; }
-    plat::Window* FrameOf(plat::Window* window) override { return window ? frame : nullptr; }
+    // Every window sits in the frame the test holds.
+    bool RunCommandInFrameOf(plat::Window* window, std::uint32_t id) override
+    {
+        if (!window || !frame) return false;
+        frame->send(plat::WM_COMMAND, plat::WParam(id), 0);
+        return true;
+    }
     bool FocusInFrame(plat::Window* window) override
     {
         if (!window || !frame) return false;
@@ -133,10 +138,7 @@ public:
         ++commSettingsRuns;
         return commSettingsAnswer;
     }
-    plat::Window* FrameOfPage(const std::string& name) override
-    {
-        return !name.empty() && name == pageName ? namedFrame : nullptr;
-    }
+    bool IsPageOpen(const std::string& name) override { return !name.empty() && name == pageName; }
     void ActivateView(plat::Window* view, bool notify) override { activations.emplace_back(view, notify); }
     int ActivatePage(plat::Window* shown, int flag) override
     {

@@ -5,6 +5,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
+#include "host/FakePaneHost.h"
 #include "host/FakeWorkspace.h"
 #include "host/PageAccess.h"
 #include "platform/controls/Menu.h"
@@ -65,7 +66,8 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceInstrumentOf(&owner), nullptr);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), nullptr);
     EXPECT_EQ(WorkspaceFocusView(), nullptr);
-    EXPECT_EQ(WorkspaceFrameOfPage("我的"), nullptr);
+    EXPECT_FALSE(WorkspaceIsPageOpen("我的"));
+    EXPECT_FALSE(WorkspaceRunCommandInFrameOf(&owner, 57600));
     WorkspaceRunCommand(57600);
     WorkspaceRunCommand(57600, true);
     WorkspaceRefresh();
@@ -111,13 +113,14 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     fake.page = &page;
     fake.instrument = &stock;
     fake.opened = &frame;
-    plat::Window view, grid;
+    FakePaneHost view;
+    plat::Window grid;
     fake.view = &view;
     fake.reportGrid = &grid;
     EXPECT_EQ(GetWorkspace(), &fake);
     EXPECT_EQ(WorkspaceFrame(), &frame);
     EXPECT_EQ(WorkspaceActivePage(), &page);
-    EXPECT_EQ(WorkspaceActiveView(), &view);
+    EXPECT_EQ(WorkspaceActiveView(), static_cast<PaneHost*>(&view));
     EXPECT_EQ(WorkspaceReportGrid(), &grid);
     EXPECT_EQ(WorkspaceInstrument(), &stock);
     EXPECT_EQ(WorkspaceOpenViewKind(7, false), &frame);
