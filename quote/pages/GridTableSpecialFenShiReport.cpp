@@ -69,8 +69,5 @@ bool CGridTableSpecialFenShiReport::HideCompositeColumns()
     plat::View* view = ancestors.View();
     plat::Window* up = view ? view->parent() : nullptr;
     GridHost* host = GetGridHost();
-    plat::Window* center = host && up ? host->HideCompositeColumns(up->parent()) : nullptr;
-    if (!center) return false;
-    host->RebuildPageView(GetParentChildFrame(), center);
-    return true;
+    return host && up && host->HideCompositeColumns(up->parent(), GetParentChildFrame());
 }

@@ -351,7 +351,7 @@ int CKtGraphicFinanceView::RequestFinanceData()
     LayoutFigures(nullptr);
     UpdateOwnScrollBar();
     if (m_bSingle) return 0;
-    if (!WorkspaceFrame()) return 0;
+    if (!WorkspaceHasFrame()) return 0;
     CodeInfo code = m_pStock ? m_pStock->key
                              : CodeInfo(m_currentCode.market, std::string_view(m_currentCode.code, CodeInfo::kCodeLength));
     if (code.isEmpty()) return 0;

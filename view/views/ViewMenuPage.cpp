@@ -274,7 +274,7 @@ int CViewMenuPage::OnViewKey(std::uint32_t key, std::uint32_t repeat, std::uint3
     const int page = exists() ? clientRect().height() : 0;
     switch (key) {
     case plat::VK_RETURN:
-        if (!WorkspaceFrame()) return 1;
+        if (!WorkspaceHasFrame()) return 1;
         if (!GetKeyInputBuffer().empty()) return 0;
         return ActivateSelection();
     case plat::VK_ESCAPE:
@@ -307,9 +307,8 @@ int CViewMenuPage::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
         return CKtBaseView::OnKeyDown(key, repeat, flags);
     }
     if (key == plat::VK_F12) {
-        plat::Window* frame = WorkspaceFrame();
-        if (!frame) return 0;
-        frame->send(plat::WM_COMMAND, kCmdTrade, 0);
+        if (!WorkspaceHasFrame()) return 0;
+        WorkspaceRunCommand(kCmdTrade);
     }
     // The base offers the key to the objects, which is OnViewKey here.
     if (const int used = OnViewKey(key, repeat, flags)) return used;

@@ -143,7 +143,7 @@ void CViewReport::onInitialUpdate()
 int CViewReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     const std::uint32_t c = (flags << 16) | repeat;
-    if (c == kLookupKeyMarker && !WorkspaceFrame()) return 0;
+    if (c == kLookupKeyMarker && !WorkspaceHasFrame()) return 0;
     const int number = TypedFunctionNumber(key, repeat, flags);
     if (number == 7 || number == 8) return 0;
     if (number >= 1 && number <= 6) {
