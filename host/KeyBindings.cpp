@@ -147,6 +147,9 @@ constexpr TypedBinding kReportTyped[] = {
     {6, C::PressKey}, {7, C::Swallow}, {8, C::Swallow},
 };
 
+// The detail page presses F3-F5 on the quote table beside it.
+constexpr TypedBinding kTableTyped[] = {{3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey}};
+
 // The finance page presses F3-F5, which it hands to the chart page (laid over the page's).
 constexpr TypedBinding kFinanceTyped[] = {{3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey}};
 
@@ -157,9 +160,9 @@ constexpr TypedTable BuildTyped(const TypedBinding (&bindings)[N], TypedTable ta
     return table;
 }
 
-// Indexed by KeyContext; the grids, the editor and the menu page have no typed numbers.
+// Indexed by KeyContext; the editor and the menu page have no typed numbers.
 constexpr std::array<TypedTable, kKeyContextCount> kTypedTables = {
-    TypedTable{},             // Table
+    BuildTyped(kTableTyped),  // Table
     BuildTyped(kPageTyped),   // Intraday
     BuildTyped(kPageTyped),   // KLine
     BuildTyped(kPageTyped),   // Ranking

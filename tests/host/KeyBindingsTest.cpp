@@ -178,7 +178,9 @@ TEST(KeyBindings, EachContextBindsTheTypedFunctionNumbersAsItsTypedCodeDid)
     };
     constexpr std::array<KeyCommand, 12> kNone = {};
     const TypedRow rows[] = {
-        {KeyContext::Table, kNone},
+        {KeyContext::Table,
+         {C::None, C::None, C::PressKey, C::PressKey, C::PressKey, C::None,
+          C::None, C::None, C::None, C::None, C::None, C::None}},
         {KeyContext::Intraday, kPage},
         {KeyContext::KLine, kPage},
         {KeyContext::Ranking, kPage},

@@ -263,7 +263,7 @@ int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_
     const std::string& text = GetKeyInputBuffer();
     if (text.size() == 1 || text.size() == 2 || key == plat::VK_F10) {
         const int number = TypedFunctionNumber(key, repeat, flags);
-        if (number >= 3 && number <= 5 && active->HasHostedTable()) {
+        if (TypedNumberCommandFor(KeyContext::Table, number) == KeyCommand::PressKey && active->HasHostedTable()) {
             const std::uint32_t fkey = FunctionKeyOfNumber(number);
             if (CKtGridTable* grid = active->GetGridTable()) {
                 grid->send(plat::WM_KEYDOWN, fkey, KeyLParam(repeat, flags));
