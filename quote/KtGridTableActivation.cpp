@@ -115,7 +115,7 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
 void CKtGridTable::OnSysKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
 {
     // Shift+F10 is the keyboard's menu key: its release opens the context menu instead.
-    if (key == plat::VK_F10 && plat::getKeyState(plat::VK_SHIFT) >= 0)
+    if (KeyCommandFor(KeyContextOfGrid(*this), key) == KeyCommand::StockInfo && plat::getKeyState(plat::VK_SHIFT) >= 0)
         WorkspaceRunCommand(kCmdStockInfo, false);
 }
 
