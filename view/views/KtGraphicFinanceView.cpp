@@ -564,8 +564,9 @@ int CKtGraphicFinanceView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, st
             return 0;
         }
         const int t = std::atoi(typed.c_str());
-        // The typed 03, 04 and 05 are their function keys' presses.
-        if ((t == 3 && typed.size() != 1) || (t == 4 && typed.size() == 2) || (t == 5 && typed.size() != 1))
+        // A two-digit number (a longer one with F10, but never 4) may press its function key.
+        const bool number = typed.size() == 2 || (typed.size() > 2 && t != 4);
+        if (number && TypedNumberCommandFor(KeyContext::Finance, t) == KeyCommand::PressKey)
             key = FunctionKeyOfNumber(t);
         else
             return CViewCutPage::OnKeyDown(key, repeat, flags);
