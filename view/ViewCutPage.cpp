@@ -113,7 +113,7 @@ void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
     // The frame hands its market, block and report commands here; an empty quote grid asks for
     // the tab-page menu.
     if ((command >= kViewReport && command <= kToolCommandLast) || CategoryOfRankingCommand(command) > 0) {
-        OnMarketCommand(std::uint32_t(command));
+        MarketCommands().Run(std::uint32_t(command));
         return;
     }
     if (command == kPageTabMenuMode) {
@@ -195,7 +195,7 @@ void CViewCutPage::OnDestroy()
 void CViewCutPage::ReleaseDrawObjects()
 {
     ReleaseHostedWindow(0);
-    m_tablePanes.Release();
+    Openers().TablePanes().Release();
     m_drawObjects.clear();
     m_selectedObjects.clear();
     CKtView::ReleaseDrawObjects();

@@ -5,14 +5,16 @@
 #include "host/CommandIds.h"
 #include "host/KeyBindings.h"
 #include "host/PageAccess.h"
-#include "view/core/HostedTablePanes.h"
 #include "view/core/KtBaseView.h"
 #include "view/core/LinkedPages.h"
 #include "view/core/LinkedUnits.h"
 #include "view/core/PageAnswers.h"
+#include "view/core/PageChartSwitch.h"
 #include "view/core/PageGridLinks.h"
 #include "view/core/PageKeyActions.h"
+#include "view/core/PageMarketCommands.h"
 #include "view/core/PageMenus.h"
+#include "view/core/PageReportOpeners.h"
 #include "view/core/PageSplitter.h"
 #include "view/core/PageTradingDay.h"
 #include "view/core/PendingSelections.h"
@@ -157,14 +159,11 @@ private:
     CCutStockTrend* m_pStockTrend = nullptr;
     int m_nReactivations = 0;
 
-    // The page's key actions and repaint of an object, as far as the grids use them so far:
-    // the trade-detail, price-table and information actions are kept for the callers' checks.
+    // The page's key actions and repaint of an object.
 public:
-    int OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record) override;
-    int OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record) override;
-    int OnKeyStockInfo(plat::Window* target) override;
-    // What the key actions share, and the log of the detail and information keys.
-    PageKeyActions& KeyActions() { return m_keyActions; }
+    // What the page's keys run, and the log of the detail and information keys; a page kind
+    // with keys of its own gives its own actions.
+    virtual PageKeyActions& KeyActions() { return m_keyActions; }
     // Repaints the page; counted.
     void InvalidateObject(void* object) override;
     int GetInvalidatedObjects() const { return m_nInvalidatedObjects; }
@@ -400,35 +399,23 @@ public:
     // Opening pages by code: K-line, intraday and its variants; the page's commands.
     void OpenCodePage(StockUserInfo* stock, bool refreshFrame) override;
     void OpenKindPage(StockUserInfo* stock, std::uint32_t command, plat::Window* frame) override;
-    // OpenKindPage in the page frame; the stock null for the page's own.
-    void OpenKindPageForCommand(std::uint32_t command, PageFrame* frame, StockUserInfo* stock = nullptr);
-    virtual void OnKLinePage();
-    virtual void OnIntradayPage();
-    void ShowDayKLine(StockUserInfo* stock, int unused1 = 0, int unused2 = 0);
-
-    // The intraday (3) or K-line (4) split view of a multi-view frame.
-    void SwitchToIntradayView();
-    int SwitchToKLineView();
-    void SetKLineRecord(int period);
-    void SetIntradayRecord(int kind);
+    // The way between the page's intraday and K-line charts; a page kind that opens them its
+    // own way gives its own.
+    virtual PageChartSwitch& ChartSwitch() { return m_chartSwitch; }
     CKtView* GetOwnerView() override;
     bool IsPageActive() override;
 
     // The frame's split views: more than one in a page of state 2 or embedded.
     bool IsInMultiViewFrame() override;
-    // Shows this page's code record in the target; 1, 0 for no target, a right or report view.
-    int ApplyCodeRecord(CViewCutPage* target);
 
     // The chart commands that reach the page window (the frame does its part first and then
     // sends them on): K-line, intraday, star field, the intraday variant and Gann analysis.
     plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
-    bool RunChartCommand(std::uint32_t id);
     // A menu the page owns (its charts' pop-ups) takes the page's command states too.
     bool onUpdateCommand(plat::CmdUi& ui) override { return OnUpdateCommand(ui) != 0; }
 
 private:
-    // The frame an opening goes to: the loaded layout, else the quote page's frame.
-    int OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, PageFrame** loaded);
+    PageChartSwitch m_chartSwitch{*this};
 
     // Empties the rows of the page's ranking grid (the ranking views).
 public:
@@ -494,7 +481,6 @@ public:
     int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
     // A page is created without extended styles.
     static std::uint32_t PreCreateWindow(std::uint32_t exStyle) { return 0; }
-    int OpenMultiStockPage(void* record) override;
     // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
     // with the instrument (the modal result, else 1; 0 when it could not be made).
     int OpenFinanceDialog(bool modal, StockUserInfo* stock) override;
@@ -543,19 +529,6 @@ private:
 
     // ===== page keys and key actions, typed codes, information address, trading hours =====
 public:
-    int OnKeyShIndexLead(plat::Window* target) override;
-    int OnKeySzIndexLead(plat::Window* target) override;
-    int OnKeyToggleDailyIntraday(plat::Window* target) override;
-    int OnKeyMyBlock(plat::Window* target) override;
-    int OnKeyPrevPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period) override;
-    int OnKeyNextPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period) override;
-    int OnKeyAction9(plat::Window* target) override;
-    int OnKeyAction10(plat::Window* target) override;
-    int OnKeyAction11(plat::Window* target) override;
-    int OnKeyAction12(plat::Window* target) override;
-    int OnKeyAction13(plat::Window* target) override;
-    int OnKeyAction14(plat::Window* target) override;
-    int OnKeyAction15(plat::Window* target) override;
     // 0 without a current pane; the drawing objects first, then the current pane.
     int PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
     // The tool bar resource the tabbed page container shows for the page; -1 for none.
@@ -567,8 +540,6 @@ public:
     virtual int RunIndexPageCommand(std::uint32_t id) { return 0; }
     // The command of the typed input (digits or a code); one of the typed-command results.
     virtual int RunTypedCommand();
-    // The information address of the instrument of the frame's active page ("" when none).
-    std::string BuildInfoAddress();
     // Trading hours: the summer or winter hours of a market for a packed date.
     const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate) override;
     void RestartPageTimer(int which) override;
@@ -589,13 +560,8 @@ public:
     virtual bool IsDetailPage() const { return false; }
     virtual bool IsReportAnalysisPage() const { return false; }
 
-    // Market, board, block and ranking reports of a menu command.
-    void OnMarketCommand(std::uint32_t id);
-    void ShowRankingReport(int* sortType);
-    // The block manager in a mode, modal; its result (0 while the page has no manager to run).
-    virtual int RunBlockManager(int mode) { return 0; }
-    // The page's market-command hook of a report-analysis grid; non-zero when it took the command.
-    virtual int OnGridMarketCommand(std::uint32_t id) { return 0; }
+    // The market, board, block and ranking reports of the page's menu commands.
+    virtual PageMarketCommands& MarketCommands() { return m_marketCommands; }
 
     // The chart commands of the page's menus and their states.
     ChartMenuCommands& ChartCommands() { return m_chartCommands; }
@@ -603,30 +569,19 @@ public:
     // The message box of a command (tests replace it).
     virtual void ShowCommandMessage(const std::string& text);
 
-    // Table panes and the report pages of a request.
-    int OpenQuoteReport(void* target) override;
-    int OpenMarketReport(void* target) override;
-    int OpenBoardReport(void* target) override;
-    int OpenDetailPage(void* target) override;
-    int OpenReportAnalysisPage(void* target) override;
-    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override;
+    // The table panes and the report pages of a request; a page kind that opens one of them
+    // its own way gives its own openers.
+    PageReportOpeners& Openers() override { return m_openers; }
     // The quote table (0 or 26201) and the multi-chart page show the record; other kinds keep it.
     int OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag) override;
-    int OpenInViewType(const formula::FormulaParamInfo* record, int viewType, bool redraw);
-    int OpenMultiChartPage(void* target) override;
-    int OpenLinkedMultiChart(void* target) override;
-    int OpenInfoPage(void* target) override;
-    // The information page that takes the request as its current code; null when none.
-    CViewCutPage* ShowInInfoPage(const formula::FormulaParamInfo* request);
     virtual bool IsInfoPage() const { return false; }
     // Kinds of table pane a page keeps.
     using TablePaneSlot = HostedTablePanes::Slot;
-    HostedTablePanes& TablePanes() { return m_tablePanes; }
 
 private:
-    void OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id);
     PageMenus m_menus{*this};
-    HostedTablePanes m_tablePanes{*this};
+    PageMarketCommands m_marketCommands{*this};
+    PageReportOpeners m_openers{*this};
     // Printing: the title above a printed page (market class and view kind).
 public:
     void GetPrintTitle(std::string* out) override;

@@ -114,7 +114,7 @@ public:
     }
     void PageMyBlockKey(plat::Window* window) override
     {
-        if (CViewCutPage* page = pageOf(window)) page->OnKeyMyBlock(nullptr);
+        if (CViewCutPage* page = pageOf(window)) page->KeyActions().OnKeyMyBlock(nullptr);
     }
     bool SyncLinkedPages(plat::Window* window, const StockUserInfo* stock, int flag) override
     {

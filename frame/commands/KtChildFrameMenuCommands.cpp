@@ -390,7 +390,7 @@ void FrameCommands::RunMultiDayCommand(std::uint32_t id, CViewCutPage* page)
     // chosen there opens the row's K-line.
     if (page->IsReportView()) {
         if (!page->GetCurrentStock()) return;
-        page->OnIntradayPage();
+        page->ChartSwitch().OnIntradayPage();
         CKtChildFrame* shown = GetCurrentChildFrame();
         CViewCutPage* opened = shown ? shown->GetActivePage() : nullptr;
         if (opened && opened != page && !opened->IsReportView()) shown->Commands().RunMultiDayCommand(id, opened);

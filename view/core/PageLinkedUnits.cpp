@@ -243,33 +243,6 @@ int LinkedUnits::SelectFromList(int kind, const StockUserInfo* stock, int send)
     return 1;
 }
 
-int CViewCutPage::OpenMultiStockPage(void* record)
-{
-    CKtDocManager* manager = GetProgramDocManager();
-    PageFrame* multi = manager ? manager->OpenViewType(kCmdMultiStock, 0, nullptr, nullptr, 0) : nullptr;
-    if (multi && !multi->AsWindow()->exists()) multi = nullptr;
-    PageFrame* current = CurrentPageFrame();
-    auto topPageOf = [](PageFrame* frame) -> CViewCutPage* {
-        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-        if (!page) return nullptr;
-        CKtBaseView* top = page->GetActiveSubPage();
-        return top ? dynamic_cast<CViewCutPage*>(top) : page;
-    };
-    if (multi != current && current) {
-        CViewCutPage* page = topPageOf(multi);
-        if (!page) return 0;
-        if (auto* child = dynamic_cast<plat::MdiChild*>(multi->AsWindow())) child->activate();
-        // A frame that could not be made current would send the request round again.
-        if (WorkspaceFrame() != multi->AsWindow()) return 0;
-        return page->OpenMultiStockPage(record);
-    }
-    CViewCutPage* page = topPageOf(current);
-    auto* layout = dynamic_cast<CViewMulti*>(page);
-    if (!layout) return 0;
-    layout->SetLayout("CViewMulti", kCmdMultiStock, static_cast<formula::FormulaParamInfo*>(record), nullptr);
-    return 1;
-}
-
 int CViewCutPage::EditGannParams(int key, void* record)
 {
     constexpr int kGannSquare = 'p';

@@ -19,18 +19,25 @@ using frametest::WriteFile;
 class TypedPage : public CViewCutPage {
 public:
     ~TypedPage() override { destroy(); }
-    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
-    {
-        trendReports.push_back(*record);
-        return 1;
-    }
-    int OpenLinkedMultiChart(void* target) override
-    {
-        multiCharts.push_back(*static_cast<formula::FormulaParamInfo*>(target));
-        return 1;
-    }
+    // The trend reports and multi-chart pages asked for are recorded, not opened.
+    struct Reports : PageReportOpeners {
+        explicit Reports(TypedPage& p) : PageReportOpeners(p), page(p) {}
+        int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
+        {
+            page.trendReports.push_back(*record);
+            return 1;
+        }
+        int OpenLinkedMultiChart(void* target) override
+        {
+            page.multiCharts.push_back(*static_cast<formula::FormulaParamInfo*>(target));
+            return 1;
+        }
+        TypedPage& page;
+    };
+    PageReportOpeners& Openers() override { return openers; }
     std::vector<formula::FormulaParamInfo> trendReports;
     std::vector<formula::FormulaParamInfo> multiCharts;
+    Reports openers{*this};
 };
 
 class TypedCodes : public PageWorkTest {
