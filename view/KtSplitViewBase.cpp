@@ -303,7 +303,7 @@ bool CKtSplitViewBase::InsertContentItem(std::uint32_t id)
     const std::string title = item->name;  // the view kinds' short titles come with the tab titles
     CViewCutPage* page = AddInnerPage(item->viewClass, title, true, -1);
     if (!page) return true;
-    page->SetContentItemId(int(item->id));
+    page->ContainerRecord().SetContentItem(int(item->id));
     page->onInitialUpdate();
     formula::FormulaParamInfo record = item->request;
     page->AddViewStyle(kPageStyleContent, false);

@@ -61,7 +61,7 @@ bool CViewCutPage::IsZoomable()
 void CViewCutPage::ActivateOnClick()
 {
     // The frame's view switching comes with the page framework; the click is kept for now.
-    if (m_dwViewState & kViewStateClickActivates) ++m_nActivateClicks;
+    if (m_dwViewState & kViewStateClickActivates) ++m_steps.activateClicks;
 }
 
 // --- what page opening asks of a page ---
@@ -88,7 +88,7 @@ bool CViewCutPage::IsInMultiPageFrame() const
 void CViewCutPage::Reactivate()
 {
     // The page's drawing objects come with the page framework; until then it repaints.
-    ++m_nReactivations;
+    ++m_steps.reactivations;
     invalidate();
 }
 
@@ -98,7 +98,7 @@ int GetRequestTarget() { return GetRequestSwitch(); }
 // --- repaint ---
 void CViewCutPage::InvalidateObject(void* object)
 {
-    ++m_nInvalidatedObjects;
+    ++m_steps.invalidatedObjects;
     if (exists()) invalidate();
 }
 
@@ -109,7 +109,7 @@ constexpr int kPageTabMenuMode = int(kPageTabMenu);
 
 void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
 {
-    m_contextMenuCalls.push_back({command, plat::Point{x, y}});
+    m_steps.contextMenuCalls.push_back({command, plat::Point{x, y}});
     // The frame hands its market, block and report commands here; an empty quote grid asks for
     // the tab-page menu.
     if ((command >= kViewReport && command <= kToolCommandLast) || CategoryOfRankingCommand(command) > 0) {
@@ -150,7 +150,7 @@ void SetMinuteFlag(int value) { g_pageMinuteFlag = value; }
 CViewCutPage* GetLastClickedPage() { return g_lastClickedPage; }
 void SetLastClickedPage(CViewCutPage* page) { g_lastClickedPage = page; }
 
-CViewCutPage::CViewCutPage() : m_pPageKey(this) {}
+CViewCutPage::CViewCutPage() = default;
 
 CViewCutPage::~CViewCutPage()
 {
@@ -286,12 +286,6 @@ CKtChildFrame* CViewCutPage::GetChildFrame()
     return frame ? frame->AsChildFrame() : nullptr;
 }
 
-plat::Document* CViewCutPage::GetPageDocument()
-{
-    PageFrame* frame = GetPageFrame();
-    return frame ? frame->GetFrameDocument() : nullptr;
-}
-
 std::vector<CViewCutPage*>* CViewCutPage::GetFramePages()
 {
     PageFrame* frame = GetPageFrame();
@@ -367,7 +361,7 @@ int CViewCutPage::ApplyExchangeRate(double factor)
     return HasHostedTable() ? m_pHostedTable->RefreshPrices(factor) : 0;
 }
 
-std::string CViewCutPage::GetStockToBlockPath() const
+std::string StockToBlockPath()
 {
     return GetUserDataPath(kFolderSetting) + "StockToBlock.ini";
 }
@@ -450,8 +444,8 @@ bool CViewCutPage::SerializeLayout(plat::Archive& ar, const std::string&)
     PageLayoutRecord record;
     if (ar.isStoring()) {
         if (const formula::FormulaParamInfo* code = GetCurrentCode()) record.code = *code;
-        record.className = m_strLayoutClass;
-        record.data.pageClass = m_strLayoutClass;
+        record.className = m_containerRecord.ClassName();
+        record.data.pageClass = m_containerRecord.ClassName();
     }
     return SerializePageLayout(ar, record, PageFileHooks{});
 }

@@ -16,6 +16,8 @@
 #include "view/core/PageMenus.h"
 #include "view/core/PageReportOpeners.h"
 #include "view/core/PageSplitter.h"
+#include "view/core/PageSteps.h"
+#include "view/core/PageContainerRecord.h"
 #include "view/core/PageTradingDay.h"
 #include "view/core/PendingSelections.h"
 #include "view/core/ChartMenuCommands.h"
@@ -64,12 +66,6 @@ inline constexpr std::uint32_t kPageMinuteTimerMs = 60000;
 inline constexpr std::uint32_t kPageHelpModeOption = 0x10000000;
 inline constexpr std::uint32_t kPageHelpTipFlags = 0x1000000;
 
-// The tab set a page keeps for its quote table: key=value tab lines and the tab shown last.
-struct PageTabSettings {
-    std::vector<std::string> lines;
-    std::int16_t lastTab = -1;
-};
-
 class CViewCutPage : public CKtBaseView, public PageAccess {
 public:
     plat::Window* PageWindow() override { return this; }
@@ -80,8 +76,6 @@ public:
     // The page takes a selected instrument as if it had been typed (key 13 or 34); the
     // pages that show instruments override it. 0: not taken.
     virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra);
-    // The page's title text.
-    virtual std::string GetPageTitle() const { return text(); }
     // A key the view itself does not use: nested and linked pages, hosted tables, the key
     // manager, the default keys, then the chart of the active page. Non-zero when used.
     bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
@@ -98,26 +92,23 @@ public:
     // TRUE when the page is active (view state 2 or the frame's active view) and the current
     // child frame holds more than one page.
     virtual bool IsZoomable();
-    // The page's tab settings, null when it has none; Ensure makes them.
-    PageTabSettings* GetPageTabSettings() { return m_pTabSettings.get(); }
-    PageTabSettings* EnsurePageTabSettings()
-    {
-        if (!m_pTabSettings) m_pTabSettings = std::make_unique<PageTabSettings>();
-        return m_pTabSettings.get();
-    }
+    // What the page keeps of its container: the class and content item it was made from, its
+    // quote table's tab set.
+    PageContainerRecord& ContainerRecord() { return m_containerRecord; }
 
 private:
-    std::unique_ptr<PageTabSettings> m_pTabSettings;
+    PageContainerRecord m_containerRecord;
 
 public:
     // Brings the page forward in its frame on a click (view state 0x1000000); counted.
     virtual void ActivateOnClick();
     void SetViewState(std::uint32_t state) { m_dwViewState = state; }
-    int GetActivateOnClickCount() const { return m_nActivateClicks; }
+    // What the page counted of its steps.
+    const PageSteps& Steps() const { return m_steps; }
 
 private:
     std::uint32_t m_dwViewState = 0;
-    int m_nActivateClicks = 0;
+    PageSteps m_steps;
 
     // Auto-paging: the page's paging timer (what the system options switch off and on again).
 public:
@@ -138,26 +129,21 @@ public:
     plat::Window* GetLinkedObject() const override { return plat::Window::fromId(m_linkedObject); }
     void SetLinkedObject(plat::Window* window) { m_linkedObject = window ? window->id() : 0; }
     // The sub-figures the page shows (not owned), null when it shows none of the kind.
-    CCutTechAnalysis* GetTechAnalysis() const { return m_pTechAnalysis; }
-    CCutStockTrend* GetStockTrend() const { return m_pStockTrend; }
-    void SetSubFigures(CCutTechAnalysis* tech, CCutStockTrend* trend)
-    {
-        m_pTechAnalysis = tech;
-        m_pStockTrend = trend;
-    }
+    struct SubFigures {
+        CCutTechAnalysis* tech = nullptr;
+        CCutStockTrend* trend = nullptr;
+    };
+    SubFigures& ShownFigures() { return m_shownFigures; }
     // True when the current child frame holds more than one page.
     virtual bool IsInMultiPageFrame() const;
     // The step when the page becomes current again: the page is marked for update.
     virtual void Reactivate();
-    int GetReactivations() const { return m_nReactivations; }
 
 private:
     plat::View* m_pInnerView = nullptr;
     plat::WindowId m_innerView = 0;
     plat::WindowId m_linkedObject = 0;
-    CCutTechAnalysis* m_pTechAnalysis = nullptr;
-    CCutStockTrend* m_pStockTrend = nullptr;
-    int m_nReactivations = 0;
+    SubFigures m_shownFigures;
 
     // The page's key actions and repaint of an object.
 public:
@@ -166,11 +152,9 @@ public:
     virtual PageKeyActions& KeyActions() { return m_keyActions; }
     // Repaints the page; counted.
     void InvalidateObject(void* object) override;
-    int GetInvalidatedObjects() const { return m_nInvalidatedObjects; }
 
 private:
     PageKeyActions m_keyActions{*this};
-    int m_nInvalidatedObjects = 0;
     // What the child frame asks of a page for its active view: the state word, and whether the
     // page is a side panel (the right-side quote panel), which counts only with state bit 2.
 public:
@@ -190,28 +174,20 @@ public:
     // the pages that show instruments override it.
     // The last argument is the code list (a std::vector<StockUserInfo*>*) or 0.
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
-    const StockUserInfo* GetShownStock() const { return m_pShownStock; }
     // The composite page's columns: flag 0 hides one (width 0).
     virtual void ShowLeftQuoteList(int flag) { m_columns.SetLeftQuoteListShown(flag != 0); }
     virtual void ShowRightSmallChart(int flag) { m_columns.SetRightSmallChartShown(flag != 0); }
     // The composite page's three columns (not owned; null when gone) and what of them is shown.
     CompositeColumns& Columns() { return m_columns; }
     // Shows the page's context menu at a client point of a child grid (command 0: the default
-    // menu); the last call is kept for the callers' checks.
+    // menu); the calls are counted.
     virtual void OnContextMenuCommand(int command, int x, int y, int extra);
-    struct ContextMenuCall {
-        int command = 0;
-        plat::Point at;
-    };
-    const std::vector<ContextMenuCall>& GetContextMenuCalls() const { return m_contextMenuCalls; }
     // Whether the page's view interface shows a menu for a grid of its right panel.
     virtual bool AcceptsGridContextMenu() const { return false; }
 
 private:
     PageGridLinks m_gridLinks;
-    const StockUserInfo* m_pShownStock = nullptr;
     CompositeColumns m_columns;
-    std::vector<ContextMenuCall> m_contextMenuCalls;
 
     // --- the page: frame registration, links, composite views, timers and data arrival ---
 public:
@@ -248,28 +224,20 @@ public:
     virtual PageFrame* GetPageFrame();
     // The same frame as the whole child frame, for the callers that still take one.
     CKtChildFrame* GetChildFrame();
-    // The active document of the child frame; null without a frame.
-    virtual plat::Document* GetPageDocument();
     // The frame's page array, null without a frame.
     std::vector<CViewCutPage*>* GetFramePages();
     virtual bool IsChartKind();
-    virtual bool IsChartKindEx() { return IsChartKind(); }
     virtual bool IsPlainPage() { return !HasHostedTable() && !GetCurrentPane(); }
-    const void* GetPageKey() const { return m_pPageKey; }
+    const void* GetPageKey() const { return this; }
 
     // The partner page, the pages that follow this one and the page its charts work with.
     LinkedPages& Links() { return m_links; }
     CTableBaseWnd* GetHostedTable() override { return HasHostedTable() ? m_pHostedTable : nullptr; }
     void SetHostedTable(CTableBaseWnd* table);
-    int GetContentItemId() const { return m_nContentItemId; }
-    void SetContentItemId(int id) { m_nContentItemId = id; }
-    int GetRefreshCount() const { return m_nRefreshes; }
 
     // The page's view interface beside data arrival: price refresh, paths, titles, drawing.
     // With a live hosted table the table's price refresh with the factor; else 0.
     virtual int ApplyExchangeRate(double factor);
-    // Setting/StockToBlock.ini of the user data.
-    std::string GetStockToBlockPath() const;
     // From the child frame up, the first main frame window; null when none.
     plat::Window* GetMainFrame();
     std::string GetTitleText() override;
@@ -324,14 +292,11 @@ private:
     PageSplitter m_split{*this};
     // After the splitter: its views go before it.
     CompositeViews m_composite{*this};
-    const void* m_pPageKey = nullptr;
     LinkedPages m_links{*this};
     CTableBaseWnd* m_pHostedTable = nullptr;
     plat::WindowId m_hostedTableId = 0;
     std::unique_ptr<plat::Window> m_pPageData;
-    int m_nContentItemId = -1;
     PageTradingDay m_tradingDay{*this};
-    int m_nRefreshes = 0;
     PageAnswers m_answers{*this};
     // What the main menu's commands ask of a page; the page kinds override what they do.
 public:
@@ -479,8 +444,6 @@ public:
     void OnContextMenu(plat::Window* window, plat::Point screenPt) override;
     // 0 without a top-level view window; else the view's activation answer.
     int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
-    // A page is created without extended styles.
-    static std::uint32_t PreCreateWindow(std::uint32_t exStyle) { return 0; }
     // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
     // with the instrument (the modal result, else 1; 0 when it could not be made).
     int OpenFinanceDialog(bool modal, StockUserInfo* stock) override;
@@ -536,8 +499,6 @@ public:
     // The page's cursor by drawing tool and mouse mode; TRUE.
     virtual bool OnSetCursor();
     virtual plat::LParam OnOpenTreeTab(plat::WParam w, plat::LParam l);
-    // The index-page commands of the page menus; 0 until they exist.
-    virtual int RunIndexPageCommand(std::uint32_t id) { return 0; }
     // The command of the typed input (digits or a code); one of the typed-command results.
     virtual int RunTypedCommand();
     // Trading hours: the summer or winter hours of a market for a packed date.
@@ -592,16 +553,10 @@ public:
 
     // The page as a tab page of a container, in the page file's layout form.
 public:
-    // The class the container made the page by; empty when the page was not made by name.
-    void SetLayoutClassName(const std::string& name) { m_strLayoutClass = name; }
-    const std::string& GetLayoutClassName() const { return m_strLayoutClass; }
     // Storing writes this page's layout (its code and class); loading reads one record and drops
     // it (a container makes the page and its tab titled title). False on a failed or refused
     // record.
     virtual bool SerializeLayout(plat::Archive& ar, const std::string& title = std::string());
-
-private:
-    std::string m_strLayoutClass;
 };
 
 // Finding pages: the nearest ancestor of a window (the window itself not included) that is a page
@@ -641,6 +596,9 @@ CDlgFinanceData* GetFinanceDialog();
 // Run by every page destructor: the program's finance-data dialog closes and the last-clicked
 // page is forgotten when it is this page. The key tables stay: they are the program's.
 void ReleaseSharedPageObjects(CViewCutPage* page);
+
+// The instruments' block file of the user data (Setting/StockToBlock.ini).
+std::string StockToBlockPath();
 
 // The data-request switch under its page-opening name (host/RequestSwitch.h).
 void SetRequestTarget(int value);

@@ -157,7 +157,7 @@ public:
         if (CViewCutPage* smallChart = center->Columns().GetRightChartPage()) smallChart->ShowStock(stock, 1, 0, 0);
         center->SetCodeList(center->GetCurrentCode(), &codes, -1);
         if (center->IsViewKind(kViewKindStockTrend))
-            if (CCutStockTrend* trend = center->GetStockTrend()) trend->SetReloadAllDays(true);
+            if (CCutStockTrend* trend = center->ShownFigures().trend) trend->SetReloadAllDays(true);
         center->OnCodeSelected(kSelectCodeAgain, stock, 1, 0);
         return true;
     }

@@ -288,7 +288,7 @@ int FigureRequests::Button(ObjectBitButtom* button)
         plat::Window* current = WorkspaceFrame();
         StockUserInfo* stock = m_page.GetCurrentStock(0);
         if (!current || !stock) break;
-        const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", m_page.GetStockToBlockPath());
+        const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", StockToBlockPath());
         if (block.empty()) break;
         static const plat::MsgId dragData = plat::registerMessage(kMsgCompileDragData);
         formula::DragDataInfo drag;

@@ -42,6 +42,8 @@ public:
     int OnKeyAction15(plat::Window* target) override;
     // The information address of the instrument of the frame's active page ("" when none).
     std::string BuildInfoAddress();
+    // The index-page command the lead-index keys run; 0 until the index pages exist.
+    virtual int RunIndexPageCommand(std::uint32_t id) { return 0; }
 
     struct KeyCall {
         int key = 0;  // 1 trade detail, 2 price table, 10 company information

@@ -381,7 +381,7 @@ int PageKeyActions::OnKeyShIndexLead(plat::Window* target)
         }
     }
     if (Code().first == kPageKindNoStock) return 0;
-    m_page.RunIndexPageCommand(kCmdShLeadIndex);
+    RunIndexPageCommand(kCmdShLeadIndex);
     return kKeyHandled;
 }
 
@@ -396,7 +396,7 @@ int PageKeyActions::OnKeySzIndexLead(plat::Window* target)
         }
     }
     if (Code().first == kPageKindNoStock) return 0;
-    m_page.RunIndexPageCommand(kCmdSzLeadIndex);
+    RunIndexPageCommand(kCmdSzLeadIndex);
     return kKeyHandled;
 }
 

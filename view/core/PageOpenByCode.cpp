@@ -304,7 +304,7 @@ void PageChartSwitch::OpenKindPageForCommand(std::uint32_t command, PageFrame* f
 
 int CViewCutPage::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t, std::intptr_t further)
 {
-    m_pShownStock = stock;
+    m_steps.shownStock = stock;
     if (m_composite.Left() && m_composite.Center()) {
         m_composite.Center()->ShowStock(stock, flags, 0, further);
         if (m_composite.Right()) m_composite.Right()->ShowStock(stock, flags, 0, further);

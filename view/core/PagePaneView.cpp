@@ -56,7 +56,7 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
     CViewCutPage* target = m_links.Target();
     if (!target) return 0;
     if (auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure())) {
-        const bool chart = IsChartKindEx();
+        const bool chart = IsChartKind();
         int result = 0;
         StockUserInfo* s = defaultStock();
         const std::uint16_t market = s ? s->key.market : 0;
@@ -92,7 +92,7 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
     CKtDrawObj* pane = GetCurrentPane();
     if (frame && pane && (pane == Panes().Own(ViewPane::IndexTrend) || pane == Panes().Linked(ViewPane::IndexTrend)))
         frame->RightToolBarFollows(kPaneKeepShown, viewKind, s, false);
-    ShowRightPanel(IsChartKindEx(), 1, viewKind);
+    ShowRightPanel(IsChartKind(), 1, viewKind);
     auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure());
     if (manager && s && PaneShowsOther(manager, s)) manager->SwitchStock(s);
     // The K-line kinds get their own pane type too: a "no pane" type would leave the panel

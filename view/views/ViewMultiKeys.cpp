@@ -402,7 +402,7 @@ void CViewMulti::RefreshKLineFigures()
 {
     UpdateActivePane();
     for (CViewMulti* pane : GetPaneList())
-        if (pane->GetTechAnalysis()) pane->InvalidateObject(nullptr);
+        if (pane->ShownFigures().tech) pane->InvalidateObject(nullptr);
 }
 
 void CViewMulti::ResetFirstPane()

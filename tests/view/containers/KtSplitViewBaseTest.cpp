@@ -176,7 +176,7 @@ TEST_F(SplitUnitTest, AContentItemWithCtrlAddsATabAndWithoutItReplacesTheShownPa
     left->send(plat::WM_COMMAND, kTestContentId, 0);
     ASSERT_EQ(left->GetInnerViews().size(), 1u);
     plat::View* first = left->GetActiveView();
-    EXPECT_EQ(dynamic_cast<CViewCutPage*>(first)->GetContentItemId(), int(kTestContentId));
+    EXPECT_EQ(dynamic_cast<CViewCutPage*>(first)->ContainerRecord().ContentItem(), int(kTestContentId));
     EXPECT_TRUE(dynamic_cast<CViewCutPage*>(first)->TestViewStyle(2));
 
     CKtSplitViewBase::SetCtrlStateForTests(1);

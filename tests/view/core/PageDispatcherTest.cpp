@@ -132,7 +132,7 @@ std::vector<std::unique_ptr<CKtSplitViewBase>> MakeUnits(CKtChildFrame* frame, s
 const StockUserInfo* UnitShownStock(CKtSplitViewBase* unit)
 {
     auto* page = dynamic_cast<CViewCutPage*>(unit->GetActiveView());
-    return page ? page->GetShownStock() : nullptr;
+    return page ? page->Steps().shownStock : nullptr;
 }
 
 } // namespace pagedispatchertest_local
@@ -750,7 +750,6 @@ TEST_F(PageDispatcher, RightButtonsMovesAndActivationFollowTheirModes)
     EXPECT_EQ(page->OnMouseActivate(nullptr, 1, plat::WM_LBUTTONDOWN), 0);
     EXPECT_EQ(page->OnMouseActivate(frame, 1, plat::WM_LBUTTONDOWN), 0);  // not a view
     EXPECT_EQ(page->OnMouseActivate(page, 1, plat::WM_LBUTTONDOWN), 1);
-    EXPECT_EQ(CViewCutPage::PreCreateWindow(0x200), 0u);
 }
 
 TEST_F(PageDispatcher, AListSelectionReachesTheUnitsOfTheRecentViewOnly)
@@ -896,7 +895,7 @@ TEST_F(PageDispatcher, TheBlockButtonSendsTheBlockOfTheCodeAndTheNewestBarButton
     ASSERT_EQ(WorkspaceFrame(), probe);
     page->DispatchPageMessage(-2, &button);  // no block file: nothing
     EXPECT_TRUE(probe->codes.empty());
-    std::ofstream(page->GetStockToBlockPath()) << "[CodeToBlock]\n600000=银行\n";
+    std::ofstream(StockToBlockPath()) << "[CodeToBlock]\n600000=银行\n";
     page->DispatchPageMessage(-2, &button);
     EXPECT_EQ(probe->codes, (std::vector<int>{0x1007}));
     EXPECT_EQ(probe->texts, (std::vector<std::string>{plat::toGbk("银行")}));

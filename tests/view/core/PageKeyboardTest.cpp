@@ -38,12 +38,18 @@ class KeyPage : public CViewCutPage {
 public:
     ~KeyPage() override { destroy(); }
     bool TestFigureStyle(int mask) override { return (figureStyle & mask) != 0; }
-    // Enter answers as told when told; the other keys are the page's.
+    // Enter answers as told when told and the index-page commands are recorded; the other
+    // keys are the page's.
     struct Keys : PageKeyActions {
         explicit Keys(KeyPage& p) : PageKeyActions(p), page(p) {}
         int OnKeyAction9(plat::Window* target) override
         {
             return page.enterAnswer ? page.enterAnswer : PageKeyActions::OnKeyAction9(target);
+        }
+        int RunIndexPageCommand(std::uint32_t id) override
+        {
+            page.indexCommands.push_back(id);
+            return 1;
         }
         KeyPage& page;
     };
@@ -60,11 +66,6 @@ public:
     };
     PageKeyActions& KeyActions() override { return keys; }
     PageReportOpeners& Openers() override { return openers; }
-    int RunIndexPageCommand(std::uint32_t id) override
-    {
-        indexCommands.push_back(id);
-        return 1;
-    }
     bool RefreshData(int how) override
     {
         backActions.push_back(how);

@@ -215,9 +215,9 @@ TEST_F(SidePanes, WithoutTheOptionAChartPageShowsNoPanelButATablePageHidesIt)
     SidePage* chart = Chart(105, "600000");
     SidePage* table = Page(*frame);
     table->SetViewKind(kViewKindTable);
-    EXPECT_EQ(chart->ShowRightPanel(chart->IsChartKindEx(), 1, 0), 0);
+    EXPECT_EQ(chart->ShowRightPanel(chart->IsChartKind(), 1, 0), 0);
     EXPECT_TRUE(bar.shows.empty());
-    table->ShowRightPanel(table->IsChartKindEx(), 1, 0);
+    table->ShowRightPanel(table->IsChartKind(), 1, 0);
     EXPECT_EQ(bar.shows, (std::vector<std::pair<int, int>>{{0, kViewKindTable}}));
     GetPublicData()->SetOptions(kOptionRightPanel, 0);
     chart->ShowRightPanel(true, 1, 0);

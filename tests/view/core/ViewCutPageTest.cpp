@@ -102,7 +102,6 @@ TEST_F(PageTest, APageOutsideAFrameTouchesNoFrame)
     EXPECT_EQ(page.GetChildFrame(), nullptr);
     EXPECT_EQ(page.GetFramePages(), nullptr);
     EXPECT_EQ(page.GetStockManager(), nullptr);
-    EXPECT_EQ(page.GetPageDocument(), nullptr);
     page.destroy();
     EXPECT_TRUE(frame->GetSplitViews()->empty());
 }
