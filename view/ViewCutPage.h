@@ -457,7 +457,6 @@ protected:
     bool preTranslateMessage(plat::Msg& msg) override;
     bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
     void onMouseMove(std::uint32_t flags, plat::Point p) override { OnMouseMove(flags, p.x, p.y); }
-    bool RouteTabMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
     void onRButtonDown(std::uint32_t flags, plat::Point p) override { OnRButtonDown(flags, p.x, p.y); }
     void onContextMenu(plat::WindowId window, plat::Point screenPt) override
     {
