@@ -430,12 +430,9 @@ public:
     // WM_USER+100..105 (103 is the split's); true when the message was one of them.
     bool RoutePageMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
 
-    // Linked units: the enclosing unit's number (-1 outside one); the units linked with it.
-    virtual int GetUnitNumber();
     // The style word that names a split pane in the related-pages lists: its unit's number.
-    int GetPageStyle() override { return GetUnitNumber(); }
-    virtual int SetUnitNumber(int unit);
-    virtual bool TestSplitStyle(int unit);
+    int GetPageStyle() override { return m_units.Number(); }
+    // The number of the page's unit and the units linked with it.
     LinkedUnits& Units() { return m_units; }
     // The rest of the mouse: moves, the right button, the menu key and mouse activation.
     void OnMouseMove(std::uint32_t flags, int x, int y);
