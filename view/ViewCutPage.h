@@ -14,6 +14,7 @@
 #include "view/core/PageKeyActions.h"
 #include "view/core/PageMarketCommands.h"
 #include "view/core/PageMenus.h"
+#include "view/core/PageSidePanels.h"
 #include "view/core/PageReportOpeners.h"
 #include "view/core/PageSplitter.h"
 #include "view/core/PageSteps.h"
@@ -307,7 +308,7 @@ public:
     virtual void RebuildPage() {}
     // The right information bar shown or hidden.
     // The menu's switch of the frame's right information panel.
-    virtual void ShowRightPanel(bool show, int, int, int) { ShowRightPanel(show, 0, 0); }
+    virtual void ShowRightPanel(bool show, int, int, int) { m_sidePanels.ShowRight(show, 0); }
     // The split commands of the page design.
     virtual int OnSplitCommand(int arg);
 
@@ -354,12 +355,8 @@ public:
     // The right-hand panel beside the chart (its own, the linked page's, the composite's or the
     // frame's) takes the chart's instrument.
     void SetLinkedStock(const StockUserInfo* stock) override;
-    // The panel managers that follow this page's chart, each once.
-    std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> FollowingPanels();
-    int SetCodeToPanes(StockUserInfo* stock, int unused = 0);
-    // Shows or hides the frame's right-hand panel for the view kind (0: the page's own); a show
-    // only while option bit 0x20000000 is set. The frame's result, 0 without a frame.
-    int ShowRightPanel(bool show, int unused, int viewKind);
+    // The panels that follow the page's instrument.
+    PageSidePanels& SidePanels() { return m_sidePanels; }
 
     // Opening pages by code: K-line, intraday and its variants; the page's commands.
     void OpenCodePage(StockUserInfo* stock, bool refreshFrame) override;
@@ -538,6 +535,7 @@ public:
 private:
     PageMenus m_menus{*this};
     PageMarketCommands m_marketCommands{*this};
+    PageSidePanels m_sidePanels{*this};
     PageReportOpeners m_openers{*this};
     // Printing: the title above a printed page (market class and view kind).
 public:

@@ -215,12 +215,12 @@ TEST_F(SidePanes, WithoutTheOptionAChartPageShowsNoPanelButATablePageHidesIt)
     SidePage* chart = Chart(105, "600000");
     SidePage* table = Page(*frame);
     table->SetViewKind(kViewKindTable);
-    EXPECT_EQ(chart->ShowRightPanel(chart->IsChartKind(), 1, 0), 0);
+    EXPECT_EQ(chart->SidePanels().ShowRight(chart->IsChartKind(), 0), 0);
     EXPECT_TRUE(bar.shows.empty());
-    table->ShowRightPanel(table->IsChartKind(), 1, 0);
+    table->SidePanels().ShowRight(table->IsChartKind(), 0);
     EXPECT_EQ(bar.shows, (std::vector<std::pair<int, int>>{{0, kViewKindTable}}));
     GetPublicData()->SetOptions(kOptionRightPanel, 0);
-    chart->ShowRightPanel(true, 1, 0);
+    chart->SidePanels().ShowRight(true, 0);
     EXPECT_EQ(bar.shows.back(), (std::pair<int, int>{1, kViewKindStockTech}));
 }
 
