@@ -230,12 +230,12 @@ void CViewCutPage::SendKey(std::uint32_t key, std::uint32_t repeat, std::uint32_
     OnKeyDown(key, repeat, flags);
 }
 
-void CViewCutPage::SetAutoPaging(bool on)
+void PageAutoPaging::Set(bool on)
 {
-    if (!GetCurrentPane()) return;
-    m_bAutoPaging = on ? 1 : 0;
+    if (!m_page.GetCurrentPane()) return;
+    m_on = on;
     if (!on) {
-        killTimer(kPageTimerAutoPaging);
+        m_page.killTimer(kPageTimerAutoPaging);
         return;
     }
     OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionAutoPaging);
@@ -244,7 +244,7 @@ void CViewCutPage::SetAutoPaging(bool on)
         ms = kAutoPagingDefaultMs;
         if (option) option->strValue = "1";
     }
-    setTimer(kPageTimerAutoPaging, ms);
+    m_page.setTimer(kPageTimerAutoPaging, ms);
 }
 
 void CViewCutPage::OnTimer(std::uint32_t id)
@@ -265,9 +265,9 @@ void CViewCutPage::OnTimer(std::uint32_t id)
         setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         WorkspaceRunCommand(kCmdReinitialise);
     } else if (id == kPageTimerAutoPaging) {
-        SetAutoPaging(false);
+        m_autoPaging.Set(false);
         SendKey(plat::VK_NEXT, 1, 0);
-        SetAutoPaging(true);
+        m_autoPaging.Set(true);
     } else if (PendingSelections::Selection* pending = m_pendingSelections.Find(id)) {
         m_pendingSelections.Stop(pending);
         OnCodeSelected(kSelectCodeByKey, pending->stock, 1, 0);

@@ -9,6 +9,7 @@
 #include "view/core/LinkedPages.h"
 #include "view/core/LinkedUnits.h"
 #include "view/core/PageAnswers.h"
+#include "view/core/PageAutoPaging.h"
 #include "view/core/PageChartSwitch.h"
 #include "view/core/PageGridLinks.h"
 #include "view/core/PageKeyActions.h"
@@ -111,15 +112,12 @@ private:
     std::uint32_t m_dwViewState = 0;
     PageSteps m_steps;
 
-    // Auto-paging: the page's paging timer (what the system options switch off and on again).
 public:
-    // Without a current pane nothing happens. On: timer 0x746B with option 0x6635 in seconds
-    // (1,000 ms when missing or 0); off: the timer stops.
-    virtual void SetAutoPaging(bool on);
-    bool IsAutoPaging() const { return m_bAutoPaging == 1; }
+    // The page's automatic paging (timer 0x746B, option 0x6635).
+    PageAutoPaging& AutoPaging() { return m_autoPaging; }
 
 private:
-    std::uint8_t m_bAutoPaging = 0;
+    PageAutoPaging m_autoPaging{*this};
 
     // What page opening asks of a page: its inner view, linked tab window, the charts it shows.
 public:

@@ -267,7 +267,7 @@ bool FrameCommands::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         if (page) page->DispatchPageMessage(int(id), static_cast<CKtBase*>(page->GetSubFigure()));
         return true;
     case kCmdAutoPaging:
-        if (page) page->SetAutoPaging(!page->IsAutoPaging());
+        if (page) page->AutoPaging().Set(!page->AutoPaging().IsOn());
         return true;
     case kCmdMaximizePane:
         if (page) page->Split().ZoomToFrame();
