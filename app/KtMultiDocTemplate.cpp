@@ -215,9 +215,9 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
     CViewCutPage* content = FindContentPage(active);
     if (record->strKindCode == kPageKindComposite) {
         if (content && content->IsViewKind(kPageViewKindChart))
-            resetPageTechAnalysis(content->GetTechAnalysis(), true);
+            resetPageTechAnalysis(content->ShownFigures().tech, true);
         if (content && content->IsViewKind(kPageViewKindTrend)) {
-            CCutStockTrend* trend = content->GetStockTrend();
+            CCutStockTrend* trend = content->ShownFigures().trend;
             if (trend && trend->IsMultiDaySettingStale()) trend->ReadMultiDaySetting();
         }
         notifyPageLinkedTab(active);
@@ -239,6 +239,6 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
     if (chartPage && chartPage->IsInMultiPageFrame())
         chartPage = FindFramePage(kPageViewKindChart);
     if (chartPage && chartPage->IsViewKind(kPageViewKindChart))
-        resetPageTechAnalysis(chartPage->GetTechAnalysis(), false);
+        resetPageTechAnalysis(chartPage->ShownFigures().tech, false);
     return found;
 }

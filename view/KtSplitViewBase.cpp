@@ -71,7 +71,7 @@ void CKtSplitViewBase::SetUnitCounter(std::int16_t next) { g_unitCounter = next;
 CKtSplitViewBase::CKtSplitViewBase()
 {
     SetViewStyle(kUnitStyleTitleTop);
-    m_nUnitNo = g_unitCounter++;
+    Units().MakeUnit(g_unitCounter++);
 }
 
 std::vector<CKtSplitViewBase*> CKtSplitViewBase::GetFrameUnits()
@@ -95,10 +95,10 @@ int CKtSplitViewBase::OnCreate()
 {
     if (CKtTabManagerView::OnCreate() == -1) return -1;
     // One more than the largest number of the frame's units, this one's own included.
-    int largest = m_nUnitNo;
+    int largest = Units().Number();
     for (CKtSplitViewBase* unit : GetFrameUnits())
-        if (unit != this) largest = std::max(largest, unit->GetUnitNumber());
-    m_nUnitNo = std::int16_t(largest + 1);
+        if (unit != this) largest = std::max(largest, unit->Units().Number());
+    Units().SetNumber(largest + 1);
     return 0;
 }
 
@@ -108,7 +108,7 @@ std::string CKtSplitViewBase::GetTitleText()
     if (!inner) return {};
     if (TestViewStyle(kUnitStyleTitleStrip)) {
         char text[64];
-        std::snprintf(text, sizeof text, "分析单元：%i", int(m_nUnitNo));
+        std::snprintf(text, sizeof text, "分析单元：%i", Units().Number());
         return text;
     }
     return inner->GetTitleText();
@@ -303,7 +303,7 @@ bool CKtSplitViewBase::InsertContentItem(std::uint32_t id)
     const std::string title = item->name;  // the view kinds' short titles come with the tab titles
     CViewCutPage* page = AddInnerPage(item->viewClass, title, true, -1);
     if (!page) return true;
-    page->SetContentItemId(int(item->id));
+    page->ContainerRecord().SetContentItem(int(item->id));
     page->onInitialUpdate();
     formula::FormulaParamInfo record = item->request;
     page->AddViewStyle(kPageStyleContent, false);

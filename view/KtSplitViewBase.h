@@ -43,13 +43,6 @@ public:
     // The unit: its number, drawing, layout, commands and content items.
 public:
     virtual void* GetUnitExtra() { return nullptr; }
-    int GetUnitNumber() override { return m_nUnitNo; }
-    int SetUnitNumber(int number) override
-    {
-        m_nUnitNo = std::int16_t(number);
-        return 1;
-    }
-    bool TestSplitStyle(int value) override { return std::int16_t(value) == m_nUnitNo; }
     std::string GetTitleText() override;
     // The prompt the unit draws while it holds no page; empty when it shows one.
     std::string GetShownPrompt();
@@ -91,7 +84,6 @@ private:
     void RunLinkSettings();
     bool InsertContentItem(std::uint32_t id);
     bool IsCtrlHeld() const;
-    std::int16_t m_nUnitNo = 0;
     static int s_nCtrlForTests;
     // The frame's instrument when the menu's press came (market 0: none).
     CodeInfo m_menuCode;

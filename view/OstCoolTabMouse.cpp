@@ -374,7 +374,7 @@ void COstCoolTab::OnTabCommand(std::uint32_t command)
         dialog.m_nMode = CNalTabManageSet::kModeCallerList;
         if (dialog.DoModal() != plat::IDOK) return;
         CViewCutPage* page = host->GetOwnerPage();
-        host->LoadTabs(&record, 2, std::string(), &dialog.m_tabLines, page ? page->EnsurePageTabSettings() : nullptr);
+        host->LoadTabs(&record, 2, std::string(), &dialog.m_tabLines, page ? page->ContainerRecord().EnsureSettings() : nullptr);
         return;
     }
     PageFrame* frame = host->GetParentChildFrame();

@@ -246,7 +246,7 @@ bool CTableBaseWnd::Create(const formula::FormulaParamInfo& record, const plat::
     m_wndTab.BuildMarketTabs(std::uint32_t(m_nMarketTabSet));
     // The page's own tab set, else the default one.
     CViewCutPage* page = GetOwnerPage();
-    PageTabSettings* settings = page ? page->GetPageTabSettings() : nullptr;
+    PageTabSettings* settings = page ? page->ContainerRecord().Settings() : nullptr;
     const std::vector<std::string> lines = settings ? settings->lines : std::vector<std::string>{};
     LoadTabs(&m_ShownRequest, 0, std::string(), &lines, settings);
     if (GetOwnerPage() && m_zoomButton.GetBitmapButtonsWidth() == 0) m_zoomButton.AddBitmapButton(kHostZoomButtonSpec);
@@ -537,7 +537,7 @@ void CTableBaseWnd::EditTabLines()
     CViewCutPage* page = GetOwnerPage();
     if (!page) return;
     formula::FormulaParamInfo record = *page->GetCurrentCode();
-    LoadTabs(&record, 2, std::string(), &dialog.m_tabLines, page->EnsurePageTabSettings());
+    LoadTabs(&record, 2, std::string(), &dialog.m_tabLines, page->ContainerRecord().EnsureSettings());
     RecalcLayout(plat::Rect{});
 }
 

@@ -779,7 +779,7 @@ void CTableBaseWnd::RebuildTabs(int, int flag)
 {
     if (flag) return;
     CViewCutPage* page = GetOwnerPage();
-    PageTabSettings* settings = page ? page->GetPageTabSettings() : nullptr;
+    PageTabSettings* settings = page ? page->ContainerRecord().Settings() : nullptr;
     if (!settings) return;
     const int index = m_wndTab.GetCurSel();
     settings->lastTab = std::int16_t(index);

@@ -61,7 +61,7 @@ bool CViewCutPage::IsZoomable()
 void CViewCutPage::ActivateOnClick()
 {
     // The frame's view switching comes with the page framework; the click is kept for now.
-    if (m_dwViewState & kViewStateClickActivates) ++m_nActivateClicks;
+    if (m_dwViewState & kViewStateClickActivates) ++m_steps.activateClicks;
 }
 
 // --- what page opening asks of a page ---
@@ -88,7 +88,7 @@ bool CViewCutPage::IsInMultiPageFrame() const
 void CViewCutPage::Reactivate()
 {
     // The page's drawing objects come with the page framework; until then it repaints.
-    ++m_nReactivations;
+    ++m_steps.reactivations;
     invalidate();
 }
 
@@ -98,7 +98,7 @@ int GetRequestTarget() { return GetRequestSwitch(); }
 // --- repaint ---
 void CViewCutPage::InvalidateObject(void* object)
 {
-    ++m_nInvalidatedObjects;
+    ++m_steps.invalidatedObjects;
     if (exists()) invalidate();
 }
 
@@ -109,11 +109,11 @@ constexpr int kPageTabMenuMode = int(kPageTabMenu);
 
 void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
 {
-    m_contextMenuCalls.push_back({command, plat::Point{x, y}});
+    m_steps.contextMenuCalls.push_back({command, plat::Point{x, y}});
     // The frame hands its market, block and report commands here; an empty quote grid asks for
     // the tab-page menu.
     if ((command >= kViewReport && command <= kToolCommandLast) || CategoryOfRankingCommand(command) > 0) {
-        OnMarketCommand(std::uint32_t(command));
+        MarketCommands().Run(std::uint32_t(command));
         return;
     }
     if (command == kPageTabMenuMode) {
@@ -150,7 +150,7 @@ void SetMinuteFlag(int value) { g_pageMinuteFlag = value; }
 CViewCutPage* GetLastClickedPage() { return g_lastClickedPage; }
 void SetLastClickedPage(CViewCutPage* page) { g_lastClickedPage = page; }
 
-CViewCutPage::CViewCutPage() : m_pPageKey(this) {}
+CViewCutPage::CViewCutPage() = default;
 
 CViewCutPage::~CViewCutPage()
 {
@@ -195,7 +195,7 @@ void CViewCutPage::OnDestroy()
 void CViewCutPage::ReleaseDrawObjects()
 {
     ReleaseHostedWindow(0);
-    m_tablePanes.Release();
+    Openers().TablePanes().Release();
     m_drawObjects.clear();
     m_selectedObjects.clear();
     CKtView::ReleaseDrawObjects();
@@ -230,12 +230,12 @@ void CViewCutPage::SendKey(std::uint32_t key, std::uint32_t repeat, std::uint32_
     OnKeyDown(key, repeat, flags);
 }
 
-void CViewCutPage::SetAutoPaging(bool on)
+void PageAutoPaging::Set(bool on)
 {
-    if (!GetCurrentPane()) return;
-    m_bAutoPaging = on ? 1 : 0;
+    if (!m_page.GetCurrentPane()) return;
+    m_on = on;
     if (!on) {
-        killTimer(kPageTimerAutoPaging);
+        m_page.killTimer(kPageTimerAutoPaging);
         return;
     }
     OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionAutoPaging);
@@ -244,7 +244,7 @@ void CViewCutPage::SetAutoPaging(bool on)
         ms = kAutoPagingDefaultMs;
         if (option) option->strValue = "1";
     }
-    setTimer(kPageTimerAutoPaging, ms);
+    m_page.setTimer(kPageTimerAutoPaging, ms);
 }
 
 void CViewCutPage::OnTimer(std::uint32_t id)
@@ -265,9 +265,9 @@ void CViewCutPage::OnTimer(std::uint32_t id)
         setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         WorkspaceRunCommand(kCmdReinitialise);
     } else if (id == kPageTimerAutoPaging) {
-        SetAutoPaging(false);
+        m_autoPaging.Set(false);
         SendKey(plat::VK_NEXT, 1, 0);
-        SetAutoPaging(true);
+        m_autoPaging.Set(true);
     } else if (PendingSelections::Selection* pending = m_pendingSelections.Find(id)) {
         m_pendingSelections.Stop(pending);
         OnCodeSelected(kSelectCodeByKey, pending->stock, 1, 0);
@@ -284,12 +284,6 @@ CKtChildFrame* CViewCutPage::GetChildFrame()
 {
     PageFrame* frame = GetPageFrame();
     return frame ? frame->AsChildFrame() : nullptr;
-}
-
-plat::Document* CViewCutPage::GetPageDocument()
-{
-    PageFrame* frame = GetPageFrame();
-    return frame ? frame->GetFrameDocument() : nullptr;
 }
 
 std::vector<CViewCutPage*>* CViewCutPage::GetFramePages()
@@ -367,7 +361,7 @@ int CViewCutPage::ApplyExchangeRate(double factor)
     return HasHostedTable() ? m_pHostedTable->RefreshPrices(factor) : 0;
 }
 
-std::string CViewCutPage::GetStockToBlockPath() const
+std::string StockToBlockPath()
 {
     return GetUserDataPath(kFolderSetting) + "StockToBlock.ini";
 }
@@ -450,8 +444,8 @@ bool CViewCutPage::SerializeLayout(plat::Archive& ar, const std::string&)
     PageLayoutRecord record;
     if (ar.isStoring()) {
         if (const formula::FormulaParamInfo* code = GetCurrentCode()) record.code = *code;
-        record.className = m_strLayoutClass;
-        record.data.pageClass = m_strLayoutClass;
+        record.className = m_containerRecord.ClassName();
+        record.data.pageClass = m_containerRecord.ClassName();
     }
     return SerializePageLayout(ar, record, PageFileHooks{});
 }

@@ -5,15 +5,21 @@
 #include "host/CommandIds.h"
 #include "host/KeyBindings.h"
 #include "host/PageAccess.h"
-#include "view/core/HostedTablePanes.h"
 #include "view/core/KtBaseView.h"
 #include "view/core/LinkedPages.h"
 #include "view/core/LinkedUnits.h"
 #include "view/core/PageAnswers.h"
+#include "view/core/PageAutoPaging.h"
+#include "view/core/PageChartSwitch.h"
 #include "view/core/PageGridLinks.h"
 #include "view/core/PageKeyActions.h"
+#include "view/core/PageMarketCommands.h"
 #include "view/core/PageMenus.h"
+#include "view/core/PageSidePanels.h"
+#include "view/core/PageReportOpeners.h"
 #include "view/core/PageSplitter.h"
+#include "view/core/PageSteps.h"
+#include "view/core/PageContainerRecord.h"
 #include "view/core/PageTradingDay.h"
 #include "view/core/PendingSelections.h"
 #include "view/core/ChartMenuCommands.h"
@@ -62,12 +68,6 @@ inline constexpr std::uint32_t kPageMinuteTimerMs = 60000;
 inline constexpr std::uint32_t kPageHelpModeOption = 0x10000000;
 inline constexpr std::uint32_t kPageHelpTipFlags = 0x1000000;
 
-// The tab set a page keeps for its quote table: key=value tab lines and the tab shown last.
-struct PageTabSettings {
-    std::vector<std::string> lines;
-    std::int16_t lastTab = -1;
-};
-
 class CViewCutPage : public CKtBaseView, public PageAccess {
 public:
     plat::Window* PageWindow() override { return this; }
@@ -78,8 +78,6 @@ public:
     // The page takes a selected instrument as if it had been typed (key 13 or 34); the
     // pages that show instruments override it. 0: not taken.
     virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra);
-    // The page's title text.
-    virtual std::string GetPageTitle() const { return text(); }
     // A key the view itself does not use: nested and linked pages, hosted tables, the key
     // manager, the default keys, then the chart of the active page. Non-zero when used.
     bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
@@ -96,36 +94,30 @@ public:
     // TRUE when the page is active (view state 2 or the frame's active view) and the current
     // child frame holds more than one page.
     virtual bool IsZoomable();
-    // The page's tab settings, null when it has none; Ensure makes them.
-    PageTabSettings* GetPageTabSettings() { return m_pTabSettings.get(); }
-    PageTabSettings* EnsurePageTabSettings()
-    {
-        if (!m_pTabSettings) m_pTabSettings = std::make_unique<PageTabSettings>();
-        return m_pTabSettings.get();
-    }
+    // What the page keeps of its container: the class and content item it was made from, its
+    // quote table's tab set.
+    PageContainerRecord& ContainerRecord() { return m_containerRecord; }
 
 private:
-    std::unique_ptr<PageTabSettings> m_pTabSettings;
+    PageContainerRecord m_containerRecord;
 
 public:
     // Brings the page forward in its frame on a click (view state 0x1000000); counted.
     virtual void ActivateOnClick();
     void SetViewState(std::uint32_t state) { m_dwViewState = state; }
-    int GetActivateOnClickCount() const { return m_nActivateClicks; }
+    // What the page counted of its steps.
+    const PageSteps& Steps() const { return m_steps; }
 
 private:
     std::uint32_t m_dwViewState = 0;
-    int m_nActivateClicks = 0;
+    PageSteps m_steps;
 
-    // Auto-paging: the page's paging timer (what the system options switch off and on again).
 public:
-    // Without a current pane nothing happens. On: timer 0x746B with option 0x6635 in seconds
-    // (1,000 ms when missing or 0); off: the timer stops.
-    virtual void SetAutoPaging(bool on);
-    bool IsAutoPaging() const { return m_bAutoPaging == 1; }
+    // The page's automatic paging (timer 0x746B, option 0x6635).
+    PageAutoPaging& AutoPaging() { return m_autoPaging; }
 
 private:
-    std::uint8_t m_bAutoPaging = 0;
+    PageAutoPaging m_autoPaging{*this};
 
     // What page opening asks of a page: its inner view, linked tab window, the charts it shows.
 public:
@@ -136,42 +128,32 @@ public:
     plat::Window* GetLinkedObject() const override { return plat::Window::fromId(m_linkedObject); }
     void SetLinkedObject(plat::Window* window) { m_linkedObject = window ? window->id() : 0; }
     // The sub-figures the page shows (not owned), null when it shows none of the kind.
-    CCutTechAnalysis* GetTechAnalysis() const { return m_pTechAnalysis; }
-    CCutStockTrend* GetStockTrend() const { return m_pStockTrend; }
-    void SetSubFigures(CCutTechAnalysis* tech, CCutStockTrend* trend)
-    {
-        m_pTechAnalysis = tech;
-        m_pStockTrend = trend;
-    }
+    struct SubFigures {
+        CCutTechAnalysis* tech = nullptr;
+        CCutStockTrend* trend = nullptr;
+    };
+    SubFigures& ShownFigures() { return m_shownFigures; }
     // True when the current child frame holds more than one page.
     virtual bool IsInMultiPageFrame() const;
     // The step when the page becomes current again: the page is marked for update.
     virtual void Reactivate();
-    int GetReactivations() const { return m_nReactivations; }
 
 private:
     plat::View* m_pInnerView = nullptr;
     plat::WindowId m_innerView = 0;
     plat::WindowId m_linkedObject = 0;
-    CCutTechAnalysis* m_pTechAnalysis = nullptr;
-    CCutStockTrend* m_pStockTrend = nullptr;
-    int m_nReactivations = 0;
+    SubFigures m_shownFigures;
 
-    // The page's key actions and repaint of an object, as far as the grids use them so far:
-    // the trade-detail, price-table and information actions are kept for the callers' checks.
+    // The page's key actions and repaint of an object.
 public:
-    int OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record) override;
-    int OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record) override;
-    int OnKeyStockInfo(plat::Window* target) override;
-    // What the key actions share, and the log of the detail and information keys.
-    PageKeyActions& KeyActions() { return m_keyActions; }
+    // What the page's keys run, and the log of the detail and information keys; a page kind
+    // with keys of its own gives its own actions.
+    virtual PageKeyActions& KeyActions() { return m_keyActions; }
     // Repaints the page; counted.
     void InvalidateObject(void* object) override;
-    int GetInvalidatedObjects() const { return m_nInvalidatedObjects; }
 
 private:
     PageKeyActions m_keyActions{*this};
-    int m_nInvalidatedObjects = 0;
     // What the child frame asks of a page for its active view: the state word, and whether the
     // page is a side panel (the right-side quote panel), which counts only with state bit 2.
 public:
@@ -191,28 +173,20 @@ public:
     // the pages that show instruments override it.
     // The last argument is the code list (a std::vector<StockUserInfo*>*) or 0.
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
-    const StockUserInfo* GetShownStock() const { return m_pShownStock; }
     // The composite page's columns: flag 0 hides one (width 0).
     virtual void ShowLeftQuoteList(int flag) { m_columns.SetLeftQuoteListShown(flag != 0); }
     virtual void ShowRightSmallChart(int flag) { m_columns.SetRightSmallChartShown(flag != 0); }
     // The composite page's three columns (not owned; null when gone) and what of them is shown.
     CompositeColumns& Columns() { return m_columns; }
     // Shows the page's context menu at a client point of a child grid (command 0: the default
-    // menu); the last call is kept for the callers' checks.
+    // menu); the calls are counted.
     virtual void OnContextMenuCommand(int command, int x, int y, int extra);
-    struct ContextMenuCall {
-        int command = 0;
-        plat::Point at;
-    };
-    const std::vector<ContextMenuCall>& GetContextMenuCalls() const { return m_contextMenuCalls; }
     // Whether the page's view interface shows a menu for a grid of its right panel.
     virtual bool AcceptsGridContextMenu() const { return false; }
 
 private:
     PageGridLinks m_gridLinks;
-    const StockUserInfo* m_pShownStock = nullptr;
     CompositeColumns m_columns;
-    std::vector<ContextMenuCall> m_contextMenuCalls;
 
     // --- the page: frame registration, links, composite views, timers and data arrival ---
 public:
@@ -249,28 +223,20 @@ public:
     virtual PageFrame* GetPageFrame();
     // The same frame as the whole child frame, for the callers that still take one.
     CKtChildFrame* GetChildFrame();
-    // The active document of the child frame; null without a frame.
-    virtual plat::Document* GetPageDocument();
     // The frame's page array, null without a frame.
     std::vector<CViewCutPage*>* GetFramePages();
     virtual bool IsChartKind();
-    virtual bool IsChartKindEx() { return IsChartKind(); }
     virtual bool IsPlainPage() { return !HasHostedTable() && !GetCurrentPane(); }
-    const void* GetPageKey() const { return m_pPageKey; }
+    const void* GetPageKey() const { return this; }
 
     // The partner page, the pages that follow this one and the page its charts work with.
     LinkedPages& Links() { return m_links; }
     CTableBaseWnd* GetHostedTable() override { return HasHostedTable() ? m_pHostedTable : nullptr; }
     void SetHostedTable(CTableBaseWnd* table);
-    int GetContentItemId() const { return m_nContentItemId; }
-    void SetContentItemId(int id) { m_nContentItemId = id; }
-    int GetRefreshCount() const { return m_nRefreshes; }
 
     // The page's view interface beside data arrival: price refresh, paths, titles, drawing.
     // With a live hosted table the table's price refresh with the factor; else 0.
     virtual int ApplyExchangeRate(double factor);
-    // Setting/StockToBlock.ini of the user data.
-    std::string GetStockToBlockPath() const;
     // From the child frame up, the first main frame window; null when none.
     plat::Window* GetMainFrame();
     std::string GetTitleText() override;
@@ -325,14 +291,11 @@ private:
     PageSplitter m_split{*this};
     // After the splitter: its views go before it.
     CompositeViews m_composite{*this};
-    const void* m_pPageKey = nullptr;
     LinkedPages m_links{*this};
     CTableBaseWnd* m_pHostedTable = nullptr;
     plat::WindowId m_hostedTableId = 0;
     std::unique_ptr<plat::Window> m_pPageData;
-    int m_nContentItemId = -1;
     PageTradingDay m_tradingDay{*this};
-    int m_nRefreshes = 0;
     PageAnswers m_answers{*this};
     // What the main menu's commands ask of a page; the page kinds override what they do.
 public:
@@ -343,7 +306,7 @@ public:
     virtual void RebuildPage() {}
     // The right information bar shown or hidden.
     // The menu's switch of the frame's right information panel.
-    virtual void ShowRightPanel(bool show, int, int, int) { ShowRightPanel(show, 0, 0); }
+    virtual void ShowRightPanel(bool show, int, int, int) { m_sidePanels.ShowRight(show, 0); }
     // The split commands of the page design.
     virtual int OnSplitCommand(int arg);
 
@@ -390,45 +353,29 @@ public:
     // The right-hand panel beside the chart (its own, the linked page's, the composite's or the
     // frame's) takes the chart's instrument.
     void SetLinkedStock(const StockUserInfo* stock) override;
-    // The panel managers that follow this page's chart, each once.
-    std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> FollowingPanels();
-    int SetCodeToPanes(StockUserInfo* stock, int unused = 0);
-    // Shows or hides the frame's right-hand panel for the view kind (0: the page's own); a show
-    // only while option bit 0x20000000 is set. The frame's result, 0 without a frame.
-    int ShowRightPanel(bool show, int unused, int viewKind);
+    // The panels that follow the page's instrument.
+    PageSidePanels& SidePanels() { return m_sidePanels; }
 
     // Opening pages by code: K-line, intraday and its variants; the page's commands.
     void OpenCodePage(StockUserInfo* stock, bool refreshFrame) override;
     void OpenKindPage(StockUserInfo* stock, std::uint32_t command, plat::Window* frame) override;
-    // OpenKindPage in the page frame; the stock null for the page's own.
-    void OpenKindPageForCommand(std::uint32_t command, PageFrame* frame, StockUserInfo* stock = nullptr);
-    virtual void OnKLinePage();
-    virtual void OnIntradayPage();
-    void ShowDayKLine(StockUserInfo* stock, int unused1 = 0, int unused2 = 0);
-
-    // The intraday (3) or K-line (4) split view of a multi-view frame.
-    void SwitchToIntradayView();
-    int SwitchToKLineView();
-    void SetKLineRecord(int period);
-    void SetIntradayRecord(int kind);
+    // The way between the page's intraday and K-line charts; a page kind that opens them its
+    // own way gives its own.
+    virtual PageChartSwitch& ChartSwitch() { return m_chartSwitch; }
     CKtView* GetOwnerView() override;
     bool IsPageActive() override;
 
     // The frame's split views: more than one in a page of state 2 or embedded.
     bool IsInMultiViewFrame() override;
-    // Shows this page's code record in the target; 1, 0 for no target, a right or report view.
-    int ApplyCodeRecord(CViewCutPage* target);
 
     // The chart commands that reach the page window (the frame does its part first and then
     // sends them on): K-line, intraday, star field, the intraday variant and Gann analysis.
     plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
-    bool RunChartCommand(std::uint32_t id);
     // A menu the page owns (its charts' pop-ups) takes the page's command states too.
     bool onUpdateCommand(plat::CmdUi& ui) override { return OnUpdateCommand(ui) != 0; }
 
 private:
-    // The frame an opening goes to: the loaded layout, else the quote page's frame.
-    int OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, PageFrame** loaded);
+    PageChartSwitch m_chartSwitch{*this};
 
     // Empties the rows of the page's ranking grid (the ranking views).
 public:
@@ -478,12 +425,9 @@ public:
     // WM_USER+100..105 (103 is the split's); true when the message was one of them.
     bool RoutePageMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
 
-    // Linked units: the enclosing unit's number (-1 outside one); the units linked with it.
-    virtual int GetUnitNumber();
     // The style word that names a split pane in the related-pages lists: its unit's number.
-    int GetPageStyle() override { return GetUnitNumber(); }
-    virtual int SetUnitNumber(int unit);
-    virtual bool TestSplitStyle(int unit);
+    int GetPageStyle() override { return m_units.Number(); }
+    // The number of the page's unit and the units linked with it.
     LinkedUnits& Units() { return m_units; }
     // The rest of the mouse: moves, the right button, the menu key and mouse activation.
     void OnMouseMove(std::uint32_t flags, int x, int y);
@@ -492,9 +436,6 @@ public:
     void OnContextMenu(plat::Window* window, plat::Point screenPt) override;
     // 0 without a top-level view window; else the view's activation answer.
     int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
-    // A page is created without extended styles.
-    static std::uint32_t PreCreateWindow(std::uint32_t exStyle) { return 0; }
-    int OpenMultiStockPage(void* record) override;
     // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
     // with the instrument (the modal result, else 1; 0 when it could not be made).
     int OpenFinanceDialog(bool modal, StockUserInfo* stock) override;
@@ -508,7 +449,6 @@ protected:
     bool preTranslateMessage(plat::Msg& msg) override;
     bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
     void onMouseMove(std::uint32_t flags, plat::Point p) override { OnMouseMove(flags, p.x, p.y); }
-    bool RouteTabMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
     void onRButtonDown(std::uint32_t flags, plat::Point p) override { OnRButtonDown(flags, p.x, p.y); }
     void onContextMenu(plat::WindowId window, plat::Point screenPt) override
     {
@@ -543,19 +483,6 @@ private:
 
     // ===== page keys and key actions, typed codes, information address, trading hours =====
 public:
-    int OnKeyShIndexLead(plat::Window* target) override;
-    int OnKeySzIndexLead(plat::Window* target) override;
-    int OnKeyToggleDailyIntraday(plat::Window* target) override;
-    int OnKeyMyBlock(plat::Window* target) override;
-    int OnKeyPrevPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period) override;
-    int OnKeyNextPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period) override;
-    int OnKeyAction9(plat::Window* target) override;
-    int OnKeyAction10(plat::Window* target) override;
-    int OnKeyAction11(plat::Window* target) override;
-    int OnKeyAction12(plat::Window* target) override;
-    int OnKeyAction13(plat::Window* target) override;
-    int OnKeyAction14(plat::Window* target) override;
-    int OnKeyAction15(plat::Window* target) override;
     // 0 without a current pane; the drawing objects first, then the current pane.
     int PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
     // The tool bar resource the tabbed page container shows for the page; -1 for none.
@@ -563,12 +490,8 @@ public:
     // The page's cursor by drawing tool and mouse mode; TRUE.
     virtual bool OnSetCursor();
     virtual plat::LParam OnOpenTreeTab(plat::WParam w, plat::LParam l);
-    // The index-page commands of the page menus; 0 until they exist.
-    virtual int RunIndexPageCommand(std::uint32_t id) { return 0; }
     // The command of the typed input (digits or a code); one of the typed-command results.
     virtual int RunTypedCommand();
-    // The information address of the instrument of the frame's active page ("" when none).
-    std::string BuildInfoAddress();
     // Trading hours: the summer or winter hours of a market for a packed date.
     const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate) override;
     void RestartPageTimer(int which) override;
@@ -589,13 +512,8 @@ public:
     virtual bool IsDetailPage() const { return false; }
     virtual bool IsReportAnalysisPage() const { return false; }
 
-    // Market, board, block and ranking reports of a menu command.
-    void OnMarketCommand(std::uint32_t id);
-    void ShowRankingReport(int* sortType);
-    // The block manager in a mode, modal; its result (0 while the page has no manager to run).
-    virtual int RunBlockManager(int mode) { return 0; }
-    // The page's market-command hook of a report-analysis grid; non-zero when it took the command.
-    virtual int OnGridMarketCommand(std::uint32_t id) { return 0; }
+    // The market, board, block and ranking reports of the page's menu commands.
+    virtual PageMarketCommands& MarketCommands() { return m_marketCommands; }
 
     // The chart commands of the page's menus and their states.
     ChartMenuCommands& ChartCommands() { return m_chartCommands; }
@@ -603,30 +521,20 @@ public:
     // The message box of a command (tests replace it).
     virtual void ShowCommandMessage(const std::string& text);
 
-    // Table panes and the report pages of a request.
-    int OpenQuoteReport(void* target) override;
-    int OpenMarketReport(void* target) override;
-    int OpenBoardReport(void* target) override;
-    int OpenDetailPage(void* target) override;
-    int OpenReportAnalysisPage(void* target) override;
-    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override;
+    // The table panes and the report pages of a request; a page kind that opens one of them
+    // its own way gives its own openers.
+    PageReportOpeners& Openers() override { return m_openers; }
     // The quote table (0 or 26201) and the multi-chart page show the record; other kinds keep it.
     int OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag) override;
-    int OpenInViewType(const formula::FormulaParamInfo* record, int viewType, bool redraw);
-    int OpenMultiChartPage(void* target) override;
-    int OpenLinkedMultiChart(void* target) override;
-    int OpenInfoPage(void* target) override;
-    // The information page that takes the request as its current code; null when none.
-    CViewCutPage* ShowInInfoPage(const formula::FormulaParamInfo* request);
     virtual bool IsInfoPage() const { return false; }
     // Kinds of table pane a page keeps.
     using TablePaneSlot = HostedTablePanes::Slot;
-    HostedTablePanes& TablePanes() { return m_tablePanes; }
 
 private:
-    void OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id);
     PageMenus m_menus{*this};
-    HostedTablePanes m_tablePanes{*this};
+    PageMarketCommands m_marketCommands{*this};
+    PageSidePanels m_sidePanels{*this};
+    PageReportOpeners m_openers{*this};
     // Printing: the title above a printed page (market class and view kind).
 public:
     void GetPrintTitle(std::string* out) override;
@@ -637,16 +545,10 @@ public:
 
     // The page as a tab page of a container, in the page file's layout form.
 public:
-    // The class the container made the page by; empty when the page was not made by name.
-    void SetLayoutClassName(const std::string& name) { m_strLayoutClass = name; }
-    const std::string& GetLayoutClassName() const { return m_strLayoutClass; }
     // Storing writes this page's layout (its code and class); loading reads one record and drops
     // it (a container makes the page and its tab titled title). False on a failed or refused
     // record.
     virtual bool SerializeLayout(plat::Archive& ar, const std::string& title = std::string());
-
-private:
-    std::string m_strLayoutClass;
 };
 
 // Finding pages: the nearest ancestor of a window (the window itself not included) that is a page
@@ -686,6 +588,9 @@ CDlgFinanceData* GetFinanceDialog();
 // Run by every page destructor: the program's finance-data dialog closes and the last-clicked
 // page is forgotten when it is this page. The key tables stay: they are the program's.
 void ReleaseSharedPageObjects(CViewCutPage* page);
+
+// The instruments' block file of the user data (Setting/StockToBlock.ini).
+std::string StockToBlockPath();
 
 // The data-request switch under its page-opening name (host/RequestSwitch.h).
 void SetRequestTarget(int value);

@@ -83,11 +83,11 @@ public:
         code.market = record.key.market;
         std::memcpy(code.code, record.key.code, sizeof code.code);
         if (key == plat::VK_F1)
-            active->OnKeyTradeDetail(nullptr, &code);
+            active->KeyActions().OnKeyTradeDetail(nullptr, &code);
         else if (key == plat::VK_F2)
-            active->OnKeyPriceTable(nullptr, &code);
+            active->KeyActions().OnKeyPriceTable(nullptr, &code);
         else
-            active->OnKeyStockInfo(nullptr);
+            active->KeyActions().OnKeyStockInfo(nullptr);
     }
 
     void RecalcTableLayout(plat::Window* table) override

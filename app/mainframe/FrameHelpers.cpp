@@ -34,7 +34,7 @@ void GetFrameSubTitle(std::string name, int keep)
     CKtChildFrame* frame = GetCurrentChildFrame(nullptr);
     if (!frame) return;
     if (keep == 0 && name.empty())
-        if (CViewCutPage* page = frame->GetActivePage()) name = page->GetPageTitle();
+        if (CViewCutPage* page = frame->GetActivePage()) name = page->text();
     if (!g_subTitleNameOnly) {
         CKtControlApp* app = GetKtControlApp();
         g_subTitleNameOnly = app ? app->GetProfileInt(kSubTitleSection, kSubTitleNameOnlyKey, 0) : 0;

@@ -120,7 +120,7 @@ public:
     }
     void PageMyBlockKey(plat::Window* window) override
     {
-        if (CViewCutPage* page = pageOf(window)) page->OnKeyMyBlock(nullptr);
+        if (CViewCutPage* page = pageOf(window)) page->KeyActions().OnKeyMyBlock(nullptr);
     }
     bool SyncLinkedPages(plat::Window* window, const StockUserInfo* stock, int flag) override
     {
@@ -159,7 +159,7 @@ public:
         if (CViewCutPage* smallChart = center->Columns().GetRightChartPage()) smallChart->ShowStock(stock, 1, 0, 0);
         center->SetCodeList(center->GetCurrentCode(), &codes, -1);
         if (center->IsViewKind(kViewKindStockTrend))
-            if (CCutStockTrend* trend = center->GetStockTrend()) trend->SetReloadAllDays(true);
+            if (CCutStockTrend* trend = center->ShownFigures().trend) trend->SetReloadAllDays(true);
         center->OnCodeSelected(kSelectCodeAgain, stock, 1, 0);
         return true;
     }

@@ -152,9 +152,9 @@ void CMainFrame::ApplySystemOptions()
     if (set && paging != 0) {
         CKtChildFrame* child = GetCurrentChildFrame();
         CViewCutPage* page = child ? child->GetActivePage() : nullptr;
-        if (page && page->IsAutoPaging()) {
-            page->SetAutoPaging(false);
-            page->SetAutoPaging(true);
+        if (page && page->AutoPaging().IsOn()) {
+            page->AutoPaging().Set(false);
+            page->AutoPaging().Set(true);
         }
     }
 }

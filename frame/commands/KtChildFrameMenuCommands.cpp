@@ -267,7 +267,7 @@ bool FrameCommands::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         if (page) page->DispatchPageMessage(int(id), static_cast<CKtBase*>(page->GetSubFigure()));
         return true;
     case kCmdAutoPaging:
-        if (page) page->SetAutoPaging(!page->IsAutoPaging());
+        if (page) page->AutoPaging().Set(!page->AutoPaging().IsOn());
         return true;
     case kCmdMaximizePane:
         if (page) page->Split().ZoomToFrame();
@@ -390,7 +390,7 @@ void FrameCommands::RunMultiDayCommand(std::uint32_t id, CViewCutPage* page)
     // chosen there opens the row's K-line.
     if (page->IsReportView()) {
         if (!page->GetCurrentStock()) return;
-        page->OnIntradayPage();
+        page->ChartSwitch().OnIntradayPage();
         CKtChildFrame* shown = GetCurrentChildFrame();
         CViewCutPage* opened = shown ? shown->GetActivePage() : nullptr;
         if (opened && opened != page && !opened->IsReportView()) shown->Commands().RunMultiDayCommand(id, opened);

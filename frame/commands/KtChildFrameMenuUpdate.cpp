@@ -209,7 +209,7 @@ bool FrameCommandStates::OnUpdateCommandRange(plat::CmdUi& ui)
         break;
     case kCmdAutoPaging:
         ui.enable(figure != nullptr);
-        setMenuText(ui, page && page->IsAutoPaging() ? kStopPagingText : kStartPagingText);
+        setMenuText(ui, page && page->AutoPaging().IsOn() ? kStopPagingText : kStartPagingText);
         break;
     case kCmdInsertLeft:
     case kCmdInsertRight:

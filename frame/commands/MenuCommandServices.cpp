@@ -165,7 +165,7 @@ void MenuCommandServices::RefreshCurrentTechChart()
 {
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-    if (page && page->GetTechAnalysis()) page->InvalidateObject(page->GetTechAnalysis());
+    if (page && page->ShownFigures().tech) page->InvalidateObject(page->ShownFigures().tech);
 }
 
 void MenuCommandServices::OpenInfoBrowser(plat::Window* owner, const std::string& title,

@@ -182,14 +182,14 @@ TEST_F(KtMultiDocTemplateTest, CompositePageAgainResetsItsChart)
     chart.PageSwitch().SaveLayout();
     chart.PageSwitch().CurrentLayout()[0] = 9;
     page->SetViewKind(4);
-    page->SetSubFigures(&chart, nullptr);
+    page->ShownFigures() = {&chart, nullptr};
 
     EXPECT_EQ(pages->OpenPageFile(&record), child);
     EXPECT_EQ(chart.PageSwitch().CurrentLayout()[0], 0);
     EXPECT_EQ(chart.Indicators(), (std::vector<std::string>{"MA", "VOL"}));
     EXPECT_EQ(chart.PageSwitch().GetRedrawRequests(), 1);
     EXPECT_EQ(chart.PageSwitch().GetRefreshMark(), 1);
-    page->SetSubFigures(nullptr, nullptr);
+    page->ShownFigures() = {nullptr, nullptr};
 }
 
 TEST_F(KtMultiDocTemplateTest, CloseOtherFramesKeepsTheOneAsked)
@@ -227,7 +227,7 @@ TEST_F(KtMultiDocTemplateTest, FloatingBoardRecordWithoutABoardOpensThePagePlain
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child, GetCurrentChildFrame());
     ASSERT_NE(child->GetActivePage(), nullptr);
-    EXPECT_EQ(child->GetActivePage()->GetReactivations(), 0);
+    EXPECT_EQ(child->GetActivePage()->Steps().reactivations, 0);
     // Again: the open frame, nothing reloaded (no board).
     EXPECT_EQ(pages->OpenPageFile(&record), child);
     EXPECT_EQ(pages->documents().size(), 1u);

@@ -224,8 +224,8 @@ TEST_F(SplitterWndTest, TabFromAPageSwitchesTheFocusPageAndLeftGoesOnToTheParent
     EXPECT_EQ(split.send(OstParentMessage(), from, reinterpret_cast<plat::LParam>(&key)), 1);
     ASSERT_EQ(ChildFrameProbe::GetSwitchedPages(*child).size(), 1u);
     EXPECT_EQ(ChildFrameProbe::GetSwitchedPages(*child)[0], b->id());
-    EXPECT_EQ(a->GetInvalidatedObjects(), 1);
-    EXPECT_EQ(b->GetInvalidatedObjects(), 1);
+    EXPECT_EQ(a->Steps().invalidatedObjects, 1);
+    EXPECT_EQ(b->Steps().invalidatedObjects, 1);
     EXPECT_TRUE(container.passed.empty());
 
     child->SetFocusView(a);

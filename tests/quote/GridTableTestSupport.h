@@ -450,7 +450,14 @@ public:
     {
         return current ? current : CViewCutPage::GetCurrentStock(flag, ignored);
     }
-    int OnKeyMyBlock(plat::Window*) override { return ++myBlockKeys; }
+    // The my-block key is counted.
+    struct Keys : PageKeyActions {
+        explicit Keys(RecordingPage& p) : PageKeyActions(p), page(p) {}
+        int OnKeyMyBlock(plat::Window*) override { return ++page.myBlockKeys; }
+        RecordingPage& page;
+    };
+    PageKeyActions& KeyActions() override { return keys; }
+    Keys keys{*this};
     bool AcceptsGridContextMenu() const override { return acceptsMenu; }
 };
 

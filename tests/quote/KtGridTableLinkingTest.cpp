@@ -165,7 +165,7 @@ TEST_F(KtGridTableLinkingTest, ABlockPagePassesTheRowToItsLinkedPages)
     list.SetRowCount(3);
     list.SetFocusCell(2, 1);
     EXPECT_TRUE(list.OpenFocusedBlock(false));
-    EXPECT_EQ(follower.GetShownStock(), Share(4));
+    EXPECT_EQ(follower.Steps().shownStock, Share(4));
     EXPECT_EQ(block.GetCodeSelections(), 0);  // flag 1: no request of its own
     CTableBaseWnd linked;
     list.linkedTable = &linked;
@@ -238,12 +238,12 @@ TEST_F(KtGridTableLinkingTest, ARightPanelGridShowsThePagesMenuWhereThePageTakes
     TestGridTable small;
     small.Create(plat::Rect{0, 0, 200, 200}, &panel, 1009);
     small.OnRButtonUp(0, 10, 12);
-    EXPECT_TRUE(owner.GetContextMenuCalls().empty());
+    EXPECT_TRUE(owner.Steps().contextMenuCalls.empty());
     owner.acceptsMenu = true;
     small.OnRButtonUp(0, 10, 12);
-    ASSERT_EQ(owner.GetContextMenuCalls().size(), 1u);
-    EXPECT_EQ(owner.GetContextMenuCalls()[0].command, 0);
-    EXPECT_EQ(owner.GetContextMenuCalls()[0].at, (plat::Point{10, 12}));
+    ASSERT_EQ(owner.Steps().contextMenuCalls.size(), 1u);
+    EXPECT_EQ(owner.Steps().contextMenuCalls[0].command, 0);
+    EXPECT_EQ(owner.Steps().contextMenuCalls[0].at, (plat::Point{10, 12}));
     EXPECT_EQ(PageAccessAbove(&small), &owner);
     EXPECT_EQ(PageAccessAbove(nullptr), nullptr);
     small.destroy();
@@ -359,7 +359,7 @@ protected:
         left.Columns().SetLinkedCenterPage(&center);
         center.Columns().SetRightChartPage(&smallChart);
         center.SetViewKind(3);
-        center.SetSubFigures(nullptr, &trend);
+        center.ShownFigures() = {nullptr, &trend};
         composite.Columns().SetLinkedCenterPage(&center);
         composite.Columns().SetRightChartPage(&smallChart);
         composite.Columns().SetLeftListPage(&left);
@@ -399,7 +399,7 @@ TEST_F(CompositeLeftListTest, AClickShowsTheRowInTheCentrePage)
     const plat::Point at = PointInRow(2);
     list.OnLButtonDown(0, at.x, at.y);
     EXPECT_EQ(center.selections, (std::vector<RecordingPage::Selection>{{41, Share(1), 1}}));
-    EXPECT_EQ(smallChart.GetShownStock(), Share(1));
+    EXPECT_EQ(smallChart.Steps().shownStock, Share(1));
     EXPECT_TRUE(trend.IsReloadAllDays());
     ASSERT_NE(center.GetCodeList(), nullptr);
     EXPECT_EQ(*center.GetCodeList(), (std::vector<StockUserInfo*>{Share(0), Share(1), Share(2)}));
@@ -450,9 +450,9 @@ TEST_F(KtGridTableLinkingTest, AHostPageShowsItsOwnMenuOnTheRightButton)
     table.SetRowCount(1);  // no data rows
     table.OnRButtonUp(0, 10, 30);
     plat::setMenuTrackHook({});
-    ASSERT_EQ(owner.GetContextMenuCalls().size(), 2u);
-    EXPECT_EQ(owner.GetContextMenuCalls()[0].command, 0);
-    EXPECT_EQ(owner.GetContextMenuCalls()[1].command, 31906);
+    ASSERT_EQ(owner.Steps().contextMenuCalls.size(), 2u);
+    EXPECT_EQ(owner.Steps().contextMenuCalls[0].command, 0);
+    EXPECT_EQ(owner.Steps().contextMenuCalls[1].command, 31906);
 }
 
 TEST_F(KtGridTableLinkingTest, AnOwnerViewSetByTheHostComesBeforeThePage)

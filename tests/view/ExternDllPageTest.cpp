@@ -82,9 +82,9 @@ TEST_F(ExternDllPageTest, BindsTheExportsShowsTheViewAndDeletesItOnce)
         // The plug-in's notice makes the page the active one of its frame.
         page.SetViewState(0x1000000);
         page.send(plat::registerMessage("DLL MSG NOTIFY"), 110025, 0);
-        EXPECT_EQ(page.GetActivateOnClickCount(), 0);
+        EXPECT_EQ(page.Steps().activateClicks, 0);
         page.send(plat::registerMessage("DLL MSG NOTIFY"), kDllNotifyActivate, 0);
-        EXPECT_EQ(page.GetActivateOnClickCount(), 1);
+        EXPECT_EQ(page.Steps().activateClicks, 1);
 
         // An instrument change passes the low 16 bits of the flags and the 52-byte image.
         StockUserInfo stock;

@@ -363,11 +363,11 @@ TEST_F(TableHost, HostClassesAreMadeByName)
 {
     HostPage* p = MakePage(300, 200);
     p->AddViewStyle(0x1000000, false);  // the page hosts its own table
-    EXPECT_EQ(p->TablePanes().Show(CViewCutPage::TablePaneSlot::Detail, 26023), 1);
-    CTableBaseWnd* pane = p->TablePanes().Get(CViewCutPage::TablePaneSlot::Detail);
+    EXPECT_EQ(p->Openers().TablePanes().Show(CViewCutPage::TablePaneSlot::Detail, 26023), 1);
+    CTableBaseWnd* pane = p->Openers().TablePanes().Get(CViewCutPage::TablePaneSlot::Detail);
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(pane->GetTabStrip()->exists());  // made with Create
-    p->TablePanes().Release();
+    p->Openers().TablePanes().Release();
     for (const char* name : {"CTableBaseWnd", "CTableBaseWndDetail", "CTableBaseWndReportAnalysis"})
         EXPECT_TRUE(plat::ClassRegistry::contains<CTableBaseWnd>(name)) << name;
 }

@@ -272,7 +272,7 @@ TEST_F(TableTabs, AGroupLineTakesItsChildrenFromEitherFile)
 
 TEST_F(TableTabs, ThePageTabSetIsLoadedAtCreationAndItsSavedTabSelected)
 {
-    PageTabSettings* settings = page->EnsurePageTabSettings();
+    PageTabSettings* settings = page->ContainerRecord().EnsureSettings();
     settings->lines = {"甲=82;100;1101", "乙=82;300;1101", "坏行"};
     settings->lastTab = 1;
     CTableBaseWnd* h = MakeHost(Quote(0x1101));
@@ -298,7 +298,7 @@ TEST_F(TableTabs, TheDefaultTabSetComesFromTheCustomPageSection)
 
 TEST_F(TableTabs, RebuildTabsWritesTheShownTabOnlyWhenNoLastLineNamesIt)
 {
-    PageTabSettings* settings = page->EnsurePageTabSettings();
+    PageTabSettings* settings = page->ContainerRecord().EnsureSettings();
     settings->lines = {"甲=82;100;1101"};
     CTableBaseWnd* h = MakeHost(Quote(0x1101));
     h->GetTabStrip()->SetCurSel(0);
@@ -340,7 +340,7 @@ TEST_F(TableTabs, AClickWithoutGridOpensTheTabDialogAndLoadsItsLines)
     EXPECT_EQ(h->GetTabLines(), (std::vector<std::string>{"甲=82;100;1101", "乙=82;100;1102"}));
     ASSERT_NE(h->GetGrid(), nullptr);  // mode 2 shows the first tab
     EXPECT_EQ(h->GetGridRequestInfo()->market, 0x1101);
-    ASSERT_NE(page->GetPageTabSettings(), nullptr);
+    ASSERT_NE(page->ContainerRecord().Settings(), nullptr);
 }
 
 TEST_F(TableTabs, TheCurrencyMenuRewritesTheCurrencyTab)

@@ -196,7 +196,7 @@ bool CKtTabManagerView::CreateInnerView(const std::string& viewClass)
     view->show(plat::SW_HIDE);
     view->enable(false);
     m_pNewView = view.get();
-    if (auto* page = dynamic_cast<CViewCutPage*>(m_pNewView)) page->SetLayoutClassName(viewClass);
+    if (auto* page = dynamic_cast<CViewCutPage*>(m_pNewView)) page->ContainerRecord().SetClassName(viewClass);
     m_ownedViews.push_back(std::move(view));
     m_pNewView->onInitialUpdate();
     return true;
@@ -599,7 +599,7 @@ CViewCutPage* CKtTabManagerView::FindTabPage(std::uintptr_t data) const
     for (plat::View* view : m_listViews) {
         if (reinterpret_cast<std::uintptr_t>(view) != data) continue;
         auto* page = dynamic_cast<CViewCutPage*>(view);
-        return page && !page->GetLayoutClassName().empty() ? page : nullptr;
+        return page && !page->ContainerRecord().ClassName().empty() ? page : nullptr;
     }
     return nullptr;
 }

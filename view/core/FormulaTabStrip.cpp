@@ -444,3 +444,13 @@ int FormulaTabStrip::OnRButtonUp(plat::WParam, plat::LParam)
     ReloadTemplates(group, strip, nullptr);
     return 0;
 }
+
+bool FormulaTabStrip::RouteMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
+{
+    static const plat::MsgId tabChange = plat::registerMessage(kMsgChangeActiveTab);
+    static const plat::MsgId tabRButtonUp = plat::registerMessage(kMsgTabRButtonUp);
+    if (msg == tabChange) *result = OnChangeActiveTab(w, l);
+    else if (msg == tabRButtonUp) *result = OnRButtonUp(w, l);
+    else return false;
+    return true;
+}

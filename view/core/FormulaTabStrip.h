@@ -49,6 +49,8 @@ public:
     // "BCGM_ONCHANGE_ACTIVE_TAB" and "BCGM_ONRBUP_ACTIVE_TAB" of the strip; 0.
     int OnChangeActiveTab(plat::WParam w, plat::LParam l);
     int OnRButtonUp(plat::WParam w, plat::LParam l);
+    // Those two messages as the page hears them; false for any other message.
+    bool RouteMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
     // The template applied last (its tab is selected again when the strip is filled).
     const std::string& LastTemplate() const { return m_lastTemplate; }
 

@@ -1,6 +1,7 @@
 // The page's information action: the address of an instrument's text from F10.cfg, shown in
 // the information page.
 #include "view/ViewCutPage.h"
+#include "view/core/PageKeyActions.h"
 
 #include "common/FolderBuilder.h"
 #include "common/UrlText.h"
@@ -173,9 +174,9 @@ StockUserInfo* InfoAddressStock(PageFrame* frame)
 
 } // namespace
 
-std::string CViewCutPage::BuildInfoAddress()
+std::string PageKeyActions::BuildInfoAddress()
 {
-    StockUserInfo* stock = InfoAddressStock(GetPageFrame());
+    StockUserInfo* stock = InfoAddressStock(m_page.GetPageFrame());
     if (!stock) return {};
     const int market = stock->key.market;
     const std::string code(stock->key.code, strnlen(stock->key.code, std::min(kInfoCodeChars, sizeof stock->key.code)));
@@ -195,9 +196,9 @@ std::string CViewCutPage::BuildInfoAddress()
     return address;
 }
 
-int CViewCutPage::OnKeyStockInfo(plat::Window* target)
+int PageKeyActions::OnKeyStockInfo(plat::Window* target)
 {
-    m_keyActions.Log(10, {});
+    Log(10, {});
     const std::string address = BuildInfoAddress();
     if (address.empty()) return kKeyHandled;
     PageFrame* info = GetPageOpenServices().OpenPageFrame(kPageTypeInfo, true);
@@ -209,7 +210,7 @@ int CViewCutPage::OnKeyStockInfo(plat::Window* target)
     if (!view) return kKeyHandled;
     view->LoadText(address);
     // The page then names the instrument it shows (its profile links and the state read it).
-    if (StockUserInfo* stock = InfoAddressStock(GetPageFrame()))
+    if (StockUserInfo* stock = InfoAddressStock(m_page.GetPageFrame()))
         view->SetPageCode(view->GetFirstInt(), view->GetPageKind(), stock->key);
     return kKeyHandled;
 }

@@ -67,6 +67,12 @@ int KtViewFindInList(
 
 CKtView::CKtView() = default;
 
+PageOpeners& CKtView::Openers()
+{
+    static PageOpeners none;
+    return none;
+}
+
 CKtView::~CKtView()
 {
     // The panes may still call back into the view while they go; this class's version runs.

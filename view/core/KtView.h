@@ -45,7 +45,7 @@ class Menu;
 class Window;
 } // namespace plat
 
-class CKtView : public CKeyManager, public PaneHost, public PageOpeners {
+class CKtView : public PaneHost {
 public:
     CKtView();
     ~CKtView() override;
@@ -389,6 +389,9 @@ public:
 public:
     // Mask test of the multi-chart mode; false in every view but the multi-chart page.
     virtual bool TestMultiMode(int mask) { return false; }
+    // What the view opens for the records that show a table, a report or another page; a view
+    // that is no page opens none of them.
+    virtual PageOpeners& Openers();
     // Shows the record in the page kind of the view type (0: the report page); 1 when taken.
     virtual int OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
     {

@@ -1,8 +1,11 @@
-// The units of a split analysis page linked with the page's unit by the page attributes: their
-// names, the unit of a name or number among the frame's pages, and an instrument chosen in the
-// page shown by the linked units with one combined request.
+// The units of a split analysis page linked with the page's unit by the page attributes: the
+// number of the page's unit, the linked units' names, the unit of a name or number among the
+// frame's pages, and an instrument chosen in the page shown by the linked units with one
+// combined request.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,15 @@ public:
     explicit LinkedUnits(CViewCutPage& page) : m_page(page) {}
     LinkedUnits(const LinkedUnits&) = delete;
     LinkedUnits& operator=(const LinkedUnits&) = delete;
+
+    // The number of the split unit the page is, or of the unit it sits in; -1 outside one.
+    int Number() const;
+    // A unit takes the number (1); a page inside one gives it to its unit; 0 outside one.
+    int SetNumber(int number);
+    // Whether the number is that unit's; false outside one.
+    bool HasNumber(int number) const;
+    // The page is a split unit, numbered on its own.
+    void MakeUnit(std::int16_t number) { m_ownNumber = number; }
 
     // The unit texts linked with the page's unit; with `allWhenNone` and none linked, every
     // unlocked unit of the frame. The count.
@@ -28,4 +40,5 @@ public:
 
 private:
     CViewCutPage& m_page;
+    std::optional<std::int16_t> m_ownNumber;
 };

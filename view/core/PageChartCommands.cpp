@@ -109,11 +109,11 @@ void ChartMenuCommands::OnIntradayView(std::uint32_t id)
         return;
     }
     if (id == kMarketPageDetail) {
-        m_page.OnKeyTradeDetail(nullptr, nullptr);
+        m_page.KeyActions().OnKeyTradeDetail(nullptr, nullptr);
         return;
     }
     if (id == kMarketPagePrice) {
-        m_page.OnKeyPriceTable(nullptr, nullptr);
+        m_page.KeyActions().OnKeyPriceTable(nullptr, nullptr);
         return;
     }
     CKtDrawObj* figure = nullptr;

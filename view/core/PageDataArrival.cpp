@@ -196,7 +196,7 @@ plat::LParam CViewCutPage::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
         m_split.Collapse();
         return 0;
     }
-    if (plat::LParam tabResult = 0; RouteTabMessage(msg, w, l, &tabResult)) return tabResult;
+    if (plat::LParam tabResult = 0; m_formulaTabs.RouteMessage(msg, w, l, &tabResult)) return tabResult;
     if (msg == kMsgOpenTreeTab) return OnOpenTreeTab(w, l);
     // Bound by the page so the request stops here.
     static const plat::MsgId detailReport = plat::registerMessage("OST_OPEN_DETAIL_REPORT");

@@ -287,7 +287,7 @@ int FigureRequests::Button(ObjectBitButtom* button)
     case kBtnStockBlock: {
         StockUserInfo* stock = m_page.GetCurrentStock(0);
         if (!WorkspaceHasFrame() || !stock) break;
-        const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", m_page.GetStockToBlockPath());
+        const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", StockToBlockPath());
         if (block.empty()) break;
         formula::DragDataInfo drag;
         drag.SetText(block);

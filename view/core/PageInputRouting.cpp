@@ -357,14 +357,3 @@ int CViewCutPage::OnMouseActivate(plat::Window* top, int, plat::MsgId)
     if (IsViewMode(2)) m_bActive = 1;
     return kMouseActivateAnswer;
 }
-
-// The bottom strip's tab messages; page kinds with strips of their own answer them first.
-bool CViewCutPage::RouteTabMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
-{
-    static const plat::MsgId tabChange = plat::registerMessage(kMsgChangeActiveTab);
-    static const plat::MsgId tabRButtonUp = plat::registerMessage(kMsgTabRButtonUp);
-    if (msg == tabChange) *result = FormulaTabs().OnChangeActiveTab(w, l);
-    else if (msg == tabRButtonUp) *result = FormulaTabs().OnRButtonUp(w, l);
-    else return false;
-    return true;
-}

@@ -1,10 +1,12 @@
-// What the page's key actions share: the detail pages a key opens (and the log of those keys
-// and of the information key), the record a toggle gives when no market layout applies, a
-// named layout handed the page's record, the steps through index pages and composite views,
-// and the period steps.
+// The page's key actions (what the user's hot keys and the page's default keys run) and what
+// they share: the detail pages a key opens (and the log of those keys and of the information
+// key), the record a toggle gives when no market layout applies, a named layout handed the
+// page's record, the steps through index pages and composite views, and the period steps. A
+// page kind whose key does something else gives a subclass.
 #pragma once
 
 #include "formula/data/FormulaParamInfo.h"
+#include "view/core/KeyManager.h"
 
 #include <cstdint>
 #include <string>
@@ -16,11 +18,32 @@ namespace plat {
 class Window;
 }
 
-class PageKeyActions {
+class PageKeyActions : public CKeyManager {
 public:
     explicit PageKeyActions(CViewCutPage& page) : m_page(page) {}
     PageKeyActions(const PageKeyActions&) = delete;
     PageKeyActions& operator=(const PageKeyActions&) = delete;
+
+    int OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record) override;
+    int OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record) override;
+    int OnKeyShIndexLead(plat::Window* target) override;
+    int OnKeySzIndexLead(plat::Window* target) override;
+    int OnKeyToggleDailyIntraday(plat::Window* target) override;
+    int OnKeyMyBlock(plat::Window* target) override;
+    int OnKeyPrevPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period) override;
+    int OnKeyNextPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period) override;
+    int OnKeyStockInfo(plat::Window* target) override;
+    int OnKeyAction9(plat::Window* target) override;
+    int OnKeyAction10(plat::Window* target) override;
+    int OnKeyAction11(plat::Window* target) override;
+    int OnKeyAction12(plat::Window* target) override;
+    int OnKeyAction13(plat::Window* target) override;
+    int OnKeyAction14(plat::Window* target) override;
+    int OnKeyAction15(plat::Window* target) override;
+    // The information address of the instrument of the frame's active page ("" when none).
+    std::string BuildInfoAddress();
+    // The index-page command the lead-index keys run; 0 until the index pages exist.
+    virtual int RunIndexPageCommand(std::uint32_t id) { return 0; }
 
     struct KeyCall {
         int key = 0;  // 1 trade detail, 2 price table, 10 company information

@@ -152,7 +152,7 @@ int KeyTail(CViewCutPage& page, std::uint32_t key, std::uint32_t repeat, std::ui
     PageFrame* frame = page.GetPageFrame();
     CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
     if (!active) return r;
-    if (!(r != 0 && page.ApplyCodeRecord(active))) {
+    if (!(r != 0 && page.ChartSwitch().ApplyCodeRecord(active))) {
         if (key == plat::VK_ESCAPE) {
             if (!escapeBlocked) page.RefreshData(1);
         } else {
@@ -233,7 +233,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         return true;
     }
     // The user's hot keys come first; a key they ran means nothing more here.
-    int r = HandleKey(key, repeat, flags, active);
+    int r = KeyActions().HandleKey(key, repeat, flags, active);
     KeyCommand command = KeyCommand::None;
     if (r == kKeyNotHandled) {
         r = 0;
@@ -245,23 +245,23 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     bool escapeBlocked = false;
     switch (command) {
     case KeyCommand::TradeDetail:
-        OnKeyTradeDetail(active, nullptr);
+        KeyActions().OnKeyTradeDetail(active, nullptr);
         return true;
     case KeyCommand::PriceTable:
-        OnKeyPriceTable(active, nullptr);
+        KeyActions().OnKeyPriceTable(active, nullptr);
         return true;
     case KeyCommand::ToggleDailyIntraday: {
         if (m_composite.Center() && m_composite.Right() && m_composite.Left()) {
-            r = m_composite.Center()->OnKeyToggleDailyIntraday(nullptr);
-            m_composite.Center()->ApplyCodeRecord(m_composite.Center());
+            r = m_composite.Center()->KeyActions().OnKeyToggleDailyIntraday(nullptr);
+            m_composite.Center()->ChartSwitch().ApplyCodeRecord(m_composite.Center());
             return r != 0;
         }
         CViewCutPage* target = DailyIntradayTarget();
         if (target == this) {
-            r = OnKeyToggleDailyIntraday(nullptr);
+            r = KeyActions().OnKeyToggleDailyIntraday(nullptr);
         } else if (target) {
-            r = target->OnKeyToggleDailyIntraday(nullptr);
-            target->ApplyCodeRecord(target);
+            r = target->KeyActions().OnKeyToggleDailyIntraday(nullptr);
+            target->ChartSwitch().ApplyCodeRecord(target);
             return r != 0;
         }
         if (r == kKeyHandled) return true;
@@ -273,19 +273,19 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         break;
     }
     case KeyCommand::MyBlock:
-        OnKeyMyBlock(nullptr);
+        KeyActions().OnKeyMyBlock(nullptr);
         return true;
     case KeyCommand::PrevPeriod:
         if (IsInMultiViewFrame() && IsViewKind(kViewKindStockTrend))
-            SwitchToKLineView();
+            ChartSwitch().SwitchToKLineView();
         else
-            r = OnKeyPrevPeriod(nullptr, repeat, flags);
+            r = KeyActions().OnKeyPrevPeriod(nullptr, repeat, flags);
         break;
     case KeyCommand::NextPeriod:
         if (IsInMultiViewFrame() && IsViewKind(kViewKindStockTrend)) {
-            SwitchToKLineView();
+            ChartSwitch().SwitchToKLineView();
         } else {
-            r = OnKeyNextPeriod(nullptr, repeat, flags);
+            r = KeyActions().OnKeyNextPeriod(nullptr, repeat, flags);
             if (r == kKeyHandled) return true;
         }
         break;
@@ -293,19 +293,19 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         r = RunTypedCommand();
         break;
     case KeyCommand::StockInfo:
-        OnKeyStockInfo(nullptr);
+        KeyActions().OnKeyStockInfo(nullptr);
         return true;
     case KeyCommand::Trade:
         if (frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdTrade, 0);
         return true;
     case KeyCommand::Open: {
         if (m_composite.Left()) {
-            r = OnKeyToggleDailyIntraday(nullptr);
-            ApplyCodeRecord(this);
+            r = KeyActions().OnKeyToggleDailyIntraday(nullptr);
+            ChartSwitch().ApplyCodeRecord(this);
             return r != 0;
         }
         bool done = false;
-        const int result = RunEnterResult(*this, OnKeyAction9(nullptr), repeat, flags, &done);
+        const int result = RunEnterResult(*this, KeyActions().OnKeyAction9(nullptr), repeat, flags, &done);
         if (done) return result != 0;
         r = result;
         break;
@@ -314,16 +314,16 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         escapeBlocked = TestFigureStyle(kFigureStyleNoBack) != 0;
         break;
     case KeyCommand::PagePrev:
-        r = OnKeyAction13(KbCentreOrActive(active));
+        r = KeyActions().OnKeyAction13(KbCentreOrActive(active));
         break;
     case KeyCommand::PageNext:
-        r = OnKeyAction12(KbCentreOrActive(active));
+        r = KeyActions().OnKeyAction12(KbCentreOrActive(active));
         break;
     case KeyCommand::Last:
-        r = OnKeyAction10(KbCentreOrActive(active));
+        r = KeyActions().OnKeyAction10(KbCentreOrActive(active));
         break;
     case KeyCommand::First:
-        r = OnKeyAction11(KbCentreOrActive(active));
+        r = KeyActions().OnKeyAction11(KbCentreOrActive(active));
         break;
     case KeyCommand::StepLinked: {
         // The arrows step the linked page with Ctrl held; the signs step it always.
@@ -339,10 +339,10 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         if (frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdInsertPage, 0);
         return true;
     case KeyCommand::PrevComposite:
-        r = OnKeyAction15(active);
+        r = KeyActions().OnKeyAction15(active);
         break;
     case KeyCommand::NextComposite:
-        r = OnKeyAction14(active);
+        r = KeyActions().OnKeyAction14(active);
         break;
     default:
         break;
@@ -360,54 +360,54 @@ int CViewCutPage::PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::
 
 // ===== key actions =====
 
-int CViewCutPage::OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record)
+int PageKeyActions::OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record)
 {
-    return m_keyActions.OpenDetail(1, target, record);
+    return OpenDetail(1, target, record);
 }
 
-int CViewCutPage::OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record)
+int PageKeyActions::OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record)
 {
-    return m_keyActions.OpenDetail(2, target, record);
+    return OpenDetail(2, target, record);
 }
 
-int CViewCutPage::OnKeyShIndexLead(plat::Window* target)
+int PageKeyActions::OnKeyShIndexLead(plat::Window* target)
 {
-    if (IsSpecialState()) {
+    if (m_page.IsSpecialState()) {
         PageFrame* quote = GetPageOpenServices().OpenPageFrame(kPageTypeQuote, true);
         if (!quote) return 0;
-        if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != this) {
+        if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != &m_page) {
             page->send(plat::WM_KEYDOWN, plat::VK_F3, 0);
             return kKeyHandled;
         }
     }
-    if (m_currentCode.first == kPageKindNoStock) return 0;
+    if (Code().first == kPageKindNoStock) return 0;
     RunIndexPageCommand(kCmdShLeadIndex);
     return kKeyHandled;
 }
 
-int CViewCutPage::OnKeySzIndexLead(plat::Window* target)
+int PageKeyActions::OnKeySzIndexLead(plat::Window* target)
 {
-    if (IsSpecialState()) {
+    if (m_page.IsSpecialState()) {
         PageFrame* quote = GetPageOpenServices().OpenPageFrame(kPageTypeQuote, true);
         if (!quote) return 0;
-        if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != this) {
+        if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != &m_page) {
             page->send(plat::WM_KEYDOWN, plat::VK_F4, 0);
             return kKeyHandled;
         }
     }
-    if (m_currentCode.first == kPageKindNoStock) return 0;
+    if (Code().first == kPageKindNoStock) return 0;
     RunIndexPageCommand(kCmdSzLeadIndex);
     return kKeyHandled;
 }
 
-int CViewCutPage::OnKeyToggleDailyIntraday(plat::Window* target)
+int PageKeyActions::OnKeyToggleDailyIntraday(plat::Window* target)
 {
-    PageFrame* frame = GetPageFrame();
-    if (IsInMultiViewFrame()) {
+    PageFrame* frame = m_page.GetPageFrame();
+    if (m_page.IsInMultiViewFrame()) {
         if (CountFramePages() && frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         CViewCutPage* other = nullptr;
-        if (IsViewKind(kViewKindStockTrend)) other = FindFramePage(kViewKindStockTech);
-        else if (IsViewKind(kViewKindStockTech)) other = FindFramePage(kViewKindStockTrend);
+        if (m_page.IsViewKind(kViewKindStockTrend)) other = FindFramePage(kViewKindStockTech);
+        else if (m_page.IsViewKind(kViewKindStockTech)) other = FindFramePage(kViewKindStockTrend);
         if (!other) return 0;
         if (frame) {
             frame->UpdatePaneView(other, 0);
@@ -417,21 +417,21 @@ int CViewCutPage::OnKeyToggleDailyIntraday(plat::Window* target)
     }
     if (frame) {
         std::string name;
-        const CodeInfo code = KbCodeOf(m_currentCode);
+        const CodeInfo code = KbCodeOf(Code());
         // Only a layout the user has goes the named way: asking for a new page at each F5 left
         // the chart where it was.
-        FindMarketPage(&code, m_currentCode.first == kPageKindIntraday ? kCmdTechAnalysis : kCmdIntraday, name);
+        FindMarketPage(&code, Code().first == kPageKindIntraday ? kCmdTechAnalysis : kCmdIntraday, name);
         if (!name.empty()) {
-            m_keyActions.HandRecordToLayout(name);
+            HandRecordToLayout(name);
             return kKeyHandled;
         }
     }
-    return m_keyActions.ToggleRecordByKind();
+    return ToggleRecordByKind();
 }
 
-int CViewCutPage::OnKeyMyBlock(plat::Window* target)
+int PageKeyActions::OnKeyMyBlock(plat::Window* target)
 {
-    if (m_currentCode.first == kPageKindNoStock) return kKeyHandled;
+    if (Code().first == kPageKindNoStock) return kKeyHandled;
     formula::DragDataInfo record;
     record.request = -1;
     CodeInfo code;
@@ -441,32 +441,32 @@ int CViewCutPage::OnKeyMyBlock(plat::Window* target)
     return kKeyHandled;
 }
 
-int CViewCutPage::OnKeyPrevPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period)
+int PageKeyActions::OnKeyPrevPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period)
 {
-    return m_keyActions.StepPeriod(false, value, period);
+    return StepPeriod(false, value, period);
 }
 
-int CViewCutPage::OnKeyNextPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period)
+int PageKeyActions::OnKeyNextPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period)
 {
-    return m_keyActions.StepPeriod(true, value, period);
+    return StepPeriod(true, value, period);
 }
 
-int CViewCutPage::OnKeyAction9(plat::Window* target)
+int PageKeyActions::OnKeyAction9(plat::Window* target)
 {
-    PageFrame* frame = GetPageFrame();
-    if (frame && IsInMultiViewFrame()) {
+    PageFrame* frame = m_page.GetPageFrame();
+    if (frame && m_page.IsInMultiViewFrame()) {
         if (CountFramePages()) frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         CViewCutPage* other = nullptr;
-        if (IsViewKind(kViewKindStockTrend)) other = FindFramePage(kViewKindStockTech);
-        else if (IsViewKind(kViewKindStockTech)) other = FindFramePage(kViewKindTable);
+        if (m_page.IsViewKind(kViewKindStockTrend)) other = FindFramePage(kViewKindStockTech);
+        else if (m_page.IsViewKind(kViewKindStockTech)) other = FindFramePage(kViewKindTable);
         if (!other) return 0;
         frame->UpdatePaneView(other, 0);
         frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         if (other->IsViewKind(kViewKindTable))
-            if (CTableBaseWnd* table = KbTableOf(other)) table->LocateInGrid(GetCurrentStock(0));
+            if (CTableBaseWnd* table = KbTableOf(other)) table->LocateInGrid(m_page.GetCurrentStock(0));
         return 0;
     }
-    if (frame && m_currentCode.first != kPageKindIntraday) {
+    if (frame && Code().first != kPageKindIntraday) {
         frame->AsWindow()->send(plat::WM_COMMAND, kCmdShowTable, 0);
         PageFrame* current = CurrentPageFrame();
         CViewCutPage* page = current ? KbLive(current->GetActivePage()) : nullptr;
@@ -477,34 +477,34 @@ int CViewCutPage::OnKeyAction9(plat::Window* target)
             current->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
             page = table;
         }
-        if (CTableBaseWnd* table = KbTableOf(page)) table->LocateInGrid(GetCurrentStock(0));
+        if (CTableBaseWnd* table = KbTableOf(page)) table->LocateInGrid(m_page.GetCurrentStock(0));
         return 0;
     }
     if (frame) {
         std::string name;
-        const CodeInfo code = KbCodeOf(m_currentCode);
+        const CodeInfo code = KbCodeOf(Code());
         if (FindMarketPage(&code, kCmdTechAnalysis, name)) {
             GetPageOpenServices().PostPageHint("k线图");
-            m_keyActions.HandRecordToLayout(name);
+            HandRecordToLayout(name);
             return kKeyHandled;
         }
     }
-    return m_keyActions.ToggleRecordByKind();
+    return ToggleRecordByKind();
 }
 
-int CViewCutPage::OnKeyAction10(plat::Window* target)
+int PageKeyActions::OnKeyAction10(plat::Window* target)
 {
-    formula::FormulaParamInfo* r = KbTargetRecord(this, target);
+    formula::FormulaParamInfo* r = KbTargetRecord(&m_page, target);
     return r && r->first == kPageKindMarketReport ? 1 : 0;
 }
 
-int CViewCutPage::OnKeyAction11(plat::Window* target) { return OnKeyAction10(target); }
+int PageKeyActions::OnKeyAction11(plat::Window* target) { return OnKeyAction10(target); }
 
-int CViewCutPage::OnKeyAction12(plat::Window* target) { return m_keyActions.StepIndexPage(target, true); }
-int CViewCutPage::OnKeyAction13(plat::Window* target) { return m_keyActions.StepIndexPage(target, false); }
+int PageKeyActions::OnKeyAction12(plat::Window* target) { return StepIndexPage(target, true); }
+int PageKeyActions::OnKeyAction13(plat::Window* target) { return StepIndexPage(target, false); }
 
-int CViewCutPage::OnKeyAction14(plat::Window* target) { return m_keyActions.StepCompositeView(target, true); }
-int CViewCutPage::OnKeyAction15(plat::Window* target) { return m_keyActions.StepCompositeView(target, false); }
+int PageKeyActions::OnKeyAction14(plat::Window* target) { return StepCompositeView(target, true); }
+int PageKeyActions::OnKeyAction15(plat::Window* target) { return StepCompositeView(target, false); }
 
 // ===== what the key actions share =====
 
@@ -543,9 +543,9 @@ int PageKeyActions::OpenDetail(int key, plat::Window* target, const formula::For
     const bool trade = key == 1;
     if (SetDetailRequestKind(&built, trade ? kDetailKindTradeDetail : kDetailKindPriceTable)) {
         if (trade)
-            m_page.OpenTrendReport(&built, kPaneDetailView, true);
+            m_page.Openers().OpenTrendReport(&built, kPaneDetailView, true);
         else
-            m_page.OpenInViewType(&built, 0, true);
+            m_page.Openers().OpenInViewType(&built, 0, true);
     }
     // The detail page's grid steps through the list the record came from.
     PageFrame* detail = GetPageOpenServices().OpenPageFrame(kPaneDetailView, true);
@@ -602,7 +602,7 @@ int PageKeyActions::ToggleRecordByKind()
         return 1;
     case kPageKindMarketReport:
         if (m_page.TestPageFlags(kPageFlagIntradayCommand)) {
-            m_page.OnIntradayPage();
+            m_page.ChartSwitch().OnIntradayPage();
             return -1;
         }
         return 1;
@@ -615,12 +615,12 @@ int PageKeyActions::StepPeriod(bool next, std::uint32_t value, std::uint32_t per
 {
     if (m_page.Composite().Center()) {
         if (next)
-            m_page.Composite().Center()->OnKeyNextPeriod(nullptr, value, period);
+            m_page.Composite().Center()->KeyActions().OnKeyNextPeriod(nullptr, value, period);
         else
-            m_page.Composite().Center()->OnKeyPrevPeriod(nullptr, value, period);
+            m_page.Composite().Center()->KeyActions().OnKeyPrevPeriod(nullptr, value, period);
     }
     formula::FormulaParamInfo& r = Code();
-    if (next && r.first == kPageKindIntraday && !m_page.IsSpecialState()) return m_page.OnKeyToggleDailyIntraday(nullptr);
+    if (next && r.first == kPageKindIntraday && !m_page.IsSpecialState()) return OnKeyToggleDailyIntraday(nullptr);
     std::uint32_t code;
     if (period != 0 && value == (KbParentMessage() & 0xFFFF))
         code = period;

@@ -117,22 +117,28 @@ const std::vector<CViewCutPage*>& GetLivePages() { return LivePageList(); }
 const CodeInfo& GetLastLinkedCode() { return g_lastLinkedCode; }
 
 // A unit answers these itself; a page asks the unit it lies in.
-int CViewCutPage::GetUnitNumber()
+int LinkedUnits::Number() const
 {
-    CKtSplitViewBase* unit = FindParentSplitView(this);
-    return unit ? unit->GetUnitNumber() : -1;
+    if (m_ownNumber) return *m_ownNumber;
+    CKtSplitViewBase* unit = FindParentSplitView(&m_page);
+    return unit ? unit->Units().Number() : -1;
 }
 
-int CViewCutPage::SetUnitNumber(int n)
+int LinkedUnits::SetNumber(int n)
 {
-    CKtSplitViewBase* unit = FindParentSplitView(this);
-    return unit ? unit->SetUnitNumber(std::int16_t(n)) : 0;
+    if (m_ownNumber) {
+        m_ownNumber = std::int16_t(n);
+        return 1;
+    }
+    CKtSplitViewBase* unit = FindParentSplitView(&m_page);
+    return unit ? unit->Units().SetNumber(std::int16_t(n)) : 0;
 }
 
-bool CViewCutPage::TestSplitStyle(int n)
+bool LinkedUnits::HasNumber(int n) const
 {
-    CKtSplitViewBase* unit = FindParentSplitView(this);
-    return unit && unit->TestSplitStyle(std::int16_t(n));
+    if (m_ownNumber) return std::int16_t(n) == *m_ownNumber;
+    CKtSplitViewBase* unit = FindParentSplitView(&m_page);
+    return unit && unit->Units().HasNumber(std::int16_t(n));
 }
 
 int CViewCutPage::OnCodeSelected(int kind, const StockUserInfo* stock, int send, int scope)
@@ -143,12 +149,12 @@ int CViewCutPage::OnCodeSelected(int kind, const StockUserInfo* stock, int send,
 int LinkedUnits::Names(std::vector<std::string>* units, bool allWhenNone)
 {
     if (!units) return 0;
-    const int count = GetPageInfoSetting().ReadPageKeyList(std::to_string(m_page.GetUnitNumber()), units, nullptr);
+    const int count = GetPageInfoSetting().ReadPageKeyList(std::to_string(Number()), units, nullptr);
     if (!allWhenNone || count >= 1) return count;
     std::vector<CViewCutPage*>* pages = m_page.GetFramePages();
     if (!pages) return 0;
     for (CViewCutPage* page : *pages)
-        if (page && !page->TestViewStyle(kUnitLocked)) units->push_back(std::to_string(page->GetUnitNumber()));
+        if (page && !page->TestViewStyle(kUnitLocked)) units->push_back(std::to_string(page->Units().Number()));
     return int(units->size());
 }
 
@@ -162,7 +168,7 @@ CViewCutPage* LinkedUnits::ByNumber(int n)
     std::vector<CViewCutPage*>* pages = m_page.GetFramePages();
     if (!pages) return nullptr;
     for (CViewCutPage* page : *pages)
-        if (page && !page->TestViewStyle(kUnitLocked) && page->TestSplitStyle(n)) return page;
+        if (page && !page->TestViewStyle(kUnitLocked) && page->Units().HasNumber(n)) return page;
     return nullptr;
 }
 
@@ -219,7 +225,7 @@ int LinkedUnits::SelectFromList(int kind, const StockUserInfo* stock, int send)
     if (!source || source == &m_page) return 0;
     std::vector<std::string> units;
     source->Units().Names(&units, false);
-    units.push_back(std::to_string(source->GetUnitNumber()));
+    units.push_back(std::to_string(source->Units().Number()));
     g_lastLinkedCode = stock->key;
     const std::uint8_t serial = NextRequestSerial(1);
     formula::FormulaParamInfo record = *m_page.GetCurrentCode();
@@ -240,33 +246,6 @@ int LinkedUnits::SelectFromList(int kind, const StockUserInfo* stock, int send)
     if (kind == kSelectCodeByKey || kind == kSelectCodeAgain) LinkedCollectRequest(&m_page, serial, requests, lengths);
     if (!requests.empty() && send) LinkedSendCombined(frame, serial, requests, lengths, false);
     m_page.UpdatePageTitle(0);
-    return 1;
-}
-
-int CViewCutPage::OpenMultiStockPage(void* record)
-{
-    CKtDocManager* manager = GetProgramDocManager();
-    PageFrame* multi = manager ? manager->OpenViewType(kCmdMultiStock, 0, nullptr, nullptr, 0) : nullptr;
-    if (multi && !multi->AsWindow()->exists()) multi = nullptr;
-    PageFrame* current = CurrentPageFrame();
-    auto topPageOf = [](PageFrame* frame) -> CViewCutPage* {
-        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-        if (!page) return nullptr;
-        CKtBaseView* top = page->GetActiveSubPage();
-        return top ? dynamic_cast<CViewCutPage*>(top) : page;
-    };
-    if (multi != current && current) {
-        CViewCutPage* page = topPageOf(multi);
-        if (!page) return 0;
-        if (auto* child = dynamic_cast<plat::MdiChild*>(multi->AsWindow())) child->activate();
-        // A frame that could not be made current would send the request round again.
-        if (CurrentPageFrame() != multi) return 0;
-        return page->OpenMultiStockPage(record);
-    }
-    CViewCutPage* page = topPageOf(current);
-    auto* layout = dynamic_cast<CViewMulti*>(page);
-    if (!layout) return 0;
-    layout->SetLayout("CViewMulti", kCmdMultiStock, static_cast<formula::FormulaParamInfo*>(record), nullptr);
     return 1;
 }
 

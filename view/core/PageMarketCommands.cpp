@@ -1,5 +1,7 @@
 // The market, board, block and ranking commands of a page: each id becomes a request record
 // that the page's quote table, its composite's centre view or a report page opens.
+#include "view/core/PageMarketCommands.h"
+
 #include "view/ViewCutPage.h"
 
 #include "common/blocks/BlockFiles.h"
@@ -97,15 +99,15 @@ constexpr MktFixedReport kMktFixedReports[] = {
 
 bool IsPriceSortOn() { return g_mktPriceSort; }
 
-void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
+void PageMarketCommands::Run(std::uint32_t rawId)
 {
     std::uint32_t id = MktMainRange(rawId);
-    formula::FormulaParamInfo request = *GetCurrentCode();
+    formula::FormulaParamInfo request = *m_page.GetCurrentCode();
     MktClearParams(request);
-    CTableBaseWnd* table = GetHostedTable();
+    CTableBaseWnd* table = m_page.GetHostedTable();
 
     if (id == kMktCmdBigQuote) {
-        CKtGridTable* grid = GetGridTable();
+        CKtGridTable* grid = m_page.GetGridTable();
         if (!grid || !grid->exists()) return;
         const bool big = grid->TestFlags(kMktStyleBigQuote) != 0;
         if (big)
@@ -119,9 +121,9 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
     if (id >= kMktTreeFirst && id <= kMktTreeLast) {
         if (id == kCmdPriceOrder) g_mktPriceSort = !g_mktPriceSort;
         if (id == kCmdChangeOrder) g_mktChangeSort = !g_mktChangeSort;
-        if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(this))
+        if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(&m_page))
             tree->OnTreeCommand(id);
-        else if (auto* centre = dynamic_cast<CGridTableTreeDisplay*>(Composite().Center()))
+        else if (auto* centre = dynamic_cast<CGridTableTreeDisplay*>(m_page.Composite().Center()))
             centre->OnTreeCommand(id);
         return;
     }
@@ -154,7 +156,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         id = std::uint32_t(category);
         request.second = kMktWordLinked;
         MktSetMarketOfId(request, id);
-        OpenLinkedMultiChart(&request);
+        m_page.Openers().OpenLinkedMultiChart(&request);
         return;
     } else if (id >= kMktStockFirst && id <= kMktStockLast) {
         if (request.first == kMktKindQuotePage) {
@@ -169,7 +171,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
                 for (int i = 0; i < 14; ++i) request.params[i] = std::int16_t(0x8100 + 0x100 * i);
             }
         }
-        OpenMarketRequest(request, rawId);
+        OpenRequest(request, rawId);
         return;
     } else if (id >= kMktSpecialFirst && id <= kMktSpecialLast) {
         std::vector<std::string> keys;
@@ -193,7 +195,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
             for (int family : {0x4180, 0x4280, 0x4380})
                 for (int i = 0; i < 8; ++i) request.params[at++] = std::int16_t(family + 16 * i);
         }
-        OpenMarketRequest(request, rawId);
+        OpenRequest(request, rawId);
         return;
     } else if (id >= kMktSectorFirst && id <= kMktSectorLast) {
         const CKtBourseInfo* bourse = FindBourse(kMktSectorBourse);
@@ -202,7 +204,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         request.first = kMktKindMarket;
         request.second = kMktWordMarket;
         request.market = bourse->record().types[std::size_t(index)].market;
-        OpenMarketRequest(request, rawId);
+        OpenRequest(request, rawId);
         return;
     } else if (id >= kMktSystemManager && id <= kMktSystemLast) {
         request.second = kMktWordBlock;
@@ -211,12 +213,11 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
     }
     if (open) {
         if (request.first != kMktKindSpecial) request.first = kMktKindMarket;
-        OpenMarketRequest(request, rawId);
+        OpenRequest(request, rawId);
         return;
     }
     if (id >= kMktRankingFirst && id <= kCmdRankGridAlt) {
-        int sort = 0x40 + int(id - kMktRankingFirst);
-        ShowRankingReport(&sort);
+        ShowRankingReport(0x40 + int(id - kMktRankingFirst));
         return;
     }
     for (const MktFixedReport& fixed : kMktFixedReports)
@@ -224,7 +225,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
             request.first = kMktKindMarket;
             request.second = kMktWordMarket;
             request.market = fixed.market;
-            OpenMarketRequest(request, rawId);
+            OpenRequest(request, rawId);
             return;
         }
     if (id >= 26221 && id <= 26226) {
@@ -248,41 +249,41 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
                 request.market = stock->key.market;
                 std::memcpy(request.code, stock->key.code, sizeof request.code);
             }
-        OpenTrendReport(&request, kPaneDetailView, true);
+        m_page.Openers().OpenTrendReport(&request, kPaneDetailView, true);
         return;
     } else {
         return;
     }
-    OpenMarketRequest(request, rawId);
+    OpenRequest(request, rawId);
 }
 
-void CViewCutPage::OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id)
+void PageMarketCommands::OpenRequest(formula::FormulaParamInfo& request, std::uint32_t id)
 {
-    if (IsReportAnalysisPage() && GetHostedTable() && OnGridMarketCommand(id)) return;
-    if (GetCurrentCode()->first == kMktKindQuotePage) {
+    if (m_page.IsReportAnalysisPage() && m_page.GetHostedTable() && OnGridMarketCommand(id)) return;
+    if (m_page.GetCurrentCode()->first == kMktKindQuotePage) {
         request.first = kMktKindQuotePage;
-        SetCurrentCode(&request);
-        send(plat::WM_COMMAND, kOpenCmdStarField, 0);
+        m_page.SetCurrentCode(&request);
+        m_page.send(plat::WM_COMMAND, kOpenCmdStarField, 0);
         return;
     }
-    if (CViewCutPage* centre = Composite().OwnerCenter()) {
-        centre->OpenTrendReport(&request, 0, true);
+    if (CViewCutPage* centre = m_page.Composite().OwnerCenter()) {
+        centre->Openers().OpenTrendReport(&request, 0, true);
         return;
     }
-    OpenTrendReport(&request, 0, true);
+    m_page.Openers().OpenTrendReport(&request, 0, true);
 }
 
-void CViewCutPage::ShowRankingReport(int* sortType)
+void PageMarketCommands::ShowRankingReport(int sortType)
 {
-    CTableBaseWnd* ranking = m_tablePanes.Get(TablePaneSlot::Ranking);
-    if (!sortType || !ranking || !ranking->exists()) return;
+    CTableBaseWnd* ranking = m_page.Openers().TablePanes().Get(HostedTablePanes::Slot::Ranking);
+    if (!ranking || !ranking->exists()) return;
     const formula::FormulaParamInfo* shown = ranking->GetGridRequestInfo();
     if (!shown) return;
     formula::FormulaParamInfo request = *shown;
     request.first = kMktKindRanking;
-    request.second = *sortType | 0x100;
-    SetCurrentCode(&request);
-    CreateViewObjects(&request, 1, 1, 0, 0);
-    RecalcPageLayout(plat::Rect{}, -1);
-    RedrawContent();
+    request.second = sortType | 0x100;
+    m_page.SetCurrentCode(&request);
+    m_page.CreateViewObjects(&request, 1, 1, 0, 0);
+    m_page.RecalcPageLayout(plat::Rect{}, -1);
+    m_page.RedrawContent();
 }

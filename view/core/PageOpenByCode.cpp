@@ -2,6 +2,7 @@
 // market's named layout, in the quote page's frame or in the page itself; the page's commands
 // for them, a container's new instrument and the day K-line.
 #include "view/ViewCutPage.h"
+#include "view/core/PageChartSwitch.h"
 
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
@@ -117,12 +118,12 @@ bool OpenIgnoresChartCommands(plat::Window* page)
 
 } // namespace
 
-int CViewCutPage::OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, PageFrame** loaded)
+int PageChartSwitch::OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, PageFrame** loaded)
 {
     std::string name;
     // A market layout the user has not made is no reason to stop: the page shows the code itself.
     if (FindMarketPage(&stock->key, int(command), name) != 1) return 0;
-    PageFrame* frame = GetPageFrame();
+    PageFrame* frame = m_page.GetPageFrame();
     if (!frame) return -1;
     *loaded = GetPageOpenServices().LoadPageLayout(frame, name, &stock->key);
     if (*loaded) return 1;
@@ -136,13 +137,13 @@ void CViewCutPage::OpenCodePage(StockUserInfo* stock, bool refreshFrame)
     if (!stock || OpenIsPlaceholder(stock)) return;
     const PageFrame* current = CurrentPageFrame();
     PageFrame* loaded = nullptr;
-    const int named = OpenNamedLayout(kCmdTechAnalysis, stock, &loaded);
+    const int named = ChartSwitch().OpenNamedLayout(kCmdTechAnalysis, stock, &loaded);
     if (named < 0) return;
     if (named == 1) current = nullptr;
     if (IsRightView()) {
         PageFrame* frame = GetPageFrame();
         CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
-        if (OpenIsLive(active) && active != this) active->OnKLinePage();
+        if (OpenIsLive(active) && active != this) active->ChartSwitch().OnKLinePage();
         return;
     }
     PageOpenServices& services = GetPageOpenServices();
@@ -180,43 +181,43 @@ void CViewCutPage::OpenCodePage(StockUserInfo* stock, bool refreshFrame)
     services.PostPageHint(kOpenHintKLine);
 }
 
-void CViewCutPage::OnKLinePage()
+void PageChartSwitch::OnKLinePage()
 {
-    if (IsInMultiViewFrame()) {
+    if (m_page.IsInMultiViewFrame()) {
         SwitchToKLineView();
         return;
     }
-    if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kCmdTechAnalysis)) return;
+    if (auto* multi = dynamic_cast<CViewMulti*>(&m_page); multi && multi->OnPageCommand(kCmdTechAnalysis)) return;
     CViewCutPage* composite = nullptr;
-    if (m_composite.Left())
-        composite = m_composite.Center() ? m_composite.Center() : this;
-    else if (m_composite.OwnerCenter() && HasHostedTable())
-        composite = m_composite.OwnerCenter();
+    if (m_page.Composite().Left())
+        composite = m_page.Composite().Center() ? m_page.Composite().Center() : &m_page;
+    else if (m_page.Composite().OwnerCenter() && m_page.HasHostedTable())
+        composite = m_page.Composite().OwnerCenter();
     if (composite) {
-        composite->SetKLineRecord(int(kOpenDayPeriod));
-        composite->ApplyCodeRecord(composite);
-        if (PageFrame* frame = GetPageFrame()) frame->UpdatePaneView(composite, 0);
+        composite->ChartSwitch().SetKLineRecord(int(kOpenDayPeriod));
+        composite->ChartSwitch().ApplyCodeRecord(composite);
+        if (PageFrame* frame = m_page.GetPageFrame()) frame->UpdatePaneView(composite, 0);
         return;
     }
-    if (OpenIgnoresChartCommands(this)) return;
+    if (OpenIgnoresChartCommands(&m_page)) return;
     // The hint goes once: OpenCodePage posts it.
-    OpenCodePage(nullptr, true);
+    m_page.OpenCodePage(nullptr, true);
 }
 
-void CViewCutPage::OnIntradayPage()
+void PageChartSwitch::OnIntradayPage()
 {
-    if (IsRightView()) return;
-    if (IsInMultiViewFrame()) {
+    if (m_page.IsRightView()) return;
+    if (m_page.IsInMultiViewFrame()) {
         SwitchToIntradayView();
         return;
     }
-    if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kCmdIntraday)) return;
-    if (m_composite.Left() || (m_composite.OwnerCenter() && HasHostedTable())) {
-        OpenKindPageForCommand(kCmdIntraday, GetPageFrame());
+    if (auto* multi = dynamic_cast<CViewMulti*>(&m_page); multi && multi->OnPageCommand(kCmdIntraday)) return;
+    if (m_page.Composite().Left() || (m_page.Composite().OwnerCenter() && m_page.HasHostedTable())) {
+        OpenKindPageForCommand(kCmdIntraday, m_page.GetPageFrame());
         return;
     }
-    if (OpenIgnoresChartCommands(this)) return;
-    StockUserInfo* stock = GetCurrentStock(0);
+    if (OpenIgnoresChartCommands(&m_page)) return;
+    StockUserInfo* stock = m_page.GetCurrentStock(0);
     if (!stock || OpenIsPlaceholder(stock)) return;
     PageFrame* loaded = nullptr;
     if (OpenNamedLayout(kCmdIntraday, stock, &loaded) < 0) return;
@@ -227,19 +228,20 @@ void CViewCutPage::OnIntradayPage()
 
 void CViewCutPage::OpenKindPage(StockUserInfo* stock, std::uint32_t command, plat::Window* window)
 {
-    OpenKindPageForCommand(command, PageFrameOf(window), stock);
+    ChartSwitch().OpenKindPageForCommand(command, PageFrameOf(window), stock);
 }
 
-void CViewCutPage::OpenKindPageForCommand(std::uint32_t command, PageFrame* frame, StockUserInfo* stock)
+void PageChartSwitch::OpenKindPageForCommand(std::uint32_t command, PageFrame* frame, StockUserInfo* stock)
 {
-    if (IsRightView()) {
-        PageFrame* own = GetPageFrame();
+    if (m_page.IsRightView()) {
+        PageFrame* own = m_page.GetPageFrame();
         CViewCutPage* active = own ? own->GetActivePage() : nullptr;
-        if (OpenIsLive(active) && active != this) active->OnIntradayPage();
+        if (OpenIsLive(active) && active != &m_page) active->ChartSwitch().OnIntradayPage();
         return;
     }
-    if (!frame && (m_composite.Left() || (m_composite.OwnerCenter() && HasHostedTable()))) frame = GetPageFrame();
-    if (!stock) stock = GetCurrentStock(0);
+    if (!frame && (m_page.Composite().Left() || (m_page.Composite().OwnerCenter() && m_page.HasHostedTable())))
+        frame = m_page.GetPageFrame();
+    if (!stock) stock = m_page.GetCurrentStock(0);
     if (!stock || OpenIsPlaceholder(stock)) return;
     PageFrame* current = nullptr;
     if (!frame) {
@@ -265,7 +267,7 @@ void CViewCutPage::OpenKindPageForCommand(std::uint32_t command, PageFrame* fram
         if (command == kCmdTick && rec.first == kOpenKindTrend) rec.first = kOpenKindTrendVariant;
         if (OpenIsFigureCommand(command)) rec.first = kOpenKindFigureTrend;
         std::vector<StockUserInfo*> list;
-        if (std::vector<StockUserInfo*>* own = GetCodeList()) list = *own;
+        if (std::vector<StockUserInfo*>* own = m_page.GetCodeList()) list = *own;
         target->CreateViewObjects(&rec, 1, 1, 0, 0);
         CKtDrawObj* pane = target->GetCurrentPane();
         if (pane && (rec.first == kOpenKindTrend || rec.first == kOpenKindTrendVariant)) OpenApplyPaneFlags(pane, command);
@@ -278,31 +280,31 @@ void CViewCutPage::OpenKindPageForCommand(std::uint32_t command, PageFrame* fram
         targetFrame->UpdatePaneView(target, 1);
         return;
     }
-    formula::FormulaParamInfo& rec = m_currentCode;
+    formula::FormulaParamInfo& rec = *m_page.CKtView::GetCurrentCode();
     if (rec.first != kOpenKindStarField) OpenPutCode(rec, stock);
     OpenSetKind(rec, stock, command);
     std::vector<StockUserInfo*> list;
-    if (std::vector<StockUserInfo*>* own = GetCodeList()) list = *own;
+    if (std::vector<StockUserInfo*>* own = m_page.GetCodeList()) list = *own;
     const formula::FormulaParamInfo copy = rec;
-    CreateViewObjects(&copy, 1, 1, 0, 0);
-    CKtDrawObj* pane = GetCurrentPane();
+    m_page.CreateViewObjects(&copy, 1, 1, 0, 0);
+    CKtDrawObj* pane = m_page.GetCurrentPane();
     if (pane && copy.first == kOpenKindTrend) OpenApplyPaneFlags(pane, command);
-    pane = GetCurrentPane();
+    pane = m_page.GetCurrentPane();
     if (pane && pane->HasStyle(kOpenFlagVariant)) {
-        SetViewKind(kViewKindStockTrend);
-        CKtDrawObj* sub = GetSubFigure();
-        MakePane().StockTrend(sub ? sub->GetStock() : stock);
+        m_page.SetViewKind(kViewKindStockTrend);
+        CKtDrawObj* sub = m_page.GetSubFigure();
+        m_page.MakePane().StockTrend(sub ? sub->GetStock() : stock);
     }
-    RecalcPageLayout(plat::Rect{}, -1);
-    PageFrame* own = GetPageFrame();
+    m_page.RecalcPageLayout(plat::Rect{}, -1);
+    PageFrame* own = m_page.GetPageFrame();
     if (own) own->RefreshCodeLists();
-    if (!list.empty()) SetCodeList(GetCurrentCode(), &list, -1);
-    if (own) own->UpdatePaneView(this, 1);
+    if (!list.empty()) m_page.SetCodeList(m_page.GetCurrentCode(), &list, -1);
+    if (own) own->UpdatePaneView(&m_page, 1);
 }
 
 int CViewCutPage::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t, std::intptr_t further)
 {
-    m_pShownStock = stock;
+    m_steps.shownStock = stock;
     if (m_composite.Left() && m_composite.Center()) {
         m_composite.Center()->ShowStock(stock, flags, 0, further);
         if (m_composite.Right()) m_composite.Right()->ShowStock(stock, flags, 0, further);
@@ -338,18 +340,18 @@ int CViewCutPage::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std
     return 1;
 }
 
-void CViewCutPage::ShowDayKLine(StockUserInfo* stock, int, int)
+void PageChartSwitch::ShowDayKLine(StockUserInfo* stock)
 {
     if (!stock) return;
     formula::FormulaParamInfo rec;
     rec.first = kOpenKindTech;
     OpenPutCode(rec, stock);
     rec.second = kOpenDayKLineWord;
-    CreateViewObjects(&rec, 1, 1, 0, 0);
-    RecalcPageLayout(plat::Rect{}, -1);
+    m_page.CreateViewObjects(&rec, 1, 1, 0, 0);
+    m_page.RecalcPageLayout(plat::Rect{}, -1);
 }
 
-bool CViewCutPage::RunChartCommand(std::uint32_t id)
+bool PageChartSwitch::RunChartCommand(std::uint32_t id)
 {
     if (id == kCmdTechAnalysis) {
         OnKLinePage();
@@ -364,7 +366,7 @@ bool CViewCutPage::RunChartCommand(std::uint32_t id)
         return true;
     }
     if (id == kOpenCmdGannParams) {
-        if (CKtDrawObj* gann = Panes().Gann()) gann->EditParameters();
+        if (CKtDrawObj* gann = m_page.Panes().Gann()) gann->EditParameters();
         return true;
     }
     return false;
@@ -372,7 +374,7 @@ bool CViewCutPage::RunChartCommand(std::uint32_t id)
 
 plat::LParam CViewCutPage::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
-    if (msg == plat::WM_COMMAND && RunChartCommand(std::uint32_t(w & 0xFFFF))) return 1;
+    if (msg == plat::WM_COMMAND && ChartSwitch().RunChartCommand(std::uint32_t(w & 0xFFFF))) return 1;
     if (msg == plat::WM_COMMAND && RunPageToolCommand(*this, std::uint32_t(w & 0xFFFF))) return 1;
     if (msg == plat::WM_COMMAND && ChartCommands().Run(std::uint32_t(w & 0xFFFF))) return 1;
     if (plat::LParam result = 0; RoutePageMessage(msg, w, l, &result)) return result;

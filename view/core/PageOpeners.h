@@ -1,6 +1,6 @@
 // What a view's pane factory asks the page for the code records that show a table, a report
-// or another page rather than a chart of one instrument, and the page's steps before panes
-// are made. Each answers 0 (nothing opened) unless the page kind opens it.
+// or another page rather than a chart of one instrument. Each answers 0 (nothing opened)
+// unless the page kind opens it.
 #pragma once
 
 #include "formula/data/FormulaParamInfo.h"
@@ -23,8 +23,4 @@ public:
     virtual int OpenSortReport(void* target) { return 0; }
     virtual int OpenMultiStockPage(void* target) { return 0; }
     virtual int OpenInfoPage(void* target) { return 0; }
-    // Before the right-hand panel's manager is made.
-    virtual int PrepareRightPane() { return 0; }
-    // The page's step before it makes the panes of a record.
-    virtual bool PrepareCreatePanes() { return false; }
 };

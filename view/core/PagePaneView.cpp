@@ -1,5 +1,7 @@
 // The panels that follow a page: the focus and cross cursor, the right-hand manager and tool
 // bar, the composite's right view, the docked-bar pages and the frame's right-hand panel.
+#include "view/core/PageSidePanels.h"
+
 #include "view/ViewCutPage.h"
 
 #include "chart/CutRMainManager.h"
@@ -50,13 +52,13 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
         return sub ? sub->GetStock() : nullptr;
     };
     if (!m_links.Partner() && !m_composite.Right()) {
-        if (StockUserInfo* s = defaultStock()) SetCodeToPanes(s);
+        if (StockUserInfo* s = defaultStock()) m_sidePanels.ShowInSubPages(s);
         return 0;
     }
     CViewCutPage* target = m_links.Target();
     if (!target) return 0;
     if (auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure())) {
-        const bool chart = IsChartKindEx();
+        const bool chart = IsChartKind();
         int result = 0;
         StockUserInfo* s = defaultStock();
         const std::uint16_t market = s ? s->key.market : 0;
@@ -74,13 +76,13 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
             m_composite.Right()->CreatePaneView(viewKind, forRight, flag, focus);
             if (doSwitch) manager->SetPaneType(viewKind);
         }
-        if (m_links.Subs().empty()) ShowRightPanel(chart, 1, viewKind);
+        if (m_links.Subs().empty()) m_sidePanels.ShowRight(chart, viewKind);
         if (flag == 0 && chart && s) {
             if (PaneShowsOther(manager, s)) {
                 manager->SwitchStock(s);
                 result = 1;
             }
-            SetCodeToPanes(s);
+            m_sidePanels.ShowInSubPages(s);
         }
         if (s) target->OnPanelFollows(s, viewKind);
         return result;
@@ -92,7 +94,7 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
     CKtDrawObj* pane = GetCurrentPane();
     if (frame && pane && (pane == Panes().Own(ViewPane::IndexTrend) || pane == Panes().Linked(ViewPane::IndexTrend)))
         frame->RightToolBarFollows(kPaneKeepShown, viewKind, s, false);
-    ShowRightPanel(IsChartKindEx(), 1, viewKind);
+    m_sidePanels.ShowRight(IsChartKind(), viewKind);
     auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure());
     if (manager && s && PaneShowsOther(manager, s)) manager->SwitchStock(s);
     // The K-line kinds get their own pane type too: a "no pane" type would leave the panel
@@ -101,7 +103,7 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
     return 0;
 }
 
-std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> CViewCutPage::FollowingPanels()
+std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> PageSidePanels::Following()
 {
     std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> out;
     auto add = [&out](CViewCutPage* host, CKtDrawObj* figure) {
@@ -110,13 +112,13 @@ std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> CViewCutPage::FollowingPanels
             if (f == figure) return;
         out.emplace_back(host, figure);
     };
-    add(this, GetRightManager());
-    for (CViewCutPage* page : {m_links.Target(), m_composite.OwnerRight()})
-        if (PaneIsLive(page) && page != this) add(page, page->GetMainFigure());
+    add(&m_page, m_page.GetRightManager());
+    for (CViewCutPage* page : {m_page.Links().Target(), m_page.Composite().OwnerRight()})
+        if (PaneIsLive(page) && page != &m_page) add(page, page->GetMainFigure());
     // The panel view beside the chart in the frame's splitter follows the frame's active page.
-    if (PageFrame* frame = out.empty() ? GetPageFrame() : nullptr; frame && frame->GetActivePage() == this)
+    if (PageFrame* frame = out.empty() ? m_page.GetPageFrame() : nullptr; frame && frame->GetActivePage() == &m_page)
         for (CKtView* split : frame->GetSplitPageViews())
-            if (auto* page = dynamic_cast<CViewCutPage*>(split); page && page != this && page->IsRightView())
+            if (auto* page = dynamic_cast<CViewCutPage*>(split); page && page != &m_page && page->IsRightView())
                 add(page, page->GetMainFigure());
     return out;
 }
@@ -133,7 +135,7 @@ void CViewCutPage::SetLinkedStock(const StockUserInfo* shown)
     // instrument stepped to, not the one the page was opened with.
     const int kind = m_currentCode.first;
     if (!IsRightView() && (kind == kPageKindIntraday || kind == kPageKindKLine)) PutStockCode(m_currentCode, stock);
-    for (const auto& [host, manager] : FollowingPanels()) {
+    for (const auto& [host, manager] : m_sidePanels.Following()) {
         if (!PaneShowsOther(manager, stock)) continue;
         manager->SwitchStock(stock);
         host->OnPanelFollows(stock, GetViewKind(nullptr));
@@ -141,9 +143,9 @@ void CViewCutPage::SetLinkedStock(const StockUserInfo* shown)
     }
 }
 
-int CViewCutPage::SetCodeToPanes(StockUserInfo* stock, int)
+void PageSidePanels::ShowInSubPages(StockUserInfo* stock)
 {
-    for (CViewCutPage* page : m_links.Subs()) {
+    for (CViewCutPage* page : m_page.Links().Subs()) {
         if (!page) continue;
         CKtDrawObj* figure = page->GetMainFigure();
         if (!figure)
@@ -151,14 +153,13 @@ int CViewCutPage::SetCodeToPanes(StockUserInfo* stock, int)
         else if (stock && PaneShowsOther(figure, stock))
             figure->SwitchStock(stock);
     }
-    return 0;
 }
 
-int CViewCutPage::ShowRightPanel(bool show, int, int viewKind)
+int PageSidePanels::ShowRight(bool show, int viewKind)
 {
-    PageFrame* frame = GetPageFrame();
+    PageFrame* frame = m_page.GetPageFrame();
     if (!frame) return 0;
-    if (viewKind == 0) viewKind = GetViewKind(nullptr);
+    if (viewKind == 0) viewKind = m_page.GetViewKind(nullptr);
     if (show && !GetPublicData()->HasOptions(kPaneOptionRightPanel, 0)) return 0;
     return frame->ShowRightPanel(show ? 1 : 0, viewKind);
 }

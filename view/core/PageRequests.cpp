@@ -295,7 +295,7 @@ bool CViewCutPage::RefreshData(int how)
         report.second = kPageReportPeriod;
         if (StockUserInfo* stock = GetCurrentStock(0)) report.market = stock->key.market;
         ExpandMarketGroup(&report);
-        OpenTrendReport(&report, 0, true);
+        Openers().OpenTrendReport(&report, 0, true);
         return false;
     }
     main->mdiNext();

@@ -2,6 +2,7 @@
 // and K-line split views of a frame, the page's K-line and intraday records, and the lookups of
 // the frame's split views that the key actions share.
 #include "view/ViewCutPage.h"
+#include "view/core/PageChartSwitch.h"
 
 #include "view/CodeLink.h"
 #include "chart/objects/KtDrawObj.h"
@@ -179,18 +180,19 @@ CViewCutPage* FindFramePage(int viewKind)
     return nullptr;
 }
 
-int CViewCutPage::ApplyCodeRecord(CViewCutPage* target)
+int PageChartSwitch::ApplyCodeRecord(CViewCutPage* target)
 {
     if (!target || target->IsRightView() || target->IsReportView()) return 0;
     std::vector<StockUserInfo*> list;
     if (std::vector<StockUserInfo*>* source = target->GetCodeList()) list = *source;
-    const formula::FormulaParamInfo record = *GetCurrentCode();
+    const formula::FormulaParamInfo record = *m_page.GetCurrentCode();
     target->CreateViewObjects(&record, 1, 1, 0, 0);
     target->RecalcPageLayout(plat::Rect{}, -1);
-    if (dynamic_cast<CViewGraphAnalyse*>(target) || !IsSpecialState()) target->RedrawContent();
-    if (!list.empty()) SetCodeList(GetCurrentCode(), &list, -1);
+    if (dynamic_cast<CViewGraphAnalyse*>(target) || !m_page.IsSpecialState()) target->RedrawContent();
+    if (!list.empty()) m_page.SetCodeList(m_page.GetCurrentCode(), &list, -1);
     // A composite's chart in the middle shows the record the page now holds.
-    if (m_composite.Center() && target != m_composite.Center()) ApplyCodeRecord(m_composite.Center());
+    CViewCutPage* centre = m_page.Composite().Center();
+    if (centre && target != centre) ApplyCodeRecord(centre);
     return 1;
 }
 
@@ -225,13 +227,13 @@ int SideSwitchEnlarged(CViewCutPage* self, PageFrame* frame, CViewCutPage* targe
 }
 } // namespace
 
-void CViewCutPage::SwitchToIntradayView()
+void PageChartSwitch::SwitchToIntradayView()
 {
     PageFrame* frame = CurrentPageFrame();
     if (!frame) return;
     CViewCutPage* target = FindFramePage(kSideTrendKind);
     if (!target) {
-        if (GetCurrentStock(0))
+        if (m_page.GetCurrentStock(0))
             if (PageFrame* quote = GetPageOpenServices().OpenPageFrame(-1, true))
                 OpenKindPageForCommand(kCmdIntraday, quote);
         return;
@@ -240,42 +242,42 @@ void CViewCutPage::SwitchToIntradayView()
         SideShowTarget(frame, target);
         return;
     }
-    SideSwitchEnlarged(this, frame, target);
+    SideSwitchEnlarged(&m_page, frame, target);
 }
 
-int CViewCutPage::SwitchToKLineView()
+int PageChartSwitch::SwitchToKLineView()
 {
     PageFrame* frame = CurrentPageFrame();
     if (!frame) return 0;
     CViewCutPage* target = FindFramePage(kSideTechKind);
     if (!target) {
-        OpenCodePage(nullptr, true);
+        m_page.OpenCodePage(nullptr, true);
         return 0;
     }
     if (!CountFramePages()) return SideShowTarget(frame, target);
-    return SideSwitchEnlarged(this, frame, target);
+    return SideSwitchEnlarged(&m_page, frame, target);
 }
 
 // --- records ---
 
-void CViewCutPage::SetKLineRecord(int period)
+void PageChartSwitch::SetKLineRecord(int period)
 {
-    formula::FormulaParamInfo& rec = m_currentCode;
+    formula::FormulaParamInfo& rec = *m_page.CKtView::GetCurrentCode();
     rec.first = kSideTechRecord;
-    const bool special = IsSpecialState();
+    const bool special = m_page.IsSpecialState();
     rec.second = SidePeriodWord(rec.second, period ? std::uint32_t(period) : kSideDayPeriod, special, kSideSpecialMode);
-    if (StockUserInfo* stock = GetCurrentStock(0)) {
+    if (StockUserInfo* stock = m_page.GetCurrentStock(0)) {
         rec.market = stock->key.market;
         std::copy(std::begin(stock->key.code), std::end(stock->key.code), rec.code);
     }
 }
 
-void CViewCutPage::SetIntradayRecord(int kind)
+void PageChartSwitch::SetIntradayRecord(int kind)
 {
-    formula::FormulaParamInfo& rec = m_currentCode;
+    formula::FormulaParamInfo& rec = *m_page.CKtView::GetCurrentCode();
     rec.first = kind ? kind : kSideTrendRecord;
     rec.second = SidePeriodWord(rec.second, kSideTrendPeriod, false, 0);
-    if (StockUserInfo* stock = GetCurrentStock(0)) {
+    if (StockUserInfo* stock = m_page.GetCurrentStock(0)) {
         rec.market = stock->key.market;
         std::copy(std::begin(stock->key.code), std::end(stock->key.code), rec.code);
     }

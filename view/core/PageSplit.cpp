@@ -368,7 +368,7 @@ bool PageSplitter::AllPanesSelectable()
 
 int CViewCutPage::RefreshPage(int code, int arg)
 {
-    ++m_nRefreshes;
+    ++m_steps.refreshes;
     if (CTableBaseWnd* table = GetHostedTable()) {
         table->ActivateTab(1, 0);
     } else if (CKtDrawObj* pane = GetCurrentPane()) {

@@ -1,14 +1,16 @@
 // The quote tables a page hosts in itself, and the report pages a request record opens.
-#include "view/core/HostedTablePanes.h"
+#include "view/core/PageReportOpeners.h"
 
 #include "view/ViewCutPage.h"
 
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/frame/MdiChild.h"
 #include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/PageOpenServices.h"
+#include "view/pagefile/KtDocManager.h"
 #include "view/views/TableBaseWndDetail.h"
 #include "view/views/TableBaseWndReportAnalysis.h"
 #include "view/views/ViewMulti.h"
@@ -83,7 +85,7 @@ int HostedTablePanes::Show(Slot slot, int viewType)
         if (!target) return 0;
         // A page found as its own target hosts the table, so rebuilding it cannot come back here.
         if (target != &m_page && !target->IsReportView() && target->GetPageFrame() != CurrentPageFrame())
-            return target->OpenTrendReport(&code, viewType, true);
+            return target->Openers().OpenTrendReport(&code, viewType, true);
     }
     std::unique_ptr<CTableBaseWnd>& pane = m_panes[int(slot)];
     if (pane && !pane->exists()) pane.reset();
@@ -117,19 +119,19 @@ void HostedTablePanes::Release()
     }
 }
 
-int CViewCutPage::OpenQuoteReport(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Quote, kViewReport); }
-int CViewCutPage::OpenMarketReport(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Quote, kViewReport); }
-int CViewCutPage::OpenBoardReport(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Board, kViewReport); }
-int CViewCutPage::OpenDetailPage(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Detail, kPaneDetailView); }
-int CViewCutPage::OpenReportAnalysisPage(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::ReportAnalysis, kReportViewType); }
+int PageReportOpeners::OpenQuoteReport(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Quote, kViewReport); }
+int PageReportOpeners::OpenMarketReport(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Quote, kViewReport); }
+int PageReportOpeners::OpenBoardReport(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Board, kViewReport); }
+int PageReportOpeners::OpenDetailPage(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::Detail, kPaneDetailView); }
+int PageReportOpeners::OpenReportAnalysisPage(void*) { return m_tablePanes.Show(HostedTablePanes::Slot::ReportAnalysis, kReportViewType); }
 
-int CViewCutPage::OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw)
+int PageReportOpeners::OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw)
 {
     if (viewType == 0) viewType = kViewReport;
     CViewCutPage* target = nullptr;
-    if (IsEmbeddedView()) {
-        if (viewType == kViewReport && (IsReportView() || HasHostedTable())) target = this;
-        if (viewType == kPaneDetailView && IsDetailPage()) target = this;
+    if (m_page.IsEmbeddedView()) {
+        if (viewType == kViewReport && (m_page.IsReportView() || m_page.HasHostedTable())) target = &m_page;
+        if (viewType == kPaneDetailView && m_page.IsDetailPage()) target = &m_page;
     }
     return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
 }
@@ -139,19 +141,19 @@ int CViewCutPage::OpenCodeInPage(const formula::FormulaParamInfo* record, int vi
     if (!record) return 0;
     if (viewType == kCmdMultiStock) {
         formula::FormulaParamInfo request = *record;
-        return OpenLinkedMultiChart(&request);
+        return Openers().OpenLinkedMultiChart(&request);
     }
     if (viewType != 0 && viewType != kViewReport) return CKtView::OpenCodeInPage(record, viewType, flag);
-    return OpenTrendReport(record, viewType, flag != 0);
+    return Openers().OpenTrendReport(record, viewType, flag != 0);
 }
 
-int CViewCutPage::OpenInViewType(const formula::FormulaParamInfo* record, int viewType, bool redraw)
+int PageReportOpeners::OpenInViewType(const formula::FormulaParamInfo* record, int viewType, bool redraw)
 {
     if (viewType == 0) viewType = kPaneDetailView;
     CViewCutPage* target = nullptr;
-    if (IsPageActive()) {
-        if (viewType == kViewReport && IsReportView()) target = this;
-        if (viewType == kPaneDetailView && IsDetailPage()) target = this;
+    if (m_page.IsPageActive()) {
+        if (viewType == kViewReport && m_page.IsReportView()) target = &m_page;
+        if (viewType == kPaneDetailView && m_page.IsDetailPage()) target = &m_page;
     }
     return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
 }
@@ -161,13 +163,13 @@ constexpr int kPaneLinkedFlag = 0x100;
 constexpr int kPaneStyleOwnInfo = 0x20000;
 } // namespace
 
-int CViewCutPage::OpenMultiChartPage(void*)
+int PageReportOpeners::OpenMultiChartPage(void*)
 {
     ActivePageOfView(kCmdMultiStock);
     return 0;
 }
 
-int CViewCutPage::OpenLinkedMultiChart(void* target)
+int PageReportOpeners::OpenLinkedMultiChart(void* target)
 {
     auto* request = static_cast<formula::FormulaParamInfo*>(target);
     // The page that shows the ranking: the multi-chart page laid out anew, else the page itself.
@@ -183,34 +185,61 @@ int CViewCutPage::OpenLinkedMultiChart(void* target)
         multi->SetLayout("COstGridTableSpe", kCmdRankGridAlt, request, nullptr);
         return 1;
     };
-    if (TestPageFlags(kPaneLinkedFlag)) {
-        m_dwViewState |= kPaneLinkedFlag;
-        return showRanking(this);
+    if (m_page.TestPageFlags(kPaneLinkedFlag)) {
+        m_page.SetViewState(m_page.GetViewState() | kPaneLinkedFlag);
+        return showRanking(&m_page);
     }
     const int shown = showRanking(ActivePageOfView(kCmdMultiStock));
     if (shown && shownIn) shownIn->RedrawContent();
     return shown;
 }
 
-int CViewCutPage::OpenInfoPage(void* target)
+int PageReportOpeners::OpenInfoPage(void* target)
 {
     const auto* request = static_cast<const formula::FormulaParamInfo*>(target);
-    if (!TestViewStyle(kPaneStyleOwnInfo) && IsEmbeddedView() && IsInfoPage())
+    if (!m_page.TestViewStyle(kPaneStyleOwnInfo) && m_page.IsEmbeddedView() && m_page.IsInfoPage())
         return ShowInInfoPage(request) ? 1 : 0;
     PageFrame* frame = GetPageOpenServices().OpenPageFrame(kViewInfo, true);
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     if (!page) return 0;
-    return page->ShowInInfoPage(request) ? 1 : 0;
+    return page->Openers().ShowInInfoPage(request) ? 1 : 0;
 }
 
-CViewCutPage* CViewCutPage::ShowInInfoPage(const formula::FormulaParamInfo* request)
+CViewCutPage* PageReportOpeners::ShowInInfoPage(const formula::FormulaParamInfo* request)
 {
-    CViewCutPage* target = this;
-    if (TestViewStyle(kPaneStyleOwnInfo) || !IsEmbeddedView() || !IsInfoPage()) {
+    CViewCutPage* target = &m_page;
+    if (m_page.TestViewStyle(kPaneStyleOwnInfo) || !m_page.IsEmbeddedView() || !m_page.IsInfoPage()) {
         PageFrame* frame = GetPageOpenServices().OpenPageFrame(kViewInfo, true);
         target = frame ? frame->GetActivePage() : nullptr;
     }
     if (!target || !request) return target;
     target->SetCurrentCode(request);
     return target;
+}
+
+int PageReportOpeners::OpenMultiStockPage(void* record)
+{
+    CKtDocManager* manager = GetProgramDocManager();
+    PageFrame* multi = manager ? manager->OpenViewType(kCmdMultiStock, 0, nullptr, nullptr, 0) : nullptr;
+    if (multi && !multi->AsWindow()->exists()) multi = nullptr;
+    PageFrame* current = CurrentPageFrame();
+    auto topPageOf = [](PageFrame* frame) -> CViewCutPage* {
+        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+        if (!page) return nullptr;
+        CKtBaseView* top = page->GetActiveSubPage();
+        return top ? dynamic_cast<CViewCutPage*>(top) : page;
+    };
+    if (multi != current && current) {
+        CViewCutPage* page = topPageOf(multi);
+        if (!page) return 0;
+        if (auto* child = dynamic_cast<plat::MdiChild*>(multi->AsWindow())) child->activate();
+        // A frame that could not be made current would send the request round again.
+        if (CurrentPageFrame() != multi) return 0;
+        return page->Openers().OpenMultiStockPage(record);
+    }
+    CViewCutPage* page = topPageOf(current);
+    auto* layout = dynamic_cast<CViewMulti*>(page);
+    if (!layout) return 0;
+    layout->SetLayout("CViewMulti", kCmdMultiStock, static_cast<formula::FormulaParamInfo*>(record), nullptr);
+    return 1;
 }

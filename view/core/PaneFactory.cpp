@@ -127,7 +127,6 @@ int CKtView::CreateViewObjects(
     SetCurrentCode(&record);
     OnInitialUpdateHook();
     if (IsRightView()) return 0;
-    PrepareCreatePanes();
 
     if (create) {
         switch (kind) {
@@ -161,7 +160,7 @@ int CKtView::CreateViewObjects(
             CreateTechPanes(stock, 0);
             break;
         case kFactoryKindInfo:
-            if (record.second != kFactoryInfoNoPage) OpenInfoPage(&record);
+            if (record.second != kFactoryInfoNoPage) Openers().OpenInfoPage(&record);
             break;
         case 96: case 113: case 115:
             m_nViewKind = kViewKindStockTrend;
@@ -169,7 +168,7 @@ int CKtView::CreateViewObjects(
             break;
         case 97: case 98: case 99: case 101: case 102: case 103: case 104:
             m_nViewKind = kViewKindTable;
-            OpenDetailPage(stock);
+            Openers().OpenDetailPage(stock);
             break;
         case kFactoryKindTech:
             m_nViewKind = kViewKindStockTech;
@@ -189,11 +188,11 @@ int CKtView::CreateViewObjects(
             break;
         case 129: case 130:
             m_nViewKind = kViewKindTable;
-            OpenQuoteReport(stock);
+            Openers().OpenQuoteReport(stock);
             break;
         case 131:
             m_nViewKind = kViewKindTable;
-            OpenBoardReport(stock);
+            Openers().OpenBoardReport(stock);
             break;
         case 132:
             m_nViewKind = kViewKindTable;
@@ -201,24 +200,24 @@ int CKtView::CreateViewObjects(
             break;
         case 134: case 135: case 136: case 137: case 144:
             m_nViewKind = kViewKindTable;
-            OpenReportAnalysisPage(stock);
+            Openers().OpenReportAnalysisPage(stock);
             break;
         case 153:
             m_nViewKind = kViewKindTable;
             break;
         case 256:
-            OpenMultiStockPage(&record);
+            Openers().OpenMultiStockPage(&record);
             break;
         case kFactoryKindMarketReport:
             if (FactoryPeriodCode(record) == kFactoryLinkedMultiChart) {
-                OpenLinkedMultiChart(&record);
+                Openers().OpenLinkedMultiChart(&record);
             } else {
                 m_nViewKind = kViewKindMarketReport;
-                OpenMarketReport(stock);
+                Openers().OpenMarketReport(stock);
             }
             break;
         case 304: case 320:
-            OpenSortReport(&record);
+            Openers().OpenSortReport(&record);
             break;
         default:
             return 0;
@@ -381,7 +380,6 @@ bool PaneMaker::RightPaneManager(StockUserInfo* stock, int viewKind)
             stock = FindStockByCodeInfo(&key, true);
         }
         if (!stock) return false;
-        m_view.PrepareRightPane();
         code.market = stock->key.market;
         std::memcpy(code.code, stock->key.code, sizeof code.code);
         if (viewKind == 0) viewKind = m_view.GetViewKind(&code);

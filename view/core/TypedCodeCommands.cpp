@@ -123,7 +123,7 @@ int CViewCutPage::RunTypedCommand()
         }
         formula::FormulaParamInfo record;
         if (!MapQuickNumber(&record, c)) return kTypedNothing;
-        OpenTrendReport(&record, 0, true);
+        Openers().OpenTrendReport(&record, 0, true);
         ClearKeyInput();
         return kTypedTrendReport;
     }
@@ -157,30 +157,30 @@ int CViewCutPage::RunTypedCommand()
             post(plat::WM_KEYDOWN, FunctionKeyOfNumber(c), kTypedPostedKeyFlags);
             return kTypedPostedKey;
         case KeyCommand::MyBlock:
-            result = OnKeyMyBlock(nullptr);
+            result = KeyActions().OnKeyMyBlock(nullptr);
             break;
         case KeyCommand::PrevPeriod:
-            result = OnKeyPrevPeriod(nullptr, 0, 0);
+            result = KeyActions().OnKeyPrevPeriod(nullptr, 0, 0);
             break;
         case KeyCommand::NextPeriod:
             if (TypedSplitterTakes(this, FunctionKeyOfNumber(c))) return kTypedSplitterTook;
-            result = OnKeyNextPeriod(nullptr, 0, 0);
+            result = KeyActions().OnKeyNextPeriod(nullptr, 0, 0);
             break;
         case KeyCommand::StockInfo:
-            result = OnKeyStockInfo(nullptr);
+            result = KeyActions().OnKeyStockInfo(nullptr);
             break;
         default: {
             formula::FormulaParamInfo record;
             if (!MapQuickNumber(&record, c)) break;
             if (c == 31 || (c >= 60 && c <= 70)) {
-                OpenTrendReport(&record, 0, true);
+                Openers().OpenTrendReport(&record, 0, true);
                 result = kTypedTrendReportRange;
             } else if (c >= 71 && c <= 76) {
-                OpenInfoPage(&record);
+                Openers().OpenInfoPage(&record);
                 RedrawContent();
                 result = kTypedInfoQuick;
             } else if ((c >= 80 && c <= 90) || (c / 100 >= 80 && c / 100 <= 90)) {
-                OpenLinkedMultiChart(&record);
+                Openers().OpenLinkedMultiChart(&record);
                 result = kTypedMultiChart;
             }
             break;
@@ -215,7 +215,7 @@ int CViewCutPage::RunTypedCommand()
         m_currentCode.second = kTypedBlockReport;
         std::fill(std::begin(m_currentCode.params), std::end(m_currentCode.params), std::int16_t(0));
         ExpandMarketGroup(&m_currentCode);
-        OpenTrendReport(&m_currentCode, 0, true);
+        Openers().OpenTrendReport(&m_currentCode, 0, true);
         if (CTableBaseWnd* table = active->GetHostedTable())
             if (CKtGridTable* grid = table->GetGrid()) grid->pageTable.Locate(FindStockByCodeInfo(&stock->key, false));
         ClearKeyInput();
@@ -240,7 +240,7 @@ int CViewCutPage::RunTypedCommand()
         formula::FormulaParamInfo record = *activeRecord;
         PutStockCode(record, stock);
         record.second = kTypedInfoPeriod;
-        OpenInfoPage(&record);
+        Openers().OpenInfoPage(&record);
         CodeLink::SelectCode(this, kSelectCodeByKey, stock);
         ClearKeyInput();
         return kTypedInfoPage;

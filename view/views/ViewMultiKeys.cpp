@@ -113,7 +113,7 @@ void CViewMulti::ShowListFrom(int start)
 
 bool CViewMulti::TogglePane(CViewMulti* pane)
 {
-    if (!pane || !pane->OnKeyToggleDailyIntraday(pane)) return false;
+    if (!pane || !pane->KeyActions().OnKeyToggleDailyIntraday(pane)) return false;
     pane->CreateViewObjects(pane->GetCurrentCode(), 1, 1, 0, 0);
     pane->RecalcPageLayout(plat::Rect{}, -1);
     return true;
@@ -243,7 +243,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         } else if (page->IsKLinePane(page->m_nActivePane)) {
             const int period = command == KeyCommand::NextPeriod ? NextChartPeriod(active->GetPeriod())
                                                                         : PrevChartPeriod(active->GetPeriod());
-            active->OnKeyNextPeriod(active, kLookupKeyMarker, std::uint32_t(period));
+            active->KeyActions().OnKeyNextPeriod(active, kLookupKeyMarker, std::uint32_t(period));
             active->SetPeriod(period);
             page->RequestPageData();
         }
@@ -326,7 +326,7 @@ int CViewMulti::SetActivePanePeriod(int period)
     CViewMulti* pane = ActiveOf(this);
     if (!pane) return 0;
     if (IsIntradayPane(m_nActivePane)) TogglePane(pane);
-    pane->OnKeyNextPeriod(pane, kLookupKeyMarker, std::uint32_t(period));
+    pane->KeyActions().OnKeyNextPeriod(pane, kLookupKeyMarker, std::uint32_t(period));
     pane->SetPeriod(period);
     RequestPageData();
     return 1;
@@ -401,7 +401,7 @@ void CViewMulti::RefreshKLineFigures()
 {
     UpdateActivePane();
     for (CViewMulti* pane : GetPaneList())
-        if (pane->GetTechAnalysis()) pane->InvalidateObject(nullptr);
+        if (pane->ShownFigures().tech) pane->InvalidateObject(nullptr);
 }
 
 void CViewMulti::ResetFirstPane()

@@ -80,14 +80,16 @@ int CViewRankingPage::CreateContent(const formula::FormulaParamInfo* record)
     return 1;
 }
 
-int CViewRankingPage::OpenSortReport(void* target)
+RankingPageOpeners::RankingPageOpeners(CViewRankingPage& page) : PageReportOpeners(page), m_ranking(page) {}
+
+int RankingPageOpeners::OpenSortReport(void* target)
 {
     const auto* record = static_cast<const formula::FormulaParamInfo*>(target);
     if (!record) return 0;
-    CreateContent(record);
-    if (!m_pGrid) return 0;
-    FitContent();
-    RequestPageData();
+    m_ranking.CreateContent(record);
+    if (!m_ranking.GetRankingGrid()) return 0;
+    m_ranking.FitContent();
+    m_ranking.RequestPageData();
     return 1;
 }
 

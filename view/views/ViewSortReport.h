@@ -25,6 +25,18 @@ int RankingRowsThatFit(COstGridTableSpe* grid);
 // The ids of the ranking refresh timers: a handle per page, far above the pages' own timer ids.
 plat::HandleTable& RankingTimerIds();
 
+class CViewRankingPage;
+
+// The ranking page's openers: kinds 304 and 320 make its grid for the record, then its data.
+class RankingPageOpeners : public PageReportOpeners {
+public:
+    explicit RankingPageOpeners(CViewRankingPage& page);
+    int OpenSortReport(void* target) override;
+
+private:
+    CViewRankingPage& m_ranking;
+};
+
 class CViewRankingPage : public CViewCutPage {
 public:
     CViewRankingPage();
@@ -39,8 +51,7 @@ public:
     virtual void FitContent();
     // The grid reloads its columns and rows.
     virtual void ReloadContent();
-    // The page framework's content of kinds 304 and 320: the grid for the record, then its data.
-    int OpenSortReport(void* target) override;
+    RankingPageOpeners& Openers() override { return m_rankingOpeners; }
     virtual bool KeepsNoStock() { return true; }
     StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0) override;
     std::string GetTitleText() override { return {}; }
@@ -70,6 +81,7 @@ protected:
 private:
     std::uint32_t m_nTimerId = 0;
     std::vector<std::uint8_t> m_lastRequest;
+    RankingPageOpeners m_rankingOpeners{*this};
 };
 
 // The ranking pane of one ranking kind of a market (content items 40606-40614, kind 304).

@@ -224,7 +224,7 @@ TEST_F(GridZoomButton, APressInTheZoomSquareZoomsThePage)
     EXPECT_EQ(grid.GetFocusCell(), CCellID());  // nothing else happens
     grid.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(100, 30));
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child).size(), 1u);
-    EXPECT_EQ(page.GetActivateOnClickCount(), 2);
+    EXPECT_EQ(page.Steps().activateClicks, 2);
 }
 
 TEST_F(GridZoomButton, ThePaintPlacesTheZoomButtonOnlyInAZoomablePage)

@@ -84,14 +84,14 @@ TEST_F(SplitUnitTest, ANewUnitTakesOneMoreThanTheLargestOfItsFrame)
         int expected;
     } const cases[] = {{1, {1, 2, 5}, 6}, {3, {1, 2, 5}, 6}, {900, {1, 2, 5}, 901}};
     for (const Case& c : cases) {
-        root->SetUnitNumber(c.numbers[0]);
-        left->SetUnitNumber(c.numbers[1]);
-        right->SetUnitNumber(c.numbers[2]);
+        root->Units().SetNumber(c.numbers[0]);
+        left->Units().SetNumber(c.numbers[1]);
+        right->Units().SetNumber(c.numbers[2]);
         CKtSplitViewBase::SetUnitCounter(c.counter);
         CKtSplitViewBase unit;
         ASSERT_TRUE(unit.createView(*frame, plat::Rect{0, 0, 10, 10}, 77, nullptr));
-        EXPECT_EQ(unit.GetUnitNumber(), c.expected) << c.counter;
-        EXPECT_TRUE(unit.TestSplitStyle(c.expected));
+        EXPECT_EQ(unit.Units().Number(), c.expected) << c.counter;
+        EXPECT_TRUE(unit.Units().HasNumber(c.expected));
         unit.destroy();
     }
 }
@@ -165,7 +165,7 @@ TEST_F(SplitUnitTest, AnEmptyUnitDrawsOnlyThePromptAndHasNoTitle)
     EXPECT_GT(prompt, 0);
     EXPECT_EQ(image.pixelColor(image.width() / 2, 3), QColor(0, 0, 0));
     ASSERT_NE(AddPage(*left, "日线"), nullptr);
-    EXPECT_EQ(left->GetTitleText(), "分析单元：" + std::to_string(left->GetUnitNumber()));
+    EXPECT_EQ(left->GetTitleText(), "分析单元：" + std::to_string(left->Units().Number()));
     left->RemoveViewStyle(256, false);
     EXPECT_EQ(left->GetTitleText(), left->GetInnerPage()->GetTitleText());
 }
@@ -176,7 +176,7 @@ TEST_F(SplitUnitTest, AContentItemWithCtrlAddsATabAndWithoutItReplacesTheShownPa
     left->send(plat::WM_COMMAND, kTestContentId, 0);
     ASSERT_EQ(left->GetInnerViews().size(), 1u);
     plat::View* first = left->GetActiveView();
-    EXPECT_EQ(dynamic_cast<CViewCutPage*>(first)->GetContentItemId(), int(kTestContentId));
+    EXPECT_EQ(dynamic_cast<CViewCutPage*>(first)->ContainerRecord().ContentItem(), int(kTestContentId));
     EXPECT_TRUE(dynamic_cast<CViewCutPage*>(first)->TestViewStyle(2));
 
     CKtSplitViewBase::SetCtrlStateForTests(1);
@@ -215,8 +215,8 @@ TEST_F(SplitUnitTest, RelatedPagesListTheOtherTitledPanesAndOkWritesTheirStyleWo
 {
     ASSERT_NE(AddPage(*left, "日线"), nullptr);
     ASSERT_NE(AddPage(*right, "分时"), nullptr);
-    left->SetUnitNumber(3);
-    right->SetUnitNumber(5);
+    left->Units().SetNumber(3);
+    right->Units().SetNumber(5);
     frame->GetPageRecord().m_strName = "联动页";
     // The right pane is related to the left one already.
     ASSERT_EQ(GetPageInfoSetting().WritePageKey("3", "5,", nullptr), 1);

@@ -84,7 +84,7 @@ protected:
     std::string Fetch()
     {
         const std::size_t before = server.requests().size();
-        EXPECT_EQ(page->OnKeyStockInfo(nullptr), 1024);
+        EXPECT_EQ(page->KeyActions().OnKeyStockInfo(nullptr), 1024);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < until && info.GetShownText() == shown) {
             plat::App::processEvents(10);
@@ -162,8 +162,8 @@ TEST_F(InfoAddress, AHostWithOtherSignsBuildsNoAddress)
     for (const char* host : {"a/b@c", "127.0.0.1/x", "user@127.0.0.1", "h?q"}) {
         WriteConfig(host);
         Show(0x4100, "ab0001");
-        EXPECT_EQ(page->BuildInfoAddress(), "") << host;
-        EXPECT_EQ(page->OnKeyStockInfo(nullptr), 1024);
+        EXPECT_EQ(page->KeyActions().BuildInfoAddress(), "") << host;
+        EXPECT_EQ(page->KeyActions().OnKeyStockInfo(nullptr), 1024);
     }
     plat::App::processEvents(50);
     EXPECT_TRUE(server.requests().empty());
@@ -174,13 +174,13 @@ TEST_F(InfoAddress, EmptyElementsEndThePath)
 {
     WriteFile(dir / "Setting" / "F10.cfg", "[IP]\nip=example.test\n[parth1]\n期货=QH\n");
     Show(0x4100, "ab0001");
-    EXPECT_EQ(page->BuildInfoAddress(), "http://example.test/QH");
+    EXPECT_EQ(page->KeyActions().BuildInfoAddress(), "http://example.test/QH");
     WriteFile(dir / "Setting" / "F10.cfg", "[IP]\nip=example.test\n");
-    EXPECT_EQ(page->BuildInfoAddress(), "http://example.test");
+    EXPECT_EQ(page->KeyActions().BuildInfoAddress(), "http://example.test");
     // A Shanghai stock takes the international-index key.
     WriteFile(dir / "Setting" / "F10.cfg", "[IP]\nip=h\n[parth1]\n国际指数=ZS\n");
     Show(0x1101, "600000");
-    EXPECT_EQ(page->BuildInfoAddress(), "http://h/ZS/600000.txt");
+    EXPECT_EQ(page->KeyActions().BuildInfoAddress(), "http://h/ZS/600000.txt");
 }
 
 TEST_F(InfoAddress, TheSecondAndThirdElementsFollowTheMarketAndTheCode)
@@ -216,6 +216,6 @@ TEST_F(InfoAddress, TheSecondAndThirdElementsFollowTheMarketAndTheCode)
     };
     for (const Case& c : cases) {
         Show(c.market, c.code);
-        EXPECT_EQ(page->BuildInfoAddress(), c.address) << std::hex << c.market << " " << c.code;
+        EXPECT_EQ(page->KeyActions().BuildInfoAddress(), c.address) << std::hex << c.market << " " << c.code;
     }
 }

@@ -217,8 +217,8 @@ TEST_F(PageChartCommands, TheDetailPaneIsMadeOnceInASplitFrame)
 {
     frame->SetViewTypeId(26043);
     ChartPage* page = Page();
-    EXPECT_EQ(page->OpenDetailPage(nullptr), 1);
-    auto* detail = dynamic_cast<CTableBaseWndDetail*>(page->TablePanes().Get(CViewCutPage::TablePaneSlot::Detail));
+    EXPECT_EQ(page->Openers().OpenDetailPage(nullptr), 1);
+    auto* detail = dynamic_cast<CTableBaseWndDetail*>(page->Openers().TablePanes().Get(CViewCutPage::TablePaneSlot::Detail));
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->parent(), page);
     EXPECT_EQ(detail->controlId(), 101u);
@@ -226,14 +226,14 @@ TEST_F(PageChartCommands, TheDetailPaneIsMadeOnceInASplitFrame)
     EXPECT_EQ(detail->GetGridRequestInfo()->market, 0x1101);
     EXPECT_EQ(detail->GetOwnerView(), page);
 
-    EXPECT_EQ(page->OpenDetailPage(nullptr), 1);
-    EXPECT_EQ(page->TablePanes().Get(CViewCutPage::TablePaneSlot::Detail), detail);
+    EXPECT_EQ(page->Openers().OpenDetailPage(nullptr), 1);
+    EXPECT_EQ(page->Openers().TablePanes().Get(CViewCutPage::TablePaneSlot::Detail), detail);
     int tables = 0;
     for (plat::Window* child : page->children()) tables += dynamic_cast<CTableBaseWnd*>(child) ? 1 : 0;
     EXPECT_EQ(tables, 1);
 
-    page->TablePanes().Release();
-    EXPECT_EQ(page->TablePanes().Get(CViewCutPage::TablePaneSlot::Detail), nullptr);
+    page->Openers().TablePanes().Release();
+    EXPECT_EQ(page->Openers().TablePanes().Get(CViewCutPage::TablePaneSlot::Detail), nullptr);
     EXPECT_FALSE(page->HasHostedTable());
 }
 
@@ -241,7 +241,7 @@ TEST_F(PageChartCommands, AReportOfViewTypeZeroGoesToTheQuoteReportFrame)
 {
     ChartPage* page = Page();
     formula::FormulaParamInfo record = Record(130, Stock("600000"), 0x8100);
-    EXPECT_EQ(page->OpenTrendReport(&record, 0, true), 0);
+    EXPECT_EQ(page->Openers().OpenTrendReport(&record, 0, true), 0);
     ASSERT_EQ(services.opened.size(), 1u);
     EXPECT_EQ(services.opened[0], (std::pair<int, bool>{26201, true}));
 }
@@ -272,7 +272,7 @@ TEST_F(PageChartCommands, TheInformationPageIsAskedOfItsFrame)
 {
     ChartPage* page = Page();
     formula::FormulaParamInfo record = Record(80, Stock("600000"), 96);
-    EXPECT_EQ(page->OpenInfoPage(&record), 0);
+    EXPECT_EQ(page->Openers().OpenInfoPage(&record), 0);
     ASSERT_EQ(services.opened.size(), 1u);
     EXPECT_EQ(services.opened[0].first, 28491);
 }
@@ -300,9 +300,9 @@ TEST_F(PageChartCommands, APageThatIsItsOwnReportTargetHostsTheQuoteTable)
     ASSERT_NE(other, nullptr);
     main.mdiActivate(other);
     services.quoteFrame = frame;
-    EXPECT_EQ(page->OpenQuoteReport(nullptr), 1);
-    EXPECT_NE(page->TablePanes().Get(CViewCutPage::TablePaneSlot::Quote), nullptr);
-    EXPECT_EQ(page->GetHostedTable(), page->TablePanes().Get(CViewCutPage::TablePaneSlot::Quote));
+    EXPECT_EQ(page->Openers().OpenQuoteReport(nullptr), 1);
+    EXPECT_NE(page->Openers().TablePanes().Get(CViewCutPage::TablePaneSlot::Quote), nullptr);
+    EXPECT_EQ(page->GetHostedTable(), page->Openers().TablePanes().Get(CViewCutPage::TablePaneSlot::Quote));
 }
 
 namespace pagechartcommandstest_local {

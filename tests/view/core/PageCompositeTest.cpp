@@ -277,7 +277,7 @@ TEST_F(Composite, TheCompositesNewRecordReachesTheChartInTheMiddle)
         formula::FormulaParamInfo record = *page->GetCurrentCode();
         std::memcpy(record.code, "600015", 6);
         page->SetCurrentCode(&record);
-        EXPECT_EQ(page->ApplyCodeRecord(page.get()), 1);
+        EXPECT_EQ(page->ChartSwitch().ApplyCodeRecord(page.get()), 1);
         const StockUserInfo* shown = page->Composite().Center()->GetCurrentStock(0);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->key.codeText(), "600015");

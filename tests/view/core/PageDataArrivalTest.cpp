@@ -617,9 +617,9 @@ TEST_F(DataArrival, DraggedDataGoesToTheActivePagesPane)
     EXPECT_EQ(pane->wrappedData, &data);
 
     // No data refreshes the page.
-    const int refreshed = page->GetRefreshCount();
+    const int refreshed = page->Steps().refreshes;
     EXPECT_EQ(page->send(drag, 0x1009, 0), 0);
-    EXPECT_EQ(page->GetRefreshCount(), refreshed + 1);
+    EXPECT_EQ(page->Steps().refreshes, refreshed + 1);
     EXPECT_EQ(pane->calls.size(), 4u);
 }
 

@@ -117,7 +117,7 @@ std::vector<std::unique_ptr<CKtSplitViewBase>> MakeUnits(CKtChildFrame* frame, s
     for (int n : numbers) {
         auto unit = std::make_unique<CKtSplitViewBase>();
         EXPECT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 200, 200}, std::uint32_t(idBase + n), nullptr));
-        unit->SetUnitNumber(n);
+        unit->Units().SetNumber(n);
         const std::uint8_t b = std::uint8_t(mark + n);
         GivePane(*unit, {b, b, b});
         auto shown = std::make_unique<KeyPage>();
@@ -132,7 +132,7 @@ std::vector<std::unique_ptr<CKtSplitViewBase>> MakeUnits(CKtChildFrame* frame, s
 const StockUserInfo* UnitShownStock(CKtSplitViewBase* unit)
 {
     auto* page = dynamic_cast<CViewCutPage*>(unit->GetActiveView());
-    return page ? page->GetShownStock() : nullptr;
+    return page ? page->Steps().shownStock : nullptr;
 }
 
 } // namespace pagedispatchertest_local
@@ -371,15 +371,15 @@ TEST_F(PageDispatcher, UnitNumbersComeFromTheEnclosingUnit)
 {
     auto unit = std::make_unique<CKtSplitViewBase>();
     ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 500, 400}, plat::AFX_IDW_PANE_FIRST + 50, nullptr));
-    unit->SetUnitNumber(3);
+    unit->Units().SetNumber(3);
     auto inner = std::make_unique<KeyPage>();
     ASSERT_TRUE(inner->createView(*unit, plat::Rect{0, 0, 200, 200}, plat::AFX_IDW_PANE_FIRST, nullptr));
-    EXPECT_EQ(inner->GetUnitNumber(), 3);
-    EXPECT_TRUE(inner->TestSplitStyle(3));
-    EXPECT_FALSE(inner->TestSplitStyle(4));
+    EXPECT_EQ(inner->Units().Number(), 3);
+    EXPECT_TRUE(inner->Units().HasNumber(3));
+    EXPECT_FALSE(inner->Units().HasNumber(4));
     KeyPage* outside = Page();
-    EXPECT_EQ(outside->GetUnitNumber(), -1);
-    EXPECT_EQ(outside->SetUnitNumber(2), 0);
+    EXPECT_EQ(outside->Units().Number(), -1);
+    EXPECT_EQ(outside->Units().SetNumber(2), 0);
     inner.reset();
     unit->destroy();
 }
@@ -750,7 +750,6 @@ TEST_F(PageDispatcher, RightButtonsMovesAndActivationFollowTheirModes)
     EXPECT_EQ(page->OnMouseActivate(nullptr, 1, plat::WM_LBUTTONDOWN), 0);
     EXPECT_EQ(page->OnMouseActivate(frame, 1, plat::WM_LBUTTONDOWN), 0);  // not a view
     EXPECT_EQ(page->OnMouseActivate(page, 1, plat::WM_LBUTTONDOWN), 1);
-    EXPECT_EQ(CViewCutPage::PreCreateWindow(0x200), 0u);
 }
 
 TEST_F(PageDispatcher, AListSelectionReachesTheUnitsOfTheRecentViewOnly)
@@ -896,7 +895,7 @@ TEST_F(PageDispatcher, TheBlockButtonSendsTheBlockOfTheCodeAndTheNewestBarButton
     ASSERT_EQ(WorkspaceFrame(), probe);
     page->DispatchPageMessage(-2, &button);  // no block file: nothing
     EXPECT_TRUE(probe->codes.empty());
-    std::ofstream(page->GetStockToBlockPath()) << "[CodeToBlock]\n600000=银行\n";
+    std::ofstream(StockToBlockPath()) << "[CodeToBlock]\n600000=银行\n";
     page->DispatchPageMessage(-2, &button);
     EXPECT_EQ(probe->codes, (std::vector<int>{0x1007}));
     EXPECT_EQ(probe->texts, (std::vector<std::string>{plat::toGbk("银行")}));

@@ -38,25 +38,38 @@ class KeyPage : public CViewCutPage {
 public:
     ~KeyPage() override { destroy(); }
     bool TestFigureStyle(int mask) override { return (figureStyle & mask) != 0; }
-    int OnKeyAction9(plat::Window* target) override
-    {
-        return enterAnswer ? enterAnswer : CViewCutPage::OnKeyAction9(target);
-    }
-    int RunIndexPageCommand(std::uint32_t id) override
-    {
-        indexCommands.push_back(id);
-        return 1;
-    }
+    // Enter answers as told when told and the index-page commands are recorded; the other
+    // keys are the page's.
+    struct Keys : PageKeyActions {
+        explicit Keys(KeyPage& p) : PageKeyActions(p), page(p) {}
+        int OnKeyAction9(plat::Window* target) override
+        {
+            return page.enterAnswer ? page.enterAnswer : PageKeyActions::OnKeyAction9(target);
+        }
+        int RunIndexPageCommand(std::uint32_t id) override
+        {
+            page.indexCommands.push_back(id);
+            return 1;
+        }
+        KeyPage& page;
+    };
+    // With keepReports the report pages are recorded, not opened.
+    struct Reports : PageReportOpeners {
+        explicit Reports(KeyPage& p) : PageReportOpeners(p), page(p) {}
+        int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
+        {
+            if (!page.keepReports) return PageReportOpeners::OpenTrendReport(record, viewType, redraw);
+            page.reports.push_back(viewType);
+            return 1;
+        }
+        KeyPage& page;
+    };
+    PageKeyActions& KeyActions() override { return keys; }
+    PageReportOpeners& Openers() override { return openers; }
     bool RefreshData(int how) override
     {
         backActions.push_back(how);
         return true;
-    }
-    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
-    {
-        if (!keepReports) return CViewCutPage::OpenTrendReport(record, viewType, redraw);
-        reports.push_back(viewType);
-        return 1;
     }
     // With keepContent the page records the kinds it is asked to show and keeps what it has.
     int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
@@ -75,6 +88,8 @@ public:
     bool keepReports = false;
     bool keepContent = false;
     std::vector<int> reports;
+    Keys keys{*this};
+    Reports openers{*this};
     std::vector<int> shownKinds;
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
     {
@@ -191,9 +206,9 @@ TEST_F(PageKeys, TheDetailPageTakesTheCodeListTheRecordCameFrom)
     std::vector<StockUserInfo*> list{Stock("600015"), Stock("600000"), Stock("600007")};
     const formula::FormulaParamInfo record = *page->GetCurrentCode();
     page->SetCodeList(&record, &list, -1);
-    EXPECT_EQ(page->OnKeyTradeDetail(nullptr, nullptr), 1024);
+    EXPECT_EQ(page->KeyActions().OnKeyTradeDetail(nullptr, nullptr), 1024);
     EXPECT_EQ(page->reports, (std::vector<int>{26023}));
-    EXPECT_EQ(page->OnKeyPriceTable(nullptr, nullptr), 1024);
+    EXPECT_EQ(page->KeyActions().OnKeyPriceTable(nullptr, nullptr), 1024);
     // The price table opens in the detail page.
     EXPECT_EQ(detailPage.shownKinds, (std::vector<int>{98}));
     ASSERT_EQ(grid.given.size(), 2u);
@@ -247,11 +262,11 @@ TEST_F(PageKeys, EndAndHomeOnAMarketReportAnswerOneAndChangeNothing)
 {
     SetRecord(272, nullptr, 0x1234, 0x1100);
     const formula::FormulaParamInfo before = *page->GetCurrentCode();
-    EXPECT_EQ(page->OnKeyAction10(nullptr), 1);
-    EXPECT_EQ(page->OnKeyAction11(nullptr), 1);
+    EXPECT_EQ(page->KeyActions().OnKeyAction10(nullptr), 1);
+    EXPECT_EQ(page->KeyActions().OnKeyAction11(nullptr), 1);
     EXPECT_EQ(std::memcmp(&before, page->GetCurrentCode(), sizeof before), 0);
     SetRecord(105, "600000", 6);
-    EXPECT_EQ(page->OnKeyAction10(nullptr), 0);
+    EXPECT_EQ(page->KeyActions().OnKeyAction10(nullptr), 0);
 }
 
 TEST_F(PageKeys, TheFrameAsksForAPeriodThroughF8)
@@ -338,7 +353,7 @@ TEST_F(PageKeys, AMarketLayoutTakesTheToggleOnlyWhenThePageExists)
     const std::int32_t savedStyle = style.nStyleId;
     style.nStyleId = 0x80;
     SetRecord(96, "600000", 0x30);
-    EXPECT_EQ(page->OnKeyToggleDailyIntraday(nullptr), 1);
+    EXPECT_EQ(page->KeyActions().OnKeyToggleDailyIntraday(nullptr), 1);
     EXPECT_EQ(Kind(), 105);
     EXPECT_TRUE(services.layouts.empty());
 
@@ -347,7 +362,7 @@ TEST_F(PageKeys, AMarketLayoutTakesTheToggleOnlyWhenThePageExists)
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "[股票技术]\nViewType=26043\n";
     SetRecord(96, "600000", 0x30);
-    EXPECT_EQ(page->OnKeyToggleDailyIntraday(nullptr), 1024);
+    EXPECT_EQ(page->KeyActions().OnKeyToggleDailyIntraday(nullptr), 1024);
     EXPECT_EQ(Kind(), 96);
     EXPECT_EQ(services.layouts.size(), 1u);
     style.nStyleId = savedStyle;
@@ -409,12 +424,12 @@ TEST_F(PageKeys, WithoutAnActivePageNothingIsDone)
 TEST_F(PageKeys, TheLeadIndexActionsRunTheIndexPageCommands)
 {
     SetRecord(105, "600000", 6);
-    EXPECT_EQ(page->OnKeyShIndexLead(nullptr), 1024);
-    EXPECT_EQ(page->OnKeySzIndexLead(nullptr), 1024);
+    EXPECT_EQ(page->KeyActions().OnKeyShIndexLead(nullptr), 1024);
+    EXPECT_EQ(page->KeyActions().OnKeySzIndexLead(nullptr), 1024);
     EXPECT_EQ(page->indexCommands, (std::vector<std::uint32_t>{28467, 28476}));
     // A page without an instrument has no index pages.
     SetRecord(1, nullptr);
-    EXPECT_EQ(page->OnKeyShIndexLead(nullptr), 0);
+    EXPECT_EQ(page->KeyActions().OnKeyShIndexLead(nullptr), 0);
     EXPECT_EQ(page->indexCommands.size(), 2u);
 }
 

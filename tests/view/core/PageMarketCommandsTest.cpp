@@ -23,33 +23,47 @@ struct Opened {
 class MarketPage : public CViewCutPage {
 public:
     ~MarketPage() override { destroy(); }
-    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
-    {
-        opened.push_back({*record, viewType});
-        return 1;
-    }
-    int RunBlockManager(int mode) override
-    {
-        managerModes.push_back(mode);
-        return managerResult;
-    }
+    // The trend reports and linked multi-charts asked for are recorded, not opened.
+    struct Reports : PageReportOpeners {
+        explicit Reports(MarketPage& p) : PageReportOpeners(p), page(p) {}
+        int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
+        {
+            page.opened.push_back({*record, viewType});
+            return 1;
+        }
+        int OpenLinkedMultiChart(void* target) override
+        {
+            page.linked.push_back(*static_cast<formula::FormulaParamInfo*>(target));
+            return 1;
+        }
+        MarketPage& page;
+    };
+    PageReportOpeners& Openers() override { return openers; }
+    // The block manager answers as told and the grid takes every command; both recorded.
+    struct Commands : PageMarketCommands {
+        explicit Commands(MarketPage& p) : PageMarketCommands(p), page(p) {}
+        int RunBlockManager(int mode) override
+        {
+            page.managerModes.push_back(mode);
+            return page.managerResult;
+        }
+        int OnGridMarketCommand(std::uint32_t id) override
+        {
+            page.gridCommands.push_back(id);
+            return 1;
+        }
+        MarketPage& page;
+    };
+    PageMarketCommands& MarketCommands() override { return commands; }
     bool IsReportAnalysisPage() const override { return analysis; }
-    int OnGridMarketCommand(std::uint32_t id) override
-    {
-        gridCommands.push_back(id);
-        return 1;
-    }
-    int OpenLinkedMultiChart(void* target) override
-    {
-        linked.push_back(*static_cast<formula::FormulaParamInfo*>(target));
-        return 1;
-    }
     std::vector<Opened> opened;
     std::vector<formula::FormulaParamInfo> linked;
     std::vector<int> managerModes;
     std::vector<std::uint32_t> gridCommands;
     int managerResult = 2;
     bool analysis = false;
+    Reports openers{*this};
+    Commands commands{*this};
 };
 
 // A table whose current tab has a text.
@@ -63,7 +77,7 @@ public:
     std::string tab;
 };
 
-class PageMarketCommands : public PageWorkTest {
+class MarketCommands : public PageWorkTest {
 protected:
     void SetUp() override
     {
@@ -100,7 +114,7 @@ protected:
 } // namespace pagemarketcommandstest_local
 using namespace pagemarketcommandstest_local;
 
-TEST_F(PageMarketCommands, SecondRangesActAsTheirMainIds)
+TEST_F(MarketCommands, SecondRangesActAsTheirMainIds)
 {
     struct Case {
         std::uint32_t second;
@@ -110,8 +124,8 @@ TEST_F(PageMarketCommands, SecondRangesActAsTheirMainIds)
     for (const Case& c : cases) {
         MarketPage* a = Page();
         MarketPage* b = Page();
-        a->OnMarketCommand(c.second);
-        b->OnMarketCommand(c.main);
+        a->MarketCommands().Run(c.second);
+        b->MarketCommands().Run(c.main);
         ASSERT_EQ(a->opened.size(), b->opened.size()) << c.second;
         if (!c.name) continue;
         ASSERT_EQ(a->opened.size(), 1u) << c.second;
@@ -123,7 +137,7 @@ TEST_F(PageMarketCommands, SecondRangesActAsTheirMainIds)
     }
 }
 
-TEST_F(PageMarketCommands, FixedReportsBlocksAndNothingForUnknownIds)
+TEST_F(MarketCommands, FixedReportsBlocksAndNothingForUnknownIds)
 {
     struct Case {
         std::uint32_t id;
@@ -137,7 +151,7 @@ TEST_F(PageMarketCommands, FixedReportsBlocksAndNothingForUnknownIds)
     };
     for (const Case& c : cases) {
         MarketPage* page = Page();
-        page->OnMarketCommand(c.id);
+        page->MarketCommands().Run(c.id);
         ASSERT_EQ(page->opened.size(), 1u) << c.id;
         const formula::FormulaParamInfo& r = page->opened[0].record;
         EXPECT_EQ(r.first, c.kind) << c.id;
@@ -146,43 +160,43 @@ TEST_F(PageMarketCommands, FixedReportsBlocksAndNothingForUnknownIds)
         EXPECT_EQ(page->opened[0].viewType, 0) << c.id;
     }
     MarketPage* page = Page();
-    for (std::uint32_t id : {26201u, 26208u, 27400u}) page->OnMarketCommand(id);
+    for (std::uint32_t id : {26201u, 26208u, 27400u}) page->MarketCommands().Run(id);
     EXPECT_TRUE(page->opened.empty());
     // The detail report goes to the detail page with the page's own instrument.
-    page->OnMarketCommand(26233);
+    page->MarketCommands().Run(26233);
     ASSERT_EQ(page->opened.size(), 1u);
     EXPECT_EQ(page->opened[0].viewType, 26023);
     EXPECT_EQ(page->opened[0].record.first, 104);
     EXPECT_EQ(std::string(page->opened[0].record.code, 6), "600000");
 }
 
-TEST_F(PageMarketCommands, TheSortFlagsToggleAndTheRankingOpensInThePage)
+TEST_F(MarketCommands, TheSortFlagsToggleAndTheRankingOpensInThePage)
 {
     MarketPage* page = Page();
     const bool before = IsPriceSortOn();
-    page->OnMarketCommand(27279);
+    page->MarketCommands().Run(27279);
     EXPECT_NE(IsPriceSortOn(), before);
-    page->OnMarketCommand(27279);
+    page->MarketCommands().Run(27279);
     EXPECT_EQ(IsPriceSortOn(), before);
 
     // Without a ranking table nothing opens.
-    page->OnMarketCommand(27321);
+    page->MarketCommands().Run(27321);
     EXPECT_EQ(page->GetCurrentCode()->first, 96);
     auto ranking = std::make_unique<CTableBaseWnd>();
     ASSERT_TRUE(ranking->createChild(*page, plat::Rect{0, 0, 200, 100}, 101));
     formula::FormulaParamInfo shown = Record(130, Stock("600000"), 0x8100);
     ranking->ShowMarket(shown, 0, 1);
-    page->TablePanes().Set(CViewCutPage::TablePaneSlot::Ranking, std::move(ranking));
-    page->OnMarketCommand(27321);
+    page->Openers().TablePanes().Set(CViewCutPage::TablePaneSlot::Ranking, std::move(ranking));
+    page->MarketCommands().Run(27321);
     EXPECT_EQ(page->GetCurrentCode()->first, 272);
     EXPECT_EQ(page->GetCurrentCode()->second, 0x140);
-    page->OnMarketCommand(27331);
+    page->MarketCommands().Run(27331);
     EXPECT_EQ(page->GetCurrentCode()->second, 0x14A);
 }
 
 // The composite ranking of a category, as the frame hands it on, opens the linked multi-chart on
 // that category, the Hong Kong ones from their own id run; the replay panel's id is no ranking.
-TEST_F(PageMarketCommands, CompositeRankingsOpenTheLinkedChartOnTheirCategory)
+TEST_F(MarketCommands, CompositeRankingsOpenTheLinkedChartOnTheirCategory)
 {
     FindBourse(0x1100)->record().commandIds[1] = 26648;
     CKtBourseInfo* hk = FindOrCreateBourse(0x2100);
@@ -209,7 +223,7 @@ TEST_F(PageMarketCommands, CompositeRankingsOpenTheLinkedChartOnTheirCategory)
     }
 }
 
-TEST_F(PageMarketCommands, TheBlockManagersTabTextMustNameABlockFileInTheFolder)
+TEST_F(MarketCommands, TheBlockManagersTabTextMustNameABlockFileInTheFolder)
 {
     WriteFile(BlockFilePath("自选"), std::string(4, '\0'));
     // The file a refused text would name exists, so only the refusal keeps the command from it.
@@ -226,7 +240,7 @@ TEST_F(PageMarketCommands, TheBlockManagersTabTextMustNameABlockFileInTheFolder)
         ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
         table.GetShownRequest()->SetName("old");
         page->SetHostedTable(&table);
-        page->OnMarketCommand(26236);
+        page->MarketCommands().Run(26236);
         EXPECT_EQ(page->managerModes, std::vector<int>{8}) << c.tab;
         EXPECT_EQ(page->opened.size(), c.opens ? 1u : 0u) << c.tab;
         if (c.opens) { EXPECT_EQ(page->opened[0].record.GetName(), c.tab); }
@@ -237,12 +251,12 @@ TEST_F(PageMarketCommands, TheBlockManagersTabTextMustNameABlockFileInTheFolder)
     // Another result of the manager ends the command.
     MarketPage* page = Page();
     page->managerResult = 1;
-    page->OnMarketCommand(26264);
+    page->MarketCommands().Run(26264);
     EXPECT_EQ(page->managerModes, std::vector<int>{4});
     EXPECT_TRUE(page->opened.empty());
 }
 
-TEST_F(PageMarketCommands, TheFramesCommandsThroughTheContextMenuHandlerOpenReports)
+TEST_F(MarketCommands, TheFramesCommandsThroughTheContextMenuHandlerOpenReports)
 {
     MarketPage* page = Page();
     page->OnContextMenuCommand(26202, 0, 0, 0);
@@ -251,16 +265,16 @@ TEST_F(PageMarketCommands, TheFramesCommandsThroughTheContextMenuHandlerOpenRepo
     EXPECT_EQ(page->opened[0].record.first, 130);
 }
 
-TEST_F(PageMarketCommands, AReportAnalysisGridTakesTheCommandItself)
+TEST_F(MarketCommands, AReportAnalysisGridTakesTheCommandItself)
 {
     MarketPage* page = Page();
     page->analysis = true;
-    page->OnMarketCommand(26203);
+    page->MarketCommands().Run(26203);
     EXPECT_EQ(page->opened.size(), 1u);  // without a hosted table the page opens it
     CTableBaseWnd table;
     ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
     page->SetHostedTable(&table);
-    page->OnMarketCommand(27497);
+    page->MarketCommands().Run(27497);
     EXPECT_EQ(page->gridCommands, std::vector<std::uint32_t>{27497});
     EXPECT_EQ(page->opened.size(), 1u);
     page->SetHostedTable(nullptr);

@@ -25,12 +25,19 @@ using namespace pagework;
 class SourcePage : public CViewCutPage {
 public:
     ~SourcePage() override { destroy(); }
-    void OnIntradayPage() override
-    {
-        ++intraday;
-        CViewCutPage::OnIntradayPage();
-    }
+    // The intraday command is counted, then run.
+    struct Charts : PageChartSwitch {
+        explicit Charts(SourcePage& p) : PageChartSwitch(p), page(p) {}
+        void OnIntradayPage() override
+        {
+            ++page.intraday;
+            PageChartSwitch::OnIntradayPage();
+        }
+        SourcePage& page;
+    };
+    PageChartSwitch& ChartSwitch() override { return charts; }
     int intraday = 0;
+    Charts charts{*this};
 };
 
 // A quote table page: no chart pane, its current instrument the focused row's.
@@ -263,11 +270,11 @@ TEST_F(OpenByCode, APageShowingItsTableTakesNoStockAndTheDayKLineIsKindAndPeriod
     EXPECT_EQ(std::memcmp(&before, source->CKtView::GetCurrentCode(), sizeof before), 0);
     source->SetHostedTable(nullptr);
 
-    source->ShowDayKLine(Stock("600015"));
+    source->ChartSwitch().ShowDayKLine(Stock("600015"));
     EXPECT_EQ(source->CKtView::GetCurrentCode()->first, 105);
     EXPECT_EQ(source->CKtView::GetCurrentCode()->second, 0x30006);
     EXPECT_EQ(std::string(source->CKtView::GetCurrentCode()->code, 6), "600015");
-    source->ShowDayKLine(nullptr);
+    source->ChartSwitch().ShowDayKLine(nullptr);
     EXPECT_EQ(source->CKtView::GetCurrentCode()->first, 105);
 }
 

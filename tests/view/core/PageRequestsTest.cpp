@@ -44,12 +44,19 @@ public:
 class PlainPage : public CViewCutPage {
 public:
     ~PlainPage() override { destroy(); }
-    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
-    {
-        reports.push_back(*record);
-        return 1;
-    }
+    // The trend reports asked for are recorded, not opened.
+    struct Reports : PageReportOpeners {
+        explicit Reports(PlainPage& p) : PageReportOpeners(p), page(p) {}
+        int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
+        {
+            page.reports.push_back(*record);
+            return 1;
+        }
+        PlainPage& page;
+    };
+    PageReportOpeners& Openers() override { return openers; }
     std::vector<formula::FormulaParamInfo> reports;
+    Reports openers{*this};
 };
 
 class PageRequests : public PageWorkTest {

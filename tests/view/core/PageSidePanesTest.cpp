@@ -130,7 +130,7 @@ TEST_F(SidePanes, TheKLineRecordTakesTheDayPeriodAndTheSpecialMode)
         formula::FormulaParamInfo r = Record(96, Stock("600015"), std::int32_t(0x0307A130));
         page->SetCurrentCode(&r);
         page->special = c.special;
-        page->SetKLineRecord(c.period);
+        page->ChartSwitch().SetKLineRecord(c.period);
         const formula::FormulaParamInfo* rec = page->CKtView::GetCurrentCode();
         EXPECT_EQ(rec->first, 105) << c.period;
         // The high bytes of both words stay unless the special state sets the mode.
@@ -138,7 +138,7 @@ TEST_F(SidePanes, TheKLineRecordTakesTheDayPeriodAndTheSpecialMode)
         EXPECT_EQ(std::uint32_t(rec->second), expected) << c.period << " " << c.special;
         EXPECT_EQ(std::string(rec->code, 6), "600015");
     }
-    page->SetIntradayRecord(0);
+    page->ChartSwitch().SetIntradayRecord(0);
     EXPECT_EQ(page->CKtView::GetCurrentCode()->first, 96);
     EXPECT_EQ(std::uint32_t(page->CKtView::GetCurrentCode()->second) & 0xFF, 0x30u);
 }
@@ -215,12 +215,12 @@ TEST_F(SidePanes, WithoutTheOptionAChartPageShowsNoPanelButATablePageHidesIt)
     SidePage* chart = Chart(105, "600000");
     SidePage* table = Page(*frame);
     table->SetViewKind(kViewKindTable);
-    EXPECT_EQ(chart->ShowRightPanel(chart->IsChartKindEx(), 1, 0), 0);
+    EXPECT_EQ(chart->SidePanels().ShowRight(chart->IsChartKind(), 0), 0);
     EXPECT_TRUE(bar.shows.empty());
-    table->ShowRightPanel(table->IsChartKindEx(), 1, 0);
+    table->SidePanels().ShowRight(table->IsChartKind(), 0);
     EXPECT_EQ(bar.shows, (std::vector<std::pair<int, int>>{{0, kViewKindTable}}));
     GetPublicData()->SetOptions(kOptionRightPanel, 0);
-    chart->ShowRightPanel(true, 1, 0);
+    chart->SidePanels().ShowRight(true, 0);
     EXPECT_EQ(bar.shows.back(), (std::pair<int, int>{1, kViewKindStockTech}));
 }
 

@@ -26,13 +26,20 @@ class FactoryPage : public CViewCutPage {
 public:
     ~FactoryPage() override { destroy(); }
     int TestPageFlags(int mask) override { return pageFlags & mask; }
-    int OpenLinkedMultiChart(void*) override { return ++linked, 0; }
-    int OpenMarketReport(void*) override { return ++market, 0; }
-    int OpenInfoPage(void*) override { return ++info, 0; }
+    // The report pages the factory asks for are counted, not opened.
+    struct Reports : PageReportOpeners {
+        explicit Reports(FactoryPage& p) : PageReportOpeners(p), page(p) {}
+        int OpenLinkedMultiChart(void*) override { return ++page.linked, 0; }
+        int OpenMarketReport(void*) override { return ++page.market, 0; }
+        int OpenInfoPage(void*) override { return ++page.info, 0; }
+        FactoryPage& page;
+    };
+    PageReportOpeners& Openers() override { return openers; }
     int pageFlags = 0;
     int linked = 0;
     int market = 0;
     int info = 0;
+    Reports openers{*this};
 };
 
 formula::FormulaParamInfo Record(int kind, std::uint16_t market, const char* code, std::int32_t period = 0)

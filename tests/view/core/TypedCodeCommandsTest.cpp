@@ -24,20 +24,32 @@ using frametest::WriteFile;
 class TypedPage : public CViewCutPage {
 public:
     ~TypedPage() override { destroy(); }
-    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
-    {
-        trendReports.push_back(*record);
-        return 1;
-    }
-    int OpenLinkedMultiChart(void* target) override
-    {
-        multiCharts.push_back(*static_cast<formula::FormulaParamInfo*>(target));
-        return 1;
-    }
-    int OnKeyMyBlock(plat::Window*) override { return ran("MyBlock"); }
-    int OnKeyPrevPeriod(plat::Window*, std::uint32_t, std::uint32_t) override { return ran("PrevPeriod"); }
-    int OnKeyNextPeriod(plat::Window*, std::uint32_t, std::uint32_t) override { return ran("NextPeriod"); }
-    int OnKeyStockInfo(plat::Window*) override { return ran("StockInfo"); }
+    // The trend reports and multi-chart pages asked for are recorded, not opened.
+    struct Reports : PageReportOpeners {
+        explicit Reports(TypedPage& p) : PageReportOpeners(p), page(p) {}
+        int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
+        {
+            page.trendReports.push_back(*record);
+            return 1;
+        }
+        int OpenLinkedMultiChart(void* target) override
+        {
+            page.multiCharts.push_back(*static_cast<formula::FormulaParamInfo*>(target));
+            return 1;
+        }
+        TypedPage& page;
+    };
+    // The key actions a typed number runs are recorded, not run.
+    struct Keys : PageKeyActions {
+        explicit Keys(TypedPage& p) : PageKeyActions(p), page(p) {}
+        int OnKeyMyBlock(plat::Window*) override { return page.ran("MyBlock"); }
+        int OnKeyPrevPeriod(plat::Window*, std::uint32_t, std::uint32_t) override { return page.ran("PrevPeriod"); }
+        int OnKeyNextPeriod(plat::Window*, std::uint32_t, std::uint32_t) override { return page.ran("NextPeriod"); }
+        int OnKeyStockInfo(plat::Window*) override { return page.ran("StockInfo"); }
+        TypedPage& page;
+    };
+    PageReportOpeners& Openers() override { return openers; }
+    PageKeyActions& KeyActions() override { return keys; }
     KeyContext PageKeyContext() override { return context ? *context : CViewCutPage::PageKeyContext(); }
     int ran(const char* action)
     {
@@ -48,6 +60,8 @@ public:
     std::vector<formula::FormulaParamInfo> multiCharts;
     std::vector<std::string> actions;
     std::optional<KeyContext> context;
+    Reports openers{*this};
+    Keys keys{*this};
 };
 
 class TypedCodes : public PageWorkTest {

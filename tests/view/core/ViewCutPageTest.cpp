@@ -102,7 +102,6 @@ TEST_F(PageTest, APageOutsideAFrameTouchesNoFrame)
     EXPECT_EQ(page.GetChildFrame(), nullptr);
     EXPECT_EQ(page.GetFramePages(), nullptr);
     EXPECT_EQ(page.GetStockManager(), nullptr);
-    EXPECT_EQ(page.GetPageDocument(), nullptr);
     page.destroy();
     EXPECT_TRUE(frame->GetSplitViews()->empty());
 }
@@ -154,14 +153,14 @@ TEST_F(PageTest, PagingRunsAtTheOptionsIntervalAndPagesDownOncePerTick)
 {
     if (!option) GTEST_SKIP() << "the option table has no paging interval";
     auto page = MakePage();
-    page->SetAutoPaging(true);
-    EXPECT_FALSE(page->IsAutoPaging()) << "without a pane nothing happens";
+    page->AutoPaging().Set(true);
+    EXPECT_FALSE(page->AutoPaging().IsOn()) << "without a pane nothing happens";
     EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), kPageTimerAutoPaging));
     page->GivePane();
 
     option->strValue = "0.5";
-    page->SetAutoPaging(true);
-    EXPECT_TRUE(page->IsAutoPaging());
+    page->AutoPaging().Set(true);
+    EXPECT_TRUE(page->AutoPaging().IsOn());
     EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), kPageTimerAutoPaging), 500u);
     plat::test::advanceSimulatedTime(500);
     EXPECT_EQ(page->keys, (std::vector<std::uint32_t>{plat::VK_NEXT}));
@@ -169,16 +168,16 @@ TEST_F(PageTest, PagingRunsAtTheOptionsIntervalAndPagesDownOncePerTick)
     EXPECT_EQ(page->keys.size(), 2u) << "the timer keeps running";
     EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), kPageTimerAutoPaging), 500u);
 
-    page->SetAutoPaging(false);
+    page->AutoPaging().Set(false);
     EXPECT_FALSE(plat::test::hasSimulatedTimer(page->id(), kPageTimerAutoPaging));
     for (const char* text : {"", "0", "abc", "-2"}) {
         option->strValue = text;
-        page->SetAutoPaging(true);
+        page->AutoPaging().Set(true);
         EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), kPageTimerAutoPaging), 1000u) << text;
         EXPECT_EQ(option->strValue, "1") << text;
     }
     option->strValue = "3";
-    page->SetAutoPaging(true);
+    page->AutoPaging().Set(true);
     EXPECT_EQ(plat::test::simulatedTimerInterval(page->id(), kPageTimerAutoPaging), 3000u);
 }
 
@@ -243,7 +242,7 @@ TEST_F(PageTest, AHotKeyStillWorksAfterAPageWent)
     SetHotKey(0, 'Q', 15);
     auto page = MakePage();
     SetLastClickedPage(page.get());
-    page->SetAutoPaging(true);
+    page->AutoPaging().Set(true);
     page.reset();
     EXPECT_EQ(FindHotKeyKind(MakeKeyCode(0, 'Q')), 15);
     EXPECT_EQ(GetLastClickedPage(), nullptr);

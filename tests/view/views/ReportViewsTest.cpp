@@ -120,7 +120,7 @@ TEST_F(ReportViewsTest, AnOpenedReportPageHostsTheMarketTableOfItsRecord)
     // A report page takes no code record of another page, and sends a lookup of another
     // market kind back to the frame.
     CViewCutPage other;
-    EXPECT_EQ(other.ApplyCodeRecord(view), 0);
+    EXPECT_EQ(other.ChartSwitch().ApplyCodeRecord(view), 0);
     // The frame hands the lookup on through the view class, so the page's own answer has to
     // come back that way.
     formula::DragDataInfo futures;

@@ -28,7 +28,13 @@ class GraphPage : public CViewGraphAnalyse {
 public:
     ~GraphPage() override { destroy(); }
     void RedrawContent() override { ++redraws; }
-    int OnKeyAction9(plat::Window*) override { return 5; }
+    // Enter answers 5.
+    struct Keys : PageKeyActions {
+        using PageKeyActions::PageKeyActions;
+        int OnKeyAction9(plat::Window*) override { return 5; }
+    };
+    PageKeyActions& KeyActions() override { return keys; }
+    Keys keys{*this};
     int redraws = 0;
 };
 
@@ -149,9 +155,9 @@ TEST_F(VariantsTest, AppliedRecordsRedrawAGraphicAnalysisPageEvenInTheSpecialSta
     ASSERT_TRUE(graph.createView(*frame, plat::Rect{0, 0, 400, 300}, 7015, nullptr));
     PlainPage plain;
     ASSERT_TRUE(plain.createView(*frame, plat::Rect{0, 0, 400, 300}, 7016, nullptr));
-    EXPECT_EQ(source.ApplyCodeRecord(&graph), 1);
+    EXPECT_EQ(source.ChartSwitch().ApplyCodeRecord(&graph), 1);
     EXPECT_EQ(graph.redraws, 1);
-    EXPECT_EQ(source.ApplyCodeRecord(&plain), 1);
+    EXPECT_EQ(source.ChartSwitch().ApplyCodeRecord(&plain), 1);
     EXPECT_EQ(plain.redraws, 0);
     plain.destroy();
     graph.destroy();

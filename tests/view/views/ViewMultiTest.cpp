@@ -195,7 +195,7 @@ TEST_F(ViewMultiTest, ARankingOverTheChartPanesOfTheFramesActivePaneLaysOutThePa
     formula::FormulaParamInfo ranking;
     ranking.first = 304;
     ranking.market = 0x1141;
-    const int shown = page->OpenLinkedMultiChart(&ranking);
+    const int shown = page->Openers().OpenLinkedMultiChart(&ranking);
     SetPageOpenServicesForTests(nullptr);
 
     EXPECT_EQ(shown, 1);
