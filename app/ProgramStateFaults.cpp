@@ -14,7 +14,6 @@
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/StockDay.h"
 #include "platform/base/NumberText.h"
-#include "platform/ui/ShownChanges.h"
 #include "view/ViewCutPage.h"
 
 namespace {
@@ -81,16 +80,18 @@ std::string ClearAim(CCutTechAnalysis* page, CDrawTechKLine* main, CKtLinear* pa
     return {};
 }
 
-// ClearAim's answer kept while the page, its window's paints, the window's place and the
-// shown bars stand: the hit tests behind it are the picture's dearest facts, and the figures
-// they test are only ever changed by what paints the window again.
+// ClearAim's answer kept while the page, the window's place and the view's mapping, the plot,
+// the shown bars and all the figures' hit tests read stand: the hit tests behind it are the
+// picture's dearest facts, and a page shown again as it was (each visit paints it) finds them
+// as they were.
 struct ClearAimKey {
     const void* page = nullptr;
-    std::uint64_t paints = 0;
     plat::Point origin;
+    plat::Point mapped[2];
     plat::Rect plot;
     int first = 0;
     int end = 0;
+    std::vector<std::uint64_t> figures;
     bool operator==(const ClearAimKey&) const = default;
 };
 
@@ -98,12 +99,15 @@ std::string KeptClearAim(CCutTechAnalysis* page, CDrawTechKLine* main, CKtLinear
 {
     static ClearAimKey kept;
     static std::string text;
-    plat::Window* window = view->GetViewWnd();
-    const ClearAimKey key{page, plat::shownChanges(*window), window->clientToScreen(plat::Point{0, 0}),
-                          painter->GetDrawRect(), main->GetStartIndex(), main->GetEndIndex()};
+    ClearAimKey key{page, view->GetViewWnd()->clientToScreen(plat::Point{0, 0}), {{0, 0}, {1000, 1000}},
+                    painter->GetDrawRect(), main->GetStartIndex(), main->GetEndIndex(), {}};
+    for (plat::Point& point : key.mapped)
+        view->LPtoDPPoint(&point);
+    for (CDrawTechKLine* figure : page->Figures())
+        key.figures.push_back(figure->HitTestDigest());
     if (!(key == kept) || !key.page) {
         text = ClearAim(page, main, painter, view);
-        kept = key;
+        kept = std::move(key);
     }
     return text;
 }

@@ -53,13 +53,19 @@ std::string DescribeSettingsList(CKtListBox& list)
 
 // The settings list shown in the focused window's top-level window (the sheet's page tree or
 // the list itself may have the keyboard).
+CKtListBox* ShownSettingsListUnder(plat::Window* window)
+{
+    if (auto* list = dynamic_cast<CKtListBox*>(window)) return list;
+    // The window is shown, so a child is when its own flag says so: no walk up from each one.
+    for (plat::Window* child : window->children())
+        if (child->style() & plat::WS_VISIBLE)
+            if (CKtListBox* list = ShownSettingsListUnder(child)) return list;
+    return nullptr;
+}
+
 CKtListBox* ShownSettingsList(plat::Window* window)
 {
-    if (!window || !window->isVisible()) return nullptr;
-    if (auto* list = dynamic_cast<CKtListBox*>(window)) return list;
-    for (plat::Window* child : window->children())
-        if (CKtListBox* list = ShownSettingsList(child)) return list;
-    return nullptr;
+    return window && window->isVisible() ? ShownSettingsListUnder(window) : nullptr;
 }
 
 // The tabs under the page's quote table: each fixed item and tab as "text@x,y" (its centre

@@ -350,6 +350,9 @@ public:
     int HitTestIndicatorCurves(const formula::CLineProperty* line, plat::Point point, std::uint32_t flags);
     // The visible bar under the point, -1 without bars.
     int HitTestBars(plat::Point point, std::uint32_t flags);
+    // A digest of all a hit test on the figure reads (its place, bars, slots, lines and their
+    // values, the painter's mapping): the same digest, the same answers.
+    std::uint64_t HitTestDigest();
     // A second choice of the same expression removes the indicator; otherwise a new object
     // for the expression (or the formula by name) replaces it.
     void SetIndicatorByExpression(const std::string& name, formula::CExpression* expression);

@@ -1323,3 +1323,71 @@ int CDrawTechKLine::HitTestBars(plat::Point point, std::uint32_t flags)
     args.nBarWidth = int(m_fBarWidth);
     return painter->HitTestKLine(args);
 }
+
+namespace {
+
+// FNV-1a over the bytes of each value added.
+class HitDigest {
+public:
+    template <class T>
+    void Add(const T& value)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof value; ++i)
+            m_nHash = (m_nHash ^ bytes[i]) * 0x100000001b3ull;
+    }
+    std::uint64_t Value() const { return m_nHash; }
+
+private:
+    std::uint64_t m_nHash = 0xcbf29ce484222325ull;
+};
+
+} // namespace
+
+std::uint64_t CDrawTechKLine::HitTestDigest()
+{
+    HitDigest digest;
+    plat::Rect rect;
+    GetRect(&rect);
+    digest.Add(IsVisible());
+    digest.Add(rect);
+    digest.Add(m_nStartIndex);
+    digest.Add(m_nVisibleCount);
+    digest.Add(m_nDataCount);
+    digest.Add(m_nBarCount);
+    digest.Add(m_fBarWidth);
+    digest.Add(m_bWholeHistory);
+    digest.Add(m_bIntradayLayout);
+    digest.Add(m_nDrawStyle);
+    for (const BarPos& slot : m_barPositions) {
+        digest.Add(slot.x);
+        digest.Add(slot.index);
+    }
+    if (CKtLinear* painter = GetLinear())
+        for (const double fact : painter->MappingFacts())
+            digest.Add(fact);
+    const int first = std::max(m_nStartIndex, 0);
+    const int end = m_nStartIndex + m_nVisibleCount;
+    digest.Add(m_pBars != nullptr);
+    for (int i = first; m_pBars && i < end && i < m_nDataCount; ++i) {
+        digest.Add(m_pBars[i].date);
+        digest.Add(m_pBars[i].open);
+        digest.Add(m_pBars[i].close);
+    }
+    const CTechAnalysisObj* object = m_pTechObj.get();
+    digest.Add(object);
+    if (object) {
+        digest.Add(object->GetStyle());
+        digest.Add(object->GetMin().value);
+        digest.Add(object->GetMax().value);
+        for (int n = 0; n < object->GetLineCount(); ++n) {
+            const formula::CLineProperty* line = object->GetLine(n);
+            digest.Add(line->lineFlags);
+            digest.Add(line->count);
+            digest.Add(line->series != nullptr);
+            for (int i = first; line->series && i < end && i < line->count; ++i)
+                digest.Add(line->series[i].value);
+        }
+    }
+    return digest.Value();
+}

@@ -206,6 +206,14 @@ public:
     bool IsRangeSet() const { return !(m_dMin == 0.0 && m_dMax == 0.0); }
     double GetRangeMin() const { return m_dMin; }
     double GetRangeMax() const { return m_dMax; }
+    // What maps values to points (plot, range, scale kind and map): two painters with the same
+    // facts map every value alike.
+    std::vector<double> MappingFacts() const
+    {
+        return {double(m_plot.left), double(m_plot.right), double(m_plot.top), double(m_plot.bottom),
+                m_dMin,          m_dMax,           double(m_nScaleKind), m_dXPerPixel,
+                m_dYPerPixel,    m_dMapLeft,       m_dMapBottom};
+    }
     // The chart page of the owner figure; null without owner or page.
     CKtBase* GetOwnerPage() const;
     CKtMinuteFigure* GetOwner() const { return m_pOwner; }

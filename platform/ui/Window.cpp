@@ -337,6 +337,7 @@ bool Window::createWithWidget(const CreateParams& params, QWidget* native) {
     d.id = reg.next++;
     if (reg.next == 0) reg.next = 0x10000;
     reg.windows[d.id] = &d;
+    if (!d.parent) reg.topLevels.insert(d.id);
   }
   w->setProperty(kIdProperty, d.id);
   d.mailbox = detail::makeMailbox(&d);
@@ -410,6 +411,7 @@ void Window::destroy() {
     auto& reg = detail::registry();
     std::lock_guard lock(reg.mutex);
     reg.windows.erase(me);
+    reg.topLevels.erase(me);
   }
   if (d.parent) {
     auto& sib = d.parent->d_->children;
@@ -576,10 +578,8 @@ std::vector<WindowId> topLevelWindows() {
   {
     detail::Registry& reg = detail::registry();
     std::lock_guard lock(reg.mutex);
-    for (const auto& [id, d] : reg.windows)
-      if (d && !d->parent) ids.push_back(id);
+    ids.assign(reg.topLevels.begin(), reg.topLevels.end());
   }
-  std::sort(ids.begin(), ids.end());
   return ids;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -119,6 +120,8 @@ namespace detail {
 struct Registry {
   std::mutex mutex;
   std::unordered_map<WindowId, WindowPrivate*> windows;
+  // The top-level ones among them, in order (a window is top-level or a child for life).
+  std::set<WindowId> topLevels;
   WindowId next = 0x10000;
 };
 Registry& registry();

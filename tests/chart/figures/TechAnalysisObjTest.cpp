@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "chart/CutTechAnalysis.h"
@@ -527,6 +528,57 @@ TEST_F(TechObjects, TheMainChartObjectHitsItsBarsFirst)
     EXPECT_EQ(hit, bar - f->GetStartIndex()) << "the bar under the point, counted from the window";
     EXPECT_EQ(object->HitTest(f.get(), {f->GetBarXAbs(bar), painter.GetPlot().top + 2}, 0, nullptr), -1)
         << "above the bars and without lines";
+}
+
+
+// A caller keeps hit-test answers while the figure's digest stands: a change that moves an answer
+// must move the digest, and laying the same figure out again must not.
+TEST_F(TechObjects, TheHitTestDigestMovesWithEveryChangeThatMovesAnAnswer)
+{
+    const struct {
+        const char* change;
+        bool moves;
+        std::function<void(CDrawTechKLine&, formula::CLineProperty&)> make;
+    } cases[] = {
+        {"laid out again as it was", false, [](CDrawTechKLine& f, formula::CLineProperty&) {
+             paintertest::LayOut(f, 0, {0, 0, 0, 0}, 600, 300);
+         }},
+        {"a line's values", true, [](CDrawTechKLine& f, formula::CLineProperty& line) {
+             for (int i = f.GetStartIndex(); i < line.count; ++i) line.series[i] = formula::DoubleValue(10300.0);
+         }},
+        {"the line no longer drawn", true, [](CDrawTechKLine&, formula::CLineProperty& line) { line.lineFlags = 0; }},
+        {"a bar's open and close", true, [this](CDrawTechKLine& f, formula::CLineProperty&) {
+             StockDay& b = bars[std::size_t(f.GetStartIndex() + 10)];
+             b.open -= 60;
+             b.close -= 60;
+         }},
+        {"the painter's range", true, [](CDrawTechKLine& f, formula::CLineProperty&) {
+             f.GetLinear()->SetValueRange(9000.0, 13000.0, 0, 0, 1, 0, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        auto f = Figure("KLINE", 200);
+        paintertest::LayOut(*f, 0, {0, 0, 0, 0}, 600, 300);
+        CTechAnalysisObj* object = f->GetTechAnalysisObj();
+        formula::CLineProperty* line = AddLine(object, "MID", std::vector<double>(200, 11000.0));
+        object->CalcVisibleRange(f.get(), f->GetStartIndex(), f->GetEndIndex(), 1);
+        f->TakeObjectRange();
+        f->GetLinear()->SetValueRange(f->GetMinValue().value, f->GetMaxValue().value, 0, 0, 1, 0, 0);
+        // The answers down the columns of a few bars, every other row.
+        const auto answers = [&] {
+            std::vector<int> hits;
+            for (const int bar : {5, 10, 20})
+                for (int y = 0; y < 300; y += 2)
+                    hits.push_back(object->HitTest(f.get(), {f->GetBarXAbs(f->GetStartIndex() + bar), y}, kHitNoSelect, nullptr));
+            return hits;
+        };
+        const std::vector<int> before = answers();
+        const std::uint64_t digest = f->HitTestDigest();
+        c.make(*f, *line);
+        EXPECT_EQ(answers() != before, c.moves) << "the case changes what is hit, or not";
+        EXPECT_EQ(f->HitTestDigest() != digest, c.moves);
+    }
 }
 
 } // namespace TechAnalysisObjTest_local
