@@ -510,7 +510,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
                     holding = holding || bought;
                 }
             }
-            const int type = CheckClose(flow, data, j);
+            const int type = CloseRuleAt(flow, data, j);
             if (type > 0) {
                 ++events;
                 repeat = 0;
@@ -589,7 +589,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
                 return kExchStopped;
             priceDivisor = u.data.divisor;
             UpdateFloating(u.flow, u.data, j);
-            const int type = CheckClose(u.flow, u.data, j);
+            const int type = CloseRuleAt(u.flow, u.data, j);
             if (type > 0) {
                 ++u.events;
                 u.signal = static_cast<uint8_t>(type);
@@ -705,6 +705,13 @@ int CExchCalcMain::IsBuy(const ExchStockData& data, int j) const
 }
 
 int CExchCalcMain::CheckClose(const TDealFlowStock* flow, const ExchStockData& data, int j) const
+{
+    return CloseRuleAt(flow, data, j);
+}
+
+// The walks ask at every bar: there the rules are compiled into the loop rather than called.
+__attribute__((always_inline)) inline int CExchCalcMain::CloseRuleAt(const TDealFlowStock* flow,
+                                                                     const ExchStockData& data, int j) const
 {
     if (j < 0 || j >= data.count())
         return -1;
