@@ -100,9 +100,7 @@ std::unique_ptr<TExchCaclResult> CopyRun(const TExchCaclResult& run)
         f->name = flow->name;
         f->heldVolume = flow->heldVolume;
         f->cash = flow->cash;
-        for (const auto& deal : flow->deals)
-            if (deal)
-                f->deals.push_back(std::make_unique<TDealFlowItem>(*deal));
+        f->deals = flow->deals;
         f->firstClose = flow->firstClose;
         f->lastClose = flow->lastClose;
         f->barCount = flow->barCount;

@@ -510,7 +510,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
                     holding = holding || bought;
                 }
             }
-            const int type = CheckClose(flow, data, j);
+            const int type = CloseRuleAt(flow, data, j);
             if (type > 0) {
                 ++events;
                 repeat = 0;
@@ -589,7 +589,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
                 return kExchStopped;
             priceDivisor = u.data.divisor;
             UpdateFloating(u.flow, u.data, j);
-            const int type = CheckClose(u.flow, u.data, j);
+            const int type = CloseRuleAt(u.flow, u.data, j);
             if (type > 0) {
                 ++u.events;
                 u.signal = static_cast<uint8_t>(type);
@@ -706,6 +706,13 @@ int CExchCalcMain::IsBuy(const ExchStockData& data, int j) const
 
 int CExchCalcMain::CheckClose(const TDealFlowStock* flow, const ExchStockData& data, int j) const
 {
+    return CloseRuleAt(flow, data, j);
+}
+
+// The walks ask at every bar: there the rules are compiled into the loop rather than called.
+__attribute__((always_inline)) inline int CExchCalcMain::CloseRuleAt(const TDealFlowStock* flow,
+                                                                     const ExchStockData& data, int j) const
+{
     if (j < 0 || j >= data.count())
         return -1;
     const double divisor = data.divisor > 0 ? data.divisor : 1;
@@ -806,12 +813,11 @@ int CExchCalcMain::Buy(TDealFlowStock* flow, const ExchStockData& data, int j, b
     const int32_t volume = static_cast<int32_t>(whole / 100 * 100);
     if (volume <= 0)
         return 0;
-    auto deal = std::make_unique<TDealFlowItem>();
-    deal->type = kDealBuy;
-    deal->date = static_cast<int32_t>(data.Date(j));
-    deal->price = h;
-    deal->volume = volume;
-    flow->deals.push_back(std::move(deal));
+    TDealFlowItem& deal = flow->deals.emplace_back();
+    deal.type = kDealBuy;
+    deal.date = static_cast<int32_t>(data.Date(j));
+    deal.price = h;
+    deal.volume = volume;
     MoveCash(h * volume, 1, flow);
     flow->heldVolume += volume;
     flow->positionCost += h * volume;
@@ -827,21 +833,19 @@ int CExchCalcMain::Close(TDealFlowStock* flow, const ExchStockData& data, int j,
     const double h = data.Close(j) / static_cast<double>(priceDivisor);
     const double proceeds = flow->heldVolume * h;
     // The mean runs over every purchase of the flow: the closed ones are kept as totals.
-    for (auto it = flow->deals.rbegin(); it != flow->deals.rend() && (!*it || (*it)->type == kDealBuy); ++it)
-        if (*it) {
-            flow->closedBuyPeriods += (*it)->periods;
-            ++flow->closedBuys;
-        }
+    for (auto it = flow->deals.rbegin(); it != flow->deals.rend() && it->type == kDealBuy; ++it) {
+        flow->closedBuyPeriods += it->periods;
+        ++flow->closedBuys;
+    }
     const int64_t periodSum = flow->closedBuyPeriods;
     const int buys = flow->closedBuys;
-    auto deal = std::make_unique<TDealFlowItem>();
-    deal->type = static_cast<int16_t>(type);
-    deal->date = static_cast<int32_t>(data.Date(j));
-    deal->price = h;
-    deal->volume = flow->heldVolume;
-    deal->profit = proceeds * (1 - CommissionRate) - flow->positionCost * (1 + CommissionRate);
-    deal->periods = static_cast<int32_t>(periodSum / std::max(buys, 1));
-    flow->deals.push_back(std::move(deal));
+    TDealFlowItem& deal = flow->deals.emplace_back();
+    deal.type = static_cast<int16_t>(type);
+    deal.date = static_cast<int32_t>(data.Date(j));
+    deal.price = h;
+    deal.volume = flow->heldVolume;
+    deal.profit = proceeds * (1 - CommissionRate) - flow->positionCost * (1 + CommissionRate);
+    deal.periods = static_cast<int32_t>(periodSum / std::max(buys, 1));
     LastDealCount = static_cast<int32_t>(flow->deals.size());
     flow->heldVolume = 0;
     MoveCash(proceeds, 0, flow);
@@ -857,21 +861,16 @@ void CExchCalcMain::UpdateFloating(TDealFlowStock* flow, const ExchStockData& da
         return;
     // Only held purchases float: without one the bar's prices are not divided (the walk asks at
     // every bar).
-    const auto newest = std::find_if(flow->deals.rbegin(), flow->deals.rend(), [](const auto& d) { return d != nullptr; });
-    if (newest == flow->deals.rend() || (*newest)->type != kDealBuy)
+    if (flow->deals.empty() || flow->deals.back().type != kDealBuy)
         return;
     const double high = data.High(j) / static_cast<double>(priceDivisor);
     const double low = data.Low(j) / static_cast<double>(priceDivisor);
-    for (auto it = flow->deals.rbegin(); it != flow->deals.rend(); ++it) {
-        TDealFlowItem* d = it->get();
-        if (!d)
-            continue;
-        if (d->type != kDealBuy)
-            break;
-        if (d->periods < std::numeric_limits<int32_t>::max())
-            ++d->periods;
-        flow->maxFloatProfit = std::max(flow->maxFloatProfit, d->volume * (high - d->price));
-        flow->maxFloatLoss = std::min(flow->maxFloatLoss, d->volume * (low - d->price));
+    for (auto it = flow->deals.rbegin(); it != flow->deals.rend() && it->type == kDealBuy; ++it) {
+        TDealFlowItem& d = *it;
+        if (d.periods < std::numeric_limits<int32_t>::max())
+            ++d.periods;
+        flow->maxFloatProfit = std::max(flow->maxFloatProfit, d.volume * (high - d.price));
+        flow->maxFloatLoss = std::min(flow->maxFloatLoss, d.volume * (low - d.price));
     }
 }
 

@@ -227,12 +227,12 @@ int CExchCalcMain::SaveResultTo(const std::string& path, plat::Window* parent)
         ar.writeF64(flow->maxFloatLoss);
         ar.writeI32(static_cast<int32_t>(flow->deals.size()));
         for (const auto& deal : flow->deals) {
-            ar.writeI16(deal->type);
-            ar.writeI32(deal->date);
-            ar.writeF64(deal->price);
-            ar.writeI32(deal->volume);
-            ar.writeF64(deal->profit);
-            ar.writeI32(deal->periods);
+            ar.writeI16(deal.type);
+            ar.writeI32(deal.date);
+            ar.writeF64(deal.price);
+            ar.writeI32(deal.volume);
+            ar.writeF64(deal.profit);
+            ar.writeI32(deal.periods);
         }
     }
     TExchOptimize optimize = m_optimize;

@@ -178,6 +178,8 @@ private:
 
     void CaclMain();
     int StopWithCode(int code);
+    // CheckClose itself, in line in the walks.
+    int CloseRuleAt(const TDealFlowStock* flow, const ExchStockData& data, int j) const;
     TExchCaclResult* BuildRun(int index, const TExchCaclResult* previous, int tag);
     // The flows of the last run by code, kept by a walk: thousands of stocks look theirs up.
     struct FlowIndex {

@@ -168,8 +168,7 @@ void FillDeals(plat::ListView& list, const std::vector<std::unique_ptr<TDealFlow
     list.deleteAllItems();
     auto add = [&](const TDealFlowStock& flow) {
         for (const auto& deal : flow.deals)
-            if (deal)
-                AddDealRow(list, flow, *deal);
+            AddDealRow(list, flow, deal);
     };
     if (index < 0 || static_cast<size_t>(index) >= flows.size()) {
         for (const auto& flow : flows)

@@ -42,7 +42,7 @@ struct TDealFlowStock {
     std::string name;
     int32_t heldVolume = 0;
     double cash = 0.0;
-    std::vector<std::unique_ptr<TDealFlowItem>> deals;
+    std::vector<TDealFlowItem> deals; // by value: a run at scale holds close to a million
     double firstClose = 0.0;
     double lastClose = 0.0;
     int32_t barCount = 0;
@@ -61,7 +61,8 @@ struct TDealFlowStock {
     int64_t closedBuyPeriods = 0;
     int32_t closedBuys = 0;
 
-    TDealFlowItem* LastDeal() const { return deals.empty() ? nullptr : deals.back().get(); }
+    // Valid until the next deal is added.
+    const TDealFlowItem* LastDeal() const { return deals.empty() ? nullptr : &deals.back(); }
 };
 
 // The statistics of one stock or, as a run's summary, of all of them (the code then holds the

@@ -106,18 +106,16 @@ std::unique_ptr<TCaclOneStockResult> ComputeStockResult(const TDealFlowStock& fl
     int streak = 0, wins = 0, losses = 0;
     double volumeSum = 0, periodSum = 0, winPeriods = 0, lossPeriods = 0;
     for (const auto& deal : flow.deals) {
-        if (!deal)
-            continue;
-        const double amount = static_cast<double>(deal->volume) * deal->price;
+        const double amount = static_cast<double>(deal.volume) * deal.price;
         r->turnover += amount;
         r->fees += amount * CommissionRate;
-        if (deal->type == kDealBuy) {
+        if (deal.type == kDealBuy) {
             sinceClose += amount;
             bought += amount;
             open += amount;
             continue;
         }
-        if (deal->type == kDealForcedClose && CountForcedClose == 0) {
+        if (deal.type == kDealForcedClose && CountForcedClose == 0) {
             bought -= open;
             open = 0;
             continue;
@@ -125,24 +123,24 @@ std::unique_ptr<TCaclOneStockResult> ComputeStockResult(const TDealFlowStock& fl
         open = 0;
         largest = std::max(largest, sinceClose);
         sinceClose = 0;
-        volumeSum += deal->volume;
-        r->maxVolume = std::max(r->maxVolume, static_cast<double>(deal->volume));
+        volumeSum += deal.volume;
+        r->maxVolume = std::max(r->maxVolume, static_cast<double>(deal.volume));
         ++r->tradeCount;
-        periodSum += deal->periods;
-        if (deal->profit > 0) {
-            r->grossProfit += deal->profit;
+        periodSum += deal.periods;
+        if (deal.profit > 0) {
+            r->grossProfit += deal.profit;
             ++r->winCount;
-            r->maxWin = std::max(r->maxWin, deal->profit);
-            winPeriods += deal->periods;
+            r->maxWin = std::max(r->maxWin, deal.profit);
+            winPeriods += deal.periods;
             if (streak == -1)
                 r->maxLossStreak = std::max(r->maxLossStreak, losses);
             wins = streak == 1 ? wins + 1 : 1;
             streak = 1;
         } else {
-            r->grossLoss += deal->profit;
+            r->grossLoss += deal.profit;
             ++r->lossCount;
-            r->maxLoss = std::min(r->maxLoss, deal->profit);
-            lossPeriods += deal->periods;
+            r->maxLoss = std::min(r->maxLoss, deal.profit);
+            lossPeriods += deal.periods;
             if (streak == 1)
                 r->maxWinStreak = std::max(r->maxWinStreak, wins);
             losses = streak == -1 ? losses + 1 : 1;

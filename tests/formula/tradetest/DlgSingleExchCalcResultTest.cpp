@@ -44,10 +44,10 @@ protected:
             flow->code = CodeInfo(0x1101, "60000" + std::to_string(s));
             flow->name = "股票" + std::to_string(s);
             for (int32_t date : dates[s]) {
-                auto deal = std::make_unique<TDealFlowItem>();
-                deal->type = kDealBuy;
-                deal->date = date;
-                flow->deals.push_back(std::move(deal));
+                TDealFlowItem deal;
+                deal.type = kDealBuy;
+                deal.date = date;
+                flow->deals.push_back(deal);
             }
             run->flows.push_back(std::move(flow));
         }

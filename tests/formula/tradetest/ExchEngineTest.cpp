@@ -3,6 +3,7 @@
 #include "ExchFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace formulatest {
@@ -150,11 +151,11 @@ TEST_F(ExchEngineTest, IgnoredRepeatsBuyFromTheCountedSignalOnAndTheHeldStockClo
     EXPECT_EQ(flow.name, "浦发银行");
     std::vector<int32_t> buyDates;
     for (const auto& d : flow.deals)
-        if (d->type == formula::kDealBuy)
-            buyDates.push_back(d->date);
+        if (d.type == formula::kDealBuy)
+            buyDates.push_back(d.date);
     EXPECT_EQ(buyDates, (std::vector<int32_t>{20240102, 20240104, 20240105, 20240106}));
     ASSERT_FALSE(flow.deals.empty());
-    const formula::TDealFlowItem& last = *flow.deals.back();
+    const formula::TDealFlowItem& last = flow.deals.back();
     EXPECT_EQ(last.type, formula::kDealForcedClose);
     EXPECT_EQ(last.date, 20240107);
     EXPECT_DOUBLE_EQ(last.price, 11.0);
@@ -162,8 +163,8 @@ TEST_F(ExchEngineTest, IgnoredRepeatsBuyFromTheCountedSignalOnAndTheHeldStockClo
     // 10 % of 99650 yuan at 10 yuan is 900 shares (whole hands); the repeats buy as much again.
     int32_t bought = 0;
     for (const auto& d : flow.deals)
-        if (d->type == formula::kDealBuy)
-            bought += d->volume;
+        if (d.type == formula::kDealBuy)
+            bought += d.volume;
     EXPECT_EQ(last.volume, bought);
     EXPECT_EQ(test->GetSummary(-1)->tradeCount, 1);
 }
@@ -188,9 +189,9 @@ TEST_F(ExchEngineTest, ThePurchaseFloatsOnlyOverTheBarsItIsHeldAndAStockListedTw
     ASSERT_TRUE(flows && flows->size() == 1);
     const formula::TDealFlowStock& flow = *flows->front();
     ASSERT_EQ(flow.deals.size(), 2u);
-    EXPECT_EQ(flow.deals[1]->type, formula::kDealCloseAfter);
-    EXPECT_EQ(flow.deals[1]->date, 20240104);
-    const double volume = flow.deals[0]->volume;
+    EXPECT_EQ(flow.deals[1].type, formula::kDealCloseAfter);
+    EXPECT_EQ(flow.deals[1].date, 20240104);
+    const double volume = flow.deals[0].volume;
     EXPECT_DOUBLE_EQ(flow.maxFloatProfit, volume * 2.0);
     EXPECT_DOUBLE_EQ(flow.maxFloatLoss, -volume * 1.0);
 
@@ -385,6 +386,94 @@ TEST_F(ExchEngineTest, WithoutAFormulaTheRunFailsWith100)
     auto test = MakeTest(nullptr, {});
     ASSERT_EQ(Run(*test), formula::kRunStopped);
     EXPECT_EQ(LastNotice(), (std::pair<plat::WParam, plat::LParam>{formula::kExchFailed, formula::kExchNoData}));
+}
+
+TEST_F(ExchEngineTest, ARunGivesTheSameDealsWhateverRanOrWasClearedBeforeIt)
+{
+    // A busy stock buys again at every signal and closes after three bars, so its deal list
+    // grows past any first room; a quiet one holds one purchase to the end.
+    ScriptedStock busy, quiet;
+    for (int j = 0; j < 80; ++j) {
+        busy.closes.push_back(1000 + (j * 37) % 90);
+        busy.line.push_back(j % 5 == 4 ? 0 : 1);
+        quiet.closes.push_back(1200 - j);
+        quiet.line.push_back(j == 2 ? 1 : 0);
+    }
+    ScriptedStock none;
+    std::vector<StockUserInfo*> stocks = {main.AddStock("600000", "甲", busy), main.AddStock("600001", "乙", quiet)};
+    StockUserInfo* barless = main.AddStock("600002", "丙", none);
+    auto test = MakeTest(AddTestFormula("T", 4), stocks);
+    formula::TExchSell sell = test->Sell();
+    sell.closeAfterOn = 1;
+    sell.closeAfterPeriods = 3;
+    test->ApplySettings(&sell);
+
+    struct Taken {
+        std::vector<std::vector<formula::TDealFlowItem>> deals;
+        std::vector<double> figures;
+    };
+    auto take = [&]() {
+        Taken t;
+        if (const auto* flows = test->GetFlows(-1))
+            for (const auto& flow : *flows)
+                t.deals.push_back(flow->deals);
+        if (const formula::TCaclOneStockResult* s = test->GetSummary(-1))
+            t.figures = {s->netProfit, s->profitRate, double(s->tradeCount), s->maxFloatProfit, s->maxFloatLoss,
+                         s->avgPeriods, s->turnover};
+        return t;
+    };
+    ASSERT_EQ(Run(*test), formula::kRunStopped);
+    const Taken first = take();
+    ASSERT_EQ(first.deals.size(), 2u);
+    ASSERT_GT(first.deals[0].size(), 30u);
+    ASSERT_EQ(first.deals[1].size(), 2u);
+
+    const formula::TExchModel model = test->Model();
+    struct Case {
+        const char* before;
+        std::function<void()> act;
+    } cases[] = {
+        {"a finished run", [] {}},
+        {"the runs cleared", [&] { test->ClearData(); }},
+        {"a run stopped midway",
+         [&] {
+             main.onStock = [&](const std::string& code) {
+                 if (code == "600001")
+                     test->RequestStop();
+             };
+             ASSERT_EQ(Run(*test), formula::kRunStopped);
+             main.onStock = nullptr;
+             ASSERT_EQ(LastNotice().second, formula::kExchStopped);
+         }},
+        {"a run failed for want of data",
+         [&] {
+             formula::TExchModel barlessModel = model;
+             barlessModel.stocks = {barless};
+             test->ApplySettings(&barlessModel);
+             ASSERT_EQ(Run(*test), formula::kRunStopped);
+             ASSERT_EQ(LastNotice().second, formula::kExchNoData);
+             test->ApplySettings(&model);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        c.act();
+        ASSERT_EQ(Run(*test), formula::kRunStopped);
+        ASSERT_EQ(LastNotice().first, formula::kExchFinished);
+        EXPECT_EQ(test->GetRunCount(), 1);
+        const Taken again = take();
+        EXPECT_EQ(again.figures, first.figures);
+        ASSERT_EQ(again.deals.size(), first.deals.size());
+        for (size_t f = 0; f < first.deals.size(); ++f) {
+            ASSERT_EQ(again.deals[f].size(), first.deals[f].size()) << f;
+            for (size_t d = 0; d < first.deals[f].size(); ++d) {
+                const formula::TDealFlowItem &a = again.deals[f][d], &b = first.deals[f][d];
+                EXPECT_TRUE(a.type == b.type && a.date == b.date && a.price == b.price && a.volume == b.volume &&
+                            a.profit == b.profit && a.periods == b.periods)
+                    << "flow " << f << " deal " << d;
+            }
+        }
+    }
 }
 
 } // namespace

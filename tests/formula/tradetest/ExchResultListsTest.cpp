@@ -68,13 +68,13 @@ TEST_F(ExchResultListsTest, StockRowsStartWithTheWholeMarketAndDealsOfAllFlowsGo
         flow->name = code == "600000" ? "甲" : "乙";
         flow->code = CodeInfo(code == "600000" ? 0x1101 : 0x1201, code);
         for (size_t i = 0; i < dates.size(); ++i) {
-            auto d = std::make_unique<formula::TDealFlowItem>();
-            d->type = i == 0 ? formula::kDealBuy : formula::kDealStopLoss;
-            d->date = dates[i];
-            d->price = 10.5;
-            d->volume = 300;
-            d->profit = -12.25;
-            flow->deals.push_back(std::move(d));
+            formula::TDealFlowItem d;
+            d.type = i == 0 ? formula::kDealBuy : formula::kDealStopLoss;
+            d.date = dates[i];
+            d.price = 10.5;
+            d.volume = 300;
+            d.profit = -12.25;
+            flow->deals.push_back(d);
         }
         flows.push_back(std::move(flow));
     }

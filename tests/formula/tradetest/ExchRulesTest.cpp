@@ -120,12 +120,12 @@ TEST_F(ExchRulesTest, TheFirstCloseRuleThatFiresGivesItsType)
         test.ApplySettings(&c.sell);
         formula::TDealFlowStock flow;
         for (const auto& [price, periods] : c.buys) {
-            auto d = std::make_unique<formula::TDealFlowItem>();
-            d->type = formula::kDealBuy;
-            d->price = price;
-            d->volume = 100;
-            d->periods = periods;
-            flow.deals.push_back(std::move(d));
+            formula::TDealFlowItem d;
+            d.type = formula::kDealBuy;
+            d.price = price;
+            d.volume = 100;
+            d.periods = periods;
+            flow.deals.push_back(d);
         }
         ScriptedStock s;
         s.closes = c.closes;
@@ -161,7 +161,7 @@ TEST_F(ExchRulesTest, AFirstPurchaseBuysWholeHandsByTheBuyMode)
         test->ApplySettings(&buy);
         ASSERT_EQ(Run(*test), formula::kRunStopped);
         const auto& flow = *test->GetFlows(-1)->front();
-        const int32_t bought = flow.deals.empty() ? 0 : flow.deals.front()->volume;
+        const int32_t bought = flow.deals.empty() ? 0 : flow.deals.front().volume;
         EXPECT_EQ(bought, c.volume) << "mode " << c.mode << " amount " << c.amount;
     }
 }
@@ -184,11 +184,11 @@ TEST_F(ExchRulesTest, TheWholeMarketSharesOneCashPoolAndHoldsAtMostItsLimit)
     const auto& flows = *test->GetFlows(-1);
     ASSERT_EQ(flows.size(), 2u);
     ASSERT_EQ(flows[0]->deals.size(), 2u);
-    EXPECT_EQ(flows[0]->deals[0]->volume, 4900);
-    EXPECT_EQ(flows[0]->deals[1]->type, formula::kDealForcedClose);
-    EXPECT_DOUBLE_EQ(flows[0]->deals[1]->price, 12.0);
+    EXPECT_EQ(flows[0]->deals[0].volume, 4900);
+    EXPECT_EQ(flows[0]->deals[1].type, formula::kDealForcedClose);
+    EXPECT_DOUBLE_EQ(flows[0]->deals[1].price, 12.0);
     EXPECT_TRUE(flows[1]->deals.empty());
-    const double profit = flows[0]->deals[1]->profit;
+    const double profit = flows[0]->deals[1].profit;
     EXPECT_NEAR(formula::SharedCash, 100000 + profit, 1e-6);
     EXPECT_EQ(test->GetSummary(-1)->stockCount, 2);
     EXPECT_EQ(test->GetSummary(-1)->tradeCount, 1);

@@ -17,14 +17,14 @@ protected:
     }
     static void Deal(TDealFlowStock& flow, int16_t type, double price, int32_t volume, double profit, int periods = 0)
     {
-        auto d = std::make_unique<TDealFlowItem>();
-        d->type = type;
-        d->date = 20240102;
-        d->price = price;
-        d->volume = volume;
-        d->profit = profit;
-        d->periods = periods;
-        flow.deals.push_back(std::move(d));
+        TDealFlowItem d;
+        d.type = type;
+        d.date = 20240102;
+        d.price = price;
+        d.volume = volume;
+        d.profit = profit;
+        d.periods = periods;
+        flow.deals.push_back(d);
     }
     // A purchase and a close per profit.
     static TDealFlowStock Trades(const std::vector<double>& profits)

@@ -279,13 +279,13 @@ TEST_F(RichEditCtrlResultTest, TheShownEffectiveInvestmentGivesTheShownNetProfit
     formula::TDealFlowStock flow;
     flow.barCount = 250;
     for (const auto& [type, profit] : {std::pair{formula::kDealBuy, 0.0}, std::pair{formula::kDealCloseAfter, -4045.0}}) {
-        auto d = std::make_unique<formula::TDealFlowItem>();
-        d->type = type;
-        d->date = 20240102;
-        d->price = 10;
-        d->volume = 10000;
-        d->profit = profit;
-        flow.deals.push_back(std::move(d));
+        formula::TDealFlowItem d;
+        d.type = type;
+        d.date = 20240102;
+        d.price = 10;
+        d.volume = 10000;
+        d.profit = profit;
+        flow.deals.push_back(d);
     }
     auto r = formula::ComputeStockResult(flow);
     auto test = TestWithRun(*r);
