@@ -23,8 +23,6 @@ FrameWorkspace::FrameWorkspace(CurrentFrameFinder current) : m_current(std::move
 
 CKtChildFrame* FrameWorkspace::current() const { return m_current ? m_current() : nullptr; }
 
-plat::Window* FrameWorkspace::Frame() { return current(); }
-
 bool FrameWorkspace::HasFrame() { return current() != nullptr; }
 
 PageFrame* FrameWorkspace::CurrentPageFrame() { return current(); }
@@ -114,7 +112,7 @@ plat::Window* FrameWorkspace::ReportGrid()
 
 StockUserInfo* FrameWorkspace::CurrentInstrument() { return InstrumentOf(ActivePage()); }
 
-plat::Window* FrameWorkspace::PageOf(plat::Window* owner)
+PageAccess* FrameWorkspace::PageOf(plat::Window* owner)
 {
     auto* frame = dynamic_cast<CKtChildFrame*>(owner);
     if (!frame) frame = current();
@@ -156,9 +154,23 @@ bool FrameWorkspace::FocusInFrame(plat::Window* window)
     return true;
 }
 
+namespace {
+
+PageFrame* OpenPageFrame(int kind, bool create) { return GetPageOpenServices().OpenPageFrame(kind, create); }
+
+} // namespace
+
 plat::Window* FrameWorkspace::OpenViewKind(int kind, bool create)
 {
-    return PageFrameWindow(GetPageOpenServices().OpenPageFrame(kind, create));
+    return PageFrameWindow(OpenPageFrame(kind, create));
+}
+
+PageFrame* FrameWorkspace::OpenViewKindFrame(int kind) { return OpenPageFrame(kind, true); }
+
+PageAccess* FrameWorkspace::OpenViewKindPage(int kind)
+{
+    plat::Window* frame = OpenViewKind(kind, true);
+    return frame ? PageOf(frame) : nullptr;
 }
 
 void FrameWorkspace::RunCommand(std::uint32_t id, bool post)
@@ -260,13 +272,13 @@ bool FrameWorkspace::FrameIsSplitPage()
     return frame && frame->IsSplitPageFrame() != 0;
 }
 
-plat::Window* FrameWorkspace::OpenInstrumentInNewFrame(plat::Window* page)
+CViewCutPage* FrameWorkspace::OpenInstrumentInNewFrame(CViewCutPage* page)
 {
     CKtChildFrame* frame = current();
-    return frame ? OpenStockInNewFrame(*frame, dynamic_cast<CViewCutPage*>(page)) : nullptr;
+    return frame ? OpenStockInNewFrame(*frame, page) : nullptr;
 }
 
-plat::Window* FrameWorkspace::OpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list)
+PageFrame* FrameWorkspace::OpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list)
 {
     return OpenInstrumentPage(current(), instrument, kind, list);
 }

@@ -13,7 +13,6 @@ public:
     using CurrentFrameFinder = std::function<CKtChildFrame*()>;
     explicit FrameWorkspace(CurrentFrameFinder current);
 
-    plat::Window* Frame() override;
     bool HasFrame() override;
     PageFrame* CurrentPageFrame() override;
     bool IsCurrentFrame(const plat::Window* window) override;
@@ -31,11 +30,13 @@ public:
     PaneHost* ActiveView() override;
     plat::Window* ReportGrid() override;
     StockUserInfo* CurrentInstrument() override;
-    plat::Window* PageOf(plat::Window* owner) override;
+    PageAccess* PageOf(plat::Window* owner) override;
     StockUserInfo* InstrumentOf(plat::Window* page) override;
     bool RunCommandInFrameOf(plat::Window* window, std::uint32_t id) override;
     bool FocusInFrame(plat::Window* window) override;
     plat::Window* OpenViewKind(int kind, bool create) override;
+    PageFrame* OpenViewKindFrame(int kind) override;
+    PageAccess* OpenViewKindPage(int kind) override;
     void RunCommand(std::uint32_t id, bool post) override;
     void Refresh() override;
     void RefreshCodeLists() override;
@@ -56,8 +57,8 @@ public:
     bool FrameIsViewType(int viewType) override;
     bool FrameOfWindowIsViewType(const plat::Window* window, int viewType) override;
     bool FrameIsSplitPage() override;
-    plat::Window* OpenInstrumentInNewFrame(plat::Window* page) override;
-    plat::Window* OpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) override;
+    CViewCutPage* OpenInstrumentInNewFrame(CViewCutPage* page) override;
+    PageFrame* OpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) override;
 
 private:
     CKtChildFrame* current() const;

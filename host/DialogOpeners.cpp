@@ -1,6 +1,7 @@
 #include "host/DialogOpeners.h"
 
 #include "common/RunLog.h"
+#include "host/PageAccess.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 
@@ -77,7 +78,8 @@ int OpenDialog(const std::string& request, plat::Window* owner, bool modal, std:
     if (!opener) return plat::IDCANCEL;
     // The opener runs outside the lock: a dialog may open another one.
     if (r.arguments.empty()) {
-        r.page = WorkspacePageOf(owner);
+        PageAccess* page = WorkspacePageOf(owner);
+        r.page = page ? page->PageWindow() : nullptr;
         r.instrument = WorkspaceInstrumentOf(r.page);
     }
     const int code = opener(r);

@@ -9,7 +9,6 @@ Workspace* g_workspace = nullptr;
 Workspace* GetWorkspace() { return g_workspace; }
 void SetWorkspace(Workspace* workspace) { g_workspace = workspace; }
 
-plat::Window* WorkspaceFrame() { return g_workspace ? g_workspace->Frame() : nullptr; }
 bool WorkspaceHasFrame() { return g_workspace && g_workspace->HasFrame(); }
 PageFrame* WorkspacePageFrame() { return g_workspace ? g_workspace->CurrentPageFrame() : nullptr; }
 bool WorkspaceIsCurrentFrame(const plat::Window* window)
@@ -51,7 +50,7 @@ PageAccess* WorkspaceCurrentPage() { return g_workspace ? g_workspace->CurrentPa
 PaneHost* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
 plat::Window* WorkspaceReportGrid() { return g_workspace ? g_workspace->ReportGrid() : nullptr; }
 StockUserInfo* WorkspaceInstrument() { return g_workspace ? g_workspace->CurrentInstrument() : nullptr; }
-plat::Window* WorkspacePageOf(plat::Window* owner) { return g_workspace ? g_workspace->PageOf(owner) : nullptr; }
+PageAccess* WorkspacePageOf(plat::Window* owner) { return g_workspace ? g_workspace->PageOf(owner) : nullptr; }
 StockUserInfo* WorkspaceInstrumentOf(plat::Window* page)
 {
     return g_workspace && page ? g_workspace->InstrumentOf(page) : nullptr;
@@ -65,6 +64,8 @@ plat::Window* WorkspaceOpenViewKind(int kind, bool create)
 {
     return g_workspace ? g_workspace->OpenViewKind(kind, create) : nullptr;
 }
+PageFrame* WorkspaceOpenViewKindFrame(int kind) { return g_workspace ? g_workspace->OpenViewKindFrame(kind) : nullptr; }
+PageAccess* WorkspaceOpenViewKindPage(int kind) { return g_workspace ? g_workspace->OpenViewKindPage(kind) : nullptr; }
 void WorkspaceRunCommand(std::uint32_t id, bool post)
 {
     if (g_workspace) g_workspace->RunCommand(id, post);
@@ -130,11 +131,11 @@ bool WorkspaceFrameOfWindowIsViewType(const plat::Window* window, int viewType)
     return g_workspace && window && g_workspace->FrameOfWindowIsViewType(window, viewType);
 }
 bool WorkspaceFrameIsSplitPage() { return g_workspace && g_workspace->FrameIsSplitPage(); }
-plat::Window* WorkspaceOpenInstrumentInNewFrame(plat::Window* page)
+CViewCutPage* WorkspaceOpenInstrumentInNewFrame(CViewCutPage* page)
 {
     return g_workspace ? g_workspace->OpenInstrumentInNewFrame(page) : nullptr;
 }
-plat::Window* WorkspaceOpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list)
+PageFrame* WorkspaceOpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list)
 {
     return g_workspace && instrument ? g_workspace->OpenInstrument(instrument, kind, list) : nullptr;
 }

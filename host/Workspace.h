@@ -19,6 +19,7 @@ class Window;
 namespace formula {
 struct DragDataInfo;
 }
+class CViewCutPage;
 class PageAccess;
 class PageFrame;
 class PaneHost;
@@ -56,8 +57,6 @@ class Workspace {
 public:
     virtual ~Workspace() = default;
 
-    // The current child frame: the owner of popups and the target of messages; null without one.
-    virtual plat::Window* Frame() = 0;
     // Whether there is a current child frame: what a request or a drop needs to go anywhere.
     virtual bool HasFrame() = 0;
     // The current child frame as the frame its pages live in; null without one.
@@ -104,7 +103,7 @@ public:
     virtual StockUserInfo* CurrentInstrument() = 0;
     // The active page of the owner's child frame; the current frame's when the owner is none or
     // no child frame. Null without a page.
-    virtual plat::Window* PageOf(plat::Window* owner) = 0;
+    virtual PageAccess* PageOf(plat::Window* owner) = 0;
     // The child frame the window sits in (the nearest among its parents) is sent the command as
     // the menu gives it; false when the window sits in none.
     virtual bool RunCommandInFrameOf(plat::Window* window, std::uint32_t id) = 0;
@@ -113,8 +112,14 @@ public:
     // The instrument a page shows; null when it is no page or shows none.
     virtual StockUserInfo* InstrumentOf(plat::Window* page) = 0;
     // The frame that shows the view kind (a page kind, a view type or a command id), opened
-    // when create and none does; null when none opens.
+    // when create and none does; null when none opens. A window: its callers send to it or reach
+    // its view; OpenViewKindFrame and OpenViewKindPage give it as what the others ask of it.
     virtual plat::Window* OpenViewKind(int kind, bool create) = 0;
+    // The same frame, opened when none shows the kind, as the frame its pages live in.
+    virtual PageFrame* OpenViewKindFrame(int kind) = 0;
+    // Its active page (as PageOf gives it), the frame opened when none shows the kind; null when
+    // none opens or it has no page.
+    virtual PageAccess* OpenViewKindPage(int kind) = 0;
     // The command as the menu gives it, sent to the current frame at once or posted; nothing
     // without a frame.
     virtual void RunCommand(std::uint32_t id, bool post) = 0;
@@ -171,10 +176,10 @@ public:
     virtual bool FrameIsSplitPage() = 0;
     // A new frame of the instrument's default page shows the instrument of the page (the current
     // frame's active page when null); its page, null when none opens.
-    virtual plat::Window* OpenInstrumentInNewFrame(plat::Window* page) = 0;
+    virtual CViewCutPage* OpenInstrumentInNewFrame(CViewCutPage* page) = 0;
     // Opens the instrument's page of the kind, chosen in the list; the child frame a page opened
     // in, null when none did (the page it was chosen on took it, or nothing opened).
-    virtual plat::Window* OpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) = 0;
+    virtual PageFrame* OpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) = 0;
 };
 
 // The program's workspace, or null before it registers one (the callers then do without).
@@ -182,8 +187,6 @@ Workspace* GetWorkspace();
 void SetWorkspace(Workspace* workspace);
 
 // The calls above on the registered workspace; null, or nothing, without one.
-// The frame itself is for frame/ and app/; the floors below them ask the typed calls after it.
-plat::Window* WorkspaceFrame();
 bool WorkspaceHasFrame();
 PageFrame* WorkspacePageFrame();
 bool WorkspaceIsCurrentFrame(const plat::Window* window);
@@ -202,11 +205,13 @@ PageAccess* WorkspaceCurrentPage();
 PaneHost* WorkspaceActiveView();
 plat::Window* WorkspaceReportGrid();
 StockUserInfo* WorkspaceInstrument();
-plat::Window* WorkspacePageOf(plat::Window* owner);
+PageAccess* WorkspacePageOf(plat::Window* owner);
 StockUserInfo* WorkspaceInstrumentOf(plat::Window* page);
 bool WorkspaceRunCommandInFrameOf(plat::Window* window, std::uint32_t id);
 bool WorkspaceFocusInFrame(plat::Window* window);
 plat::Window* WorkspaceOpenViewKind(int kind, bool create);
+PageFrame* WorkspaceOpenViewKindFrame(int kind);
+PageAccess* WorkspaceOpenViewKindPage(int kind);
 void WorkspaceRunCommand(std::uint32_t id, bool post = false);
 void WorkspaceRefresh();
 void WorkspaceRefreshCodeLists();
@@ -229,5 +234,5 @@ void WorkspaceNewLayout(plat::Window* owner);
 bool WorkspaceFrameIsViewType(int viewType);
 bool WorkspaceFrameOfWindowIsViewType(const plat::Window* window, int viewType);
 bool WorkspaceFrameIsSplitPage();
-plat::Window* WorkspaceOpenInstrumentInNewFrame(plat::Window* page);
-plat::Window* WorkspaceOpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list);
+CViewCutPage* WorkspaceOpenInstrumentInNewFrame(CViewCutPage* page);
+PageFrame* WorkspaceOpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list);

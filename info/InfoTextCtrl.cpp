@@ -13,6 +13,7 @@
 #include "controls/grid/GridPaintSupport.h"
 #include "host/CommandIds.h"
 #include "host/KeyBindings.h"
+#include "host/PageAccess.h"
 #include "host/Workspace.h"
 #include "info/ViewInfo.h"
 #include "info/resources/InfoMenuResources.h"
@@ -341,12 +342,12 @@ void CInfoTextCtrl::ActivateOwningPage()
 
 void CInfoTextCtrl::PassKeyToViewFrame(std::uint32_t key)
 {
-    plat::Window* frame = WorkspaceOpenViewKind(kViewFrame, true);
-    auto* page = frame ? dynamic_cast<CViewCutPage*>(WorkspacePageOf(frame)) : nullptr;
+    PageAccess* page = WorkspaceOpenViewKindPage(kViewFrame);
     StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock(0) : nullptr;
-    if (!page || !page->exists()) return;
+    plat::Window* window = page ? page->PageWindow() : nullptr;
+    if (!window || !window->exists()) return;
     if (stock) page->ShowStock(stock, 1, 0, 0);
-    if (key) page->send(plat::WM_KEYDOWN, key, 0);
+    if (key) window->send(plat::WM_KEYDOWN, key, 0);
 }
 
 bool CInfoTextCtrl::OnInfoKey(std::uint32_t key)

@@ -23,7 +23,7 @@ PageAccess* OpenComparePage(bool* frameMissing)
 {
     plat::Window* frame = WorkspaceOpenViewKind(kCmdArbitrage, true);
     if (frameMissing) *frameMissing = frame == nullptr;
-    return frame ? PageAccessOf(WorkspacePageOf(frame)) : nullptr;
+    return frame ? WorkspacePageOf(frame) : nullptr;
 }
 
 StockUserInfo* CurrentPageStock(PageAccess* page)

@@ -151,7 +151,7 @@ int DropFormulaOnPage(int kind, const std::string& name)
     auto* quote = dynamic_cast<CViewQuote*>(page);
     const int viewKind = quote ? quote->GetViewKind() : 0;
     if (!quote || (viewKind != kChartKindA && viewKind != kChartKindB))
-        page = dynamic_cast<CViewCutPage*>(WorkspaceOpenInstrumentInNewFrame(page));
+        page = WorkspaceOpenInstrumentInNewFrame(page);
     if (!page || !page->exists()) return 0;
     if (kind == 1) {
         OstWizardList panes;

@@ -62,8 +62,6 @@ std::string g_homeAddress;
 
 bool IsArrowChar(plat::WParam c) { return c >= 37 && c <= 40; }
 
-PageAccess* ActivePageOf(plat::Window* frame) { return frame ? PageAccessOf(WorkspacePageOf(frame)) : nullptr; }
-
 std::string WithoutSign(const std::string& text)
 {
     return !text.empty() && (text[0] == '+' || text[0] == '-') ? text.substr(1) : text;
@@ -434,11 +432,11 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
         if (multi) {
             std::memset(record.code, 0, sizeof record.code);
             record.market = 0;
-            PageAccess* outer = ActivePageOf(WorkspaceOpenViewKind(kCmdMultiStock, true));
+            PageAccess* outer = WorkspaceOpenViewKindPage(kCmdMultiStock);
             page = outer ? PageAccessOf(outer->GetInnerView()) : nullptr;
             if (!page) return 0;
         } else {
-            page = ActivePageOf(WorkspaceOpenViewKind(kViewReport, true));
+            page = WorkspaceOpenViewKindPage(kViewReport);
         }
         chosen = true;
         break;
@@ -461,7 +459,7 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
     }
     if (!chosen) return 0;
     m_codeInfo = record;
-    if (!page) page = ActivePageOf(WorkspaceOpenViewKind(kCurrentView, true));
+    if (!page) page = WorkspaceOpenViewKindPage(kCurrentView);
     if (!page) return 0;
     page->PagePane()->CreateViewObjects(&record, 1, 1, 0, 0);
     page->PagePane()->RecalcPageLayout(plat::Rect{}, -1);

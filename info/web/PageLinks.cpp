@@ -90,8 +90,6 @@ std::string RelativeProgramPath(const std::string& path)
     return out;
 }
 
-PageAccess* LinkPageOf(plat::Window* frame) { return frame ? PageAccessOf(WorkspacePageOf(frame)) : nullptr; }
-
 void ShowRecord(PageAccess& page, const FormulaParamInfo& record)
 {
     page.PagePane()->CreateViewObjects(&record, 1, 1, 0, 0);
@@ -108,7 +106,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
     const std::string code = parts[2].substr(0, 6);
     std::memcpy(record.code, code.data(), code.size());
     if (parts.size() >= 4) record.market = std::uint16_t(std::strtoul(parts[3].c_str(), nullptr, 16));
-    PageAccess* page = LinkPageOf(WorkspaceOpenViewKind(kLinkCurrentView, true));
+    PageAccess* page = WorkspaceOpenViewKindPage(kLinkCurrentView);
     if (!page) return 0;
     ShowRecord(*page, record);
     return 1;
@@ -116,7 +114,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
 
 int OpenReport(const std::vector<std::string>& parts)
 {
-    PageAccess* page = LinkPageOf(WorkspaceOpenViewKind(kViewReport, true));
+    PageAccess* page = WorkspaceOpenViewKindPage(kViewReport);
     if (!page) return 0;
     FormulaParamInfo record;
     record.first = kKindReport;

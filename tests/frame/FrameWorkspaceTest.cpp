@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace frameworkspacetest_local {
@@ -82,7 +83,7 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
     FrameWorkspace workspace([] { return static_cast<CKtChildFrame*>(nullptr); });
     FrameWorkspace noFinder(nullptr);
     for (Workspace* w : {static_cast<Workspace*>(&workspace), static_cast<Workspace*>(&noFinder)}) {
-        EXPECT_EQ(w->Frame(), nullptr);
+        EXPECT_FALSE(w->HasFrame());
         EXPECT_EQ(w->ActivePage(), nullptr);
         EXPECT_EQ(w->CurrentPage(), nullptr);
         EXPECT_EQ(w->ActiveView(), nullptr);
@@ -215,11 +216,13 @@ TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)
     ASSERT_TRUE(first && second);
     CKtChildFrame* current = first;
     FrameWorkspace workspace([&] { return current; });
-    EXPECT_EQ(workspace.Frame(), first);
+    EXPECT_TRUE(workspace.IsCurrentFrame(first));
+    EXPECT_FALSE(workspace.IsCurrentFrame(second));
     EXPECT_EQ(workspace.CurrentPageFrame(), static_cast<PageFrame*>(first));
     workspace.RefreshCodeLists();
     current = second;
-    EXPECT_EQ(workspace.Frame(), second);
+    EXPECT_TRUE(workspace.IsCurrentFrame(second));
+    EXPECT_FALSE(workspace.IsCurrentFrame(first));
     EXPECT_EQ(workspace.CurrentPageFrame(), static_cast<PageFrame*>(second));
     workspace.RefreshCodeLists();
     workspace.RefreshCodeLists();
@@ -429,11 +432,13 @@ TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
     CKtChildFrame* first = Open("first");
     CKtChildFrame* second = Open("second");
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(WorkspaceFrame(), GetCurrentChildFrame());
-    EXPECT_EQ(WorkspaceFrame(), second);
+    EXPECT_EQ(GetCurrentChildFrame(), second);
+    EXPECT_TRUE(WorkspaceIsCurrentFrame(second));
+    EXPECT_FALSE(WorkspaceIsCurrentFrame(first));
     EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(second));
     main.mdiActivate(first);
-    EXPECT_EQ(WorkspaceFrame(), first);
+    EXPECT_TRUE(WorkspaceIsCurrentFrame(first));
+    EXPECT_FALSE(WorkspaceIsCurrentFrame(second));
     EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(first));
     EXPECT_EQ(WorkspaceActivePage(), first->GetActivePage());
     EXPECT_EQ(WorkspaceCurrentPage(), static_cast<PageAccess*>(first->GetActivePage()));
@@ -527,4 +532,39 @@ TEST_F(PageOpenServicesTest, CreateOpensTheFrameAndAWindowOfAnotherKindIsNoPageF
     EXPECT_EQ(AsPageFrame(&plain), nullptr);
     EXPECT_EQ(AsPageFrame(nullptr), nullptr);
     EXPECT_EQ(services.LoadPageLayout(nullptr, "layout", nullptr), nullptr);
+}
+
+// The frame that shows a view kind is the one the program opens for it, not the current frame,
+// and its page is that frame's active page; with none opened there is neither.
+TEST_F(PageOpenServicesTest, AViewKindsFrameAndPageAreTheOpenedFramesNotTheCurrentOnes)
+{
+    CKtChildFrame* current = Open("current");
+    CKtChildFrame* report = Open("report");
+    ASSERT_TRUE(current && report);
+    CViewCutPage currentPage;
+    CViewCutPage reportPage;
+    for (auto [frame, page] : {std::pair{current, &currentPage}, std::pair{report, &reportPage}}) {
+        ASSERT_TRUE(page->createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+        frame->setActiveView(page, false);
+    }
+    ASSERT_EQ(report->GetActivePage(), &reportPage);
+    FrameWorkspace workspace([&] { return current; });
+    struct Case {
+        const char* what;
+        CKtChildFrame* opened;  // the frame the program opens (or finds) for the kind
+    };
+    const Case cases[] = {
+        {"another frame", report},
+        {"the current frame", current},
+        {"none", nullptr},
+    };
+    for (const Case& c : cases) {
+        host.opened = c.opened;
+        host.opens.clear();
+        EXPECT_EQ(workspace.OpenViewKindFrame(26201), static_cast<PageFrame*>(c.opened)) << c.what;
+        EXPECT_EQ(workspace.OpenViewKindPage(26202),
+                  c.opened ? static_cast<PageAccess*>(c.opened->GetActivePage()) : nullptr) << c.what;
+        EXPECT_EQ(host.opens, (std::vector<std::uint16_t>{26201, 26202})) << c.what;
+        EXPECT_TRUE(host.finds.empty()) << c.what;
+    }
 }

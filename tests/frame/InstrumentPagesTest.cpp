@@ -273,7 +273,7 @@ TEST_F(InstrumentPagesTest, TheWorkspaceOpensTheInstrumentInTheCurrentFrame)
     EXPECT_EQ(workspace.OpenInstrument(Share(1), PageKind::Default, List(true)), nullptr);
     EXPECT_EQ(owner.selections, (Selections{{13, Share(1), 1}}));
     host.opened = chart;
-    EXPECT_EQ(workspace.OpenInstrument(Share(1), PageKind::Chart, List(true)), chart);
+    EXPECT_EQ(workspace.OpenInstrument(Share(1), PageKind::Chart, List(true)), static_cast<PageFrame*>(chart));
     EXPECT_EQ(chartPage.shown, (Shown{Share(1)}));
 }
 

@@ -89,9 +89,9 @@ TEST_F(DialogOpenersTest, TheFirstWordNamesTheOpenerAndTheRestAreItsArguments)
 // Only a request without arguments is handed a page: one with arguments says what it works on.
 TEST_F(DialogOpenersTest, ARequestWithoutArgumentsGetsThePageOfItsOwnersFrame)
 {
-    plat::Window current;
+    FakeAccessPage current;
     plat::Window other;
-    plat::Window otherPage;
+    FakeAccessPage otherPage;
     StockUserInfo stock;
     workspace.page = &current;
     workspace.instrument = &stock;
@@ -101,10 +101,10 @@ TEST_F(DialogOpenersTest, ARequestWithoutArgumentsGetsThePageOfItsOwnersFrame)
     OpenDialog("TestPicker", &other, true);
     OpenDialog("TestSettings 130", nullptr, true);
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].page, &current);
+    EXPECT_EQ(seen[0].page, static_cast<plat::Window*>(&current));
     EXPECT_EQ(seen[0].instrument, &stock);
-    EXPECT_EQ(seen[0].PageAs<plat::Window>(), &current);
-    EXPECT_EQ(seen[1].page, &otherPage);
+    EXPECT_EQ(seen[0].PageAs<plat::Window>(), static_cast<plat::Window*>(&current));
+    EXPECT_EQ(seen[1].page, static_cast<plat::Window*>(&otherPage));
     EXPECT_EQ(seen[1].instrument, nullptr) << "the other page shows no instrument";
     EXPECT_EQ(seen[2].page, nullptr);
     EXPECT_EQ(seen[2].instrument, nullptr);

@@ -3,6 +3,7 @@
 
 #include "formula/data/DragDataInfo.h"
 #include "host/Messages.h"
+#include "host/PageAccess.h"
 #include "host/Workspace.h"
 #include "platform/ui/Window.h"
 
@@ -11,6 +12,24 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// A page as the dialogs reach it, never made into a window; it answers nothing.
+class FakeAccessPage : public plat::Window, public PageAccess {
+public:
+    plat::Window* PageWindow() override { return this; }
+    PaneHost* PagePane() override { return nullptr; }
+    PaneHost* GetDrawingView() override { return nullptr; }
+    plat::View* GetInnerView() const override { return nullptr; }
+    plat::Window* GetLinkedObject() const override { return nullptr; }
+    int ShowStock(const StockUserInfo*, std::uint32_t, std::intptr_t, std::intptr_t) override { return 0; }
+    int RefreshPage(int, int) override { return 0; }
+    CKtGridTable* GetGridTable() override { return nullptr; }
+    CTableBaseWnd* GetHostedTable() override { return nullptr; }
+    void OpenCodePage(StockUserInfo*, bool) override {}
+    void OpenKindPage(StockUserInfo*, std::uint32_t, plat::Window*) override {}
+    int GetPageStyle() override { return 0; }
+    int OpenFinanceDialog(bool, StockUserInfo*) override { return 0; }
+};
 
 class FakeWorkspace final : public Workspace {
 public:
@@ -22,9 +41,11 @@ public:
     PaneHost* view = nullptr;  // the active view
     plat::Window* reportGrid = nullptr;
     plat::Window* otherFrame = nullptr;  // a second child frame and its active page
-    plat::Window* otherPage = nullptr;
+    PageAccess* otherPage = nullptr;
     StockUserInfo* instrument = nullptr;
     plat::Window* opened = nullptr;
+    PageFrame* openedFrame = nullptr;   // the opened frame as a page frame
+    PageAccess* openedPage = nullptr;   // and its active page
     std::string pageName;  // the page a frame is open under
     std::vector<std::pair<int, bool>> opens;
     std::vector<std::pair<std::uint32_t, bool>> commands;
@@ -45,8 +66,8 @@ public:
     int viewType = 0;  // the view type of the frame and of the typed frame
     plat::Window* typedFrame = nullptr;
     bool splitPage = false;
-    plat::Window* newFramePage = nullptr;  // the page a new instrument frame shows
-    std::vector<plat::Window*> instrumentOpens;
+    CViewCutPage* newFramePage = nullptr;  // the page a new instrument frame shows
+    std::vector<CViewCutPage*> instrumentOpens;
     // The instruments asked to open, with the kind and the list's page and window.
     struct InstrumentOpen {
         StockUserInfo* instrument;
@@ -58,11 +79,10 @@ public:
         bool operator==(const InstrumentOpen&) const = default;
     };
     std::vector<InstrumentOpen> instrumentPages;
-    plat::Window* instrumentFrame = nullptr;  // the frame OpenInstrument gives
+    PageFrame* instrumentFrame = nullptr;  // the frame OpenInstrument gives
     std::function<bool(const CommEventRecord*)> isLocal;  // the answers the frame's local store gave
     std::vector<StockUserInfo*> pageCodes;               // what the frame's pages ask for
 
-    plat::Window* Frame() override { return frame; }
     bool HasFrame() override { return frame != nullptr; }
     PageFrame* CurrentPageFrame() override { return pageFrame; }
     bool IsCurrentFrame(const plat::Window* window) override { return window && window == frame; }
@@ -104,7 +124,11 @@ public:
     PaneHost* ActiveView() override { return view; }
     plat::Window* ReportGrid() override { return reportGrid; }
     StockUserInfo* CurrentInstrument() override { return instrument; }
-    plat::Window* PageOf(plat::Window* owner) override { return owner && owner == otherFrame ? otherPage : page; }
+    // The other frame's page for it, else the active page as the page it is.
+    PageAccess* PageOf(plat::Window* owner) override
+    {
+        return owner && owner == otherFrame ? otherPage : PageAccessOf(page);
+    }
     StockUserInfo* InstrumentOf(plat::Window* shown) override { return shown == page ? instrument : nullptr; }
     // Every window sits in the frame the test holds.
     bool RunCommandInFrameOf(plat::Window* window, std::uint32_t id) override
@@ -123,6 +147,16 @@ public:
     {
         opens.emplace_back(kind, create);
         return opened;
+    }
+    PageFrame* OpenViewKindFrame(int kind) override
+    {
+        opens.emplace_back(kind, true);
+        return openedFrame;
+    }
+    PageAccess* OpenViewKindPage(int kind) override
+    {
+        opens.emplace_back(kind, true);
+        return openedPage;
     }
     void RunCommand(std::uint32_t id, bool post) override { commands.emplace_back(id, post); }
     void Refresh() override { ++refreshes; }
@@ -165,12 +199,12 @@ public:
         return false;
     }
     bool FrameIsSplitPage() override { return frame && splitPage; }
-    plat::Window* OpenInstrumentInNewFrame(plat::Window* shown) override
+    CViewCutPage* OpenInstrumentInNewFrame(CViewCutPage* shown) override
     {
         instrumentOpens.push_back(shown);
         return frame ? newFramePage : nullptr;
     }
-    plat::Window* OpenInstrument(StockUserInfo* shown, PageKind kind, const InstrumentList& list) override
+    PageFrame* OpenInstrument(StockUserInfo* shown, PageKind kind, const InstrumentList& list) override
     {
         instrumentPages.push_back({shown, kind, list.page, list.window, list.linked, list.instruments});
         return instrumentFrame;

@@ -23,23 +23,12 @@ namespace {
 class QuotePage : public plat::Window {};
 class ChartPage : public plat::Window {};
 
-// A page as the dialogs reach it; it answers nothing.
-class AccessPage : public plat::Window, public PageAccess {
-public:
-    plat::Window* PageWindow() override { return this; }
-    PaneHost* PagePane() override { return nullptr; }
-    PaneHost* GetDrawingView() override { return nullptr; }
-    plat::View* GetInnerView() const override { return nullptr; }
-    plat::Window* GetLinkedObject() const override { return nullptr; }
-    int ShowStock(const StockUserInfo*, std::uint32_t, std::intptr_t, std::intptr_t) override { return 0; }
-    int RefreshPage(int, int) override { return 0; }
-    CKtGridTable* GetGridTable() override { return nullptr; }
-    CTableBaseWnd* GetHostedTable() override { return nullptr; }
-    void OpenCodePage(StockUserInfo*, bool) override {}
-    void OpenKindPage(StockUserInfo*, std::uint32_t, plat::Window*) override {}
-    int GetPageStyle() override { return 0; }
-    int OpenFinanceDialog(bool, StockUserInfo*) override { return 0; }
-};
+using AccessPage = FakeAccessPage;
+
+// A page as the host floor passes it on: a handle it never reaches through, only compares.
+CViewCutPage* PageHandle(plat::Window& window) { return reinterpret_cast<CViewCutPage*>(&window); }
+// A page frame the same way.
+PageFrame* FrameHandle(plat::Window& window) { return reinterpret_cast<PageFrame*>(&window); }
 
 // Registers the fake for one test and leaves none behind.
 class WorkspaceTest : public ::testing::Test {
@@ -54,7 +43,6 @@ protected:
 TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
 {
     ASSERT_EQ(GetWorkspace(), nullptr);
-    EXPECT_EQ(WorkspaceFrame(), nullptr);
     EXPECT_EQ(WorkspaceActivePage(), nullptr);
     EXPECT_EQ(WorkspaceActiveView(), nullptr);
     EXPECT_EQ(WorkspaceReportGrid(), nullptr);
@@ -65,6 +53,8 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspacePageOf(nullptr), nullptr);
     EXPECT_EQ(WorkspaceInstrumentOf(&owner), nullptr);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), nullptr);
+    EXPECT_EQ(WorkspaceOpenViewKindFrame(-1), nullptr);
+    EXPECT_EQ(WorkspaceOpenViewKindPage(-1), nullptr);
     EXPECT_EQ(WorkspaceFocusView(), nullptr);
     EXPECT_FALSE(WorkspaceIsPageOpen("我的"));
     EXPECT_FALSE(WorkspaceRunCommandInFrameOf(&owner, 57600));
@@ -81,7 +71,7 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceBuildFrameMenu(nullptr, &owner, 1), 0);
     EXPECT_FALSE(WorkspaceFrameIsViewType(0));
     EXPECT_FALSE(WorkspaceFrameIsSplitPage());
-    EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(&owner), nullptr);
+    EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(nullptr), nullptr);
     StockUserInfo stock;
     EXPECT_EQ(WorkspaceOpenInstrument(&stock, PageKind::Default, {}), nullptr);
     EXPECT_FALSE(WorkspaceHasFrame());
@@ -118,14 +108,19 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     fake.view = &view;
     fake.reportGrid = &grid;
     EXPECT_EQ(GetWorkspace(), &fake);
-    EXPECT_EQ(WorkspaceFrame(), &frame);
+    EXPECT_TRUE(WorkspaceIsCurrentFrame(&frame));
     EXPECT_EQ(WorkspaceActivePage(), &page);
     EXPECT_EQ(WorkspaceActiveView(), static_cast<PaneHost*>(&view));
     EXPECT_EQ(WorkspaceReportGrid(), &grid);
     EXPECT_EQ(WorkspaceInstrument(), &stock);
     EXPECT_EQ(WorkspaceOpenViewKind(7, false), &frame);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), &frame);
-    EXPECT_EQ(fake.opens, (std::vector<std::pair<int, bool>>{{7, false}, {-1, true}}));
+    AccessPage kindPage;
+    fake.openedPage = &kindPage;
+    fake.openedFrame = FrameHandle(frame);
+    EXPECT_EQ(WorkspaceOpenViewKindPage(26201), static_cast<PageAccess*>(&kindPage));
+    EXPECT_EQ(WorkspaceOpenViewKindFrame(26202), FrameHandle(frame));
+    EXPECT_EQ(fake.opens, (std::vector<std::pair<int, bool>>{{7, false}, {-1, true}, {26201, true}, {26202, true}}));
     WorkspaceActivateView(&page, false);
     WorkspaceActivateView(nullptr, true);
     EXPECT_EQ(WorkspaceActivatePage(&page, 1), 1);
@@ -141,21 +136,21 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     ChartPage opened;
     fake.viewType = 26043;
     fake.splitPage = true;
-    fake.newFramePage = &opened;
+    fake.newFramePage = PageHandle(opened);
     EXPECT_TRUE(WorkspaceFrameIsViewType(26043));
     EXPECT_FALSE(WorkspaceFrameIsViewType(26044));
     EXPECT_TRUE(WorkspaceFrameIsSplitPage());
-    EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(&page), &opened);
-    EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(nullptr), &opened);
-    EXPECT_EQ(fake.instrumentOpens, (std::vector<plat::Window*>{&page, nullptr}));
+    EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(PageHandle(page)), PageHandle(opened));
+    EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(nullptr), PageHandle(opened));
+    EXPECT_EQ(fake.instrumentOpens, (std::vector<CViewCutPage*>{PageHandle(page), nullptr}));
     // An instrument's page: the kind and the list reach the workspace; no instrument asks nothing.
-    fake.instrumentFrame = &frame;
+    fake.instrumentFrame = FrameHandle(frame);
     InstrumentList list;
     list.page = &page;
     list.window = &grid;
     list.linked = true;
     list.instruments = {&stock};
-    EXPECT_EQ(WorkspaceOpenInstrument(&stock, PageKind::Chart, list), &frame);
+    EXPECT_EQ(WorkspaceOpenInstrument(&stock, PageKind::Chart, list), FrameHandle(frame));
     EXPECT_EQ(WorkspaceOpenInstrument(nullptr, PageKind::Default, list), nullptr);
     EXPECT_EQ(fake.instrumentPages, (std::vector<FakeWorkspace::InstrumentOpen>{
                                         {&stock, PageKind::Chart, &page, &grid, true, {&stock}}}));
@@ -170,15 +165,16 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
 TEST_F(WorkspaceTest, APageIsTheOwnersFrameOrTheCurrentOnes)
 {
     plat::Window other;
-    QuotePage current;
-    ChartPage otherPage;
+    AccessPage current;
+    AccessPage otherPage;
     StockUserInfo stock;
     fake.page = &current;
     fake.otherFrame = &other;
     fake.otherPage = &otherPage;
     fake.instrument = &stock;
-    EXPECT_EQ(WorkspacePageOf(&other), &otherPage);
-    EXPECT_EQ(WorkspacePageOf(nullptr), &current);
+    EXPECT_EQ(WorkspacePageOf(&other), static_cast<PageAccess*>(&otherPage));
+    EXPECT_EQ(WorkspacePageOf(nullptr), static_cast<PageAccess*>(&current));
+    EXPECT_EQ(WorkspacePageOf(&current), static_cast<PageAccess*>(&current)) << "a window of no other frame";
     EXPECT_EQ(WorkspaceInstrumentOf(&current), &stock);
     EXPECT_EQ(WorkspaceInstrumentOf(&otherPage), nullptr);
     fake.page = nullptr;
@@ -258,12 +254,15 @@ TEST_F(WorkspaceTest, RegisteringAgainReplacesAndNullUnregisters)
     FakeWorkspace other;
     other.frame = &two;
     SetWorkspace(&other);
-    EXPECT_EQ(WorkspaceFrame(), &two);
+    EXPECT_TRUE(WorkspaceIsCurrentFrame(&two));
+    EXPECT_FALSE(WorkspaceIsCurrentFrame(&one));
     WorkspaceRefresh();
     EXPECT_EQ(other.refreshes, 1);
     EXPECT_EQ(fake.refreshes, 0);
     SetWorkspace(nullptr);
-    EXPECT_EQ(WorkspaceFrame(), nullptr);
+    EXPECT_FALSE(WorkspaceHasFrame());
+    EXPECT_FALSE(WorkspaceIsCurrentFrame(&two));
     SetWorkspace(&fake);
-    EXPECT_EQ(WorkspaceFrame(), &one);
+    EXPECT_TRUE(WorkspaceIsCurrentFrame(&one));
+    EXPECT_FALSE(WorkspaceIsCurrentFrame(&two));
 }

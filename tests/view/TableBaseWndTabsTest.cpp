@@ -844,7 +844,7 @@ TEST_F(StripMouse, TheMenuButtonOffersTheLayoutCommandsToTheCurrentFrame)
 TEST_F(StripMouse, WithoutAFrameTheMenuButtonOffersNewAndOpen)
 {
     frames.clear();
-    ASSERT_EQ(WorkspaceFrame(), nullptr);
+    ASSERT_FALSE(WorkspaceHasFrame());
     COstCoolTab* s = MakeStrip(kTabStyleTop | 0x2000000);
     ASSERT_NE(s, nullptr);
     std::vector<std::string> texts;

@@ -197,7 +197,7 @@ void ChartMenuCommands::OnCommonIndicator(std::uint32_t id)
         PageFrame* frame = m_page.GetPageFrame();
         CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
         if (!active || !active->IsViewKind(kViewKindStockTech)) {
-            auto* page = dynamic_cast<CViewCutPage*>(WorkspaceOpenInstrumentInNewFrame(&m_page));
+            CViewCutPage* page = WorkspaceOpenInstrumentInNewFrame(&m_page);
             if (page && page != &m_page) {
                 page->ChartCommands().OnCommonIndicator(id);
                 return;

@@ -579,7 +579,7 @@ int CKtGraphicFinanceView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, st
     case KeyCommand::LinePrev: ScrollItems(plat::SB_LINEUP, 0); return 1;
     case KeyCommand::LineNext: ScrollItems(plat::SB_LINEDOWN, 0); return 1;
     case KeyCommand::ToChartPage: {
-        PageFrame* frame = PageFrameOf(WorkspaceOpenViewKind(-1, true));
+        PageFrame* frame = WorkspaceOpenViewKindFrame(-1);
         CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
         if (page && m_pStock) {
             page->ShowStock(m_pStock.get(), 1, 0, 0);

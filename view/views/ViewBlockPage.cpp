@@ -39,8 +39,8 @@ int CViewBlockPage::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint
 {
     // Only the keyboard lookup's entry is handled: it goes to the default page frame's page.
     if (((flags << 16) | repeat) != kLookupKeyMarker) return 0;
-    PageFrame* frame = PageFrameOf(WorkspaceOpenViewKind(-1, true));
-    if (!frame) frame = PageFrameOf(WorkspaceOpenViewKind(-1, true));
+    PageFrame* frame = WorkspaceOpenViewKindFrame(-1);
+    if (!frame) frame = WorkspaceOpenViewKindFrame(-1);
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     if (!page) return 0;
     page->send(plat::WM_KEYDOWN, key, plat::LParam((flags << 16) | repeat));

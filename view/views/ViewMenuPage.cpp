@@ -84,7 +84,7 @@ CViewCutPage* InnerPageOf(PageFrame* frame)
     return page;
 }
 
-PageFrame* OpenFrame(int viewType) { return PageFrameOf(WorkspaceOpenViewKind(viewType, true)); }
+PageFrame* OpenFrame(int viewType) { return WorkspaceOpenViewKindFrame(viewType); }
 
 // Runs the instrument picker over the record; true on OK.
 bool PickInstrument(formula::FormulaParamInfo* record, std::uint32_t mode, PageFrame* frame)

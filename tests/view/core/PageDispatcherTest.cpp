@@ -892,7 +892,7 @@ TEST_F(PageDispatcher, TheBlockButtonSendsTheBlockOfTheCodeAndTheNewestBarButton
     GivePane(*page)->SetStockInfo(Stock("600000"));
     ObjectBitButtom button;
     button.commandId = 1;
-    ASSERT_EQ(WorkspaceFrame(), probe);
+    ASSERT_TRUE(WorkspaceIsCurrentFrame(probe));
     page->DispatchPageMessage(-2, &button);  // no block file: nothing
     EXPECT_TRUE(probe->codes.empty());
     std::ofstream(StockToBlockPath()) << "[CodeToBlock]\n600000=银行\n";

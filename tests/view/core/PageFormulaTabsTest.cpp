@@ -325,7 +325,7 @@ TEST_F(PageFormulaTabs, ClickedFormulaAndCommandTabsGoToTheCurrentFrame)
     ASSERT_TRUE(other->createView(*probe, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
     COstCoolTab* tabs = other->ShowTabStrip(0x10, nullptr);
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(WorkspaceFrame(), probe);
+    ASSERT_TRUE(WorkspaceIsCurrentFrame(probe));
     int expression = 0;  // stands for a formula's expression
     other->FormulaTabs().AddTab("F", std::intptr_t(&expression), FormulaTabStrip::kTabFormula, false, 0x200B, nullptr);
     other->FormulaTabs().AddTab("C", 32800, FormulaTabStrip::kTabCommand, false, 0x200B, nullptr);

@@ -64,7 +64,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         source = Page(*frame);
         frame->setActiveView(source, false);
-        ASSERT_EQ(WorkspaceFrame(), frame);
+        ASSERT_TRUE(WorkspaceIsCurrentFrame(frame));
     }
     void TearDown() override
     {
