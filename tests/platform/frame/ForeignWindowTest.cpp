@@ -145,8 +145,9 @@ TEST(ForeignWindowTest, AnEmbeddedWindowKnowsItsPlaceInsideItsHostUnderXvfb) {
   QProcess client;
   const QString id = startClient(client, x);
   ASSERT_FALSE(id.isEmpty());
-  const auto where = [&] {
-    client.write("where\n");
+  // The client's one-line answer to a question on its input.
+  const auto ask = [&](const char* question) {
+    client.write(question);
     QByteArray line;
     frametest::waitUntil([&] {
       line += client.readAllStandardOutput();
@@ -154,6 +155,7 @@ TEST(ForeignWindowTest, AnEmbeddedWindowKnowsItsPlaceInsideItsHostUnderXvfb) {
     }, 10000);
     return QString::fromLatin1(line).trimmed();
   };
+  const auto where = [&] { return ask("where\n"); };
   // On its own it is where it was made.
   EXPECT_EQ(where().toStdString(), "500,400,200,150");
 
@@ -177,18 +179,13 @@ TEST(ForeignWindowTest, AnEmbeddedWindowKnowsItsPlaceInsideItsHostUnderXvfb) {
     for (const QString& part : t.split(',')) v.push_back(part.toInt());
     return v;
   };
-  client.write("dialog\n");
-  QByteArray reply;
-  frametest::waitUntil([&] {
-    reply += client.readAllStandardOutput();
-    return reply.contains('\n') || client.state() != QProcess::Running;
-  }, 10000);
-  const std::vector<int> box = numbers(QString::fromLatin1(reply).trimmed());
+  const std::string reply = ask("dialog\n").toStdString();
+  const std::vector<int> box = numbers(QString::fromStdString(reply));
   const std::vector<int> inside = numbers(frame);
-  ASSERT_EQ(box.size(), 4u) << reply.toStdString();
+  ASSERT_EQ(box.size(), 4u) << reply;
   ASSERT_EQ(inside.size(), 4u) << frame.toStdString();
-  EXPECT_NEAR(box[0] + box[2] / 2, inside[0] + inside[2] / 2, 1) << reply.toStdString() << " over " << frame.toStdString();
-  EXPECT_NEAR(box[1] + box[3] / 2, inside[1] + inside[3] / 2, 1) << reply.toStdString() << " over " << frame.toStdString();
+  EXPECT_NEAR(box[0] + box[2] / 2, inside[0] + inside[2] / 2, 1) << reply << " over " << frame.toStdString();
+  EXPECT_NEAR(box[1] + box[3] / 2, inside[1] + inside[3] / 2, 1) << reply << " over " << frame.toStdString();
 
   host.closeWriteChannel();
   EXPECT_TRUE(host.waitForFinished(5000));
