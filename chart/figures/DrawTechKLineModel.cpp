@@ -1329,8 +1329,9 @@ namespace {
 // FNV-1a over the bytes of each value added.
 class HitDigest {
 public:
+    // By value: the records' fields are packed, and a reference to one may be misaligned.
     template <class T>
-    void Add(const T& value)
+    void Add(T value)
     {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
         for (std::size_t i = 0; i < sizeof value; ++i)
