@@ -111,7 +111,6 @@ constexpr std::uint32_t kCostBits = 0x3800000;
 constexpr std::uint32_t kCostFlame = 0x800000;
 
 // Indicator commands of the charts.
-constexpr int kEditUsageNotes = 28720;
 constexpr int kEditDayRecord = 3089;
 constexpr int kEditTicketRequest = 3344;
 

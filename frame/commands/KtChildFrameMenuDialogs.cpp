@@ -110,7 +110,6 @@ std::intptr_t& alarmManagerWindow()
     return window;
 }
 
-constexpr std::uint32_t kGoToTimeCommand = 30080;
 
 // The replay panel has nothing to replay on an information page or the floating quote view.
 bool ReplayExcluded(std::uint32_t id, CViewCutPage* page)
