@@ -337,6 +337,7 @@ void InstallProgramHost()
         return std::make_unique<CSuperTitle>(page, layout, kTitleTextAtLeft);
     });
     if (!GetFormulaHost()) SetFormulaHost(&FrameFormulaHost());
+    SetIndexStripEntriesSource([]() -> IndexStripEntries* { return GetIndexStrip(); });
     SetStatusWindowSource([]() -> plat::Window* { return g_pStatusWnd; });
     SetFloatItemsRebuilder(&RebuildFloatItemsOfPage);
 }
