@@ -39,6 +39,8 @@
 #include "frame/bars/DialogBarRegistry.h"
 #include "frame/requests/FormulaRequests.h"
 #include "frame/info/InfoModuleOperate.h"
+#include "frame/info/ChatLauncher.h"
+#include "frame/download/ExpressDownload.h"
 #include "frame/resources/ShellBarResources.h"
 #include "host/RequestChannel.h"
 #include "host/FormulaHost.h"
@@ -338,6 +340,7 @@ void InstallProgramHost()
     });
     if (!GetFormulaHost()) SetFormulaHost(&FrameFormulaHost());
     SetIndexStripEntriesSource([]() -> IndexStripEntries* { return GetIndexStrip(); });
+    SetInfoLinkActions({&SendToChat, &StartExpressDownload});
     SetStatusWindowSource([]() -> plat::Window* { return g_pStatusWnd; });
     SetFloatItemsRebuilder(&RebuildFloatItemsOfPage);
 }
