@@ -478,6 +478,7 @@ inline constexpr std::uint32_t kCmdScrollPageDown = 32799;
 inline constexpr int kRightTabPrices = 40002;
 inline constexpr int kRightTabTrend = 40003;
 inline constexpr int kRightTabIndex = 40004;
+inline constexpr int kRightTabTitleOnly = 40005;
 inline constexpr std::uint32_t kCmdFindText = 57636;
 
 // The entries of the command tables: the dialogs and windows of the frame's commands, the page
@@ -562,6 +563,9 @@ inline constexpr int kRightTabMovements = 40038;
 inline constexpr int kRightTabEtfQuote = 40049;
 inline constexpr int kRightTabTitle = 40050;
 inline constexpr int kRightTabUserPane2 = 40051;
+inline constexpr int kRightTabTicksOfType18 = 40052;
+inline constexpr int kRightTabTicksOfType19 = 40053;
+inline constexpr int kRightTabTickTableB = 40054;
 inline constexpr int kRightTabUserPane8 = 40055;
 inline constexpr int kRightTabUserPane4 = 40056;
 inline constexpr std::uint32_t kCmdContentShSz = 40591;
