@@ -437,7 +437,7 @@ void CDlgAutoInfoPrompt::onLButtonDown(std::uint32_t flags, plat::Point p)
             info.request = 0;
             info.SetText(m_strLink);
             if (WorkspaceDropOnFrame(kDragCodeOpenLink, info))
-                if (auto* page = dynamic_cast<CViewInfo*>(WorkspacePage<CViewCutPage>())) page->SetOpenKind(0);
+                if (auto* page = dynamic_cast<CViewInfo*>(WorkspaceCurrentPage())) page->SetOpenKind(0);
             destroy();
             return;
         }

@@ -176,7 +176,7 @@ bool CDlgMassData::preTranslateMessage(plat::Msg& msg)
         }
         if (msg.wParam == kKeyEnter) {
             StockUserInfo* stock = m_grid.GetFocusRowData();
-            PageAccess* page = WorkspacePage<PageAccess>();
+            PageAccess* page = WorkspaceCurrentPage();
             if (stock && page) {
                 std::vector<StockUserInfo*> list;
                 m_grid.CollectRequestStocks(&list);

@@ -3,6 +3,7 @@
 #include "controls/CmdUIEx.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/Messages.h"
+#include "host/PaneHost.h"
 #include "frame/InstrumentPages.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/LayoutCommands.h"
@@ -10,6 +11,7 @@
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FormulaRequests.h"
+#include "platform/controls/Menu.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
@@ -24,6 +26,8 @@ CKtChildFrame* FrameWorkspace::current() const { return m_current ? m_current() 
 plat::Window* FrameWorkspace::Frame() { return current(); }
 
 bool FrameWorkspace::HasFrame() { return current() != nullptr; }
+
+PageFrame* FrameWorkspace::CurrentPageFrame() { return current(); }
 
 bool FrameWorkspace::IsCurrentFrame(const plat::Window* window)
 {
@@ -65,6 +69,14 @@ void FrameWorkspace::UpdateMenu(plat::Menu* menu)
     if (CKtChildFrame* frame = current(); frame && menu) UpdateMenuItems(menu, frame, true);
 }
 
+std::uint32_t FrameWorkspace::TrackFrameMenu(plat::Menu& menu, plat::Point at)
+{
+    CKtChildFrame* frame = current();
+    if (!frame) return 0;
+    menu.updateCommandUi(*frame, false);
+    return menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, frame);
+}
+
 bool FrameWorkspace::IsLocalAnswer(const CommEventRecord* record)
 {
     CKtChildFrame* frame = current();
@@ -82,10 +94,16 @@ plat::Window* FrameWorkspace::ActivePage()
     return frame ? frame->GetActivePage() : nullptr;
 }
 
-plat::Window* FrameWorkspace::ActiveView()
+PageAccess* FrameWorkspace::CurrentPage()
 {
     CKtChildFrame* frame = current();
-    return frame ? frame->GetActiveViewEx() : nullptr;
+    return frame ? frame->GetActivePage() : nullptr;
+}
+
+PaneHost* FrameWorkspace::ActiveView()
+{
+    CKtChildFrame* frame = current();
+    return frame ? dynamic_cast<PaneHost*>(frame->GetActiveViewEx()) : nullptr;
 }
 
 plat::Window* FrameWorkspace::ReportGrid()
@@ -109,7 +127,10 @@ StockUserInfo* FrameWorkspace::InstrumentOf(plat::Window* page)
     return cut ? cut->GetCurrentStock(0) : nullptr;
 }
 
-plat::Window* FrameWorkspace::FrameOf(plat::Window* window)
+namespace {
+
+// The child frame the window sits in (the nearest among its parents); null when none.
+CKtChildFrame* ChildFrameAbove(plat::Window* window)
 {
     if (!window || !window->exists()) return nullptr;
     for (plat::Window* w = window->parent(); w; w = w->parent())
@@ -117,9 +138,19 @@ plat::Window* FrameWorkspace::FrameOf(plat::Window* window)
     return nullptr;
 }
 
+} // namespace
+
+bool FrameWorkspace::RunCommandInFrameOf(plat::Window* window, std::uint32_t id)
+{
+    CKtChildFrame* frame = ChildFrameAbove(window);
+    if (!frame) return false;
+    frame->send(plat::WM_COMMAND, plat::WParam(id), 0);
+    return true;
+}
+
 bool FrameWorkspace::FocusInFrame(plat::Window* window)
 {
-    auto* frame = static_cast<CKtChildFrame*>(FrameOf(window));
+    CKtChildFrame* frame = ChildFrameAbove(window);
     if (!frame) return false;
     frame->SwitchFocusView(window);
     return true;
@@ -176,7 +207,7 @@ void FrameWorkspace::ShowReplay(const ReplayRecord& record)
 }
 void FrameWorkspace::HideReplay() { HideReplayWindow(); }
 
-plat::Window* FrameWorkspace::FrameOfPage(const std::string& name) { return FindChildFrameByName(name); }
+bool FrameWorkspace::IsPageOpen(const std::string& name) { return FindChildFrameByName(name) != nullptr; }
 
 void FrameWorkspace::ActivateView(plat::Window* view, bool notify)
 {

@@ -15,6 +15,7 @@ public:
 
     plat::Window* Frame() override;
     bool HasFrame() override;
+    PageFrame* CurrentPageFrame() override;
     bool IsCurrentFrame(const plat::Window* window) override;
     plat::Window* Owner() override;
     plat::LParam SendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l) override;
@@ -22,15 +23,17 @@ public:
     bool DropOnFrame(plat::WParam kind, formula::DragDataInfo& record) override;
     std::optional<plat::Rect> FrameRect() override;
     void UpdateMenu(plat::Menu* menu) override;
+    std::uint32_t TrackFrameMenu(plat::Menu& menu, plat::Point at) override;
     bool IsLocalAnswer(const CommEventRecord* record) override;
     void PageCodes(std::vector<StockUserInfo*>& codes) override;
     plat::Window* ActivePage() override;
-    plat::Window* ActiveView() override;
+    PageAccess* CurrentPage() override;
+    PaneHost* ActiveView() override;
     plat::Window* ReportGrid() override;
     StockUserInfo* CurrentInstrument() override;
     plat::Window* PageOf(plat::Window* owner) override;
     StockUserInfo* InstrumentOf(plat::Window* page) override;
-    plat::Window* FrameOf(plat::Window* window) override;
+    bool RunCommandInFrameOf(plat::Window* window, std::uint32_t id) override;
     bool FocusInFrame(plat::Window* window) override;
     plat::Window* OpenViewKind(int kind, bool create) override;
     void RunCommand(std::uint32_t id, bool post) override;
@@ -38,7 +41,7 @@ public:
     void RefreshCodeLists() override;
     void RefreshAllFrames() override;
     plat::Window* FocusView() override;
-    plat::Window* FrameOfPage(const std::string& name) override;
+    bool IsPageOpen(const std::string& name) override;
     void Focus(plat::Window* view) override;
     void ShowReplay(const ReplayRecord& record) override;
     void HideReplay() override;

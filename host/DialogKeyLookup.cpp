@@ -18,10 +18,10 @@ bool KeyboardModifierHeld()
 namespace {
 
 constexpr std::uint32_t kSpiritAnchorFlags = 0x4 | 0x8;
-constexpr std::uint32_t kKeypadFirst = 96;   // VK_NUMPAD0
-constexpr std::uint32_t kKeypadLast = 105;   // VK_NUMPAD9
-constexpr std::uint32_t kFunctionFirst = 112; // VK_F1
-constexpr std::uint32_t kFunctionLast = 135;  // VK_F24
+constexpr std::uint32_t kKeypadFirst = plat::VK_NUMPAD0;
+constexpr std::uint32_t kKeypadLast = plat::VK_NUMPAD9;
+constexpr std::uint32_t kFunctionFirst = plat::VK_F1;
+constexpr std::uint32_t kFunctionLast = plat::VK_F1 + 23; // F24
 
 // Codes that never open the lookup, for characters and key-downs alike.
 bool SpiritRefusesCode(std::uint32_t code)

@@ -48,12 +48,12 @@ constexpr Binding kFinanceKeys[] = {
     {plat::VK_UP, C::LinePrev}, {plat::VK_DOWN, C::LineNext},
 };
 
-// A grid's keys: Enter and F5 open the row's page; the grid control itself pages, goes back
-// and opens the row's details.
+// A grid's keys: Enter opens the row's page, F5 its chart; the grid control itself pages, goes
+// back and opens the row's details.
 constexpr Binding kTableKeys[] = {
     {plat::VK_F1, C::TradeDetail}, {plat::VK_F2, C::PriceTable},
     {plat::VK_F3, C::None}, {plat::VK_F4, C::None},
-    {plat::VK_F5, C::Open}, {plat::VK_F6, C::MyBlock},
+    {plat::VK_F5, C::OpenChart}, {plat::VK_F6, C::MyBlock},
     {plat::VK_F7, C::None}, {plat::VK_F8, C::None}, {plat::VK_F9, C::None},
     {plat::VK_F10, C::StockInfo}, {plat::VK_F11, C::None}, {plat::VK_F12, C::Trade},
     {plat::VK_RETURN, C::Open}, {plat::VK_ESCAPE, C::Back},
@@ -87,6 +87,16 @@ constexpr Binding kDialogKeys[] = {
     {plat::VK_HOME, C::None}, {plat::VK_END, C::None},
 };
 
+// The menu page opens the chosen item, goes up a level with Esc and scrolls with the paging
+// keys; it hands F3, F4 and F6 to the chart page and trades with F12.
+constexpr Binding kMenuKeys[] = {
+    {plat::VK_F3, C::ToChartPage}, {plat::VK_F4, C::ToChartPage}, {plat::VK_F6, C::ToChartPage},
+    {plat::VK_F12, C::Trade},
+    {plat::VK_RETURN, C::Open}, {plat::VK_ESCAPE, C::Back},
+    {plat::VK_PRIOR, C::PagePrev}, {plat::VK_NEXT, C::PageNext},
+    {plat::VK_HOME, C::First}, {plat::VK_END, C::Last},
+};
+
 constexpr std::size_t kKeyRange = 256;
 struct ContextTable {
     std::array<KeyCommand, kKeyRange> commands{};
@@ -113,6 +123,54 @@ constexpr std::array<ContextTable, kKeyContextCount> kTables = {
     Build(kInfoKeys),   // Info
     Build(kDialogKeys), // Dialog
     Build(kFinanceKeys, Build(kChartKeys)), // Finance
+    Build(kMenuKeys),   // Menu
+};
+
+// The typed function numbers, by number (1-12).
+struct TypedBinding {
+    int number;
+    KeyCommand command;
+};
+constexpr int kTypedNumberRange = 13;
+using TypedTable = std::array<KeyCommand, kTypedNumberRange>;
+
+// A page's typed numbers run their keys' commands wherever the page is, 05 presses F5, 03 and 04
+// do nothing; 09, 11 and 12 are quick numbers.
+constexpr TypedBinding kPageTyped[] = {
+    {1, C::TradeDetail}, {2, C::PriceTable}, {3, C::Swallow}, {4, C::Swallow}, {5, C::PressKey},
+    {6, C::MyBlock}, {7, C::PrevPeriod}, {8, C::NextPeriod}, {10, C::StockInfo},
+};
+
+// The report page presses F1-F6 on its grid and drops 07 and 08; its other numbers are the page's.
+constexpr TypedBinding kReportTyped[] = {
+    {1, C::PressKey}, {2, C::PressKey}, {3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey},
+    {6, C::PressKey}, {7, C::Swallow}, {8, C::Swallow},
+};
+
+// The detail page presses F3-F5 on the quote table beside it.
+constexpr TypedBinding kTableTyped[] = {{3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey}};
+
+// The finance page presses F3-F5, which it hands to the chart page (laid over the page's).
+constexpr TypedBinding kFinanceTyped[] = {{3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey}};
+
+template <std::size_t N>
+constexpr TypedTable BuildTyped(const TypedBinding (&bindings)[N], TypedTable table = {})
+{
+    for (const TypedBinding& b : bindings) table[std::size_t(b.number)] = b.command;
+    return table;
+}
+
+// Indexed by KeyContext; the editor and the menu page have no typed numbers.
+constexpr std::array<TypedTable, kKeyContextCount> kTypedTables = {
+    BuildTyped(kTableTyped),  // Table
+    BuildTyped(kPageTyped),   // Intraday
+    BuildTyped(kPageTyped),   // KLine
+    BuildTyped(kPageTyped),   // Ranking
+    BuildTyped(kReportTyped), // Report
+    BuildTyped(kPageTyped),   // Info
+    TypedTable{},             // Dialog
+    BuildTyped(kFinanceTyped, BuildTyped(kPageTyped)), // Finance
+    TypedTable{},             // Menu
 };
 
 } // namespace
@@ -152,6 +210,13 @@ std::uint32_t FunctionKeyOfNumber(int number)
     return plat::VK_F1 + std::uint32_t(number - 1);
 }
 
+KeyCommand TypedNumberCommandFor(KeyContext context, int number)
+{
+    const auto c = std::size_t(context);
+    if (c >= kTypedTables.size() || number < 1 || number >= kTypedNumberRange) return KeyCommand::None;
+    return kTypedTables[c][std::size_t(number)];
+}
+
 std::string_view KeyCommandName(KeyCommand command)
 {
     switch (command) {
@@ -166,6 +231,7 @@ std::string_view KeyCommandName(KeyCommand command)
     case C::StockInfo: return "StockInfo";
     case C::Trade: return "Trade";
     case C::Open: return "Open";
+    case C::OpenChart: return "OpenChart";
     case C::Back: return "Back";
     case C::PagePrev: return "PagePrev";
     case C::PageNext: return "PageNext";
@@ -183,6 +249,7 @@ std::string_view KeyCommandName(KeyCommand command)
     case C::ToChartPage: return "ToChartPage";
     case C::LinePrev: return "LinePrev";
     case C::LineNext: return "LineNext";
+    case C::PressKey: return "PressKey";
     }
     return "None";
 }
@@ -198,6 +265,7 @@ std::string_view KeyContextName(KeyContext context)
     case KeyContext::Info: return "info";
     case KeyContext::Dialog: return "dialog";
     case KeyContext::Finance: return "finance";
+    case KeyContext::Menu: return "menu";
     }
     return "table";
 }

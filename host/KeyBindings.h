@@ -16,8 +16,9 @@ enum class KeyContext : std::uint8_t {
     Info,      // an information text viewer
     Dialog,    // the formula editor of the editing dialog
     Finance,   // the finance chart page: scrolls its items, hands the chart keys to the chart page
+    Menu,      // the menu page: opens and scrolls its list, hands the index-lead keys to the chart page
 };
-inline constexpr int kKeyContextCount = 8;
+inline constexpr int kKeyContextCount = 9;
 
 enum class KeyCommand : std::uint8_t {
     None,                 // the key means nothing here (a control may still use it as its own)
@@ -31,6 +32,7 @@ enum class KeyCommand : std::uint8_t {
     StockInfo,            // the company file
     Trade,                // the trading window
     Open,                 // opens what is chosen (a row's page, the table or the chart)
+    OpenChart,            // opens the row's chart; a grid without a chart of its own opens it as Open
     Back,                 // back to where the user came from
     PagePrev,             // the page or instrument before
     PageNext,             // the page or instrument after
@@ -48,6 +50,7 @@ enum class KeyCommand : std::uint8_t {
     ToChartPage,          // the chart page takes the key, with this page's instrument
     LinePrev,             // one line back
     LineNext,             // one line on
+    PressKey,             // a typed number presses its function key
 };
 
 // Where a chart page sends a key besides running its command.
@@ -63,9 +66,13 @@ KeyCommand KeyCommandFor(KeyContext context, std::uint32_t key);
 // The routes of the key in the context, kKeyRoute* bits; 0 when none.
 std::uint8_t KeyRoutesFor(KeyContext context, std::uint32_t key);
 
-// The function key a typed two-digit number stands for ("05" is F5), 0 outside 1-12: the typed
-// number means what its key means.
+// The function key a typed two-digit number stands for ("05" is F5), 0 outside 1-12.
 std::uint32_t FunctionKeyOfNumber(int number);
+
+// What a typed function number ("01" to "12") runs in the context; None when the number is no
+// function number there (it may be a quick number). It is not always its key's command: on an
+// info page F7, F8 and F10 mean nothing while the typed 07, 08 and 10 still run.
+KeyCommand TypedNumberCommandFor(KeyContext context, int number);
 
 // The key a code is selected with, handed to a page's code selection: it says what the page
 // refreshes. Enter hands the code to the linked units only; Page Down also asks the page itself

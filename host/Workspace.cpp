@@ -11,6 +11,7 @@ void SetWorkspace(Workspace* workspace) { g_workspace = workspace; }
 
 plat::Window* WorkspaceFrame() { return g_workspace ? g_workspace->Frame() : nullptr; }
 bool WorkspaceHasFrame() { return g_workspace && g_workspace->HasFrame(); }
+PageFrame* WorkspacePageFrame() { return g_workspace ? g_workspace->CurrentPageFrame() : nullptr; }
 bool WorkspaceIsCurrentFrame(const plat::Window* window)
 {
     return g_workspace && window && g_workspace->IsCurrentFrame(window);
@@ -33,6 +34,10 @@ void WorkspaceUpdateMenu(plat::Menu* menu)
 {
     if (g_workspace && menu) g_workspace->UpdateMenu(menu);
 }
+std::uint32_t WorkspaceTrackFrameMenu(plat::Menu& menu, plat::Point at)
+{
+    return g_workspace ? g_workspace->TrackFrameMenu(menu, at) : 0;
+}
 bool WorkspaceIsLocalAnswer(const CommEventRecord* record)
 {
     return g_workspace && record && g_workspace->IsLocalAnswer(record);
@@ -42,7 +47,8 @@ void WorkspacePageCodes(std::vector<StockUserInfo*>& codes)
     if (g_workspace) g_workspace->PageCodes(codes);
 }
 plat::Window* WorkspaceActivePage() { return g_workspace ? g_workspace->ActivePage() : nullptr; }
-plat::Window* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
+PageAccess* WorkspaceCurrentPage() { return g_workspace ? g_workspace->CurrentPage() : nullptr; }
+PaneHost* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
 plat::Window* WorkspaceReportGrid() { return g_workspace ? g_workspace->ReportGrid() : nullptr; }
 StockUserInfo* WorkspaceInstrument() { return g_workspace ? g_workspace->CurrentInstrument() : nullptr; }
 plat::Window* WorkspacePageOf(plat::Window* owner) { return g_workspace ? g_workspace->PageOf(owner) : nullptr; }
@@ -50,9 +56,9 @@ StockUserInfo* WorkspaceInstrumentOf(plat::Window* page)
 {
     return g_workspace && page ? g_workspace->InstrumentOf(page) : nullptr;
 }
-plat::Window* WorkspaceFrameOf(plat::Window* window)
+bool WorkspaceRunCommandInFrameOf(plat::Window* window, std::uint32_t id)
 {
-    return g_workspace && window ? g_workspace->FrameOf(window) : nullptr;
+    return g_workspace && window && g_workspace->RunCommandInFrameOf(window, id);
 }
 bool WorkspaceFocusInFrame(plat::Window* window) { return g_workspace && window && g_workspace->FocusInFrame(window); }
 plat::Window* WorkspaceOpenViewKind(int kind, bool create)
@@ -88,10 +94,7 @@ void WorkspaceHideReplay()
 {
     if (g_workspace) g_workspace->HideReplay();
 }
-plat::Window* WorkspaceFrameOfPage(const std::string& name)
-{
-    return g_workspace ? g_workspace->FrameOfPage(name) : nullptr;
-}
+bool WorkspaceIsPageOpen(const std::string& name) { return g_workspace && g_workspace->IsPageOpen(name); }
 void WorkspaceActivateView(plat::Window* view, bool notify)
 {
     if (g_workspace) g_workspace->ActivateView(view, notify);

@@ -19,6 +19,9 @@ class Window;
 namespace formula {
 struct DragDataInfo;
 }
+class PageAccess;
+class PageFrame;
+class PaneHost;
 struct CodeInfo;
 struct CommEventRecord;
 struct ReplayRecord;
@@ -57,6 +60,8 @@ public:
     virtual plat::Window* Frame() = 0;
     // Whether there is a current child frame: what a request or a drop needs to go anywhere.
     virtual bool HasFrame() = 0;
+    // The current child frame as the frame its pages live in; null without one.
+    virtual PageFrame* CurrentPageFrame() = 0;
     // Whether the window is the current child frame; false for null and without a frame.
     virtual bool IsCurrentFrame(const plat::Window* window) = 0;
     // The window a popup, menu or dialog opened for the current frame belongs to; null without
@@ -75,6 +80,10 @@ public:
     // The current frame enables and checks the menu's items as its commands stand; nothing
     // without a frame.
     virtual void UpdateMenu(plat::Menu* menu) = 0;
+    // The current frame sets the state of the menu's commands it handles (the others stay as
+    // they are) and shows the menu at the screen point as its owner: the command chosen, which
+    // nobody is sent; 0 when none is, and without a frame (the menu is not shown).
+    virtual std::uint32_t TrackFrameMenu(plat::Menu& menu, plat::Point at) = 0;
     // Whether the answer came from the current frame's local store rather than the server;
     // false for null and without a frame.
     virtual bool IsLocalAnswer(const CommEventRecord* record) = 0;
@@ -83,9 +92,11 @@ public:
     virtual void PageCodes(std::vector<StockUserInfo*>& codes) = 0;
     // The current frame's active page; null without a frame or a page.
     virtual plat::Window* ActivePage() = 0;
-    // The current frame's active view: a page, the page of a browser or the frame's main view,
-    // which need not be a page; null without a frame or a view.
-    virtual plat::Window* ActiveView() = 0;
+    // The same page as the page it is, for what a dialog or an info window asks of it.
+    virtual PageAccess* CurrentPage() = 0;
+    // The current frame's active view (a page, the page of a browser or the frame's main view)
+    // as the pane it is; null without a frame or a view, and for a main view that is no pane.
+    virtual PaneHost* ActiveView() = 0;
     // The analysis report grid the current frame's active page hosts (its inner page's first);
     // null without one.
     virtual plat::Window* ReportGrid() = 0;
@@ -94,8 +105,9 @@ public:
     // The active page of the owner's child frame; the current frame's when the owner is none or
     // no child frame. Null without a page.
     virtual plat::Window* PageOf(plat::Window* owner) = 0;
-    // The child frame the window sits in (the nearest among its parents); null when none.
-    virtual plat::Window* FrameOf(plat::Window* window) = 0;
+    // The child frame the window sits in (the nearest among its parents) is sent the command as
+    // the menu gives it; false when the window sits in none.
+    virtual bool RunCommandInFrameOf(plat::Window* window, std::uint32_t id) = 0;
     // The child frame the window sits in makes it its focus view; false when it sits in none.
     virtual bool FocusInFrame(plat::Window* window) = 0;
     // The instrument a page shows; null when it is no page or shows none.
@@ -127,8 +139,9 @@ public:
     virtual int RunCommSettings() = 0;
 
     // What the page files ask of the workspace.
-    // The child frame open under the page name; null for an empty name or when none is.
-    virtual plat::Window* FrameOfPage(const std::string& name) = 0;
+    // Whether a child frame, the current one or another, is open under the page name; false for
+    // an empty name.
+    virtual bool IsPageOpen(const std::string& name) = 0;
 
     // Makes the view the current frame's active view when it is one of its views (notify: the
     // view hears of it); nothing without a frame.
@@ -172,6 +185,7 @@ void SetWorkspace(Workspace* workspace);
 // The frame itself is for frame/ and app/; the floors below them ask the typed calls after it.
 plat::Window* WorkspaceFrame();
 bool WorkspaceHasFrame();
+PageFrame* WorkspacePageFrame();
 bool WorkspaceIsCurrentFrame(const plat::Window* window);
 plat::Window* WorkspaceOwner();
 // 0, or false, without a workspace.
@@ -180,15 +194,17 @@ bool WorkspacePostToFrame(plat::MsgId message, plat::WParam w = 0, plat::LParam 
 bool WorkspaceDropOnFrame(plat::WParam kind, formula::DragDataInfo& record);
 std::optional<plat::Rect> WorkspaceFrameRect();
 void WorkspaceUpdateMenu(plat::Menu* menu);
+std::uint32_t WorkspaceTrackFrameMenu(plat::Menu& menu, plat::Point at);
 bool WorkspaceIsLocalAnswer(const CommEventRecord* record);
 void WorkspacePageCodes(std::vector<StockUserInfo*>& codes);
 plat::Window* WorkspaceActivePage();
-plat::Window* WorkspaceActiveView();
+PageAccess* WorkspaceCurrentPage();
+PaneHost* WorkspaceActiveView();
 plat::Window* WorkspaceReportGrid();
 StockUserInfo* WorkspaceInstrument();
 plat::Window* WorkspacePageOf(plat::Window* owner);
 StockUserInfo* WorkspaceInstrumentOf(plat::Window* page);
-plat::Window* WorkspaceFrameOf(plat::Window* window);
+bool WorkspaceRunCommandInFrameOf(plat::Window* window, std::uint32_t id);
 bool WorkspaceFocusInFrame(plat::Window* window);
 plat::Window* WorkspaceOpenViewKind(int kind, bool create);
 void WorkspaceRunCommand(std::uint32_t id, bool post = false);
@@ -202,7 +218,7 @@ void WorkspaceHideReplay();
 void WorkspaceRefreshTechChart();
 // -1 without a workspace.
 int WorkspaceRunCommSettings();
-plat::Window* WorkspaceFrameOfPage(const std::string& name);
+bool WorkspaceIsPageOpen(const std::string& name);
 
 void WorkspaceActivateView(plat::Window* view, bool notify);
 int WorkspaceActivatePage(plat::Window* page, int flag);
@@ -215,10 +231,3 @@ bool WorkspaceFrameOfWindowIsViewType(const plat::Window* window, int viewType);
 bool WorkspaceFrameIsSplitPage();
 plat::Window* WorkspaceOpenInstrumentInNewFrame(plat::Window* page);
 plat::Window* WorkspaceOpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list);
-
-// The active page as the caller's page class; null when it is none of that class.
-template <class Page>
-Page* WorkspacePage()
-{
-    return dynamic_cast<Page*>(WorkspaceActivePage());
-}

@@ -479,7 +479,7 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     // The page's chart and info commands go through its child frame with the page active.
     if ((id >= 40500 && id <= 40820) || (id >= 29982 && id <= 29986)) {
         ActivateOwningPage();
-        if (plat::Window* frame = WorkspaceFrameOf(m_pPage)) frame->send(plat::WM_COMMAND, id, 0);
+        WorkspaceRunCommandInFrameOf(m_pPage, id);
         return true;
     }
     if (id >= 28464 && id <= 28489) {

@@ -329,7 +329,7 @@ void CNewsTreeCtrl::RequestInformation(const InfoTreeItemData& data)
     CodeInfo code;
     const CodeInfo* codeOf = nullptr;
     if (data.m_cKind == kInfoItemInstrumentInfo) {
-        PageAccess* active = PageAccessOf(WorkspaceActivePage());
+        PageAccess* active = WorkspaceCurrentPage();
         StockUserInfo* stock = active ? active->PagePane()->GetCurrentStock() : nullptr;
         if (!stock) return;
         code = stock->key;

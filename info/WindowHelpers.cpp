@@ -46,7 +46,7 @@ int GetCurrentMarketCategory(int marketKind)
 {
     if (marketKind != -1) return marketKind;
     if (!WorkspaceHasFrame()) return 0;
-    PageAccess* page = WorkspacePage<PageAccess>();
+    PageAccess* page = WorkspaceCurrentPage();
     const int market = viewMarket(page ? page->PagePane() : nullptr);
     return market ? GetMarketKind(market) : kNoMarketCategory;
 }

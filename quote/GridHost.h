@@ -32,7 +32,10 @@ public:
 
     // --- child frames ---
     virtual GridFrameTraits FrameTraits(plat::Window* frame) = 0;
-    virtual plat::Window* FrameActivePage(plat::Window* frame) = 0;
+    // The instrument the frame's active page shows; null without a page or an instrument.
+    virtual StockUserInfo* FrameStock(plat::Window* frame) = 0;
+    // The frame's active page shows its prices at the factor; nothing without a page.
+    virtual void ApplyFrameExchangeRate(plat::Window* frame, double factor) = 0;
     // Whether the answer came from the frame's local store rather than the server.
     virtual bool IsLocalAnswer(plat::Window* frame, const CommEventRecord* record) = 0;
     virtual void RefreshFrameCodeLists(plat::Window* frame) = 0;
@@ -60,7 +63,6 @@ public:
     // A block page hands the instrument to its linked pages; false for any other window.
     virtual bool SyncLinkedPages(plat::Window* page, const StockUserInfo* stock, int flag) = 0;
     virtual void ResetPageGrid(plat::Window* page) = 0;
-    virtual void ApplyExchangeRate(plat::Window* page, double factor) = 0;
     // What the page's code selection returns; 0 for no page.
     virtual int SelectPageCode(plat::Window* page, int key, const StockUserInfo* stock, int flag) = 0;
     virtual void ShowPageStock(plat::Window* page, const StockUserInfo* stock, std::uint32_t flags,
@@ -72,9 +74,9 @@ public:
     // when the page has no centre page.
     virtual bool ShowInCompositeCentre(plat::Window* page, StockUserInfo* stock,
                                        const std::vector<StockUserInfo*>& listStocks) = 0;
-    // A composite page with all three columns hides its left list and right chart; its centre
-    // page (for the frame to make again), else null.
-    virtual plat::Window* HideCompositeColumns(plat::Window* page) = 0;
+    // A composite page with all three columns hides its left list and right chart, and the
+    // frame makes the view of its centre page again; false, and nothing done, for any other.
+    virtual bool HideCompositeColumns(plat::Window* page, plat::Window* frame) = 0;
 
     // --- tables ---
     // Lays the table window out in its client area.

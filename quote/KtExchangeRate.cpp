@@ -190,7 +190,7 @@ void CKtExchangeRate::NotifyRateChange(plat::Window* frame, double ratio)
     if (!frame || !(ratio > 0)) return;
     GridHost* host = GetGridHost();
     if (!host) return;
-    if (plat::Window* page = host->FrameActivePage(frame)) host->ApplyExchangeRate(page, ratio);
+    host->ApplyFrameExchangeRate(frame, ratio);
 }
 
 // --- pushed quotes from the frame's answer handler ---

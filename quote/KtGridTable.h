@@ -14,6 +14,7 @@
 #include "data/comm/RequestOwner.h"
 #include "host/AnswerBus.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "host/RequestSerials.h"
 #include "quote/resources/QuoteResources.h"
 #include "quote/FinancialCalc.h"
@@ -26,6 +27,7 @@
 #include "quote/GridTableInfo.h"
 #include "quote/QuoteRecordMerge.h"
 #include "quote/RequestInfo.h"
+#include "platform/ui/Messages.h"
 
 struct CodeInfo;
 struct PushHighlight;
@@ -465,10 +467,13 @@ public:
 // ===== row activation, keys and page linking =====
 // Commands the grid sends the current child frame or its owner view.
 namespace gridcmd {
-// The keyboard's double clicks: Enter and F5.
-inline constexpr std::uint32_t kEnterKey = 13;
-inline constexpr std::uint32_t kF5Key = 116;
+// The keyboard's double clicks: the row opened with Enter, or its chart with F5.
+inline constexpr std::uint32_t kEnterKey = plat::VK_RETURN;
+inline constexpr std::uint32_t kF5Key = plat::VK_F5;
 } // namespace gridcmd
+
+// The context the grid's keys are read in: the report page's or a quote table's.
+KeyContext KeyContextOfGrid(const CKtGridTable& grid);
 
 // The linked table's block name: the instrument name's first 8 GBK bytes cut at a character.
 std::string LinkedBlockName(const std::string& instrumentName);

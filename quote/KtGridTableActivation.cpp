@@ -71,10 +71,15 @@ bool CKtGridTable::OfferKeyToParent(std::uint32_t& key)
     return true;
 }
 
+KeyContext KeyContextOfGrid(const CKtGridTable& grid)
+{
+    return grid.IsReportGrid() ? KeyContext::Report : KeyContext::Table;
+}
+
 void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     if (!OfferKeyToParent(key)) return;
-    const KeyCommand command = KeyCommandFor(IsReportGrid() ? KeyContext::Report : KeyContext::Table, key);
+    const KeyCommand command = KeyCommandFor(KeyContextOfGrid(*this), key);
     // F10 is the company file of the child frame here, not the grid control's page key.
     if (command == KeyCommand::StockInfo) {
         OnSysKeyDown(key, repeat, flags);
@@ -87,6 +92,7 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
     if (!plat::isWindow(self)) return;
     switch (command) {
     case KeyCommand::Open:
+    case KeyCommand::OpenChart: // a quote table has no chart of its own to open
         send(plat::WM_LBUTTONDBLCLK, gridcmd::kEnterKey, 0);
         break;
     case KeyCommand::AutoScroll:
@@ -109,7 +115,7 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
 void CKtGridTable::OnSysKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
 {
     // Shift+F10 is the keyboard's menu key: its release opens the context menu instead.
-    if (key == plat::VK_F10 && plat::getKeyState(plat::VK_SHIFT) >= 0)
+    if (KeyCommandFor(KeyContextOfGrid(*this), key) == KeyCommand::StockInfo && plat::getKeyState(plat::VK_SHIFT) >= 0)
         WorkspaceRunCommand(kCmdStockInfo, false);
 }
 

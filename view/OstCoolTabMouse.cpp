@@ -19,7 +19,6 @@
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
-#include "platform/frame/FrameWindow.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
@@ -117,7 +116,7 @@ std::string CutNode(const std::string& text)
 
 int COstCoolTab::OstTCItem::DoAction(plat::Window* owner, TabStripNotification* note, plat::Point screen)
 {
-    plat::Window* frame = WorkspaceFrame();
+    plat::Window* frame = PageFrameWindow(CurrentPageFrame());
     if (id == kTabIdCommandItem) {
         const std::vector<std::string> parts = SplitCommand(command);
         if (parts.size() < 2) return 0;
@@ -282,7 +281,7 @@ void COstCoolTab::onLButtonDown(std::uint32_t flags, plat::Point p)
                     NotifyParent(kMsgChangeActiveTab, 0, -1);
                 }
             }
-            if (CViewCutPage* page = WorkspacePage<CViewCutPage>()) page->send(kPageRefreshMessage, 0, 0);
+            if (CViewCutPage* page = CurrentFramePage()) page->send(kPageRefreshMessage, 0, 0);
             return;
         }
         TabStripNotification note;
@@ -524,18 +523,15 @@ void COstCoolTab::ShowLayoutMenu(std::uint32_t id)
         ShowMainPageTabMenu(at.x, at.y, m_nCurSel);
         return;
     }
-    if (auto* frame = dynamic_cast<plat::FrameWindow*>(WorkspaceFrame())) {
+    if (const PageFrame* from = CurrentPageFrame()) {
         RegisterPageMenuResources();
         std::optional<plat::Menu> menu = plat::resources::menu(kIdrMenuTabLayout);
         plat::Menu* popup = menu ? menu->getSubMenu(0) : nullptr;
         if (!popup) return;
         // The frame says which of its layout commands apply, and receives the chosen one.
-        popup->updateCommandUi(*frame, false);
-        const std::uint32_t chosen = popup->trackPopupMenu(
-            plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, frame);
-        if (chosen) {
-            frame->send(plat::WM_COMMAND, plat::makeWParam(chosen, 0), 0);
-            GiveKeysToShownFrame(PageFrameOf(frame));
+        if (const std::uint32_t chosen = WorkspaceTrackFrameMenu(*popup, at)) {
+            WorkspaceRunCommand(chosen);
+            GiveKeysToShownFrame(from);
         }
         return;
     }

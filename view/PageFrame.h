@@ -149,7 +149,14 @@ inline PageFrame* PageFrameOf(plat::Window* window)
 inline plat::Window* PageFrameWindow(PageFrame* frame) { return frame ? frame->AsWindow() : nullptr; }
 
 // The current child frame's page frame; null without one.
-inline PageFrame* CurrentPageFrame() { return dynamic_cast<PageFrame*>(WorkspaceFrame()); }
+inline PageFrame* CurrentPageFrame() { return WorkspacePageFrame(); }
+
+// The current child frame's active page; null without a frame or a page.
+inline CViewCutPage* CurrentFramePage()
+{
+    PageFrame* frame = CurrentPageFrame();
+    return frame ? frame->GetActivePage() : nullptr;
+}
 
 // After a pop-up menu of a command of `from` opened a page in another frame: the keyboard went
 // back with the closing pop-up to the window under it, so the page shown takes it. Nothing when

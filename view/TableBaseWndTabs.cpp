@@ -572,7 +572,7 @@ int CTableBaseWnd::OnTabChanged(plat::WParam, plat::LParam l)
         const int code = note->nCode;
         if (code == -6 || code == -5 || code == -3 || code == -2) return 0;
     }
-    if (!WorkspaceFrame()) return 0;
+    if (!WorkspaceHasFrame()) return 0;
     const int sel = m_wndTab.GetCurSel();
     COstCoolTab::OstTCItem* item = m_wndTab.GetItemPtr(sel);
     if (!item) return 0;

@@ -302,7 +302,7 @@ public:
     plat::Window* GetPageData() override { return m_pPageData.get(); }
     CKtBaseView* GetActiveSubPage() override;
     // "OST Comm Data" sent to the page itself (answers of the frame come by the answer bus): the
-    // page, its linked page and its sub-pages, each once. -2.
+    // page's alone, its linked and sub-pages are not handed it. -2.
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
     // The composite layout of a stock chart page inside a split analysis page.
     void onInitialUpdate() override;

@@ -325,8 +325,7 @@ bool CViewRight::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::
             return false;
         }
         if (key == plat::VK_ADD || key == plat::VK_SUBTRACT) {
-            if (plat::Window* frame = WorkspaceFrame())
-                frame->send(plat::WM_COMMAND, key == plat::VK_ADD ? kCmdZoomIn : kCmdZoomOut, 0);
+            WorkspaceRunCommand(key == plat::VK_ADD ? kCmdZoomIn : kCmdZoomOut);
             return true;
         }
     }

@@ -225,7 +225,7 @@ bool CViewUserDefIndex::IsOwnPacket(const std::uint8_t* packet, std::size_t leng
 
 void CViewUserDefIndex::RecalcPageLayout(plat::Rect rect, int flag)
 {
-    CViewCutPage* page = WorkspacePage<CViewCutPage>();
+    CViewCutPage* page = CurrentFramePage();
     if (!page || !page->exists() || !page->IsZoomable()) return;
     if (IniGetStringDef(kUdStartSection, kUdStartKey, "", FilterMenuPath()) == kUdStartPage) LayoutSlots();
 }
@@ -297,7 +297,7 @@ void CViewUserDefIndex::AppendItemStocks(std::vector<StockUserInfo*>* list)
 
 void CViewUserDefIndex::RebuildItems()
 {
-    if (!WorkspaceFrame()) return;
+    if (!WorkspaceHasFrame()) return;
     struct Kept {
         std::string code;
         plat::Rect rect;
@@ -401,7 +401,7 @@ void CViewUserDefIndex::DispatchAnswer(const CommEventRecord* event)
 void CViewUserDefIndex::OnQuoteAnswer(const std::uint8_t* packet, std::size_t length, const std::uint8_t* records,
                                       int count, const CommEventRecord* event)
 {
-    if (!packet || !records || count <= 0 || !WorkspaceFrame()) return;
+    if (!packet || !records || count <= 0 || !WorkspaceHasFrame()) return;
     const CodeInfo packetCode = CodeInfo::fromBytes(packet + kUdFirstCodeAt);
     const std::uint8_t* end = packet + length;
     const std::uint8_t* record = records;

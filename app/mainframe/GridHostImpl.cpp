@@ -35,10 +35,16 @@ public:
         }
         return traits;
     }
-    plat::Window* FrameActivePage(plat::Window* window) override
+    StockUserInfo* FrameStock(plat::Window* window) override
     {
         CKtChildFrame* frame = frameOf(window);
-        return frame ? frame->GetActivePage() : nullptr;
+        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+        return page ? page->GetCurrentStock() : nullptr;
+    }
+    void ApplyFrameExchangeRate(plat::Window* window, double factor) override
+    {
+        CKtChildFrame* frame = frameOf(window);
+        if (CViewCutPage* page = frame ? frame->GetActivePage() : nullptr) page->ApplyExchangeRate(factor);
     }
     bool IsLocalAnswer(plat::Window* window, const CommEventRecord* record) override
     {
@@ -127,10 +133,6 @@ public:
     {
         if (CViewCutPage* page = pageOf(window)) page->ResetGrid();
     }
-    void ApplyExchangeRate(plat::Window* window, double factor) override
-    {
-        if (CViewCutPage* page = pageOf(window)) page->ApplyExchangeRate(factor);
-    }
     int SelectPageCode(plat::Window* window, int key, const StockUserInfo* stock, int flag) override
     {
         CViewCutPage* page = pageOf(window);
@@ -161,15 +163,16 @@ public:
         center->OnCodeSelected(kSelectCodeAgain, stock, 1, 0);
         return true;
     }
-    plat::Window* HideCompositeColumns(plat::Window* window) override
+    bool HideCompositeColumns(plat::Window* window, plat::Window* frame) override
     {
         CViewCutPage* composite = pageOf(window);
-        if (!composite) return nullptr;
+        if (!composite) return false;
         CViewCutPage* center = composite->Columns().GetLinkedCenterPage();
-        if (!center || !composite->Columns().GetRightChartPage() || !composite->Columns().GetLeftListPage()) return nullptr;
+        if (!center || !composite->Columns().GetRightChartPage() || !composite->Columns().GetLeftListPage()) return false;
         composite->ShowRightSmallChart(0);
         composite->ShowLeftQuoteList(0);
-        return center;
+        RebuildPageView(frame, center);
+        return true;
     }
 
     void SetPageStockTitle(plat::Window* window, const std::string& day, const std::string& code) override

@@ -69,7 +69,7 @@ bool CBlockBatch::OnInitDialog()
     m_list.show(plat::SW_SHOW);
     m_list.SetListType(18);
     AddStockColumns(m_list);
-    for (StockUserInfo* stock : StocksInViewOf(WorkspacePage<PageAccess>())) AddStockRow(m_list, stock, 0);
+    for (StockUserInfo* stock : StocksInViewOf(WorkspaceCurrentPage())) AddStockRow(m_list, stock, 0);
     return true;
 }
 

@@ -104,7 +104,7 @@ void CBlockIncludeDlg::Refill()
 
 void CBlockIncludeDlg::OnRefresh()
 {
-    PageAccess* page = WorkspacePage<PageAccess>();
+    PageAccess* page = WorkspaceCurrentPage();
     StockUserInfo* stock = page ? page->PagePane()->GetCurrentStock() : nullptr;
     if (!stock) return;
     m_pStock = stock;

@@ -131,7 +131,7 @@ void CDlgAddBlock::OnOK()
     }
     gridshared::RebuildFavouriteCodeMap();
     if (!plat::equalsNoCase(m_strChosen, kFloatingBlock)) {
-        PageAccess* page = WorkspacePage<PageAccess>();
+        PageAccess* page = WorkspaceCurrentPage();
         if (page) {
             if (StockUserInfo* stock = page->PagePane()->GetCurrentStock()) {
                 const std::string file = TreeQuotePage::MultiFilePath();

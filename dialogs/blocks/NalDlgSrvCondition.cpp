@@ -392,7 +392,7 @@ bool NalDlgSrvCondition::onCommand(std::uint32_t id, std::uint32_t code, plat::W
     case kTrendButtonId:
     case kTechButtonId: {
         StockUserInfo* stock = SelectedInstrument();
-        PageAccess* page = WorkspacePage<PageAccess>();
+        PageAccess* page = WorkspaceCurrentPage();
         if (!stock || !page) return true;
         if (id == kTrendButtonId)
             page->OpenKindPage(stock, kCmdIntraday, nullptr);

@@ -340,7 +340,7 @@ bool CDlgSelStock::Deliver(StockUserInfo* stock)
 {
     if (!stock) return false;
     if (m_nOption & kOverlay) {
-        CViewCutPage* page = WorkspacePage<CViewCutPage>();
+        auto* page = dynamic_cast<CViewCutPage*>(WorkspaceCurrentPage());
         if (!page) return false;
         const std::uintptr_t request[3] = {kOverlayRequestKind, reinterpret_cast<std::uintptr_t>(page),
                                            reinterpret_cast<std::uintptr_t>(stock)};

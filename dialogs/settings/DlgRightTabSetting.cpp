@@ -86,7 +86,7 @@ bool CDlgRightTabSetting::OnInitDialog()
     LoadPageKinds();
     int market = -1;
     std::int32_t flag = 0;
-    if (auto* view = dynamic_cast<PaneHost*>(WorkspaceActiveView())) {
+    if (PaneHost* view = WorkspaceActiveView()) {
         if (const StockUserInfo* stock = view->GetCurrentStock()) market = stock->key.market;
         if (const formula::FormulaParamInfo* code = view->GetCurrentCode())
             flag = code->first == kRightTabIndexPageKind ? 1 : 0;

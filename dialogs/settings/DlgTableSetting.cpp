@@ -514,7 +514,7 @@ bool CDlgTableSetting::OnInitDialog()
     FillList(2, m_listAvailable, kQuoteFieldsGroup, &m_listDisplayed, {});
 
     std::string layout;
-    if (PageAccess* page = WorkspacePage<PageAccess>())
+    if (PageAccess* page = WorkspaceCurrentPage())
             if (CKtGridTable* grid = page->GetGridTable()) layout = grid->GetLayoutName();
     if (!layout.empty()) {
         const int at = m_comboGroup.findString(-1, layout);

@@ -21,7 +21,7 @@ void CDoubleKLine::SetCodeList(const std::vector<StockUserInfo*>* codes)
 
 void CDoubleKLine::TakeCurrentInstrument()
 {
-    if (PageAccess* page = WorkspacePage<PageAccess>()) m_pStock1 = CurrentPageStock(page);
+    if (PageAccess* page = WorkspaceCurrentPage()) m_pStock1 = CurrentPageStock(page);
 }
 
 void CDoubleKLine::PickSecondInstrument() { PickOneInstrument(nullptr, m_pStock2); }

@@ -159,7 +159,7 @@ bool CTLFXdlg::OnInitDialog()
     m_comboOperator.setCurSel(1);
     SetTarget(&m_pStock1, &m_editStock1);
     if (WorkspaceHasFrame())
-        if (StockUserInfo* stock = CurrentPageStock(WorkspacePage<PageAccess>())) {
+        if (StockUserInfo* stock = CurrentPageStock(WorkspaceCurrentPage())) {
             m_pStock1 = stock;
             ShowTarget();
         }

@@ -104,7 +104,7 @@ void CPhaseSortItem::doDataExchange(plat::DataExchange& dx)
 bool CPhaseSortItem::ActivePageStock(StockUserInfo** stock)
 {
     *stock = nullptr;
-    PageAccess* page = WorkspacePage<PageAccess>();
+    PageAccess* page = WorkspaceCurrentPage();
     if (!page) return false;
     *stock = page->PagePane()->GetCurrentStock();
     return true;

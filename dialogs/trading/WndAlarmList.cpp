@@ -305,8 +305,7 @@ void CWndAlarmList::OnMenuCommand(std::uint32_t command)
         owner->SetFilterMask(mask);
         return;
     }
-    if (plat::Window* frame = WorkspaceFrameOf(this))
-        frame->send(plat::WM_COMMAND, command, 0);
+    WorkspaceRunCommandInFrameOf(this, command);
 }
 
 bool CWndAlarmList::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)

@@ -40,7 +40,8 @@ public:
         void* raw = nullptr;
         {
             std::lock_guard lock(mutex_);
-            for (size_t i = 0; i < kept_.size(); ++i) {
+            // The one given back last: its records are the likeliest still in the cache.
+            for (size_t i = kept_.size(); i-- > 0;) {
                 if (kept_[i].count == n) {
                     raw = kept_[i].raw;
                     keptBytes_ -= BytesOf(n);
@@ -79,15 +80,24 @@ public:
             for (uintptr_t i = 0; i < n; ++i)
                 if (values[i].handle)
                     values[i].ReleaseData();
+        if (BytesOf(n) > kMaxKeptBytes) {
+            FreeSeriesMemory(raw, n);
+            return;
+        }
+        // The oldest kept make room: the one given now is the warmest.
+        std::vector<Kept> dropped;
         {
             std::lock_guard lock(mutex_);
-            if (kept_.size() < kMaxKept && keptBytes_ + BytesOf(n) <= kMaxKeptBytes) {
-                kept_.push_back({n, raw});
-                keptBytes_ += BytesOf(n);
-                return;
+            while (!kept_.empty() && (kept_.size() >= kMaxKept || keptBytes_ + BytesOf(n) > kMaxKeptBytes)) {
+                dropped.push_back(kept_.front());
+                keptBytes_ -= BytesOf(kept_.front().count);
+                kept_.erase(kept_.begin());
             }
+            kept_.push_back({n, raw});
+            keptBytes_ += BytesOf(n);
         }
-        FreeSeriesMemory(raw, n);
+        for (const Kept& k : dropped)
+            FreeSeriesMemory(k.raw, k.count);
     }
 
 private:

@@ -8,8 +8,6 @@
 #include "frame/bars/DialogBarRegistry.h"
 #include "frame/bars/OstSplitViewInfo.h"
 #include "host/CommandIds.h"
-#include "host/AnswerBus.h"
-#include "host/Messages.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
@@ -20,12 +18,6 @@
 #include <charconv>
 
 namespace {
-
-host::AnswerSubscriptions& BarAnswers()
-{
-    static host::AnswerSubscriptions held;
-    return held;
-}
 
 constexpr plat::Rect kInfoPageStartRect{-800, -600, 0, 0};
 constexpr std::uint32_t kInfoPageId = 0xE901;
@@ -57,18 +49,10 @@ CDialogBarBaseEx::CDialogBarBaseEx()
 {
     m_size = m_sizeDefault;
     m_sizeApplied = m_sizeDefault;
-    // The information bar of the frame that read an answer hears it, always as one from another
-    // server.
-    BarAnswers().Hold(this, host::Answers().Subscribe(host::AnswerBand::InfoBar, {}, [this](const host::Answer& answer) {
-        auto* frame = dynamic_cast<CKtChildFrame*>(plat::Window::fromId(answer.source));
-        if (!frame || !exists() || FindControlBar(&frame->GetBarMap(), kBarTypeInfoBar) != this) return;
-        send(plat::registerMessage(kMsgCommData), 1, reinterpret_cast<plat::LParam>(answer.record));
-    }));
 }
 
 CDialogBarBaseEx::~CDialogBarBaseEx()
 {
-    BarAnswers().Drop(this);
     ReleaseContents();
 }
 
@@ -76,6 +60,7 @@ int CDialogBarBaseEx::onCreate()
 {
     if (CDlgToolBarBase::onCreate() == -1)
         return -1;
+    // The page and its tabs hear the answers of the frame the bar is made in themselves.
     auto page = std::make_unique<COstSplitViewInfo>();
     if (!page->createView(*this, kInfoPageStartRect, kInfoPageId, nullptr))
         return 0;
@@ -187,15 +172,4 @@ void CDialogBarBaseEx::onSize(std::uint32_t type, int cx, int cy)
 {
     CDlgToolBarBase::onSize(type, cx, cy);
     LayoutContents();
-}
-
-plat::LParam CDialogBarBaseEx::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
-{
-    static const plat::MsgId commData = plat::registerMessage(kMsgCommData);
-    if (msg == commData) {
-        if (m_pInfoPage && m_pInfoPage->exists())
-            m_pInfoPage->send(msg, w, l);
-        return 0;
-    }
-    return CDlgToolBarBase::onMessage(msg, w, l);
 }

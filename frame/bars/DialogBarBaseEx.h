@@ -38,7 +38,6 @@ protected:
     int onCreate() override;
     bool onEraseBkgnd(plat::Dc& dc) override;
     void onSize(std::uint32_t type, int cx, int cy) override;
-    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 private:
     void AddConfiguredTabs(const CodeInfo& code);

@@ -1,7 +1,6 @@
 #include "frame/replay/HisFrameWnd.h"
 
 #include "host/AnswerBus.h"
-#include "host/Messages.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/instruments/StockUserInfo.h"
@@ -10,6 +9,7 @@
 #include "frame/replay/ReplayDays.h"
 #include "platform/frame/FrameIds.h"
 #include "platform/ui/Input.h"
+#include "view/core/KtBaseView.h"
 #include "view/core/KtView.h"
 
 #include <cstring>
@@ -46,7 +46,7 @@ CHisFrameWnd::CHisFrameWnd()
     // The replay window shows its day from the other frames' answers too.
     ReplayAnswers().Hold(this, host::Answers().Subscribe(host::AnswerBand::Replay, {}, [this](const host::Answer& answer) {
         if (answer.source != id() && GetReplayFrame(false) == this && exists())
-            send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(answer.record));
+            OnCommData(0, reinterpret_cast<plat::LParam>(answer.record));
     }));
 }
 CHisFrameWnd::~CHisFrameWnd() { ReplayAnswers().Drop(this); }
@@ -140,9 +140,9 @@ void CHisFrameWnd::RefreshCodeLists()
 plat::LParam CHisFrameWnd::OnCommData(plat::WParam, plat::LParam l)
 {
     if (!isVisible()) return 0;
-    const plat::MsgId data = plat::registerMessage(kMsgCommData);
-    if (plat::Window* quote = GetQuotePane()) quote->send(data, 0, l);
-    if (plat::Window* right = GetRightPane()) right->send(data, 0, l);
+    // The window's own panes are handed the record; nothing goes on by message.
+    for (plat::Window* pane : {GetQuotePane(), GetRightPane()})
+        if (auto* view = dynamic_cast<CKtBaseView*>(pane)) view->OnCommData(0, l);
     return 0;
 }
 

@@ -296,7 +296,7 @@ bool CMemoInfoDataBrowseDlg::SaveIndex()
 
 void CMemoInfoDataBrowseDlg::RefreshActivePage() const
 {
-    PageAccess* page = WorkspacePage<PageAccess>();
+    PageAccess* page = WorkspaceCurrentPage();
     if (!page || page->GetLinkedObject()) return;
     StockUserInfo* stock = page->PagePane()->GetCurrentStock();
     if (!stock || stock->key.codeText() != m_code.codeText()) return;

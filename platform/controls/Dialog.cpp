@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QWidget>
 #include <type_traits>
 
@@ -32,6 +31,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ClientStrip.h"
+#include "platform/ui/ScreenPlace.h"
 #include "platform/ui/ModalHook.h"
 
 namespace plat {
@@ -267,22 +267,6 @@ bool Dialog::build(const CreateParams& params) {
   return exists();
 }
 
-namespace {
-
-Rect centredRect(Window* owner, Size client) {
-  QRect area;
-  if (owner && owner->widget()) {
-    QWidget* top = owner->widget()->window();
-    area = top->frameGeometry();
-  }
-  if (area.isEmpty() && QGuiApplication::primaryScreen()) area = QGuiApplication::primaryScreen()->availableGeometry();
-  if (area.isEmpty()) area = QRect(0, 0, 1024, 768);
-  const int x = area.x() + (area.width() - client.cx) / 2;
-  const int y = area.y() + (area.height() - client.cy) / 2;
-  return Rect{x, y, x + client.cx, y + client.cy};
-}
-
-}  // namespace
 
 int Dialog::doModal() {
   if (exists()) return -1;
@@ -295,7 +279,7 @@ int Dialog::doModal() {
   p.style = (tpl_.style & ~(WS_CHILD | WS_VISIBLE)) | WS_POPUP;
   p.exStyle = tpl_.exStyle;
   p.owner = owner ? owner->topLevel()->id() : 0;
-  p.rect = centredRect(owner, Size{dlu.width(), dlu.height()});
+  p.rect = centredOnOwner(owner, dlu.width(), dlu.height());
   modal_ = true;
   if (!build(p)) {
     modal_ = false;
@@ -338,7 +322,7 @@ bool Dialog::createModeless(Window* parent) {
   p.style = (tpl_.style & ~WS_CHILD) | WS_POPUP;
   p.exStyle = tpl_.exStyle;
   p.owner = owner ? owner->topLevel()->id() : 0;
-  p.rect = centredRect(owner, Size{dlu.width(), dlu.height()});
+  p.rect = centredOnOwner(owner, dlu.width(), dlu.height());
   modal_ = false;
   const bool visible = (p.style & WS_VISIBLE) != 0;
   p.style &= ~WS_VISIBLE;

@@ -2,7 +2,6 @@
 #include "platform/controls/PropertySheet.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include "platform/controls/Button.h"
@@ -11,6 +10,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
+#include "platform/ui/ScreenPlace.h"
 
 namespace plat {
 
@@ -137,15 +137,12 @@ bool PropertySheet::build(WindowId owner, bool visible) {
   const Rect pr = pageRect();
   const int clientW = pr.right + kMargin;
   const int clientH = pr.bottom + kGap + kButtonH + kMargin;
-  QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
-  if (Window* o = Window::fromId(owner); o && o->widget()) area = o->widget()->window()->frameGeometry();
-  const int x = area.x() + (area.width() - clientW) / 2, y = area.y() + (area.height() - clientH) / 2;
   CreateParams p;
   p.className = "PropertySheet";
   p.text = caption_;
   p.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   p.owner = owner;
-  p.rect = Rect{x, y, x + clientW, y + clientH};
+  p.rect = centredOnOwner(Window::fromId(owner), clientW, clientH);
   if (!create(p)) return false;
   setBackgroundColor(rgb(240, 240, 240));
   ended_ = false;

@@ -249,24 +249,6 @@ bool nativeWindowExists(std::uint64_t nativeId) {
   return exists;
 }
 
-Rect screenRectOf(const Window& w) {
-  QWidget* widget = w.widget();
-  xcb_connection_t* c = ForeignWindow::available() ? detail::x11Connection() : nullptr;
-  // Asking a child for its native id would make it a native window of its own.
-  if (!c || !widget || !widget->isWindow() || !widget->testAttribute(Qt::WA_WState_Created)) return w.windowRect();
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const xcb_window_t id = xcb_window_t(widget->winId());
-  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-  xcb_translate_coordinates_reply_t* t =
-      screen ? xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr)
-             : nullptr;
-  Rect r = w.windowRect();
-  if (g && t) r = Rect{t->dst_x, t->dst_y, t->dst_x + int(g->width), t->dst_y + int(g->height)};
-  std::free(g);
-  std::free(t);
-  return r;
-}
-
 std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid) {
   std::vector<NativeTopWindow> titled, untitled;
   if (pid <= 0 || !ForeignWindow::available()) return titled;

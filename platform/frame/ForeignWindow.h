@@ -47,11 +47,6 @@ class ForeignWindow {
 
 namespace plat {
 
-// Where one of our top-level windows lies on the screen, as the X server has it: shown inside
-// another program's window, it keeps Qt's idea of the place it had before. windowRect() for a
-// child window or where the display is not X11.
-Rect screenRectOf(const Window& w);
-
 struct NativeTopWindow {
   std::uint64_t id = 0;  // the X11 window id, for ForeignWindow::embed
   std::string title;     // UTF-8

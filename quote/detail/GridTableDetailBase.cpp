@@ -149,7 +149,7 @@ bool CGridTableDetailBase::ClearSortColumn()
     // The first Escape only clears the sort mark; the list order returns with the next answer.
     if (CKtGridCtrl::ClearSortColumn()) return true;
     if (plat::MdiFrame* main = HostMainFrame()) main->mdiNext(false);
-    if (auto* view = dynamic_cast<PaneHost*>(WorkspaceActiveView())) {
+    if (PaneHost* view = WorkspaceActiveView()) {
         view->RequestPageData();
         view->RecalcPageLayout(plat::Rect{}, -1);
     }

@@ -22,17 +22,11 @@ const std::vector<std::uint16_t>& CGridTableSpecialFenShiReport::DefaultColumns(
 void CGridTableSpecialFenShiReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     if (HandleRankKey(key)) return;
-    switch (key) {
-    case plat::VK_PRIOR:
-    case plat::VK_NEXT:
-    case plat::VK_UP:
-    case plat::VK_DOWN:
+    // The narrow list only pages and steps its rows; Home, End, Left, Right and the rest do nothing.
+    const KeyCommand command = KeyCommandFor(KeyContextOfGrid(*this), key);
+    if (command == KeyCommand::PagePrev || command == KeyCommand::PageNext || key == plat::VK_UP ||
+        key == plat::VK_DOWN)
         CKtGridTable::OnKeyDown(key, repeat, flags);
-        return;
-    default:
-        // Home, End, Left, Right and the rest do nothing in the narrow list.
-        return;
-    }
 }
 
 bool CGridTableSpecialFenShiReport::GetTabLayoutName(std::string& name, const std::string&)
@@ -69,8 +63,5 @@ bool CGridTableSpecialFenShiReport::HideCompositeColumns()
     plat::View* view = ancestors.View();
     plat::Window* up = view ? view->parent() : nullptr;
     GridHost* host = GetGridHost();
-    plat::Window* center = host && up ? host->HideCompositeColumns(up->parent()) : nullptr;
-    if (!center) return false;
-    host->RebuildPageView(GetParentChildFrame(), center);
-    return true;
+    return host && up && host->HideCompositeColumns(up->parent(), GetParentChildFrame());
 }

@@ -416,7 +416,7 @@ bool COstGridTableSpe::preTranslateMessage(plat::Msg& msg)
 
 void COstGridTableSpe::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (key == gridcmd::kF5Key) {
+    if (KeyCommandFor(KeyContextOfGrid(*this), key) == KeyCommand::OpenChart) {
         send(plat::WM_LBUTTONDBLCLK, gridcmd::kF5Key, 0);
         return;
     }

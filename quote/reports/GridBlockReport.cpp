@@ -262,7 +262,13 @@ void CGridBlockReport::OnRButtonDown(std::uint32_t flags, int x, int y)
 
 void CGridBlockReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (key == plat::VK_F1 || key == plat::VK_F1 + 1 || key == plat::VK_F1 + 4 || key == plat::VK_F10) return;
+    // A block's row opens no instrument's details, company file or chart by key.
+    switch (KeyCommandFor(KeyContextOfGrid(*this), key)) {
+    case KeyCommand::TradeDetail: case KeyCommand::PriceTable: case KeyCommand::StockInfo: case KeyCommand::OpenChart:
+        return;
+    default:
+        break;
+    }
     if (key == 'P' && (plat::getKeyState(plat::VK_CONTROL) & 0x8000)) return;
     CKtGridTable::OnKeyDown(key, repeat, flags);
 }

@@ -32,7 +32,7 @@ constexpr std::uint32_t kMassGridStyle = plat::WS_CHILD | plat::WS_VISIBLE | pla
 bool IsPageKey(std::uint32_t key)
 {
     switch (KeyCommandFor(KeyContext::Table, key)) {
-    case KeyCommand::Open: case KeyCommand::TradeDetail: case KeyCommand::PriceTable:
+    case KeyCommand::Open: case KeyCommand::OpenChart: case KeyCommand::TradeDetail: case KeyCommand::PriceTable:
     case KeyCommand::PagePrev: case KeyCommand::PageNext: case KeyCommand::First: case KeyCommand::Last:
         return true;
     default:

@@ -123,7 +123,7 @@ plat::LParam CDefRightBase::OnParentMsg(plat::WParam w, plat::LParam l)
     const auto* record = reinterpret_cast<const plat::Msg*>(l);
     const auto key = static_cast<std::uint32_t>(record->wParam);
     if (key == plat::VK_LEFT || key == plat::VK_UP || key == plat::VK_RIGHT || key == plat::VK_DOWN) return 0;
-    PageAccess* page = PageAccessOf(WorkspaceActivePage());
+    PageAccess* page = WorkspaceCurrentPage();
     if (!page) return 0;
     page->PageWindow()->send(plat::WM_KEYDOWN, key, 0);
     return 1;

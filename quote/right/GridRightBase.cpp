@@ -34,5 +34,5 @@ StockUserInfo* CGridRightBase::GetFocusRowData()
     if (!host) return nullptr;
     plat::Window* frame = parent();
     while (frame && !HostIsChildFrame(frame)) frame = frame->parent();
-    return frame ? host->PageStock(host->FrameActivePage(frame)) : nullptr;
+    return frame ? host->FrameStock(frame) : nullptr;
 }

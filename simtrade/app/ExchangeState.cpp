@@ -1,7 +1,7 @@
 #include "simtrade/app/ExchangeState.h"
 
 #include "platform/base/Path.h"
-#include "platform/frame/ForeignWindow.h"
+#include "platform/ui/ScreenPlace.h"
 #include "simtrade/ticket/OrderDlg.h"
 #include "simtrade/trading/ExchangeDlg.h"
 
@@ -62,6 +62,7 @@ std::string DescribeExchangeState(CExchangeDlg& dlg)
     plat::Window* focused = plat::Window::fromId(plat::Window::focus());
     plat::Window* top = focused ? focused->topLevel() : nullptr;
     Line(out, "focustop", top ? top->text() : std::string());
+    Line(out, "focusplace", top ? Place(*top) : std::string());
     Line(out, "window", Place(dlg));
     return out;
 }

@@ -1,7 +1,7 @@
 #include "simtrade/password/ChangePwdDlg.h"
 
 #include "platform/controls/ControlConstants.h"
-#include "platform/frame/ForeignWindow.h"
+#include "platform/ui/ScreenPlace.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "simtrade/ExchangeData.h"

@@ -5,7 +5,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
-#include "platform/frame/ForeignWindow.h"
+#include "platform/ui/ScreenPlace.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "simtrade/ExchangeData.h"

@@ -86,6 +86,32 @@ TEST(SharedObjectsTest, TakesTheHostTableOnceAndFillsItsFunctionMap)
     SetCompileDataSender({}); // the sender holds this test's locals: later tests must not call it
 }
 
+// A pass that frees its series and asks again for the same sizes gets back the ones freed last,
+// whose records are the likeliest still in the cache: neither the oldest kept of the size nor,
+// when the store is full of series of other sizes, a fresh one.
+TEST(SharedObjectsTest, ASeriesFreedLastServesTheNextOfItsSize)
+{
+    constexpr uintptr_t n = 5;
+    std::vector<DoubleValue*> others;
+    for (int k = 0; k < 40; ++k)
+        others.push_back(static_cast<DoubleValue*>(DefaultHostAlloc(n + 1 + uintptr_t(k), kHostSeries)));
+    for (DoubleValue* other : others)
+        DefaultHostFree(other, kHostSeries);
+    DoubleValue* first = static_cast<DoubleValue*>(DefaultHostAlloc(n, kHostSeries));
+    DoubleValue* second = static_cast<DoubleValue*>(DefaultHostAlloc(n, kHostSeries));
+    DoubleValue* third = static_cast<DoubleValue*>(DefaultHostAlloc(n, kHostSeries));
+    ASSERT_TRUE(first && second && third);
+    DefaultHostFree(first, kHostSeries);
+    DefaultHostFree(second, kHostSeries);
+    DefaultHostFree(third, kHostSeries);
+    DoubleValue* again = static_cast<DoubleValue*>(DefaultHostAlloc(n, kHostSeries));
+    DoubleValue* next = static_cast<DoubleValue*>(DefaultHostAlloc(n, kHostSeries));
+    EXPECT_EQ(again, third);
+    EXPECT_EQ(next, second);
+    DefaultHostFree(next, kHostSeries);
+    DefaultHostFree(again, kHostSeries);
+}
+
 TEST(SharedObjectsTest, DefaultAllocatorKinds)
 {
     auto* series = static_cast<DoubleValue*>(DefaultHostAlloc(4, kHostSeries));

@@ -84,6 +84,7 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
     for (Workspace* w : {static_cast<Workspace*>(&workspace), static_cast<Workspace*>(&noFinder)}) {
         EXPECT_EQ(w->Frame(), nullptr);
         EXPECT_EQ(w->ActivePage(), nullptr);
+        EXPECT_EQ(w->CurrentPage(), nullptr);
         EXPECT_EQ(w->ActiveView(), nullptr);
         EXPECT_EQ(w->ReportGrid(), nullptr);
         EXPECT_EQ(w->CurrentInstrument(), nullptr);
@@ -102,6 +103,7 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         EXPECT_EQ(w->OpenInstrumentInNewFrame(nullptr), nullptr);
         // What a dialog or an info window asks of the frame before one opens.
         EXPECT_FALSE(w->HasFrame());
+        EXPECT_EQ(w->CurrentPageFrame(), nullptr);
         EXPECT_FALSE(w->IsCurrentFrame(nullptr));  // no frame is not a null window
         EXPECT_EQ(w->Owner(), nullptr);
         EXPECT_EQ(w->SendToFrame(MessageFrame::TestMessage(), 1, 2), 0);
@@ -116,6 +118,14 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         w->UpdateMenu(&menu);
         w->UpdateMenu(nullptr);
         EXPECT_EQ(menu.getMenuItemCount(), 1);
+        int shown = 0;
+        plat::setMenuTrackHook([&](const plat::Menu&) {
+            ++shown;
+            return 57600u;
+        });
+        EXPECT_EQ(w->TrackFrameMenu(menu, plat::Point{1, 1}), 0u);
+        plat::setMenuTrackHook(nullptr);
+        EXPECT_EQ(shown, 0) << "no menu is shown without a frame";
         CommEventRecord answer;
         EXPECT_FALSE(w->IsLocalAnswer(&answer));
         std::vector<StockUserInfo*> codes;
@@ -206,9 +216,11 @@ TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)
     CKtChildFrame* current = first;
     FrameWorkspace workspace([&] { return current; });
     EXPECT_EQ(workspace.Frame(), first);
+    EXPECT_EQ(workspace.CurrentPageFrame(), static_cast<PageFrame*>(first));
     workspace.RefreshCodeLists();
     current = second;
     EXPECT_EQ(workspace.Frame(), second);
+    EXPECT_EQ(workspace.CurrentPageFrame(), static_cast<PageFrame*>(second));
     workspace.RefreshCodeLists();
     workspace.RefreshCodeLists();
     EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*first), 1);
@@ -218,9 +230,9 @@ TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)
     EXPECT_EQ(GetFrameRefreshCount(), before + 1);
 }
 
-// A page name finds the frame that shows it, whichever frame is current; a name no open frame
-// shows, and the empty name, find none.
-TEST_F(FrameWorkspaceTest, APageNameFindsItsOwnFrameNotTheCurrentOne)
+// A page is open when some frame shows its name, whichever frame is current; a name no open
+// frame shows, and the empty name, are not.
+TEST_F(FrameWorkspaceTest, APageNameIsOpenInItsOwnFrameNotOnlyTheCurrentOne)
 {
     CKtChildFrame* named = Open("named");
     CKtChildFrame* other = Open("other");
@@ -229,9 +241,9 @@ TEST_F(FrameWorkspaceTest, APageNameFindsItsOwnFrameNotTheCurrentOne)
     record.m_strName = "我的";
     named->SetPageRecord(record, true);
     FrameWorkspace workspace([&] { return other; });
-    EXPECT_EQ(workspace.FrameOfPage("我的"), named);
-    EXPECT_EQ(workspace.FrameOfPage("没有"), nullptr);
-    EXPECT_EQ(workspace.FrameOfPage(""), nullptr);
+    EXPECT_TRUE(workspace.IsPageOpen("我的"));
+    EXPECT_FALSE(workspace.IsPageOpen("没有"));
+    EXPECT_FALSE(workspace.IsPageOpen(""));
 }
 
 TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
@@ -245,7 +257,8 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
     frame->setActiveView(&page, false);
     EXPECT_EQ(workspace.ActivePage(), frame->GetActivePage());
     EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
-    EXPECT_EQ(workspace.ActiveView(), frame->GetActiveViewEx());
+    EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(&page));
+    EXPECT_EQ(workspace.ActiveView(), static_cast<PaneHost*>(&page));
     EXPECT_EQ(workspace.ReportGrid(), nullptr);  // a page without a report grid
     EXPECT_EQ(workspace.CurrentInstrument(), page.GetCurrentStock(0));
     workspace.Focus(&page);
@@ -253,6 +266,7 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
     EXPECT_EQ(frame->GetFocusView(), &page);
     frame->setActiveView(nullptr, false);
     EXPECT_EQ(workspace.ActivePage(), nullptr);
+    EXPECT_EQ(workspace.CurrentPage(), nullptr);
     workspace.ActivateView(&page, false);
     EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
     // A window that is none of the frame's views leaves the active one.
@@ -266,24 +280,39 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
 }
 
 // A window's frame is the child frame above it, whichever frame is current; a window outside
-// every child frame, a gone one and the frame itself (nothing above it is one) have none. Outside
-// design mode the frame's menu leaves a page's menu as it is.
+// every child frame, a gone one and the frame itself (nothing above it is one) have none: a
+// command for the window goes to its own frame, not the current one. Outside design mode the
+// frame's menu leaves a page's menu as it is.
 TEST_F(FrameWorkspaceTest, AWindowsFrameIsTheChildFrameAboveIt)
 {
-    CKtChildFrame* frame = Open("first");
-    CKtChildFrame* other = Open("second");
+    auto* frame = Open<CommandFrame>("first");
+    auto* other = Open<CommandFrame>("second");
     ASSERT_TRUE(frame && other);
     CViewCutPage page;
     ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
     plat::Window inner;
     ASSERT_TRUE(inner.createChild(page, plat::Rect{0, 0, 10, 10}, 1));
     plat::Window loose;
-    FrameWorkspace workspace([&] { return other; });
-    EXPECT_EQ(workspace.FrameOf(&inner), frame);
-    EXPECT_EQ(workspace.FrameOf(&page), frame);
-    EXPECT_EQ(workspace.FrameOf(frame), nullptr);
-    EXPECT_EQ(workspace.FrameOf(&loose), nullptr);
-    EXPECT_EQ(workspace.FrameOf(nullptr), nullptr);
+    FrameWorkspace workspace([&] { return static_cast<CKtChildFrame*>(other); });
+    const struct {
+        const char* what;
+        plat::Window* window;
+        bool ran;
+    } cases[] = {
+        {"a window inside a page", &inner, true},
+        {"the page", &page, true},
+        {"the frame itself", frame, false},
+        {"a window outside every frame", &loose, false},
+        {"no window", nullptr, false},
+    };
+    std::uint32_t id = 57600;
+    std::vector<std::uint32_t> ran;
+    for (const auto& c : cases) {
+        EXPECT_EQ(workspace.RunCommandInFrameOf(c.window, ++id), c.ran) << c.what;
+        if (c.ran) ran.push_back(id);
+    }
+    EXPECT_EQ(frame->commands, ran);
+    EXPECT_TRUE(other->commands.empty()) << "the current frame is not the window's";
     plat::Menu menu;
     menu.appendMenu(plat::MF_STRING, 1, "own");
     EXPECT_EQ(workspace.BuildFrameMenu(&menu, &page, 0), 0);
@@ -293,7 +322,8 @@ TEST_F(FrameWorkspaceTest, AWindowsFrameIsTheChildFrameAboveIt)
     EXPECT_EQ(frame->GetFocusView(), &page);
     EXPECT_FALSE(workspace.FocusInFrame(&loose));
     inner.destroy();
-    EXPECT_EQ(workspace.FrameOf(&inner), nullptr);
+    EXPECT_FALSE(workspace.RunCommandInFrameOf(&inner, 57700));
+    EXPECT_EQ(frame->commands, ran);
 }
 
 // The view type and the split panes are the current frame's: a value outside the frame's
@@ -343,6 +373,55 @@ TEST_F(FrameWorkspaceTest, ACommandIsSentAtOnceOrPostedToTheQueue)
     EXPECT_EQ(frame->commands, (std::vector<std::uint32_t>{57600, 57601}));
 }
 
+// A frame's menu takes the states of the frame current when it is shown: a command that frame
+// checks is checked, one it disables can't be chosen, one no frame handles keeps its state; the
+// choice comes back to the caller and no frame is sent it.
+TEST_F(FrameWorkspaceTest, AFramesMenuTakesTheStatesOfTheCurrentFrame)
+{
+    constexpr std::uint32_t kShared = 0xE601;   // both frames set its state
+    constexpr std::uint32_t kUnknown = 0xE602;  // no frame handles it
+    auto* checking = Open<CommandFrame>("checking");
+    auto* disabling = Open<CommandFrame>("disabling");
+    ASSERT_TRUE(checking && disabling);
+    checking->addUpdate(kShared, [](plat::CmdUi& ui) { ui.setCheck(1); });
+    disabling->addUpdate(kShared, [](plat::CmdUi& ui) { ui.enable(false); });
+    CommandFrame* current = nullptr;
+    FrameWorkspace workspace([&] { return static_cast<CKtChildFrame*>(current); });
+    const struct {
+        const char* what;
+        CommandFrame* current;
+        std::uint32_t pick;
+        std::uint32_t chosen;
+        bool checked;
+        bool grayed;
+    } cases[] = {
+        {"the checking frame", checking, kShared, kShared, true, false},
+        {"the disabling frame", disabling, kShared, 0, false, true},
+        {"a command no frame handles", checking, kUnknown, kUnknown, true, false},
+    };
+    for (const auto& c : cases) {
+        current = c.current;
+        plat::Menu menu;
+        menu.appendMenu(plat::MF_STRING, kShared, "shared");
+        menu.appendMenu(plat::MF_STRING, kUnknown, "unknown");
+        std::uint32_t sharedState = 0;
+        std::uint32_t unknownState = 0;
+        plat::setMenuTrackHook([&](const plat::Menu& shown) {
+            sharedState = shown.getMenuState(kShared, plat::MF_BYCOMMAND);
+            unknownState = shown.getMenuState(kUnknown, plat::MF_BYCOMMAND);
+            return c.pick;
+        });
+        EXPECT_EQ(workspace.TrackFrameMenu(menu, plat::Point{10, 10}), c.chosen) << c.what;
+        plat::setMenuTrackHook(nullptr);
+        EXPECT_EQ((sharedState & plat::MF_CHECKED) != 0, c.checked) << c.what;
+        EXPECT_EQ((sharedState & plat::MF_GRAYED) != 0, c.grayed) << c.what;
+        EXPECT_EQ(unknownState & plat::MF_GRAYED, 0u) << c.what;
+    }
+    plat::App::processEvents(0);
+    EXPECT_TRUE(checking->commands.empty());
+    EXPECT_TRUE(disabling->commands.empty());
+}
+
 // The program registers its workspace at start; it names the current child frame.
 TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
 {
@@ -352,9 +431,13 @@ TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(WorkspaceFrame(), GetCurrentChildFrame());
     EXPECT_EQ(WorkspaceFrame(), second);
+    EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(second));
     main.mdiActivate(first);
     EXPECT_EQ(WorkspaceFrame(), first);
+    EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(first));
     EXPECT_EQ(WorkspaceActivePage(), first->GetActivePage());
+    EXPECT_EQ(WorkspaceCurrentPage(), static_cast<PageAccess*>(first->GetActivePage()));
+    EXPECT_EQ(CurrentFramePage(), first->GetActivePage());
 }
 
 // The program's page-open services on the application host: an open frame is found without

@@ -15,20 +15,23 @@
 class FakeWorkspace final : public Workspace {
 public:
     plat::Window* frame = nullptr;
+    PageFrame* pageFrame = nullptr;  // the current frame as a page frame
     plat::Window* page = nullptr;
+    PageAccess* currentPage = nullptr;  // the active page as a page
     plat::Window* focus = nullptr;
-    plat::Window* view = nullptr;  // the active view
+    PaneHost* view = nullptr;  // the active view
     plat::Window* reportGrid = nullptr;
     plat::Window* otherFrame = nullptr;  // a second child frame and its active page
     plat::Window* otherPage = nullptr;
     StockUserInfo* instrument = nullptr;
     plat::Window* opened = nullptr;
-    std::string pageName;  // the page the named frame shows
-    plat::Window* namedFrame = nullptr;
+    std::string pageName;  // the page a frame is open under
     std::vector<std::pair<int, bool>> opens;
     std::vector<std::pair<std::uint32_t, bool>> commands;
     int refreshes = 0;
     int menuUpdates = 0;
+    std::uint32_t menuChoice = 0;  // the command TrackFrameMenu gives while there is a frame
+    int menusTracked = 0;
     int codeListRefreshes = 0;
     int allFrameRefreshes = 0;
     int replayHides = 0;
@@ -61,6 +64,7 @@ public:
 
     plat::Window* Frame() override { return frame; }
     bool HasFrame() override { return frame != nullptr; }
+    PageFrame* CurrentPageFrame() override { return pageFrame; }
     bool IsCurrentFrame(const plat::Window* window) override { return window && window == frame; }
     plat::Window* Owner() override { return frame; }
     // The frame's messages reach the window the test holds as the frame.
@@ -84,18 +88,31 @@ public:
         return frame->windowRect();
     }
     void UpdateMenu(plat::Menu*) override { ++menuUpdates; }
+    std::uint32_t TrackFrameMenu(plat::Menu&, plat::Point) override
+    {
+        if (!frame) return 0;
+        ++menusTracked;
+        return menuChoice;
+    }
     bool IsLocalAnswer(const CommEventRecord* record) override { return frame && record && isLocal && isLocal(record); }
     void PageCodes(std::vector<StockUserInfo*>& codes) override
     {
         if (frame) codes.insert(codes.end(), pageCodes.begin(), pageCodes.end());
     }
     plat::Window* ActivePage() override { return page; }
-    plat::Window* ActiveView() override { return view; }
+    PageAccess* CurrentPage() override { return currentPage; }
+    PaneHost* ActiveView() override { return view; }
     plat::Window* ReportGrid() override { return reportGrid; }
     StockUserInfo* CurrentInstrument() override { return instrument; }
     plat::Window* PageOf(plat::Window* owner) override { return owner && owner == otherFrame ? otherPage : page; }
     StockUserInfo* InstrumentOf(plat::Window* shown) override { return shown == page ? instrument : nullptr; }
-    plat::Window* FrameOf(plat::Window* window) override { return window ? frame : nullptr; }
+    // Every window sits in the frame the test holds.
+    bool RunCommandInFrameOf(plat::Window* window, std::uint32_t id) override
+    {
+        if (!window || !frame) return false;
+        frame->send(plat::WM_COMMAND, plat::WParam(id), 0);
+        return true;
+    }
     bool FocusInFrame(plat::Window* window) override
     {
         if (!window || !frame) return false;
@@ -121,10 +138,7 @@ public:
         ++commSettingsRuns;
         return commSettingsAnswer;
     }
-    plat::Window* FrameOfPage(const std::string& name) override
-    {
-        return !name.empty() && name == pageName ? namedFrame : nullptr;
-    }
+    bool IsPageOpen(const std::string& name) override { return !name.empty() && name == pageName; }
     void ActivateView(plat::Window* view, bool notify) override { activations.emplace_back(view, notify); }
     int ActivatePage(plat::Window* shown, int flag) override
     {

@@ -39,7 +39,7 @@ constexpr std::array<KeyCommand, 18> kChart = {
     C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last,
 };
 constexpr std::array<KeyCommand, 18> kGrid = {
-    C::TradeDetail, C::PriceTable, C::None, C::None, C::Open, C::MyBlock,
+    C::TradeDetail, C::PriceTable, C::None, C::None, C::OpenChart, C::MyBlock,
     C::None, C::None, C::None, C::StockInfo, C::None, C::Trade,
     C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last,
 };
@@ -63,6 +63,10 @@ const std::vector<Row>& Rows()
         {KeyContext::Finance,
          {C::TradeDetail, C::ToChartPage, C::ToChartPage, C::ToChartPage, C::ToChartPage, C::MyBlock,
           C::PrevPeriod, C::NextPeriod, C::TypedCommand, C::StockInfo, C::None, C::Trade,
+          C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last}},
+        {KeyContext::Menu,
+         {C::None, C::None, C::ToChartPage, C::ToChartPage, C::None, C::ToChartPage,
+          C::None, C::None, C::None, C::None, C::None, C::Trade,
           C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last}},
     };
     return rows;
@@ -158,6 +162,57 @@ TEST(KeyBindings, ATypedNumberFromOneToTwelveStandsForItsFunctionKey)
     EXPECT_EQ(FunctionKeyOfNumber(5), plat::VK_F5);
     EXPECT_EQ(FunctionKeyOfNumber(12), plat::VK_F12);
     for (int number : {0, -1, 13, 60, 8101}) EXPECT_EQ(FunctionKeyOfNumber(number), 0u) << number;
+}
+
+// What each typed number from 01 to 12 runs in each context, read from what the page, the report
+// page and the finance page did with it: a page runs the same wherever it is, an info page too.
+TEST(KeyBindings, EachContextBindsTheTypedFunctionNumbersAsItsTypedCodeDid)
+{
+    struct TypedRow {
+        KeyContext context;
+        std::array<KeyCommand, 12> commands;
+    };
+    constexpr std::array<KeyCommand, 12> kPage = {
+        C::TradeDetail, C::PriceTable, C::Swallow, C::Swallow, C::PressKey, C::MyBlock,
+        C::PrevPeriod, C::NextPeriod, C::None, C::StockInfo, C::None, C::None,
+    };
+    constexpr std::array<KeyCommand, 12> kNone = {};
+    const TypedRow rows[] = {
+        {KeyContext::Table,
+         {C::None, C::None, C::PressKey, C::PressKey, C::PressKey, C::None,
+          C::None, C::None, C::None, C::None, C::None, C::None}},
+        {KeyContext::Intraday, kPage},
+        {KeyContext::KLine, kPage},
+        {KeyContext::Ranking, kPage},
+        {KeyContext::Report,
+         {C::PressKey, C::PressKey, C::PressKey, C::PressKey, C::PressKey, C::PressKey,
+          C::Swallow, C::Swallow, C::None, C::None, C::None, C::None}},
+        {KeyContext::Info, kPage},
+        {KeyContext::Dialog, kNone},
+        {KeyContext::Finance,
+         {C::TradeDetail, C::PriceTable, C::PressKey, C::PressKey, C::PressKey, C::MyBlock,
+          C::PrevPeriod, C::NextPeriod, C::None, C::StockInfo, C::None, C::None}},
+        {KeyContext::Menu, kNone},
+    };
+    ASSERT_EQ(std::size(rows), std::size_t(kKeyContextCount));
+    for (const TypedRow& row : rows)
+        for (int number = 1; number <= 12; ++number)
+            EXPECT_EQ(KeyCommandName(TypedNumberCommandFor(row.context, number)),
+                      KeyCommandName(row.commands[std::size_t(number - 1)]))
+                << KeyContextName(row.context) << " typed " << number;
+    // The info page's keys F7, F8 and F10 mean nothing, its typed numbers still run.
+    for (int number : {7, 8, 10}) {
+        EXPECT_EQ(KeyCommandFor(KeyContext::Info, FunctionKeyOfNumber(number)), C::None) << number;
+        EXPECT_NE(TypedNumberCommandFor(KeyContext::Info, number), C::None) << number;
+    }
+}
+
+TEST(KeyBindings, ANumberOutsideOneToTwelveOrAContextOutsideTheListIsNoTypedFunctionNumber)
+{
+    for (int number : {0, -1, 13, 31, 60, 8101})
+        EXPECT_EQ(TypedNumberCommandFor(KeyContext::KLine, number), C::None) << number;
+    EXPECT_EQ(TypedNumberCommandFor(static_cast<KeyContext>(kKeyContextCount), 1), C::None);
+    EXPECT_EQ(TypedNumberCommandFor(static_cast<KeyContext>(255), 5), C::None);
 }
 
 // The grid controls read the table context: they page, go back and open the details; the

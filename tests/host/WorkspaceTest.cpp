@@ -5,7 +5,10 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
+#include "host/FakePaneHost.h"
 #include "host/FakeWorkspace.h"
+#include "host/PageAccess.h"
+#include "platform/controls/Menu.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +22,24 @@ namespace {
 // Pages of two classes, never made into windows.
 class QuotePage : public plat::Window {};
 class ChartPage : public plat::Window {};
+
+// A page as the dialogs reach it; it answers nothing.
+class AccessPage : public plat::Window, public PageAccess {
+public:
+    plat::Window* PageWindow() override { return this; }
+    PaneHost* PagePane() override { return nullptr; }
+    PaneHost* GetDrawingView() override { return nullptr; }
+    plat::View* GetInnerView() const override { return nullptr; }
+    plat::Window* GetLinkedObject() const override { return nullptr; }
+    int ShowStock(const StockUserInfo*, std::uint32_t, std::intptr_t, std::intptr_t) override { return 0; }
+    int RefreshPage(int, int) override { return 0; }
+    CKtGridTable* GetGridTable() override { return nullptr; }
+    CTableBaseWnd* GetHostedTable() override { return nullptr; }
+    void OpenCodePage(StockUserInfo*, bool) override {}
+    void OpenKindPage(StockUserInfo*, std::uint32_t, plat::Window*) override {}
+    int GetPageStyle() override { return 0; }
+    int OpenFinanceDialog(bool, StockUserInfo*) override { return 0; }
+};
 
 // Registers the fake for one test and leaves none behind.
 class WorkspaceTest : public ::testing::Test {
@@ -37,7 +58,7 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceActivePage(), nullptr);
     EXPECT_EQ(WorkspaceActiveView(), nullptr);
     EXPECT_EQ(WorkspaceReportGrid(), nullptr);
-    EXPECT_EQ(WorkspacePage<QuotePage>(), nullptr);
+    EXPECT_EQ(WorkspaceCurrentPage(), nullptr);
     EXPECT_EQ(WorkspaceInstrument(), nullptr);
     plat::Window owner;
     EXPECT_EQ(WorkspacePageOf(&owner), nullptr);
@@ -45,7 +66,8 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceInstrumentOf(&owner), nullptr);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), nullptr);
     EXPECT_EQ(WorkspaceFocusView(), nullptr);
-    EXPECT_EQ(WorkspaceFrameOfPage("我的"), nullptr);
+    EXPECT_FALSE(WorkspaceIsPageOpen("我的"));
+    EXPECT_FALSE(WorkspaceRunCommandInFrameOf(&owner, 57600));
     WorkspaceRunCommand(57600);
     WorkspaceRunCommand(57600, true);
     WorkspaceRefresh();
@@ -63,6 +85,9 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     StockUserInfo stock;
     EXPECT_EQ(WorkspaceOpenInstrument(&stock, PageKind::Default, {}), nullptr);
     EXPECT_FALSE(WorkspaceHasFrame());
+    EXPECT_EQ(WorkspacePageFrame(), nullptr);
+    plat::Menu menu;
+    EXPECT_EQ(WorkspaceTrackFrameMenu(menu, plat::Point{}), 0u);
     EXPECT_FALSE(WorkspaceIsCurrentFrame(&owner));
     EXPECT_FALSE(WorkspaceIsCurrentFrame(nullptr));
     EXPECT_EQ(WorkspaceOwner(), nullptr);
@@ -88,13 +113,14 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     fake.page = &page;
     fake.instrument = &stock;
     fake.opened = &frame;
-    plat::Window view, grid;
+    FakePaneHost view;
+    plat::Window grid;
     fake.view = &view;
     fake.reportGrid = &grid;
     EXPECT_EQ(GetWorkspace(), &fake);
     EXPECT_EQ(WorkspaceFrame(), &frame);
     EXPECT_EQ(WorkspaceActivePage(), &page);
-    EXPECT_EQ(WorkspaceActiveView(), &view);
+    EXPECT_EQ(WorkspaceActiveView(), static_cast<PaneHost*>(&view));
     EXPECT_EQ(WorkspaceReportGrid(), &grid);
     EXPECT_EQ(WorkspaceInstrument(), &stock);
     EXPECT_EQ(WorkspaceOpenViewKind(7, false), &frame);
@@ -133,6 +159,10 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     EXPECT_EQ(WorkspaceOpenInstrument(nullptr, PageKind::Default, list), nullptr);
     EXPECT_EQ(fake.instrumentPages, (std::vector<FakeWorkspace::InstrumentOpen>{
                                         {&stock, PageKind::Chart, &page, &grid, true, {&stock}}}));
+    fake.menuChoice = 28726;
+    plat::Menu menu;
+    EXPECT_EQ(WorkspaceTrackFrameMenu(menu, plat::Point{3, 4}), 28726u);
+    EXPECT_EQ(fake.menusTracked, 1);
 }
 
 // A window's page is its own frame's; without an owner the current frame's. A null page shows no
@@ -205,16 +235,18 @@ TEST_F(WorkspaceTest, TheFocusViewIsTheOneLastGiven)
     EXPECT_EQ(WorkspaceFocusView(), nullptr);
 }
 
-// The page comes as the caller's class or not at all.
-TEST_F(WorkspaceTest, TheActivePageIsGivenOnlyAsItsOwnClass)
+// The page comes as the page the workspace gives, the same object as its window, or not at all.
+TEST_F(WorkspaceTest, TheCurrentPageIsTheWorkspacesOwn)
 {
-    QuotePage quote;
-    fake.page = &quote;
-    EXPECT_EQ(WorkspacePage<QuotePage>(), &quote);
-    EXPECT_EQ(WorkspacePage<ChartPage>(), nullptr);
-    EXPECT_EQ(WorkspacePage<plat::Window>(), &quote);
-    fake.page = nullptr;
-    EXPECT_EQ(WorkspacePage<QuotePage>(), nullptr);
+    AccessPage active;
+    AccessPage other;
+    fake.page = &other;  // the window call answers apart from the page call
+    fake.currentPage = &active;
+    EXPECT_EQ(WorkspaceCurrentPage(), static_cast<PageAccess*>(&active));
+    EXPECT_EQ(WorkspaceCurrentPage()->PageWindow(), &active);
+    fake.currentPage = nullptr;
+    EXPECT_EQ(WorkspaceCurrentPage(), nullptr);
+    EXPECT_EQ(WorkspaceActivePage(), &other);
 }
 
 // A later registration replaces the first; none leaves the callers doing without.

@@ -316,7 +316,11 @@ public:
     {
         return m_next ? m_next->FrameTraits(w) : GridFrameTraits{};
     }
-    plat::Window* FrameActivePage(plat::Window* w) override { return m_next ? m_next->FrameActivePage(w) : nullptr; }
+    StockUserInfo* FrameStock(plat::Window* w) override { return m_next ? m_next->FrameStock(w) : nullptr; }
+    void ApplyFrameExchangeRate(plat::Window* w, double factor) override
+    {
+        if (m_next) m_next->ApplyFrameExchangeRate(w, factor);
+    }
     void RebuildPageView(plat::Window* w, plat::Window* page) override
     {
         if (m_next) m_next->RebuildPageView(w, page);
@@ -357,10 +361,6 @@ public:
     {
         if (m_next) m_next->ResetPageGrid(w);
     }
-    void ApplyExchangeRate(plat::Window* w, double factor) override
-    {
-        if (m_next) m_next->ApplyExchangeRate(w, factor);
-    }
     int SelectPageCode(plat::Window* w, int key, const StockUserInfo* stock, int flag) override
     {
         return m_next ? m_next->SelectPageCode(w, key, stock, flag) : 0;
@@ -377,9 +377,9 @@ public:
     {
         return m_next && m_next->ShowInCompositeCentre(w, stock, list);
     }
-    plat::Window* HideCompositeColumns(plat::Window* w) override
+    bool HideCompositeColumns(plat::Window* w, plat::Window* frame) override
     {
-        return m_next ? m_next->HideCompositeColumns(w) : nullptr;
+        return m_next && m_next->HideCompositeColumns(w, frame);
     }
     void LayOutTable(plat::Window* w) override
     {

@@ -52,6 +52,23 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
     return out;
 }
 
+std::uint32_t OutsideVolume(const SeededDay& day, bool* lastBought)
+{
+    std::uint32_t outside = 0, before = 0;
+    std::int32_t price = day.prevClose;
+    bool bought = true;
+    for (const DayTrade& trade : day.trades) {
+        bought = BoughtAtAsk(trade.price, price, bought);
+        if (bought)
+            outside += trade.total - before;
+        before = trade.total;
+        price = trade.price;
+    }
+    if (lastBought)
+        *lastBought = bought;
+    return outside;
+}
+
 namespace {
 
 // The trades of the day's minutes, whose closes and volumes the walk drew, and what the minutes
@@ -296,8 +313,9 @@ DayBytes TrendAnswer(const DayBytes& request, const SeededDay& day)
     DayPut32(out, 20, std::uint32_t(day.date));
     DayPut32(out, 20 + 16, std::uint32_t(day.prevClose));
     // The day's volume as bought at the ask (outside) and sold at the bid (inside).
-    DayPut32(out, 20 + 8, day.volume / 2 + day.volume / 20);
-    DayPut32(out, 20 + 12, day.volume - (day.volume / 2 + day.volume / 20));
+    const std::uint32_t outside = std::min(OutsideVolume(day), day.volume);
+    DayPut32(out, 20 + 8, outside);
+    DayPut32(out, 20 + 12, day.volume - outside);
     PutQuote(out, 44, day, request);
     for (std::size_t i = 0; i < n; ++i) {
         DayPut32(out, 156 + 8 * i, std::uint32_t(day.minutes[i].price));

@@ -51,6 +51,17 @@ inline constexpr std::size_t kTickSize = 24;
 // the minute's), each kTickSize bytes with the day's deal count after it.
 std::vector<std::uint8_t> DayTicks(const SeededDay& day);
 
+// The side of the next deal by the tick rule: bought at the ask (outside) when its price is above
+// the deal before it, sold at the bid (inside) when below, the side of the deal before at the
+// same price. The day's first deal is against the previous close, bought when at it.
+constexpr bool BoughtAtAsk(std::int32_t price, std::int32_t before, bool boughtBefore)
+{
+    return price > before || (price == before && boughtBefore);
+}
+// The shares of the day's trades bought at the ask, by the tick rule; the last trade's side into
+// *lastBought when asked.
+std::uint32_t OutsideVolume(const SeededDay& day, bool* lastBought = nullptr);
+
 // Shares of a lot of the market: the quotes count shares, the history bars lots.
 constexpr std::uint32_t SharesPerLot(std::uint16_t market)
 {

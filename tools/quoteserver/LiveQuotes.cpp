@@ -148,6 +148,8 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
     q.low = day.low;
     q.last = day.latest;
     q.volume = day.volume;
+    bool bought = true;
+    q.outside = std::min(OutsideVolume(day, &bought), day.volume);
     q.amount = day.amount / unit;
     // On a market clock the day's own trades are the deals; without one the pushes trade on
     // after them.
@@ -165,6 +167,7 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
     std::uint32_t period = 0, phase = 0;
     Beat(h, &period, &phase);
     for (std::uint32_t j = 1; j <= q.changes; ++j) {
+        const std::int32_t before = q.last;
         // A smoothed walk: the mean of the last four draws, so that a change moves a step or two.
         const std::int32_t mean = (noise(j) + (j > 1 ? noise(j - 1) : 0) + (j > 2 ? noise(j - 2) : 0) +
                                    (j > 3 ? noise(j - 3) : 0)) / 4;
@@ -176,8 +179,11 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
         // Up to five lots for each second of the beat: however fast a code changes, a minute of
         // its deals comes to at most 300 lots, less than the busiest minute of a seeded day.
         q.deal = std::int32_t(lot * (1 + r % (5 * period)));
+        bought = BoughtAtAsk(q.last, before, bought);
         if (!forex) {
             q.volume += std::uint32_t(q.deal);
+            if (bought)
+                q.outside += std::uint32_t(q.deal);
             q.amount += double(q.deal) * q.last / unit;
         }
         if (deals) {
@@ -194,7 +200,7 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
     q.bidVolume = lot * (1 + (side >> 4) % 90);
     q.askVolume = lot * (1 + (side >> 12) % 90);
     if (forex)
-        q.volume = 0;
+        q.volume = q.outside = 0;
     return q;
 }
 

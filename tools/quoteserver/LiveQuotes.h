@@ -20,6 +20,7 @@ struct LiveQuote {
     std::int32_t bid = 0, ask = 0;            // best prices, a price step apart around the latest
     std::uint32_t bidVolume = 0, askVolume = 0;
     std::uint32_t volume = 0;                 // the day's total, shares
+    std::uint32_t outside = 0;                // of it bought at the ask, by the tick rule
     double amount = 0.0;                      // the day's total, in money
     std::int32_t deal = 0;                    // the latest deal, shares
     std::uint32_t changes = 0;                // changes the pushes made up to the tick

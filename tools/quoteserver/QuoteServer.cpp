@@ -1056,6 +1056,7 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     const bool forex = (market & 0xF000) == 0x8000;
     QuoteFigures f;
     std::int32_t close = 0, deal = 0;
+    std::uint32_t outside = 0;
     if (!day.minutes.empty()) {
         const LiveQuote q = LiveQuoteAt(day, code, seed, tick, clockMinute);
         if (quote)
@@ -1072,6 +1073,7 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         f.amount = float(q.amount);
         f.bidVolume = q.bidVolume;
         f.askVolume = q.askVolume;
+        outside = q.outside;
     } else {
         // Another code of a known class: a quote of its own around a seeded close, the value
         // it stood at when the previous day closed. A block index (class 0x1400, whose table
@@ -1092,6 +1094,8 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         f.bidVolume = 100 * (1 + h % 90);
         f.askVolume = 100 * (1 + (h >> 4) % 90);
         deal = std::int32_t(100 * (1 + (h >> 8) % 50));
+        // No deals to follow: about half of the volume bought at the ask.
+        outside = std::uint32_t(std::uint64_t(f.volume) * (45 + h % 11) / 100);
     }
     Bytes r(32, 0);
     std::memcpy(r.data(), code, 8);
@@ -1103,7 +1107,6 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         if (!day.minutes.empty())
             Put16(r, 8, std::uint16_t(clockMinute >= 0 ? std::min<std::size_t>(std::size_t(clockMinute), day.minutes.size() - 1)
                                                        : day.minutes.size() - 1));
-        const std::uint32_t outside = std::uint32_t(std::uint64_t(f.volume) * (45 + h % 11) / 100);
         Put32(r, 16, std::int32_t(outside));
         Put32(r, 20, std::int32_t(f.volume - outside));
     }

@@ -83,7 +83,8 @@ std::string Head(const std::string& status, const std::string& type, std::size_t
     return head + "\r\n";
 }
 
-// The seeded reports (GBK titles 年度策略, 季报点评; one with a comma inside quotes).
+// The seeded reports (GBK: 年度策略 by 宏远研究's 王磊, "四季度回顾, 维持评级" by 北辰证券's 李娜,
+// a title with a comma inside quotes, 季报点评 by 东岳研究's 赵勇).
 struct SeededReport {
     const char* wj;
     const char* title;
@@ -93,9 +94,10 @@ struct SeededReport {
     const char* kind;
 };
 constexpr SeededReport kSeededReports[] = {
-    {"R1001", "\xC4\xEA\xB6\xC8\xB2\xDF\xC2\xD4", "Desk", "Wang", "A", "2"},
-    {"R1002", "\"Q4, review\"", "Desk", "Li", "B", "1"},
-    {"R1003", "\xBC\xBE\xB1\xA8\xB5\xE3\xC6\xC0", "Desk", "Zhao", "A", "0"},
+    {"R1001", "\xC4\xEA\xB6\xC8\xB2\xDF\xC2\xD4", "\xBA\xEA\xD4\xB6\xD1\xD0\xBE\xBF", "\xCD\xF5\xC0\xDA", "A", "2"},
+    {"R1002", "\"\xCB\xC4\xBC\xBE\xB6\xC8\xBB\xD8\xB9\xCB, \xCE\xAC\xB3\xD6\xC6\xC0\xBC\xB6\"",
+     "\xB1\xB1\xB3\xBD\xD6\xA4\xC8\xAF", "\xC0\xEE\xC4\xC8", "B", "1"},
+    {"R1003", "\xBC\xBE\xB1\xA8\xB5\xE3\xC6\xC0", "\xB6\xAB\xD4\xC0\xD1\xD0\xBE\xBF", "\xD5\xD4\xD3\xC2", "A", "0"},
 };
 
 bool IsSeededReport(const std::string& wj)

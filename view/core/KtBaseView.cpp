@@ -8,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/trading/DrawLineForXiaDanTools.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "host/StockProvider.h"
 #include "formula/data/DragDataInfo.h"
 #include "platform/controls/MessageBox.h"
@@ -635,7 +636,8 @@ plat::Window* CKtBaseView::KeyTarget()
 
 int CKtBaseView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (ch == plat::VK_F3 || ch == plat::VK_F4) return 0;
+    // The index-lead keys are left to the frame's typed lookup, as the chart pages bind them.
+    if (KeyCommandFor(KeyContext::KLine, ch) == KeyCommand::LeaveToFrame) return 0;
     if (OnKeyDownDefault(ch, repeat, flags)) return 1;
     // Keys typed while another window (an edit of a bar, say) has the focus go to the lookup.
     plat::Window* focus = plat::Window::fromId(plat::Window::focus());

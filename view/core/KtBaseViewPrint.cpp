@@ -263,8 +263,7 @@ bool CKtBaseView::DoPrintPreview(std::uint32_t, plat::View* printView, bool marg
         m_pPreviewFrame = nullptr;
     }
     if (!printView) return false;
-    plat::Window* childFrame = WorkspaceFrame();
-    COstPrintWnd* frame = COstPrintWnd::OpenPreview(childFrame, &m_pPreviewFrame, *printView, marginsEditable);
+    COstPrintWnd* frame = COstPrintWnd::OpenPreview(WorkspaceOwner(), &m_pPreviewFrame, *printView, marginsEditable);
     if (!frame) {
         m_pPreviewFrame = nullptr;
         return false;

@@ -169,10 +169,10 @@ void ChartMenuCommands::OnMarketAnalysis(std::uint32_t id)
     const int pageCode = kChartFirstPageCode + int(id - kChartCmdAnalysisItemFirst);
     const CPublicData* data = GetPublicData();
     if (!m_page.IsEmbeddedView() || m_page.IsReportView() || (data && data->TestStyleFlag(kChartGlobalStyleQuoteFrame))) {
-        plat::Window* current = WorkspaceFrame();
+        const PageFrame* current = CurrentPageFrame();
         const bool wasOpen = GetPageOpenServices().OpenViewFrame(kChartQuoteFrameView, false) != nullptr;
         PageFrame* frame = GetPageOpenServices().OpenPageFrame(kChartQuoteFrameView, true);
-        if (frame && frame->AsWindow() != current) {
+        if (frame && frame != current) {
             if (!wasOpen) frame->AsWindow()->send(plat::WM_COMMAND, id, 0);
             return;
         }
@@ -214,10 +214,9 @@ void ChartMenuCommands::OnViewCombo(std::uint32_t id)
     std::vector<std::string> names;
     GetTechUnionNamesWithDefault(names);
     const long index = long(id) - long(kCtxComboFirst);
-    plat::Window* frame = WorkspaceFrame();
-    if (index < 0 || index >= long(names.size()) || !frame) return;
+    if (index < 0 || index >= long(names.size())) return;
     const std::string name = names[std::size_t(index)];
-    frame->send(ChartDragMessage(), plat::WParam(kChartDragCombination), plat::LParam(name.c_str()));
+    WorkspaceSendToFrame(ChartDragMessage(), plat::WParam(kChartDragCombination), plat::LParam(name.c_str()));
 }
 
 void ChartMenuCommands::OnMaGroup(std::uint32_t id)
@@ -227,9 +226,8 @@ void ChartMenuCommands::OnMaGroup(std::uint32_t id)
     std::string name = n == 0 ? "ma" : "ma" + std::to_string(n);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     formula::CExpression* expression = FindFormulaExpression(name, kChartMaFormulaKind);
-    plat::Window* frame = WorkspaceFrame();
-    if (!expression || !frame) return;
-    frame->send(ChartDragMessage(), plat::WParam(kChartDragMaGroup), plat::LParam(expression));
+    if (!expression || !WorkspaceHasFrame()) return;
+    WorkspaceSendToFrame(ChartDragMessage(), plat::WParam(kChartDragMaGroup), plat::LParam(expression));
 }
 
 void ChartMenuCommands::OnKLine(std::uint32_t id)

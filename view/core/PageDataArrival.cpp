@@ -14,7 +14,6 @@
 #include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -94,22 +93,12 @@ int CViewCutPage::TakeAnswer(const CommEventRecord& record) { return OnAcceptDat
 
 plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
 {
-    const auto* record = reinterpret_cast<const CommEventRecord*>(l);
+    // A record sent to the page is the page's own: its linked and sub-pages hear their frames'
+    // answers by their own subscriptions.
     try {
-        OnAcceptData(0, record);
-        // A page may unlink pages while it takes a record: each is offered only while it is
-        // still linked, and once.
-        std::vector<CViewCutPage*> offered{this};
-        const auto offer = [&](CViewCutPage* page) {
-            if (!page || std::find(offered.begin(), offered.end(), page) != offered.end()) return;
-            offered.push_back(page);
-            page->OnAcceptData(0, record);
-        };
-        offer(m_links.Partner());
-        for (CViewCutPage* sub : std::vector<CViewCutPage*>(m_links.Subs()))
-            if (std::find(m_links.Subs().begin(), m_links.Subs().end(), sub) != m_links.Subs().end()) offer(sub);
+        OnAcceptData(0, reinterpret_cast<const CommEventRecord*>(l));
     } catch (const std::exception&) {
-        // The steps after a failing page are skipped.
+        // A page whose reading fails ends it there.
     }
     return kPageNotTaken;
 }
@@ -145,8 +134,9 @@ int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
             if (GetCurrentPane())
                 for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_drawObjects))
                     if (object) object->OnDataNotify(record, this);
+            // The page it works with decodes the reply itself when it hears the same answer.
             CViewCutPage* target = m_links.Target();
-            if (target && target != this)
+            if (target && target != this && !m_answers.HearsItself(target))
                 if (CKtDrawObj* figure = target->GetMainFigure()) figure->OnDataNotify(record, target);
         }
         return 0;

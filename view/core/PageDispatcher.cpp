@@ -184,7 +184,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
             if (kind == kDispatchFormulaChanged) {
                 if (m_pTabBar) m_pTabBar->invalidate();
             } else {
-                SendFrameCommand(WorkspaceFrame(), kCmdZoomUnit);
+                WorkspaceRunCommand(kCmdZoomUnit);
             }
         }
         return 0;
@@ -285,15 +285,13 @@ int FigureRequests::Button(ObjectBitButtom* button)
         SendFrameCommand(PageFrameWindow(m_page.GetPageFrame()), kCmdRightPanel);
         break;
     case kBtnStockBlock: {
-        plat::Window* current = WorkspaceFrame();
         StockUserInfo* stock = m_page.GetCurrentStock(0);
-        if (!current || !stock) break;
+        if (!WorkspaceHasFrame() || !stock) break;
         const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", m_page.GetStockToBlockPath());
         if (block.empty()) break;
-        static const plat::MsgId dragData = plat::registerMessage(kMsgCompileDragData);
         formula::DragDataInfo drag;
         drag.SetText(block);
-        current->send(dragData, kDragBlockOfCode, reinterpret_cast<plat::LParam>(&drag));
+        WorkspaceDropOnFrame(kDragBlockOfCode, drag);
         break;
     }
     case kBtnZoomView: {
@@ -312,7 +310,7 @@ int FigureRequests::Button(ObjectBitButtom* button)
         m_page.send(plat::WM_KEYDOWN, button->commandId == kBtnDown ? plat::VK_DOWN : plat::VK_UP, 0);
         break;
     case kBtnZoomUnit:
-        SendFrameCommand(WorkspaceFrame(), kCmdZoomUnit);
+        WorkspaceRunCommand(kCmdZoomUnit);
         break;
     case kBtnCompositeRight: {
         CViewCutPage* composite = FindCompositePage(&m_page);

@@ -432,14 +432,12 @@ int CViewCutPage::OnKeyToggleDailyIntraday(plat::Window* target)
 int CViewCutPage::OnKeyMyBlock(plat::Window* target)
 {
     if (m_currentCode.first == kPageKindNoStock) return kKeyHandled;
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return kKeyHandled;
     formula::DragDataInfo record;
     record.request = -1;
     CodeInfo code;
     code.market = kDragMarketGroup;
     record.SetCode(reinterpret_cast<const std::uint8_t*>(&code));
-    frame->send(plat::registerMessage(kMsgCompileDragData), kDragMarketGroupPage, plat::LParam(&record));
+    WorkspaceDropOnFrame(kDragMarketGroupPage, record);
     return kKeyHandled;
 }
 
@@ -564,7 +562,7 @@ void PageKeyActions::HandRecordToLayout(const std::string& name)
     PageFrame* shown = services.LoadPageLayout(frame, name, &code);
     if (!shown) shown = services.OpenPageFrame(kPageTypeQuote, false);
     if (!shown) shown = services.OpenPageFrame(kPageTypeQuote, true);
-    if (!shown || shown->AsWindow() == WorkspaceFrame()) return;
+    if (!shown || shown == CurrentPageFrame()) return;
     CViewCutPage* page = KbLive(shown->GetActivePage());
     if (!page) return;
     std::vector<StockUserInfo*> list;

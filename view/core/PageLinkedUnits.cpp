@@ -260,7 +260,7 @@ int CViewCutPage::OpenMultiStockPage(void* record)
         if (!page) return 0;
         if (auto* child = dynamic_cast<plat::MdiChild*>(multi->AsWindow())) child->activate();
         // A frame that could not be made current would send the request round again.
-        if (WorkspaceFrame() != multi->AsWindow()) return 0;
+        if (CurrentPageFrame() != multi) return 0;
         return page->OpenMultiStockPage(record);
     }
     CViewCutPage* page = topPageOf(current);

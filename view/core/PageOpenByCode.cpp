@@ -133,7 +133,7 @@ void CViewCutPage::OpenCodePage(StockUserInfo* stock, bool refreshFrame)
 {
     if (!stock) stock = GetCurrentStock(0);
     if (!stock || OpenIsPlaceholder(stock)) return;
-    plat::Window* current = WorkspaceFrame();
+    const PageFrame* current = CurrentPageFrame();
     PageFrame* loaded = nullptr;
     const int named = OpenNamedLayout(kCmdTechAnalysis, stock, &loaded);
     if (named < 0) return;
@@ -148,7 +148,7 @@ void CViewCutPage::OpenCodePage(StockUserInfo* stock, bool refreshFrame)
     PageFrame* target = loaded;
     if (!target) target = services.OpenPageFrame(kOpenQuotePage, false);
     if (!target) target = services.OpenPageFrame(kOpenQuotePage, true);
-    if (target && target->AsWindow() != current) {
+    if (target && target != current) {
         CViewCutPage* page = target->GetActivePage();
         if (!page) return;
         formula::FormulaParamInfo rec = *page->GetCurrentCode();

@@ -258,7 +258,7 @@ bool CViewCutPage::RefreshData(int how)
     if (TestState(kPageStateActive) || IsEmbeddedView()) {
         CKtSplitViewBase* unit = FindParentSplitView(this);
         if (unit && unit->RestoreZoom()) {
-            CViewCutPage* page = WorkspacePage<CViewCutPage>();
+            CViewCutPage* page = CurrentFramePage();
             if (page && page->IsInMultiViewFrame()) page = FindFramePage(kPageTableListPage);
             // The table's grid would find the last linked code there; the linked-code store
             // comes with the linked units, so the table keeps its row until then.

@@ -81,9 +81,8 @@ int HostedTablePanes::Show(Slot slot, int viewType)
     if (!self) {
         target = ActivePageOfView(viewType);
         if (!target) return 0;
-        plat::Window* targetFrame = PageFrameWindow(target->GetPageFrame());
         // A page found as its own target hosts the table, so rebuilding it cannot come back here.
-        if (target != &m_page && !target->IsReportView() && targetFrame != WorkspaceFrame())
+        if (target != &m_page && !target->IsReportView() && target->GetPageFrame() != CurrentPageFrame())
             return target->OpenTrendReport(&code, viewType, true);
     }
     std::unique_ptr<CTableBaseWnd>& pane = m_panes[int(slot)];

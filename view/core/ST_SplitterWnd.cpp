@@ -1,4 +1,3 @@
-#include "host/Messages.h"
 #include "view/core/ST_SplitterWnd.h"
 
 #include "platform/ui/Messages.h"
@@ -9,16 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-
-namespace {
-
-plat::MsgId SplitterCommDataMsg()
-{
-    static const plat::MsgId id = plat::registerMessage(kMsgCommData);
-    return id;
-}
-
-} // namespace
 
 ST_SplitterWnd::ST_SplitterWnd(int, bool bColumns)
     : m_bColumns(bColumns ? 1 : 0)
@@ -461,21 +450,4 @@ bool ST_SplitterWnd::IsPaneHeightLocked(int row, int col)
 {
     auto* unit = dynamic_cast<CKtSplitViewBase*>(GetPaneAt(row, col));
     return unit && unit->IsHeightLocked();
-}
-
-// --- data arrival ---
-
-plat::LParam ST_SplitterWnd::OnCommData(plat::WParam w, plat::LParam l)
-{
-    if (l == 0) return 0;
-    for (int row = 0; row < rowCount(); ++row)
-        for (int col = 0; col < columnCount(); ++col)
-            if (plat::Window* p = GetPaneAt(row, col)) p->send(SplitterCommDataMsg(), w, l);
-    return 0;
-}
-
-plat::LParam ST_SplitterWnd::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
-{
-    if (msg == SplitterCommDataMsg()) return OnCommData(w, l);
-    return CKtSplitterWnd::onMessage(msg, w, l);
 }

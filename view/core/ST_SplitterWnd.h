@@ -60,14 +60,11 @@ public:
     void TrackColumnSize(int x, int col) override;
     // The end of an accepted bar drag: new size, then the layout keeping the sizes.
     virtual void StopTracking(bool rowBar, int bar, int at);
-    // "OST Comm Data": passed on to every pane when l is not 0; 0.
-    virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l);
 
     int GetSavedSize(int which) const { return which == 0 ? m_nSavedSize0 : m_nSavedSize1; }
 
 protected:
     void onTrackEnd(bool rowBar, int bar, int at) override { StopTracking(rowBar, bar, at); }
-    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 private:
     void SaveHiddenState(bool columns);

@@ -217,9 +217,8 @@ void PageTradingDay::SetMarket(std::uint16_t market)
         if (GetMinuteFlag() == 0) return;
         SetMinuteFlag(0);
         m_page.setTimer(kPageTimerMinute, kPageMinuteTimerMs);
-        plat::Window* frame = WorkspaceFrame();
-        if (!frame) return;
-        frame->send(plat::WM_COMMAND, kCmdRedownload, 0);
+        if (!WorkspaceHasFrame()) return;
+        WorkspaceRunCommand(kCmdRedownload);
     }
     m_page.RestartPageTimer(1);
 }

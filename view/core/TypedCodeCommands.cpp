@@ -42,7 +42,7 @@ constexpr int kTypedMultiChart = 86;
 constexpr int kTypedSplitterTook = 240;
 constexpr int kTypedTradeDetail = 241;
 constexpr int kTypedPriceTable = 242;
-constexpr int kTypedPostedF5 = 1024;
+constexpr int kTypedPostedKey = 1024;
 
 constexpr std::int32_t kTypedBlockShown = 0x8300;
 constexpr std::int32_t kTypedBlockOther = 0x8200;
@@ -143,30 +143,30 @@ int CViewCutPage::RunTypedCommand()
             return kTypedOwnRecord;
         }
         int result = kTypedOwnRecord;
-        switch (c) {
-        case 1:
+        switch (TypedNumberCommandFor(PageKeyContext(), c)) {
+        case KeyCommand::TradeDetail:
             result = kTypedTradeDetail;
             break;
-        case 2:
+        case KeyCommand::PriceTable:
             result = kTypedPriceTable;
             break;
-        case 3: case 4:
+        case KeyCommand::Swallow:
             return kTypedNothing;
-        case 5:
+        case KeyCommand::PressKey:
             if (TypedSplitterTakes(this, FunctionKeyOfNumber(c))) return kTypedSplitterTook;
             post(plat::WM_KEYDOWN, FunctionKeyOfNumber(c), kTypedPostedKeyFlags);
-            return kTypedPostedF5;
-        case 6:
+            return kTypedPostedKey;
+        case KeyCommand::MyBlock:
             result = OnKeyMyBlock(nullptr);
             break;
-        case 7:
+        case KeyCommand::PrevPeriod:
             result = OnKeyPrevPeriod(nullptr, 0, 0);
             break;
-        case 8:
+        case KeyCommand::NextPeriod:
             if (TypedSplitterTakes(this, FunctionKeyOfNumber(c))) return kTypedSplitterTook;
             result = OnKeyNextPeriod(nullptr, 0, 0);
             break;
-        case 10:
+        case KeyCommand::StockInfo:
             result = OnKeyStockInfo(nullptr);
             break;
         default: {

@@ -239,5 +239,5 @@ std::string GetDefaultPageName()
 
 int IsPageClosed(const std::string& name)
 {
-    return WorkspaceFrameOfPage(name) ? 0 : 1;
+    return WorkspaceIsPageOpen(name) ? 0 : 1;
 }

@@ -249,7 +249,7 @@ void COstDlgNewPage::onOK()
         }
         return COstBaseDialog::onOK();
     }
-    if (WorkspaceFrameOfPage(name)) return Warn("该页面已经打开,无法产生", m_cbName.get());
+    if (WorkspaceIsPageOpen(name)) return Warn("该页面已经打开,无法产生", m_cbName.get());
     COstBaseDialog::onOK();
 }
 

@@ -188,7 +188,7 @@ void CGridTableTreeDisplay::ClearTree()
 
 void CGridTableTreeDisplay::LoadTab(const std::string& name)
 {
-    if (name.empty() || !WorkspaceFrame()) return;
+    if (name.empty() || !WorkspaceHasFrame()) return;
     m_strCurrentTab = name;
     StockUserInfo* last = nullptr;
     for (const std::string& key : plat::profile::keyNames(name, TabFilePath())) {
@@ -455,7 +455,7 @@ std::uint8_t* CGridTableTreeDisplay::BuildRequest(StockUserInfo**, std::uint8_t 
 
 void CGridTableTreeDisplay::RequestPageData()
 {
-    if (!WorkspaceFrame()) return;
+    if (!WorkspaceHasFrame()) return;
     const std::uint8_t serial = NextRequestSerial(1);
     std::vector<std::vector<std::uint8_t>> packets;
     std::vector<std::uint16_t> lengths;
@@ -640,7 +640,7 @@ void CGridTableTreeDisplay::OnContextMenuCommand(int, int x, int y, int)
     if (!block && m_wndTree.getItemText(m_wndTree.getParentItem(item)) == kFavouriteBlock)
         popup->deleteMenu(kCmdAddToBlock, plat::MF_BYCOMMAND);
     const plat::Point at = plat::getCursorPos();
-    plat::Window* frame = WorkspaceFrame();
+    const bool hadFrame = WorkspaceHasFrame();
     const std::uint32_t chosen =
         popup->trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this);
     if (!chosen) return;
@@ -649,8 +649,8 @@ void CGridTableTreeDisplay::OnContextMenuCommand(int, int x, int y, int)
         if (chosen == kCmdPriceOrder) m_bPriceDescending = !m_bPriceDescending;
         if (chosen == kCmdChangeOrder) m_bChangeDescending = !m_bChangeDescending;
         OnTreeCommand(chosen);
-    } else if (frame) {
-        frame->send(plat::WM_COMMAND, chosen, 0);
+    } else if (hadFrame) {
+        WorkspaceRunCommand(chosen);
     }
 }
 

@@ -225,7 +225,7 @@ std::uint8_t* CViewInfoIndex::BuildRequest(StockUserInfo**, std::uint8_t serial,
 {
     if (outLength) *outLength = 0;
     if (!m_pStock) {
-        if (!WorkspaceFrame()) return nullptr;
+        if (!WorkspaceHasFrame()) return nullptr;
         CodeInfo code;
         code.market = m_currentCode.market;
         std::memcpy(code.code, m_currentCode.code, sizeof code.code);
@@ -300,21 +300,20 @@ void CViewInfoIndex::SerializeSubView(plat::Archive& ar)
 
 CViewInfo* CViewInfoIndex::AskInfoPage(int n)
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame) return nullptr;
+    if (!WorkspaceHasFrame()) return nullptr;
     InfoOperateRequest request;
     request.flag = 8;
     request.operation = kInfoOperateFindInfoPage;
     request.count = n;
     request.dataKind = 0;
-    const plat::LParam answer = frame->send(InfoOperateMessage(), 0, reinterpret_cast<plat::LParam>(&request));
+    const plat::LParam answer = WorkspaceSendToFrame(InfoOperateMessage(), 0, reinterpret_cast<plat::LParam>(&request));
     return reinterpret_cast<CViewInfo*>(answer);
 }
 
 void CViewInfoIndex::SendPageRequest()
 {
-    plat::Window* frame = WorkspaceFrame();
-    if (!frame || !frame->exists() || !m_pList || !m_pPending) return;
+    // A current frame whose window is gone has no rectangle and answers nothing.
+    if (!WorkspaceFrameRect() || !m_pList || !m_pPending) return;
     CViewInfo* page = AskInfoPage(kAskForTexts);
     if (!page || !page->exists()) return;
     page->ShowText(std::string(), -1, nullptr);
@@ -391,8 +390,8 @@ void CViewInfoIndex::AddToFavourites()
 {
     const std::vector<int> selected = SelectedItems();
     if (selected.empty()) return;
-    plat::Window* frame = WorkspaceFrame();
-    bool kept = frame != nullptr;
+    const bool hasFrame = WorkspaceHasFrame();
+    bool kept = hasFrame;
     for (int index : selected) {
         bool stored = false;
         const InfoIndexRecord* listed = GetItemRecord(index);
@@ -403,7 +402,7 @@ void CViewInfoIndex::AddToFavourites()
             if (m_pStock) m_pStock->key.toBytes(record.code.data());
             record.source = JoinInfoSourceEntry(m_strKeyPattern, m_strSection, m_strKey, m_strIniFile);
         }
-        if (!frame) continue;
+        if (!hasFrame) continue;
         for (int operation : {kInfoOperateAddToInfoTree, kInfoOperateAddToFavouritesTree, kInfoOperateAddToTreePage}) {
             InfoOperateRequest request;
             request.window = id();
@@ -412,7 +411,7 @@ void CViewInfoIndex::AddToFavourites()
             request.dataKind = kInfoOperateDataRecord;
             request.record = &record;
             // The frame answers 1 once it has the record in the favourites.
-            if (frame->send(InfoOperateMessage(), 0, reinterpret_cast<plat::LParam>(&request)) == 1) stored = true;
+            if (WorkspaceSendToFrame(InfoOperateMessage(), 0, reinterpret_cast<plat::LParam>(&request)) == 1) stored = true;
         }
         if (!stored) kept = false;
     }
@@ -439,7 +438,7 @@ void CViewInfoIndex::DeleteFavourites()
     if (focused >= 0)
         m_pList->setItemState(focused, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
     if (!kept.empty()) return;
-    if (plat::Window* frame = WorkspaceFrame()) {
+    if (WorkspaceHasFrame()) {
         std::string name = plat::fileName(m_strSection);
         name.resize(name.size() - plat::extensionOf(name).size());
         const bool favourites = m_strSection.find("Favorites/") != std::string::npos ||
@@ -450,7 +449,7 @@ void CViewInfoIndex::DeleteFavourites()
             request.operation = operation;
             request.message = InfoOperateMessage();
             request.item = {favourites ? kInfoFavouritesGroup : kSearchGroup, name, kInfoTreeItemRemove, {}, 0, 1};
-            frame->send(InfoOperateMessage(), 0, reinterpret_cast<plat::LParam>(&request));
+            WorkspaceSendToFrame(InfoOperateMessage(), 0, reinterpret_cast<plat::LParam>(&request));
         }
     }
     ClearInfoIndex(m_strSection, true);

@@ -351,7 +351,7 @@ int CKtGraphicFinanceView::RequestFinanceData()
     LayoutFigures(nullptr);
     UpdateOwnScrollBar();
     if (m_bSingle) return 0;
-    if (!WorkspaceFrame()) return 0;
+    if (!WorkspaceHasFrame()) return 0;
     CodeInfo code = m_pStock ? m_pStock->key
                              : CodeInfo(m_currentCode.market, std::string_view(m_currentCode.code, CodeInfo::kCodeLength));
     if (code.isEmpty()) return 0;
@@ -564,8 +564,9 @@ int CKtGraphicFinanceView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, st
             return 0;
         }
         const int t = std::atoi(typed.c_str());
-        // The typed 03, 04 and 05 are their function keys' presses.
-        if ((t == 3 && typed.size() != 1) || (t == 4 && typed.size() == 2) || (t == 5 && typed.size() != 1))
+        // A two-digit number (a longer one with F10, but never 4) may press its function key.
+        const bool number = typed.size() == 2 || (typed.size() > 2 && t != 4);
+        if (number && TypedNumberCommandFor(KeyContext::Finance, t) == KeyCommand::PressKey)
             key = FunctionKeyOfNumber(t);
         else
             return CViewCutPage::OnKeyDown(key, repeat, flags);

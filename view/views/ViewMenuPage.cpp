@@ -8,6 +8,7 @@
 #include "dialogs/DlgSelStock.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
+#include "host/KeyBindings.h"
 #include "host/KeyInput.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/paint/Dc.h"
@@ -272,28 +273,32 @@ int CViewMenuPage::OnViewKey(std::uint32_t key, std::uint32_t repeat, std::uint3
     const bool ctrl = plat::getKeyState(plat::VK_CONTROL) < 0;
     plat::Size scroll{0, 0};
     const int page = exists() ? clientRect().height() : 0;
-    switch (key) {
-    case plat::VK_RETURN:
-        if (!WorkspaceFrame()) return 1;
+    switch (KeyCommandFor(KeyContext::Menu, key)) {
+    case KeyCommand::Open:
+        if (!WorkspaceHasFrame()) return 1;
         if (!GetKeyInputBuffer().empty()) return 0;
         return ActivateSelection();
-    case plat::VK_ESCAPE:
+    case KeyCommand::Back:
         return LevelUp();
-    case plat::VK_PRIOR: scroll.cy = -page; break;
-    case plat::VK_NEXT: scroll.cy = page; break;
-    case plat::VK_END:
+    case KeyCommand::PagePrev: scroll.cy = -page; break;
+    case KeyCommand::PageNext: scroll.cy = page; break;
+    case KeyCommand::Last:
         scroll.cx = 1 << 20;
         if (ctrl) scroll = plat::Size{-(1 << 20), 1 << 20};
         break;
-    case plat::VK_HOME:
+    case KeyCommand::First:
         scroll.cx = -(1 << 20);
         if (ctrl) scroll.cy = -(1 << 20);
         break;
-    case plat::VK_LEFT: scroll.cx = -kScrollLine; break;
-    case plat::VK_UP: scroll.cy = -kScrollLine; break;
-    case plat::VK_RIGHT: scroll.cx = kScrollLine; break;
-    case plat::VK_DOWN: scroll.cy = kScrollLine; break;
-    default: return 0;
+    default:
+        // The arrows scroll a line: the view's own moves.
+        switch (key) {
+        case plat::VK_LEFT: scroll.cx = -kScrollLine; break;
+        case plat::VK_UP: scroll.cy = -kScrollLine; break;
+        case plat::VK_RIGHT: scroll.cx = kScrollLine; break;
+        case plat::VK_DOWN: scroll.cy = kScrollLine; break;
+        default: return 0;
+        }
     }
     OnScrollBy(scroll, true);
     return 1;
@@ -301,15 +306,15 @@ int CViewMenuPage::OnViewKey(std::uint32_t key, std::uint32_t repeat, std::uint3
 
 int CViewMenuPage::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (key == plat::VK_F3 || key == plat::VK_F4 || key == plat::VK_F6) {
+    const KeyCommand command = KeyCommandFor(KeyContext::Menu, key);
+    if (command == KeyCommand::ToChartPage) {
         if (PageFrame* frame = OpenFrame(-1))
             if (plat::Window* view = frame->GetActiveViewEx()) return int(view->send(plat::WM_KEYDOWN, key, 0));
         return CKtBaseView::OnKeyDown(key, repeat, flags);
     }
-    if (key == plat::VK_F12) {
-        plat::Window* frame = WorkspaceFrame();
-        if (!frame) return 0;
-        frame->send(plat::WM_COMMAND, kCmdTrade, 0);
+    if (command == KeyCommand::Trade) {
+        if (!WorkspaceHasFrame()) return 0;
+        WorkspaceRunCommand(kCmdTrade);
     }
     // The base offers the key to the objects, which is OnViewKey here.
     if (const int used = OnViewKey(key, repeat, flags)) return used;

@@ -191,7 +191,6 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
 {
     const std::uint32_t c = (flags << 16) | repeat;
     const KeyCommand command = KeyCommandFor(KeyContext::Ranking, key);
-    plat::Window* frame = WorkspaceFrame();
     if (c == kLookupKeyMarker) {
         if (TestMultiMode(kModeMultiDay | kModeMultiPeriod)) {
             const std::string& text = GetKeyInputBuffer();
@@ -221,7 +220,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         }
         return CKtBaseView::OnKeyDown(key, repeat, flags);
     }
-    plat::Window* focus = frame ? WorkspaceFocusView() : nullptr;
+    plat::Window* focus = WorkspaceFocusView();
     if (!focus) return 0;
     auto giveBack = [&]() -> int {
         focus->setFocus();

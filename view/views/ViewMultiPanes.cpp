@@ -589,7 +589,7 @@ void CViewMulti::FocusContent()
 StockUserInfo* CViewMulti::GetCurrentStock(int flag, int ignored)
 {
     if (TestMultiMode(kModeRanking) && Split().Get())
-        if (WorkspaceFrame())
+        if (WorkspaceHasFrame())
             if (auto* grid = dynamic_cast<COstGridTableSpe*>(WorkspaceFocusView())) return grid->GetFocusRowData();
     return CViewCutPage::GetCurrentStock(flag, ignored);
 }

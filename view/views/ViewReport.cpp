@@ -143,10 +143,12 @@ void CViewReport::onInitialUpdate()
 int CViewReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     const std::uint32_t c = (flags << 16) | repeat;
-    if (c == kLookupKeyMarker && !WorkspaceFrame()) return 0;
+    if (c == kLookupKeyMarker && !WorkspaceHasFrame()) return 0;
     const int number = TypedFunctionNumber(key, repeat, flags);
-    if (number == 7 || number == 8) return 0;
-    if (number >= 1 && number <= 6) {
+    switch (TypedNumberCommandFor(KeyContext::Report, number)) {
+    case KeyCommand::Swallow:
+        return 0;
+    case KeyCommand::PressKey: {
         const std::uint32_t fkey = FunctionKeyOfNumber(number);
         if (CKtGridTable* grid = HostGrid(this)) {
             grid->send(plat::WM_KEYDOWN, fkey, KeyLParam(repeat, flags));
@@ -154,7 +156,9 @@ int CViewReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_
         }
         return CKtBaseView::OnKeyDown(fkey, repeat, flags);
     }
-    return CKtBaseView::OnKeyDown(key, repeat, flags);
+    default:
+        return CKtBaseView::OnKeyDown(key, repeat, flags);
+    }
 }
 
 void CViewReport::FocusContent()
@@ -259,7 +263,7 @@ int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_
     const std::string& text = GetKeyInputBuffer();
     if (text.size() == 1 || text.size() == 2 || key == plat::VK_F10) {
         const int number = TypedFunctionNumber(key, repeat, flags);
-        if (number >= 3 && number <= 5 && active->HasHostedTable()) {
+        if (TypedNumberCommandFor(KeyContext::Table, number) == KeyCommand::PressKey && active->HasHostedTable()) {
             const std::uint32_t fkey = FunctionKeyOfNumber(number);
             if (CKtGridTable* grid = active->GetGridTable()) {
                 grid->send(plat::WM_KEYDOWN, fkey, KeyLParam(repeat, flags));

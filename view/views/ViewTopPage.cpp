@@ -182,7 +182,7 @@ int CViewTopPage::CreateViewObjects(const formula::FormulaParamInfo* record, int
     SetCurrentCode(record);
     if (record)
         if (const char* caption = CaptionOfKind(record->first)) m_strCaption = caption;
-    if (WorkspaceFrame()) {
+    if (WorkspaceHasFrame()) {
         const CodeInfo code(m_currentCode.market, std::string_view(m_currentCode.code, CodeInfo::kCodeLength));
         StockUserInfo* stock = FindStockByCodeInfo(&code, false);
         if (!stock) return 0;

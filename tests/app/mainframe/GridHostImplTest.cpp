@@ -28,7 +28,45 @@ TEST_F(GridHostImplTest, AChildFrameAnswersAsAFrameAndNotAsAPage)
     EXPECT_EQ(host.PageStock(child), nullptr);
     EXPECT_FALSE(host.IsCodeLinked(child));
     EXPECT_EQ(host.SelectPageCode(child, 13, nullptr, 1), 0);
-    EXPECT_EQ(host.FrameActivePage(child), static_cast<plat::Window*>(child->GetActivePage()));
+    EXPECT_EQ(host.FrameStock(child), nullptr) << "a frame without an active page";
+    EXPECT_FALSE(host.HideCompositeColumns(child, child));
+}
+
+// What a grid asks of its frame is the frame's active page's: its instrument and the prices at
+// a new rate; a page that is not active takes neither.
+TEST_F(GridHostImplTest, AFramesStockAndRateAreItsActivePages)
+{
+    class RatePage : public CViewCutPage {
+    public:
+        ~RatePage() override { destroy(); }
+        StockUserInfo* GetCurrentStock(int, int) override { return shown; }
+        int ApplyExchangeRate(double factor) override
+        {
+            factors.push_back(factor);
+            return 1;
+        }
+        StockUserInfo* shown = nullptr;
+        std::vector<double> factors;
+    };
+    StockUserInfo first;
+    StockUserInfo second;
+    RatePage active;
+    RatePage idle;
+    active.shown = &first;
+    idle.shown = &second;
+    ASSERT_TRUE(active.createView(*child, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    ASSERT_TRUE(idle.createView(*child, plat::Rect{100, 0, 200, 100}, plat::AFX_IDW_PANE_FIRST + 1, nullptr));
+    child->setActiveView(&active, false);
+    GridHost& host = ProgramGridHost();
+    EXPECT_EQ(host.FrameStock(child), &first);
+    host.ApplyFrameExchangeRate(child, 1.5);
+    EXPECT_EQ(active.factors, std::vector<double>{1.5});
+    EXPECT_TRUE(idle.factors.empty());
+    // A page is not a frame: it answers for no active page, its own or another's.
+    EXPECT_EQ(host.FrameStock(&active), nullptr);
+    host.ApplyFrameExchangeRate(&active, 2.0);
+    EXPECT_EQ(active.factors, std::vector<double>{1.5});
+    child->setActiveView(nullptr, false);
 }
 
 TEST_F(GridHostImplTest, AnyOtherWindowOrNoneAnswersAsNone)
@@ -39,7 +77,7 @@ TEST_F(GridHostImplTest, AnyOtherWindowOrNoneAnswersAsNone)
         SCOPED_TRACE(window ? "a plain window" : "no window");
         const GridFrameTraits traits = host.FrameTraits(window);
         EXPECT_FALSE(traits.childFrame || traits.splitView || traits.history || traits.wideDetail);
-        EXPECT_EQ(host.FrameActivePage(window), nullptr);
+        EXPECT_EQ(host.FrameStock(window), nullptr);
         EXPECT_FALSE(host.IsFrameViewType(window, 0));
         EXPECT_FALSE(host.IsFrameSplitter(window));
         EXPECT_EQ(host.PageFrame(window), nullptr);
@@ -57,7 +95,8 @@ TEST_F(GridHostImplTest, AnyOtherWindowOrNoneAnswersAsNone)
         host.PageContextMenu(window, 0, 1, 1);
         host.PageModeMenu(window, 31906, 1, 1);
         host.ResetPageGrid(window);
-        host.ApplyExchangeRate(window, 1.5);
+        host.ApplyFrameExchangeRate(window, 1.5);
+        EXPECT_FALSE(host.HideCompositeColumns(window, child));
         host.SetPageStockTitle(window, "day", "600000");
         host.LayOutTable(window);
         host.RebuildPageView(window, nullptr);

@@ -129,7 +129,7 @@ TEST_F(KLineDraw, ADailyChartDrawsItsBarsAndAnIndicatorOverThem)
     AddLine(object, values);
     object->SetRange(kline->GetMinValue().value, kline->GetMaxValue().value);
     ma->Draw(&dc, nullptr);
-    image.save("kline-daily-ma.png");
+    image.save(QString::fromStdString(std::string(ORVEX_BINARY_DIR) + "/tests/kline-daily-ma.png"));
     EXPECT_TRUE(AnyPixel(image, {0, 0, 600, 300}, IsLine)) << "the average over the bars";
     EXPECT_FALSE(AnyPixel(image, {0, 0, ma->GetBarXAbs(ma->GetStartIndex() + 3) - 2, 300}, IsLine))
         << "no average before its fifth bar";
@@ -171,7 +171,7 @@ TEST_F(KLineDraw, AFlippedAxisDrawsTheHighestCloseAtTheBottom)
     QImage image = paintertest::BlackImage(600, 300);
     plat::Dc dc(image);
     f->Draw(&dc, nullptr);
-    image.save("kline-flipped.png");
+    image.save(QString::fromStdString(std::string(ORVEX_BINARY_DIR) + "/tests/kline-flipped.png"));
     const int firstRow = RiseRowAt(image, f->GetBarXAbs(f->GetStartIndex()));
     const int lastRow = RiseRowAt(image, f->GetBarXAbs(f->GetEndIndex() - 1));
     ASSERT_NE(firstRow, -1);
@@ -251,7 +251,7 @@ TEST_F(KLineDraw, ARightBlankDrawsTheLinesPastTheLastBar)
     QImage image = paintertest::BlackImage(600, 300);
     plat::Dc dc(image);
     f->Draw(&dc, nullptr);
-    image.save("kline-right-blank.png");
+    image.save(QString::fromStdString(std::string(ORVEX_BINARY_DIR) + "/tests/kline-right-blank.png"));
     EXPECT_TRUE(AnyPixel(image, pastEnd, IsLine)) << "five slots past the last bar";
 
     // Values that end at the last bar draw to it and no further, blank or not.
@@ -275,7 +275,7 @@ TEST_F(KLineDraw, AMovingCostFigureOffTheDayPeriodShowsOnlyItsText)
     QImage image = paintertest::BlackImage(600, 300);
     plat::Dc dc(image);
     f->Draw(&dc, nullptr);
-    image.save("kline-move-cost-weekly.png");
+    image.save(QString::fromStdString(std::string(ORVEX_BINARY_DIR) + "/tests/kline-move-cost-weekly.png"));
     const auto white = [](plat::Color c) { return c == plat::rgb(255, 255, 255); };
     EXPECT_TRUE(AnyPixel(image, {200, 110, 400, 190}, white)) << "the text in the middle";
     EXPECT_FALSE(AnyPixel(image, {0, 0, 600, 100}, white)) << "centred, nothing near the top";
@@ -312,7 +312,7 @@ TEST_F(KLineDraw, CloseLineMarketsDrawACloseLineForThatDrawingOnly)
     plat::Dc dc(image);
     f->Draw(&dc, nullptr);
     CDrawTechKLine::CloseLineMarkets().pop_back();
-    image.save("kline-close-line.png");
+    image.save(QString::fromStdString(std::string(ORVEX_BINARY_DIR) + "/tests/kline-close-line.png"));
     EXPECT_EQ(CTechAnalysisObj::SharedStyleCommand(), kCmdKLine) << "restored after the drawing";
     EXPECT_TRUE(AnyPixel(image, {0, 0, 600, 300},
                          [](plat::Color c) { return c == GetPublicData()->FindColorEntry("分时图, 价格线")->crColor; }));
@@ -393,7 +393,7 @@ TEST_F(KLineDraw, TheThumbnailDrawsAroundTheBarAndRestoresTheLayout)
     plat::Dc dc(image);
     const plat::Rect rect{0, 0, 200, 100};
     f->DrawThumbnail(&dc, 30, rect);
-    image.save("kline-thumbnail.png");
+    image.save(QString::fromStdString(std::string(ORVEX_BINARY_DIR) + "/tests/kline-thumbnail.png"));
     EXPECT_TRUE(AnyPixel(image, rect, [](plat::Color c) { return c == plat::Color(0x00FFFF); })) << "the bar line";
     EXPECT_TRUE(AnyPixel(image, rect, IsLine));
     EXPECT_FALSE(AnyPixel(image, {0, 110, 600, 300}, IsLine)) << "only inside the rectangle";

@@ -672,7 +672,7 @@ TEST_F(IntradayFigures, AStockDayRenders)
     const plat::Rect newsRect{10, 420, 470, 510};
     news.SetRect(&newsRect, &view);
     news.Draw(&dc, nullptr);
-    image.save("intraday-stock-day.png");
+    image.save(QString::fromStdString(std::string(ORVEX_BINARY_DIR) + "/tests/intraday-stock-day.png"));
 
     EXPECT_TRUE(AnyOf(image, {0, 0, 480, 200}, ColorOf("分时图, 价格线")));
     EXPECT_TRUE(AnyOf(image, {0, 0, 480, 200}, 0x54FFFF)) << "the average line";
@@ -744,7 +744,7 @@ TEST_F(IntradayFigures, AFormulaOnTheFiguresDrawsInPlaceOfTheirOwnLines)
     power.SetPowerData(b, &view);
     PutFormula(power, -5.0, 5.0);
     power.Draw(&dc, nullptr);
-    image.save("intraday-formulas.png");
+    image.save(QString::fromStdString(std::string(ORVEX_BINARY_DIR) + "/tests/intraday-formulas.png"));
 
     for (const plat::Rect& band : {plat::Rect{0, 0, 480, 200}, plat::Rect{0, 200, 480, 300}, plat::Rect{0, 300, 480, 400}})
         EXPECT_TRUE(AnyOf(image, band, kFormulaLine)) << band.top;

@@ -12,6 +12,7 @@
 #include "platform/paint/Screen.h"
 #include "platform/ui/TestSupport.h"
 #include "view/OstCoolTab.h"
+#include "view/core/PageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -174,13 +175,26 @@ TEST_F(InfoBarTest, TheBackgroundIsSilverInsideA3dFrame)
     EXPECT_EQ(at(client.width() - 1, client.height() / 2), plat::getSysColor(plat::COLOR_3DSHADOW));
 }
 
-TEST_F(InfoBarTest, CommDataGoesOnToTheInfoPage)
+// The bar's page hears its frame's answers by its own subscription, once; the bar hands it
+// nothing more, with or without the page.
+TEST_F(InfoBarTest, TheInfoPageHearsItsFramesAnswersOnce)
 {
     CDialogBarBaseEx& b = MakeBar();
-    EXPECT_EQ(b.send(plat::registerMessage("OST Comm Data"), 1, 0), 0);
+    child->GetBarMap()[kBarTypeInfoBar] = &b;
+    ASSERT_NE(b.GetInfoPage(), nullptr);
+    pagetest::ProbeObject probe;
+    pagetest::ArmView(*b.GetInfoPage(), probe);
+    CommEventRecord record;
+    record.handle = 1;
+    child->Session().DeliverDataEvent(record);
+    EXPECT_EQ(probe.received, 1);
+    EXPECT_EQ(b.send(plat::registerMessage("OST Comm Data"), 1, reinterpret_cast<plat::LParam>(&record)), 0);
+    EXPECT_EQ(probe.received, 1);
     b.ReleaseContents();
     EXPECT_EQ(b.GetInfoPage(), nullptr);
+    child->Session().DeliverDataEvent(record);
     EXPECT_EQ(b.send(plat::registerMessage("OST Comm Data"), 1, 0), 0);
+    child->GetBarMap().erase(kBarTypeInfoBar);
 }
 
 // A page reaches the bar through its frame: the frame finds the bar by its id, calls it shown only

@@ -275,11 +275,17 @@ public:
     bool IsKindPane(const CKtDrawObj* pane, int) override { return pane && pane == trend.get(); }
     std::unique_ptr<CCutStockTrend> trend;
     int dataEvents = 0;
+    int messages = 0;
+    plat::LParam OnCommData(plat::WParam w, plat::LParam l) override
+    {
+        ++dataEvents;
+        return ReplayPane::OnCommData(w, l);
+    }
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
-        if (msg == plat::registerMessage(kMsgCommData)) ++dataEvents;
+        if (msg == plat::registerMessage(kMsgCommData)) ++messages;
         return ReplayPane::onMessage(msg, w, l);
     }
 };
@@ -316,7 +322,8 @@ TEST_F(ReplayDayTest, TheIntradayFigureShowsTheReplayDay)
     EXPECT_EQ(pane->trend->GetShownDate(), 20240531);
 }
 
-// The answers a page frame takes reach the replay window too, which hands them to its quote pane.
+// The answers a page frame takes reach the replay window too, which hands them to its quote pane
+// by a call.
 TEST_F(ReplayDayTest, ThePageFramesAnswersReachTheReplayWindow)
 {
     CHisFrameWnd* replay = ShowDay(20240603);
@@ -333,8 +340,10 @@ TEST_F(ReplayDayTest, ThePageFramesAnswersReachTheReplayWindow)
     event.data = answer.data();
     event.received = event.total = int(answer.size());
     const int before = pane->dataEvents;
+    const int messages = pane->messages;
     page->Session().DeliverDataEvent(event);
     EXPECT_EQ(pane->dataEvents, before + 1);
+    EXPECT_EQ(pane->messages, messages) << "handed by the window, not sent on by message";
     // Hidden, it takes none.
     GetReplayWindow()->show(plat::SW_HIDE);
     page->Session().DeliverDataEvent(event);

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include <unistd.h>
 
 #include "FrameTestUtil.h"
@@ -169,6 +171,24 @@ TEST(ForeignWindowTest, AnEmbeddedWindowKnowsItsPlaceInsideItsHostUnderXvfb) {
   const QString frame = QString::fromLatin1(out.mid(at + 9, out.indexOf('\n', at) - at - 9)).trimmed();
   // Inside the host it fills the child frame, wherever Qt thinks it is.
   EXPECT_EQ(where().toStdString(), frame.toStdString());
+  // A dialog it owns opens over the frame, not over the place Qt still has for the window.
+  const auto numbers = [](const QString& t) {
+    std::vector<int> v;
+    for (const QString& part : t.split(',')) v.push_back(part.toInt());
+    return v;
+  };
+  client.write("dialog\n");
+  QByteArray reply;
+  frametest::waitUntil([&] {
+    reply += client.readAllStandardOutput();
+    return reply.contains('\n') || client.state() != QProcess::Running;
+  }, 10000);
+  const std::vector<int> box = numbers(QString::fromLatin1(reply).trimmed());
+  const std::vector<int> inside = numbers(frame);
+  ASSERT_EQ(box.size(), 4u) << reply.toStdString();
+  ASSERT_EQ(inside.size(), 4u) << frame.toStdString();
+  EXPECT_NEAR(box[0] + box[2] / 2, inside[0] + inside[2] / 2, 1) << reply.toStdString() << " over " << frame.toStdString();
+  EXPECT_NEAR(box[1] + box[3] / 2, inside[1] + inside[3] / 2, 1) << reply.toStdString() << " over " << frame.toStdString();
 
   host.closeWriteChannel();
   EXPECT_TRUE(host.waitForFinished(5000));

@@ -635,6 +635,22 @@ TEST_F(BlockReportFixture, FunctionKeysAndSettingsWhileRunning)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+// A block's row has no company file, details or chart of an instrument to open by key; the trade
+// key still reaches the frame.
+TEST_F(BlockReportFixture, TheCompanyFileDetailAndChartKeysOpenNothingWhileTheTradeKeyTrades)
+{
+    FakeWorkspaceScope workspace;
+    workspace.fake.frame = &host;
+    AddResult(BlockStock(0), {{11373, 10}});
+    report.SetFocusCell(1, 1);
+    for (std::uint32_t key : {plat::VK_F1, plat::VK_F2, plat::VK_F5, plat::VK_F10}) {
+        report.OnKeyDown(key, 1, 0);
+        EXPECT_TRUE(workspace.fake.commands.empty()) << key;
+    }
+    report.OnKeyDown(plat::VK_F12, 1, 0);
+    EXPECT_EQ(workspace.fake.commands, (std::vector<std::pair<std::uint32_t, bool>>{{kCmdTrade, false}}));
+}
+
 TEST_F(BlockReportFixture, CtrlPDoesNothingButOtherKeysReachTheGrid)
 {
     ShowColumns();

@@ -146,6 +146,7 @@ TEST(LiveMarket, EveryQuoteMovesFromItsOwnPreviousCloseWithItsBestPricesAroundTh
     const std::vector<Record> records = Records(answer, 20, codes.size());
     ASSERT_EQ(records.size(), codes.size());
     std::set<std::int32_t> deals;
+    std::set<std::uint32_t> splits;
     for (const Record& r : records) {
         SCOPED_TRACE(r.code);
         ASSERT_GT(r.prevClose, 0);
@@ -172,14 +173,32 @@ TEST(LiveMarket, EveryQuoteMovesFromItsOwnPreviousCloseWithItsBestPricesAroundTh
                 EXPECT_GT(r.askVolumes[k], 0) << "ask " << k + 1;
             }
             // The quote stands at the seeded day's last minute, its volume split between the
-            // deals at the ask (outside) and at the bid (inside).
+            // deals at the ask (outside) and at the bid (inside): by the tick rule over the deals
+            // the tick answer lists, a deal above the one before bought, below it sold, at the
+            // same price on the side of the one before (a fixed share of the volume split a
+            // falling share as evenly as a rising one).
             EXPECT_EQ(r.minute, 239);
             EXPECT_EQ(r.outside + r.inside, r.volume);
-            EXPECT_GT(r.outside, r.volume / 3);
-            EXPECT_GT(r.inside, r.volume / 3);
+            const std::vector<std::uint8_t> ticks = quoteserver::DayTicks(
+                quoteserver::IntradayDay(r.market, r.code, kSeed));
+            std::uint32_t bought = 0, before = 0;
+            std::int32_t price = r.prevClose;
+            bool up = true;
+            for (std::size_t at = 0; at + quoteserver::kTickSize <= ticks.size(); at += quoteserver::kTickSize) {
+                const std::int32_t p = I32(ticks, at + 4);
+                const std::uint32_t total = std::uint32_t(I32(ticks, at + 8));
+                up = p > price || (p == price && up);
+                if (up) bought += total - before;
+                before = total;
+                price = p;
+            }
+            EXPECT_EQ(before, r.volume);
+            EXPECT_EQ(r.outside, bought);
+            splits.insert(r.volume ? r.outside * 1000 / r.volume : 0);
         }
     }
     EXPECT_GT(deals.size(), records.size() / 2) << "the latest deals differ from one instrument to the next";
+    EXPECT_GT(splits.size(), 5u) << "the outside shares differ from one share to the next";
 }
 
 // A short code comes padded in its field: the Hong Kong shares quote their own day as the

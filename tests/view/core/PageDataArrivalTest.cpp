@@ -24,6 +24,9 @@
 #include "view/ViewRight.h"
 #include "view/pages/GridTableTreeDisplay.h"
 #include "view/core/PageTestSupport.h"
+#include "view/core/ST_SplitterWnd.h"
+#include "frame/bars/DialogBarBaseEx.h"
+#include "frame/bars/OstSplitViewInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +341,102 @@ TEST_F(DataArrival, EveryViewTakesAnAnswerOnceWhetherItHearsTheFrameOrIsHandedTh
     for (const Case& c : cases) EXPECT_EQ(c.taken, 1) << c.view;
 }
 
+// A record that reaches a view by message or through a link, beside the view's own subscription:
+// each view takes the frame's answer once, however many roads lead to it.
+TEST_F(DataArrival, EveryViewTakesARecordOnceThoughItIsSentOnByMessageOrThroughALink)
+{
+    // A page of a second frame that is handed this frame's answers by message (as the replay
+    // window hands its panes the other frames' answers), with a linked page and a sub-page of
+    // this frame; a splitter of this frame with two pages as its panes, sent the answer too;
+    // the page of this frame's information bar.
+    CKtChildFrame* second = Open("second", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(second, nullptr);
+    auto handed = MakePage(*second, plat::AFX_IDW_PANE_FIRST);
+    auto linked = MakePage(*frame, plat::AFX_IDW_PANE_FIRST);
+    auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
+    handed->Links().Link(linked.get());
+    handed->Links().AddSub(sub.get());
+    ST_SplitterWnd split;
+    ASSERT_TRUE(split.createStatic(*frame, 1, 2));
+    auto leftPane = MakePage(split, split.idFromRowCol(0, 0));
+    auto rightPane = MakePage(split, split.idFromRowCol(0, 1));
+    ProbeObject infoProbe;
+    CDialogBarBaseEx bar;
+    ASSERT_TRUE(bar.Create(frame, CDialogBarBaseEx::kTemplateId, 0x8230, 4097));
+    ASSERT_NE(bar.GetInfoPage(), nullptr);
+    frame->GetBarMap()[kBarTypeInfoBar] = &bar;
+    pagetest::ArmView(*bar.GetInfoPage(), infoProbe);
+    for (pagetest::ProbePage* page : {handed.get(), linked.get(), sub.get(), leftPane.get(), rightPane.get()})
+        page->Arm();
+    const plat::MsgId commData = plat::registerMessage("OST Comm Data");
+    host::AnswerFilter fromFrame;
+    fromFrame.source = frame->id();
+    const host::AnswerSubscription sender =
+        host::Answers().Subscribe(host::AnswerBand::Replay, std::move(fromFrame), [&](const host::Answer& answer) {
+            handed->send(commData, 0, reinterpret_cast<plat::LParam>(answer.record));
+            split.send(commData, 0, reinterpret_cast<plat::LParam>(answer.record));
+        });
+
+    CommEventRecord record;
+    record.handle = 1;
+    frame->Session().DeliverDataEvent(record);
+    struct Case {
+        const char* view;
+        int taken;
+    } cases[] = {{"page of another frame sent the answer", handed->probe.received},
+                 {"its linked page, hearing this frame", linked->probe.received},
+                 {"its sub-page, hearing this frame", sub->probe.received},
+                 {"left pane of the splitter sent the answer", leftPane->probe.received},
+                 {"right pane of the splitter sent the answer", rightPane->probe.received},
+                 {"page of the information bar", infoProbe.received}};
+    for (const Case& c : cases) EXPECT_EQ(c.taken, 1) << c.view;
+    frame->GetBarMap().erase(kBarTypeInfoBar);
+    bar.destroy();
+    split.destroy();
+}
+
+namespace pagedataarrivaltest_local {
+// A panel manager that passes a notice on to its figure, as the right-hand panel's manager does
+// to its panes; the figure is one of its view's objects as well.
+struct PanelManager : CKtDrawObj {
+    explicit PanelManager(ProbeObject& shown) : figure(shown) {}
+    void OnDataNotify(const CommEventRecord* record, PaneHost* view) override { figure.OnDataNotify(record, view); }
+    ProbeObject& figure;
+};
+} // namespace pagedataarrivaltest_local
+
+// A page and the right-hand view it is linked with both hear the frame: each panel figure decodes
+// an info reply once, not once more from the other view.
+TEST_F(DataArrival, AnInfoReplyReachesThePanelFiguresOfAPageAndItsRightViewOnce)
+{
+    AddInfoConnection();
+    ProbeObject panelFigure;
+    auto page = MakePage(*frame, plat::AFX_IDW_PANE_FIRST);
+    auto right = MakePage<CViewRight>(*frame, plat::AFX_IDW_PANE_FIRST + 1);
+    page->Arm();
+    pagetest::ArmView(*right, panelFigure);
+    page->Panes().SetRightManager(std::make_unique<PanelManager>(page->probe));
+    right->Panes().SetRightManager(std::make_unique<PanelManager>(panelFigure));
+    page->Links().Link(right.get());
+    ASSERT_TRUE(right->Answers().Active());
+
+    CommEventRecord info;
+    info.handle = kInfoHandle;
+    info.word4 = 4;
+    frame->Session().DeliverDataEvent(info);
+    struct Case {
+        const char* figure;
+        const ProbeObject* probe;
+        int notified;
+    } heard[] = {{"the page's panel figure", &page->probe, 1}, {"the right view's panel figure", &panelFigure, 1}};
+    for (const Case& c : heard) EXPECT_EQ(c.probe->notified, c.notified) << c.figure;
+
+    // Handed to the page outside a publish, the reply reaches the right view's panel through the link.
+    EXPECT_EQ(page->OnAcceptData(0, &info), 0);
+    EXPECT_EQ(page->probe.notified, 2);
+    EXPECT_EQ(panelFigure.notified, 2);
+}
+
 TEST_F(DataArrival, APageClosedByAnEarlierPagesReadingIsNotCalledAndItsSubscriptionEndsWithIt)
 {
     const std::size_t before = host::Answers().SubscriberCount();
@@ -366,7 +465,7 @@ TEST_F(DataArrival, APageClosedByAnEarlierPagesReadingIsNotCalledAndItsSubscript
     EXPECT_EQ(host::Answers().SubscriberCount(), before);
 }
 
-TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReachesItsLinks)
+TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageIsThePagesAlone)
 {
     // A page that hands the bus's answer on to pages as it reads hands nothing to a page that
     // hears the bus itself; one outside every frame or of another frame takes what it is handed.
@@ -396,8 +495,8 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     EXPECT_EQ(hearing->OnAcceptData(0, &record), -2);
     EXPECT_EQ(hearing->probe.received, 2);
 
-    // "OST Comm Data" sent to a page (a replay pane, a left list) reaches the page, its linked
-    // page and its sub-pages once each; the frame's other pages are not offered it.
+    // "OST Comm Data" sent to a page (a replay pane, a left list) reaches the page once; its
+    // linked page, its sub-pages and the frame's other pages are not offered it.
     relay->step = nullptr;
     auto linked = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 2);
     auto sub = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 3);
@@ -408,8 +507,8 @@ TEST_F(DataArrival, AnAnswerHandedOnByAPageIsTakenOnceAndARecordSentToAPageReach
     hearing->Links().AddSub(linked.get());
     EXPECT_EQ(Send(*hearing, &record), -2);
     EXPECT_EQ(hearing->probe.received, 3);
-    EXPECT_EQ(linked->probe.received, 1) << "linked and a sub-page too: once";
-    EXPECT_EQ(sub->probe.received, 1);
+    EXPECT_EQ(linked->probe.received, 0) << "linked and sub-pages hear their frames themselves";
+    EXPECT_EQ(sub->probe.received, 0);
     EXPECT_EQ(relay->probe.received, 1);
 }
 

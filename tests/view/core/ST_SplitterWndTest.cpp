@@ -192,15 +192,14 @@ TEST_F(SplitterTest, LocksOnlyForItsOwnPanes)
     EXPECT_EQ(minimum, 0);
 }
 
-TEST_F(SplitterTest, CommDataReachesEveryPaneUnlessEmpty)
+// The panes hear their frame's answers themselves: a record sent to the splitter goes to none.
+TEST_F(SplitterTest, CommDataSentToTheSplitterGoesToNoPane)
 {
     Make(kSplitStyleComposite, 801);
     const plat::MsgId msg = plat::registerMessage("OST Comm Data");
     split.send(msg, 0, 0);
-    EXPECT_EQ(panes[0].data + panes[1].data, 0);
     split.send(msg, 1, 42);
-    EXPECT_EQ(panes[0].data, 1);
-    EXPECT_EQ(panes[1].data, 1);
+    EXPECT_EQ(panes[0].data + panes[1].data, 0);
 }
 
 }  // namespace stsplitterwndtest_local

@@ -4,12 +4,17 @@
 
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
+#include "host/KeyBindings.h"
 #include "host/KeyInput.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 #include "view/core/PageWorkTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace typedcodecommandstest_local {
 
@@ -29,8 +34,20 @@ public:
         multiCharts.push_back(*static_cast<formula::FormulaParamInfo*>(target));
         return 1;
     }
+    int OnKeyMyBlock(plat::Window*) override { return ran("MyBlock"); }
+    int OnKeyPrevPeriod(plat::Window*, std::uint32_t, std::uint32_t) override { return ran("PrevPeriod"); }
+    int OnKeyNextPeriod(plat::Window*, std::uint32_t, std::uint32_t) override { return ran("NextPeriod"); }
+    int OnKeyStockInfo(plat::Window*) override { return ran("StockInfo"); }
+    KeyContext PageKeyContext() override { return context ? *context : CViewCutPage::PageKeyContext(); }
+    int ran(const char* action)
+    {
+        actions.push_back(action);
+        return 7;
+    }
     std::vector<formula::FormulaParamInfo> trendReports;
     std::vector<formula::FormulaParamInfo> multiCharts;
+    std::vector<std::string> actions;
+    std::optional<KeyContext> context;
 };
 
 class TypedCodes : public PageWorkTest {
@@ -93,6 +110,30 @@ TEST_F(TypedCodes, TwoDigitNumbersStandForFunctionKeys)
     EXPECT_EQ(Type("03"), 0);
     EXPECT_EQ(GetKeyInputBuffer(), "03");
     EXPECT_EQ(Type("04"), 0);
+}
+
+// The typed 06, 07, 08 and 10 run the page's key actions in every page context, an info page's
+// too, where the keys themselves mean nothing.
+TEST_F(TypedCodes, TypedFunctionNumbersRunTheKeyActionsOnEveryKindOfPage)
+{
+    const struct {
+        const char* typed;
+        const char* action;
+    } cases[] = {{"06", "MyBlock"}, {"07", "PrevPeriod"}, {"08", "NextPeriod"}, {"10", "StockInfo"}};
+    for (KeyContext context : {KeyContext::Intraday, KeyContext::KLine, KeyContext::Ranking, KeyContext::Info}) {
+        page->context = context;
+        for (const auto& c : cases) {
+            SetRecord(105, "600000", 6);
+            page->actions.clear();
+            EXPECT_EQ(Type(c.typed), 7) << KeyContextName(context) << " " << c.typed;
+            EXPECT_EQ(page->actions, std::vector<std::string>{c.action}) << KeyContextName(context) << " " << c.typed;
+            EXPECT_EQ(GetKeyInputLength(), 0) << KeyContextName(context) << " " << c.typed;
+        }
+        page->actions.clear();
+        EXPECT_EQ(Type("03"), 0) << KeyContextName(context);
+        EXPECT_EQ(GetKeyInputBuffer(), "03") << KeyContextName(context);
+        EXPECT_TRUE(page->actions.empty()) << KeyContextName(context);
+    }
 }
 
 TEST_F(TypedCodes, BlockNumbersTakeTheUsersBlocksAndNothingPastThem)

@@ -153,7 +153,7 @@ TEST_F(KtDocManagerTest, StartPage)
     apptest::WriteFile(dir / "SelfDir/我的.qte", "");
     manager->OpenStartPage();
     EXPECT_EQ(Documents(26043), 1u);
-    EXPECT_NE(WorkspaceFrameOfPage("我的"), nullptr);
+    EXPECT_TRUE(WorkspaceIsPageOpen("我的"));
 }
 
 TEST_F(KtDocManagerTest, PagesByName)

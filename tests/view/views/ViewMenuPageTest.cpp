@@ -144,6 +144,22 @@ TEST_F(ViewMenuPageTest, EscapeGoesUpToTheItemThatOpenedTheLevelAndDoesNothingAt
     EXPECT_TRUE(page.GetLevelPath().empty());
 }
 
+TEST_F(ViewMenuPageTest, ThePagingAndArrowKeysScrollTheListAndNoOtherKeyIsTheViews)
+{
+    const struct {
+        std::uint32_t key;
+        int used;
+    } cases[] = {
+        {plat::VK_PRIOR, 1}, {plat::VK_NEXT, 1}, {plat::VK_HOME, 1}, {plat::VK_END, 1},
+        {plat::VK_LEFT, 1}, {plat::VK_UP, 1}, {plat::VK_RIGHT, 1}, {plat::VK_DOWN, 1},
+        {plat::VK_F1, 0}, {plat::VK_F5, 0}, {plat::VK_F12, 0}, {plat::VK_TAB, 0}, {plat::VK_INSERT, 0}, {'A', 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(page.OnViewKey(c.key, 1, 0), c.used) << c.key;
+        EXPECT_EQ(page.GetLevelTitle(), "Velmont行情分析系统") << c.key;
+    }
+}
+
 TEST_F(ViewMenuPageTest, EnterWhileACodeIsTypedChoosesNothing)
 {
     SetKeyInputBuffer("600");
