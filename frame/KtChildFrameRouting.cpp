@@ -40,7 +40,6 @@ constexpr plat::MsgId kPageCommandRelay = 0x465;
 constexpr plat::MsgId kArbitrageFormula = 0x790;
 
 // The ranges the page's own menus use for its charts.
-constexpr std::uint32_t kServicePageCommand = 30451;
 constexpr std::uint32_t kHelpModeOption = 0x10000000;
 // The lookup window opens on the frame's right and bottom edges.
 constexpr std::uint32_t kLookupAnchorFlags = 0x4 | 0x8;

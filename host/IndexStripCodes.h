@@ -6,6 +6,8 @@
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockUserInfo.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,3 +28,30 @@ struct DrawIndexInfo {
 using IndexStripCodesSource = std::function<std::vector<CodeInfo>()>;
 void SetIndexStripCodesSource(IndexStripCodesSource source);
 std::vector<CodeInfo> IndexStripCodes();
+
+// The strip's entries: four slots of six pages, each an instrument with its last quote snapshot.
+inline constexpr int kIndexSlots = 4;
+inline constexpr int kIndexPages = 6;
+// The quote snapshot of an entry and of a 0x0A02 answer record.
+inline constexpr std::size_t kQuoteSnapshotSize = 28;
+using QuoteSnapshot = std::array<std::uint8_t, kQuoteSnapshotSize>;
+
+struct IndexStripEntry {
+    StockUserInfo info;
+    QuoteSnapshot quote{};
+    bool HasInstrument() const { return !info.key.codeText().empty(); }
+};
+
+// The entries by slot and page, as the strip's settings dialog reads and rewrites them; the
+// application's strip is one and registers its source at start-up.
+class IndexStripEntries {
+public:
+    virtual ~IndexStripEntries() = default;
+    virtual IndexStripEntry& Entry(int slot, int page) = 0;
+    virtual const IndexStripEntry& Entry(int slot, int page) const = 0;
+};
+
+using IndexStripEntriesSource = std::function<IndexStripEntries*()>;
+void SetIndexStripEntriesSource(IndexStripEntriesSource source);
+// The program's strip; null without a source or before the strip is made.
+IndexStripEntries* ProgramIndexStripEntries();

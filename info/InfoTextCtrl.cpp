@@ -51,8 +51,6 @@ constexpr const char* kF10BackSection = "F10背景颜色";
 constexpr const char* kF10ColourKey = "system";
 constexpr int kAnswerLengthAt = 416;
 constexpr int kAnswerDataAt = 420;
-constexpr std::uint32_t kCmdTextCopy = 32790;
-constexpr std::uint32_t kCmdTextSelectAll = 32789;
 constexpr std::uint32_t kMenuFlags = 2049;
 constexpr int kViewFrame = -1;
 constexpr plat::MsgId kMsgTreePageProbe = plat::WM_USER + 10;
@@ -60,7 +58,6 @@ constexpr plat::WParam kTreePagePanel = 30872;
 constexpr plat::LParam kLookupCharFlags = plat::LParam(0xFFFF0000u);
 constexpr int kMarginLineLength = 10000;
 constexpr int kTwipsPerInch = 1440;
-constexpr std::uint32_t kCmdMemo = 10019;
 // The formatting rectangle: the client area less these on the left and the top.
 constexpr int kTextInsetLeft = 10;
 constexpr int kTextInsetTop = 5;
@@ -502,7 +499,7 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     case kCmdScrollLineDown: StartAutoScroll(1); return true;
     case kCmdScrollPageUp: StartAutoScroll(-PageLines()); return true;
     case kCmdScrollPageDown: StartAutoScroll(PageLines()); return true;
-    case kCmdMemo: {
+    case kCmdTextMemo: {
         // The memo browser of the page's instrument.
         StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock() : nullptr;
         plat::MdiFrame* main = GetMainFrameWindow();

@@ -34,14 +34,7 @@ inline constexpr int kDefaultMarginLeft = 612;
 inline constexpr int kDefaultMarginTop = 1440;
 inline constexpr int kDefaultMarginRight = 1179;
 inline constexpr int kDefaultMarginBottom = 1440;
-// The automatic scroll commands and the F10 page whose colours the viewer takes.
-inline constexpr std::uint32_t kCmdApplyInfoTextColour = 32791;
-inline constexpr std::uint32_t kCmdApplyInfoBackColour = 32792;
-inline constexpr std::uint32_t kCmdScrollStop = 32793;
-inline constexpr std::uint32_t kCmdScrollLineUp = 32794;
-inline constexpr std::uint32_t kCmdScrollLineDown = 32795;
-inline constexpr std::uint32_t kCmdScrollPageUp = 32798;
-inline constexpr std::uint32_t kCmdScrollPageDown = 32799;
+// The F10 page whose colours the viewer takes, and the option of the automatic scroll.
 inline constexpr std::uint16_t kF10PageTemplate = std::uint16_t(kViewInfo);
 inline constexpr std::int32_t kScrollIntervalOption = 0x6635;
 // The help key whose text a click in help mode shows.

@@ -8,7 +8,6 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/bars/DlgFavorite.h"
 #include "host/IndexStripCodes.h"
 #include "data/files/DownloadProgress.h"
 #include "host/PageAccess.h"
@@ -18,7 +17,6 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/ControlBar.h"
 #include "platform/frame/MdiFrame.h"
-#include "controls/PvlCoolOutBarCtrl.h"
 
 #include <cstring>
 
@@ -74,25 +72,6 @@ bool ShowErrorPrompt(const std::string& text)
     }
     plat::messageBox(static_cast<plat::Window*>(nullptr), text);
     return false;
-}
-
-CDlgFavorite* GetMainToolDialogBar(bool create)
-{
-    if (CDlgFavorite* bar = GetFavoritesBarIfMade(); bar && bar->exists()) return bar;
-    return create ? ShowFavoritesBar(0) : nullptr;
-}
-
-plat::Window* GetMainToolBarPage(int index)
-{
-    CDlgFavorite* bar = GetMainToolDialogBar(false);
-    CPvlCoolOutBarCtrl* folders = bar ? bar->GetFolderBar() : nullptr;
-    if (!folders || index < 0 || index >= folders->GetFolderCount()) return nullptr;
-    return folders->GetFolderChild(index);
-}
-
-void ShowMainToolDialogBar(int, int show)
-{
-    ShowFavoritesBar(show == plat::SW_SHOW ? plat::SW_SHOW : plat::SW_HIDE);
 }
 
 std::vector<std::uint8_t> BuildCodeRequest(const std::vector<StockUserInfo*>& stocks, int serverKind)

@@ -28,7 +28,6 @@ int GetCurrentMarketCategory(int marketKind);
 // Does nothing; 1.
 int ThemeHookNoOp(int a, int b);
 
-class CDlgFavorite;
 struct StockUserInfo;
 namespace plat {
 class Window;
@@ -48,13 +47,6 @@ bool IsBeforeMarketOpen();
 // With a current child frame the text goes to its notice window as "错误提示...\r\n\r\n" and
 // the text (TRUE); else it is shown in a message box (FALSE).
 bool ShowErrorPrompt(const std::string& text);
-// The main frame's favourites bar; made (hidden) when missing and create is set. Null without a
-// main frame.
-CDlgFavorite* GetMainToolDialogBar(bool create);
-// A page of the favourites bar (its folder's window); null without the bar (it is not made).
-plat::Window* GetMainToolBarPage(int index);
-// Shows the favourites bar (5) or hides it (anything else), making it when missing.
-void ShowMainToolDialogBar(int ignored, int show);
 // The push-quote request of the side windows' instruments (the price-alarm list and a visible
 // order-entry bar): a 0x0A03 request appended always, and a 0x0201 copy when it names any
 // instrument. The packets are the caller's. 0.

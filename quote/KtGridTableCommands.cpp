@@ -40,7 +40,6 @@ constexpr std::uint32_t kLastLayoutCommand = 27467;
 constexpr int kCommandTemplateKind = 4;
 // The layout whose columns are the table's own, never read from the template file.
 constexpr const char* kDefaultColumnLayout = "缺省";
-constexpr std::uint32_t kColumnFormatCommand = 27443;
 constexpr std::uint32_t kSizeMaxShow = 3;  // SIZE_MAXSHOW
 
 struct GridLineChoice {

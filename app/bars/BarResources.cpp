@@ -2,6 +2,7 @@
 
 #include "app/resources/PictureTile.h"
 
+#include "host/CommandIds.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Brush.h"
@@ -16,12 +17,12 @@
 namespace {
 
 const plat::StringResource kPrompts[] = {
-    {29878, "选择股票\n股票"},          {30013, "分时走势图\n分时"},
-    {29849, "分析周期\n周期"},          {29862, "分析指标\n指标"},
-    {29981, "图形平移\n平移"},          {29974, "隐藏/显示右边信息栏\n信息"},
-    {29864, "智能选股\n选股"},          {29874, "系统指示\n系统"},
-    {29869, "预警系统\n预警"},          {29870, "指标排序\n排序"},
-    {30006, "公式管理\n公式"},
+    {kCmdSelectInstrument, "选择股票\n股票"}, {kCmdIntraday, "分时走势图\n分时"},
+    {kCmdPeriodDay, "分析周期\n周期"},        {kCmdChooseIndicator, "分析指标\n指标"},
+    {kCmdPanChart, "图形平移\n平移"},         {kCmdRightPanel, "隐藏/显示右边信息栏\n信息"},
+    {kCmdSelStockFirst, "智能选股\n选股"},    {kCmdSystemIndication, "系统指示\n系统"},
+    {kCmdAlarmManager, "预警系统\n预警"},     {kCmdTechSortReplace, "指标排序\n排序"},
+    {kCmdFormulaManager, "公式管理\n公式"},
 };
 
 constexpr int kTile = kMainToolBarImage;

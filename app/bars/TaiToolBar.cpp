@@ -28,12 +28,24 @@ struct TaiButton {
 };
 
 constexpr TaiButton kTaiButtons[kTaiButtonCount] = {
-    {29878, "打开", "选择股票"},   {30013, "分时", "实时行情"},   {30012, "日线", "K线数据"},
-    {29862, "指标", "技术指标"},   {29981, "平移", "平移图形"},   {29925, "还权", "股票还权"},
-    {29901, "指示", "指示"},       {29864, "选股", "条件选股"},   {29813, "预警", "预警系统"},
-    {29870, "排序", "指标排序"},   {29876, "评测", "评测"},       {29996, "全屏", "全屏显示切换"},
-    {30006, "公式", "公式管理"},   {29804, "备忘", "备忘录"},     {28508, "侧栏", "信息树"},
-    {30014, "F10", "上市公司F10资料"}, {57669, "帮助", "在线帮助"}, {30451, "服务", nullptr},
+    {kCmdSelectInstrument, "打开", "选择股票"},
+    {kCmdIntraday, "分时", "实时行情"},
+    {kCmdTechAnalysis, "日线", "K线数据"},
+    {kCmdChooseIndicator, "指标", "技术指标"},
+    {kCmdPanChart, "平移", "平移图形"},
+    {kCmdExRightsForward, "还权", "股票还权"},
+    {kCmdColourKLineIndication, "指示", "指示"},
+    {kCmdSelStockFirst, "选股", "条件选股"},
+    {kCmdAlarmSettings, "预警", "预警系统"},
+    {kCmdTechSortReplace, "排序", "指标排序"},
+    {kCmdSystemTest, "评测", "评测"},
+    {kCmdFullScreen, "全屏", "全屏显示切换"},
+    {kCmdFormulaManager, "公式", "公式管理"},
+    {kMarkCommandMemo, "备忘", "备忘录"},
+    {kSideBarCommand, "侧栏", "信息树"},
+    {kCmdStockInfo, "F10", "上市公司F10资料"},
+    {kCmdContextHelp, "帮助", "在线帮助"},
+    {kServicePageCommand, "服务", nullptr},
 };
 
 constexpr const char* kCheckAddrFile = "userCheckAddr.cfg";

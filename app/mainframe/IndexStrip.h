@@ -14,15 +14,12 @@
 struct ColorProperty;
 struct FontProperty;
 
-inline constexpr int kIndexSlots = 4;
-inline constexpr int kIndexPages = 6;
 inline constexpr int kIndexEntries = kIndexSlots * kIndexPages;
 inline constexpr int kCellsPerSlot = 5;
 inline constexpr int kIndexCells = kIndexSlots * kCellsPerSlot;
 inline constexpr int kDefaultPagePeriod = 5000;
 inline constexpr int kShortPeriodReplacement = 2000;
-// The quote snapshot of an entry and of a 0x0A02 answer record.
-inline constexpr std::size_t kQuoteSnapshotSize = 28;
+// Fields of a quote snapshot.
 inline constexpr std::size_t kSnapshotPrice = 0;
 inline constexpr std::size_t kSnapshotAmount = 8;
 inline constexpr std::size_t kSnapshotPrevClose = 12;
@@ -42,22 +39,14 @@ inline constexpr const char* kIndexStripSection = "指数状态条";
 inline constexpr const char* kShowThirdKey = "是否显示第三个指数";
 inline constexpr const char* kShowFourthKey = "是否显示第四个指数";
 
-using QuoteSnapshot = std::array<std::uint8_t, kQuoteSnapshotSize>;
-
 std::int32_t SnapshotField(const QuoteSnapshot& s, std::size_t offset);
 
-struct IndexStripEntry {
-    StockUserInfo info;
-    QuoteSnapshot quote{};
-    bool HasInstrument() const { return !info.key.codeText().empty(); }
-};
-
-class CIndexStrip {
+class CIndexStrip final : public IndexStripEntries {
 public:
     CIndexStrip();
 
-    IndexStripEntry& Entry(int slot, int page) { return m_entries[kIndexPages * slot + page]; }
-    const IndexStripEntry& Entry(int slot, int page) const { return m_entries[kIndexPages * slot + page]; }
+    IndexStripEntry& Entry(int slot, int page) override { return m_entries[kIndexPages * slot + page]; }
+    const IndexStripEntry& Entry(int slot, int page) const override { return m_entries[kIndexPages * slot + page]; }
     // Every entry and the snapshots cleared, page 0, the default period, both flags off.
     void Clear();
 

@@ -39,6 +39,8 @@
 #include "frame/bars/DialogBarRegistry.h"
 #include "frame/requests/FormulaRequests.h"
 #include "frame/info/InfoModuleOperate.h"
+#include "frame/info/ChatLauncher.h"
+#include "frame/download/ExpressDownload.h"
 #include "frame/resources/ShellBarResources.h"
 #include "host/RequestChannel.h"
 #include "host/FormulaHost.h"
@@ -337,6 +339,8 @@ void InstallProgramHost()
         return std::make_unique<CSuperTitle>(page, layout, kTitleTextAtLeft);
     });
     if (!GetFormulaHost()) SetFormulaHost(&FrameFormulaHost());
+    SetIndexStripEntriesSource([]() -> IndexStripEntries* { return GetIndexStrip(); });
+    SetInfoLinkActions({&SendToChat, &StartExpressDownload});
     SetStatusWindowSource([]() -> plat::Window* { return g_pStatusWnd; });
     SetFloatItemsRebuilder(&RebuildFloatItemsOfPage);
 }

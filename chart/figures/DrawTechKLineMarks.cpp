@@ -37,7 +37,6 @@ constexpr std::int32_t kMarkExRights = 0x80;
 constexpr std::int32_t kMarkPick = 0x100;
 constexpr std::int32_t kMarkMemo = 0x400;
 constexpr std::int16_t kMarkTimeLineColour = 151;
-constexpr std::uint32_t kMarkCommandMemo = 29804;
 constexpr const char* kMarkPickTitle = "选股提示";
 constexpr const char* kMarkExRightsTitle = "除权日提示";
 constexpr const char* kMarkMemoTitle = "备忘录提示";

@@ -30,8 +30,11 @@ struct CheckedIndicator {
     std::uint32_t item;
     const char* name;
 };
-constexpr CheckedIndicator kCheckedIndicators[] = {
-    {29253, "红绿灯"}, {29254, "红白圈"}, {29255, "Kessel通道"}, {29256, "薛斯通道"}, {29257, "Kessel彩虹"}};
+constexpr CheckedIndicator kCheckedIndicators[] = {{kCmdTrafficLights, "红绿灯"},
+                                                   {kCmdRedWhiteCircles, "红白圈"},
+                                                   {kCmdKesselChannel, "Kessel通道"},
+                                                   {kCmdXuesChannel, "薛斯通道"},
+                                                   {kCmdKesselRainbow, "Kessel彩虹"}};
 constexpr std::uint32_t kNormalCoords = 0x2000000;
 constexpr std::uint32_t kOverlayFlag = 0x40000;
 constexpr std::uint32_t kIndicationStyles = 4 | 8;

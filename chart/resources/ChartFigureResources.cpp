@@ -1,5 +1,6 @@
 #include "chart/resources/ChartFigureResources.h"
 
+#include "host/CommandIds.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
@@ -26,12 +27,12 @@ plat::MenuTemplate StarFieldMenu()
     using plat::menuSeparator;
     return plat::MenuTemplate{{menuPopup(
         "星空图",
-        {menuItem(30009, "返回\tEsc"), menuSeparator(), menuItem(28403, "分时走势"), menuItem(30012, "技术分析"),
-         menuSeparator(), menuItem(30014, "个股资料\tF10"), menuItem(29804, "备忘录..."), menuSeparator(),
-         menuPopup("选择星空", {menuItem(29179, "价盘星空图"), menuItem(29180, "涨盘星空图")}),
-         menuPopup("选择X轴", {menuItem(29190, "X可选")}), menuPopup("选择Y轴", {menuItem(29211, "Y可选")}),
-         menuItem(29232, "参数设置..."), menuSeparator(), menuItem(29998, "加入到板块...\tCtrl+Z"), menuSeparator(),
-         menuItem(29996, "全屏显示\tALT+ENTER")})}};
+        {menuItem(kCmdBack, "返回\tEsc"), menuSeparator(), menuItem(kMenuKindFirst, "分时走势"), menuItem(kCmdTechAnalysis, "技术分析"),
+         menuSeparator(), menuItem(kCmdStockInfo, "个股资料\tF10"), menuItem(kMarkCommandMemo, "备忘录..."), menuSeparator(),
+         menuPopup("选择星空", {menuItem(kStarCmdPriceField, "价盘星空图"), menuItem(kStarCmdRiseField, "涨盘星空图")}),
+         menuPopup("选择X轴", {menuItem(kCmdStarFieldX, "X可选")}), menuPopup("选择Y轴", {menuItem(kCmdStarFieldY, "Y可选")}),
+         menuItem(kCmdStarFieldSettings, "参数设置..."), menuSeparator(), menuItem(kCmdAddToBlock, "加入到板块...\tCtrl+Z"), menuSeparator(),
+         menuItem(kCmdFullScreen, "全屏显示\tALT+ENTER")})}};
 }
 
 // The two Gann menus differ only in the entry of the other figure.
@@ -42,10 +43,10 @@ plat::MenuTemplate GannMenu(std::uint32_t otherId, const char* otherText)
     using plat::menuSeparator;
     return plat::MenuTemplate{{menuPopup(
         "江恩",
-        {menuItem(30009, "返回\tEsc"), menuSeparator(), menuItem(30012, "技术分析"), menuItem(otherId, otherText),
-         menuSeparator(), menuItem(30014, "个股资料\tF10"), menuItem(29804, "备忘录..."), menuSeparator(),
-         menuItem(30130, "参数设置..."), menuSeparator(), menuItem(29998, "加入到板块...\tCtrl+Z"), menuSeparator(),
-         menuItem(29996, "全屏显示\tALT+ENTER")})}};
+        {menuItem(kCmdBack, "返回\tEsc"), menuSeparator(), menuItem(kCmdTechAnalysis, "技术分析"), menuItem(otherId, otherText),
+         menuSeparator(), menuItem(kCmdStockInfo, "个股资料\tF10"), menuItem(kMarkCommandMemo, "备忘录..."), menuSeparator(),
+         menuItem(kOpenCmdGannParams, "参数设置..."), menuSeparator(), menuItem(kCmdAddToBlock, "加入到板块...\tCtrl+Z"), menuSeparator(),
+         menuItem(kCmdFullScreen, "全屏显示\tALT+ENTER")})}};
 }
 
 }  // namespace

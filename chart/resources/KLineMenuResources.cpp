@@ -35,11 +35,11 @@ plat::MenuTemplate FinancePageMenu()
     using plat::menuItem;
     using plat::menuSeparator;
     return plat::MenuTemplate{{plat::menuPopup(
-        "财务指标", {menuItem(30009, "返回\tEsc"), menuSeparator(), menuItem(29898, "财务指标切换"), menuSeparator(),
-                     menuItem(30013, "分时走势"), menuSeparator(), menuItem(30014, "个股资料\tF10"),
-                     menuItem(29804, "备忘录..."), menuSeparator(), menuItem(29998, "加入到板块...\tCtrl+Z"),
-                     menuSeparator(), menuItem(29981, "平移画面"), menuItem(29797, "画线工具条\tCtrl+X"),
-                     menuSeparator(), menuItem(29996, "全屏显示\tALT+ENTER")})}};
+        "财务指标", {menuItem(kCmdBack, "返回\tEsc"), menuSeparator(), menuItem(kCmdFinanceIndicatorSwitch, "财务指标切换"), menuSeparator(),
+                     menuItem(kCmdIntraday, "分时走势"), menuSeparator(), menuItem(kCmdStockInfo, "个股资料\tF10"),
+                     menuItem(kMarkCommandMemo, "备忘录..."), menuSeparator(), menuItem(kCmdAddToBlock, "加入到板块...\tCtrl+Z"),
+                     menuSeparator(), menuItem(kCmdPanChart, "平移画面"), menuItem(kCmdDrawToolBar, "画线工具条\tCtrl+X"),
+                     menuSeparator(), menuItem(kCmdFullScreen, "全屏显示\tALT+ENTER")})}};
 }
 
 } // namespace

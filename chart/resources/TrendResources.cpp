@@ -43,7 +43,7 @@ plat::MenuTemplate TrendLineMenu()
         "ETF走势", {menuPopup("股份买盘价走势", TrendLineItems("买盘价", 12)),
                     menuPopup("股份卖盘价走势", TrendLineItems("卖盘价", 17)),
                     menuPopup("ETF 买盘价走势", TrendLineItems("买盘价", 2)),
-                    menuPopup("ETF 卖盘价走势", TrendLineItems("卖盘价", 7)), menuItem(26, "IOPV曲线"),
+                    menuPopup("ETF 卖盘价走势", TrendLineItems("卖盘价", 7)), menuItem(kCmdEtfIopvLine, "IOPV曲线"),
                     plat::menuSeparator(), menuItem(kCmdBack, "返回\tEsc")})}};
 }
 

@@ -53,8 +53,6 @@ constexpr std::uint32_t kHistoryStyle = 0x800000;
 constexpr std::uint32_t kTrendPageStyle = 0x4000;
 constexpr std::uint32_t kIndexTrendPageStyle = 0x84000;
 constexpr std::uint32_t kTrendExtraStyle = 0x10004000;
-constexpr int kQuoteTab = 40000;
-constexpr int kTab40007 = 40007;
 constexpr std::uint32_t kMainRequestFlags = 0x801;
 constexpr int kFewRows = 18;
 constexpr int kTickRequestSize = 36;
@@ -64,11 +62,11 @@ constexpr std::int32_t kStyleFlagFuturesWithTicks = 1;
 
 bool IsMainTab(int tab)
 {
-    return tab == 40000 || tab == 40012 || tab == 40021 || tab == 40026 || tab == 40027 || tab == 40029 ||
-           tab == 40049;
+    return tab == kRightTabQuote || tab == kRightTabHkQuote1 || tab == kRightTabHkQuote0 ||
+           tab == kRightTabFuturesQuote || tab == kRightTabForexQuote || tab == 40029 || tab == kRightTabEtfQuote;
 }
 
-bool IsTickTab(int tab) { return tab == kRightTabTicks || tab == 40010 || tab == 40025; }
+bool IsTickTab(int tab) { return tab == kRightTabTicks || tab == kRightTabTicksOnly || tab == kRightTabTickTable; }
 
 // An index for the right-hand tables.
 bool IsIndex(const StockUserInfo* stock) { return stock && IsStockMarketWord(stock->key.market); }
@@ -171,16 +169,16 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         return table(std::move(made));
     }
     case kStockForm:
-        if (activeView && m_nTab != 40000 && m_nTab != 40012 && m_nTab != 40021 && m_nTab != 40026 &&
-            m_nTab != 40027)
+        if (activeView && m_nTab != kRightTabQuote && m_nTab != kRightTabHkQuote1 && m_nTab != kRightTabHkQuote0 &&
+            m_nTab != kRightTabFuturesQuote && m_nTab != kRightTabForexQuote)
             return nullptr;
         return form(CDrawRStockForm::kKindStock);
     case kBondForm:
-        if (activeView && m_nTab != 40000)
+        if (activeView && m_nTab != kRightTabQuote)
             return nullptr;
         return form(CDrawRStockForm::kKindBond);
     case kFundForm:
-        if (activeView && m_nTab != 40000)
+        if (activeView && m_nTab != kRightTabQuote)
             return nullptr;
         return form(CDrawRStockForm::kKindFund);
     case kFuturesFormA:
@@ -272,7 +270,7 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
     }
     case kHKQuote1:
     case kHKQuote0: {
-        if (activeView && m_nTab != (slot == kHKQuote1 ? 40012 : 40021))
+        if (activeView && m_nTab != (slot == kHKQuote1 ? kRightTabHkQuote1 : kRightTabHkQuote0))
             return nullptr;
         auto made = std::make_unique<CDrawRHKTableQuote>(plat::Rect{}, slot == kHKQuote1 ? 1u : 0u);
         made->SetView(view);
@@ -281,7 +279,7 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
     }
     case kHKForm: {
         CPublicData* data = GetPublicData();
-        if (data && data->TestStyleFlag(0x84) && view && view->TestState(kViewState2) && m_nTab != 40003)
+        if (data && data->TestStyleFlag(0x84) && view && view->TestState(kViewState2) && m_nTab != kRightTabTrend)
             return nullptr;
         auto made = std::make_unique<CDrawRHKForm>(plat::Rect{});
         made->SetView(view);
@@ -330,7 +328,10 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
     case kUserDefine4:
     case kUserDefine8: {
         const std::uint32_t mode = slot == kUserDefine1 ? 1u : slot == kUserDefine2 ? 2u : slot == kUserDefine4 ? 4u : 8u;
-        const int tab = slot == kUserDefine1 ? 40008 : slot == kUserDefine2 ? 40051 : slot == kUserDefine4 ? 40056 : 40055;
+        const int tab = slot == kUserDefine1   ? kRightTabCostDistribution
+                        : slot == kUserDefine2 ? kRightTabUserPane2
+                        : slot == kUserDefine4 ? kRightTabUserPane4
+                                               : kRightTabUserPane8;
         auto made = std::make_unique<CCutRUserDefine>(plat::Rect{}, stock, view, mode);
         CCutRUserDefine* raw = made.get();
         if (slot == kUserDefine1)
@@ -358,17 +359,17 @@ int CCutRBottom::MaximiseBit(int tab)
 {
     switch (tab) {
     case kRightTabTicks: return 0;
-    case 40002: return 1;
-    case 40003: return 2;
-    case 40004: return 3;
-    case 40031: return 8 + 3;
-    case 40005: return 5;
+    case kRightTabPrices: return 1;
+    case kRightTabTrend: return 2;
+    case kRightTabIndex: return 3;
+    case kRightTabOrderBook: return 8 + 3;
+    case kRightTabTitleOnly: return 5;
     case 40006: return 6;
-    case 40007: return 7;
-    case 40030: return 4;
-    case 40008: return 8;
-    case 40032: return 9;
-    case 40034: return 10;
+    case kRightTabWeb: return 7;
+    case kRightTabFinance: return 4;
+    case kRightTabCostDistribution: return 8;
+    case kRightTabPlacing: return 9;
+    case kRightTabValue: return 10;
     default: return -1;
     }
 }
@@ -394,7 +395,7 @@ void CCutRBottom::ChooseMainTable()
     StockUserInfo* stock = CKtDrawObj::GetStock();
     if (!stock)
         return;
-    if (m_nTab == 40050 || m_nTab == kTab40007) {
+    if (m_nTab == kRightTabTitle || m_nTab == kRightTabWeb) {
         m_pMainTable = nullptr;
         m_pTickTable = nullptr;
         return;
@@ -467,17 +468,17 @@ int CCutRBottom::SetPaneType(int type)
     if (m_nTab == -1) {
         // An active view makes the quote form only on its own tab: the pane starts there, so
         // the form is made once and stays above the first tab's list.
-        m_nTab = kQuoteTab;
+        m_nTab = kRightTabQuote;
         ChooseMainTable();
         m_nTab = -1;
         if (type == 3 || type == 15)
             m_nTab = kRightTabTicks;
         else if (type == 4)
-            m_nTab = 40003;
+            m_nTab = kRightTabTrend;
         else if (type == 18)
-            m_nTab = 40052;
+            m_nTab = kRightTabTicksOfType18;
         else if (type == 19)
-            m_nTab = 40053;
+            m_nTab = kRightTabTicksOfType19;
     }
     if (HasStyle(kHistoryStyle))
         return 0;
@@ -518,70 +519,72 @@ int CCutRBottom::SelectTab(int tab)
     PaneHost* view = m_pView;
     switch (tab) {
     case kRightTabTicks:
-    case 40010:
+    case kRightTabTicksOnly:
         GetOrCreate(kTickA);
         RequestMainTableNow();
         break;
-    case 40000:
-    case 40031:
-    case 40033:
-    case 40034:
+    case kRightTabQuote:
+    case kRightTabOrderBook:
+    case kRightTabMassData:
+    case kRightTabValue:
         RequestMainTableNow();
         break;
-    case 40002:
+    case kRightTabPrices:
         GetOrCreate(kPriceLadder);
         RequestMainTableNow();
         break;
-    case 40003:
+    case kRightTabTrend:
         m_pTabObject = GetOrCreate(kTrend);
         RequestMainTableNow();
         break;
-    case 40004:
+    case kRightTabIndex:
         m_pTabObject = GetOrCreate(kIndexTrend);
         RequestMainTableNow();
         break;
-    case kTab40007:
+    case kRightTabWeb:
         if (!m_pTabWindow && view) {
             RightPaneViewRecord record;
             record.words[RightPaneViewRecord::kAction] = RightPaneViewRecord::kCreate;
-            record.words[RightPaneViewRecord::kTab] = kTab40007;
-            view->DispatchPageMessage(kTab40007, &record);
+            record.words[RightPaneViewRecord::kTab] = kRightTabWeb;
+            view->DispatchPageMessage(kRightTabWeb, &record);
             m_pTabWindow = reinterpret_cast<plat::Window*>(record.words[RightPaneViewRecord::kWindow]);
         }
         break;
-    case 40008:
+    case kRightTabCostDistribution:
         m_pTabObject = GetOrCreate(kUserDefine1);
         break;
-    case 40051:
+    case kRightTabUserPane2:
         m_pTabObject = GetOrCreate(kUserDefine2);
         break;
-    case 40055:
+    case kRightTabUserPane8:
         m_pTabObject = GetOrCreate(kUserDefine8);
         if (m_pTabObject)
             m_pTabObject->SetActive(1);
         break;
-    case 40056:
+    case kRightTabUserPane4:
         m_pTabObject = GetOrCreate(kUserDefine4);
         break;
-    case 40054:
+    case kRightTabTickTableB:
         m_pTickTable = TickTable(kTickB, CDrawRStockTick::kModeStock);
         m_pTickTable->SetVariant(2);
         RequestMainTableNow();
         break;
-    case 40018:
+    case kRightTabHkRelated:
         GetOrCreate(kHKLine);
         break;
-    case 40026:
+    case kRightTabFuturesQuote:
         GetOrCreate(kFuturesFormA);
         break;
-    case 40027:
+    case kRightTabForexQuote:
         GetOrCreate(kForeignForm);
         break;
-    case 40028:
+    case kRightTabFuturesTotals:
         GetOrCreate(kFuturesTotal);
         break;
     default:
-        if ((tab >= 40013 && tab <= 40025 && tab != 40018 && tab != 40021) || (tab >= 40035 && tab <= 40038)) {
+        if ((tab >= kRightTabHkOrders && tab <= kRightTabTickTable && tab != kRightTabHkRelated &&
+             tab != kRightTabHkQuote0) ||
+            (tab >= kRightTabOrderSize && tab <= kRightTabMovements)) {
             TabTable(true);
             RequestMainTableNow();
         }
@@ -595,7 +598,7 @@ int CCutRBottom::SelectTab(int tab)
     SetPageRect(&m_rect, view, 0);
     // The 成 tab's figure shows the K-line page's cost distribution: the page (this view's, or
     // the one the panel's view is linked with) gives it its bars now rather than at its next update.
-    if (tab == 40008 && view)
+    if (tab == kRightTabCostDistribution && view)
         for (PaneHost* page : {view, view->GetPeerView(), view->GetLinkedView()})
             if (auto* kline = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr) {
                 kline->Cross().UpdateCostDistribution(nullptr, -1);
@@ -606,7 +609,7 @@ int CCutRBottom::SelectTab(int tab)
 
 CKtDrawObj* CCutRBottom::DisplayObject(int tab, bool create)
 {
-    if (tab < 40036 || tab > 40038)
+    if (tab < kRightTabAlarms || tab > kRightTabMovements)
         return nullptr;
     if (auto found = m_displays.find(tab); found != m_displays.end())
         return found->second;
@@ -631,40 +634,41 @@ CKtDrawObj* CCutRBottom::TabTable(bool create)
     auto slot = [&](Slot s) { return create ? GetOrCreate(s) : m_slots[s]; };
     switch (m_nTab) {
     case kRightTabTicks:
-    case 40010:
-    case 40025:
+    case kRightTabTicksOnly:
+    case kRightTabTickTable:
         return m_pTickTable;
-    case 40002: return slot(kPriceLadder);
-    case 40003: return slot(kTrend);
-    case 40004: return slot(kIndexTrend);
-    case 40012: return slot(kHKQuote1);
-    case 40013: return slot(kHKOrder);
-    case 40014: return slot(kHKBrokerC);
-    case 40015: return slot(kHKBrokerD);
-    case 40016: return slot(kHKBrokerA);
-    case 40017: return slot(kHKBrokerB);
-    case 40018: return slot(kHKLine);
-    case 40019: return slot(kHKStaticA);
-    case 40020: return slot(kHKValue1);
-    case 40021: return slot(kHKQuote0);
-    case 40022: return slot(kHKStaticB);
-    case 40023: return slot(kHKValue0);
-    case 40024: return slot(kFuturesValue);
-    case 40028: return slot(kFuturesTotal);
-    case 40035: return slot(kDragon);
-    case 40036:
-    case 40037:
-    case 40038: return DisplayObject(m_nTab, create);
+    case kRightTabPrices: return slot(kPriceLadder);
+    case kRightTabTrend: return slot(kTrend);
+    case kRightTabIndex: return slot(kIndexTrend);
+    case kRightTabHkQuote1: return slot(kHKQuote1);
+    case kRightTabHkOrders: return slot(kHKOrder);
+    case kRightTabHkBuyBrokerNumbers: return slot(kHKBrokerC);
+    case kRightTabHkSellBrokerNumbers: return slot(kHKBrokerD);
+    case kRightTabHkBuyBrokerNames: return slot(kHKBrokerA);
+    case kRightTabHkSellBrokerNames: return slot(kHKBrokerB);
+    case kRightTabHkRelated: return slot(kHKLine);
+    case kRightTabHkStaticA: return slot(kHKStaticA);
+    case kRightTabHkValue1: return slot(kHKValue1);
+    case kRightTabHkQuote0: return slot(kHKQuote0);
+    case kRightTabHkStaticB: return slot(kHKStaticB);
+    case kRightTabHkValue0: return slot(kHKValue0);
+    case kRightTabFuturesValue: return slot(kFuturesValue);
+    case kRightTabFuturesTotals: return slot(kFuturesTotal);
+    case kRightTabOrderSize: return slot(kDragon);
+    case kRightTabAlarms:
+    case kRightTabScreening:
+    case kRightTabMovements: return DisplayObject(m_nTab, create);
     default: return nullptr;
     }
 }
 
 CKtDrawObj* CCutRBottom::GetTabFigure(std::uint32_t id)
 {
-    if (m_nTab == 40004 && id == 40004)
+    if (m_nTab == kRightTabIndex && id == kRightTabIndex)
         return m_slots[kIndexTrend];
-    if (m_nTab == 40008 || m_nTab == 40051)
-        if (auto* pane = dynamic_cast<CCutRUserDefine*>(m_slots[m_nTab == 40008 ? kUserDefine1 : kUserDefine2]))
+    if (m_nTab == kRightTabCostDistribution || m_nTab == kRightTabUserPane2)
+        if (auto* pane = dynamic_cast<CCutRUserDefine*>(
+                m_slots[m_nTab == kRightTabCostDistribution ? kUserDefine1 : kUserDefine2]))
             return dynamic_cast<CKtDrawObj*>(pane->PublishFigure(int(id)));
     return nullptr;
 }
@@ -680,7 +684,7 @@ CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
     stock = CKtDrawObj::GetStock();
     PaneHost* view = m_pView;
     SetPageRect(&m_rect, view, 0);
-    if (m_nTab == 40004)
+    if (m_nTab == kRightTabIndex)
         if (CKtDrawObj* index = m_slots[kIndexTrend])
             if (StockUserInfo* market = GetIndexStock((stock->key.market & 0xFFF0) == 0x1100 ? 17 : 26))
                 index->SwitchStock(market);
@@ -740,7 +744,8 @@ void CCutRBottom::ShowObjects(CKtDrawObj* main, CKtDrawObj* object, int tab, con
     if (!view)
         return;
     view->DispatchPageMessage(kCmdNothing, tab == kRightTabTicks ? const_cast<plat::Rect*>(&area) : nullptr);
-    TellView(kTab40007, tab == kTab40007 ? RightPaneViewRecord::kShow : RightPaneViewRecord::kHide, nullptr, false);
+    TellView(kRightTabWeb, tab == kRightTabWeb ? RightPaneViewRecord::kShow : RightPaneViewRecord::kHide, nullptr,
+             false);
     for (int id = 40029; id <= 40048; ++id) {
         if (id == tab)
             TellView(id, RightPaneViewRecord::kShow, &area, true);
@@ -779,7 +784,7 @@ bool CCutRBottom::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
     const plat::Rect pane = *rect;
     ChooseMainTable();
     CKtDrawObj* title = GetOrCreate(kTitle);
-    if (m_nTab == 40050) {
+    if (m_nTab == kRightTabTitle) {
         if (title)
             title->SetRect(&pane, view);
         ShowObjects(nullptr, nullptr, m_nTab, pane);
@@ -826,59 +831,61 @@ bool CCutRBottom::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
     CKtDrawObj* object = nullptr;
     switch (tab) {
     case kRightTabTicks:
-    case 40052:
-    case 40053:
-    case 40054:
+    case kRightTabTicksOfType18:
+    case kRightTabTicksOfType19:
+    case kRightTabTickTableB:
         object = m_pTickTable;
         if (object && object->HasStyle(kHistoryStyle))
             moveUp = true;
         break;
-    case 40002:
+    case kRightTabPrices:
         object = m_slots[kPriceLadder];
         // The ladder takes the space under the title unless it is maximised.
         moveUp = !(moveUp || (object && object->HasStyle(kHistoryStyle)));
         break;
-    case 40003:
-    case 40004:
-    case 40008:
-    case 40051:
-    case 40055:
-    case 40056:
+    case kRightTabTrend:
+    case kRightTabIndex:
+    case kRightTabCostDistribution:
+    case kRightTabUserPane2:
+    case kRightTabUserPane8:
+    case kRightTabUserPane4:
         object = m_pTabObject;
-        if (tab == 40008 || tab == 40051)
+        if (tab == kRightTabCostDistribution || tab == kRightTabUserPane2)
             moveUp = true;
         break;
-    case 40005:
-    case 40033:
+    case kRightTabTitleOnly:
+    case kRightTabMassData:
         main = nullptr;
         break;
-    case 40010:
+    case kRightTabTicksOnly:
         object = m_pTickTable;
         moveUp = true;
         break;
-    case 40012:
-    case 40013:
-    case 40014:
-    case 40015:
-    case 40016:
-    case 40017:
-    case 40018:
-    case 40019:
-    case 40020:
-    case 40021:
-    case 40022:
-    case 40023:
-    case 40024:
-    case 40025:
-    case 40028: {
+    case kRightTabHkQuote1:
+    case kRightTabHkOrders:
+    case kRightTabHkBuyBrokerNumbers:
+    case kRightTabHkSellBrokerNumbers:
+    case kRightTabHkBuyBrokerNames:
+    case kRightTabHkSellBrokerNames:
+    case kRightTabHkRelated:
+    case kRightTabHkStaticA:
+    case kRightTabHkValue1:
+    case kRightTabHkQuote0:
+    case kRightTabHkStaticB:
+    case kRightTabHkValue0:
+    case kRightTabFuturesValue:
+    case kRightTabTickTable:
+    case kRightTabFuturesTotals: {
         CKtDrawObj* table = TabTable(false);
         plat::Rect place{area.left, area.top, area.right, area.bottom - 3};
-        if (tab == 40024) {
+        if (tab == kRightTabFuturesValue) {
             CPublicData* data = GetPublicData();
             if (data && data->TestStyleFlag(4))
                 place.bottom -= 10;
         }
-        const bool fit = tab == 40014 || tab == 40015 || tab == 40016 || tab == 40017 || tab == 40018 || tab == 40028;
+        const bool fit = tab == kRightTabHkBuyBrokerNumbers || tab == kRightTabHkSellBrokerNumbers ||
+                         tab == kRightTabHkBuyBrokerNames || tab == kRightTabHkSellBrokerNames ||
+                         tab == kRightTabHkRelated || tab == kRightTabFuturesTotals;
         if (table && (table->HasStyle(kHistoryStyle) || IsTabMaximised(tab) || state2 ||
                       (view && view->TestViewStyle(kViewStyleMoveUp)))) {
             place.top = titleBottom + 1;
@@ -888,16 +895,16 @@ bool CCutRBottom::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
             ShowObjects(main, nullptr, tab, area);
         return true;
     }
-    case 40035:
-    case 40036:
-    case 40037:
-    case 40038:
+    case kRightTabOrderSize:
+    case kRightTabAlarms:
+    case kRightTabScreening:
+    case kRightTabMovements:
         object = TabTable(false);
         break;
     default:
         break;
     }
-    if (tab >= 40030 && tab <= 40048 && moveUp) {
+    if (tab >= kRightTabFinance && tab <= 40048 && moveUp) {
         area.top = titleBottom + 2;
         main = nullptr;
     } else if (object && moveUp) {
@@ -906,7 +913,7 @@ bool CCutRBottom::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
             area.left += 1;
         main = nullptr;
     }
-    if (tab == 40008 || tab == 40051) {
+    if (tab == kRightTabCostDistribution || tab == kRightTabUserPane2) {
         area.top = pane.top;
         if (!view || view->IsViewActive())
             if (title)
@@ -916,7 +923,7 @@ bool CCutRBottom::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
         plat::Rect place{area.left, area.top, area.right, std::max(area.top, area.bottom - 3)};
         object->SetRect(&place, view);
     }
-    if (tab == kTab40007 && m_pTabWindow && view) {
+    if (tab == kRightTabWeb && m_pTabWindow && view) {
         plat::Rect under{pane.left, titleBottom, pane.right, pane.bottom};
         view->LPtoDPRect(&under);
         if (plat::Window::fromId(m_pTabWindow->id()) == m_pTabWindow)
@@ -947,7 +954,7 @@ void CCutRBottom::Release()
     m_displays.clear();
     m_subObjects.clear();
     if (view && m_pTabWindow)
-        TellView(kTab40007, RightPaneViewRecord::kDestroy, nullptr, false);
+        TellView(kRightTabWeb, RightPaneViewRecord::kDestroy, nullptr, false);
     m_pTabWindow = nullptr;
     CCutBase::Release();
 }
@@ -1100,30 +1107,30 @@ std::uint8_t* CCutRBottom::GetRequestData(StockUserInfo** stock, std::uint8_t se
     }
     const int tab = m_nTab;
     const bool lists = buffers && lengths;
-    if (IsMainTab(tab) || tab == 40028 || tab == 40053) {
+    if (IsMainTab(tab) || tab == kRightTabFuturesTotals || tab == kRightTabTicksOfType19) {
         return m_pMainTable ? m_pMainTable->GetRequestData(stock, serial, outLength, 0, 0, buffers, lengths)
                             : nullptr;
     }
     if (IsTickTab(tab))
         return TickTabRequest(stock, serial, outLength, buffers, lengths);
     switch (tab) {
-    case 40003:
-    case 40004: {
-        CKtDrawObj* page = m_slots[tab == 40003 ? kTrend : kIndexTrend];
+    case kRightTabTrend:
+    case kRightTabIndex: {
+        CKtDrawObj* page = m_slots[tab == kRightTabTrend ? kTrend : kIndexTrend];
         if (!page)
             return nullptr;
         // The index page asks for its own index; the caller's instrument stays the pane's share,
         // or the panel would follow the index on every other tab.
-        StockUserInfo* own = tab == 40004 ? page->GetStock() : nullptr;
-        StockUserInfo** asked = tab == 40004 ? &own : stock;
+        StockUserInfo* own = tab == kRightTabIndex ? page->GetStock() : nullptr;
+        StockUserInfo** asked = tab == kRightTabIndex ? &own : stock;
         std::uint8_t* packet = page->GetRequestData(asked, serial, outLength, 0, reserved, buffers, lengths);
-        if (tab == 40003 && lists && WantsMainWithTicks())
+        if (tab == kRightTabTrend && lists && WantsMainWithTicks())
             AppendMainRequest(nullptr, serial, buffers, lengths);
         return packet;
     }
-    case 40031:
-    case 40033:
-    case 40034: {
+    case kRightTabOrderBook:
+    case kRightTabMassData:
+    case kRightTabValue: {
         if (!m_pView)
             return nullptr;
         RightPaneViewRecord record;
@@ -1140,7 +1147,7 @@ std::uint8_t* CCutRBottom::GetRequestData(StockUserInfo** stock, std::uint8_t se
         m_pView->DispatchPageMessage(tab, &record);
         return nullptr;
     }
-    case 40052: {
+    case kRightTabTicksOfType18: {
         AppendMainRequest(stock, serial, buffers, lengths);
         if (!m_pTickTable || !m_pTickTable->IsVisible())
             return nullptr;
@@ -1151,17 +1158,19 @@ std::uint8_t* CCutRBottom::GetRequestData(StockUserInfo** stock, std::uint8_t se
         }
         return packet;
     }
-    case 40002: {
+    case kRightTabPrices: {
         CKtDrawObj* ladder = m_slots[kPriceLadder];
         return ladder ? ladder->GetRequestData(stock, serial, outLength, 0, reserved, buffers, lengths) : nullptr;
     }
-    case 40054:
+    case kRightTabTickTableB:
         if (stock && m_pTickTable)
             *stock = m_pTickTable->GetStock();
         return KeepRequest(TickRequest(0x0B08, serial), outLength);
     default: {
-        CKtDrawObj* table = (tab >= 40013 && tab <= 40024) || (tab >= 40035 && tab <= 40038) ? TabTable(false)
-                                                                                             : nullptr;
+        CKtDrawObj* table = (tab >= kRightTabHkOrders && tab <= kRightTabFuturesValue) ||
+                                    (tab >= kRightTabOrderSize && tab <= kRightTabMovements)
+                                ? TabTable(false)
+                                : nullptr;
         return table ? table->GetRequestData(stock, serial, outLength, 0, reserved, buffers, lengths) : nullptr;
     }
     }
@@ -1198,7 +1207,7 @@ void CCutRBottom::RequestMainTableNow()
     std::vector<std::uint16_t> lengths;
     int length = 0;
     StockUserInfo* stock = nullptr;
-    std::uint8_t* packet = GetRequestData(&stock, serial, &length, 40000, 0, &buffers, &lengths);
+    std::uint8_t* packet = GetRequestData(&stock, serial, &length, kRightTabQuote, 0, &buffers, &lengths);
     Append(packet, length, &buffers, &lengths);
     std::vector<StockUserInfo*> codes;
     if (CKtBaseMainFrame* frame = FrameOfView(view))
@@ -1243,7 +1252,7 @@ bool CCutRBottom::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* vie
     if (CDrawRStockTitle* title = GetTitle(); title && title->IsVisible())
         if (title->OnLButtonDown(std::uint32_t(m_nTab), x, y, view) && m_upperButtons.OnClick(x, y, view))
             return true;
-    if (m_nTab >= 40012 && m_nTab <= 40019)
+    if (m_nTab >= kRightTabHkQuote1 && m_nTab <= kRightTabHkStaticA)
         if (CKtDrawObj* table = TabTable(false); table && table->OnLButtonDown(std::uint32_t(m_nTab), x, y, view))
             return true;
     if (m_pMainTable && m_pMainTable->IsVisible() && m_pMainTable->OnLButtonDown(flags, x, y, view))
@@ -1264,7 +1273,7 @@ bool CCutRBottom::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 
 bool CCutRBottom::OnLButtonUp(std::uint32_t, int x, int y, PaneHost* view)
 {
-    if (m_nTab >= 40014 && m_nTab <= 40017)
+    if (m_nTab >= kRightTabHkBuyBrokerNumbers && m_nTab <= kRightTabHkSellBrokerNames)
         if (CKtDrawObj* table = TabTable(false))
             return table->OnLButtonUp(std::uint32_t(m_nTab), x, y, view);
     return false;
@@ -1293,9 +1302,9 @@ bool CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* v
         }
     }
     CKtDrawObj* object = TabTable(true);
-    if (m_nTab == 40003 && view && view->IsViewMode(2))
+    if (m_nTab == kRightTabTrend && view && view->IsViewMode(2))
         return false;
-    if (m_nTab >= 40014 && m_nTab <= 40017)
+    if (m_nTab >= kRightTabHkBuyBrokerNumbers && m_nTab <= kRightTabHkSellBrokerNames)
         return object && object->OnLButtonDblClk(flags, x, y, view);
     if (object) {
         plat::Rect r;
@@ -1303,7 +1312,7 @@ bool CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* v
         ShowObjects(nullptr, object, m_nTab, r);
         ToggleMaximised(m_nTab);
         SetPageRect(&m_rect, view, 0);
-    } else if (m_nTab >= 40030 && m_nTab <= 40048) {
+    } else if (m_nTab >= kRightTabFinance && m_nTab <= 40048) {
         ToggleMaximised(m_nTab);
         SetPageRect(&m_rect, view, 0);
     }
@@ -1317,16 +1326,16 @@ bool CCutRBottom::OnMouseWheel(std::uint32_t flags, short delta, int x, int y)
     CKtDrawObj* object = nullptr;
     switch (m_nTab) {
     case kRightTabTicks:
-    case 40010:
-    case 40025: object = m_pTickTable; break;
-    case 40002: object = m_slots[kPriceLadder]; break;
-    case 40008: object = m_slots[kUserDefine1]; break;
-    case 40020: object = m_slots[kHKValue1]; break;
-    case 40023: object = m_slots[kHKValue0]; break;
-    case 40024: object = m_slots[kFuturesValue]; break;
-    case 40051: object = m_slots[kUserDefine2]; break;
-    case 40055: object = m_slots[kUserDefine8]; break;
-    case 40056: object = m_slots[kUserDefine4]; break;
+    case kRightTabTicksOnly:
+    case kRightTabTickTable: object = m_pTickTable; break;
+    case kRightTabPrices: object = m_slots[kPriceLadder]; break;
+    case kRightTabCostDistribution: object = m_slots[kUserDefine1]; break;
+    case kRightTabHkValue1: object = m_slots[kHKValue1]; break;
+    case kRightTabHkValue0: object = m_slots[kHKValue0]; break;
+    case kRightTabFuturesValue: object = m_slots[kFuturesValue]; break;
+    case kRightTabUserPane2: object = m_slots[kUserDefine2]; break;
+    case kRightTabUserPane8: object = m_slots[kUserDefine8]; break;
+    case kRightTabUserPane4: object = m_slots[kUserDefine4]; break;
     default: break;
     }
     if (object)
@@ -1336,8 +1345,8 @@ bool CCutRBottom::OnMouseWheel(std::uint32_t flags, short delta, int x, int y)
 
 bool CCutRBottom::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (m_nTab != kRightTabTicks && m_nTab != 40010 && m_nTab != 40025 && m_nTab != 40002 && m_nTab != 40003 &&
-        m_nTab != 40004)
+    if (m_nTab != kRightTabTicks && m_nTab != kRightTabTicksOnly && m_nTab != kRightTabTickTable &&
+        m_nTab != kRightTabPrices && m_nTab != kRightTabTrend && m_nTab != kRightTabIndex)
         return false;
     CKtDrawObj* object = TabTable(true);
     return object && object->OnToolKey(key, repeat, flags, m_pView) != 0;
@@ -1351,15 +1360,15 @@ bool CCutRBottom::OnCommand(std::uint32_t id, std::intptr_t)
     };
     if (id == 29988 || id == 29989) {
         const int mode = id == 29988 ? 1 : 2;
-        if (m_nTab == 40014 || m_nTab == 40015) {
-            const bool buy = m_nTab == 40014;
+        if (m_nTab == kRightTabHkBuyBrokerNumbers || m_nTab == kRightTabHkSellBrokerNumbers) {
+            const bool buy = m_nTab == kRightTabHkBuyBrokerNumbers;
             CDrawRHKTableBorker* names = broker(buy ? kHKBrokerA : kHKBrokerB, true);
             if (names) {
                 names->SetMode(mode);
                 if (CDrawRHKTableBorker* numbers = broker(buy ? kHKBrokerC : kHKBrokerD, false))
                     names->CopyQueueFrom(*numbers);
             }
-            return SelectTab(buy ? 40016 : 40017) != 0;
+            return SelectTab(buy ? kRightTabHkBuyBrokerNames : kRightTabHkSellBrokerNames) != 0;
         }
         for (Slot s : {kHKBrokerA, kHKBrokerB})
             if (CDrawRHKTableBorker* names = broker(s, false)) {
@@ -1368,12 +1377,12 @@ bool CCutRBottom::OnCommand(std::uint32_t id, std::intptr_t)
             }
         return false;
     }
-    if (id == 29990 && (m_nTab == 40016 || m_nTab == 40017)) {
-        const bool buy = m_nTab == 40016;
+    if (id == 29990 && (m_nTab == kRightTabHkBuyBrokerNames || m_nTab == kRightTabHkSellBrokerNames)) {
+        const bool buy = m_nTab == kRightTabHkBuyBrokerNames;
         if (CDrawRHKTableBorker* numbers = broker(buy ? kHKBrokerC : kHKBrokerD, true))
             if (CDrawRHKTableBorker* names = broker(buy ? kHKBrokerA : kHKBrokerB, false))
                 numbers->CopyQueueFrom(*names);
-        return SelectTab(buy ? 40014 : 40015) != 0;
+        return SelectTab(buy ? kRightTabHkBuyBrokerNumbers : kRightTabHkSellBrokerNumbers) != 0;
     }
     return false;
 }
@@ -1385,20 +1394,24 @@ int CCutRBottom::TrackPopupMenu(int flags, int x, int y)
 
 std::vector<CKtBase*>* CCutRBottom::GetPageItemList()
 {
-    CKtDrawObj* page = m_nTab == 40003 ? m_slots[kTrend] : m_nTab == 40004 ? m_slots[kIndexTrend] : nullptr;
+    CKtDrawObj* page = m_nTab == kRightTabTrend   ? m_slots[kTrend]
+                       : m_nTab == kRightTabIndex ? m_slots[kIndexTrend]
+                                                  : nullptr;
     return page ? page->GetPageItemList() : nullptr;
 }
 
 int CCutRBottom::OnPaneNotify(int first, int second)
 {
-    CKtDrawObj* pane = m_nTab == 40056 ? m_slots[kUserDefine4] : m_nTab == 40055 ? m_slots[kUserDefine8] : nullptr;
+    CKtDrawObj* pane = m_nTab == kRightTabUserPane4   ? m_slots[kUserDefine4]
+                       : m_nTab == kRightTabUserPane8 ? m_slots[kUserDefine8]
+                                                      : nullptr;
     return pane ? pane->OnPaneNotify(first, second) : 0;
 }
 
 std::string CCutRBottom::GetHelpID(plat::Point point) const
 {
     const CDrawRStockTitle* title = GetTitle();
-    if (title && !IsTabMaximised(m_nTab) && m_nTab != 40008) {
+    if (title && !IsTabMaximised(m_nTab) && m_nTab != kRightTabCostDistribution) {
         plat::Rect r;
         const_cast<CDrawRStockTitle*>(title)->GetRect(&r);
         if (r.contains(point))
@@ -1407,14 +1420,14 @@ std::string CCutRBottom::GetHelpID(plat::Point point) const
     const CKtDrawObj* object = nullptr;
     switch (m_nTab) {
     case kRightTabTicks:
-    case 40025: object = m_pTickTable; break;
-    case 40002: object = m_slots[kPriceLadder]; break;
-    case 40003: object = m_slots[kTrend]; break;
-    case 40004: object = m_slots[kIndexTrend]; break;
-    case 40008: object = m_slots[kUserDefine1]; break;
-    case 40051: object = m_slots[kUserDefine2]; break;
-    case 40055: object = m_slots[kUserDefine8]; break;
-    case 40056: object = m_slots[kUserDefine4]; break;
+    case kRightTabTickTable: object = m_pTickTable; break;
+    case kRightTabPrices: object = m_slots[kPriceLadder]; break;
+    case kRightTabTrend: object = m_slots[kTrend]; break;
+    case kRightTabIndex: object = m_slots[kIndexTrend]; break;
+    case kRightTabCostDistribution: object = m_slots[kUserDefine1]; break;
+    case kRightTabUserPane2: object = m_slots[kUserDefine2]; break;
+    case kRightTabUserPane8: object = m_slots[kUserDefine8]; break;
+    case kRightTabUserPane4: object = m_slots[kUserDefine4]; break;
     default: break;
     }
     return object ? object->GetHelpID(point) : m_strHelpID;

@@ -6,7 +6,8 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
-#include "frame/requests/FormulaRequests.h"
+#include "formula/data/ExchangeRecords.h"
+#include "host/FormulaHost.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+using formula::StockArea;
 
 namespace {
 
@@ -202,7 +205,7 @@ void CDlgIncluedStock::OnOK()
         areas.push_back(area.get());
         owned.push_back(std::move(area));
     }
-    BuildStockRange(&areas);
+    FormulaBuildStockRange(&areas);
     // The parent copies what it keeps: the list goes when the message returns.
     m_pParent->send(plat::registerMessage(kMsgCompileData), kRangeChosenCode, reinterpret_cast<plat::LParam>(&areas));
     COstBaseDialog::OnOK();

@@ -11,9 +11,9 @@
 #include "data/files/DataMerger.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/ExchangeRecords.h"
+#include "host/DataTaskRecord.h"
 #include "host/DialogKeyLookup.h"
-#include "frame/download/DataTask.h"
-#include "frame/requests/FormulaRequests.h"
+#include "host/FormulaHost.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -235,8 +235,8 @@ bool CDataBuildData::OnRun()
     std::vector<formula::StockArea*> areas;
     m_list.GetCheckedAreas(areas);
     std::vector<std::unique_ptr<formula::StockArea>> owned(areas.begin(), areas.end());
-    BuildStockRange(&areas);
-    const std::vector<StockUserInfo*>& stocks = CalcRangeStocks();
+    FormulaBuildStockRange(&areas);
+    const std::vector<StockUserInfo*>& stocks = GetFormulaCalcContext().stocks;
     auto* startPicker = dynamic_cast<plat::DateTimeCtrl*>(item(kStartPickerId));
     auto* endPicker = dynamic_cast<plat::DateTimeCtrl*>(item(kEndPickerId));
     const int start = startPicker ? YmdOfDate(startPicker->getTime()) : 0;

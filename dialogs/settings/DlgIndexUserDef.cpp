@@ -1,10 +1,10 @@
 #include "dialogs/settings/DlgIndexUserDef.h"
 
-#include "app/mainframe/IndexStrip.h"
 #include "common/instruments/MarketClass.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
+#include "host/IndexStripCodes.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/MessageBox.h"
@@ -58,7 +58,7 @@ bool Refused(std::uint16_t market)
 
 void CDlgIndexUserDef::SetInstrumentPicker(InstrumentPicker picker) { Picker() = std::move(picker); }
 
-CDlgIndexUserDef::CDlgIndexUserDef(int* seconds, plat::Window* owner, CIndexStrip* strip)
+CDlgIndexUserDef::CDlgIndexUserDef(int* seconds, plat::Window* owner, IndexStripEntries* strip)
     : COstBaseDialog(IndexTemplate(), owner), m_pSeconds(seconds), m_pStrip(strip)
 {
     for (int i = 0; i < kSlots; ++i) {
@@ -76,7 +76,7 @@ void CDlgIndexUserDef::describeModal(plat::ModalRequest& req) const
     req.caption = "指数条设置";
 }
 
-void CDlgIndexUserDef::LoadLists(const CIndexStrip& strip)
+void CDlgIndexUserDef::LoadLists(const IndexStripEntries& strip)
 {
     for (int slot = 0; slot < kSlots; ++slot) {
         m_lists[slot].clear();
@@ -87,7 +87,7 @@ void CDlgIndexUserDef::LoadLists(const CIndexStrip& strip)
     }
 }
 
-void CDlgIndexUserDef::ApplyLists(CIndexStrip& strip) const
+void CDlgIndexUserDef::ApplyLists(IndexStripEntries& strip) const
 {
     for (int slot = 0; slot < kSlots; ++slot) {
         const std::vector<CodeInfo>& list = m_lists[slot];
@@ -121,7 +121,7 @@ int CDlgIndexUserDef::AddRow(int slot, const CodeInfo& key, const std::string& t
 bool CDlgIndexUserDef::OnInitDialog()
 {
     COstBaseDialog::OnInitDialog();
-    if (!m_pStrip) m_pStrip = GetIndexStrip();
+    if (!m_pStrip) m_pStrip = ProgramIndexStripEntries();
     if (m_pStrip) {
         // An instrument the stock table doesn't know stays, shown by the slot's own name.
         for (int page = 0; page < kIndexPages; ++page)

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class CIndexStrip;
+class IndexStripEntries;
 namespace formula {
 struct DragDataInfo;
 }
@@ -38,16 +38,16 @@ public:
 
     // seconds: the period shown and edited (null: none, the edit stays empty and unread). The
     // dialog edits the strip given, else the program's.
-    explicit CDlgIndexUserDef(int* seconds = nullptr, plat::Window* owner = nullptr, CIndexStrip* strip = nullptr);
+    explicit CDlgIndexUserDef(int* seconds = nullptr, plat::Window* owner = nullptr, IndexStripEntries* strip = nullptr);
     ~CDlgIndexUserDef() override;
 
     // The lists from the strip: each slot's pages 0 to 5, empty entries skipped.
-    void LoadLists(const CIndexStrip& strip);
+    void LoadLists(const IndexStripEntries& strip);
     std::array<std::vector<CodeInfo>, kSlots>& Lists() { return m_lists; }
     int* Seconds() const { return m_pSeconds; }
     // OK: each list (at most six) into its slot's entries from page 0, the rest cleared, every
     // quote snapshot zeroed. An instrument the stock table doesn't know keeps its key.
-    void ApplyLists(CIndexStrip& strip) const;
+    void ApplyLists(IndexStripEntries& strip) const;
 
     // The list that takes drops and buttons, -1 for none.
     void SetCurrentList(int slot);
@@ -70,7 +70,7 @@ private:
     int AddRow(int slot, const CodeInfo& key, const std::string& text);
 
     int* m_pSeconds = nullptr;
-    CIndexStrip* m_pStrip = nullptr;
+    IndexStripEntries* m_pStrip = nullptr;
     int m_nCurrent = -1;
     std::array<std::vector<CodeInfo>, kSlots> m_lists;
     std::array<ReorderList, kSlots> m_listBoxes;

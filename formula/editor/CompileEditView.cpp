@@ -14,6 +14,7 @@
 #include "formula/manager/LibraryState.h"
 #include "formula/manager/PasswordDialogs.h"
 #include "formula/tree/TreeCtrlFormula.h"
+#include "host/CommandIds.h"
 #include "host/KeyBindings.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -287,7 +288,10 @@ std::vector<CCompileEditView::MenuEntry> CCompileEditView::ContextMenuEntries() 
     int start = 0, end = 0;
     getSel(&start, &end);
     const bool selection = start != end;
-    return {{57635, "剪切", selection}, {57634, "复制", selection}, {57637, "粘贴", true}, {57642, "全选", true}};
+    return {{kCmdEditCut, "剪切", selection},
+            {kCmdCopy, "复制", selection},
+            {kCmdEditPaste, "粘贴", true},
+            {kCmdEditSelectAll, "全选", true}};
 }
 
 void CCompileEditView::onRButtonDown(uint32_t flags, plat::Point p)

@@ -32,9 +32,6 @@ namespace formula {
 
 namespace {
 
-// Menu commands of 7125.
-constexpr uint32_t kCmdFinancialOutput = 10070;
-constexpr uint32_t kCmdProtected = 10071;
 constexpr int32_t kStyleFinancialOutput = 0x10000000;
 constexpr int32_t kStyleProtected = 0x20000000;
 
@@ -620,7 +617,8 @@ void CDlgFormulaEdit::onCancel()
 bool CDlgFormulaEdit::hasCommandHandler(uint32_t id)
 {
     // Every item of the menu has its action here.
-    return (id >= 10000 && id <= 10001) || (id >= 10024 && id <= 10026) || (id >= 10050 && id <= 10052) ||
+    return (id >= kEditCmdCompile && id <= kEditCmdSaveExit) || (id >= kEditCmdInsertFunction && id <= kEditCmdFunctionManager) ||
+           (id >= kEditCmdUsageNotes && id <= kEditCmdRestoreDefaults) ||
            id == kCmdFinancialOutput || id == kCmdProtected || COstBaseDialog::hasCommandHandler(id);
 }
 
@@ -643,17 +641,17 @@ bool CDlgFormulaEdit::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
     }
     switch (id) {
     case 1006:
-    case 10000:
+    case kEditCmdCompile:
         Compile();
         return true;
     case 7056:
         Save();
         return true;
-    case 10001:
+    case kEditCmdSaveExit:
         onOK();
         return true;
     case 7055:
-    case 10052:
+    case kEditCmdRestoreDefaults:
         RestoreBackup();
         return true;
     case kCmdFinancialOutput:
@@ -667,15 +665,15 @@ bool CDlgFormulaEdit::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
             m_editor->send(plat::WM_COMMAND, kCmdDisabledPeriods, 0);
         return true;
     case 1014:
-    case 10026:
+    case kEditCmdFunctionManager:
         OpenFunctionBrowser();
         return true;
     case 7000:
-    case 10024:
+    case kEditCmdInsertFunction:
         ShowInsertTree(true);
         return true;
     case 7001:
-    case 10025:
+    case kEditCmdInsertFormula:
         ShowInsertTree(false);
         return true;
     case 1103:
@@ -713,12 +711,12 @@ bool CDlgFormulaEdit::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
         }
         return true;
     case 1077:
-    case 10050:
+    case kEditCmdUsageNotes:
         if (m_notes)
             m_notes->ShowDialog(plat::SW_SHOW);
         return true;
     case 1637:
-    case 10051:
+    case kEditCmdParamWizard:
         if (m_wizardText)
             m_wizardText->ShowDialog(plat::SW_SHOW);
         return true;

@@ -110,10 +110,10 @@ plat::MenuTemplate EditMenu()
 {
     using plat::menuItem;
     using plat::menuPopup;
-    return {{menuPopup("文件(&F)", {menuItem(10000, "编译公式"), menuItem(10001, "保存/退出")}),
-             menuPopup("编辑(&E)", {menuItem(10024, "插入函数"), menuItem(10025, "插入公式"), menuItem(10026, "函数管理")}),
-             menuPopup("属性(&P)", {menuItem(10050, "用法注释"), menuItem(10051, "参数精灵"), menuItem(10052, "恢复缺省"),
-                                     menuItem(10070, "设置公式为财务数据输出"), menuItem(10071, "设置公式为保护")})}};
+    return {{menuPopup("文件(&F)", {menuItem(kEditCmdCompile, "编译公式"), menuItem(kEditCmdSaveExit, "保存/退出")}),
+             menuPopup("编辑(&E)", {menuItem(kEditCmdInsertFunction, "插入函数"), menuItem(kEditCmdInsertFormula, "插入公式"), menuItem(kEditCmdFunctionManager, "函数管理")}),
+             menuPopup("属性(&P)", {menuItem(kEditCmdUsageNotes, "用法注释"), menuItem(kEditCmdParamWizard, "参数精灵"), menuItem(kEditCmdRestoreDefaults, "恢复缺省"),
+                                     menuItem(kCmdFinancialOutput, "设置公式为财务数据输出"), menuItem(kCmdProtected, "设置公式为保护")})}};
 }
 
 std::vector<plat::Accel> EditAccelerators()

@@ -17,6 +17,17 @@ inline constexpr uint32_t kIdbListImages = 133;   // the function browser's list
 inline constexpr int kListImageCells = 16;
 // The edit dialog's menu and its keys (F6, F7, Ctrl+Space), kept under the dialog's number.
 inline constexpr uint32_t kIdrEditMenu = 7125;
+// The edit menu's commands.
+inline constexpr uint32_t kEditCmdCompile = 10000;
+inline constexpr uint32_t kEditCmdSaveExit = 10001;
+inline constexpr uint32_t kEditCmdInsertFunction = 10024;
+inline constexpr uint32_t kEditCmdInsertFormula = 10025;
+inline constexpr uint32_t kEditCmdFunctionManager = 10026;
+inline constexpr uint32_t kEditCmdUsageNotes = 10050;
+inline constexpr uint32_t kEditCmdParamWizard = 10051;
+inline constexpr uint32_t kEditCmdRestoreDefaults = 10052;
+inline constexpr uint32_t kCmdFinancialOutput = 10070;
+inline constexpr uint32_t kCmdProtected = 10071;
 inline constexpr uint32_t kIdrEditAccelerators = 314;
 inline constexpr int kQuillonCell = 16;
 // Masks as 0x00BBGGRR: 0xFF for 311 and 264, 0x808000 for 28601 and 134.

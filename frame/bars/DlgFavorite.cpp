@@ -343,6 +343,25 @@ CDlgFavorite* GetFavoritesBarIfMade() { return g_pFavoritesBar.get(); }
 
 void ReleaseFavoritesBar() { g_pFavoritesBar.reset(); }
 
+CDlgFavorite* GetMainToolDialogBar(bool create)
+{
+    if (CDlgFavorite* bar = GetFavoritesBarIfMade(); bar && bar->exists()) return bar;
+    return create ? ShowFavoritesBar(0) : nullptr;
+}
+
+plat::Window* GetMainToolBarPage(int index)
+{
+    CDlgFavorite* bar = GetMainToolDialogBar(false);
+    CPvlCoolOutBarCtrl* folders = bar ? bar->GetFolderBar() : nullptr;
+    if (!folders || index < 0 || index >= folders->GetFolderCount()) return nullptr;
+    return folders->GetFolderChild(index);
+}
+
+void ShowMainToolDialogBar(int, int show)
+{
+    ShowFavoritesBar(show == plat::SW_SHOW ? plat::SW_SHOW : plat::SW_HIDE);
+}
+
 plat::TreeView* GetToolBarTree(int pageKind)
 {
     CDlgFavorite* bar = GetFavoritesBarIfMade();

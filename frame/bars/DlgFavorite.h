@@ -96,3 +96,10 @@ CDlgFavorite* GetFavoritesBarIfMade();
 plat::TreeView* GetToolBarTree(int pageKind);
 // Forgets the bar (the main frame goes).
 void ReleaseFavoritesBar();
+// The main frame's favourites bar; made (hidden) when missing and create is set. Null without a
+// main frame.
+CDlgFavorite* GetMainToolDialogBar(bool create);
+// A page of the favourites bar (its folder's window); null without the bar (it is not made).
+plat::Window* GetMainToolBarPage(int index);
+// Shows the favourites bar (5) or hides it (anything else), making it when missing.
+void ShowMainToolDialogBar(int ignored, int show);

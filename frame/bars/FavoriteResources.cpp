@@ -12,7 +12,6 @@
 namespace {
 
 // Commands the function folder offers, in the main menu's meanings.
-constexpr std::uint32_t kFavDayTip = 30020;
 constexpr int kCloseSize = 15;
 
 plat::MenuTemplate FavoriteFunctionMenu()

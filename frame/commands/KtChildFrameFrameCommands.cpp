@@ -84,9 +84,12 @@ struct QuoteMarketCommand {
     std::uint16_t market;
 };
 constexpr QuoteMarketCommand kQuoteMarketCommands[] = {
-    {28752, "5000", 0x5B00}, {28753, "5000", 0x5600}, {28754, "5000", 0x5900}, {28755, "5000", 0x5A00},
-    {28756, "5000", 0x5C00}, {28758, "5000", 0x560D}, {28768, "1000", 0x1100}, {28769, "2000", 0x2100},
-    {28770, "4000", 0x4201}, {28771, "5000", 0x5110}, {28772, "8000", 0x8100}, {28790, "4000", 0x4510},
+    {kCmdSicomQuotes, "5000", 0x5B00},         {kCmdTocomQuotes, "5000", 0x5600},
+    {kCmdPreciousMetalQuotes, "5000", 0x5900}, {kCmdForeignIndexFuturesQuotes, "5000", 0x5A00},
+    {kCmdLiborQuotes, "5000", 0x5C00},         {kCmdTocom560DQuotes, "5000", 0x560D},
+    {kCmdShSzQuotes, "1000", 0x1100},          {kCmdHkQuotes, "2000", 0x2100},
+    {kCmdFuturesQuotes, "4000", 0x4201},       {kCmdForeignQuotes, "5000", 0x5110},
+    {kCmdForexQuotes, "8000", 0x8100},         {kCmdIndexFuturesQuotes, "4000", 0x4510},
 };
 
 // The special formulas of the tool bar and the formula kind each is looked up with.
@@ -96,9 +99,9 @@ struct SpecialFormula {
     int kind;
 };
 constexpr SpecialFormula kSpecialFormulas[] = {
-    {29253, "红绿灯", kFormulaKindColour}, {29254, "红白圈", kFormulaKindPlain},
-    {29255, "Kessel通道", kFormulaKindPlain}, {29256, "薛斯通道", kFormulaKindPlain},
-    {29257, "Kessel彩虹", kFormulaKindPlain},
+    {kCmdTrafficLights, "红绿灯", kFormulaKindColour},    {kCmdRedWhiteCircles, "红白圈", kFormulaKindPlain},
+    {kCmdKesselChannel, "Kessel通道", kFormulaKindPlain}, {kCmdXuesChannel, "薛斯通道", kFormulaKindPlain},
+    {kCmdKesselRainbow, "Kessel彩虹", kFormulaKindPlain},
 };
 
 // Requests of the formula library for the indicator commands.
@@ -111,7 +114,6 @@ constexpr std::uint32_t kCostBits = 0x3800000;
 constexpr std::uint32_t kCostFlame = 0x800000;
 
 // Indicator commands of the charts.
-constexpr int kEditUsageNotes = 28720;
 constexpr int kEditDayRecord = 3089;
 constexpr int kEditTicketRequest = 3344;
 

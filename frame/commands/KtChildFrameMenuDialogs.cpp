@@ -39,15 +39,28 @@ struct DialogCommand {
     bool needsPage;
 };
 constexpr DialogCommand kDialogCommands[] = {
-    {29810, "CBlockCalDlg", false},     {29818, "CDlgFuturesCalc", false},  {29878, "CDlgSelStock", false},
-    {29879, "CDlgSelStockOverlay", false},     {29890, "CDlgIncluedStock 2", false}, {29998, "CDlgAddBlock", false},
-    {30039, "CBlockBatch", false},      {30023, "CDlgBlockManager", false}, {30072, "NALBlockWIZDlg", false},
-    {29895, "CPhaseSortItem", false},   {29934, "CDlgChangeIcon", false},   {29992, "CDlgIndexUserDef", false},
-    {30059, "CTorYKCalcDlg", false},    {30067, "CDlgQVZiXunInfo", false},  {30070, "CReplayDlg", true},
-    {30071, "CFutureDlg", true},        {30019, "OpenFinanceDataDialog", true},
-    {30026, "CDownloadData", false}, {30077, "CPropertyPageLogin", false},
-    {30034, "ShowUserGradeDialog", false}, {29927, "OpenFinanceDataDialog 1", true},
-    {30058, "CTLFXdlg", true},
+    {kCmdBlockCalc, "CBlockCalDlg", false},
+    {kCmdFuturesCalculator, "CDlgFuturesCalc", false},
+    {kCmdSelectInstrument, "CDlgSelStock", false},
+    {kCmdOverlayInstrument, "CDlgSelStockOverlay", false},
+    {kCmdIncludeStockRange, "CDlgIncluedStock 2", false},
+    {kCmdAddToBlock, "CDlgAddBlock", false},
+    {kCtxCmdBatchAdd, "CBlockBatch", false},
+    {kCmdBlockManager, "CDlgBlockManager", false},
+    {kCmdContractManager, "NALBlockWIZDlg", false},
+    {kCmdPhaseSort, "CPhaseSortItem", false},
+    {kCmdChangeIcon, "CDlgChangeIcon", false},
+    {kCmdIndexStripSettings, "CDlgIndexUserDef", false},
+    {kCmdProfitLossCalc, "CTorYKCalcDlg", false},
+    {kCmdInfoDialog, "CDlgQVZiXunInfo", false},
+    {kCmdReplay, "CReplayDlg", true},
+    {kCmdFuturesDialog, "CFutureDlg", true},
+    {kMarkCommandExRights, "OpenFinanceDataDialog", true},
+    {kCmdDataMaintenance, "CDownloadData", false},
+    {kTitleWebLoginCommand, "CPropertyPageLogin", false},
+    {kCmdHttpConnect, "ShowUserGradeDialog", false},
+    {kCmdExRightsAdvanced, "OpenFinanceDataDialog 1", true},
+    {kCmdArbitrage, "CTLFXdlg", true},
 };
 
 // A single window of another part shown without waiting.
@@ -57,9 +70,14 @@ struct WindowCommand {
     bool needsPage;
 };
 constexpr WindowCommand kWindowCommands[] = {
-    {29804, "CMemoInfoDataBrowseDlg", true}, {29809, "CDlgUniteAnalysis", false}, {29811, "CKtHtmlDlg", false},
-    {30045, "CBlockIncludeDlg", true},       {29991, "CDlgBrokerList", false},    {30060, "CTorQZReportDlg", false},
-    {30025, "CDataDownload", false},     {30020, "COstDayTip", false},
+    {kMarkCommandMemo, "CMemoInfoDataBrowseDlg", true},
+    {kCmdUniteAnalysis, "CDlgUniteAnalysis", false},
+    {kCmdHtmlDialog, "CKtHtmlDlg", false},
+    {kCmdBlocksOfStock, "CBlockIncludeDlg", true},
+    {kCmdHkBrokerTracking, "CDlgBrokerList", false},
+    {kCmdWarrantReport, "CTorQZReportDlg", false},
+    {kCmdDataDownload, "CDataDownload", false},
+    {kFavDayTip, "COstDayTip", false},
 };
 
 // The settings sheet's start page of a command.
@@ -110,7 +128,6 @@ std::intptr_t& alarmManagerWindow()
     return window;
 }
 
-constexpr std::uint32_t kGoToTimeCommand = 30080;
 
 // The replay panel has nothing to replay on an information page or the floating quote view.
 bool ReplayExcluded(std::uint32_t id, CViewCutPage* page)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/bindings/ExternalProgram.h"
+#include "host/InfoLinkActions.h"
 
 namespace plat {
 class Window;
@@ -17,7 +18,6 @@ inline constexpr std::intptr_t kChatQuit = 1001;
 inline constexpr std::intptr_t kChatComeForward = 1002;
 inline constexpr std::intptr_t kChatCallerRecord = 1033;
 // The caller record: 140 bytes, 15 at 132 and the main window's id at 136.
-inline constexpr std::size_t kChatRecordSize = 140;
 inline constexpr std::size_t kChatRecordKindOffset = 132;
 inline constexpr std::size_t kChatRecordWindowOffset = 136;
 inline constexpr std::int32_t kChatRecordKind = 15;

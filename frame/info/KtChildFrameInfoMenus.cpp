@@ -44,11 +44,8 @@
 
 namespace {
 
-constexpr std::int32_t kInfoForumSplit = 28497;
 constexpr std::int32_t kInfoTradeSystem = 28500;
 constexpr std::int32_t kInfoChat = 28503;
-constexpr std::int32_t kInfoSearch = 28509;
-constexpr std::int32_t kInfoFavouritesCmd = 28510;
 constexpr const char* kInfoFavouritesTitle = "最近收藏";
 constexpr const char* kInfoFavouritesEmptyText = "资讯收藏夹是空的,不能打开。";
 constexpr const char* kInfoCommentaryFolder = "实时解盘";
@@ -59,7 +56,6 @@ constexpr int kInfoBrowserFavourites = 45;
 constexpr int kInfoTreePageShown = 1;
 constexpr int kInfoTreePageHidden = -1;
 
-constexpr std::uint32_t kInfoToolSend = 28694;
 constexpr const char* kInfoProfileSection = "网上个股资料";
 constexpr const char* kInfoProfileSeparator = "菜单分割条";
 

@@ -1,6 +1,7 @@
 #include "frame/resources/FrameCommandResources.h"
 
 #include "frame/resources/ShellBarResources.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Resources.h"
 
 #include <mutex>
@@ -20,21 +21,21 @@ const plat::StringResource kFrameCommandStrings[] = {
 std::vector<plat::MenuTemplateItem> ChartPeriodMenuItems()
 {
     using plat::menuItem;
-    return {menuItem(29844, "1分钟图(&1)"), menuItem(29845, "5分钟图(&5)"), menuItem(29846, "15分钟图(&Q)"),
-            menuItem(29847, "30分钟图(&3)"), menuItem(29848, "60分钟图(&6)"), menuItem(29907, "2小时图(&2)"),
-            menuItem(29908, "4小时图(&4)"),  menuItem(29849, "日线图(&D)"),  menuItem(29850, "周线图(&W)"),
-            menuItem(29851, "月线图(&M)"),   menuItem(29909, "季线图(&S)"),  menuItem(29910, "年线图(&Y)"),
-            menuItem(29852, "多日线图(&K)"), menuItem(29853, "分笔线图")};
+    return {menuItem(kCmdPeriodFirst, "1分钟图(&1)"), menuItem(kCmdPeriod5Min, "5分钟图(&5)"), menuItem(kCmdPeriod15Min, "15分钟图(&Q)"),
+            menuItem(kCmdPeriod30Min, "30分钟图(&3)"), menuItem(kCmdPeriod60Min, "60分钟图(&6)"), menuItem(kCmdPeriod2Hours, "2小时图(&2)"),
+            menuItem(kCmdPeriod4Hours, "4小时图(&4)"),  menuItem(kCmdPeriodDay, "日线图(&D)"),  menuItem(kCmdPeriodWeek, "周线图(&W)"),
+            menuItem(kCmdPeriodMonth, "月线图(&M)"),   menuItem(kCmdPeriodQuarter, "季线图(&S)"),  menuItem(kCmdPeriodYear, "年线图(&Y)"),
+            menuItem(kCmdMultiDayPeriod, "多日线图(&K)"), menuItem(kCmdPeriodLast, "分笔线图")};
 }
 
 std::vector<plat::MenuTemplateItem> UnitCommandMenuItems()
 {
     using plat::menuItem;
-    return {menuItem(29982, "左插入"),        menuItem(29984, "右插入"),   menuItem(29983, "上插入"),
-            menuItem(29985, "下插入"),        menuItem(29986, "删除单元"), menuItem(29987, "放大/缩小单元"),
-            plat::menuSeparator(),           menuItem(40511, "锁定宽度"), menuItem(40512, "锁定高度"),
-            menuItem(40509, "联动设置..."),   menuItem(40510, "锁定单元"), menuItem(40513, "代码联动"),
-            menuItem(40514, "最后页随报价列表联动"), menuItem(40516, "接收联动")};
+    return {menuItem(kCmdInsertLeft, "左插入"),        menuItem(kCmdInsertRight, "右插入"),   menuItem(kCmdInsertAbove, "上插入"),
+            menuItem(kCmdInsertBelow, "下插入"),        menuItem(kCmdDeleteUnit, "删除单元"), menuItem(kCmdZoomUnit, "放大/缩小单元"),
+            plat::menuSeparator(),           menuItem(kCmdLockWidth, "锁定宽度"), menuItem(kCmdLockHeight, "锁定高度"),
+            menuItem(kCmdLinkSettings, "联动设置..."),   menuItem(kCmdLockUnit, "锁定单元"), menuItem(kCmdCodeLink, "代码联动"),
+            menuItem(kCmdFollowList, "最后页随报价列表联动"), menuItem(kCmdUnitLast, "接收联动")};
 }
 
 void RegisterFrameCommandResources()
@@ -46,9 +47,9 @@ void RegisterFrameCommandResources()
         res::addStrings(kFrameCommandStrings);
         res::addMenu(IDR_FRAME_PERIOD_MENU, {{plat::menuPopup("分析周期", ChartPeriodMenuItems())}});
         res::addMenu(IDR_SPECIAL_FORMULA_MENU_A,
-                     {{plat::menuPopup("特殊指标", {plat::menuItem(29253, "红绿灯"), plat::menuItem(29254, "红白圈")})}});
+                     {{plat::menuPopup("特殊指标", {plat::menuItem(kCmdTrafficLights, "红绿灯"), plat::menuItem(kCmdRedWhiteCircles, "红白圈")})}});
         res::addMenu(IDR_SPECIAL_FORMULA_MENU_B,
-                     {{plat::menuPopup("通道指标", {plat::menuItem(29255, "Kessel通道"), plat::menuItem(29256, "薛斯通道"),
-                                                   plat::menuItem(29257, "Kessel彩虹")})}});
+                     {{plat::menuPopup("通道指标", {plat::menuItem(kCmdKesselChannel, "Kessel通道"), plat::menuItem(kCmdXuesChannel, "薛斯通道"),
+                                                   plat::menuItem(kCmdKesselRainbow, "Kessel彩虹")})}});
     });
 }

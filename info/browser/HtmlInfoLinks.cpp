@@ -6,6 +6,7 @@
 #include "host/Messages.h"
 #include "host/TopWindows.h"
 #include "host/FrameAppHost.h"
+#include "host/InfoLinkActions.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/TextUtils.h"
@@ -15,8 +16,6 @@
 #include "dialogs/settings/TechUnion.h"
 #include "formula/data/DragDataInfo.h"
 #include "info/web/LoginCredentials.h"
-#include "frame/download/ExpressDownload.h"
-#include "frame/info/ChatLauncher.h"
 #include "info/web/InfoLinks.h"
 #include "common/UserRights.h"
 #include "host/Workspace.h"
@@ -178,7 +177,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
     if (!main || !main->exists()) return 1;
     ReactivateCurrentPage();
     if (clicked.empty()) return 1;
-    if (m_bExpressLinks == 1 && StartExpressDownload(clicked, main->id())) return 1;
+    if (m_bExpressLinks == 1 && StartInfoExpressDownload(clicked, main->id())) return 1;
 
     std::string address = clicked;
     std::vector<std::string> f;
@@ -264,7 +263,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
             const std::string text = plat::toGbk(f[4]);
             std::memcpy(record.data() + kServiceTextAt, text.data(), std::min(text.size(), kServiceTextBytes));
         }
-        SendToChat(record.data(), this);
+        SendInfoRecordToChat(record.data(), this);
         return 1;
     }
     case kToolPeriodMenu: {

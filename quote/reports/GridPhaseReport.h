@@ -2,6 +2,7 @@
 // the range over a date period, sorted by the column of the chosen kind.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 
 #include <cstdint>
@@ -13,11 +14,6 @@ class CMapVariabile;
 class CValue;
 }
 
-inline constexpr std::uint32_t kPhaseKindChange = 29913;
-inline constexpr std::uint32_t kPhaseKindTurnover = 29914;
-inline constexpr std::uint32_t kPhaseKindVolumeRatio = 29915;
-inline constexpr std::uint32_t kPhaseKindSwing = 29916;
-inline constexpr std::uint32_t kPhaseKindUser = 29917;
 
 // The settings record of the period sort dialog.
 struct PhaseSettingsRecord {

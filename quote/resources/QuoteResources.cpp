@@ -1,6 +1,7 @@
 #include "quote/resources/QuoteResources.h"
 
 #include "controls/grid/ColumnTitles.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"
 
@@ -59,23 +60,23 @@ std::vector<plat::MenuTemplateItem> QuoteTableCommandItems(bool sortAndAlign)
     std::vector<plat::MenuTemplateItem> items;
     if (sortAndAlign) {
         items.push_back(plat::menuSeparator());
-        items.push_back(menuItem(27433, "升序排列"));
-        items.push_back(menuItem(27434, "降序排列"));
+        items.push_back(menuItem(kCmdSortAscending, "升序排列"));
+        items.push_back(menuItem(kCmdSortDescending, "降序排列"));
     }
     items.push_back(plat::menuSeparator());
-    items.push_back(menuItem(27435, "横向表格线"));
-    items.push_back(menuItem(27436, "纵向表格线"));
-    items.push_back(menuItem(27437, "纵横表格线"));
-    items.push_back(menuItem(27438, "无表格线"));
+    items.push_back(menuItem(kCmdGridLinesRows, "横向表格线"));
+    items.push_back(menuItem(kCmdGridLinesColumns, "纵向表格线"));
+    items.push_back(menuItem(kCmdGridLinesBoth, "纵横表格线"));
+    items.push_back(menuItem(kCmdGridLinesNone, "无表格线"));
     if (sortAndAlign) {
         items.push_back(plat::menuSeparator());
-        items.push_back(menuItem(27439, "左对齐"));
-        items.push_back(menuItem(27440, "右对齐"));
-        items.push_back(menuItem(27441, "居中"));
-        items.push_back(menuItem(27443, "设置列格式"));
+        items.push_back(menuItem(kCmdAlignLeft, "左对齐"));
+        items.push_back(menuItem(kCmdAlignRight, "右对齐"));
+        items.push_back(menuItem(kCmdAlignCentre, "居中"));
+        items.push_back(menuItem(kColumnFormatCommand, "设置列格式"));
     }
     items.push_back(plat::menuSeparator());
-    items.push_back(menuItem(27470, "打印"));
+    items.push_back(menuItem(kCmdTablePrint, "打印"));
     return items;
 }
 
@@ -83,7 +84,7 @@ std::vector<plat::MenuTemplateItem> QuoteTableCommandItems(bool sortAndAlign)
 
 plat::MenuTemplate QuoteHeaderMenuTemplate()
 {
-    std::vector<plat::MenuTemplateItem> items{plat::menuItem(27442, "设置显示字段")};
+    std::vector<plat::MenuTemplateItem> items{plat::menuItem(kColumnSettingsCommand, "设置显示字段")};
     for (auto& item : QuoteTableCommandItems(true)) items.push_back(std::move(item));
     return plat::MenuTemplate{{plat::menuPopup("字段分组选择", std::move(items))}};
 }
@@ -96,33 +97,33 @@ plat::MenuTemplate QuoteDetailMenuTemplate()
 plat::MenuTemplate MassDataMenuTemplate()
 {
     using plat::menuItem;
-    return plat::MenuTemplate{{plat::menuPopup("大单", {menuItem(40001, "明细"), menuItem(40002, "分价图"),
-                                                        menuItem(40003, "走势图"), menuItem(40004, "大盘指数")})}};
+    return plat::MenuTemplate{{plat::menuPopup("大单", {menuItem(kRightTabTicks, "明细"), menuItem(kRightTabPrices, "分价图"),
+                                                        menuItem(kRightTabTrend, "走势图"), menuItem(kRightTabIndex, "大盘指数")})}};
 }
 
 plat::MenuTemplate RankGridMenuTemplate()
 {
     using plat::menuItem;
     return plat::MenuTemplate{{plat::menuPopup(
-        "综合排名", {menuItem(30009, "返回\tEsc"), menuItem(30013, "分时走势"), menuItem(30012, "技术分析"),
-                     menuItem(30014, "个股资料\tF10"), menuItem(29998, "加入到板块...\tCtrl+Z")})}};
+        "综合排名", {menuItem(kCmdBack, "返回\tEsc"), menuItem(kCmdIntraday, "分时走势"), menuItem(kCmdTechAnalysis, "技术分析"),
+                     menuItem(kCmdStockInfo, "个股资料\tF10"), menuItem(kCmdAddToBlock, "加入到板块...\tCtrl+Z")})}};
 }
 
 plat::MenuTemplate TreeStockMenuTemplate()
 {
     using plat::menuItem;
     return plat::MenuTemplate{{plat::menuPopup(
-        "品种", {menuItem(27276, "移到最前"), menuItem(27272, "删除品种"), menuItem(29998, "加入到板块"),
-                 menuItem(30072, "合约管理"),
-                 plat::menuPopup("排序", {menuItem(27277, "默认排序"), menuItem(27278, "代码排序"),
-                                          menuItem(27279, "价格排序"), menuItem(27280, "涨跌幅排序")}),
-                 menuItem(30039, "批量加入到板块"), menuItem(30014, "合约资料\tF10")})}};
+        "品种", {menuItem(kCmdMoveToTop, "移到最前"), menuItem(kCmdDeleteStocks, "删除品种"), menuItem(kCmdAddToBlock, "加入到板块"),
+                 menuItem(kCmdContractManager, "合约管理"),
+                 plat::menuPopup("排序", {menuItem(kCmdDefaultOrder, "默认排序"), menuItem(kCmdCodeOrder, "代码排序"),
+                                          menuItem(kCmdPriceOrder, "价格排序"), menuItem(kCmdChangeOrder, "涨跌幅排序")}),
+                 menuItem(kCtxCmdBatchAdd, "批量加入到板块"), menuItem(kCmdStockInfo, "合约资料\tF10")})}};
 }
 
 plat::MenuTemplate TreeBlockMenuTemplate()
 {
     using plat::menuItem;
     return plat::MenuTemplate{{plat::menuPopup(
-        "板块", {menuItem(27273, "添加板块"), menuItem(27274, "删除板块"), menuItem(27275, "重命名"),
-                 menuItem(30072, "合约管理")})}};
+        "板块", {menuItem(kCmdAddBlock, "添加板块"), menuItem(kCmdDeleteBlock, "删除板块"), menuItem(kCmdRenameBlock, "重命名"),
+                 menuItem(kCmdContractManager, "合约管理")})}};
 }

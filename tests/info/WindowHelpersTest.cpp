@@ -186,8 +186,6 @@ TEST(WindowHelpersTest, AnErrorWithoutAChildFrameGoesToAMessageBox)
     plat::setModalHook(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "连接失败");
-    EXPECT_EQ(GetMainToolDialogBar(false), nullptr);
-    EXPECT_EQ(GetMainToolBarPage(0), nullptr);
 }
 
 // Keeps the notices the frame is sent as its download message.

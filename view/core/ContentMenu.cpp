@@ -6,6 +6,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "controls/OstMenu.h"
+#include "host/CommandIds.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Resources.h"
 #include "view/resources/ViewMenuResources.h"
@@ -87,18 +88,18 @@ struct InsertMarketEntry {
 };
 
 constexpr InsertMarketEntry kInsertQuotes[] = {
-    {40591, "沪深报价", 0x1101, 0, nullptr, false},
-    {40592, "港股报价", 0x210B, 0, nullptr, false},
-    {40593, "期货报价", 0x0410, 0x200, "期货主力合约", false},
-    {40594, "外盘报价", 0x0620, 0x200, "外盘主力合约", false},
-    {40595, "黄金报价", 0x0640, 0x200, "黄金主力合约", false},
-    {40596, "外汇报价", 0x8100, 0x100, nullptr, false},
-    {40597, "虚拟货币报价", 0x8800, 0x400, nullptr, false},
-    {40598, "原油报价", 0x0630, 0x200, "原油主力合约", false},
-    {40599, "银行报价", 0x5601, 0x100, nullptr, true},
-    {40600, "股指报价", 0x5110, 0x100, nullptr, true},
-    {40601, "自选报价", 0x6000, 0x300, "自选板块", false},
-    {40602, "综合报价", 0x6100, 0x300, "综合板块", false},
+    {kCmdContentShSz, "沪深报价", 0x1101, 0, nullptr, false},
+    {kCmdContentHk, "港股报价", 0x210B, 0, nullptr, false},
+    {kCmdContentFutures, "期货报价", 0x0410, 0x200, "期货主力合约", false},
+    {kCmdContentForeign, "外盘报价", 0x0620, 0x200, "外盘主力合约", false},
+    {kCmdContentGold, "黄金报价", 0x0640, 0x200, "黄金主力合约", false},
+    {kCmdContentForex, "外汇报价", 0x8100, 0x100, nullptr, false},
+    {kCmdContentCrypto, "虚拟货币报价", 0x8800, 0x400, nullptr, false},
+    {kCmdContentCrudeOil, "原油报价", 0x0630, 0x200, "原油主力合约", false},
+    {kCmdContentBank, "银行报价", 0x5601, 0x100, nullptr, true},
+    {kCmdContentStockIndex, "股指报价", 0x5110, 0x100, nullptr, true},
+    {kCmdContentWatchList, "自选报价", 0x6000, 0x300, "自选板块", false},
+    {kCmdContentComposite, "综合报价", 0x6100, 0x300, "综合板块", false},
 };
 
 

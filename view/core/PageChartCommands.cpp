@@ -35,8 +35,6 @@ namespace {
 constexpr std::uint32_t kChartCmdIntradayLast = 28412;
 constexpr std::uint32_t kChartCmdMassData = 28408;
 constexpr std::uint32_t kChartCmdRangeFirst = 28413;
-constexpr std::uint32_t kChartCmdAnalysisItemFirst = 28465;
-constexpr std::uint32_t kChartCmdAnalysisItemLast = 28483;
 constexpr int kChartFirstPageCode = 16;
 constexpr std::uint32_t kChartCmdMaLast = 29243;
 constexpr std::uint32_t kChartCmdBottomTabFirst = 40000;

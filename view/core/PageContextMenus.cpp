@@ -38,7 +38,6 @@ constexpr std::uint32_t kCtxMenuIntraday = 24300;
 constexpr std::uint32_t kCtxMenuTech = 24400;
 constexpr std::uint32_t kCtxMenuTable = 24600;
 constexpr int kCtxChartNoMenu = int(IDR_CHART_PERIOD_MENU);
-constexpr std::uint32_t kCtxCmdBatchAdd = 30039;
 constexpr std::uint32_t kCtxMarketCheckBase = 28449;
 constexpr int kCtxColumnEvery = 15;
 constexpr int kCtxGridInsertAt = 10;

@@ -30,7 +30,6 @@ namespace {
 
 constexpr std::uint32_t kOpenCmdGannFirst = kCmdGannFirst;
 constexpr std::uint32_t kOpenCmdGannLast = 30129;
-constexpr std::uint32_t kOpenCmdGannParams = 30130;
 constexpr int kOpenQuotePage = -1;
 constexpr std::int32_t kOpenKindTech = 105;
 constexpr std::int32_t kOpenKindIndexTech = 36;

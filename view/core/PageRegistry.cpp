@@ -1,5 +1,6 @@
 #include "view/core/PageRegistry.h"
 
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Text.h"
 #include "platform/frame/View.h"
@@ -19,13 +20,26 @@ struct SystemPageRow {
 
 // In the order the rows are added; the list text and the searches run by listPlace.
 constexpr std::array<SystemPageRow, 20> kSystemPageRows{{
-    {-1, "技术分析", 19},       {26201, "动态显示牌", 15}, {29856, "多图组合", 14},
-    {30191, "主菜单", 8},       {28491, "资讯浏览", 7},    {28691, "浏览器", 18},
-    {26040, "特色资料浏览", 11}, {26023, "明细表", 10},     {26024, "报表分析", 2},
-    {26025, "财务分析", 17},     {26041, "数据搜索页面", 1}, {26043, "拆分页面", 6},
-    {30649, "财务图示", 16},     {29899, "两股对比", 9},    {28496, "信息树浏览", 13},
-    {28497, "新拆分框架", 3},    {28791, "板块热点追踪", 12}, {30058, "套利分析", 4},
-    {29902, "LEVEL2走势", 5},   {28495, "Vantor股票池", 20},
+    {-1, "技术分析", 19},
+    {kViewReport, "动态显示牌", 15},
+    {kCmdMultiStock, "多图组合", 14},
+    {kWebPageViewType, "主菜单", 8},
+    {kViewInfo, "资讯浏览", 7},
+    {kPageTypeInfo, "浏览器", 18},
+    {kViewFeatureInfo, "特色资料浏览", 11},
+    {kPaneDetailView, "明细表", 10},
+    {kReportViewType, "报表分析", 2},
+    {kViewFinanceAnalysis, "财务分析", 17},
+    {kViewTypeSearchPage, "数据搜索页面", 1},
+    {kSplitAnalysisViewType, "拆分页面", 6},
+    {kViewFinanceFigures, "财务图示", 16},
+    {kViewTwoStockCompare, "两股对比", 9},
+    {kViewInfoTree, "信息树浏览", 13},
+    {kInfoForumSplit, "新拆分框架", 3},
+    {kViewBlockHotspots, "板块热点追踪", 12},
+    {kCmdArbitrage, "套利分析", 4},
+    {kViewLevel2Trend, "LEVEL2走势", 5},
+    {kInfoSuperStock, "Vantor股票池", 20},
 }};
 
 // List place -> row; filled once by the first lookup by id or name.

@@ -1,5 +1,6 @@
 #include "view/resources/FigureMenuResources.h"
 
+#include "host/CommandIds.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/Resources.h"
 
@@ -12,26 +13,26 @@ using plat::menuSeparator;
 
 plat::MenuTemplate IndicatorFigureMenu()
 {
-    return {{menuItem(28719, "复制数据"), menuItem(28722, "删除"), menuSeparator(),
-             menuItem(28720, "指标用法注释"), menuItem(28721, "调整指标参数"),
-             menuItem(28723, "修改指标公式"), menuItem(28735, "快速新建公式")}};
+    return {{menuItem(kCommandCopyData, "复制数据"), menuItem(kCmdDelete, "删除"), menuSeparator(),
+             menuItem(kEditUsageNotes, "指标用法注释"), menuItem(kEditAdjustParams, "调整指标参数"),
+             menuItem(kMenuItemEditFormula, "修改指标公式"), menuItem(kCmdQuickFormula, "快速新建公式")}};
 }
 
 plat::MenuTemplate KLineFigureMenu()
 {
-    return {{menuItem(28724, "Ｋ线图"), menuItem(28725, "收盘价线"), menuItem(28726, "美国线"),
-             menuItem(28727, "宝塔线"), menuItem(28730, "删除"), menuSeparator(),
-             menuItem(28719, "复制数据"), menuItem(28729, "修改数据")}};
+    return {{menuItem(kCmdKLine, "Ｋ线图"), menuItem(kFormClose, "收盘价线"), menuItem(kStyleCommandBar, "美国线"),
+             menuItem(kFormTower, "宝塔线"), menuItem(kCmdToggleLines, "删除"), menuSeparator(),
+             menuItem(kCommandCopyData, "复制数据"), menuItem(kCmdModifyData, "修改数据")}};
 }
 
 plat::MenuTemplate OverlayFigureMenu()
 {
-    return {{menuItem(28719, "复制数据"), menuSeparator(), menuItem(28722, "删除叠加"),
-             menuItem(28741, "叠加线翻转"), menuSeparator(), menuItem(28724, "Ｋ线图"),
-             menuItem(28725, "收盘价线"), menuItem(28726, "美国线"), menuItem(28727, "宝塔线")}};
+    return {{menuItem(kCommandCopyData, "复制数据"), menuSeparator(), menuItem(kCmdDelete, "删除叠加"),
+             menuItem(kCmdOverlayFlip, "叠加线翻转"), menuSeparator(), menuItem(kCmdKLine, "Ｋ线图"),
+             menuItem(kFormClose, "收盘价线"), menuItem(kStyleCommandBar, "美国线"), menuItem(kFormTower, "宝塔线")}};
 }
 
-plat::MenuTemplate IntradayTabsMenu() { return {{menuItem(28403, "分时走势")}}; }
+plat::MenuTemplate IntradayTabsMenu() { return {{menuItem(kMenuKindFirst, "分时走势")}}; }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "view/resources/ViewMenuResources.h"
 
+#include "host/CommandIds.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/Resources.h"
 
@@ -12,19 +13,19 @@ plat::MenuTemplate MenuPageContextMenu()
 {
     using plat::menuItem;
     using plat::menuSeparator;
-    return {{plat::menuPopup("菜单", {menuItem(30009, "返回\tEsc"), menuSeparator(),
-                                      menuItem(30004, "连接到行情..."), menuItem(30005, "断开连接"),
-                                      menuSeparator(), menuItem(30034, "连接到资讯..."),
-                                      menuItem(30035, "断开资讯连接"), menuSeparator(),
-                                      menuItem(30006, "公式管理\tCtrl+F"), menuSeparator(),
-                                      menuItem(57665, "退出")})}};
+    return {{plat::menuPopup("菜单", {menuItem(kCmdBack, "返回\tEsc"), menuSeparator(),
+                                      menuItem(kCmdConnect, "连接到行情..."), menuItem(kCmdDisconnect, "断开连接"),
+                                      menuSeparator(), menuItem(kCmdHttpConnect, "连接到资讯..."),
+                                      menuItem(kCmdHttpDisconnect, "断开资讯连接"), menuSeparator(),
+                                      menuItem(kCmdFormulaManager, "公式管理\tCtrl+F"), menuSeparator(),
+                                      menuItem(kCmdAppExit, "退出")})}};
 }
 
 plat::MenuTemplate TabManagerMenu()
 {
     using plat::menuItem;
     using plat::menuSeparator;
-    return {{plat::menuPopup("标签", {menuSeparator(), menuItem(40520, "标签顶部显示"), menuItem(40508, "关闭当前页面")})}};
+    return {{plat::menuPopup("标签", {menuSeparator(), menuItem(kCmdTabsOnTop, "标签顶部显示"), menuItem(kCmdCloseTab, "关闭当前页面")})}};
 }
 
 plat::MenuTemplate CutPageMenu()
@@ -33,13 +34,13 @@ plat::MenuTemplate CutPageMenu()
     using plat::menuSeparator;
     return {{plat::menuPopup(
         "__CutPage__",
-        {menuItem(30009, "返回\tEsc"), menuSeparator(),
+        {menuItem(kCmdBack, "返回\tEsc"), menuSeparator(),
          plat::menuPopup("单元操作",
-                         {menuItem(29982, "左插入"), menuItem(29984, "右插入"), menuItem(29983, "上插入"),
-                          menuItem(29985, "下插入"), menuItem(29986, "删除单元"), menuItem(29987, "放大/缩小单元"),
-                          menuItem(40511, "锁定宽度"), menuItem(40512, "锁定高度"), menuItem(40509, "联动设置..."),
-                          menuItem(40510, "锁定单元"), menuItem(40513, "代码联动"),
-                          menuItem(40514, "最后页随报价列表联动")})})}};
+                         {menuItem(kCmdInsertLeft, "左插入"), menuItem(kCmdInsertRight, "右插入"), menuItem(kCmdInsertAbove, "上插入"),
+                          menuItem(kCmdInsertBelow, "下插入"), menuItem(kCmdDeleteUnit, "删除单元"), menuItem(kCmdZoomUnit, "放大/缩小单元"),
+                          menuItem(kCmdLockWidth, "锁定宽度"), menuItem(kCmdLockHeight, "锁定高度"), menuItem(kCmdLinkSettings, "联动设置..."),
+                          menuItem(kCmdLockUnit, "锁定单元"), menuItem(kCmdCodeLink, "代码联动"),
+                          menuItem(kCmdFollowList, "最后页随报价列表联动")})})}};
 }
 
 // The text main menu: position 0 of every level is its header "columns;rows;styles;title";
@@ -61,7 +62,7 @@ plat::MenuTemplate TextMainMenu()
         "１３．深证Ａ股走势", "１４．深证Ｂ股走势", "１５．深证ＡＤＬ指标", "１６．深证多空指标",
         "１７．深证买卖力道", "１８．深证分类指数走势", "１９．上证深证走势"};
     std::vector<plat::MenuTemplateItem> marketItems{header("2;10;curcenvcecolrhf;大盘分析")};
-    for (std::uint32_t i = 0; i < 19; ++i) marketItems.push_back(menuItem(28465 + i, market[i]));
+    for (std::uint32_t i = 0; i < 19; ++i) marketItems.push_back(menuItem(kChartCmdAnalysisItemFirst + i, market[i]));
     return {{header("1;-1;curcenvcerhf;Velmont行情分析系统"),
         menuPopup("１．大盘分析", std::move(marketItems)),
         level("２．报价分析", "1;-1;curcenvcerhf;报价分析",
@@ -80,7 +81,7 @@ plat::MenuTemplate TextMainMenu()
         level("７．公告信息", "1;-1;curcenvcerhf;公告信息",
             {"１．上海证交所信息?80;97", "２．深圳证交所信息?80;98", "３．券商信息１?80;99", "４．券商信息２?80;100",
                 "５．金融资讯?80;101", "６．紧急公告?80;102"}),
-        menuItem(57665, "８．退出系统")}};
+        menuItem(kCmdAppExit, "８．退出系统")}};
 }
 
 } // namespace

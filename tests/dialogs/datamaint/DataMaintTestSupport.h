@@ -2,7 +2,7 @@
 // modal script, with a child frame that keeps the requests, data tasks and updates it is sent.
 #pragma once
 
-#include "frame/download/DataTask.h"
+#include "host/DataTaskRecord.h"
 #include "tests/dialogs/blocks/BlockTestSupport.h"
 
 #include <cstring>

@@ -129,6 +129,36 @@ TEST_F(IndexDialogTest, DropsReplaceTheSelectedRowOfAFullColumnAndBadCodesAreRef
     EXPECT_EQ(strip.Entry(1, 0).info.name, "自编指数");
 }
 
+// Opened without a strip (as the settings sheet opens it), the dialog shows and rewrites the
+// program's strip; before the strip is made it shows empty lists and OK keeps nothing.
+TEST_F(IndexDialogTest, WithoutAStripTheDialogEditsTheProgramsStrip)
+{
+    plat::setModalHook([](const plat::ModalRequest&) { return int(plat::IDOK); });
+    DestroyIndexStrip();
+    int seconds = 3;
+    {
+        CDlgIndexUserDef dlg(&seconds);
+        ASSERT_TRUE(dlg.Create(nullptr));
+        EXPECT_TRUE(Rows(dlg.GetList(0)).empty());
+        dlg.send(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+    }
+    CIndexStrip* strip = CreateIndexStrip();
+    ASSERT_NE(strip, nullptr);
+    strip->Clear();
+    strip->Entry(2, 0).info.key = codes[2];
+    CDlgIndexUserDef dlg(&seconds);
+    ASSERT_TRUE(dlg.Create(nullptr));
+    EXPECT_EQ(Rows(dlg.GetList(2)), std::vector<std::string>{"浦发银行"});
+    dlg.SetCurrentList(3);
+    DragDataInfo info = Drag(codes[0]);
+    EXPECT_NE(dlg.OnCompileDragData(&info), 0);
+    dlg.send(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+    EXPECT_EQ(GetIndexStrip()->Entry(3, 0).info.key, codes[0]);
+    EXPECT_EQ(GetIndexStrip()->Entry(2, 0).info.key, codes[2]);
+    strip->Clear();
+    DestroyIndexStrip();
+}
+
 TEST_F(IndexDialogTest, ADragReordersAnyRowAndOkPutsTheSlotsInTheListsOrder)
 {
     plat::setModalHook([](const plat::ModalRequest&) { return int(plat::IDOK); });

@@ -129,6 +129,18 @@ TEST_F(DlgFavoriteTest, TheCloseBoxTogglesTheBar)
     EXPECT_FALSE(bar->isVisible());
 }
 
+// Asking for the bar makes it only when told to; a folder page outside the bar's folders is none.
+TEST_F(DlgFavoriteTest, TheBarIsMadeOnlyWhenAskedToBe)
+{
+    EXPECT_EQ(GetMainToolDialogBar(false), nullptr);
+    EXPECT_EQ(GetMainToolBarPage(0), nullptr);
+    CDlgFavorite* bar = GetMainToolDialogBar(true);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetMainToolDialogBar(false), bar);
+    EXPECT_EQ(GetMainToolBarPage(-1), nullptr);
+    EXPECT_EQ(GetMainToolBarPage(bar->GetFolderBar()->GetFolderCount()), nullptr);
+}
+
 TEST_F(DlgFavoriteTest, TheFolderBarMayRenameItemsAndFoldersOnly)
 {
     CDlgFavorite* bar = ShowFavoritesBar(0);
