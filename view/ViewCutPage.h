@@ -429,13 +429,11 @@ public:
     int GetPageStyle() override { return m_units.Number(); }
     // The number of the page's unit and the units linked with it.
     LinkedUnits& Units() { return m_units; }
-    // The rest of the mouse: moves, the right button, the menu key and mouse activation.
+    // The rest of the mouse: moves, the right button and the menu key.
     void OnMouseMove(std::uint32_t flags, int x, int y);
     virtual void OnRButtonDown(std::uint32_t flags, int x, int y);
     void OnRButtonUp(std::uint32_t flags, int x, int y) override;
     void OnContextMenu(plat::Window* window, plat::Point screenPt) override;
-    // 0 without a top-level view window; else the view's activation answer.
-    int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
     // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
     // with the instrument (the modal result, else 1; 0 when it could not be made).
     int OpenFinanceDialog(bool modal, StockUserInfo* stock) override;
@@ -485,8 +483,6 @@ private:
 public:
     // 0 without a current pane; the drawing objects first, then the current pane.
     int PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
-    // The tool bar resource the tabbed page container shows for the page; -1 for none.
-    virtual int GetPageToolBarId();
     // The page's cursor by drawing tool and mouse mode; TRUE.
     virtual bool OnSetCursor();
     virtual plat::LParam OnOpenTreeTab(plat::WParam w, plat::LParam l);
