@@ -192,12 +192,12 @@ private:
 public:
     // The window's creation: the base view, the title bar, then the frame's stock manager and
     // registration with the frame; -1 when the base creation failed.
-    virtual int OnCreate();
+    int onCreate() override;
     // Clears the links to and from the page, releases what it owns, stops its timers and
     // leaves the frame.
-    virtual void OnDestroy();
-    virtual void OnSize(std::uint32_t type, int cx, int cy);
-    virtual void OnTimer(std::uint32_t id);
+    void onDestroy() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    void onTimer(std::uint32_t id) override;
     // The page's key handling (the automatic paging sends VK_NEXT through it).
     virtual void SendKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
     // "Compile Drag Data" at the page.
@@ -274,10 +274,6 @@ public:
     void onInitialUpdate() override;
 
 protected:
-    int onCreate() override { return OnCreate(); }
-    void onDestroy() override { OnDestroy(); }
-    void onSize(std::uint32_t type, int cx, int cy) override { OnSize(type, cx, cy); }
-    void onTimer(std::uint32_t id) override { OnTimer(id); }
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 public:

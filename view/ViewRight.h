@@ -101,8 +101,8 @@ public:
     bool FollowsActivePage() override { return true; }
     int OnLookupResult(int kind, const formula::DragDataInfo* record) override;
     bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
-    int OnCreate() override;
-    void OnDestroy() override;
+    int onCreate() override;
+    void onDestroy() override;
     // The base's; with the filter option "右边小图只显示ie页面" the manager shows the web pane.
     void onInitialUpdate() override;
     void ForwardCommand(std::uint32_t id) override { ShowPanel(int(id)); }

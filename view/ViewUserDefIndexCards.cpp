@@ -316,7 +316,7 @@ void CViewUserDefIndex::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     if (k < int(FloatItemList().size())) ShowFloatWindow(k, false);
 }
 
-void CViewUserDefIndex::OnSize(std::uint32_t type, int cx, int cy) { LayoutSlots(); }
+void CViewUserDefIndex::onSize(std::uint32_t type, int cx, int cy) { LayoutSlots(); }
 
 void CViewUserDefIndex::OnMouseMoveCards(std::uint32_t flags, int x, int y)
 {

@@ -69,8 +69,8 @@ public:
     void ExportData() override { OnExportData(); }
     // The export command: the file asked for, confirmed, then the view's picture written.
     virtual void OnExportData();
-    int OnCreate() override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    int onCreate() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     int OnAcceptData(int code, const CommEventRecord* record) override;
     void GetViewRect(plat::Rect* rc) override;
     void RequestPageData() override { RequestFinanceData(); }
