@@ -46,7 +46,7 @@ public:
     std::string GetTitleText() override;
     // The prompt the unit draws while it holds no page; empty when it shows one.
     std::string GetShownPrompt();
-    void ReleaseSizeLocks() override;
+    void ReleaseSizeLocks();
     int onCreate() override;
     void onDraw(plat::Dc& dc) override;
     plat::Rect GetInnerRect() override;

@@ -302,7 +302,7 @@ CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages)
 {
     if (!pages) return nullptr;
     const auto it = std::find_if(pages->begin(), pages->end(),
-                                 [key](const CViewCutPage* p) { return p && p->GetPageKey() == key; });
+                                 [key](const CViewCutPage* p) { return p && p == key; });
     if (it == pages->end()) return nullptr;
     CViewCutPage* page = *it;
     pages->erase(it);

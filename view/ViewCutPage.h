@@ -227,7 +227,6 @@ public:
     std::vector<CViewCutPage*>* GetFramePages();
     virtual bool IsChartKind();
     virtual bool IsPlainPage() { return !HasHostedTable() && !GetCurrentPane(); }
-    const void* GetPageKey() const { return this; }
 
     // The partner page, the pages that follow this one and the page its charts work with.
     LinkedPages& Links() { return m_links; }
@@ -383,8 +382,6 @@ public:
     virtual int InsertUnit(bool contentBelow);
     // Deletes the unit that holds the page; the unit and this page go once the loop runs.
     virtual void DeleteUnit();
-    // Releases the size locks of the page's own splitter (split units).
-    virtual void ReleaseSizeLocks() {}
     // The page's splitter and the units of its split.
     PageSplitter& Split() { return m_split; }
     // What the frame's tool commands and their states ask of a page (menus filled as they open).
@@ -435,9 +432,6 @@ public:
     int OpenFinanceDialog(bool modal, StockUserInfo* stock) override;
     // Kinds 112 (Gann square) and 113 (Gann hexagon): their dialog; TRUE when closed with OK.
     int EditGannParams(int key, void* record) override;
-    // The financial chart view answers true and keeps the instruments it is given.
-    virtual bool IsFinanceChartView() const { return false; }
-    virtual void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) {}
 
 protected:
     bool preTranslateMessage(plat::Msg& msg) override;
@@ -497,9 +491,6 @@ public:
     PageMenus& Menus() { return m_menus; }
     // The table and report menu; mode 31906 asks for the tab-page menu.
     virtual void BuildContextMenu(std::uint32_t mode, int x, int y);
-    // The help tip at the screen point: the help mode on, the data tip of the help id with its
-    // text from HelpID.cfg, the help mode off again.
-    void ShowHelpTip(int x, int y, const std::string& helpId);
     // The page kinds the menus and commands tell apart; the report pages override them.
     virtual bool IsDetailPage() const { return false; }
     virtual bool IsReportAnalysisPage() const { return false; }
@@ -549,6 +540,9 @@ public:
 CViewCutPage* FindParentPage(const plat::Window* window);
 CViewCutPage* FindFramePage(int viewKind);
 CViewCutPage* FindContentPage(CViewCutPage* page);
+// The help tip at the screen point: the help mode on, the data tip of the help id with its
+// text from HelpID.cfg, the help mode off again.
+void ShowPageHelpTip(int x, int y, const std::string& helpId);
 // Removes and gives the first page whose key is `key`; null (array unchanged) when none.
 CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages);
 // TRUE when fewer than two split views of the current child frame are visible.

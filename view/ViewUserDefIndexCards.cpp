@@ -244,7 +244,7 @@ void CViewUserDefIndex::UpdateItemColours(int slot, std::string* arrow)
     item.lowColour = FloatColourOf(item.low, item.reference);
 }
 
-void CViewUserDefIndex::ShowHelpTip(int x, int y) { CViewCutPage::ShowHelpTip(x, y, kHelpId); }
+void CViewUserDefIndex::ShowHelpTip(int x, int y) { ShowPageHelpTip(x, y, kHelpId); }
 
 int CViewUserDefIndex::SlotAt(plat::Point p) const
 {

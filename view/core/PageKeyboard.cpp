@@ -714,7 +714,7 @@ plat::LParam CViewCutPage::OnOpenTreeTab(plat::WParam, plat::LParam l)
     return 0;
 }
 
-void CViewCutPage::ShowHelpTip(int x, int y, const std::string& helpId)
+void ShowPageHelpTip(int x, int y, const std::string& helpId)
 {
     CPublicData* data = GetPublicData();
     if (!data) return;

@@ -77,8 +77,7 @@ public:
     std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
         std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     std::string GetTitleText() override;
-    bool IsFinanceChartView() const override { return true; }
-    void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) override;
+    void SetFinanceInstruments(std::vector<StockUserInfo*> stocks);
 
     // 1 when the record was this view's answer and delivered records.
     int OnFinanceData(const CommEventRecord* record);

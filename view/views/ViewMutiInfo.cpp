@@ -112,11 +112,11 @@ bool CViewMutiInfo::preTranslateMessage(plat::Msg& msg)
         ActivateInFrame();
         CPublicData* data = GetPublicData();
         if (data && data->HasOptions(kPageHelpModeOption, 0)) {
-            ShowHelpTip(msg.pt.x, msg.pt.y, GetHelpID(msg.pt));
+            ShowPageHelpTip(msg.pt.x, msg.pt.y, GetHelpID(msg.pt));
             data->ClearOptions(kPageHelpModeOption, 0);
         }
     }
-    if (msg.wParam == plat::VK_F1 && plat::getKeyState(plat::VK_SHIFT) < 0) ShowHelpTip(msg.pt.x, msg.pt.y, GetHelpID(msg.pt));
+    if (msg.wParam == plat::VK_F1 && plat::getKeyState(plat::VK_SHIFT) < 0) ShowPageHelpTip(msg.pt.x, msg.pt.y, GetHelpID(msg.pt));
     return plat::View::preTranslateMessage(msg);
 }
 
