@@ -342,9 +342,6 @@ public:
     // right-hand tool bar and the docked-bar pages. 1 when the manager was switched or given
     // the instrument.
     virtual int CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus);
-    // The page this panel follows shows the instrument on a page of the view kind (the
-    // right-hand panel's strip follows it); nothing in the base.
-    virtual void OnPanelFollows(StockUserInfo* stock, int viewKind) {}
     // The right-hand panel beside the chart (its own, the linked page's, the composite's or the
     // frame's) takes the chart's instrument.
     void SetLinkedStock(const StockUserInfo* stock) override;
@@ -492,7 +489,6 @@ public:
     // The table and report menu; mode 31906 asks for the tab-page menu.
     virtual void BuildContextMenu(std::uint32_t mode, int x, int y);
     // The page kinds the menus and commands tell apart; the report pages override them.
-    virtual bool IsDetailPage() const { return false; }
     virtual bool IsReportAnalysisPage() const { return false; }
 
     // The market, board, block and ranking reports of the page's menu commands.
