@@ -361,17 +361,17 @@ void CViewInfo::ShowPane()
     if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->show(html ? plat::SW_HIDE : plat::SW_SHOW);
 }
 
-int CViewInfo::OnCreate()
+int CViewInfo::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     // Outside an active container the page's tab strip is there, hidden.
     if (!IsViewActive()) ShowTabStrip(0, nullptr);
     return 0;
 }
 
-void CViewInfo::OnSize(std::uint32_t type, int cx, int cy)
+void CViewInfo::onSize(std::uint32_t type, int cx, int cy)
 {
-    CViewCutPage::OnSize(type, cx, cy);
+    CViewCutPage::onSize(type, cx, cy);
     Layout(plat::Rect {0, 0, cx, cy});
 }
 
@@ -386,11 +386,11 @@ void CViewInfo::ReleasePanes()
     m_listRecords.clear();
 }
 
-void CViewInfo::OnDestroy()
+void CViewInfo::onDestroy()
 {
     if (m_pHandler) m_pHandler->CloseBrowser();
     // The base releases the panes with the drawing objects.
-    CViewCutPage::OnDestroy();
+    CViewCutPage::onDestroy();
 }
 
 void CViewInfo::ReleaseDrawObjects()

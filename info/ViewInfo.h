@@ -235,9 +235,9 @@ public:
     // The menu the page showed last: 7003 the list's, 256 the viewer's, 0 none.
     int GetLastContextMenu() const { return m_nLastContextMenu; }
 
-    int OnCreate() override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
-    void OnDestroy() override;
+    int onCreate() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    void onDestroy() override;
     // In list mode a double-click moves the focus between the list and the text viewer.
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
     // Enter and Esc move the focus in list mode; other keys go to the text viewer.

@@ -91,9 +91,9 @@ std::vector<CKtSplitViewBase*> CKtSplitViewBase::GetFrameUnits()
     return units;
 }
 
-int CKtSplitViewBase::OnCreate()
+int CKtSplitViewBase::onCreate()
 {
-    if (CKtTabManagerView::OnCreate() == -1) return -1;
+    if (CKtTabManagerView::onCreate() == -1) return -1;
     // One more than the largest number of the frame's units, this one's own included.
     int largest = Units().Number();
     for (CKtSplitViewBase* unit : GetFrameUnits())

@@ -46,8 +46,8 @@ public:
     std::string GetTitleText() override;
     // The prompt the unit draws while it holds no page; empty when it shows one.
     std::string GetShownPrompt();
-    void ReleaseSizeLocks() override;
-    int OnCreate() override;
+    void ReleaseSizeLocks();
+    int onCreate() override;
     void onDraw(plat::Dc& dc) override;
     plat::Rect GetInnerRect() override;
     // The split commands go to the shown page when there is one.

@@ -165,7 +165,7 @@ CViewCutPage::~CViewCutPage()
     ReleaseDrawObjects();
 }
 
-int CViewCutPage::OnCreate()
+int CViewCutPage::onCreate()
 {
     if (CKtBaseView::onCreate() == -1) return -1;
     CreateTitleBar();
@@ -177,7 +177,7 @@ int CViewCutPage::OnCreate()
     return 0;
 }
 
-void CViewCutPage::OnDestroy()
+void CViewCutPage::onDestroy()
 {
     m_answers.Stop(true);
     m_links.UnlinkAll();
@@ -208,7 +208,7 @@ void CViewCutPage::ReleaseDrawObjects()
     m_pPageData.reset();
 }
 
-void CViewCutPage::OnSize(std::uint32_t type, int cx, int cy)
+void CViewCutPage::onSize(std::uint32_t type, int cx, int cy)
 {
     CKtBaseView::onSize(type, cx, cy);
     if (std::abs(cx) + std::abs(cy) == 0) return;
@@ -247,7 +247,7 @@ void PageAutoPaging::Set(bool on)
     m_page.setTimer(kPageTimerAutoPaging, ms);
 }
 
-void CViewCutPage::OnTimer(std::uint32_t id)
+void CViewCutPage::onTimer(std::uint32_t id)
 {
     if (id == kPageTimerFormula) {
         killTimer(id);
@@ -302,7 +302,7 @@ CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages)
 {
     if (!pages) return nullptr;
     const auto it = std::find_if(pages->begin(), pages->end(),
-                                 [key](const CViewCutPage* p) { return p && p->GetPageKey() == key; });
+                                 [key](const CViewCutPage* p) { return p && p == key; });
     if (it == pages->end()) return nullptr;
     CViewCutPage* page = *it;
     pages->erase(it);

@@ -192,12 +192,12 @@ private:
 public:
     // The window's creation: the base view, the title bar, then the frame's stock manager and
     // registration with the frame; -1 when the base creation failed.
-    virtual int OnCreate();
+    int onCreate() override;
     // Clears the links to and from the page, releases what it owns, stops its timers and
     // leaves the frame.
-    virtual void OnDestroy();
-    virtual void OnSize(std::uint32_t type, int cx, int cy);
-    virtual void OnTimer(std::uint32_t id);
+    void onDestroy() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    void onTimer(std::uint32_t id) override;
     // The page's key handling (the automatic paging sends VK_NEXT through it).
     virtual void SendKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
     // "Compile Drag Data" at the page.
@@ -227,7 +227,6 @@ public:
     std::vector<CViewCutPage*>* GetFramePages();
     virtual bool IsChartKind();
     virtual bool IsPlainPage() { return !HasHostedTable() && !GetCurrentPane(); }
-    const void* GetPageKey() const { return this; }
 
     // The partner page, the pages that follow this one and the page its charts work with.
     LinkedPages& Links() { return m_links; }
@@ -274,10 +273,6 @@ public:
     void onInitialUpdate() override;
 
 protected:
-    int onCreate() override { return OnCreate(); }
-    void onDestroy() override { OnDestroy(); }
-    void onSize(std::uint32_t type, int cx, int cy) override { OnSize(type, cx, cy); }
-    void onTimer(std::uint32_t id) override { OnTimer(id); }
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 public:
@@ -347,9 +342,6 @@ public:
     // right-hand tool bar and the docked-bar pages. 1 when the manager was switched or given
     // the instrument.
     virtual int CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus);
-    // The page this panel follows shows the instrument on a page of the view kind (the
-    // right-hand panel's strip follows it); nothing in the base.
-    virtual void OnPanelFollows(StockUserInfo* stock, int viewKind) {}
     // The right-hand panel beside the chart (its own, the linked page's, the composite's or the
     // frame's) takes the chart's instrument.
     void SetLinkedStock(const StockUserInfo* stock) override;
@@ -387,8 +379,6 @@ public:
     virtual int InsertUnit(bool contentBelow);
     // Deletes the unit that holds the page; the unit and this page go once the loop runs.
     virtual void DeleteUnit();
-    // Releases the size locks of the page's own splitter (split units).
-    virtual void ReleaseSizeLocks() {}
     // The page's splitter and the units of its split.
     PageSplitter& Split() { return m_split; }
     // What the frame's tool commands and their states ask of a page (menus filled as they open).
@@ -429,21 +419,16 @@ public:
     int GetPageStyle() override { return m_units.Number(); }
     // The number of the page's unit and the units linked with it.
     LinkedUnits& Units() { return m_units; }
-    // The rest of the mouse: moves, the right button, the menu key and mouse activation.
+    // The rest of the mouse: moves, the right button and the menu key.
     void OnMouseMove(std::uint32_t flags, int x, int y);
     virtual void OnRButtonDown(std::uint32_t flags, int x, int y);
     void OnRButtonUp(std::uint32_t flags, int x, int y) override;
     void OnContextMenu(plat::Window* window, plat::Point screenPt) override;
-    // 0 without a top-level view window; else the view's activation answer.
-    int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
     // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
     // with the instrument (the modal result, else 1; 0 when it could not be made).
     int OpenFinanceDialog(bool modal, StockUserInfo* stock) override;
     // Kinds 112 (Gann square) and 113 (Gann hexagon): their dialog; TRUE when closed with OK.
     int EditGannParams(int key, void* record) override;
-    // The financial chart view answers true and keeps the instruments it is given.
-    virtual bool IsFinanceChartView() const { return false; }
-    virtual void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) {}
 
 protected:
     bool preTranslateMessage(plat::Msg& msg) override;
@@ -485,8 +470,6 @@ private:
 public:
     // 0 without a current pane; the drawing objects first, then the current pane.
     int PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
-    // The tool bar resource the tabbed page container shows for the page; -1 for none.
-    virtual int GetPageToolBarId();
     // The page's cursor by drawing tool and mouse mode; TRUE.
     virtual bool OnSetCursor();
     virtual plat::LParam OnOpenTreeTab(plat::WParam w, plat::LParam l);
@@ -505,11 +488,7 @@ public:
     PageMenus& Menus() { return m_menus; }
     // The table and report menu; mode 31906 asks for the tab-page menu.
     virtual void BuildContextMenu(std::uint32_t mode, int x, int y);
-    // The help tip at the screen point: the help mode on, the data tip of the help id with its
-    // text from HelpID.cfg, the help mode off again.
-    void ShowHelpTip(int x, int y, const std::string& helpId);
     // The page kinds the menus and commands tell apart; the report pages override them.
-    virtual bool IsDetailPage() const { return false; }
     virtual bool IsReportAnalysisPage() const { return false; }
 
     // The market, board, block and ranking reports of the page's menu commands.
@@ -557,6 +536,9 @@ public:
 CViewCutPage* FindParentPage(const plat::Window* window);
 CViewCutPage* FindFramePage(int viewKind);
 CViewCutPage* FindContentPage(CViewCutPage* page);
+// The help tip at the screen point: the help mode on, the data tip of the help id with its
+// text from HelpID.cfg, the help mode off again.
+void ShowPageHelpTip(int x, int y, const std::string& helpId);
 // Removes and gives the first page whose key is `key`; null (array unchanged) when none.
 CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages);
 // TRUE when fewer than two split views of the current child frame are visible.

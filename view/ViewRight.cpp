@@ -352,9 +352,9 @@ bool CViewRight::onMouseWheel(std::uint32_t flags, int delta, plat::Point screen
     return RouteMouseWheel(flags | kWheelRouted, short(delta), screenPt);
 }
 
-int CViewRight::OnCreate()
+int CViewRight::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     if (!GetRightTab()) {
         auto strip = std::make_unique<CTabRight>();
         if (strip->Create(this, kRightTabWindowStyle, std::uint32_t(-1))) {
@@ -378,10 +378,10 @@ void CViewRight::onInitialUpdate()
     AddViewStyle(kViewStyleWebOnly, false);
 }
 
-void CViewRight::OnDestroy()
+void CViewRight::onDestroy()
 {
     DestroyPanelWindows();
-    CViewCutPage::OnDestroy();
+    CViewCutPage::onDestroy();
 }
 
 int CViewRight::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further)

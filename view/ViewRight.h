@@ -79,7 +79,7 @@ public:
     // them), keeping the panel shown where the new strip has its tab.
     void FollowTabsToCode();
     // The page this panel follows shows the instrument on a page of the kind: the strip follows.
-    void OnPanelFollows(StockUserInfo* stock, int viewKind) override;
+    void OnPanelFollows(StockUserInfo* stock, int viewKind);
     int GetCurrentPanel() const { return m_nCurrentPanel; }
     // The window of the id (the pie chart made on first use); a given window is sent
     // "OST Comm Data" through it.
@@ -101,8 +101,8 @@ public:
     bool FollowsActivePage() override { return true; }
     int OnLookupResult(int kind, const formula::DragDataInfo* record) override;
     bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
-    int OnCreate() override;
-    void OnDestroy() override;
+    int onCreate() override;
+    void onDestroy() override;
     // The base's; with the filter option "右边小图只显示ie页面" the manager shows the web pane.
     void onInitialUpdate() override;
     void ForwardCommand(std::uint32_t id) override { ShowPanel(int(id)); }

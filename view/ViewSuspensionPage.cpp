@@ -83,9 +83,9 @@ CViewMulti* CViewSuspensionPage::GetRightPane() const { return dynamic_cast<CVie
 
 plat::View* CViewSuspensionPage::GetQuoteView() const { return GetRightPane(); }
 
-int CViewSuspensionPage::OnCreate()
+int CViewSuspensionPage::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     LoadCodeList();
     return 0;
 }
@@ -102,7 +102,7 @@ int CViewSuspensionPage::OnAcceptData(int code, const CommEventRecord* record)
     return 0;
 }
 
-void CViewSuspensionPage::OnSize(std::uint32_t type, int cx, int cy)
+void CViewSuspensionPage::onSize(std::uint32_t type, int cx, int cy)
 {
     ST_SplitterWnd* splitter = Split().Get();
     if (!splitter || !splitter->exists()) return;

@@ -29,12 +29,12 @@ public:
 
     void onInitialUpdate() override;
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
-    int OnCreate() override;
+    int onCreate() override;
     int OnAcceptData(int code, const CommEventRecord* record) override;
     // The page reads nothing itself: its right pane hears the bus on its own.
     int TakeAnswer(const CommEventRecord&) override { return 0; }
     void RequestPageData() override { RequestData(); }
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
 
     void LoadCodeList();
     void SetupPanes();

@@ -165,16 +165,16 @@ plat::LParam CViewUserDefIndex::OnCommData(plat::WParam w, plat::LParam l)
     return 0;
 }
 
-int CViewUserDefIndex::OnCreate()
+int CViewUserDefIndex::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     RebuildItems();
     InitDrawResources();
     g_pUserDefIndexWindow = this;
     return 0;
 }
 
-void CViewUserDefIndex::OnDestroy()
+void CViewUserDefIndex::onDestroy()
 {
     if (g_pUserDefIndexWindow == this) g_pUserDefIndexWindow = nullptr;
     killTimer(kFlashTimer);
@@ -185,13 +185,13 @@ void CViewUserDefIndex::OnDestroy()
     FloatItemList().clear();
     FloatSlotList().clear();
     m_requestOwner.ReleaseOwnerWord();
-    CViewCutPage::OnDestroy();
+    CViewCutPage::onDestroy();
 }
 
-void CViewUserDefIndex::OnTimer(std::uint32_t id)
+void CViewUserDefIndex::onTimer(std::uint32_t id)
 {
     if (id != kFlashTimer) {
-        CViewCutPage::OnTimer(id);
+        CViewCutPage::onTimer(id);
         return;
     }
     for (UserItemData& item : FloatItemList()) {

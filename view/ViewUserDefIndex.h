@@ -40,9 +40,9 @@ public:
 
     // --- items, data and floating windows ---
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
-    int OnCreate() override;
-    void OnDestroy() override;
-    void OnTimer(std::uint32_t id) override;
+    int onCreate() override;
+    void onDestroy() override;
+    void onTimer(std::uint32_t id) override;
     void OnRButtonDown(std::uint32_t flags, int x, int y) override {}
     int OnAcceptData(int code, const CommEventRecord* record) override;
     // The registered floating view hears every answer in its own band already.
@@ -90,7 +90,7 @@ public:
     void OnLButtonDown(std::uint32_t flags, int x, int y) override;
     void OnLButtonUp(std::uint32_t flags, int x, int y) override;
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     void OnMouseMoveCards(std::uint32_t flags, int x, int y);
     // The block wizard on the block; IDOK when it changed the block (tests replace it).
     virtual int RunBlockWizard();

@@ -244,7 +244,7 @@ void CViewUserDefIndex::UpdateItemColours(int slot, std::string* arrow)
     item.lowColour = FloatColourOf(item.low, item.reference);
 }
 
-void CViewUserDefIndex::ShowHelpTip(int x, int y) { CViewCutPage::ShowHelpTip(x, y, kHelpId); }
+void CViewUserDefIndex::ShowHelpTip(int x, int y) { ShowPageHelpTip(x, y, kHelpId); }
 
 int CViewUserDefIndex::SlotAt(plat::Point p) const
 {
@@ -316,7 +316,7 @@ void CViewUserDefIndex::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     if (k < int(FloatItemList().size())) ShowFloatWindow(k, false);
 }
 
-void CViewUserDefIndex::OnSize(std::uint32_t type, int cx, int cy) { LayoutSlots(); }
+void CViewUserDefIndex::onSize(std::uint32_t type, int cx, int cy) { LayoutSlots(); }
 
 void CViewUserDefIndex::OnMouseMoveCards(std::uint32_t flags, int x, int y)
 {

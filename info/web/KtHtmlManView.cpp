@@ -216,9 +216,9 @@ bool CKtHtmlManView::Create(plat::Window& parent, const plat::Rect& rect, std::u
     return createView(parent, rect, id, nullptr, style);
 }
 
-int CKtHtmlManView::OnCreate()
+int CKtHtmlManView::onCreate()
 {
-    if (CKtTabManagerView::OnCreate() == -1) return -1;
+    if (CKtTabManagerView::onCreate() == -1) return -1;
     if (m_bShowAddressBar) SetAddressBarVisible(true);
     return 0;
 }
@@ -388,11 +388,11 @@ void CKtHtmlManView::onDraw(plat::Dc& dc)
         if (const ColorProperty* c = data->GetColorProperty(kPageBackgroundColour)) dc.fillSolidRect(clientRect(), c->crColor);
 }
 
-void CKtHtmlManView::OnTimer(std::uint32_t id)
+void CKtHtmlManView::onTimer(std::uint32_t id)
 {
     // The bar's own timer (its id is the page's address) is not the page's.
     if (m_barAddress && id == std::uint32_t(reinterpret_cast<std::uintptr_t>(this))) return;
-    CKtTabManagerView::OnTimer(id);
+    CKtTabManagerView::onTimer(id);
 }
 
 bool CKtHtmlManView::SerializeLayout(plat::Archive& ar, const std::string& title)

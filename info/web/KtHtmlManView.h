@@ -202,8 +202,8 @@ public:
     // goes to the address and gives the split view's tab the caption. False on a cut archive.
     bool SerializePageStrings(plat::Archive& ar);
     int OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
-    int OnCreate() override;
-    void OnTimer(std::uint32_t id) override;
+    int onCreate() override;
+    void onTimer(std::uint32_t id) override;
     void OnLButtonDown(std::uint32_t flags, int x, int y) override;
     void OnLButtonUp(std::uint32_t flags, int x, int y) override;
     void onDraw(plat::Dc& dc) override;

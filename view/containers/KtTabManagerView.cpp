@@ -165,9 +165,9 @@ plat::Window* CKtTabManagerView::GetChildView(void* a, void* b)
     return inner && inner != this ? inner->GetChildView(a, b) : nullptr;
 }
 
-int CKtTabManagerView::OnCreate()
+int CKtTabManagerView::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     ShowTabStrip(0, nullptr);
     return 0;
 }
@@ -376,9 +376,9 @@ void CKtTabManagerView::LayoutInnerView()
         m_pActiveView->moveWindow(rc, false);
 }
 
-void CKtTabManagerView::OnSize(std::uint32_t type, int cx, int cy)
+void CKtTabManagerView::onSize(std::uint32_t type, int cx, int cy)
 {
-    CViewCutPage::OnSize(type, cx, cy);
+    CViewCutPage::onSize(type, cx, cy);
     LayoutInnerView();
 }
 

@@ -85,8 +85,8 @@ public:
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     int OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
     bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
-    int OnCreate() override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    int onCreate() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     void onDraw(plat::Dc& dc) override {}
 
     // What a tab's browser view reports: its address, its busy state, a completed document.

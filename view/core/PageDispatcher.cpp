@@ -4,6 +4,7 @@
 #include "view/core/FigureRequests.h"
 
 #include "view/ViewCutPage.h"
+#include "view/views/KtGraphicFinanceView.h"
 
 #include "chart/CutTechAnalysis.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -507,14 +508,14 @@ static void PageFinanceChart(CViewCutPage& page)
     if (!active || !plat::Window::fromId(active->id())) return;
     StockUserInfo* stock = active->GetCurrentStock(0);
     if (!stock) return;
-    if (page.IsFinanceChartView()) {
+    if (dynamic_cast<CKtGraphicFinanceView*>(&page)) {
         page.ShowStock(stock, 1, 0, 0);
         page.RedrawContent();
         return;
     }
     PageFrame* finance = AsPageFrame(OpenViewFrame(kFinanceChartViewType, nullptr, 1));
-    CViewCutPage* chart = finance ? finance->GetActivePage() : nullptr;
-    if (chart && chart->IsFinanceChartView()) chart->SetFinanceInstruments({stock});
+    auto* chart = dynamic_cast<CKtGraphicFinanceView*>(finance ? finance->GetActivePage() : nullptr);
+    if (chart) chart->SetFinanceInstruments({stock});
 }
 
 static void PageTradeWindow(CViewCutPage& page)

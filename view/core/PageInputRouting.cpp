@@ -246,7 +246,6 @@ namespace {
 constexpr int kViewStyleNoMouseMenu = 0x10000;
 constexpr int kFigurePanHeld = 0x20000;
 constexpr std::uint32_t kPanCursorId = 28546;
-constexpr int kMouseActivateAnswer = 1;  // MA_ACTIVATE
 
 void RoutingSetPanCursor()
 {
@@ -351,9 +350,3 @@ void CViewCutPage::OnContextMenu(plat::Window*, plat::Point)
     OnRButtonUp(0, at.x, at.y);
 }
 
-int CViewCutPage::OnMouseActivate(plat::Window* top, int, plat::MsgId)
-{
-    if (!top || !dynamic_cast<plat::View*>(top)) return 0;
-    if (IsViewMode(2)) m_bActive = 1;
-    return kMouseActivateAnswer;
-}

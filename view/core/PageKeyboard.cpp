@@ -25,7 +25,6 @@
 #include "view/core/MarketPageName.h"
 #include "host/PageKinds.h"
 #include "view/core/PageOpenServices.h"
-#include "view/resources/PageToolBarResources.h"
 #include "chart/resources/ViewCursorResources.h"
 #include "view/views/DetailRequestKind.h"
 
@@ -679,21 +678,6 @@ int PageKeyActions::StepCompositeView(plat::Window* target, bool next)
 
 // ===== small page operations of the keys =====
 
-int CViewCutPage::GetPageToolBarId()
-{
-    RegisterPageToolBarResources();
-    switch (m_currentCode.first) {
-    case 36: case 105:
-        return int(kPageToolBarKLine);
-    case 96: case 113: case 115:
-        return int(kPageToolBarIntraday);
-    case 130: case 131: case 132: case 134: case 135: case 136: case 137: case 144: case 153: case 272:
-        return int(kPageToolBarReport);
-    default:
-        return -1;
-    }
-}
-
 bool CViewCutPage::OnSetCursor()
 {
     RegisterViewCursorResources();
@@ -730,7 +714,7 @@ plat::LParam CViewCutPage::OnOpenTreeTab(plat::WParam, plat::LParam l)
     return 0;
 }
 
-void CViewCutPage::ShowHelpTip(int x, int y, const std::string& helpId)
+void ShowPageHelpTip(int x, int y, const std::string& helpId)
 {
     CPublicData* data = GetPublicData();
     if (!data) return;

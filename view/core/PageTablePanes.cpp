@@ -2,6 +2,7 @@
 #include "view/core/PageReportOpeners.h"
 
 #include "view/ViewCutPage.h"
+#include "view/views/ViewReport.h"
 
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
@@ -131,7 +132,7 @@ int PageReportOpeners::OpenTrendReport(const formula::FormulaParamInfo* record, 
     CViewCutPage* target = nullptr;
     if (m_page.IsEmbeddedView()) {
         if (viewType == kViewReport && (m_page.IsReportView() || m_page.HasHostedTable())) target = &m_page;
-        if (viewType == kPaneDetailView && m_page.IsDetailPage()) target = &m_page;
+        if (viewType == kPaneDetailView && dynamic_cast<CViewReport*>(&m_page)) target = &m_page;
     }
     return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
 }
@@ -153,7 +154,7 @@ int PageReportOpeners::OpenInViewType(const formula::FormulaParamInfo* record, i
     CViewCutPage* target = nullptr;
     if (m_page.IsPageActive()) {
         if (viewType == kViewReport && m_page.IsReportView()) target = &m_page;
-        if (viewType == kPaneDetailView && m_page.IsDetailPage()) target = &m_page;
+        if (viewType == kPaneDetailView && dynamic_cast<CViewReport*>(&m_page)) target = &m_page;
     }
     return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
 }

@@ -126,18 +126,18 @@ CGridTableTreeDisplay::~CGridTableTreeDisplay()
     m_ayStockList.clear();
 }
 
-int CGridTableTreeDisplay::OnCreate()
+int CGridTableTreeDisplay::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     if (!m_wndTree.Create(kTreeStyle, plat::Rect{}, *this, kTreeId)) return -1;
     m_wndTree.m_dwOwnerFlags = kPageMode;
     m_wndTree.show(plat::SW_SHOW);
     return 0;
 }
 
-void CGridTableTreeDisplay::OnSize(std::uint32_t type, int cx, int cy)
+void CGridTableTreeDisplay::onSize(std::uint32_t type, int cx, int cy)
 {
-    CViewCutPage::OnSize(type, cx, cy);
+    CViewCutPage::onSize(type, cx, cy);
     if (isVisible() && m_wndTree.exists()) m_wndTree.moveWindow(plat::Rect{0, 0, cx, cy}, true);
 }
 
@@ -566,7 +566,7 @@ StuTreeQuotedata* CGridTableTreeDisplay::FindRecordOfTimer(std::uint32_t id) con
     return nullptr;
 }
 
-void CGridTableTreeDisplay::OnTimer(std::uint32_t id)
+void CGridTableTreeDisplay::onTimer(std::uint32_t id)
 {
     if (id >= kSortCode && id <= kSortChange) {
         killTimer(id);
@@ -580,7 +580,7 @@ void CGridTableTreeDisplay::OnTimer(std::uint32_t id)
         if (m_wndTree.exists()) m_wndTree.invalidateItems();
         return;
     }
-    CViewCutPage::OnTimer(id);
+    CViewCutPage::onTimer(id);
 }
 
 // ---- sorting ------------------------------------------------------------------------------------

@@ -29,9 +29,9 @@ public:
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
     int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
-    int OnCreate() override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
-    void OnTimer(std::uint32_t id) override;
+    int onCreate() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    void onTimer(std::uint32_t id) override;
     int OnAcceptData(int code, const CommEventRecord* record) override;
     // The list reads its quote answers and the pushes.
     std::vector<std::uint16_t> AnswerTypes() const override;

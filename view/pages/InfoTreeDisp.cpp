@@ -52,9 +52,9 @@ void CInfoTreeDisp::onInitialUpdate()
     GetInfoBrowseDialog();
 }
 
-void CInfoTreeDisp::OnSize(std::uint32_t type, int cx, int cy)
+void CInfoTreeDisp::onSize(std::uint32_t type, int cx, int cy)
 {
-    CViewCutPage::OnSize(type, cx, cy);
+    CViewCutPage::onSize(type, cx, cy);
     RecalcPageLayout(plat::Rect {}, -1);
 }
 

@@ -24,7 +24,7 @@ public:
     void onInitialUpdate() override;
 
 protected:
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
 
 private:
     std::unique_ptr<CDlgKtInfoDataBrowse> m_pBrowse;

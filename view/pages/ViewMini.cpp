@@ -39,7 +39,7 @@ CViewRL::~CViewRL()
     destroy();
 }
 
-int CViewRL::OnCreate()
+int CViewRL::onCreate()
 {
     m_strAddress = CalendarAddress();
     if (m_strAddress.empty()) return 0;
@@ -48,7 +48,7 @@ int CViewRL::OnCreate()
     return 0;
 }
 
-void CViewRL::OnSize(std::uint32_t, int cx, int cy)
+void CViewRL::onSize(std::uint32_t, int cx, int cy)
 {
     if (m_pClient) m_pClient->MoveBrowser(plat::Rect{0, 0, cx + 2, cy});
 }
@@ -71,9 +71,9 @@ CViewMini::~CViewMini()
     destroy();
 }
 
-int CViewMini::OnCreate()
+int CViewMini::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     if (!m_pFlash) m_pFlash = MakeNewsPanePage<CViewQuickInfoIndex>(*this);
     if (!m_pCalendar) m_pCalendar = MakeNewsPanePage<CViewRL>(*this);
     if (!m_pQuote && (m_pQuote = MakeNewsPanePage<CGridTableTreeDisplay>(*this))) {
@@ -115,7 +115,7 @@ void CViewMini::ShowCurrentPage()
 
 void CViewMini::LayoutCurrentPage() { PlaceNewsPanePage(*this, GetCurrentPage()); }
 
-void CViewMini::OnSize(std::uint32_t, int, int) { LayoutNewsPane(*this, GetCurrentPage()); }
+void CViewMini::onSize(std::uint32_t, int, int) { LayoutNewsPane(*this, GetCurrentPage()); }
 
 int CViewMini::OnAcceptData(const CommEventRecord* record) { return CViewMini::OnAcceptData(0, record); }
 

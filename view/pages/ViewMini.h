@@ -30,8 +30,8 @@ public:
 
     std::string m_strName = "迷你窗日历";
 
-    int OnCreate() override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    int onCreate() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     void RecalcPageLayout(plat::Rect rect, int flag) override {}
     // The address the calendar browser was made with, empty before.
     const std::string& GetCalendarAddress() const { return m_strAddress; }
@@ -67,8 +67,8 @@ public:
     // The page of the current code, null when it has no window.
     plat::Window* GetCurrentPage() const;
 
-    int OnCreate() override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    int onCreate() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     void OnLButtonDown(std::uint32_t flags, int x, int y) override {}
     using CViewCutPage::OnAcceptData;
     // The quote page takes the data; 0.

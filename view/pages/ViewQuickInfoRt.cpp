@@ -146,7 +146,7 @@ void CViewQuickInfoRt::OnNewsPopupClosed(CDlgRt* notice)
     Restack();
 }
 
-void CViewQuickInfoRt::OnTimer(std::uint32_t id)
+void CViewQuickInfoRt::onTimer(std::uint32_t id)
 {
     if (id >= kRtNoticeTimerFirst && id <= kRtNoticeTimerLast) {
         const auto it = std::find_if(m_active.begin(), m_active.end(), [id](CDlgRt* n) { return n->m_nTimerId == id; });
@@ -155,7 +155,7 @@ void CViewQuickInfoRt::OnTimer(std::uint32_t id)
         Restack();
         return;
     }
-    CViewCutPage::OnTimer(id);
+    CViewCutPage::onTimer(id);
 }
 
 void CViewQuickInfoRt::ShowNewsSettings()

@@ -50,8 +50,8 @@ public:
     int m_nArchived = 0;
 
 protected:
-    void OnTimer(std::uint32_t id) override;
-    void OnSize(std::uint32_t type, int cx, int cy) override {}
+    void onTimer(std::uint32_t id) override;
+    void onSize(std::uint32_t type, int cx, int cy) override {}
     void onDraw(plat::Dc& dc) override {}
     void RecalcPageLayout(plat::Rect rect, int flag) override {}
     void SerializeSubView(plat::Archive& ar) override;

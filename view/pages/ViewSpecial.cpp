@@ -56,9 +56,9 @@ void CViewSpecial::RecalcPageLayout(plat::Rect rect, int)
     m_pContent->moveWindow(plat::Rect{-4, -4, -4 + rect.width() + 6, -4 + rect.height() + 6});
 }
 
-void CViewSpecial::OnSize(std::uint32_t type, int cx, int cy)
+void CViewSpecial::onSize(std::uint32_t type, int cx, int cy)
 {
-    CViewCutPage::OnSize(type, cx, cy);
+    CViewCutPage::onSize(type, cx, cy);
     RecalcPageLayout(plat::Rect{}, -1);
 }
 

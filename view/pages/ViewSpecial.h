@@ -31,7 +31,7 @@ public:
     // Places the content window over the rectangle (the view's for an empty one) with its border
     // outside the page.
     void RecalcPageLayout(plat::Rect rect, int flag) override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     // A key-down of Esc and characters are sent to the page itself (1); the library's info
     // requests go on to the child frame (0); anything else 0.
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;

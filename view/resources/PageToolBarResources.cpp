@@ -45,3 +45,18 @@ void RegisterPageToolBarResources()
              std::pair{kPageToolBarKLine, &kKLineButtons}, std::pair{kPageToolBarIntraday, &kIntradayButtons}})
         AddToolBarResource(id, kPageButtonWidth, kPageButtonHeight, *commands, PageToolBarStrip(*commands));
 }
+
+int PageToolBarFor(int viewKind)
+{
+    RegisterPageToolBarResources();
+    switch (viewKind) {
+    case 36: case 105:
+        return int(kPageToolBarKLine);
+    case 96: case 113: case 115:
+        return int(kPageToolBarIntraday);
+    case 130: case 131: case 132: case 134: case 135: case 136: case 137: case 144: case 153: case 272:
+        return int(kPageToolBarReport);
+    default:
+        return -1;
+    }
+}

@@ -10,3 +10,6 @@ inline constexpr std::uint32_t kPageToolBarIntraday = 30864;
 
 // Registers the three tool bars once (any later call does nothing).
 void RegisterPageToolBarResources();
+
+// The tool bar shown for a page of the view kind (the bars registered first); -1 for none.
+int PageToolBarFor(int viewKind);

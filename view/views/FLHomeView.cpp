@@ -176,7 +176,7 @@ int CFLHomeView::TakeAnswer(const CommEventRecord& record)
     return kFlPageResult;
 }
 
-void CFLHomeView::OnTimer(std::uint32_t id)
+void CFLHomeView::onTimer(std::uint32_t id)
 {
     if (id == kTimerRefreshLists) {
         killTimer(id);
@@ -189,5 +189,5 @@ void CFLHomeView::OnTimer(std::uint32_t id)
         if (CKtGridTable* grid = GetUpperGrid()) grid->OpenFocusedBlock(true);
         return;
     }
-    CViewCutPage::OnTimer(id);
+    CViewCutPage::onTimer(id);
 }

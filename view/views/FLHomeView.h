@@ -45,7 +45,7 @@ public:
     // The first answer after the lists were refreshed opens the block table (the panes hear the
     // bus themselves).
     int TakeAnswer(const CommEventRecord& record) override;
-    void OnTimer(std::uint32_t id) override;
+    void onTimer(std::uint32_t id) override;
     // A typed code changes no pane.
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override { return 0; }
 

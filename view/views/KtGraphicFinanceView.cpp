@@ -168,9 +168,9 @@ CKtGraphicFinanceFigure* CKtGraphicFinanceView::CreateFigure()
     return m_figures.back().get();
 }
 
-int CKtGraphicFinanceView::OnCreate()
+int CKtGraphicFinanceView::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     if (m_scrollBar.Create(plat::WS_CHILD | plat::WS_VISIBLE | plat::SBS_VERT, plat::Rect{}, this,
             kFinanceScrollBarId))
         m_scrollBar.SetNotifyWindow(id());
@@ -187,9 +187,9 @@ int CKtGraphicFinanceView::OnCreate()
     return 0;
 }
 
-void CKtGraphicFinanceView::OnSize(std::uint32_t type, int cx, int cy)
+void CKtGraphicFinanceView::onSize(std::uint32_t type, int cx, int cy)
 {
-    CViewCutPage::OnSize(type, cx, cy);
+    CViewCutPage::onSize(type, cx, cy);
     if (m_bSizesSet) {
         const int title = GetTitleHeight();
         const plat::Rect client = clientRect();
@@ -399,7 +399,7 @@ int CKtGraphicFinanceView::OnFinanceData(const CommEventRecord* record)
     }
     KeepLastOfYear(&m_records);
     SendRecordsToFigures();
-    OnSize(0, 0, 0);
+    onSize(0, 0, 0);
     if (exists()) invalidate(false);
     return 1;
 }

@@ -69,16 +69,15 @@ public:
     void ExportData() override { OnExportData(); }
     // The export command: the file asked for, confirmed, then the view's picture written.
     virtual void OnExportData();
-    int OnCreate() override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    int onCreate() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     int OnAcceptData(int code, const CommEventRecord* record) override;
     void GetViewRect(plat::Rect* rc) override;
     void RequestPageData() override { RequestFinanceData(); }
     std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
         std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     std::string GetTitleText() override;
-    bool IsFinanceChartView() const override { return true; }
-    void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) override;
+    void SetFinanceInstruments(std::vector<StockUserInfo*> stocks);
 
     // 1 when the record was this view's answer and delivered records.
     int OnFinanceData(const CommEventRecord* record);

@@ -95,7 +95,7 @@ public:
     // The ranking pane of a kind bit (its kind flags to *flags); null when none shows it.
     COstGridTableSpe* FindRankingPane(int kind, int* flags);
     virtual void StopPage();
-    void OnTimer(std::uint32_t id) override;
+    void onTimer(std::uint32_t id) override;
     bool Serialize(plat::Archive& ar) override;
     CKtDrawObj* GetSubFigureItem(int index);
 
@@ -113,8 +113,8 @@ public:
 
     // Multi-day pages: the instrument's name and "--多日分时走势图" across the top.
     void DrawTitle(plat::Dc* dc, plat::Rect rc) override;
-    void OnDestroy() override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    void onDestroy() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     void FocusContent() override;
     StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0) override;
     int CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus) override;

@@ -487,10 +487,10 @@ int CViewMulti::TakeAnswer(const CommEventRecord& record)
     return 0;
 }
 
-void CViewMulti::OnTimer(std::uint32_t id)
+void CViewMulti::onTimer(std::uint32_t id)
 {
     if (id != m_nRankTimerId) {
-        CViewCutPage::OnTimer(id);
+        CViewCutPage::onTimer(id);
         return;
     }
     if (GetPageFrame() != CurrentPageFrame() || !TestMultiMode(kModeRanking)) return;
@@ -556,16 +556,16 @@ void CViewMulti::DrawTitle(plat::Dc* dc, plat::Rect rc)
     dc->drawText(text, line, plat::DT_CENTER | plat::DT_SINGLELINE);
 }
 
-void CViewMulti::OnDestroy()
+void CViewMulti::onDestroy()
 {
     StopPage();
     ReleaseDrawObjects();
-    CViewCutPage::OnDestroy();
+    CViewCutPage::onDestroy();
 }
 
-void CViewMulti::OnSize(std::uint32_t type, int cx, int cy)
+void CViewMulti::onSize(std::uint32_t type, int cx, int cy)
 {
-    CViewCutPage::OnSize(type, cx, cy);
+    CViewCutPage::onSize(type, cx, cy);
     if (!TestMultiMode(kModeRanking) || !Split().Get()) return;
     // A ranking page asks again for the rows its resized panes show, in its own frame only.
     if (GetPageFrame() == CurrentPageFrame()) {

@@ -47,9 +47,9 @@ plat::Window* CViewMutiInfo::PageOf(std::uint32_t code) const
 
 plat::Window* CViewMutiInfo::GetCurrentPage() const { return PageOf(m_dwMode); }
 
-int CViewMutiInfo::OnCreate()
+int CViewMutiInfo::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     if (!m_pFlash) m_pFlash = MakeNewsPanePage<CViewQuickInfoIndex>(*this);
     if (!m_pCalendar && (m_pCalendar = MakeNewsPanePage<CViewInfo>(*this))) {
         const std::string address = CalendarAddress();
@@ -64,7 +64,7 @@ int CViewMutiInfo::OnCreate()
     return 0;
 }
 
-void CViewMutiInfo::OnSize(std::uint32_t, int, int) { LayoutNewsPane(*this, GetCurrentPage()); }
+void CViewMutiInfo::onSize(std::uint32_t, int, int) { LayoutNewsPane(*this, GetCurrentPage()); }
 
 void CViewMutiInfo::SelectPage(int index)
 {
@@ -112,11 +112,11 @@ bool CViewMutiInfo::preTranslateMessage(plat::Msg& msg)
         ActivateInFrame();
         CPublicData* data = GetPublicData();
         if (data && data->HasOptions(kPageHelpModeOption, 0)) {
-            ShowHelpTip(msg.pt.x, msg.pt.y, GetHelpID(msg.pt));
+            ShowPageHelpTip(msg.pt.x, msg.pt.y, GetHelpID(msg.pt));
             data->ClearOptions(kPageHelpModeOption, 0);
         }
     }
-    if (msg.wParam == plat::VK_F1 && plat::getKeyState(plat::VK_SHIFT) < 0) ShowHelpTip(msg.pt.x, msg.pt.y, GetHelpID(msg.pt));
+    if (msg.wParam == plat::VK_F1 && plat::getKeyState(plat::VK_SHIFT) < 0) ShowPageHelpTip(msg.pt.x, msg.pt.y, GetHelpID(msg.pt));
     return plat::View::preTranslateMessage(msg);
 }
 

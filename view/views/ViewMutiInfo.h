@@ -40,8 +40,8 @@ public:
     CViewInfo* GetCalendarPage() const { return m_pCalendar.get(); }
     plat::Window* GetCurrentPage() const;
 
-    int OnCreate() override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    int onCreate() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     void OnLButtonDown(std::uint32_t flags, int x, int y) override;
     void BuildContextMenu(std::uint32_t mode, int x, int y) override;
     int RefreshPage(int code, int arg) override;

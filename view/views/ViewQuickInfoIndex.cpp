@@ -19,15 +19,15 @@ void CViewQuickInfoIndex::SetListDocument(std::unique_ptr<QuickInfoDocument> doc
     m_pDocument = std::move(document);
 }
 
-int CViewQuickInfoIndex::OnCreate()
+int CViewQuickInfoIndex::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     if (!m_pQuickInfo) m_pQuickInfo = CreateQuickInfoView(this, std::move(m_pDocument));
     if (m_pQuickInfo) m_pQuickInfo->show(plat::SW_SHOW);
     return 0;
 }
 
-void CViewQuickInfoIndex::OnSize(std::uint32_t type, int cx, int cy)
+void CViewQuickInfoIndex::onSize(std::uint32_t type, int cx, int cy)
 {
     if (!m_pQuickInfo || !m_pQuickInfo->exists()) return;
     m_pQuickInfo->moveWindow(clientRect());

@@ -23,11 +23,11 @@ public:
     int m_nArchived = 0;
 
     void BuildContextMenu(std::uint32_t mode, int x, int y) override;
-    int OnCreate() override;
-    void OnSize(std::uint32_t type, int cx, int cy) override;
+    int onCreate() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     int RefreshPage(int code, int arg) override;
     void OnLButtonDown(std::uint32_t flags, int x, int y) override;
-    void OnTimer(std::uint32_t id) override {}
+    void onTimer(std::uint32_t id) override {}
     void RecalcPageLayout(plat::Rect rect, int flag) override {}
     void SerializeSubView(plat::Archive& ar) override;
 

@@ -177,7 +177,7 @@ void CViewQuote::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     if (TestState(2) || FollowsActivePage() || IsViewMode(2)) CKtBaseView::OnLButtonDblClk(flags, x, y);
 }
 
-int CViewQuote::OnCreate() { return CViewCutPage::OnCreate() == -1 ? -1 : 0; }
+int CViewQuote::onCreate() { return CViewCutPage::onCreate() == -1 ? -1 : 0; }
 
 plat::LParam CViewQuote::SendToContent(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {

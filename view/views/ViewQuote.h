@@ -29,7 +29,7 @@ public:
     // market kind is the view's, else 4096 so that the frame opens a page of that market.
     int OnLookupResult(int kind, const formula::DragDataInfo* record) override;
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
-    int OnCreate() override;
+    int onCreate() override;
     // Sends the message to the view window itself.
     virtual plat::LParam SendToContent(plat::MsgId msg, plat::WParam w, plat::LParam l);
     // Hands the quick-info bar of the child frame the view's stock and code record.

@@ -76,7 +76,6 @@ public:
     int OnLookupResult(int kind, const formula::DragDataInfo* record) override;
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     void SetCurrentCode(const formula::FormulaParamInfo* record) override;
-    bool IsDetailPage() const override { return true; }
     void CreateTitleBar() override;
 
 private:

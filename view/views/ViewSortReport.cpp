@@ -120,16 +120,16 @@ StockUserInfo* CViewRankingPage::GetCurrentStock(int flag, int ignored)
     return m_pGrid->GetFocusRowData();
 }
 
-void CViewRankingPage::OnSize(std::uint32_t type, int cx, int cy)
+void CViewRankingPage::onSize(std::uint32_t type, int cx, int cy)
 {
-    CViewCutPage::OnSize(type, cx, cy);
+    CViewCutPage::onSize(type, cx, cy);
     FitContent();
 }
 
-void CViewRankingPage::OnTimer(std::uint32_t id)
+void CViewRankingPage::onTimer(std::uint32_t id)
 {
     if (id != m_nTimerId) {
-        CViewCutPage::OnTimer(id);
+        CViewCutPage::onTimer(id);
         return;
     }
     // A hidden page keeps its timer; the first tick once shown asks again.

@@ -68,8 +68,8 @@ public:
     int TakeAnswer(const CommEventRecord& record) override { return 0; }
 
 protected:
-    void OnSize(std::uint32_t type, int cx, int cy) override;
-    void OnTimer(std::uint32_t id) override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    void onTimer(std::uint32_t id) override;
     // Kills the timer and, with a grid, sends the ranking request with the current serial.
     void SendRankingRequest();
     void StartRefreshTimer();

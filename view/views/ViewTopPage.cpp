@@ -170,9 +170,9 @@ CViewTopPage::CViewTopPage() = default;
 
 CViewTopPage::~CViewTopPage() { destroy(); }
 
-int CViewTopPage::OnCreate()
+int CViewTopPage::onCreate()
 {
-    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (CViewCutPage::onCreate() == -1) return -1;
     EnsureMoneyFlowImages();
     return 0;
 }

@@ -78,7 +78,7 @@ public:
     int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
         int forceIntraday) override;
     void SerializeSubView(plat::Archive& ar) override;
-    int OnCreate() override;
+    int onCreate() override;
 
     // Draws the class chart of the four values into the chart area.
     void DrawClassChart(plat::Dc* dc, const plat::Rect& area, const MoneyFlowValues& values,

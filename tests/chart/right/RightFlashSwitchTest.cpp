@@ -20,7 +20,7 @@ TEST(RightFlashSwitch, OnFromTheRestartUntilTheTick)
     page.RestartPageTimer(0);
     EXPECT_TRUE(pane.IsFlashOn());
     EXPECT_EQ(page.GetSubFigure(), &pane);
-    page.OnTimer(kPageTimerFormula);
+    page.onTimer(kPageTimerFormula);
     EXPECT_FALSE(pane.IsFlashOn());
     page.SetCurrentPane(nullptr);
 }

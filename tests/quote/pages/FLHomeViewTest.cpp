@@ -143,7 +143,7 @@ TEST_F(FLHomeViewTest, AFailedPaneLeavesThePageWithoutPanes)
     const std::vector<std::uint8_t> bytes(24, 0);
     const CommEventRecord e = Answer(1, bytes);
     EXPECT_EQ(v.OnCommData(0, reinterpret_cast<plat::LParam>(&e)), 0);
-    v.OnTimer(flhome::kTimerRefreshLists);
+    v.onTimer(flhome::kTimerRefreshLists);
     EXPECT_EQ(v.GetState(), 2);
 }
 
@@ -159,7 +159,7 @@ TEST_F(FLHomeViewTest, TimerARefreshesTheListsAndOnlyANetworkAnswerStartsTheLowe
     for (CountingPane* pane : v.made) EXPECT_EQ(pane->offered, 1);
 
     const int refreshes = frame.codeListRefreshes;
-    v.OnTimer(flhome::kTimerRefreshLists);
+    v.onTimer(flhome::kTimerRefreshLists);
     EXPECT_EQ(frame.codeListRefreshes, refreshes + 1);
     EXPECT_EQ(v.GetState(), 2);
 
@@ -172,7 +172,7 @@ TEST_F(FLHomeViewTest, TimerARefreshesTheListsAndOnlyANetworkAnswerStartsTheLowe
 
     v.OnCommData(0, reinterpret_cast<plat::LParam>(&network));
     EXPECT_EQ(v.GetState(), 3);
-    v.OnTimer(flhome::kTimerOpenBlock);
+    v.onTimer(flhome::kTimerOpenBlock);
     EXPECT_EQ(v.GetState(), 3);
 }
 

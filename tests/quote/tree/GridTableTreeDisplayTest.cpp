@@ -210,7 +210,7 @@ TEST_F(GridTableTreeDisplayTest, APushedRiseFlashesForOneSecondAndCopiesAtMostTh
     for (int i = 0; i < 8; ++i) EXPECT_EQ(r->m_QuoteArea[i], 0) << i;
     EXPECT_EQ(r->m_QuoteArea[123], 0xEE);
     EXPECT_EQ(r->m_nDecimals, 2);
-    p.OnTimer(std::uint32_t(r->m_nTimerId));
+    p.onTimer(std::uint32_t(r->m_nTimerId));
     EXPECT_EQ(r->m_nFlash, kTreeFlashNone);
     // A fall: state 1; the same price: no new flash.
     const auto fall = Push("600001", 1000, 60);
@@ -363,7 +363,7 @@ TEST_F(GridTableTreeDisplayTest, PriceSortGoesUpThenDownAndTheDefaultOrderComesB
     EXPECT_EQ(boxes, (std::vector<std::string>{"只有默认排序状态下能执行该操作!"}));
     EXPECT_EQ(Codes("A").size(), 3u);
     // The re-sort timer marks a re-sort for the next push.
-    p.OnTimer(2);
+    p.onTimer(2);
     EXPECT_EQ(p.m_bResortPending, 1);
     choose(kCmdDefaultOrder);
     EXPECT_EQ(p.m_nSortMode, 0);

@@ -47,7 +47,7 @@ public:
         for (const Call& c : m_ayCalls) n += c.name == name;
         return n;
     }
-    int OnCreate() override { return CViewCutPage::OnCreate(); }
+    int onCreate() override { return CViewCutPage::onCreate(); }
     void OnEndRename() override
     {
         m_wndTree.m_bRenamePending = 0;

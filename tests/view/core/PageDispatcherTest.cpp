@@ -746,10 +746,6 @@ TEST_F(PageDispatcher, RightButtonsMovesAndActivationFollowTheirModes)
     EXPECT_FALSE(page->IsActive());
     page->OnMouseMove(0, 7, 8);
     EXPECT_TRUE(page->IsActive());
-
-    EXPECT_EQ(page->OnMouseActivate(nullptr, 1, plat::WM_LBUTTONDOWN), 0);
-    EXPECT_EQ(page->OnMouseActivate(frame, 1, plat::WM_LBUTTONDOWN), 0);  // not a view
-    EXPECT_EQ(page->OnMouseActivate(page, 1, plat::WM_LBUTTONDOWN), 1);
 }
 
 TEST_F(PageDispatcher, AListSelectionReachesTheUnitsOfTheRecentViewOnly)

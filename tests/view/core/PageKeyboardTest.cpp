@@ -10,6 +10,7 @@
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/PageWorkTestSupport.h"
+#include "view/resources/PageToolBarResources.h"
 #include "view/pagefile/KtPageInfoSetting.h"
 #include "frame/ChildFrameProbe.h"
 
@@ -394,10 +395,7 @@ TEST_F(PageKeys, ThePageToolBarFollowsTheKind)
 {
     const std::pair<int, int> cases[] = {{36, 30863}, {105, 30863}, {96, 30864}, {113, 30864}, {115, 30864},
         {130, 30862}, {144, 30862}, {153, 30862}, {272, 30862}, {133, -1}, {80, -1}, {0, -1}};
-    for (const auto& [kind, bar] : cases) {
-        SetRecord(kind, nullptr);
-        EXPECT_EQ(page->GetPageToolBarId(), bar) << kind;
-    }
+    for (const auto& [kind, bar] : cases) EXPECT_EQ(PageToolBarFor(kind), bar) << kind;
     // The bars are registered by id with their buttons (0 a separator) and a picture strip.
     const std::pair<std::uint32_t, std::vector<std::uint16_t>> bars[] = {
         {30862, {30013, 30012, 30014, 29856, 0, 33154, 33155}},

@@ -166,12 +166,12 @@ TEST_F(TradingHours, TwoPagesFindingANewDayAskOnce)
     ChildFrameProbe::ClearReceivedCommands(*frame);
     SetMinuteFlag(1);
     LoadMarket(); // the frame's new-day work dropped the tables
-    for (ClockPage* p : {a, b}) p->OnTimer(kPageTimerTradingDay);
+    for (ClockPage* p : {a, b}) p->onTimer(kPageTimerTradingDay);
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29894}));
     // An answer with a later date asks again only after the minute timer.
     a->TradingDay().CheckDayEnd();
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 1u);
-    a->OnTimer(kPageTimerMinute);
+    a->onTimer(kPageTimerMinute);
     a->TradingDay().CheckDayEnd();
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29894, 29894}));
 }

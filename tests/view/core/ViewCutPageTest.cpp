@@ -132,11 +132,11 @@ TEST_F(PageTest, TakeItemByIdRemovesTheFirstPageWithTheKey)
     auto a = MakePage();
     auto b = MakePage(plat::AFX_IDW_PANE_FIRST + 1);
     std::vector<CViewCutPage*> pages{a.get(), b.get(), a.get()};
-    EXPECT_EQ(TakeItemById(b->GetPageKey(), &pages), b.get());
+    EXPECT_EQ(TakeItemById(b.get(), &pages), b.get());
     EXPECT_EQ(pages, (std::vector<CViewCutPage*>{a.get(), a.get()}));
     EXPECT_EQ(TakeItemById(&pages, &pages), nullptr);
     EXPECT_EQ(pages.size(), 2u);
-    EXPECT_EQ(TakeItemById(a->GetPageKey(), nullptr), nullptr);
+    EXPECT_EQ(TakeItemById(a.get(), nullptr), nullptr);
 }
 
 TEST_F(PageTest, ChartKindsOfThePage)

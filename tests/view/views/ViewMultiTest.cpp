@@ -416,7 +416,7 @@ TEST_F(ViewMultiTest, CompositeAnswersGoToTheirKindsPanesAndStartTheRefresh)
     EXPECT_EQ(fall->GetRowStock(1), Share(1));
 
     // After the close only the first answer starts a refresh.
-    page->OnTimer(page->GetRankingTimerId());
+    page->onTimer(page->GetRankingTimerId());
     EXPECT_EQ(CViewMulti::GetRunningRankingTimer(), 0u);
     plat::test::setTestWallClock(plat::marketMakeTime(plat::DateTime{2026, 12, 17, 16, 0, 0}));
     deliver(Composite(0x105, 2, NextRequestSerial(0)), 1);
@@ -462,7 +462,7 @@ TEST_F(ViewMultiTest, TheAnswerToTheRankingsOwnRequestFillsItAfterOtherRequestsD
     EXPECT_TRUE(plat::test::hasSimulatedTimer(page->id(), page->GetRankingTimerId()));
 
     // The refresh asks anew: the answer to the former request is stale.
-    page->OnTimer(page->GetRankingTimerId());
+    page->onTimer(page->GetRankingTimerId());
     const std::uint8_t again = NextRequestSerial(0);
     ASSERT_NE(again, asked);
     NextRequestSerial(1);
