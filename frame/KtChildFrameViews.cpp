@@ -49,12 +49,12 @@ plat::Window* CKtChildFrame::GetActiveViewEx() const
     if (auto* browser = dynamic_cast<CKtHtmlView*>(v)) {
         if (plat::Window* owner = ownerOfBrowser(browser)) return owner;
     } else if (auto* page = dynamic_cast<CViewCutPage*>(v)) {
-        if (!page->IsSidePanelView() || (page->GetViewState() & kSidePanelActiveState)) return page;
+        if (!(page->PageTraits() & kTraitSidePanel) || (page->GetViewState() & kSidePanelActiveState)) return page;
     }
     if (plat::Window* pageView = plat::Window::fromId(m_pageView)) return pageView;
     if (plat::View* main = GetMainView()) return main;
     if (auto* page = dynamic_cast<CViewCutPage*>(v)) {
-        if (!page->IsSidePanelView()) return page;
+        if (!(page->PageTraits() & kTraitSidePanel)) return page;
     }
     return nullptr;
 }

@@ -98,7 +98,7 @@ public:
     StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0) override;
     // The framework's way of handing the page an instrument.
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
-    bool IsInfoPage() const override { return true; }
+    unsigned PageTraits() const override { return kTraitInfo; }
     // "基本面分析" (style 0x20000), "浏览器" for a browser page, "信息浏览" without a title.
     std::string GetTitleText() override;
     // The page's tab strip from menu 31910 (not in view mode 2); with tabs already only the

@@ -68,6 +68,15 @@ inline constexpr std::uint32_t kPageMinuteTimerMs = 60000;
 inline constexpr std::uint32_t kPageHelpModeOption = 0x10000000;
 inline constexpr std::uint32_t kPageHelpTipFlags = 0x1000000;
 
+// What sets a page kind apart (CViewCutPage::PageTraits).
+enum PageKindTrait : unsigned {
+    kTraitSidePanel = 1u << 0,       // the right-side quote panel
+    kTraitDetail = 1u << 1,          // the trade-detail page
+    kTraitReportAnalysis = 1u << 2,  // the report-analysis page
+    kTraitInfo = 1u << 3,            // an information page
+    kTraitFinanceChart = 1u << 4,    // the financial chart page
+};
+
 class CViewCutPage : public CKtBaseView, public PageAccess {
 public:
     plat::Window* PageWindow() override { return this; }
@@ -155,10 +164,13 @@ public:
 private:
     PageKeyActions m_keyActions{*this};
     // What the child frame asks of a page for its active view: the state word, and whether the
-    // page is a side panel (the right-side quote panel), which counts only with state bit 2.
+    // page is a side panel (kTraitSidePanel: the right-side quote panel), which counts only with
+    // state bit 2.
 public:
     std::uint32_t GetViewState() const { return m_dwViewState; }
-    virtual bool IsSidePanelView() const { return false; }
+    // What sets the page's kind apart for the menus, commands and frames that treat it so: a
+    // mask of PageKindTrait; the kinds override it.
+    virtual unsigned PageTraits() const { return 0; }
     // ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
 public:
     // The linked pages, the single shown pane, the zoom state and the split style the grid reads.
@@ -342,6 +354,9 @@ public:
     // right-hand tool bar and the docked-bar pages. 1 when the manager was switched or given
     // the instrument.
     virtual int CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus);
+    // The page this panel follows shows the instrument on a page of the view kind (the
+    // right-hand panel's strip follows it); nothing in the base.
+    virtual void OnPanelFollows(StockUserInfo* stock, int viewKind) {}
     // The right-hand panel beside the chart (its own, the linked page's, the composite's or the
     // frame's) takes the chart's instrument.
     void SetLinkedStock(const StockUserInfo* stock) override;
@@ -488,8 +503,6 @@ public:
     PageMenus& Menus() { return m_menus; }
     // The table and report menu; mode 31906 asks for the tab-page menu.
     virtual void BuildContextMenu(std::uint32_t mode, int x, int y);
-    // The page kinds the menus and commands tell apart; the report pages override them.
-    virtual bool IsReportAnalysisPage() const { return false; }
 
     // The market, board, block and ranking reports of the page's menu commands.
     virtual PageMarketCommands& MarketCommands() { return m_marketCommands; }
@@ -505,7 +518,8 @@ public:
     PageReportOpeners& Openers() override { return m_openers; }
     // The quote table (0 or 26201) and the multi-chart page show the record; other kinds keep it.
     int OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag) override;
-    virtual bool IsInfoPage() const { return false; }
+    // The financial chart page (kTraitFinanceChart) keeps the instruments it is given.
+    virtual void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) {}
     // Kinds of table pane a page keeps.
     using TablePaneSlot = HostedTablePanes::Slot;
 

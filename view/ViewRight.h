@@ -79,7 +79,7 @@ public:
     // them), keeping the panel shown where the new strip has its tab.
     void FollowTabsToCode();
     // The page this panel follows shows the instrument on a page of the kind: the strip follows.
-    void OnPanelFollows(StockUserInfo* stock, int viewKind);
+    void OnPanelFollows(StockUserInfo* stock, int viewKind) override;
     int GetCurrentPanel() const { return m_nCurrentPanel; }
     // The window of the id (the pie chart made on first use); a given window is sent
     // "OST Comm Data" through it.

@@ -170,7 +170,7 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             return 0;
         }
         page->send(plat::WM_KEYDOWN, plat::VK_F9, kInfoKeyLParam);
-        if (page->exists() && (page->IsReportView() || page->IsReportAnalysisPage()) && text.empty() &&
+        if (page->exists() && (page->IsReportView() || (page->PageTraits() & kTraitReportAnalysis)) && text.empty() &&
             !code.codeText().empty())
             OpenPickedInstrument(*page, code);
         return plat::LParam(id());

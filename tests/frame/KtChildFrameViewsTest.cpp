@@ -30,7 +30,7 @@ public:
 
 class QuotePanel : public RecordingPage {
 public:
-    bool IsSidePanelView() const override { return true; }
+    unsigned PageTraits() const override { return kTraitSidePanel; }
 };
 
 class FrameViewsTest : public FrameTest {

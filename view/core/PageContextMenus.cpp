@@ -3,7 +3,6 @@
 #include "view/core/PageMenus.h"
 
 #include "view/ViewCutPage.h"
-#include "view/views/ViewReport.h"
 
 #include "chart/objects/KtDrawObj.h"
 #include "controls/OstMenu.h"
@@ -116,7 +115,7 @@ void PageMenus::ShowContext(std::uint32_t flags, int x, int y, int reserved)
 {
     CKtDrawObj* chart = m_page.GetCurrentPane();
     if (!chart || chart->HasStyle(kCtxStyleNoPageMenu)) {
-        if (m_page.IsReportView() || dynamic_cast<CViewReport*>(&m_page)) m_page.BuildContextMenu(flags, x, y);
+        if (m_page.IsReportView() || (m_page.PageTraits() & kTraitDetail)) m_page.BuildContextMenu(flags, x, y);
         return;
     }
     RegisterPageMenuResources();

@@ -4,7 +4,6 @@
 #include "view/core/FigureRequests.h"
 
 #include "view/ViewCutPage.h"
-#include "view/views/KtGraphicFinanceView.h"
 
 #include "chart/CutTechAnalysis.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -508,14 +507,14 @@ static void PageFinanceChart(CViewCutPage& page)
     if (!active || !plat::Window::fromId(active->id())) return;
     StockUserInfo* stock = active->GetCurrentStock(0);
     if (!stock) return;
-    if (dynamic_cast<CKtGraphicFinanceView*>(&page)) {
+    if (page.PageTraits() & kTraitFinanceChart) {
         page.ShowStock(stock, 1, 0, 0);
         page.RedrawContent();
         return;
     }
     PageFrame* finance = AsPageFrame(OpenViewFrame(kFinanceChartViewType, nullptr, 1));
-    auto* chart = dynamic_cast<CKtGraphicFinanceView*>(finance ? finance->GetActivePage() : nullptr);
-    if (chart) chart->SetFinanceInstruments({stock});
+    CViewCutPage* chart = finance ? finance->GetActivePage() : nullptr;
+    if (chart && (chart->PageTraits() & kTraitFinanceChart)) chart->SetFinanceInstruments({stock});
 }
 
 static void PageTradeWindow(CViewCutPage& page)

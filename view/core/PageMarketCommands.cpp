@@ -259,7 +259,7 @@ void PageMarketCommands::Run(std::uint32_t rawId)
 
 void PageMarketCommands::OpenRequest(formula::FormulaParamInfo& request, std::uint32_t id)
 {
-    if (m_page.IsReportAnalysisPage() && m_page.GetHostedTable() && OnGridMarketCommand(id)) return;
+    if ((m_page.PageTraits() & kTraitReportAnalysis) && m_page.GetHostedTable() && OnGridMarketCommand(id)) return;
     if (m_page.GetCurrentCode()->first == kMktKindQuotePage) {
         request.first = kMktKindQuotePage;
         m_page.SetCurrentCode(&request);

@@ -3,7 +3,6 @@
 #include "view/core/PageSidePanels.h"
 
 #include "view/ViewCutPage.h"
-#include "view/ViewRight.h"
 
 #include "chart/CutRMainManager.h"
 #include "chart/objects/KtDrawObj.h"
@@ -85,7 +84,7 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
             }
             m_sidePanels.ShowInSubPages(s);
         }
-        if (auto* right = dynamic_cast<CViewRight*>(target); right && s) right->OnPanelFollows(s, viewKind);
+        if (s) target->OnPanelFollows(s, viewKind);
         return result;
     }
     target->OnInitialUpdateHook();
@@ -139,7 +138,7 @@ void CViewCutPage::SetLinkedStock(const StockUserInfo* shown)
     for (const auto& [host, manager] : m_sidePanels.Following()) {
         if (!PaneShowsOther(manager, stock)) continue;
         manager->SwitchStock(stock);
-        if (auto* right = dynamic_cast<CViewRight*>(host)) right->OnPanelFollows(stock, GetViewKind(nullptr));
+        host->OnPanelFollows(stock, GetViewKind(nullptr));
         host->InvalidateObject(manager);
     }
 }

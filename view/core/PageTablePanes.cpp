@@ -2,7 +2,6 @@
 #include "view/core/PageReportOpeners.h"
 
 #include "view/ViewCutPage.h"
-#include "view/views/ViewReport.h"
 
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
@@ -132,7 +131,7 @@ int PageReportOpeners::OpenTrendReport(const formula::FormulaParamInfo* record, 
     CViewCutPage* target = nullptr;
     if (m_page.IsEmbeddedView()) {
         if (viewType == kViewReport && (m_page.IsReportView() || m_page.HasHostedTable())) target = &m_page;
-        if (viewType == kPaneDetailView && dynamic_cast<CViewReport*>(&m_page)) target = &m_page;
+        if (viewType == kPaneDetailView && (m_page.PageTraits() & kTraitDetail)) target = &m_page;
     }
     return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
 }
@@ -154,7 +153,7 @@ int PageReportOpeners::OpenInViewType(const formula::FormulaParamInfo* record, i
     CViewCutPage* target = nullptr;
     if (m_page.IsPageActive()) {
         if (viewType == kViewReport && m_page.IsReportView()) target = &m_page;
-        if (viewType == kPaneDetailView && dynamic_cast<CViewReport*>(&m_page)) target = &m_page;
+        if (viewType == kPaneDetailView && (m_page.PageTraits() & kTraitDetail)) target = &m_page;
     }
     return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
 }
@@ -198,7 +197,7 @@ int PageReportOpeners::OpenLinkedMultiChart(void* target)
 int PageReportOpeners::OpenInfoPage(void* target)
 {
     const auto* request = static_cast<const formula::FormulaParamInfo*>(target);
-    if (!m_page.TestViewStyle(kPaneStyleOwnInfo) && m_page.IsEmbeddedView() && m_page.IsInfoPage())
+    if (!m_page.TestViewStyle(kPaneStyleOwnInfo) && m_page.IsEmbeddedView() && (m_page.PageTraits() & kTraitInfo))
         return ShowInInfoPage(request) ? 1 : 0;
     PageFrame* frame = GetPageOpenServices().OpenPageFrame(kViewInfo, true);
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
@@ -209,7 +208,7 @@ int PageReportOpeners::OpenInfoPage(void* target)
 CViewCutPage* PageReportOpeners::ShowInInfoPage(const formula::FormulaParamInfo* request)
 {
     CViewCutPage* target = &m_page;
-    if (m_page.TestViewStyle(kPaneStyleOwnInfo) || !m_page.IsEmbeddedView() || !m_page.IsInfoPage()) {
+    if (m_page.TestViewStyle(kPaneStyleOwnInfo) || !m_page.IsEmbeddedView() || !(m_page.PageTraits() & kTraitInfo)) {
         PageFrame* frame = GetPageOpenServices().OpenPageFrame(kViewInfo, true);
         target = frame ? frame->GetActivePage() : nullptr;
     }

@@ -77,7 +77,8 @@ public:
     std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
         std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     std::string GetTitleText() override;
-    void SetFinanceInstruments(std::vector<StockUserInfo*> stocks);
+    unsigned PageTraits() const override { return kTraitFinanceChart; }
+    void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) override;
 
     // 1 when the record was this view's answer and delivered records.
     int OnFinanceData(const CommEventRecord* record);

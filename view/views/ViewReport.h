@@ -57,7 +57,7 @@ public:
     static constexpr plat::MsgId kMsgTitleCommand = plat::WM_USER + 10;
     void onInitialUpdate() override;
     void onDraw(plat::Dc&) override {}
-    bool IsReportAnalysisPage() const override { return true; }
+    unsigned PageTraits() const override { return kTraitReportAnalysis; }
     // The title bar with the report's buttons, made once, above the table.
     void CreateTitleBar() override;
     // A report record (view type 0 or the analysis report's) builds the report's grid in this
@@ -76,6 +76,7 @@ public:
     int OnLookupResult(int kind, const formula::DragDataInfo* record) override;
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     void SetCurrentCode(const formula::FormulaParamInfo* record) override;
+    unsigned PageTraits() const override { return kTraitDetail; }
     void CreateTitleBar() override;
 
 private:

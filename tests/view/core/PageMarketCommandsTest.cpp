@@ -55,7 +55,7 @@ public:
         MarketPage& page;
     };
     PageMarketCommands& MarketCommands() override { return commands; }
-    bool IsReportAnalysisPage() const override { return analysis; }
+    unsigned PageTraits() const override { return analysis ? kTraitReportAnalysis : 0u; }
     std::vector<Opened> opened;
     std::vector<formula::FormulaParamInfo> linked;
     std::vector<int> managerModes;
