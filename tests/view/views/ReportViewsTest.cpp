@@ -143,6 +143,28 @@ TEST_F(ReportViewsTest, AnOpenedReportPageHostsTheMarketTableOfItsRecord)
     EXPECT_EQ(detailAsFrameSees->OnLookupResult(kLookupKindCodeHere, &futures), 0);
 }
 
+// A right click without a chart shows the table menu on the trade-detail page, as on the report
+// page; a plain page shows none.
+namespace {
+template <class Page>
+struct MenuCountingPage : Page {
+    void BuildContextMenu(std::uint32_t, int, int) override { ++built; }
+    int built = 0;
+};
+} // namespace
+
+TEST_F(ReportViewsTest, TheDetailPagesRightClickWithoutAChartBuildsItsTableMenu)
+{
+    auto* detail = Make<MenuCountingPage<CViewDetail>>();
+    auto* plain = Make<MenuCountingPage<CViewCutPage>>();
+    ASSERT_EQ(detail->GetCurrentPane(), nullptr);
+    ASSERT_EQ(plain->GetCurrentPane(), nullptr);
+    detail->Menus().ShowContext(0, 5, 5, 0);
+    plain->Menus().ShowContext(0, 5, 5, 0);
+    EXPECT_EQ(detail->built, 1);
+    EXPECT_EQ(plain->built, 0);
+}
+
 // A block record handed to the quote table page (as a screening's result arrives) lists the
 // block's instruments as the table's rows; a record for another page kind leaves the table.
 TEST_F(ReportViewsTest, ABlockOpenedInTheReportPageListsItsInstrumentsAsRows)
