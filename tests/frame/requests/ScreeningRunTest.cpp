@@ -325,9 +325,11 @@ TEST_F(ScreeningRunTest, IndicatorScreeningWritesIntoTheResultFolderAndShowsABlo
 TEST_F(ScreeningRunTest, TheRunLeavesTheEventLoopFreeOverALargeRange)
 {
     plat::test::useSimulatedTimers(false);
-    // The three instruments over and over: 5,000 entries to test.
+    // The three instruments over and over: 200,000 entries to test, far more than a slice holds
+    // on any machine (an optimised build did 5,000 in one); the run is stopped once the message
+    // was served.
     std::vector<StockUserInfo*> stocks;
-    for (int i = 0; i < 5000; ++i) stocks.push_back(Stock(i % 3 == 0 ? "600000" : i % 3 == 1 ? "600001" : "600002"));
+    for (int i = 0; i < 200000; ++i) stocks.push_back(Stock(i % 3 == 0 ? "600000" : i % 3 == 1 ? "600001" : "600002"));
     const auto single = Condition("MA5", kKindTech, "MA5", kCompareAbove, "10");
     request.options = kSelSingleCondition;
     request.single = single.get();
@@ -352,6 +354,10 @@ TEST_F(ScreeningRunTest, TheRunLeavesTheEventLoopFreeOverALargeRange)
     while (!ticker.handled && SelStockCalculator::IsRunning()) plat::App::processEvents(0);
     EXPECT_TRUE(ticker.handled);
     EXPECT_TRUE(ticker.runningThen) << "the run ended before the event loop served the message";
+    FormulaCalcState() = kCalcStopped;
+    const std::uint64_t stopped = plat::tickCount();
+    while (SelStockCalculator::IsRunning() && plat::tickCount() - stopped < 10000) plat::App::processEvents(0);
+    EXPECT_FALSE(SelStockCalculator::IsRunning()) << "the stop did not end the run";
     ticker.destroy();
 }
 
