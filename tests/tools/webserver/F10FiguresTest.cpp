@@ -74,4 +74,63 @@ TEST(F10Figures, TheF10TextGivesTheFiguresOfTheLatestFinanceRecord)
     standin::Clock() = {};
 }
 
+// GBK: 证券简称： 所属市场： 所属行业： 上海证券交易所 深圳证券交易所 银行 地产 钢铁 演示
+const std::string kName = "\xD6\xA4\xC8\xAF\xBC\xF2\xB3\xC6\xA3\xBA";
+const std::string kMarket = "\xCB\xF9\xCA\xF4\xCA\xD0\xB3\xA1\xA3\xBA";
+const std::string kIndustry = "\xCB\xF9\xCA\xF4\xD0\xD0\xD2\xB5\xA3\xBA";
+const std::string kShanghai = "\xC9\xCF\xBA\xA3\xD6\xA4\xC8\xAF\xBD\xBB\xD2\xD7\xCB\xF9";
+const std::string kShenzhen = "\xC9\xEE\xDB\xDA\xD6\xA4\xC8\xAF\xBD\xBB\xD2\xD7\xCB\xF9";
+const std::string kBank = "\xD2\xF8\xD0\xD0";
+const std::string kProperty = "\xB5\xD8\xB2\xFA";
+const std::string kSteel = "\xB8\xD6\xCC\xFA";
+const std::string kDemo = "\xD1\xDD\xCA\xBE";
+
+// The line after a GBK label, up to its line end; empty when the label is missing.
+std::string LineAfter(const std::string& text, const std::string& label)
+{
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + label.size();
+    return text.substr(from, text.find("\r\n", from) - from);
+}
+
+// A company file reads like one: the share's name and exchange as the market tables list it, the
+// industry block that holds it (any other industry when none does), and no demo wording.
+TEST(F10Figures, TheCompanyFileNamesTheSharesExchangeAndIndustry)
+{
+    ASSERT_TRUE(standin::SetClock("2027-05-06 02:00"));
+    const struct {
+        const char* code;
+        const std::string* exchange;
+        const std::string* industry;  // null: none of the industry blocks'
+    } cases[] = {{"600000", &kShanghai, &kBank},    {"000002", &kShenzhen, &kBank},
+                 {"600003", &kShanghai, &kProperty}, {"000005", &kShenzhen, &kProperty},
+                 {"600008", &kShanghai, &kSteel},    {"600015", &kShanghai, nullptr},
+                 {"000007", &kShenzhen, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string text = webserver::SeededF10Text(std::string("/ZS/") + c.code + ".txt", 1);
+        const Bytes image = webserver::ListedShareImage(c.code);
+        ASSERT_FALSE(image.empty());
+        EXPECT_EQ(LineAfter(text, kName), quoteserver::ListedName(image.data()));
+        EXPECT_EQ(LineAfter(text, kMarket), *c.exchange);
+        const std::string industry = LineAfter(text, kIndustry);
+        if (c.industry) {
+            EXPECT_EQ(industry, *c.industry);
+        } else {
+            EXPECT_FALSE(industry.empty());
+            for (const std::string* block : {&kBank, &kProperty, &kSteel})
+                EXPECT_NE(industry, *block);
+        }
+        EXPECT_EQ(text.find(kDemo), std::string::npos);
+    }
+    for (const char* path : {"/XX/sh.txt", "/XX/sz.txt", "/XX/qs1.txt", "/XX/qs2.txt", "/XX/cj.txt", "/XX/jj.txt"}) {
+        const std::string text = webserver::SeededTextPage(path, 1);
+        EXPECT_FALSE(text.empty()) << path;
+        EXPECT_EQ(text.find(kDemo), std::string::npos) << path;
+    }
+    standin::Clock() = {};
+}
+
 }  // namespace f10figurestest_local
