@@ -1,7 +1,6 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 
 #include "controls/ControlHost.h"
-#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "common/UrlText.h"
@@ -272,15 +271,6 @@ std::array<std::uint8_t, CDlgAutoInfoPrompt::kSignalExtraBytes> CDlgAutoInfoProm
     std::array<std::uint8_t, kSignalExtraBytes> out{};
     putLe32(out.data(), std::uint32_t(m_nStockValue));
     return out;
-}
-
-plat::LParam CDlgAutoInfoPrompt::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
-{
-    if (msg == plat::registerMessage(kMsgCommData)) {
-        OnCommData(reinterpret_cast<const CommEventRecord*>(l));
-        return 0;
-    }
-    return COstBaseDialog::onMessage(msg, w, l);
 }
 
 void CDlgAutoInfoPrompt::OnCommData(const CommEventRecord* event)

@@ -101,6 +101,8 @@ public:
     using UserNameSource = std::function<std::string()>;
     static void SetUserNameSourceForTests(UserNameSource source);
 
+    // Takes an info push answer handed over by the frame's answer handler.
+    void OnCommData(const struct CommEventRecord* event);
     int GetAnswerCount() const { return m_nAnswers; }
     std::uint16_t GetLastAnswerType() const { return m_wLastType; }
     bool HasRecord() const { return m_nRecordReceived != 0; }
@@ -121,10 +123,8 @@ protected:
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     bool onSetCursor(plat::WindowId window, int hitTest, std::uint32_t mouseMsg) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
-    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 private:
-    void OnCommData(const struct CommEventRecord* event);
     void OpenPushedRecord();
     std::string ShownLine() const;
 

@@ -8,7 +8,6 @@
 #include "controls/SkinBitmaps.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "host/AnswerBus.h"
-#include "host/Messages.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ToolTip.h"
 #include "platform/controls/DialogTemplate.h"
@@ -82,10 +81,9 @@ int MiniTextWidth(plat::Dc& dc, const char* fontName, const std::string& text)
 CDlgMini::CDlgMini(plat::Window* owner) : COstBaseDialog(miniTemplate(), owner), m_pOwner(owner)
 {
     if (!g_pDlgMini) g_pDlgMini = this;
-    // The one mini window hears every answer, for its embedded page.
+    // The one mini window hands every answer to its embedded page, which has no frame to hear.
     MiniAnswers().Hold(this, host::Answers().Subscribe(host::AnswerBand::MiniDialog, {}, [this](const host::Answer& answer) {
-        if (GetInstance() == this && exists())
-            send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(answer.record));
+        if (GetInstance() == this && exists()) AcceptData(answer.record);
     }));
 }
 
@@ -235,9 +233,9 @@ void CDlgMini::RefreshView(int code, int arg)
     if (exists()) invalidateRect(plat::Rect{0, 0, clientRect().width(), kStripHeight}, false);
 }
 
-void CDlgMini::AcceptData(plat::WParam w, plat::LParam l)
+void CDlgMini::AcceptData(const CommEventRecord* record)
 {
-    if (m_pView) m_pView->OnAcceptData(int(w), reinterpret_cast<const CommEventRecord*>(l));
+    if (record && m_pView && m_pView->exists()) m_pView->OnAcceptData(0, record);
 }
 
 int CDlgMini::SizingHitTest(const plat::Rect& r, plat::Point p)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CViewCtrl;
+struct CommEventRecord;
 namespace plat {
 class ToolTip;
 }
@@ -76,7 +77,8 @@ public:
 
     void SetQuoteRecord(const QuoteFields& row);
     void RefreshView(int code, int arg);
-    void AcceptData(plat::WParam w, plat::LParam l);
+    // Hands an answer to the embedded page.
+    void AcceptData(const CommEventRecord* record);
     // What the tree quote page tells the open mini window: refreshes go to the view, the row
     // of the selected instrument becomes the strip's copy.
     void RefreshTree(int a, int b) override { RefreshView(a, b); }

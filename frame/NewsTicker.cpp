@@ -52,7 +52,7 @@ CScollNewsCtrl* CreateFrameNewsTicker(plat::MdiFrame* main)
     CScollNewsCtrl* ticker = CScollNewsCtrl::CreateNewsTicker(host, main ? main->id() : 0, "", &StatusStripPainter);
     if (!ticker) return nullptr;
     GetCompileWindows().newsTicker = ticker->id();
-    AddTopWindow(ticker);
+    AddTopWindow(ticker, [ticker](const CommEventRecord& record) { ticker->OnCommData(0, &record); });
     const AppServices* app = GetAppServices();
     const int show = app ? app->GetProfileInt(kShowSection, kShowEntry, kShowUnset) : kShowUnset;
     if (show != kShowUnset) ticker->show(show);

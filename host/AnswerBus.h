@@ -45,13 +45,13 @@ struct AnswerFilter {
 // subscribed. The bands are the order the receivers have always heard an answer in.
 enum class AnswerBand : int {
     Pages = 100,
-    InfoBar = 200,
     InfoBrowser = 300,
     CompileTarget = 400,
     MiniDialog = 500,
     Replay = 600,
     FloatingQuote = 700,
     TopWindows = 800,
+    AlarmList = 900,
 };
 
 class AnswerBus;

@@ -10,11 +10,20 @@
 
 namespace {
 
-std::vector<plat::WindowId>& TopWindowIds()
+struct TopWindow {
+    plat::WindowId id = 0;
+    plat::Window* window = nullptr;
+    TopWindowReader reader;
+};
+
+std::vector<TopWindow>& TopWindowList()
 {
-    static std::vector<plat::WindowId> ids;
-    return ids;
+    static std::vector<TopWindow> list;
+    return list;
 }
+
+// The window still lives as the one that joined (an id is not handed out twice).
+bool Alive(const TopWindow& top) { return plat::Window::fromId(top.id) == top.window; }
 
 plat::MdiFrame* g_mainFrame = nullptr;
 StatusWindowSource& statusWindowSource()
@@ -44,37 +53,53 @@ bool IsAlarmListAlive()
     return plat::sendMessage(list, plat::registerMessage(kMsgCompileData), kAlarmListQuery, 0) == 1;
 }
 
-void AddTopWindow(plat::Window* window)
+void AddTopWindow(plat::Window* window, TopWindowReader reader)
 {
-    if (!window || !window->exists()) return;
-    // The list hears every answer once the first window is in it and hands it on, newest first.
+    if (!window || !window->exists() || !reader) return;
+    // The list hears every answer once the first window is in it and hands it round, newest first.
     static const host::AnswerSubscription answers = host::Answers().Subscribe(
-        host::AnswerBand::TopWindows, {}, [](const host::Answer& answer) { SendToTopWindows(0, answer.record); });
-    auto& ids = TopWindowIds();
-    if (std::find(ids.begin(), ids.end(), window->id()) == ids.end()) ids.push_back(window->id());
+        host::AnswerBand::TopWindows, {}, [](const host::Answer& answer) {
+            if (answer.record) SendToTopWindows(*answer.record);
+        });
+    auto& list = TopWindowList();
+    const plat::WindowId id = window->id();
+    const auto same = std::find_if(list.begin(), list.end(), [id](const TopWindow& top) { return top.id == id; });
+    if (same != list.end()) {
+        same->window = window;
+        same->reader = std::move(reader);
+        return;
+    }
+    list.push_back({id, window, std::move(reader)});
 }
 
 void RemoveTopWindow(plat::Window* window)
 {
     if (!window) return;
-    auto& ids = TopWindowIds();
+    auto& list = TopWindowList();
     const plat::WindowId id = window->id();
-    ids.erase(std::remove_if(ids.begin(), ids.end(),
-                             [id](plat::WindowId w) { return w == id || !plat::isWindow(w); }),
-              ids.end());
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [id](const TopWindow& top) { return top.id == id || !plat::isWindow(top.id); }),
+               list.end());
 }
 
 std::vector<plat::Window*> GetTopWindows()
 {
     std::vector<plat::Window*> out;
-    for (plat::WindowId id : TopWindowIds())
-        if (plat::Window* w = plat::Window::fromId(id)) out.push_back(w);
+    for (const TopWindow& top : TopWindowList())
+        if (Alive(top)) out.push_back(top.window);
     return out;
 }
 
-void SendToTopWindows(plat::WParam w, const CommEventRecord* record)
+void SendToTopWindows(const CommEventRecord& record)
 {
-    const plat::MsgId msg = plat::registerMessage(kCommDataMessageName);
-    std::vector<plat::Window*> tops = GetTopWindows();
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) (*it)->send(msg, w, reinterpret_cast<plat::LParam>(record));
+    // A reader may add or remove windows: the round goes over a copy, and a window gone by then
+    // is passed over.
+    const std::vector<TopWindow> round = TopWindowList();
+    for (auto it = round.rbegin(); it != round.rend(); ++it) {
+        const auto now = std::find_if(TopWindowList().begin(), TopWindowList().end(),
+                                      [&](const TopWindow& top) { return top.id == it->id; });
+        if (now == TopWindowList().end() || !Alive(*now)) continue;
+        const TopWindowReader reader = now->reader;
+        reader(record);
+    }
 }

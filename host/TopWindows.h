@@ -21,14 +21,18 @@ using StatusWindowSource = std::function<plat::Window*()>;
 void SetStatusWindowSource(StatusWindowSource source);
 plat::Window* GetStatusWindow();
 
-void AddTopWindow(plat::Window* window);
+// What a window of the list does with an answer handed round.
+using TopWindowReader = std::function<void(const struct CommEventRecord& record)>;
+// Adds the window with its reader; a window already in the list keeps its place and takes the
+// new reader. A window without a made window or without a reader is not added.
+void AddTopWindow(plat::Window* window, TopWindowReader reader);
 void RemoveTopWindow(plat::Window* window);
 // The windows in the list that still exist, in the order they were added.
 std::vector<plat::Window*> GetTopWindows();
 
-// Sends "OST Comm Data" (wParam, the record) to every live window of the list, from the last
-// added to the first.
-void SendToTopWindows(plat::WParam w, const struct CommEventRecord* record);
+// Hands the record to the reader of every live window of the list, from the last added to the
+// first.
+void SendToTopWindows(const struct CommEventRecord& record);
 
 // The price-alarm list window (0: none) as the trading link reports it; the alarm lines of the
 // charts hand their alerts to it.

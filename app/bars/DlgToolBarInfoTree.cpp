@@ -117,7 +117,7 @@ int CDlgToolBarInfoTree::OnCreate()
     AddSelectStockTab();
     if (m_pTabStrip && m_pTabStrip->GetItemCount() > 0)
         SelectTab(m_pTabStrip->GetItemPtr(0)->id);
-    AddTopWindow(this);
+    AddTopWindow(this, [this](const CommEventRecord& record) { OnCommData(0, reinterpret_cast<plat::LParam>(&record)); });
     return 0;
 }
 

@@ -130,7 +130,7 @@ std::string NalDlgSrvCondition::ConditionFile() { return GetUserDataPath(kFolder
 
 bool NalDlgSrvCondition::OnInitDialog()
 {
-    AddTopWindow(this);
+    AddTopWindow(this, [this](const CommEventRecord& record) { OnCommData(&record); });
     m_conditions.insertColumn(0, {}, plat::LVCFMT_LEFT, 200);
     m_results.SetListType(kScreeningResultListType);
     m_results.setExtendedStyle(m_results.getExtendedStyle() | plat::LVS_EX_FULLROWSELECT);

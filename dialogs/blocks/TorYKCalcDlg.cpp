@@ -158,7 +158,7 @@ void CTorYKCalcDlg::doDataExchange(plat::DataExchange& dx)
 bool CTorYKCalcDlg::OnInitDialog()
 {
     COstBaseDialog::OnInitDialog();
-    AddTopWindow(this);
+    AddTopWindow(this, [this](const CommEventRecord& record) { OnPriceAnswer(&record); });
     m_list.setExtendedStyle(m_list.getExtendedStyle() | plat::LVS_EX_FULLROWSELECT);
     for (int i = 0; i < int(std::size(kYkColumns)); ++i)
         m_list.insertColumn(i, kYkColumns[i].title, plat::LVCFMT_LEFT, kYkColumns[i].width);

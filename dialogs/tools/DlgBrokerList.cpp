@@ -178,7 +178,9 @@ void CDlgBrokerList::onShowWindow(bool show)
     COstBaseDialog::onShowWindow(show);
     // Data events reach the list through the frame's tool windows while it is shown.
     if (show)
-        AddTopWindow(this);
+        AddTopWindow(this, [this](const CommEventRecord& record) {
+            if (isVisible()) OnCommData(&record);
+        });
     else
         RemoveTopWindow(this);
 }

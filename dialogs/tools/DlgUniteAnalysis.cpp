@@ -555,7 +555,9 @@ void CDlgUniteAnalysis::onShowWindow(bool shown)
     COstBaseDialog::onShowWindow(shown);
     // Data events reach the window through the frame's tool windows while it is shown.
     if (shown)
-        AddTopWindow(this);
+        AddTopWindow(this, [this](const CommEventRecord& record) {
+            if (isVisible()) OnCommData(&record);
+        });
     else
         RemoveTopWindow(this);
 }

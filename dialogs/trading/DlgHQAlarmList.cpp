@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace alarmlist_detail {
 
@@ -68,16 +69,31 @@ std::intptr_t SendCompileData(plat::Window* to, plat::WParam w, plat::LParam l)
     return plat::sendMessage(to->id(), plat::registerMessage(kMsgCompileData), w, l);
 }
 
+host::AnswerSubscriptions& ListAnswers()
+{
+    static host::AnswerSubscriptions held;
+    return held;
+}
+
 } // namespace alarmlist_detail
 
 CDlgHQAlarmList::CDlgHQAlarmList(plat::Window* parent, CDlgHQAlarmList** slot)
     : COstBaseDialog(alarmlist_detail::AlarmListTemplate(), parent), m_parent(parent), m_slot(slot)
 {
     bindControl(kListId, m_list);
+    // The monitor checks every frame's quote lists and pushes while its window lives, after the
+    // other readers of the answer.
+    host::AnswerFilter prices;
+    prices.types = {kAlarmPushType, kAlarmQuoteListType};
+    alarmlist_detail::ListAnswers().Hold(
+        this, host::Answers().Subscribe(host::AnswerBand::AlarmList, std::move(prices), [this](const host::Answer& answer) {
+            if (exists()) OnCommData(answer.record);
+        }));
 }
 
 CDlgHQAlarmList::~CDlgHQAlarmList()
 {
+    alarmlist_detail::ListAnswers().Drop(this);
     destroy();
     if (m_slot && *m_slot == this) *m_slot = nullptr;
 }
@@ -337,10 +353,6 @@ plat::LParam CDlgHQAlarmList::onMessage(plat::MsgId msg, plat::WParam w, plat::L
             WriteRunLog(std::to_string(w) + ":预警消息响应发生异常!");
             return 0;
         }
-    }
-    if (msg == plat::registerMessage(kMsgCommData)) {
-        if (w != 0 || !l || plat::Ipc::cameFromOutside(msg, w, l)) return 0;
-        return OnCommData(reinterpret_cast<const CommEventRecord*>(l));
     }
     return COstBaseDialog::onMessage(msg, w, l);
 }

@@ -124,9 +124,13 @@ std::intptr_t QuoteUpdate(CKtChildFrame& frame, SelStockRequest* request)
         return 0;
     }
     // The screening dialog moves its progress bar on the answers that name it as their owner:
-    // it hears every answer, as the frame's other tool windows do.
+    // it hears every answer, as the frame's other tool windows do. It is the formula library's
+    // window, known by its id, and reads them as messages.
     const plat::WindowId dialog = GetCompileWindows().selDialog;
-    if (plat::Window* shown = plat::Window::fromId(dialog)) AddTopWindow(shown);
+    if (plat::Window* shown = plat::Window::fromId(dialog))
+        AddTopWindow(shown, [dialog](const CommEventRecord& record) {
+            plat::sendMessage(dialog, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
+        });
     const std::uint8_t serial = NextRequestSerial(1);
     for (const auto& part : SplitQuoteList(stocks)) {
         std::uint16_t length = 0;

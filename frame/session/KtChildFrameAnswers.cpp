@@ -326,8 +326,7 @@ int FrameAnswers::ProcessAnswer(const CommEventRecord& record, int received, std
     case kAnswerInfoTable: OnInfoTreeAnswer(record); break;
     case kAnswerCommIni: ApplyServerCommunicationIni(answer, length); break;
     case kAnswerInfoPrompt:
-        if (CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, true))
-            prompt->send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
+        if (CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, true)) prompt->OnCommData(&record);
         break;
     case kAnswerFile: ProcessFileAnswer(m_frame, record, answer, length); break;
     case kAnswerInfoPath: ProcessInfoPathAnswer(record, answer, length); break;

@@ -260,9 +260,6 @@ bool FrameSession::OnDataEvent(CommEventRecord& record, int nesting, std::int64_
         if (!IsUnkeptAnswerType(type) && !IsLocalStoreRecord(record))
             StoreAnswerLocally(data, record.received, record.received);
         DeliverDataEvent(record);
-        // The price alarm monitor checks every whole answer while it exists.
-        if (const auto list = plat::WindowId(GetAlarmListWindow()); list && plat::isWindow(list))
-            plat::sendMessage(list, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
     }
     record = saved;
     return refused;

@@ -127,7 +127,7 @@ bool CDlgDownloadAttachFile::Create(plat::Window* parent)
     if (m_bHttpOnly || m_bOwnConnection) return true;
     // Without a connection of its own the request goes on the frame's channel, and the answer
     // comes with the frame's broadcast, addressed to this window.
-    AddTopWindow(this);
+    AddTopWindow(this, [this](const CommEventRecord& record) { OnCommData(&record); });
     m_bSent = RequestSendPacket(m_request.data(), int(m_request.size()), 1, 1) > 0;
     if (!m_bSent) return false;
     m_request.clear();

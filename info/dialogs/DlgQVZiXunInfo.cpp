@@ -141,7 +141,7 @@ plat::TreeView* CDlgQVZiXunInfo::GetTree() const { return itemAs<plat::TreeView>
 bool CDlgQVZiXunInfo::OnInitDialog()
 {
     // The frame hands the information answers to its top-level windows.
-    AddTopWindow(this);
+    AddTopWindow(this, [this](const CommEventRecord& record) { OnCommData(&record); });
     ApplyKind();
     OnRefresh();
     return true;

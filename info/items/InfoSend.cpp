@@ -272,7 +272,7 @@ std::uint32_t CInfoSend::Requester() { return TableRequesterOf(*this); }
 bool CInfoSend::OnInitDialog()
 {
     // The frame hands every data answer to its top-level windows.
-    AddTopWindow(this);
+    AddTopWindow(this, [this](const CommEventRecord& record) { OnCommData(&record); });
     const CInfoServiceUser& session = GetInfoServiceUser();
     setText(text() + "    账号:[" + GetLoginUserName() + "]" + "名称[" + session.m_strUserName + "]");
     InitTitleHistory();

@@ -113,7 +113,7 @@ int CGridMassData::OnCreate()
     m_nTimerId = setTimer(m_nTimerHandle, kMassRefreshMs) ? m_nTimerHandle : 0;
     // The answers and pushes reach the grid as one of the top windows; only a made window can
     // join them.
-    AddTopWindow(this);
+    AddTopWindow(this, [this](const CommEventRecord& record) { OnCommData2(0, &record); });
     return 0;
 }
 

@@ -129,7 +129,7 @@ std::uint32_t CGridBuySellOrder::Create(const plat::Rect& rect, plat::Window* pa
     sizes.stdRowHeight = kOrderBookRowHeight;
     SetFixedRowCount(0);
     // Every answer and push of the child frame reaches the grid; it picks out its own.
-    AddTopWindow(this);
+    AddTopWindow(this, [this](const CommEventRecord& record) { OnCommData2(0, &record); });
     return made;
 }
 

@@ -108,7 +108,7 @@ int CGridFinance::OnCreate()
     SetFlags(kDisplayMode, false);
     // The value panel's answers reach the grid as one of the top windows; only a made window
     // can join them.
-    AddTopWindow(this);
+    AddTopWindow(this, [this](const CommEventRecord& record) { OnCommData2(0, &record); });
     return 0;
 }
 

@@ -57,7 +57,7 @@ protected:
         e.word4 = 4;
         e.received = std::int32_t(r.size());
         e.data = r.data();
-        prompt->send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&e));
+        prompt->OnCommData(&e);
     }
     std::string ListFile() const { return Path("Temp/tester/2/PrompList.dat"); }
     std::string Key(const std::string& key) const { return plat::profile::readString("PROMP", key, "", ListFile()); }

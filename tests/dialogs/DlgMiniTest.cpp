@@ -4,6 +4,9 @@
 #include "dialogs/DlgMini.h"
 
 #include "app/AppTestSupport.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockUserInfo.h"
+#include "host/AnswerBus.h"
 #include "common/settings/FormulaLinks.h"
 #include "controls/LoginPos.h"
 #include "dialogs/accounts/AccountSkinFiles.h"
@@ -13,9 +16,18 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
+#include "quote/tree/MiniQuoteWindow.h"
 #include "quote/tree/StuTreeQuotedata.h"
+#include "view/pages/GridTableTreeDisplay.h"
+#include "view/pages/ViewMini.h"
+#include "view/views/ViewCtrl.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace dlgminitest_local {
 
@@ -216,4 +228,80 @@ TEST_F(DlgMiniTest, MiniMinimisesAndForgetsTheHoveredButton)
     plat::test::injectMouse(mini, plat::WM_LBUTTONUP, at);
     EXPECT_TRUE(mini.isIconic());
     EXPECT_EQ(mini.HoverIndex(), 0);
+}
+
+namespace dlgminitest_local {
+
+void PutLe(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i) bytes[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+}
+
+// A push of two records (32-byte heads, 60-byte bodies, the last price at body byte 12).
+std::vector<std::uint8_t> PushOf(const std::string& code, std::uint32_t price)
+{
+    std::vector<std::uint8_t> p(20, 0);
+    PutLe(p, 0, 0x0A01, 2);
+    PutLe(p, 16, 2, 4);
+    for (const std::string& c : {code, std::string("600039")}) {
+        std::vector<std::uint8_t> record(32 + 60, 0);
+        PutLe(record, 0, 0x1101, 2);
+        std::copy(c.begin(), c.end(), record.begin() + 2);
+        PutLe(record, 32 + 12, price, 4);
+        p.insert(p.end(), record.begin(), record.end());
+    }
+    return p;
+}
+
+// A quote answer (0x0E06) of one instrument.
+std::vector<std::uint8_t> QuoteOf(const std::string& code, std::uint32_t price)
+{
+    std::vector<std::uint8_t> a(160, 0);
+    PutLe(a, 0, 0x0E06, 2);
+    PutLe(a, 8, 0x1101, 2);
+    std::copy(code.begin(), code.end(), a.begin() + 10);
+    PutLe(a, 56, price, 4);
+    return a;
+}
+
+// Counts the rows the tree page shows in the mini window's strip.
+struct ShownRows : MiniQuoteWindow {
+    int shown = 0;
+    void RefreshTree(int, int) override {}
+    void ShowQuoteRecord(const StuTreeQuotedata&) override { ++shown; }
+};
+
+} // namespace dlgminitest_local
+
+// The embedded page has no frame of its own: the mini window hands it each answer of any frame,
+// and the page takes it once.
+TEST_F(DlgMiniTest, TheEmbeddedPageTakesEachFramesAnswerOnce)
+{
+    CDlgMini mini;
+    ASSERT_TRUE(mini.Create());
+    ASSERT_NE(mini.GetView(), nullptr);
+    CGridTableTreeDisplay* quotes = mini.GetView()->GetQuotePage();
+    ASSERT_NE(quotes, nullptr);
+    ASSERT_TRUE(quotes->IsMiniMode());
+    const CodeInfo code(0x1101, "600001");
+    quotes->m_pCurrentStock = std::make_unique<StockUserInfo>();
+    quotes->m_pCurrentStock->key = code;
+    quotes->AddQuoteRecord()->m_StockInfo.key = code;
+    ShownRows rows;
+    SetMiniQuoteWindow(&rows);
+    struct Case {
+        const char* answer;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {{"a push", PushOf("600001", 1234)}, {"a quote answer", QuoteOf("600001", 1250)}};
+    constexpr plat::WindowId kSomeFrame = 4242;
+    for (const Case& c : cases) {
+        CommEventRecord record;
+        record.word4 = 4;
+        record.data = c.bytes.data();
+        record.total = record.received = std::int32_t(c.bytes.size());
+        const int before = rows.shown;
+        host::Answers().Publish(host::ReadAnswer(record, kSomeFrame, false));
+        EXPECT_EQ(rows.shown - before, 1) << c.answer;
+    }
+    SetMiniQuoteWindow(nullptr);
 }

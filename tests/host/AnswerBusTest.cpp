@@ -107,10 +107,10 @@ TEST(AnswerBus, BandsComeFirstThenTheOrderOfSubscribing)
     const auto top = bus.Subscribe(host::AnswerBand::TopWindows, {}, heard.Note("top"));
     const auto page1 = bus.Subscribe(host::AnswerBand::Pages, {}, heard.Note("page1"));
     const auto replay = bus.Subscribe(host::AnswerBand::Replay, {}, heard.Note("replay"));
-    const auto bar = bus.Subscribe(host::AnswerBand::InfoBar, {}, heard.Note("bar"));
+    const auto browser = bus.Subscribe(host::AnswerBand::InfoBrowser, {}, heard.Note("browser"));
     const auto page2 = bus.Subscribe(host::AnswerBand::Pages, {}, heard.Note("page2"));
     session.Answer(1, 1, 0);
-    EXPECT_EQ(heard.log, (std::vector<std::string>{"page1:1/0", "page2:1/0", "bar:1/0", "replay:1/0", "top:1/0"}));
+    EXPECT_EQ(heard.log, (std::vector<std::string>{"page1:1/0", "page2:1/0", "browser:1/0", "replay:1/0", "top:1/0"}));
 }
 
 TEST(AnswerBus, ADroppedSubscriptionHearsNothingMoreAndMovesKeepOneDelivery)

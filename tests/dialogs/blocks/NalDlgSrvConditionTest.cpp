@@ -95,7 +95,7 @@ protected:
         event.word4 = 4;
         event.data = packet.data();
         event.received = event.total = int(packet.size());
-        SendToTopWindows(0, &event);
+        SendToTopWindows(event);
     }
     static std::vector<std::string> Column(NalDlgSrvCondition& d, int column)
     {

@@ -249,7 +249,7 @@ TEST_F(YkCalcTest, PriceAnswersFillTheFloatingProfitOfEveryMarket)
         event.word4 = 4;
         event.data = answer.data();
         event.received = event.total = int(answer.size());
-        SendToTopWindows(0, &event);
+        SendToTopWindows(event);
         ofStandIn = c.m_list.getItemText(0, 8);
     });
     EXPECT_EQ(own, 1);

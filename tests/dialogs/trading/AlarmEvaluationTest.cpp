@@ -3,6 +3,7 @@
 // other markets and a record count past the bytes fire nothing and read nothing past the end.
 #include "tests/dialogs/trading/AlarmTestSupport.h"
 
+#include "host/AnswerBus.h"
 #include "host/Messages.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/Messages.h"
@@ -27,7 +28,7 @@ protected:
     int Send(const std::vector<std::uint8_t>& packet)
     {
         CommEventRecord record = Whole(packet);
-        return int(plat::sendMessage(list->id(), plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record)));
+        return list->OnCommData(&record);
     }
     QuoteRow Row(std::uint16_t market, std::int32_t price) const
     {
@@ -277,6 +278,34 @@ TEST_F(AlarmEvaluation, AtTheCornerTheListStandsAboveAPopUpAlreadyThere)
         EXPECT_EQ(at.bottom, c.bottom);
         EXPECT_EQ(at.height(), height);
     }
+}
+
+
+// The list checks the quote lists and pushes of every frame and hears nothing else; its
+// subscription ends with it.
+TEST_F(AlarmEvaluation, TheListChecksEveryFramesQuoteAnswersAndStopsHearingWhenItGoes)
+{
+    const std::int32_t bound = std::int32_t(10.50 * unit);
+    struct Case {
+        const char* answer;
+        plat::WindowId frame;
+        std::uint16_t type;
+        std::uint32_t volume;
+        std::int32_t mark;
+    } cases[] = {{"a push of one frame", 11, 0x0A03, 1000, 1000},
+                 {"a quote list of another frame", 12, 0x0201, 2000, 2000},
+                 {"another answer type", 11, 0x0E06, 3000, 2000}};
+    for (const Case& c : cases) {
+        QuoteRow row = Row(0x1101, bound);
+        row.totalVolume = c.volume;
+        const std::vector<std::uint8_t> packet = Answer(c.type, {row});
+        CommEventRecord record = Whole(packet);
+        host::Answers().Publish(host::ReadAnswer(record, c.frame, false));
+        EXPECT_EQ(list->Conditions()[0]->Copy().m_nVolumeMark, c.mark) << c.answer;
+    }
+    const std::size_t withList = host::Answers().SubscriberCount();
+    list.reset();
+    EXPECT_EQ(host::Answers().SubscriberCount(), withList - 1);
 }
 
 } // namespace alarmevaluation_test

@@ -4,6 +4,7 @@
 #include "tests/dialogs/trading/AlarmTestSupport.h"
 #include "tests/frame/session/StandInLoopback.h"
 
+#include "host/AnswerBus.h"
 #include "host/Messages.h"
 #include "data/comm/CommDataWindow.h"
 #include "platform/ui/Messages.h"
@@ -69,9 +70,8 @@ TEST_F(AlarmStandIn, ThePushesFireAnAlarmUnderTheSeededPriceUntilTheMonitorStops
     std::vector<std::uint16_t> types;
     loopbacktest::AnswerNotify notify([&](const CommEventRecord& answer) {
         if (answer.received >= 2) types.push_back(std::uint16_t(answer.data[0] | answer.data[1] << 8));
-        // What the frame hands over of every whole answer.
-        CommEventRecord part = answer;
-        plat::sendMessage(list->id(), plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&part));
+        // What a frame publishes of every whole answer.
+        host::Answers().Publish(host::ReadAnswer(answer, 0, false));
     });
     commtest::CommDataWindow window{notify, "AlarmStandInFrame"};
     ASSERT_TRUE(loopbacktest::ConnectStandIn(window.id(), notify)) << "no connection to the stand-in";

@@ -215,16 +215,10 @@ public:
     std::vector<std::uint16_t> types;
     std::vector<Bytes> answers;
 
-protected:
-    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    void Take(const CommEventRecord& r)
     {
-        if (msg == plat::registerMessage(kMsgCommData) && l) {
-            const auto* r = reinterpret_cast<const CommEventRecord*>(l);
-            types.push_back(AnswerType(r->data, r->received));
-            answers.emplace_back(r->data, r->data + r->received);
-            return 0;
-        }
-        return plat::Window::onMessage(msg, w, l);
+        types.push_back(AnswerType(r.data, r.received));
+        answers.emplace_back(r.data, r.data + r.received);
     }
 };
 
@@ -236,7 +230,7 @@ protected:
         plat::CreateParams p;
         p.style = plat::WS_POPUP;
         ASSERT_TRUE(views.create(p));
-        AddTopWindow(&views);
+        AddTopWindow(&views, [this](const CommEventRecord& r) { views.Take(r); });
     }
     void TearDown() override
     {

@@ -23,6 +23,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/FrameServices.h"
 #include "common/instruments/ReportInfoCodes.h"
+#include "host/AnswerBus.h"
 #include "host/TopWindows.h"
 #include "dialogs/trading/RadarEvent.h"
 #include "info/InfoTreePage.h"
@@ -48,6 +49,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace frameanswertest_local {
 
@@ -143,16 +146,7 @@ public:
 class AnswerProbe : public plat::Window {
 public:
     std::vector<std::uint16_t> types;
-protected:
-    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
-    {
-        if (msg == plat::registerMessage(kMsgCommData) && l) {
-            const auto* r = reinterpret_cast<const CommEventRecord*>(l);
-            types.push_back(AnswerType(r->data, r->received));
-            return 0;
-        }
-        return plat::Window::onMessage(msg, w, l);
-    }
+    void Take(const CommEventRecord& r) { types.push_back(AnswerType(r.data, r.received)); }
 };
 
 class DragFrame : public CKtChildFrame {
@@ -176,7 +170,7 @@ protected:
         p.rect = plat::Rect{0, 0, 900, 30};
         ASSERT_TRUE(host.create(p));
         ASSERT_TRUE(views.create(p));
-        AddTopWindow(&views);
+        AddTopWindow(&views, [this](const CommEventRecord& r) { views.Take(r); });
     }
     void TearDown() override
     {
@@ -861,58 +855,40 @@ TEST_F(FrameAnswerTest, InformationPromptsGoToTheOwnerlessPopUpMadeOnFirstUse)
     prompt->destroy();
 }
 
-// What the price alarm monitor would hear: a window that records its "OST Comm Data".
-class AlarmListProbe : public plat::Window {
-public:
-    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
-    {
-        if (msg != plat::registerMessage(kMsgCommData)) return plat::Window::onMessage(msg, w, l);
-        const auto* r = reinterpret_cast<const CommEventRecord*>(l);
-        heard.push_back({w, r && r->received >= 2 ? std::uint16_t(r->data[0] | r->data[1] << 8) : std::uint16_t(0),
-                         r ? r->received : 0});
-        return 1;
-    }
+// The price alarm monitor hears the quote lists and pushes on the answer bus, after the others.
+TEST_F(FrameAnswerTest, TheAlarmListsRoadBringsEveryPartOfACombinedAnswer)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
     struct Heard {
-        plat::WParam w;
         std::uint16_t type;
         int length;
     };
     std::vector<Heard> heard;
-};
-
-TEST_F(FrameAnswerTest, TheAlarmListHearsEveryPartOfACombinedAnswerWhileItExists)
-{
-    CKtChildFrame* frame = Open();
-    ASSERT_NE(frame, nullptr);
-    AlarmListProbe probe;
-    plat::CreateParams p;
-    p.style = plat::WS_POPUP;
-    ASSERT_TRUE(probe.create(p));
-    SetAlarmListWindow(probe.id());
+    host::AnswerFilter prices;
+    prices.types = {0x0A03, 0x0201};
+    host::AnswerSubscription list =
+        host::Answers().Subscribe(host::AnswerBand::AlarmList, std::move(prices), [&](const host::Answer& answer) {
+            heard.push_back({answer.type, answer.record ? answer.record->received : 0});
+        });
     // A combined answer of a 0x0A03 push (28 bytes) and a 0x0201 list (20 bytes).
-    Bytes push(28, 0), list(20, 0);
+    Bytes push(28, 0), quotes(20, 0);
     Put16(push, 0, 0x0A03);
-    Put16(list, 0, 0x0201);
+    Put16(quotes, 0, 0x0201);
     Bytes combined(18 + 4, 0);
     Put16(combined, 0, 0x8FFE);
     Put16(combined, 16, 2);
     Put16(combined, 18, 28);
     Put16(combined, 20, 20);
     combined.insert(combined.end(), push.begin(), push.end());
-    combined.insert(combined.end(), list.begin(), list.end());
+    combined.insert(combined.end(), quotes.begin(), quotes.end());
     CommEventRecord r = DataEvent(combined);
     frame->Session().OnDataEvent(r);
-    ASSERT_EQ(probe.heard.size(), 2u);
-    EXPECT_EQ(probe.heard[0].w, 0u);
-    EXPECT_EQ(probe.heard[0].type, 0x0A03);
-    EXPECT_EQ(probe.heard[0].length, 28);
-    EXPECT_EQ(probe.heard[1].type, 0x0201);
-    EXPECT_EQ(probe.heard[1].length, 20);
-    // Gone, nothing is handed over.
-    probe.destroy();
-    frame->Session().OnDataEvent(r);
-    EXPECT_EQ(probe.heard.size(), 2u);
-    SetAlarmListWindow(0);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].type, 0x0A03);
+    EXPECT_EQ(heard[0].length, 28);
+    EXPECT_EQ(heard[1].type, 0x0201);
+    EXPECT_EQ(heard[1].length, 20);
 }
 
 namespace {

@@ -527,11 +527,16 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
         if (msg == plat::registerMessage(kMsgCommData) && l) {
-            const auto* r = reinterpret_cast<const CommEventRecord*>(l);
-            seen.push_back({w, r->total, r->received, AnswerType(r->data, r->received)});
+            Take(*reinterpret_cast<const CommEventRecord*>(l), w);
             return 0;
         }
         return plat::Window::onMessage(msg, w, l);
+    }
+public:
+    // What the top-window list hands it.
+    void Take(const CommEventRecord& r, plat::WParam w = 0)
+    {
+        seen.push_back({w, r.total, r.received, AnswerType(r.data, r.received)});
     }
 };
 
@@ -636,7 +641,7 @@ protected:
         p.style = plat::WS_POPUP;
         p.rect = plat::Rect{0, 0, 10, 10};
         ASSERT_TRUE(probe.create(p));
-        AddTopWindow(&probe);
+        AddTopWindow(&probe, [this](const CommEventRecord& r) { probe.Take(r); });
     }
     void TearDown() override
     {
@@ -1173,11 +1178,13 @@ protected:
     {
         if (msg == plat::registerMessage(kMsgCompileData)) return w == 5 ? 1 : 0;
         if (msg == plat::registerMessage(kMsgCommData) && l) {
-            m_log.push_back(m_name);
+            Take();
             return 0;
         }
         return plat::Window::onMessage(msg, w, l);
     }
+public:
+    void Take() { m_log.push_back(m_name); }
 private:
     std::vector<std::string>& m_log;
     std::string m_name;
@@ -1194,7 +1201,7 @@ TEST_F(SessionFrameTest, AnAnswerIsPublishedOnceFromItsFrameAndHeardInTheReceive
     p.rect = plat::Rect{0, 0, 10, 10};
     ASSERT_TRUE(target.create(p));
     ASSERT_TRUE(top.create(p));
-    AddTopWindow(&top);
+    AddTopWindow(&top, [&](const CommEventRecord&) { top.Take(); });
     SetCompileDataTargetWindow(target.id());
     // A subscriber of the frame's own answers of one type, as a page would hold.
     std::vector<host::Answer> heard;

@@ -219,7 +219,7 @@ TEST_F(ValuePanelTest, TheAnswersReachTheGridAsTheProgramHandsThemOn)
     pkt::Put<std::int32_t>(b.data(), ValuePanelRecord::kTradesAt, 42);
     pkt::Put<std::int32_t>(b.data(), ValuePanelRecord::kLastAt, 12 * unit);
     Event answer(std::move(b));
-    SendToTopWindows(0, answer.get());
+    SendToTopWindows(*answer.get());
     ASSERT_NE(grid->GetValueRecord(), nullptr);
     EXPECT_EQ(Value(6), "42笔");
 }
