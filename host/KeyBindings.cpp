@@ -97,6 +97,14 @@ constexpr Binding kMenuKeys[] = {
     {plat::VK_HOME, C::First}, {plat::VK_END, C::Last},
 };
 
+// The tree list leaves the paging, space and side keys to the tree, which moves its selection
+// with them; after Up and Down the page takes the row the tree moved to.
+constexpr Binding kTreeKeys[] = {
+    {plat::VK_PRIOR, C::Swallow}, {plat::VK_NEXT, C::Swallow}, {plat::VK_SPACE, C::Swallow},
+    {plat::VK_LEFT, C::Swallow}, {plat::VK_RIGHT, C::Swallow},
+    {plat::VK_UP, C::LinePrev}, {plat::VK_DOWN, C::LineNext},
+};
+
 constexpr std::size_t kKeyRange = 256;
 struct ContextTable {
     std::array<KeyCommand, kKeyRange> commands{};
@@ -124,6 +132,8 @@ constexpr std::array<ContextTable, kKeyContextCount> kTables = {
     Build(kDialogKeys), // Dialog
     Build(kFinanceKeys, Build(kChartKeys)), // Finance
     Build(kMenuKeys),   // Menu
+    Build(kChartKeys),  // InfoPage
+    Build(kTreeKeys, Build(kChartKeys)), // Tree
 };
 
 // The typed function numbers, by number (1-12).
@@ -147,11 +157,10 @@ constexpr TypedBinding kReportTyped[] = {
     {6, C::PressKey}, {7, C::Swallow}, {8, C::Swallow},
 };
 
-// The detail page presses F3-F5 on the quote table beside it.
-constexpr TypedBinding kTableTyped[] = {{3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey}};
-
-// The finance page presses F3-F5, which it hands to the chart page (laid over the page's).
-constexpr TypedBinding kFinanceTyped[] = {{3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey}};
+// A typed 03-05 presses F3-F5: the detail page's on the quote table beside it, the finance
+// page's to hand them to the chart page, an information page's on its viewer (the last two laid
+// over the page's numbers).
+constexpr TypedBinding kPressF3ToF5Typed[] = {{3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey}};
 
 template <std::size_t N>
 constexpr TypedTable BuildTyped(const TypedBinding (&bindings)[N], TypedTable table = {})
@@ -162,15 +171,17 @@ constexpr TypedTable BuildTyped(const TypedBinding (&bindings)[N], TypedTable ta
 
 // Indexed by KeyContext; the editor and the menu page have no typed numbers.
 constexpr std::array<TypedTable, kKeyContextCount> kTypedTables = {
-    BuildTyped(kTableTyped),  // Table
+    BuildTyped(kPressF3ToF5Typed), // Table
     BuildTyped(kPageTyped),   // Intraday
     BuildTyped(kPageTyped),   // KLine
     BuildTyped(kPageTyped),   // Ranking
     BuildTyped(kReportTyped), // Report
     BuildTyped(kPageTyped),   // Info
     TypedTable{},             // Dialog
-    BuildTyped(kFinanceTyped, BuildTyped(kPageTyped)), // Finance
+    BuildTyped(kPressF3ToF5Typed, BuildTyped(kPageTyped)), // Finance
     TypedTable{},             // Menu
+    BuildTyped(kPressF3ToF5Typed, BuildTyped(kPageTyped)), // InfoPage
+    BuildTyped(kPageTyped),   // Tree
 };
 
 } // namespace
@@ -266,6 +277,8 @@ std::string_view KeyContextName(KeyContext context)
     case KeyContext::Dialog: return "dialog";
     case KeyContext::Finance: return "finance";
     case KeyContext::Menu: return "menu";
+    case KeyContext::InfoPage: return "infopage";
+    case KeyContext::Tree: return "tree";
     }
     return "table";
 }

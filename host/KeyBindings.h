@@ -17,8 +17,12 @@ enum class KeyContext : std::uint8_t {
     Dialog,    // the formula editor of the editing dialog
     Finance,   // the finance chart page: scrolls its items, hands the chart keys to the chart page
     Menu,      // the menu page: opens and scrolls its list, hands the index-lead keys to the chart page
+    InfoPage,  // an information page: its viewer reads the keys as Info, the page's own go the chart
+               // pages' way; a typed 03-05 presses its key on the viewer
+    Tree,      // the tree quote list: the tree moves its selection with the arrow, paging and space
+               // keys, the page takes the row it moved to; its other keys are the chart pages'
 };
-inline constexpr int kKeyContextCount = 9;
+inline constexpr int kKeyContextCount = 11;
 
 enum class KeyCommand : std::uint8_t {
     None,                 // the key means nothing here (a control may still use it as its own)
