@@ -151,12 +151,14 @@ int KeyTail(CViewCutPage& page, std::uint32_t key, std::uint32_t repeat, std::ui
     PageFrame* frame = page.GetPageFrame();
     CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
     if (!active) return r;
+    // What the key is bound to, also when a hot key of the user ran for it.
+    const KeyCommand bound = KeyCommandFor(page.PageKeyContext(), key);
     if (!(r != 0 && page.ChartSwitch().ApplyCodeRecord(active))) {
-        if (key == plat::VK_ESCAPE) {
+        if (bound == KeyCommand::Back) {
             if (!escapeBlocked) page.RefreshData(1);
         } else {
             const int r2 = KbCentreOrActive(active)->PassKeyToObjects(key, repeat, flags);
-            if (key == plat::VK_PRIOR || key == plat::VK_NEXT)
+            if (bound == KeyCommand::PagePrev || bound == KeyCommand::PageNext)
                 if (auto* left = dynamic_cast<CViewCutPage*>(active->Composite().Left()))
                     if (TreeQuotePage* tree = left->AsTreeQuotePage()) tree->OpenTab({});
             if (r2 != 0) {

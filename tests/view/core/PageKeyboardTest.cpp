@@ -441,6 +441,27 @@ TEST_F(PageKeys, EscapeRunsTheBackActionUnlessTheFigureStyleForbidsIt)
     EXPECT_EQ(page->backActions.size(), 1u);
 }
 
+// Only the key bound to going back runs the back action, on every kind of chart page.
+TEST_F(PageKeys, NoKeyButTheOneBoundToGoingBackRunsTheBackAction)
+{
+    const struct {
+        std::uint32_t key;
+        bool back;
+    } cases[] = {
+        {plat::VK_ESCAPE, true}, {plat::VK_PRIOR, false}, {plat::VK_NEXT, false}, {plat::VK_HOME, false},
+        {plat::VK_END, false},   {plat::VK_F11, false},   {plat::VK_INSERT, false}, {'A', false},
+    };
+    for (KeyContext context : {KeyContext::KLine, KeyContext::Finance, KeyContext::InfoPage}) {
+        page->context = context;
+        for (const auto& c : cases) {
+            SetRecord(105, "600000", 6);
+            page->backActions.clear();
+            page->OnKeyDownDefault(c.key, 1, 0);
+            EXPECT_EQ(page->backActions.size(), c.back ? 1u : 0u) << KeyContextName(context) << " key " << c.key;
+        }
+    }
+}
+
 TEST_F(PageKeys, TheTreeTabMessagePassesTheCurrentStockOn)
 {
     SetRecord(105, "600000", 6);
