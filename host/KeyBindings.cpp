@@ -16,9 +16,11 @@ struct Binding {
 using C = KeyCommand;
 constexpr std::uint8_t kUp = kKeyRouteUp;
 constexpr std::uint8_t kOn = kKeyRouteHandOn;
+constexpr std::uint8_t kOff = kKeyRouteKeysOff;
 
 // The chart pages' keys (trend, K-line and the multi-pane page read them alike). The paging,
-// period and numpad composite keys also go up from a nested page and hand the code on.
+// period and numpad composite keys also go up from a nested page and hand the code on; Enter,
+// the paging and the arrow keys still work while the page's keys are off.
 constexpr Binding kChartKeys[] = {
     {plat::VK_F1, C::TradeDetail}, {plat::VK_F2, C::PriceTable},
     {plat::VK_F3, C::LeaveToFrame, kUp | kOn}, {plat::VK_F4, C::LeaveToFrame, kUp | kOn},
@@ -26,11 +28,12 @@ constexpr Binding kChartKeys[] = {
     {plat::VK_F7, C::PrevPeriod, kUp | kOn}, {plat::VK_F8, C::NextPeriod, kUp | kOn},
     {plat::VK_F9, C::TypedCommand, kUp | kOn}, {plat::VK_F10, C::StockInfo},
     {plat::VK_F11, C::None}, {plat::VK_F12, C::Trade},
-    {plat::VK_RETURN, C::Open, kUp | kOn}, {plat::VK_ESCAPE, C::Back},
-    {plat::VK_PRIOR, C::PagePrev, kUp | kOn}, {plat::VK_NEXT, C::PageNext, kUp | kOn},
-    {plat::VK_HOME, C::First, kUp}, {plat::VK_END, C::Last, kUp},
+    {plat::VK_RETURN, C::Open, kUp | kOn | kOff}, {plat::VK_ESCAPE, C::Back},
+    {plat::VK_PRIOR, C::PagePrev, kUp | kOn | kOff}, {plat::VK_NEXT, C::PageNext, kUp | kOn | kOff},
+    {plat::VK_HOME, C::First, kUp | kOff}, {plat::VK_END, C::Last, kUp | kOff},
     {plat::VK_INSERT, C::InsertPage},
-    {plat::VK_UP, C::StepLinked}, {plat::VK_DOWN, C::StepLinked},
+    {plat::VK_UP, C::StepLinked, kOff}, {plat::VK_DOWN, C::StepLinked, kOff},
+    {plat::VK_LEFT, C::None, kOff}, {plat::VK_RIGHT, C::None, kOff},
     {plat::VK_ADD, C::StepLinked}, {plat::VK_SUBTRACT, C::StepLinked},
     {plat::VK_OEM_PLUS, C::StepLinked}, {plat::VK_OEM_MINUS, C::StepLinked},
     {plat::VK_DELETE, C::PrevComposite}, {plat::VK_MULTIPLY, C::PrevComposite, kUp | kOn},
@@ -100,9 +103,9 @@ constexpr Binding kMenuKeys[] = {
 // The tree list leaves the paging, space and side keys to the tree, which moves its selection
 // with them; after Up and Down the page takes the row the tree moved to.
 constexpr Binding kTreeKeys[] = {
-    {plat::VK_PRIOR, C::Swallow}, {plat::VK_NEXT, C::Swallow}, {plat::VK_SPACE, C::Swallow},
-    {plat::VK_LEFT, C::Swallow}, {plat::VK_RIGHT, C::Swallow},
-    {plat::VK_UP, C::LinePrev}, {plat::VK_DOWN, C::LineNext},
+    {plat::VK_PRIOR, C::Swallow, kOff}, {plat::VK_NEXT, C::Swallow, kOff}, {plat::VK_SPACE, C::Swallow},
+    {plat::VK_LEFT, C::Swallow, kOff}, {plat::VK_RIGHT, C::Swallow, kOff},
+    {plat::VK_UP, C::LinePrev, kOff}, {plat::VK_DOWN, C::LineNext, kOff},
 };
 
 constexpr std::size_t kKeyRange = 256;

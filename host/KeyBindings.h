@@ -62,6 +62,7 @@ enum KeyRoute : std::uint8_t {
     kKeyRouteNone = 0,
     kKeyRouteUp = 1,       // a page nested inside another page passes it up to that page
     kKeyRouteHandOn = 2,   // in a multi-view frame the code it moved to reaches the other units
+    kKeyRouteKeysOff = 4,  // a page whose keys are off (the replay's figure) still reads it
 };
 
 // The command bound to the key (a virtual key code) in the context; None when none.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -145,7 +146,7 @@ TEST(KeyBindings, TheTreeListLeavesItsMovesToTheTreeAndKeepsTheChartPagesOtherKe
     };
     for (const Case& c : own) {
         EXPECT_EQ(KeyCommandName(KeyCommandFor(KeyContext::Tree, c.key)), KeyCommandName(c.command)) << c.key;
-        EXPECT_EQ(KeyRoutesFor(KeyContext::Tree, c.key), kKeyRouteNone) << c.key;
+        EXPECT_EQ(KeyRoutesFor(KeyContext::Tree, c.key) & (kKeyRouteUp | kKeyRouteHandOn), kKeyRouteNone) << c.key;
     }
     for (std::uint32_t key : {std::uint32_t(plat::VK_ADD), std::uint32_t(plat::VK_SUBTRACT),
                               std::uint32_t(plat::VK_OEM_PLUS), std::uint32_t(plat::VK_INSERT),
@@ -195,6 +196,21 @@ TEST(KeyBindings, TheChartPagesRouteThePagingPeriodAndCompositeKeysOn)
         EXPECT_EQ(KeyRoutesFor(context, plat::VK_PRIOR), kKeyRouteNone) << KeyContextName(context);
     EXPECT_EQ(KeyRoutesFor(KeyContext::KLine, 0x1000), kKeyRouteNone);
     EXPECT_EQ(KeyRoutesFor(static_cast<KeyContext>(kKeyContextCount), plat::VK_F5), kKeyRouteNone);
+}
+
+// A page whose keys are off still reads Enter, the paging keys and the arrows, and no other key.
+TEST(KeyBindings, WhileAPagesKeysAreOffOnlyEnterThePagingAndTheArrowKeysStillWork)
+{
+    const std::vector<std::uint32_t> still = {plat::VK_RETURN, plat::VK_PRIOR, plat::VK_NEXT, plat::VK_END,
+                                              plat::VK_HOME,   plat::VK_LEFT,  plat::VK_UP,   plat::VK_RIGHT,
+                                              plat::VK_DOWN};
+    for (KeyContext context :
+         {KeyContext::Intraday, KeyContext::KLine, KeyContext::Ranking, KeyContext::InfoPage, KeyContext::Tree})
+        for (std::uint32_t key = 0; key < 256; ++key) {
+            const bool expected = std::find(still.begin(), still.end(), key) != still.end();
+            EXPECT_EQ((KeyRoutesFor(context, key) & kKeyRouteKeysOff) != 0, expected)
+                << KeyContextName(context) << " key " << key;
+        }
 }
 
 TEST(KeyBindings, ATypedNumberFromOneToTwelveStandsForItsFunctionKey)

@@ -201,10 +201,10 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         p2->send(plat::WM_KEYDOWN, key, lParam);
         return true;
     }
-    if (KeyCommandFor(context, key) == KeyCommand::LeaveToFrame) return false;
-    if (TestFigureStyle(kFigureStyleKeysOff) && key != plat::VK_RETURN &&
-        !(key >= plat::VK_PRIOR && key <= plat::VK_DOWN)) {
-        if (key == plat::VK_ESCAPE) WorkspaceHideReplay();
+    const KeyCommand bound = KeyCommandFor(context, key);
+    if (bound == KeyCommand::LeaveToFrame) return false;
+    if (TestFigureStyle(kFigureStyleKeysOff) && !(KeyRoutesFor(context, key) & kKeyRouteKeysOff)) {
+        if (bound == KeyCommand::Back) WorkspaceHideReplay();
         return false;
     }
     PageFrame* frame = GetPageFrame();
@@ -212,7 +212,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     if (!active) return false;
 
     if (IsViewMode(2)) {
-        if (key == plat::VK_PRIOR || key == plat::VK_NEXT) {
+        if (bound == KeyCommand::PagePrev || bound == KeyCommand::PageNext) {
             if (frame->StepsWithPageKeys()) {
                 frame->AsWindow()->send(plat::WM_KEYDOWN, key, lParam);
                 return true;
@@ -238,7 +238,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     KeyCommand command = KeyCommand::None;
     if (r == kKeyNotHandled) {
         r = 0;
-        command = KeyCommandFor(context, key);
+        command = bound;
     } else if (r == kKeyHandled) {
         return true;
     }
