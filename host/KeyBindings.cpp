@@ -16,9 +16,11 @@ struct Binding {
 using C = KeyCommand;
 constexpr std::uint8_t kUp = kKeyRouteUp;
 constexpr std::uint8_t kOn = kKeyRouteHandOn;
+constexpr std::uint8_t kOff = kKeyRouteKeysOff;
 
 // The chart pages' keys (trend, K-line and the multi-pane page read them alike). The paging,
-// period and numpad composite keys also go up from a nested page and hand the code on.
+// period and numpad composite keys also go up from a nested page and hand the code on; Enter,
+// the paging and the arrow keys still work while the page's keys are off.
 constexpr Binding kChartKeys[] = {
     {plat::VK_F1, C::TradeDetail}, {plat::VK_F2, C::PriceTable},
     {plat::VK_F3, C::LeaveToFrame, kUp | kOn}, {plat::VK_F4, C::LeaveToFrame, kUp | kOn},
@@ -26,11 +28,12 @@ constexpr Binding kChartKeys[] = {
     {plat::VK_F7, C::PrevPeriod, kUp | kOn}, {plat::VK_F8, C::NextPeriod, kUp | kOn},
     {plat::VK_F9, C::TypedCommand, kUp | kOn}, {plat::VK_F10, C::StockInfo},
     {plat::VK_F11, C::None}, {plat::VK_F12, C::Trade},
-    {plat::VK_RETURN, C::Open, kUp | kOn}, {plat::VK_ESCAPE, C::Back},
-    {plat::VK_PRIOR, C::PagePrev, kUp | kOn}, {plat::VK_NEXT, C::PageNext, kUp | kOn},
-    {plat::VK_HOME, C::First, kUp}, {plat::VK_END, C::Last, kUp},
+    {plat::VK_RETURN, C::Open, kUp | kOn | kOff}, {plat::VK_ESCAPE, C::Back},
+    {plat::VK_PRIOR, C::PagePrev, kUp | kOn | kOff}, {plat::VK_NEXT, C::PageNext, kUp | kOn | kOff},
+    {plat::VK_HOME, C::First, kUp | kOff}, {plat::VK_END, C::Last, kUp | kOff},
     {plat::VK_INSERT, C::InsertPage},
-    {plat::VK_UP, C::StepLinked}, {plat::VK_DOWN, C::StepLinked},
+    {plat::VK_UP, C::StepLinked, kOff}, {plat::VK_DOWN, C::StepLinked, kOff},
+    {plat::VK_LEFT, C::None, kOff}, {plat::VK_RIGHT, C::None, kOff},
     {plat::VK_ADD, C::StepLinked}, {plat::VK_SUBTRACT, C::StepLinked},
     {plat::VK_OEM_PLUS, C::StepLinked}, {plat::VK_OEM_MINUS, C::StepLinked},
     {plat::VK_DELETE, C::PrevComposite}, {plat::VK_MULTIPLY, C::PrevComposite, kUp | kOn},
@@ -97,6 +100,14 @@ constexpr Binding kMenuKeys[] = {
     {plat::VK_HOME, C::First}, {plat::VK_END, C::Last},
 };
 
+// The tree list leaves the paging, space and side keys to the tree, which moves its selection
+// with them; after Up and Down the page takes the row the tree moved to.
+constexpr Binding kTreeKeys[] = {
+    {plat::VK_PRIOR, C::Swallow, kOff}, {plat::VK_NEXT, C::Swallow, kOff}, {plat::VK_SPACE, C::Swallow},
+    {plat::VK_LEFT, C::Swallow, kOff}, {plat::VK_RIGHT, C::Swallow, kOff},
+    {plat::VK_UP, C::LinePrev, kOff}, {plat::VK_DOWN, C::LineNext, kOff},
+};
+
 constexpr std::size_t kKeyRange = 256;
 struct ContextTable {
     std::array<KeyCommand, kKeyRange> commands{};
@@ -124,6 +135,8 @@ constexpr std::array<ContextTable, kKeyContextCount> kTables = {
     Build(kDialogKeys), // Dialog
     Build(kFinanceKeys, Build(kChartKeys)), // Finance
     Build(kMenuKeys),   // Menu
+    Build(kChartKeys),  // InfoPage
+    Build(kTreeKeys, Build(kChartKeys)), // Tree
 };
 
 // The typed function numbers, by number (1-12).
@@ -147,11 +160,10 @@ constexpr TypedBinding kReportTyped[] = {
     {6, C::PressKey}, {7, C::Swallow}, {8, C::Swallow},
 };
 
-// The detail page presses F3-F5 on the quote table beside it.
-constexpr TypedBinding kTableTyped[] = {{3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey}};
-
-// The finance page presses F3-F5, which it hands to the chart page (laid over the page's).
-constexpr TypedBinding kFinanceTyped[] = {{3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey}};
+// A typed 03-05 presses F3-F5: the detail page's on the quote table beside it, the finance
+// page's to hand them to the chart page, an information page's on its viewer (the last two laid
+// over the page's numbers).
+constexpr TypedBinding kPressF3ToF5Typed[] = {{3, C::PressKey}, {4, C::PressKey}, {5, C::PressKey}};
 
 template <std::size_t N>
 constexpr TypedTable BuildTyped(const TypedBinding (&bindings)[N], TypedTable table = {})
@@ -162,15 +174,17 @@ constexpr TypedTable BuildTyped(const TypedBinding (&bindings)[N], TypedTable ta
 
 // Indexed by KeyContext; the editor and the menu page have no typed numbers.
 constexpr std::array<TypedTable, kKeyContextCount> kTypedTables = {
-    BuildTyped(kTableTyped),  // Table
+    BuildTyped(kPressF3ToF5Typed), // Table
     BuildTyped(kPageTyped),   // Intraday
     BuildTyped(kPageTyped),   // KLine
     BuildTyped(kPageTyped),   // Ranking
     BuildTyped(kReportTyped), // Report
     BuildTyped(kPageTyped),   // Info
     TypedTable{},             // Dialog
-    BuildTyped(kFinanceTyped, BuildTyped(kPageTyped)), // Finance
+    BuildTyped(kPressF3ToF5Typed, BuildTyped(kPageTyped)), // Finance
     TypedTable{},             // Menu
+    BuildTyped(kPressF3ToF5Typed, BuildTyped(kPageTyped)), // InfoPage
+    BuildTyped(kPageTyped),   // Tree
 };
 
 } // namespace
@@ -266,6 +280,8 @@ std::string_view KeyContextName(KeyContext context)
     case KeyContext::Dialog: return "dialog";
     case KeyContext::Finance: return "finance";
     case KeyContext::Menu: return "menu";
+    case KeyContext::InfoPage: return "infopage";
+    case KeyContext::Tree: return "tree";
     }
     return "table";
 }

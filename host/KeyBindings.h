@@ -17,8 +17,12 @@ enum class KeyContext : std::uint8_t {
     Dialog,    // the formula editor of the editing dialog
     Finance,   // the finance chart page: scrolls its items, hands the chart keys to the chart page
     Menu,      // the menu page: opens and scrolls its list, hands the index-lead keys to the chart page
+    InfoPage,  // an information page: its viewer reads the keys as Info, the page's own go the chart
+               // pages' way; a typed 03-05 presses its key on the viewer
+    Tree,      // the tree quote list: the tree moves its selection with the arrow, paging and space
+               // keys, the page takes the row it moved to; its other keys are the chart pages'
 };
-inline constexpr int kKeyContextCount = 9;
+inline constexpr int kKeyContextCount = 11;
 
 enum class KeyCommand : std::uint8_t {
     None,                 // the key means nothing here (a control may still use it as its own)
@@ -58,6 +62,7 @@ enum KeyRoute : std::uint8_t {
     kKeyRouteNone = 0,
     kKeyRouteUp = 1,       // a page nested inside another page passes it up to that page
     kKeyRouteHandOn = 2,   // in a multi-view frame the code it moved to reaches the other units
+    kKeyRouteKeysOff = 4,  // a page whose keys are off (the replay's figure) still reads it
 };
 
 // The command bound to the key (a virtual key code) in the context; None when none.

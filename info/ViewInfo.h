@@ -99,6 +99,7 @@ public:
     // The framework's way of handing the page an instrument.
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     unsigned PageTraits() const override { return kTraitInfo; }
+    KeyContext PageKeyContext() override { return KeyContext::InfoPage; }
     // "基本面分析" (style 0x20000), "浏览器" for a browser page, "信息浏览" without a title.
     std::string GetTitleText() override;
     // The page's tab strip from menu 31910 (not in view mode 2); with tabs already only the

@@ -311,7 +311,6 @@ bool CViewRight::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::
     if (!exists()) return false;
     if (key == plat::VK_ADD || key == plat::VK_SUBTRACT)
         if (plat::Window* up = parent()) up->send(plat::WM_KEYDOWN, key, 0);
-    if (key >= plat::VK_F1 && key <= plat::VK_F1 + 23) return CViewCutPage::OnKeyDownDefault(key, repeat, flags);
     if (CTabRight* tab = GetRightTab()) {
         const COstCoolTab::OstTCItem* item = tab->GetItemPtr(tab->GetCurSel());
         const int id = item ? int(item->data) : m_nCurrentPanel;

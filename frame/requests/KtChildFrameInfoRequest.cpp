@@ -35,6 +35,7 @@
 #include "view/ViewCutPage.h"
 #include "view/views/ViewQuote.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -138,14 +139,17 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             }
             return 1;
         }
-        if (dynamic_cast<CViewInfo*>(view)) {
+        if (auto* info = dynamic_cast<CViewInfo*>(view)) {
             if (text.empty()) {
                 view->send(plat::WM_KEYDOWN, plat::VK_RETURN, kInfoKeyLParam);
                 return 1;
             }
-            // A typed 03-05 is its function key's press.
-            if (text.size() == 2 && text[0] == '0' && text[1] >= '3' && text[1] <= '5') {
-                view->send(plat::WM_KEYDOWN, FunctionKeyOfNumber(text[1] - '0'), 0);
+            // A typed number the page presses as its function key goes to the page's viewer.
+            const bool twoDigits = text.size() == 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
+                                   std::isdigit(static_cast<unsigned char>(text[1]));
+            const int number = twoDigits ? (text[0] - '0') * 10 + (text[1] - '0') : 0;
+            if (TypedNumberCommandFor(info->PageKeyContext(), number) == KeyCommand::PressKey) {
+                view->send(plat::WM_KEYDOWN, FunctionKeyOfNumber(number), 0);
                 return 1;
             }
         }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -68,6 +69,11 @@ const std::vector<Row>& Rows()
          {C::None, C::None, C::ToChartPage, C::ToChartPage, C::None, C::ToChartPage,
           C::None, C::None, C::None, C::None, C::None, C::Trade,
           C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last}},
+        {KeyContext::InfoPage, kChart},
+        {KeyContext::Tree,
+         {C::TradeDetail, C::PriceTable, C::LeaveToFrame, C::LeaveToFrame, C::ToggleDailyIntraday, C::MyBlock,
+          C::PrevPeriod, C::NextPeriod, C::TypedCommand, C::StockInfo, C::None, C::Trade,
+          C::Open, C::Back, C::Swallow, C::Swallow, C::First, C::Last}},
     };
     return rows;
 }
@@ -125,6 +131,42 @@ TEST(KeyBindings, TheFinancePageScrollsWithTheArrowsAndKeepsTheChartPagesOtherKe
         EXPECT_EQ(KeyCommandFor(KeyContext::Finance, key), KeyCommandFor(KeyContext::KLine, key)) << key;
 }
 
+// The tree list's own keys move the tree's selection; its other keys, with their routes, are the
+// chart pages' (the page hands them to the chart page's handler).
+TEST(KeyBindings, TheTreeListLeavesItsMovesToTheTreeAndKeepsTheChartPagesOtherKeys)
+{
+    struct Case {
+        std::uint32_t key;
+        KeyCommand command;
+    };
+    const Case own[] = {
+        {plat::VK_PRIOR, C::Swallow}, {plat::VK_NEXT, C::Swallow}, {plat::VK_SPACE, C::Swallow},
+        {plat::VK_LEFT, C::Swallow},  {plat::VK_RIGHT, C::Swallow},
+        {plat::VK_UP, C::LinePrev},   {plat::VK_DOWN, C::LineNext},
+    };
+    for (const Case& c : own) {
+        EXPECT_EQ(KeyCommandName(KeyCommandFor(KeyContext::Tree, c.key)), KeyCommandName(c.command)) << c.key;
+        EXPECT_EQ(KeyRoutesFor(KeyContext::Tree, c.key) & (kKeyRouteUp | kKeyRouteHandOn), kKeyRouteNone) << c.key;
+    }
+    for (std::uint32_t key : {std::uint32_t(plat::VK_ADD), std::uint32_t(plat::VK_SUBTRACT),
+                              std::uint32_t(plat::VK_OEM_PLUS), std::uint32_t(plat::VK_INSERT),
+                              std::uint32_t(plat::VK_DELETE), std::uint32_t(plat::VK_MULTIPLY),
+                              std::uint32_t(plat::VK_RETURN), std::uint32_t(plat::VK_F5), std::uint32_t(plat::VK_HOME)}) {
+        EXPECT_EQ(KeyCommandFor(KeyContext::Tree, key), KeyCommandFor(KeyContext::KLine, key)) << key;
+        EXPECT_EQ(KeyRoutesFor(KeyContext::Tree, key), KeyRoutesFor(KeyContext::KLine, key)) << key;
+    }
+}
+
+// An information page's own keys (Enter and Esc past its list and viewer) go the chart pages' way,
+// routes too: every key of the range reads as on a K-line page.
+TEST(KeyBindings, AnInformationPageReadsEveryKeyAsTheChartPages)
+{
+    for (std::uint32_t key = 0; key < 256; ++key) {
+        EXPECT_EQ(KeyCommandFor(KeyContext::InfoPage, key), KeyCommandFor(KeyContext::KLine, key)) << key;
+        EXPECT_EQ(KeyRoutesFor(KeyContext::InfoPage, key), KeyRoutesFor(KeyContext::KLine, key)) << key;
+    }
+}
+
 // Which chart keys a nested page passes up and which hand the code on in a multi-view frame.
 TEST(KeyBindings, TheChartPagesRouteThePagingPeriodAndCompositeKeysOn)
 {
@@ -154,6 +196,21 @@ TEST(KeyBindings, TheChartPagesRouteThePagingPeriodAndCompositeKeysOn)
         EXPECT_EQ(KeyRoutesFor(context, plat::VK_PRIOR), kKeyRouteNone) << KeyContextName(context);
     EXPECT_EQ(KeyRoutesFor(KeyContext::KLine, 0x1000), kKeyRouteNone);
     EXPECT_EQ(KeyRoutesFor(static_cast<KeyContext>(kKeyContextCount), plat::VK_F5), kKeyRouteNone);
+}
+
+// A page whose keys are off still reads Enter, the paging keys and the arrows, and no other key.
+TEST(KeyBindings, WhileAPagesKeysAreOffOnlyEnterThePagingAndTheArrowKeysStillWork)
+{
+    const std::vector<std::uint32_t> still = {plat::VK_RETURN, plat::VK_PRIOR, plat::VK_NEXT, plat::VK_END,
+                                              plat::VK_HOME,   plat::VK_LEFT,  plat::VK_UP,   plat::VK_RIGHT,
+                                              plat::VK_DOWN};
+    for (KeyContext context :
+         {KeyContext::Intraday, KeyContext::KLine, KeyContext::Ranking, KeyContext::InfoPage, KeyContext::Tree})
+        for (std::uint32_t key = 0; key < 256; ++key) {
+            const bool expected = std::find(still.begin(), still.end(), key) != still.end();
+            EXPECT_EQ((KeyRoutesFor(context, key) & kKeyRouteKeysOff) != 0, expected)
+                << KeyContextName(context) << " key " << key;
+        }
 }
 
 TEST(KeyBindings, ATypedNumberFromOneToTwelveStandsForItsFunctionKey)
@@ -193,6 +250,10 @@ TEST(KeyBindings, EachContextBindsTheTypedFunctionNumbersAsItsTypedCodeDid)
          {C::TradeDetail, C::PriceTable, C::PressKey, C::PressKey, C::PressKey, C::MyBlock,
           C::PrevPeriod, C::NextPeriod, C::None, C::StockInfo, C::None, C::None}},
         {KeyContext::Menu, kNone},
+        {KeyContext::InfoPage,
+         {C::TradeDetail, C::PriceTable, C::PressKey, C::PressKey, C::PressKey, C::MyBlock,
+          C::PrevPeriod, C::NextPeriod, C::None, C::StockInfo, C::None, C::None}},
+        {KeyContext::Tree, kPage},
     };
     ASSERT_EQ(std::size(rows), std::size_t(kKeyContextCount));
     for (const TypedRow& row : rows)

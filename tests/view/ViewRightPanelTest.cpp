@@ -122,6 +122,38 @@ TEST_F(RightPanel, WheelNotchesOverThePanelWindowBecomeUpKeys)
     EXPECT_EQ(panel->keys, (std::vector<std::uint32_t>{plat::VK_UP, plat::VK_UP, plat::VK_UP}));
 }
 
+// The function keys are the page's (F1 and F2 open the instrument's details), the arrows the
+// shown panel's.
+TEST_F(RightPanel, TheFunctionKeysGoToThePagesHandlerAndTheArrowsToThePanel)
+{
+    Make();
+    frame->setActiveView(view.get());
+    ASSERT_EQ(frame->GetActivePage(), view.get());
+    const formula::FormulaParamInfo record = Record(105, Stock("600000"), 6);
+    view->SetCurrentCode(&record);
+    auto counting = std::make_unique<CountingPanel>();
+    ASSERT_TRUE(counting->Create(view.get(), 40031));
+    CountingPanel* panel = counting.get();
+    ASSERT_EQ(view->AddPanelWindow(40031, std::move(counting)), 1);
+    view->GetRightTab()->AddPanelTab(view.get(), 40031, -1);
+    view->GetRightTab()->SetCurSel(view->GetRightTab()->FindTabByData(40031));
+    const struct {
+        std::uint32_t key;
+        bool toPanel;
+        bool opensPage;
+    } cases[] = {
+        {plat::VK_F1, false, true}, {plat::VK_F2, false, true},
+        {plat::VK_UP, true, false}, {plat::VK_DOWN, true, false},
+    };
+    for (const auto& c : cases) {
+        panel->keys.clear();
+        services.opened.clear();
+        view->OnKeyDownDefault(c.key, 1, 0);
+        EXPECT_EQ(panel->keys == std::vector<std::uint32_t>{c.key}, c.toPanel) << c.key;
+        EXPECT_EQ(!services.opened.empty(), c.opensPage) << c.key;
+    }
+}
+
 TEST_F(RightPanel, AnIndexInstrumentLeavesThePanelAsItWas)
 {
     Make();

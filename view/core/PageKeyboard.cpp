@@ -151,12 +151,14 @@ int KeyTail(CViewCutPage& page, std::uint32_t key, std::uint32_t repeat, std::ui
     PageFrame* frame = page.GetPageFrame();
     CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
     if (!active) return r;
+    // What the key is bound to, also when a hot key of the user ran for it.
+    const KeyCommand bound = KeyCommandFor(page.PageKeyContext(), key);
     if (!(r != 0 && page.ChartSwitch().ApplyCodeRecord(active))) {
-        if (key == plat::VK_ESCAPE) {
+        if (bound == KeyCommand::Back) {
             if (!escapeBlocked) page.RefreshData(1);
         } else {
             const int r2 = KbCentreOrActive(active)->PassKeyToObjects(key, repeat, flags);
-            if (key == plat::VK_PRIOR || key == plat::VK_NEXT)
+            if (bound == KeyCommand::PagePrev || bound == KeyCommand::PageNext)
                 if (auto* left = dynamic_cast<CViewCutPage*>(active->Composite().Left()))
                     if (TreeQuotePage* tree = left->AsTreeQuotePage()) tree->OpenTab({});
             if (r2 != 0) {
@@ -199,10 +201,10 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         p2->send(plat::WM_KEYDOWN, key, lParam);
         return true;
     }
-    if (KeyCommandFor(context, key) == KeyCommand::LeaveToFrame) return false;
-    if (TestFigureStyle(kFigureStyleKeysOff) && key != plat::VK_RETURN &&
-        !(key >= plat::VK_PRIOR && key <= plat::VK_DOWN)) {
-        if (key == plat::VK_ESCAPE) WorkspaceHideReplay();
+    const KeyCommand bound = KeyCommandFor(context, key);
+    if (bound == KeyCommand::LeaveToFrame) return false;
+    if (TestFigureStyle(kFigureStyleKeysOff) && !(KeyRoutesFor(context, key) & kKeyRouteKeysOff)) {
+        if (bound == KeyCommand::Back) WorkspaceHideReplay();
         return false;
     }
     PageFrame* frame = GetPageFrame();
@@ -210,7 +212,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     if (!active) return false;
 
     if (IsViewMode(2)) {
-        if (key == plat::VK_PRIOR || key == plat::VK_NEXT) {
+        if (bound == KeyCommand::PagePrev || bound == KeyCommand::PageNext) {
             if (frame->StepsWithPageKeys()) {
                 frame->AsWindow()->send(plat::WM_KEYDOWN, key, lParam);
                 return true;
@@ -236,7 +238,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     KeyCommand command = KeyCommand::None;
     if (r == kKeyNotHandled) {
         r = 0;
-        command = KeyCommandFor(context, key);
+        command = bound;
     } else if (r == kKeyHandled) {
         return true;
     }

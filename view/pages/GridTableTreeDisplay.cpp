@@ -395,15 +395,11 @@ void CGridTableTreeDisplay::OnLButtonDblClk(std::uint32_t, int, int)
 
 int CGridTableTreeDisplay::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    switch (key) {
-    case plat::VK_SPACE:
-    case plat::VK_PRIOR:
-    case plat::VK_NEXT:
-    case plat::VK_LEFT:
-    case plat::VK_RIGHT:
+    switch (KeyCommandFor(PageKeyContext(), key)) {
+    case KeyCommand::Swallow:
         return 0;
-    case plat::VK_UP:
-    case plat::VK_DOWN:
+    case KeyCommand::LinePrev:
+    case KeyCommand::LineNext:
         OnLButtonDown(0, 0, 0);
         return 0;
     default:

@@ -28,6 +28,7 @@ public:
     void OnLButtonDown(std::uint32_t flags, int x, int y) override;
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
     int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    KeyContext PageKeyContext() override { return KeyContext::Tree; }
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
     int onCreate() override;
     void onSize(std::uint32_t type, int cx, int cy) override;

@@ -235,6 +235,40 @@ TEST_F(DragRequestTest, AnInfoPageTakesEnterAndFunctionKeys)
     drag->setActiveView(nullptr, false);
 }
 
+// Only a typed 03, 04 or 05 is pressed on an info page as its function key; the other numbers
+// and texts are no key press.
+TEST_F(DragRequestTest, OnAnInfoPageOnlyATypedThreeToFiveIsItsFunctionKeysPress)
+{
+    KeyInfoView info;
+    ASSERT_TRUE(info.createChild(*drag, plat::Rect{0, 0, 300, 300}, 1, plat::WS_CHILD | plat::WS_VISIBLE));
+    CKtHtmlView browser;
+    ASSERT_TRUE(browser.createView(info, plat::Rect{0, 0, 200, 200}, 2, nullptr));
+    drag->setActiveView(&browser, false);
+    const struct {
+        const char* text;
+        std::uint32_t pressed;  // 0: no function key pressed
+    } cases[] = {
+        {"03", plat::VK_F3}, {"04", plat::VK_F4}, {"05", plat::VK_F5},
+        {"01", 0}, {"02", 0}, {"06", 0}, {"07", 0}, {"08", 0}, {"10", 0}, {"12", 0},
+        {"3", 0}, {"003", 0}, {"0a", 0}, {"13", 0},
+    };
+    for (const auto& c : cases) {
+        info.keys.clear();
+        DragDataInfo typed = Text(c.text);
+        const plat::LParam r = drag->HandleInfoRequest(0x1000, &typed);
+        int presses = 0;
+        for (const auto& [key, lParam] : info.keys)
+            if (key >= plat::VK_F1 && key <= plat::VK_F12 && key != plat::VK_F9) ++presses;
+        if (c.pressed) {
+            EXPECT_EQ(r, 1) << c.text;
+            EXPECT_EQ(info.keys, (std::vector<std::pair<plat::WParam, plat::LParam>>{{c.pressed, 0}})) << c.text;
+        } else {
+            EXPECT_EQ(presses, 0) << c.text;
+        }
+    }
+    drag->setActiveView(nullptr, false);
+}
+
 // The page's F9 runs on the typed input: a typed number (the lookup sends it without an
 // instrument) is the text and leaves the page's instrument; a picked instrument becomes the code.
 TEST_F(DragRequestTest, ATypedNumberReachesThePagesF9AsTheTypedTextAndKeepsItsInstrument)

@@ -39,6 +39,13 @@ public:
     {
         sent = packets;
     }
+    // The keys that reached the page's own key handler.
+    std::vector<std::uint32_t> handled;
+    bool OnKeyDownDefault(std::uint32_t key, std::uint32_t, std::uint32_t) override
+    {
+        handled.push_back(key);
+        return true;
+    }
 };
 
 class GridTableTreeDisplayTest : public gridtabletest::WorkspaceFixture {
@@ -338,6 +345,43 @@ TEST_F(GridTableTreeDisplayTest, ArrowKeysTakeTheSelectionAndPageKeysAreIgnored)
     EXPECT_EQ(p.GetSelectedBlock(), "B");
     // The click saved the selection with the expansion.
     EXPECT_EQ(plat::profile::readString("综合选中", "2", "", box.dir() + "Setting/UserSeting/MultiSeting.ini"), "600002");
+}
+
+// With a chart to serve, the keys the tree moves with stay the tree's, Up and Down also take the
+// row, and every other key reaches the page's key handler.
+TEST_F(GridTableTreeDisplayTest, TheTreesMovesStayTheTreesAndTheOtherKeysReachThePagesHandler)
+{
+    TestTreePage& p = Open();
+    CViewCutPage centre;
+    ASSERT_TRUE(centre.createView(host, plat::Rect{300, 0, 600, 500}, 51, nullptr));
+    p.Columns().SetLinkedCenterPage(&centre);
+    const TreeItem second = Tree().getNextSiblingItem(Tree().getChildItem(Block("A")));
+    struct Case {
+        std::uint32_t key;
+        bool takesRow;
+        bool toHandler;
+    };
+    const Case cases[] = {
+        {plat::VK_SPACE, false, false}, {plat::VK_PRIOR, false, false}, {plat::VK_NEXT, false, false},
+        {plat::VK_LEFT, false, false},  {plat::VK_RIGHT, false, false},
+        {plat::VK_UP, true, false},     {plat::VK_DOWN, true, false},
+        {plat::VK_ADD, false, true},    {plat::VK_SUBTRACT, false, true}, {plat::VK_RETURN, false, true},
+        {plat::VK_F5, false, true},     {plat::VK_HOME, false, true},     {plat::VK_END, false, true},
+        {plat::VK_DELETE, false, true},
+    };
+    for (const Case& c : cases) {
+        Tree().selectItem(second);
+        p.m_pCurrentStock.reset();
+        p.handled.clear();
+        p.OnKeyDown(c.key, 1, 0);
+        EXPECT_EQ(p.m_pCurrentStock != nullptr, c.takesRow) << c.key;
+        EXPECT_EQ(p.handled == std::vector<std::uint32_t>{c.key}, c.toHandler) << c.key;
+    }
+    // Without a chart to serve no key goes further.
+    p.Columns().SetLinkedCenterPage(nullptr);
+    p.handled.clear();
+    p.OnKeyDown(plat::VK_F5, 1, 0);
+    EXPECT_TRUE(p.handled.empty());
 }
 
 TEST_F(GridTableTreeDisplayTest, PriceSortGoesUpThenDownAndTheDefaultOrderComesBack)

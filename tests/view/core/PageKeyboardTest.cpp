@@ -144,6 +144,29 @@ TEST_F(PageKeys, TheFigureStyleThatBlocksKeysStillLetsThePageKeysThrough)
     EXPECT_EQ(Kind(), 24);
 }
 
+// While the page's keys are off the function and editing keys do nothing and the paging keys
+// still step the index page.
+TEST_F(PageKeys, WhileThePagesKeysAreOffOnlyThePagingKeysStepIt)
+{
+    page->figureStyle = 0x800000;
+    const struct {
+        std::uint32_t key;
+        bool steps;
+    } cases[] = {
+        {plat::VK_PRIOR, true}, {plat::VK_NEXT, true},
+        {plat::VK_F1, false},   {plat::VK_F2, false},     {plat::VK_F6, false}, {plat::VK_F8, false},
+        {plat::VK_F10, false},  {plat::VK_INSERT, false}, {plat::VK_DELETE, false},
+        {plat::VK_MULTIPLY, false}, {plat::VK_SPACE, false},
+    };
+    for (const auto& c : cases) {
+        SetRecord(20, nullptr, 0, 0x1100);
+        const bool taken = page->OnKeyDownDefault(c.key, 1, 0);
+        EXPECT_EQ(Kind() != 20, c.steps) << c.key;
+        if (!c.steps) { EXPECT_FALSE(taken) << c.key; }
+    }
+    EXPECT_TRUE(page->KeyActions().Calls().empty());
+}
+
 TEST_F(PageKeys, F3AndF4AreNotThePagesKeys)
 {
     EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F3, 1, 0));
@@ -340,6 +363,10 @@ TEST_F(PageKeys, InTheSecondViewModeAFrameThatStepsItselfTakesThePagingKeys)
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_PRIOR, 1, 0));
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_NEXT, 1, 0));
     EXPECT_EQ(frame->keys, (std::vector<std::uint32_t>{plat::VK_PRIOR, plat::VK_NEXT}));
+    // The keys to the start and the end and the arrows are no paging keys.
+    frame->keys.clear();
+    for (std::uint32_t key : {plat::VK_HOME, plat::VK_END, plat::VK_UP, plat::VK_DOWN}) page->OnKeyDownDefault(key, 1, 0);
+    EXPECT_TRUE(frame->keys.empty());
 
     frame->keys.clear();
     frame->stepsWithPageKeys = false;
@@ -439,6 +466,27 @@ TEST_F(PageKeys, EscapeRunsTheBackActionUnlessTheFigureStyleForbidsIt)
     page->figureStyle = 0x8000;
     page->OnKeyDownDefault(plat::VK_ESCAPE, 1, 0);
     EXPECT_EQ(page->backActions.size(), 1u);
+}
+
+// Only the key bound to going back runs the back action, on every kind of chart page.
+TEST_F(PageKeys, NoKeyButTheOneBoundToGoingBackRunsTheBackAction)
+{
+    const struct {
+        std::uint32_t key;
+        bool back;
+    } cases[] = {
+        {plat::VK_ESCAPE, true}, {plat::VK_PRIOR, false}, {plat::VK_NEXT, false}, {plat::VK_HOME, false},
+        {plat::VK_END, false},   {plat::VK_F11, false},   {plat::VK_INSERT, false}, {'A', false},
+    };
+    for (KeyContext context : {KeyContext::KLine, KeyContext::Finance, KeyContext::InfoPage}) {
+        page->context = context;
+        for (const auto& c : cases) {
+            SetRecord(105, "600000", 6);
+            page->backActions.clear();
+            page->OnKeyDownDefault(c.key, 1, 0);
+            EXPECT_EQ(page->backActions.size(), c.back ? 1u : 0u) << KeyContextName(context) << " key " << c.key;
+        }
+    }
 }
 
 TEST_F(PageKeys, TheTreeTabMessagePassesTheCurrentStockOn)
