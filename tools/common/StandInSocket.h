@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,7 +14,9 @@
 namespace standin {
 
 // A listening socket on 127.0.0.1 (port 0 lets the system choose), or -1; the bound port goes to
-// *boundPort.
+// *boundPort. The sockets it accepts send without Nagle's wait: a server writes one frame per
+// send, and a small frame right behind another would otherwise wait for the client's delayed
+// acknowledgement (some 40 ms on loopback).
 inline int ListenOnLoopback(std::uint16_t port, std::uint16_t* boundPort, int backlog = 16)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -21,6 +24,8 @@ inline int ListenOnLoopback(std::uint16_t port, std::uint16_t* boundPort, int ba
         return -1;
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    // Accepted sockets inherit it from the listening one.
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(port);
