@@ -16,6 +16,7 @@
 namespace plat {
 class Window;
 }
+class CTableBaseWnd;
 class PageAccess;
 class PageFrame;
 struct StockUserInfo;
@@ -81,12 +82,12 @@ public:
     virtual bool HideCompositeColumns(PageAccess* page, PageFrame* frame) = 0;
 
     // --- tables ---
-    // Lays the table window out in its client area.
-    virtual void LayOutTable(plat::Window* table) = 0;
+    // Lays the window (a grid's parent) out in its client area when it is a table window.
+    virtual void LayOutTable(plat::Window* window) = 0;
     // The request the table's grid shows; null for no table.
-    virtual const RequestInfo* TableRequest(plat::Window* table) = 0;
+    virtual const RequestInfo* TableRequest(CTableBaseWnd* table) = 0;
     // The table shows the request's list.
-    virtual void ShowTableMarket(plat::Window* table, const RequestInfo& request) = 0;
+    virtual void ShowTableMarket(CTableBaseWnd* table, const RequestInfo& request) = 0;
 
     // --- rows ---
     // The user chose a row's instrument in a grid: the page of the kind its key asks for opens,

@@ -171,14 +171,10 @@ public:
     {
         if (auto* table = dynamic_cast<CTableBaseWnd*>(window)) table->RecalcLayout(plat::Rect{});
     }
-    const RequestInfo* TableRequest(plat::Window* window) override
+    const RequestInfo* TableRequest(CTableBaseWnd* table) override { return table ? table->GetGridRequestInfo() : nullptr; }
+    void ShowTableMarket(CTableBaseWnd* table, const RequestInfo& request) override
     {
-        auto* table = dynamic_cast<CTableBaseWnd*>(window);
-        return table ? table->GetGridRequestInfo() : nullptr;
-    }
-    void ShowTableMarket(plat::Window* window, const RequestInfo& request) override
-    {
-        if (auto* table = dynamic_cast<CTableBaseWnd*>(window)) table->ShowMarket(request, 0, 1);
+        if (table) table->ShowMarket(request, 0, 1);
     }
 
     void RowChosen(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) override

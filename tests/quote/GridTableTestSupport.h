@@ -372,10 +372,10 @@ public:
     {
         if (m_next) m_next->LayOutTable(w);
     }
-    const RequestInfo* TableRequest(plat::Window* w) override { return m_next ? m_next->TableRequest(w) : nullptr; }
-    void ShowTableMarket(plat::Window* w, const RequestInfo& request) override
+    const RequestInfo* TableRequest(CTableBaseWnd* t) override { return m_next ? m_next->TableRequest(t) : nullptr; }
+    void ShowTableMarket(CTableBaseWnd* t, const RequestInfo& request) override
     {
-        if (m_next) m_next->ShowTableMarket(w, request);
+        if (m_next) m_next->ShowTableMarket(t, request);
     }
     void RowChosen(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) override
     {

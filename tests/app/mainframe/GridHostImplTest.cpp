@@ -97,6 +97,8 @@ TEST_F(GridHostImplTest, NoFrameAPageOfNoProgramKindOrAnyOtherWindowAnswersAsNon
     EXPECT_FALSE(host.IsFrameViewType(nullptr, 0));
     host.ApplyFrameExchangeRate(nullptr, 1.5);
     host.RebuildPageView(nullptr, nullptr);
+    EXPECT_EQ(host.TableRequest(nullptr), nullptr);
+    host.ShowTableMarket(nullptr, RequestInfo{});
     FakeAccessPage other;
     for (PageAccess* page : {static_cast<PageAccess*>(nullptr), static_cast<PageAccess*>(&other)}) {
         SCOPED_TRACE(page ? "a page of no program kind" : "no page");
@@ -121,7 +123,6 @@ TEST_F(GridHostImplTest, NoFrameAPageOfNoProgramKindOrAnyOtherWindowAnswersAsNon
     for (plat::Window* window : {static_cast<plat::Window*>(nullptr), &plain}) {
         SCOPED_TRACE(window ? "a plain window" : "no window");
         EXPECT_FALSE(host.IsFrameSplitter(window));
-        EXPECT_EQ(host.TableRequest(window), nullptr);
         host.SetPageStockTitle(window, "day", "600000");
         host.LayOutTable(window);
     }
