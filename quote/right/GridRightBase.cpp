@@ -1,6 +1,5 @@
 #include "quote/right/GridRightBase.h"
 
-#include "controls/ControlHost.h"
 #include "platform/ui/Messages.h"
 #include "quote/GridHost.h"
 
