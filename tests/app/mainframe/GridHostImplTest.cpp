@@ -88,6 +88,55 @@ TEST_F(GridHostImplTest, AFramesStockAndRateAreItsActivePages)
     child->setActiveView(nullptr, false);
 }
 
+// A page call answers for the page it is given, not the active one, and a page's frame is the
+// one it lives in, not the current one.
+TEST_F(GridHostImplTest, APagesCallsAreItsOwnAndItsFrameTheOneItLivesIn)
+{
+    class StockPage : public CViewCutPage {
+    public:
+        ~StockPage() override { destroy(); }
+        StockUserInfo* GetCurrentStock(int, int) override { return shown; }
+        StockUserInfo* shown = nullptr;
+    };
+    auto* other = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "other", {0, 0, 600, 400}));
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(child);
+    StockUserInfo first;
+    StockUserInfo second;
+    StockUserInfo third;
+    StockPage active;
+    StockPage idle;
+    StockPage elsewhere;
+    active.shown = &first;
+    idle.shown = &second;
+    elsewhere.shown = &third;
+    ASSERT_TRUE(active.createView(*child, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    ASSERT_TRUE(idle.createView(*child, plat::Rect{100, 0, 200, 100}, plat::AFX_IDW_PANE_FIRST + 1, nullptr));
+    ASSERT_TRUE(elsewhere.createView(*other, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    child->setActiveView(&active, false);
+    GridHost& host = ProgramGridHost();
+    const struct {
+        const char* what;
+        StockPage* page;
+        StockUserInfo* stock;
+        PageFrame* frame;
+    } cases[] = {
+        {"the active page", &active, &first, child},
+        {"another page of the frame", &idle, &second, child},
+        {"a page of another frame", &elsewhere, &third, other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(host.PageStock(c.page), c.stock);
+        EXPECT_EQ(host.FrameOfPage(c.page), c.frame);
+    }
+    child->setActiveView(nullptr, false);
+    active.destroy();
+    idle.destroy();
+    elsewhere.destroy();
+    other->destroy();
+}
+
 TEST_F(GridHostImplTest, NoFrameAPageOfNoProgramKindOrAnyOtherWindowAnswersAsNone)
 {
     GridHost& host = ProgramGridHost();
