@@ -64,8 +64,8 @@ public:
     virtual PageFrame* CurrentPageFrame() = 0;
     // Whether the window is the current child frame; false for null and without a frame.
     virtual bool IsCurrentFrame(const plat::Window* window) = 0;
-    // The window a popup, menu or dialog opened for the current frame belongs to; null without
-    // a frame (the popup then stands on its own).
+    // The window a popup, menu or dialog opened for the current frame belongs to (a window is
+    // what an owner is); null without a frame (the popup then stands on its own).
     virtual plat::Window* Owner() = 0;
     // The message (a registered one or a key) sent to the current frame: what it answers, 0
     // without a frame.
@@ -133,7 +133,8 @@ public:
     virtual void RefreshCodeLists() = 0;
     // Every child frame and the right bar repaint.
     virtual void RefreshAllFrames() = 0;
-    // The current frame's focus view; null without a frame or a focus view.
+    // The current frame's focus view; null without a frame or a focus view. A window: its
+    // callers compare it with themselves, give it the keyboard or check its class.
     virtual plat::Window* FocusView() = 0;
     // Makes the view the current frame's focus view; nothing without a frame.
     virtual void Focus(plat::Window* view) = 0;
