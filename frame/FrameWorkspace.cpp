@@ -4,6 +4,8 @@
 #include "formula/data/DragDataInfo.h"
 #include "host/Messages.h"
 #include "host/PaneHost.h"
+#include "host/RangeReport.h"
+#include "host/TopWindows.h"
 #include "frame/InstrumentPages.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/LayoutCommands.h"
@@ -12,6 +14,7 @@
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/controls/Menu.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
@@ -86,12 +89,6 @@ void FrameWorkspace::PageCodes(std::vector<StockUserInfo*>& codes)
     if (CKtChildFrame* frame = current()) frame->BuildPageCodes(&codes, -1, nullptr, nullptr);
 }
 
-plat::Window* FrameWorkspace::ActivePage()
-{
-    CKtChildFrame* frame = current();
-    return frame ? frame->GetActivePage() : nullptr;
-}
-
 PageAccess* FrameWorkspace::CurrentPage()
 {
     CKtChildFrame* frame = current();
@@ -104,13 +101,19 @@ PaneHost* FrameWorkspace::ActiveView()
     return frame ? dynamic_cast<PaneHost*>(frame->GetActiveViewEx()) : nullptr;
 }
 
-plat::Window* FrameWorkspace::ReportGrid()
+RangeReport* FrameWorkspace::CurrentRangeReport()
 {
     CKtChildFrame* frame = current();
-    return frame ? plat::Window::fromId(GetFormulaRequestServices().ReportGridOf(frame)) : nullptr;
+    return frame ? dynamic_cast<RangeReport*>(plat::Window::fromId(GetFormulaRequestServices().ReportGridOf(frame)))
+                 : nullptr;
 }
 
-StockUserInfo* FrameWorkspace::CurrentInstrument() { return InstrumentOf(ActivePage()); }
+StockUserInfo* FrameWorkspace::CurrentInstrument()
+{
+    CKtChildFrame* frame = current();
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    return page ? page->GetCurrentStock(0) : nullptr;
+}
 
 PageAccess* FrameWorkspace::PageOf(plat::Window* owner)
 {
@@ -166,6 +169,14 @@ plat::Window* FrameWorkspace::OpenViewKind(int kind, bool create)
 }
 
 PageFrame* FrameWorkspace::OpenViewKindFrame(int kind) { return OpenPageFrame(kind, true); }
+
+bool FrameWorkspace::RunViewKindFrameCommand(int kind, std::uint32_t id)
+{
+    auto* frame = dynamic_cast<plat::FrameWindow*>(OpenViewKind(kind, true));
+    if (!frame) return false;
+    frame->handleCommand(id, 0, 0);
+    return true;
+}
 
 PageAccess* FrameWorkspace::OpenViewKindPage(int kind)
 {
@@ -224,6 +235,13 @@ bool FrameWorkspace::IsPageOpen(const std::string& name) { return FindChildFrame
 void FrameWorkspace::ActivateView(plat::Window* view, bool notify)
 {
     if (CKtChildFrame* frame = current()) frame->ActivateView(view, notify);
+}
+
+void FrameWorkspace::ActivateFrame(PageFrame* frame)
+{
+    CKtChildFrame* child = frame ? frame->AsChildFrame() : nullptr;
+    plat::MdiFrame* main = GetMainFrameWindow();
+    if (child && main) main->mdiActivate(child);
 }
 
 int FrameWorkspace::ActivatePage(plat::Window* page, int flag)

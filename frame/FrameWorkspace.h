@@ -25,10 +25,9 @@ public:
     std::uint32_t TrackFrameMenu(plat::Menu& menu, plat::Point at) override;
     bool IsLocalAnswer(const CommEventRecord* record) override;
     void PageCodes(std::vector<StockUserInfo*>& codes) override;
-    plat::Window* ActivePage() override;
     PageAccess* CurrentPage() override;
     PaneHost* ActiveView() override;
-    plat::Window* ReportGrid() override;
+    RangeReport* CurrentRangeReport() override;
     StockUserInfo* CurrentInstrument() override;
     PageAccess* PageOf(plat::Window* owner) override;
     StockUserInfo* InstrumentOf(plat::Window* page) override;
@@ -37,6 +36,7 @@ public:
     plat::Window* OpenViewKind(int kind, bool create) override;
     PageFrame* OpenViewKindFrame(int kind) override;
     PageAccess* OpenViewKindPage(int kind) override;
+    bool RunViewKindFrameCommand(int kind, std::uint32_t id) override;
     void RunCommand(std::uint32_t id, bool post) override;
     void Refresh() override;
     void RefreshCodeLists() override;
@@ -47,6 +47,7 @@ public:
     void ShowReplay(const ReplayRecord& record) override;
     void HideReplay() override;
     void ActivateView(plat::Window* view, bool notify) override;
+    void ActivateFrame(PageFrame* frame) override;
     int ActivatePage(plat::Window* page, int flag) override;
     int BuildFrameMenu(plat::Menu* menu, plat::Window* page, int force) override;
     void RefreshTechChart() override;

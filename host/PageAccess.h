@@ -56,6 +56,8 @@ public:
     virtual int OpenFinanceDialog(bool modal, StockUserInfo* stock) = 0;
 };
 
+// The page's window; null for no page.
+inline plat::Window* PageWindowOf(PageAccess* page) { return page ? page->PageWindow() : nullptr; }
 // The page behind a window; null when the window is none or not a page.
 inline PageAccess* PageAccessOf(plat::Window* window)
 {

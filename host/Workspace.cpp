@@ -45,10 +45,9 @@ void WorkspacePageCodes(std::vector<StockUserInfo*>& codes)
 {
     if (g_workspace) g_workspace->PageCodes(codes);
 }
-plat::Window* WorkspaceActivePage() { return g_workspace ? g_workspace->ActivePage() : nullptr; }
 PageAccess* WorkspaceCurrentPage() { return g_workspace ? g_workspace->CurrentPage() : nullptr; }
 PaneHost* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
-plat::Window* WorkspaceReportGrid() { return g_workspace ? g_workspace->ReportGrid() : nullptr; }
+RangeReport* WorkspaceRangeReport() { return g_workspace ? g_workspace->CurrentRangeReport() : nullptr; }
 StockUserInfo* WorkspaceInstrument() { return g_workspace ? g_workspace->CurrentInstrument() : nullptr; }
 PageAccess* WorkspacePageOf(plat::Window* owner) { return g_workspace ? g_workspace->PageOf(owner) : nullptr; }
 StockUserInfo* WorkspaceInstrumentOf(plat::Window* page)
@@ -66,6 +65,10 @@ plat::Window* WorkspaceOpenViewKind(int kind, bool create)
 }
 PageFrame* WorkspaceOpenViewKindFrame(int kind) { return g_workspace ? g_workspace->OpenViewKindFrame(kind) : nullptr; }
 PageAccess* WorkspaceOpenViewKindPage(int kind) { return g_workspace ? g_workspace->OpenViewKindPage(kind) : nullptr; }
+bool WorkspaceRunViewKindFrameCommand(int kind, std::uint32_t id)
+{
+    return g_workspace && g_workspace->RunViewKindFrameCommand(kind, id);
+}
 void WorkspaceRunCommand(std::uint32_t id, bool post)
 {
     if (g_workspace) g_workspace->RunCommand(id, post);
@@ -99,6 +102,10 @@ bool WorkspaceIsPageOpen(const std::string& name) { return g_workspace && g_work
 void WorkspaceActivateView(plat::Window* view, bool notify)
 {
     if (g_workspace) g_workspace->ActivateView(view, notify);
+}
+void WorkspaceActivateFrame(PageFrame* frame)
+{
+    if (g_workspace && frame) g_workspace->ActivateFrame(frame);
 }
 int WorkspaceActivatePage(plat::Window* page, int flag)
 {

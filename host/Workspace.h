@@ -23,6 +23,7 @@ class CViewCutPage;
 class PageAccess;
 class PageFrame;
 class PaneHost;
+class RangeReport;
 struct CodeInfo;
 struct CommEventRecord;
 struct ReplayRecord;
@@ -63,8 +64,8 @@ public:
     virtual PageFrame* CurrentPageFrame() = 0;
     // Whether the window is the current child frame; false for null and without a frame.
     virtual bool IsCurrentFrame(const plat::Window* window) = 0;
-    // The window a popup, menu or dialog opened for the current frame belongs to; null without
-    // a frame (the popup then stands on its own).
+    // The window a popup, menu or dialog opened for the current frame belongs to (a window is
+    // what an owner is); null without a frame (the popup then stands on its own).
     virtual plat::Window* Owner() = 0;
     // The message (a registered one or a key) sent to the current frame: what it answers, 0
     // without a frame.
@@ -89,16 +90,16 @@ public:
     // The instruments the current frame's pages ask for, appended to the list; nothing without
     // a frame.
     virtual void PageCodes(std::vector<StockUserInfo*>& codes) = 0;
-    // The current frame's active page; null without a frame or a page.
-    virtual plat::Window* ActivePage() = 0;
-    // The same page as the page it is, for what a dialog or an info window asks of it.
+    // The current frame's active page; null without a frame or a page. Its window
+    // (PageWindow) is what a key or a command for the page is sent to.
     virtual PageAccess* CurrentPage() = 0;
     // The current frame's active view (a page, the page of a browser or the frame's main view)
     // as the pane it is; null without a frame or a view, and for a main view that is no pane.
     virtual PaneHost* ActiveView() = 0;
-    // The analysis report grid the current frame's active page hosts (its inner page's first);
-    // null without one.
-    virtual plat::Window* ReportGrid() = 0;
+    // The analysis report grid the current frame's active page hosts (its inner page's first)
+    // when it is a report run over ranges of instruments; null without one, and for a report of
+    // another kind.
+    virtual RangeReport* CurrentRangeReport() = 0;
     // The instrument the active page shows; null without a page or an instrument.
     virtual StockUserInfo* CurrentInstrument() = 0;
     // The active page of the owner's child frame; the current frame's when the owner is none or
@@ -115,6 +116,9 @@ public:
     // when create and none does; null when none opens. A window: its callers send to it or reach
     // its view; OpenViewKindFrame and OpenViewKindPage give it as what the others ask of it.
     virtual plat::Window* OpenViewKind(int kind, bool create) = 0;
+    // That frame, opened when none shows the kind, handles the command as its own (its views
+    // are not asked); false when none opens.
+    virtual bool RunViewKindFrameCommand(int kind, std::uint32_t id) = 0;
     // The same frame, opened when none shows the kind, as the frame its pages live in.
     virtual PageFrame* OpenViewKindFrame(int kind) = 0;
     // Its active page (as PageOf gives it), the frame opened when none shows the kind; null when
@@ -129,7 +133,8 @@ public:
     virtual void RefreshCodeLists() = 0;
     // Every child frame and the right bar repaint.
     virtual void RefreshAllFrames() = 0;
-    // The current frame's focus view; null without a frame or a focus view.
+    // The current frame's focus view; null without a frame or a focus view. A window: its
+    // callers compare it with themselves, give it the keyboard or check its class.
     virtual plat::Window* FocusView() = 0;
     // Makes the view the current frame's focus view; nothing without a frame.
     virtual void Focus(plat::Window* view) = 0;
@@ -151,6 +156,8 @@ public:
     // Makes the view the current frame's active view when it is one of its views (notify: the
     // view hears of it); nothing without a frame.
     virtual void ActivateView(plat::Window* view, bool notify) = 0;
+    // Makes the frame the main window's active child frame (the current one); nothing for null.
+    virtual void ActivateFrame(PageFrame* frame) = 0;
     // The page (the active one when null) re-creates its pane view of its own kind; 0 without a
     // frame or a page.
     virtual int ActivatePage(plat::Window* page, int flag) = 0;
@@ -200,10 +207,9 @@ void WorkspaceUpdateMenu(plat::Menu* menu);
 std::uint32_t WorkspaceTrackFrameMenu(plat::Menu& menu, plat::Point at);
 bool WorkspaceIsLocalAnswer(const CommEventRecord* record);
 void WorkspacePageCodes(std::vector<StockUserInfo*>& codes);
-plat::Window* WorkspaceActivePage();
 PageAccess* WorkspaceCurrentPage();
 PaneHost* WorkspaceActiveView();
-plat::Window* WorkspaceReportGrid();
+RangeReport* WorkspaceRangeReport();
 StockUserInfo* WorkspaceInstrument();
 PageAccess* WorkspacePageOf(plat::Window* owner);
 StockUserInfo* WorkspaceInstrumentOf(plat::Window* page);
@@ -212,6 +218,7 @@ bool WorkspaceFocusInFrame(plat::Window* window);
 plat::Window* WorkspaceOpenViewKind(int kind, bool create);
 PageFrame* WorkspaceOpenViewKindFrame(int kind);
 PageAccess* WorkspaceOpenViewKindPage(int kind);
+bool WorkspaceRunViewKindFrameCommand(int kind, std::uint32_t id);
 void WorkspaceRunCommand(std::uint32_t id, bool post = false);
 void WorkspaceRefresh();
 void WorkspaceRefreshCodeLists();
@@ -226,6 +233,7 @@ int WorkspaceRunCommSettings();
 bool WorkspaceIsPageOpen(const std::string& name);
 
 void WorkspaceActivateView(plat::Window* view, bool notify);
+void WorkspaceActivateFrame(PageFrame* frame);
 int WorkspaceActivatePage(plat::Window* page, int flag);
 int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force = 0);
 void WorkspaceOpenLayout(const std::string& name);

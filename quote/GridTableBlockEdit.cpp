@@ -99,7 +99,7 @@ int GridTableBlockEdit::RemoveStock(int save, StockUserInfo* instrument)
 int GridTableBlockEdit::ExportToText()
 {
     std::string defaultName;
-    if (GridHost* host = GetGridHost()) defaultName = host->PageTitle(WorkspaceActivePage());
+    if (GridHost* host = GetGridHost()) defaultName = host->PageTitle(WorkspaceCurrentPage());
     // The page title is only offered as a name when it is a plain file name.
     if (!plat::isSafeFileName(defaultName)) defaultName.clear();
     COstFileDialogBase dialog(false, "txt", defaultName, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,

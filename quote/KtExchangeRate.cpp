@@ -146,7 +146,7 @@ double CKtExchangeRate::GetDisplayRate(std::string* symbol) const
     return 0.0;
 }
 
-void CKtExchangeRate::UpdateRate(const CodeInfo* code, const std::int32_t* price, plat::Window* frame)
+void CKtExchangeRate::UpdateRate(const CodeInfo* code, const std::int32_t* price, PageFrame* frame)
 {
     if (!frame || !code || code->market == 0) return;
     const std::string text = code->codeText();
@@ -185,7 +185,7 @@ void CKtExchangeRate::UpdateRate(const CodeInfo* code, const std::int32_t* price
     item->previous = item->current;
 }
 
-void CKtExchangeRate::NotifyRateChange(plat::Window* frame, double ratio)
+void CKtExchangeRate::NotifyRateChange(PageFrame* frame, double ratio)
 {
     if (!frame || !(ratio > 0)) return;
     GridHost* host = GetGridHost();
@@ -195,7 +195,7 @@ void CKtExchangeRate::NotifyRateChange(plat::Window* frame, double ratio)
 
 // --- pushed quotes from the frame's answer handler ---
 
-void CKtExchangeRate::OnPushedQuote(const std::uint8_t* record, plat::Window* frame)
+void CKtExchangeRate::OnPushedQuote(const std::uint8_t* record, PageFrame* frame)
 {
     if (!record) return;
     ++m_nPushedQuotes;

@@ -10,9 +10,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "platform/paint/Image.h"
 
-namespace plat {
-class Window;
-}
+class PageFrame;
 
 inline constexpr const char* kCurrencySectionUsd = "美元";
 inline constexpr const char* kCurrencyPosSection = "Pos";
@@ -75,11 +73,11 @@ public:
     // One rate quote: the code's currency and rate item take the price (divided by the code's
     // divisor, inverted where the currency says so; 0 keeps the previous close); the current
     // currency's change goes to the frame's page.
-    void UpdateRate(const CodeInfo* code, const std::int32_t* price, plat::Window* frame);
+    void UpdateRate(const CodeInfo* code, const std::int32_t* price, PageFrame* frame);
     // The divisor of a code's price unit: below 1 it is 1000, 1 to 10 are powers of ten.
     static double RateDivisorOf(int unit);
     // Passes the ratio to the frame's active page; nothing without a frame or a ratio above 0.
-    static void NotifyRateChange(plat::Window* frame, double ratio);
+    static void NotifyRateChange(PageFrame* frame, double ratio);
 
 private:
     std::vector<Currency> m_currencies;
@@ -87,7 +85,7 @@ private:
     // Pushed quotes (0x0A02) that the frame's answer handler hands over, one record at a time.
 public:
     // The record's code (8 bytes) and price (int32 at 8) go to UpdateRate.
-    void OnPushedQuote(const std::uint8_t* record, plat::Window* frame);
+    void OnPushedQuote(const std::uint8_t* record, PageFrame* frame);
     int GetPushedQuoteCount() const { return m_nPushedQuotes; }
 
 private:

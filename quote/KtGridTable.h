@@ -32,6 +32,7 @@
 struct CodeInfo;
 struct PushHighlight;
 struct CommEventRecord;
+class CTableBaseWnd;
 namespace plat {
 class Menu;
 class Archive;
@@ -292,7 +293,7 @@ public:
     std::string fieldLayoutName;
     std::string layoutName;
     int sortFieldId = -1;
-    plat::Window* linkedTable = nullptr;  // a table window; not owned
+    CTableBaseWnd* linkedTable = nullptr;  // a table window; not owned
     bool inRefreshSerial = false;
 
     // ===== requests, answers, row fills and money flow =====

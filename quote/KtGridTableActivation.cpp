@@ -1,5 +1,6 @@
 // The quote grid's row activation: keys, double clicks, the linked table and block pages, and
 // the decision which page opens an instrument.
+#include "host/PageAccess.h"
 #include "quote/KtGridTable.h"
 
 #include "common/settings/FilterMenuPath.h"
@@ -99,7 +100,7 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
         SetAutoScroll(autoScrollCode != -1 ? -1 : kAutoPageDownCode);
         break;
     case KeyCommand::MyBlock:
-        if (GridHost* host = GetGridHost()) host->PageMyBlockKey(WorkspaceActivePage());
+        if (GridHost* host = GetGridHost()) host->PageMyBlockKey(WorkspaceCurrentPage());
         break;
     case KeyCommand::Trade:
         WorkspaceRunCommand(kCmdTrade, false);
@@ -129,7 +130,7 @@ void CKtGridTable::OnLButtonDown(std::uint32_t flags, int x, int y)
     CKtGridCtrl::OnLButtonDown(flags, x, y);
     if (!exists()) return;
     GridHost* host = GetGridHost();
-    plat::Window* owner = GetOwnerView();
+    PageAccess* owner = PageAccessOf(GetOwnerView());
     if (!host || !host->IsCodeLinked(owner) || GetFocusCell().row <= 0) return;
     if (host->IsSinglePaneShown(owner)) {
         StockUserInfo* instrument = host->PageStock(owner);
@@ -145,8 +146,9 @@ void* CKtGridTable::OnPageLinkChanged(int key)
     GridHost* host = GetGridHost();
     plat::Window* owner = GetOwnerView();
     if (!LocateHostPage() || !host || !HostIsPage(owner)) return nullptr;
-    if (host->LinkedPageNameCount(owner) < 1) return nullptr;
-    if ((host->SplitViewStyle(owner) & kSplitFollowsFocusRow) == 0) return nullptr;
+    PageAccess* page = PageAccessOf(owner);
+    if (host->LinkedPageNameCount(page) < 1) return nullptr;
+    if ((host->SplitViewStyle(page) & kSplitFollowsFocusRow) == 0) return nullptr;
     OpenRowStock(key);
     return nullptr;
 }
@@ -172,8 +174,8 @@ void CKtGridTable::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     GridHost* host = GetGridHost();
     plat::Window* owner = GetOwnerView();
     if (!host || !HostIsPage(owner)) return;
-    if (host->IsCodeLinked(owner) && !host->IsSinglePaneShown(owner)) {
-        host->ResetZoomState(owner);
+    if (PageAccess* page = PageAccessOf(owner); host->IsCodeLinked(page) && !host->IsSinglePaneShown(page)) {
+        host->ResetZoomState(page);
         WorkspaceRunCommand(kCmdZoomUnit, false);
         return;
     }
@@ -198,7 +200,7 @@ bool CKtGridTable::ShowHostContextMenu()
     GridHost* host = GetGridHost();
     if (host && HostIsPage(hostLink.page)) {
         const plat::Point at = hostLink.page->screenToClient(plat::getCursorPos());
-        host->PageContextMenu(hostLink.page, m_nRowCount - m_nFixedRowCount <= 0 ? kEmptyGridPageMenu : 0, at.x, at.y);
+        host->PageContextMenu(PageAccessOf(hostLink.page), m_nRowCount - m_nFixedRowCount <= 0 ? kEmptyGridPageMenu : 0, at.x, at.y);
     }
     return true;
 }
@@ -207,7 +209,7 @@ bool CKtGridTable::OpenRowStock(int key)
 {
     GridHost* host = GetGridHost();
     plat::Window* owner = HostIsPage(GetOwnerView()) ? GetOwnerView() : nullptr;
-    StockUserInfo* instrument = owner && host ? host->PageStock(owner) : GetFocusRowData();
+    StockUserInfo* instrument = owner && host ? host->PageStock(PageAccessOf(owner)) : GetFocusRowData();
     if (!instrument) instrument = GetFocusRowData();
     if (!instrument) return false;
     if (!hostLink.page) {
@@ -252,5 +254,5 @@ bool CKtGridTable::OpenFocusedBlock(bool onlyWhenChanged)
 bool CKtGridTable::NotifyBlockPage(StockUserInfo* instrument, int flag)
 {
     GridHost* host = GetGridHost();
-    return host && host->SyncLinkedPages(GetOwnerView(), instrument, flag);
+    return host && host->SyncLinkedPages(PageAccessOf(GetOwnerView()), instrument, flag);
 }

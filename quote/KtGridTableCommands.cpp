@@ -1,5 +1,6 @@
 // The quote grid's table commands, its text export and the layout kept per report tab.
 #include "host/Messages.h"
+#include "host/PageAccess.h"
 #include "quote/KtGridTable.h"
 
 #include "controls/OstFileDialogBase.h"
@@ -262,7 +263,7 @@ void CKtGridTable::ShowContextMenu(int x, int y, const CCellID&)
     }
     // A grid of a right-side panel shows the page's menu where the page takes one.
     auto* panel = dynamic_cast<CDefRightBase*>(parent());
-    plat::Window* page = panel ? panel->parent() : nullptr;
+    PageAccess* page = panel ? PageAccessOf(panel->parent()) : nullptr;
     GridHost* host = GetGridHost();
     if (host && host->AcceptsGridContextMenu(page)) host->PageContextMenu(page, 0, x, y);
 }

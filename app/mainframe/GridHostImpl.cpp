@@ -12,6 +12,7 @@
 #include "quote/GridHost.h"
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/TableBaseWnd.h"
+#include "view/PageFrame.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtBaseView.h"
 #include "view/views/ViewBlockPage.h"
@@ -19,12 +20,13 @@
 // Named: the folder builds in unity batches, beside other files' helpers of the same names.
 namespace gridhost {
 
-CKtChildFrame* frameOf(plat::Window* window) { return dynamic_cast<CKtChildFrame*>(window); }
-CViewCutPage* pageOf(plat::Window* window) { return dynamic_cast<CViewCutPage*>(window); }
+CKtChildFrame* frameOf(PageFrame* frame) { return frame ? frame->AsChildFrame() : nullptr; }
+CViewCutPage* pageOf(PageAccess* page) { return dynamic_cast<CViewCutPage*>(page); }
 
 class ProgramGridHostImpl final : public GridHost {
 public:
-    GridFrameTraits FrameTraits(plat::Window* window) override
+    ::PageFrame* FrameOf(plat::Window* window) override { return dynamic_cast<CKtChildFrame*>(window); }
+    GridFrameTraits FrameTraits(::PageFrame* window) override
     {
         GridFrameTraits traits;
         if (CKtChildFrame* frame = frameOf(window)) {
@@ -35,116 +37,99 @@ public:
         }
         return traits;
     }
-    StockUserInfo* FrameStock(plat::Window* window) override
+    StockUserInfo* FrameStock(::PageFrame* frame) override
     {
-        CKtChildFrame* frame = frameOf(window);
         CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
         return page ? page->GetCurrentStock() : nullptr;
     }
-    void ApplyFrameExchangeRate(plat::Window* window, double factor) override
+    void ApplyFrameExchangeRate(::PageFrame* frame, double factor) override
     {
-        CKtChildFrame* frame = frameOf(window);
         if (CViewCutPage* page = frame ? frame->GetActivePage() : nullptr) page->ApplyExchangeRate(factor);
     }
-    bool IsLocalAnswer(plat::Window* window, const CommEventRecord* record) override
+    void RebuildPageView(::PageFrame* window, PageAccess* page) override
     {
-        CKtChildFrame* frame = frameOf(window);
-        return frame && frame->Session().IsLocalDataNotification(record);
+        if (CKtChildFrame* frame = frameOf(window)) frame->RebuildPageView(page ? page->PageWindow() : nullptr, 0);
     }
-    void RefreshFrameCodeLists(plat::Window* window) override
-    {
-        if (CKtChildFrame* frame = frameOf(window)) frame->RefreshCodeLists();
-    }
-    void RebuildPageView(plat::Window* window, plat::Window* page) override
-    {
-        if (CKtChildFrame* frame = frameOf(window)) frame->RebuildPageView(page, 0);
-    }
-    bool IsFrameViewType(plat::Window* window, std::uint16_t viewType) override
+    bool IsFrameViewType(::PageFrame* window, std::uint16_t viewType) override
     {
         CKtChildFrame* frame = frameOf(window);
         return frame && frame->IsViewType(viewType);
     }
     bool IsFrameSplitter(plat::Window* window) override { return dynamic_cast<CKtSplitterWnd*>(window) != nullptr; }
 
-    plat::Window* PageFrame(plat::Window* window) override
+    ::PageFrame* FrameOfPage(PageAccess* window) override
     {
         CViewCutPage* page = pageOf(window);
         return page ? page->GetChildFrame() : nullptr;
     }
-    StockUserInfo* PageStock(plat::Window* window) override
+    StockUserInfo* PageStock(PageAccess* window) override
     {
         CViewCutPage* page = pageOf(window);
         return page ? page->GetCurrentStock() : nullptr;
     }
-    bool IsCodeLinked(plat::Window* window) override
+    bool IsCodeLinked(PageAccess* window) override
     {
         CViewCutPage* page = pageOf(window);
         return page && page->GridLinks().IsCodeLinked();
     }
-    bool IsSinglePaneShown(plat::Window* window) override
+    bool IsSinglePaneShown(PageAccess* window) override
     {
         CViewCutPage* page = pageOf(window);
         return page && page->GridLinks().IsSinglePaneShown();
     }
-    int LinkedPageNameCount(plat::Window* window) override
+    int LinkedPageNameCount(PageAccess* window) override
     {
         CViewCutPage* page = pageOf(window);
         return page ? page->GridLinks().GetLinkedPageNameCount() : 0;
     }
-    std::uint32_t SplitViewStyle(plat::Window* window) override
+    std::uint32_t SplitViewStyle(PageAccess* window) override
     {
         CViewCutPage* page = pageOf(window);
         return page ? page->GridLinks().GetSplitViewStyle() : 0;
     }
-    void ResetZoomState(plat::Window* window) override
+    void ResetZoomState(PageAccess* window) override
     {
         if (CViewCutPage* page = pageOf(window)) page->GridLinks().ResetZoomState();
     }
-    std::string PageTitle(plat::Window* window) override
+    std::string PageTitle(PageAccess* window) override
     {
         CViewCutPage* page = pageOf(window);
         return page ? page->GetTitleText() : std::string();
     }
-    bool AcceptsGridContextMenu(plat::Window* window) override
+    bool AcceptsGridContextMenu(PageAccess* window) override
     {
         CViewCutPage* page = pageOf(window);
         return page && page->AcceptsGridContextMenu();
     }
-    void PageContextMenu(plat::Window* window, int command, int x, int y) override
+    void PageContextMenu(PageAccess* window, int command, int x, int y) override
     {
         if (CViewCutPage* page = pageOf(window)) page->OnContextMenuCommand(command, x, y, 0);
     }
-    void PageModeMenu(plat::Window* window, std::uint32_t mode, int x, int y) override
+    void PageModeMenu(PageAccess* window, std::uint32_t mode, int x, int y) override
     {
         if (CViewCutPage* page = pageOf(window)) page->BuildContextMenu(mode, x, y);
     }
-    void PageMyBlockKey(plat::Window* window) override
+    void PageMyBlockKey(PageAccess* window) override
     {
         if (CViewCutPage* page = pageOf(window)) page->KeyActions().OnKeyMyBlock(nullptr);
     }
-    bool SyncLinkedPages(plat::Window* window, const StockUserInfo* stock, int flag) override
+    bool SyncLinkedPages(PageAccess* window, const StockUserInfo* stock, int flag) override
     {
         auto* page = dynamic_cast<CViewBlockPage*>(window);
         if (!page) return false;
         page->SyncLinkedPages(stock, flag);
         return true;
     }
-    void ResetPageGrid(plat::Window* window) override
+    void ResetPageGrid(PageAccess* window) override
     {
         if (CViewCutPage* page = pageOf(window)) page->ResetGrid();
     }
-    int SelectPageCode(plat::Window* window, int key, const StockUserInfo* stock, int flag) override
+    int SelectPageCode(PageAccess* window, int key, const StockUserInfo* stock, int flag) override
     {
         CViewCutPage* page = pageOf(window);
         return page ? page->OnCodeSelected(key, stock, flag, 0) : 0;
     }
-    void ShowPageStock(plat::Window* window, const StockUserInfo* stock, std::uint32_t flags,
-                       std::intptr_t further) override
-    {
-        if (CViewCutPage* page = pageOf(window)) page->ShowStock(stock, flags, 0, further);
-    }
-
-    bool ShowInCompositeCentre(plat::Window* window, StockUserInfo* stock,
+    bool ShowInCompositeCentre(PageAccess* window, StockUserInfo* stock,
                                const std::vector<StockUserInfo*>& listStocks) override
     {
         CViewCutPage* host = pageOf(window);
@@ -163,7 +148,7 @@ public:
         center->OnCodeSelected(kSelectCodeAgain, stock, 1, 0);
         return true;
     }
-    bool HideCompositeColumns(plat::Window* window, plat::Window* frame) override
+    bool HideCompositeColumns(PageAccess* window, ::PageFrame* frame) override
     {
         CViewCutPage* composite = pageOf(window);
         if (!composite) return false;
@@ -186,14 +171,10 @@ public:
     {
         if (auto* table = dynamic_cast<CTableBaseWnd*>(window)) table->RecalcLayout(plat::Rect{});
     }
-    const RequestInfo* TableRequest(plat::Window* window) override
+    const RequestInfo* TableRequest(CTableBaseWnd* table) override { return table ? table->GetGridRequestInfo() : nullptr; }
+    void ShowTableMarket(CTableBaseWnd* table, const RequestInfo& request) override
     {
-        auto* table = dynamic_cast<CTableBaseWnd*>(window);
-        return table ? table->GetGridRequestInfo() : nullptr;
-    }
-    void ShowTableMarket(plat::Window* window, const RequestInfo& request) override
-    {
-        if (auto* table = dynamic_cast<CTableBaseWnd*>(window)) table->ShowMarket(request, 0, 1);
+        if (table) table->ShowMarket(request, 0, 1);
     }
 
     void RowChosen(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) override

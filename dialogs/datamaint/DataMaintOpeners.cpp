@@ -16,7 +16,7 @@ namespace {
 // The request's page; the current frame's when the request carried arguments.
 plat::Window* PageOfRequest(const DialogRequest& request)
 {
-    return request.page ? request.page : WorkspaceActivePage();
+    return request.page ? request.page : PageWindowOf(WorkspaceCurrentPage());
 }
 
 } // namespace

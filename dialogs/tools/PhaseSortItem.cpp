@@ -17,6 +17,7 @@
 #include "quote/reports/GridPhaseReport.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
+#include "host/RangeReport.h"
 
 #include <sstream>
 
@@ -270,13 +271,9 @@ void RegisterPhaseSortOpener()
         std::istringstream(request.arguments) >> start >> end;
         if (start && end) {
             // The interval report: the range of the phase report shown on the active page.
-            if (auto* grid = dynamic_cast<CGridPhaseReport*>(WorkspaceReportGrid())) {
-                const auto* range = reinterpret_cast<const std::vector<formula::StockArea*>*>(
-                    grid->send(plat::registerMessage(kMsgCompileData), kRangeAsk, 0));
-                if (range) {
-                    PhaseSortRange() = std::make_unique<StockRangeList>();
-                    PhaseSortRange()->AppendCopies(*range);
-                }
+            if (RangeReport* report = WorkspaceRangeReport()) {
+                PhaseSortRange() = std::make_unique<StockRangeList>();
+                PhaseSortRange()->AppendCopies(report->ReportRanges());
             }
         }
         CPhaseSortItem dialog(request.owner, start, end);

@@ -2,6 +2,7 @@
 
 #include "host/CommandIds.h"
 #include "host/Messages.h"
+#include "host/PageAccess.h"
 #include "host/TopWindows.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -293,7 +294,7 @@ void CDlgHQAlarmList::OnRowDoubleClick(int index)
     using namespace alarmlist_detail;
     if (index < 0 || std::size_t(index) >= m_triggered.size()) return;
     if (!WorkspaceHasFrame()) return;
-    if (plat::Window* page = WorkspaceActivePage())
+    if (plat::Window* page = PageWindowOf(WorkspaceCurrentPage()))
         plat::sendMessage(page->id(), plat::WM_COMMAND, kCmdIntraday, 0);
     formula::DragDataInfo drag;
     std::uint8_t code[CodeInfo::kImageSize] = {};

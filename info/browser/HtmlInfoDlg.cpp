@@ -1,5 +1,6 @@
 #include "info/browser/HtmlInfoDlg.h"
 
+#include "host/PageAccess.h"
 #include "host/TopWindows.h"
 #include "common/settings/FilterMenuPath.h"
 #include "chart/objects/KtRequest.h"
@@ -399,7 +400,7 @@ void CHtmlInfoDlg::onLButtonDblClk(std::uint32_t flags, plat::Point p)
 bool CHtmlInfoDlg::preTranslateMessage(plat::Msg& msg)
 {
     if (msg.message >= plat::WM_KEYDOWN && msg.message <= kLastKeyMessage)
-        if (plat::Window* page = WorkspaceActivePage(); page && page->exists()) {
+        if (plat::Window* page = PageWindowOf(WorkspaceCurrentPage()); page && page->exists()) {
             WorkspaceActivateView(page, false);
             page->send(msg.message, msg.wParam, msg.lParam);
         }

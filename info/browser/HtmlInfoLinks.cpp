@@ -4,6 +4,7 @@
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
+#include "host/PageAccess.h"
 #include "host/TopWindows.h"
 #include "host/FrameAppHost.h"
 #include "host/InfoLinkActions.h"
@@ -86,7 +87,7 @@ int Number(const std::vector<std::string>& f, std::size_t i) { return f.size() >
 
 void ReactivateCurrentPage()
 {
-    plat::Window* page = WorkspaceActivePage();
+    plat::Window* page = PageWindowOf(WorkspaceCurrentPage());
     if (!page || !page->exists()) return;
     WorkspaceActivateView(page, true);
 }
@@ -146,11 +147,12 @@ std::string CleanLinkAddress(const std::string& text)
 int DropFormulaOnPage(int kind, const std::string& name)
 {
     if (!WorkspaceHasFrame()) return 0;
-    auto* page = dynamic_cast<CViewCutPage*>(WorkspaceActivePage());
-    auto* quote = dynamic_cast<CViewQuote*>(page);
+    auto* quote = dynamic_cast<CViewQuote*>(WorkspaceCurrentPage());
+    CViewCutPage* page = quote;
     const int viewKind = quote ? quote->GetViewKind() : 0;
+    // Another page: a new frame shows the current page's instrument.
     if (!quote || (viewKind != kChartKindA && viewKind != kChartKindB))
-        page = WorkspaceOpenInstrumentInNewFrame(page);
+        page = WorkspaceOpenInstrumentInNewFrame(quote);
     if (!page || !page->exists()) return 0;
     if (kind == 1) {
         OstWizardList panes;

@@ -184,8 +184,8 @@ bool CKtHtmlView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId
     if (id == kCmdBack) {
         if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiNext();
         WorkspaceRefreshCodeLists();
-    } else if (auto* frame = dynamic_cast<plat::FrameWindow*>(WorkspaceOpenViewKind(kCurrentView, true))) {
-        frame->handleCommand(id, 0, 0);  // the frame's own handling, not its views'
+    } else {
+        WorkspaceRunViewKindFrameCommand(kCurrentView, id);
     }
     m_bInCommand = false;
     return true;
@@ -229,7 +229,7 @@ bool CKtHtmlView::preTranslateMessage(plat::Msg& msg)
 {
     if (m_bForwardFunctionKeys && msg.message == plat::WM_KEYDOWN && msg.wParam >= plat::VK_F1
         && msg.wParam <= plat::VK_F12) {
-        if (plat::Window* page = WorkspaceActivePage()) {
+        if (plat::Window* page = PageWindowOf(WorkspaceCurrentPage())) {
             WorkspaceActivatePage(page, 1);
             page->send(plat::WM_KEYDOWN, msg.wParam, msg.lParam);
         }

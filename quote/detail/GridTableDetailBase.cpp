@@ -161,7 +161,7 @@ int CGridTableDetailBase::OnCreate()
     if (CKtGridTable::OnCreate() < 0) return -1;
     const int n = m_nColumnSetCount;
     GridHost* host = GetGridHost();
-    const GridFrameTraits frame = host ? host->FrameTraits(ancestors.Page()) : GridFrameTraits{};
+    const GridFrameTraits frame = host ? host->FrameTraits(host->FrameOf(ancestors.Page())) : GridFrameTraits{};
     int sets = n;
     if (n <= 1 || !frame.childFrame) {
         sets = 1;

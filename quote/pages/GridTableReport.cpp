@@ -401,7 +401,7 @@ void CGridTableReport::OnRefreshDisplay(int, int)
     // Nothing is asked for while a page file loads.
     if (LocateHostPage() && GetRequestSwitch() == 0) return;
     GridHost* host = GetGridHost();
-    if ((host && host->IsFrameViewType(ancestors.Page(), kSplitAnalysisViewType)) || !sorting.IsColumnStale())
+    if ((host && host->IsFrameViewType(host->FrameOf(ancestors.Page()), kSplitAnalysisViewType)) || !sorting.IsColumnStale())
         CKtGridTable::RequestRowData();
     else
         SendRequest(sorting.column, -1, 1);

@@ -1,4 +1,5 @@
 // The composite page's left quote list.
+#include "host/PageAccess.h"
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 
 #include "common/FolderBuilder.h"
@@ -55,7 +56,7 @@ void CGridTableSpecialFenShiReport::OnLButtonDown(std::uint32_t flags, int x, in
     if (!exists() || GetFocusCell().row <= 0) return;
     GridHost* host = GetGridHost();
     StockUserInfo* stock = GetFocusRowData();
-    if (host && stock) host->ShowInCompositeCentre(ancestors.View(), stock, rowStocks);
+    if (host && stock) host->ShowInCompositeCentre(PageAccessOf(ancestors.View()), stock, rowStocks);
 }
 
 bool CGridTableSpecialFenShiReport::HideCompositeColumns()
@@ -63,5 +64,5 @@ bool CGridTableSpecialFenShiReport::HideCompositeColumns()
     plat::View* view = ancestors.View();
     plat::Window* up = view ? view->parent() : nullptr;
     GridHost* host = GetGridHost();
-    return host && up && host->HideCompositeColumns(up->parent(), GetParentChildFrame());
+    return host && up && host->HideCompositeColumns(PageAccessOf(up->parent()), host->FrameOf(GetParentChildFrame()));
 }

@@ -1,3 +1,4 @@
+#include "host/PageAccess.h"
 #include "quote/pages/OstGridTableSpe.h"
 
 #include "common/BitmapExport.h"
@@ -400,7 +401,7 @@ bool COstGridTableSpe::ForwardToParentPage(plat::Window* wnd)
 
 void COstGridTableSpe::RequestFromHost()
 {
-    if (GridHost* host = GetGridHost()) host->ResetPageGrid(hostLink.page);
+    if (GridHost* host = GetGridHost()) host->ResetPageGrid(PageAccessOf(hostLink.page));
     if (PaneHost* host = HostView()) host->RequestPageData();
 }
 

@@ -1,3 +1,4 @@
+#include "host/PageAccess.h"
 #include "quote/reports/GridMassData.h"
 
 #include "chart/objects/KtRequest.h"
@@ -390,12 +391,12 @@ void CGridMassData::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     }
     GridHost* host = GetGridHost();
     if (!host) return;
-    if (LocateHostPage() && host->SelectPageCode(ancestors.Owner(), kSelectCodeByList, stock, 1) > 0) return;
-    plat::Window* page = WorkspaceActivePage();
+    if (LocateHostPage() && host->SelectPageCode(PageAccessOf(ancestors.Owner()), kSelectCodeByList, stock, 1) > 0) return;
+    PageAccess* page = WorkspaceCurrentPage();
     if (!page) return;
     // Blocks (market class 0x1400) open by their instrument record as well.
     std::vector<StockUserInfo*> codes;
-    host->ShowPageStock(page, stock, 1, reinterpret_cast<std::intptr_t>(&codes));
+    page->ShowStock(stock, 1, 0, reinterpret_cast<std::intptr_t>(&codes));
 }
 
 void CGridMassData::OnRButtonUp(std::uint32_t, int x, int y)
@@ -414,10 +415,11 @@ void CGridMassData::OnRButtonUp(std::uint32_t, int x, int y)
     GridHost* host = GetGridHost();
     if (!host || !HostIsPage(hostLink.page)) return;
     const plat::Point at = plat::getCursorPos();
+    PageAccess* page = PageAccessOf(hostLink.page);
     if (GetDataRowCount(*this) < 1)
-        host->PageModeMenu(hostLink.page, kPageTabMenu, at.x, at.y);
+        host->PageModeMenu(page, kPageTabMenu, at.x, at.y);
     else
-        host->PageContextMenu(hostLink.page, 0, at.x, at.y);
+        host->PageContextMenu(page, 0, at.x, at.y);
 }
 
 void CGridMassData::ShowContextMenu(int x, int y, const CCellID&)

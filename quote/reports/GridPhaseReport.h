@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/CommandIds.h"
+#include "host/RangeReport.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 
 #include <cstdint>
@@ -25,9 +26,11 @@ struct PhaseSettingsRecord {
     const formula::CExpression* formula = nullptr;
 };
 
-class CGridPhaseReport : public CGridReportAnalysisBase {
+class CGridPhaseReport : public CGridReportAnalysisBase, public RangeReport {
 public:
     CGridPhaseReport();
+
+    const std::vector<formula::StockArea*>& ReportRanges() override { return *GetRange(); }
 
     std::intptr_t OnCompileData(std::uintptr_t code, std::intptr_t data) override;
     void BuildColumns() override;

@@ -4,6 +4,7 @@
 #include "controls/OstButton.h"
 #include "host/DialogOpeners.h"
 #include "host/KeyBindings.h"
+#include "host/PageAccess.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
@@ -121,7 +122,7 @@ plat::LParam CDefMassData::OnParentMsg(plat::WParam w, plat::LParam l)
         auto* record = reinterpret_cast<plat::Msg*>(l);
         const auto key = static_cast<std::uint32_t>(record->wParam);
         if (IsPageKey(key)) {
-            plat::Window* page = WorkspaceActivePage();
+            plat::Window* page = PageWindowOf(WorkspaceCurrentPage());
             if (!page) return 0;
             page->send(plat::WM_KEYDOWN, key, 0);
             return 1;

@@ -1,6 +1,5 @@
 #include "quote/right/GridRightBase.h"
 
-#include "controls/ControlHost.h"
 #include "platform/ui/Messages.h"
 #include "quote/GridHost.h"
 
@@ -32,7 +31,7 @@ StockUserInfo* CGridRightBase::GetFocusRowData()
 {
     GridHost* host = GetGridHost();
     if (!host) return nullptr;
-    plat::Window* frame = parent();
-    while (frame && !HostIsChildFrame(frame)) frame = frame->parent();
-    return frame ? host->FrameStock(frame) : nullptr;
+    for (plat::Window* w = parent(); w; w = w->parent())
+        if (PageFrame* frame = host->FrameOf(w)) return host->FrameStock(frame);
+    return nullptr;
 }

@@ -9,6 +9,8 @@
 #include "frame/KtChildFrame.h"
 #include "host/FrameAppHost.h"
 #include "host/Messages.h"
+#include "host/RangeReport.h"
+#include "frame/requests/FormulaRequests.h"
 #include "host/Workspace.h"
 #include "formula/data/DragDataInfo.h"
 #include "platform/controls/Menu.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -84,10 +87,9 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
     FrameWorkspace noFinder(nullptr);
     for (Workspace* w : {static_cast<Workspace*>(&workspace), static_cast<Workspace*>(&noFinder)}) {
         EXPECT_FALSE(w->HasFrame());
-        EXPECT_EQ(w->ActivePage(), nullptr);
         EXPECT_EQ(w->CurrentPage(), nullptr);
         EXPECT_EQ(w->ActiveView(), nullptr);
-        EXPECT_EQ(w->ReportGrid(), nullptr);
+        EXPECT_EQ(w->CurrentRangeReport(), nullptr);
         EXPECT_EQ(w->CurrentInstrument(), nullptr);
         EXPECT_EQ(w->FocusView(), nullptr);
         w->RunCommand(57600, false);
@@ -96,6 +98,7 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         w->RefreshCodeLists();
         w->Focus(nullptr);
         w->ActivateView(nullptr, true);
+        w->ActivateFrame(nullptr);
         w->OpenLayout("layout");
         EXPECT_EQ(w->ActivatePage(nullptr, 1), 0);
         w->LoadLayout("layout", nullptr);
@@ -254,31 +257,30 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
     CKtChildFrame* frame = Open();
     ASSERT_TRUE(frame);
     FrameWorkspace workspace([&] { return frame; });
-    EXPECT_EQ(workspace.ActivePage(), nullptr);
+    EXPECT_EQ(workspace.CurrentPage(), nullptr);
     CViewCutPage page;
     ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
     frame->setActiveView(&page, false);
-    EXPECT_EQ(workspace.ActivePage(), frame->GetActivePage());
-    EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
+    EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(frame->GetActivePage()));
     EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(&page));
+    EXPECT_EQ(PageWindowOf(workspace.CurrentPage()), static_cast<plat::Window*>(&page));
     EXPECT_EQ(workspace.ActiveView(), static_cast<PaneHost*>(&page));
-    EXPECT_EQ(workspace.ReportGrid(), nullptr);  // a page without a report grid
+    EXPECT_EQ(workspace.CurrentRangeReport(), nullptr);  // a page without a report grid
     EXPECT_EQ(workspace.CurrentInstrument(), page.GetCurrentStock(0));
     workspace.Focus(&page);
     EXPECT_EQ(workspace.FocusView(), &page);
     EXPECT_EQ(frame->GetFocusView(), &page);
     frame->setActiveView(nullptr, false);
-    EXPECT_EQ(workspace.ActivePage(), nullptr);
     EXPECT_EQ(workspace.CurrentPage(), nullptr);
     workspace.ActivateView(&page, false);
-    EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
+    EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(&page));
     // A window that is none of the frame's views leaves the active one.
     plat::Window stranger;
     workspace.ActivateView(&stranger, false);
-    EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
+    EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(&page));
     // Without a name no layout opens and the frame keeps its page.
     workspace.LoadLayout("", nullptr);
-    EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
+    EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(&page));
     frame->setActiveView(nullptr, false);
 }
 
@@ -440,7 +442,6 @@ TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
     EXPECT_TRUE(WorkspaceIsCurrentFrame(first));
     EXPECT_FALSE(WorkspaceIsCurrentFrame(second));
     EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(first));
-    EXPECT_EQ(WorkspaceActivePage(), first->GetActivePage());
     EXPECT_EQ(WorkspaceCurrentPage(), static_cast<PageAccess*>(first->GetActivePage()));
     EXPECT_EQ(CurrentFramePage(), first->GetActivePage());
 }
@@ -567,4 +568,125 @@ TEST_F(PageOpenServicesTest, AViewKindsFrameAndPageAreTheOpenedFramesNotTheCurre
         EXPECT_EQ(host.opens, (std::vector<std::uint16_t>{26201, 26202})) << c.what;
         EXPECT_TRUE(host.finds.empty()) << c.what;
     }
+}
+
+namespace pageopenservicestest_local {
+
+// A frame that keeps the commands it handles as its own.
+class OwnCommandFrame : public CKtChildFrame {
+public:
+    std::vector<std::uint32_t> handled;
+
+protected:
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override
+    {
+        if (id == 28464) {
+            handled.push_back(id);
+            return true;
+        }
+        return CKtChildFrame::onCommand(id, code, from);
+    }
+};
+
+} // namespace pageopenservicestest_local
+
+// A view kind's command is the opened frame's own, not the current frame's; with none opened
+// nobody takes it.
+TEST_F(PageOpenServicesTest, AViewKindsFrameCommandGoesToTheOpenedFrame)
+{
+    auto* current = Open<OwnCommandFrame>("current");
+    auto* other = Open<OwnCommandFrame>("other");
+    ASSERT_TRUE(current && other);
+    FrameWorkspace workspace([&] { return current; });
+    host.opened = other;
+    EXPECT_TRUE(workspace.RunViewKindFrameCommand(26201, 28464));
+    EXPECT_EQ(other->handled, std::vector<std::uint32_t>{28464});
+    EXPECT_TRUE(current->handled.empty());
+    host.opened = nullptr;
+    EXPECT_FALSE(workspace.RunViewKindFrameCommand(26201, 28464));
+    EXPECT_EQ(other->handled, std::vector<std::uint32_t>{28464});
+    EXPECT_EQ(host.opens, (std::vector<std::uint16_t>{26201, 26201}));
+}
+
+// Activating a frame makes it the main window's active child, whichever was active before.
+TEST_F(PageOpenServicesTest, AnActivatedFrameBecomesTheActiveChild)
+{
+    CKtChildFrame* first = Open("first");
+    CKtChildFrame* second = Open("second");
+    ASSERT_TRUE(first && second);
+    FrameWorkspace workspace([&] { return second; });
+    ASSERT_EQ(main.activeChild(), second);
+    for (CKtChildFrame* frame : {first, second, first}) {
+        workspace.ActivateFrame(frame);
+        EXPECT_EQ(main.activeChild(), frame);
+    }
+    workspace.ActivateFrame(nullptr);
+    EXPECT_EQ(main.activeChild(), first);
+}
+
+namespace pageopenservicestest_local {
+
+// A report grid that was run over ranges, and one that was not.
+class RangesGrid : public plat::Window, public RangeReport {
+public:
+    bool Create(plat::Window& parent) { return createChild(parent, plat::Rect{0, 0, 10, 10}, 0xF01, plat::WS_CHILD); }
+    const std::vector<formula::StockArea*>& ReportRanges() override { return ranges; }
+    std::vector<formula::StockArea*> ranges;
+};
+class PlainGrid : public plat::Window {
+public:
+    bool Create(plat::Window& parent) { return createChild(parent, plat::Rect{0, 0, 10, 10}, 0xF02, plat::WS_CHILD); }
+};
+class ReportServices : public FormulaRequestServices {
+public:
+    std::map<CKtChildFrame*, plat::WindowId> grids;
+    plat::WindowId ReportGridOf(CKtChildFrame* frame) override
+    {
+        auto it = grids.find(frame);
+        return it == grids.end() ? 0 : it->second;
+    }
+};
+
+} // namespace pageopenservicestest_local
+
+// The range report is the current frame's report grid when it was run over ranges: not another
+// frame's, not a report of another kind, not a grid that is gone.
+TEST_F(PageOpenServicesTest, TheRangeReportIsTheCurrentFramesReportGridOfRanges)
+{
+    CKtChildFrame* current = Open("current");
+    CKtChildFrame* other = Open("other");
+    ASSERT_TRUE(current && other);
+    RangesGrid ranges;
+    RangesGrid otherRanges;
+    PlainGrid plain;
+    ASSERT_TRUE(ranges.Create(*current) && otherRanges.Create(*other) && plain.Create(*current));
+    ReportServices services;
+    SetFormulaRequestServicesForTests(&services);
+    FrameWorkspace workspace([&] { return current; });
+    services.grids[other] = otherRanges.id();
+    const plat::WindowId gone = [&] {
+        RangesGrid shortLived;
+        EXPECT_TRUE(shortLived.Create(*current));
+        const plat::WindowId id = shortLived.id();
+        shortLived.destroy();
+        return id;
+    }();
+    const struct {
+        const char* what;
+        plat::WindowId grid;
+        RangeReport* report;
+    } cases[] = {
+        {"a report of ranges", ranges.id(), &ranges},
+        {"a report of another kind", plain.id(), nullptr},
+        {"a grid that is gone", gone, nullptr},
+        {"no report grid", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        services.grids[current] = c.grid;
+        EXPECT_EQ(workspace.CurrentRangeReport(), c.report) << c.what;
+    }
+    SetFormulaRequestServicesForTests(nullptr);
+    ranges.destroy();
+    otherRanges.destroy();
+    plain.destroy();
 }

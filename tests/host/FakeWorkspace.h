@@ -39,7 +39,7 @@ public:
     PageAccess* currentPage = nullptr;  // the active page as a page
     plat::Window* focus = nullptr;
     PaneHost* view = nullptr;  // the active view
-    plat::Window* reportGrid = nullptr;
+    RangeReport* rangeReport = nullptr;
     plat::Window* otherFrame = nullptr;  // a second child frame and its active page
     PageAccess* otherPage = nullptr;
     StockUserInfo* instrument = nullptr;
@@ -119,10 +119,9 @@ public:
     {
         if (frame) codes.insert(codes.end(), pageCodes.begin(), pageCodes.end());
     }
-    plat::Window* ActivePage() override { return page; }
     PageAccess* CurrentPage() override { return currentPage; }
     PaneHost* ActiveView() override { return view; }
-    plat::Window* ReportGrid() override { return reportGrid; }
+    RangeReport* CurrentRangeReport() override { return rangeReport; }
     StockUserInfo* CurrentInstrument() override { return instrument; }
     // The other frame's page for it, else the active page as the page it is.
     PageAccess* PageOf(plat::Window* owner) override
@@ -158,6 +157,15 @@ public:
         opens.emplace_back(kind, true);
         return openedPage;
     }
+    // The commands the opened frame handled as its own, with the kind it was opened for.
+    std::vector<std::pair<int, std::uint32_t>> frameCommands;
+    bool RunViewKindFrameCommand(int kind, std::uint32_t id) override
+    {
+        opens.emplace_back(kind, true);
+        if (!opened) return false;
+        frameCommands.emplace_back(kind, id);
+        return true;
+    }
     void RunCommand(std::uint32_t id, bool post) override { commands.emplace_back(id, post); }
     void Refresh() override { ++refreshes; }
     void RefreshCodeLists() override { ++codeListRefreshes; }
@@ -174,6 +182,8 @@ public:
     }
     bool IsPageOpen(const std::string& name) override { return !name.empty() && name == pageName; }
     void ActivateView(plat::Window* view, bool notify) override { activations.emplace_back(view, notify); }
+    std::vector<PageFrame*> frameActivations;
+    void ActivateFrame(PageFrame* shown) override { frameActivations.push_back(shown); }
     int ActivatePage(plat::Window* shown, int flag) override
     {
         activations.emplace_back(shown, flag != 0);

@@ -8,6 +8,7 @@
 #include "host/FakePaneHost.h"
 #include "host/FakeWorkspace.h"
 #include "host/PageAccess.h"
+#include "host/RangeReport.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/Window.h"
 
@@ -24,6 +25,13 @@ class QuotePage : public plat::Window {};
 class ChartPage : public plat::Window {};
 
 using AccessPage = FakeAccessPage;
+
+// A report run over ranges, with none.
+class Ranges : public RangeReport {
+public:
+    const std::vector<formula::StockArea*>& ReportRanges() override { return ranges; }
+    std::vector<formula::StockArea*> ranges;
+};
 
 // A page as the host floor passes it on: a handle it never reaches through, only compares.
 CViewCutPage* PageHandle(plat::Window& window) { return reinterpret_cast<CViewCutPage*>(&window); }
@@ -43,9 +51,8 @@ protected:
 TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
 {
     ASSERT_EQ(GetWorkspace(), nullptr);
-    EXPECT_EQ(WorkspaceActivePage(), nullptr);
     EXPECT_EQ(WorkspaceActiveView(), nullptr);
-    EXPECT_EQ(WorkspaceReportGrid(), nullptr);
+    EXPECT_EQ(WorkspaceRangeReport(), nullptr);
     EXPECT_EQ(WorkspaceCurrentPage(), nullptr);
     EXPECT_EQ(WorkspaceInstrument(), nullptr);
     plat::Window owner;
@@ -55,6 +62,7 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), nullptr);
     EXPECT_EQ(WorkspaceOpenViewKindFrame(-1), nullptr);
     EXPECT_EQ(WorkspaceOpenViewKindPage(-1), nullptr);
+    EXPECT_FALSE(WorkspaceRunViewKindFrameCommand(-1, 57600));
     EXPECT_EQ(WorkspaceFocusView(), nullptr);
     EXPECT_FALSE(WorkspaceIsPageOpen("我的"));
     EXPECT_FALSE(WorkspaceRunCommandInFrameOf(&owner, 57600));
@@ -65,6 +73,7 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     WorkspaceRefreshAllFrames();
     WorkspaceFocus(nullptr);
     WorkspaceActivateView(&owner, true);
+    WorkspaceActivateFrame(FrameHandle(owner));
     WorkspaceOpenLayout("layout");
     WorkspaceLoadLayout("layout");
     EXPECT_EQ(WorkspaceActivatePage(&owner, 1), 0);
@@ -106,12 +115,12 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     FakePaneHost view;
     plat::Window grid;
     fake.view = &view;
-    fake.reportGrid = &grid;
+    Ranges report;
+    fake.rangeReport = &report;
     EXPECT_EQ(GetWorkspace(), &fake);
     EXPECT_TRUE(WorkspaceIsCurrentFrame(&frame));
-    EXPECT_EQ(WorkspaceActivePage(), &page);
     EXPECT_EQ(WorkspaceActiveView(), static_cast<PaneHost*>(&view));
-    EXPECT_EQ(WorkspaceReportGrid(), &grid);
+    EXPECT_EQ(WorkspaceRangeReport(), &report);
     EXPECT_EQ(WorkspaceInstrument(), &stock);
     EXPECT_EQ(WorkspaceOpenViewKind(7, false), &frame);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), &frame);
@@ -120,7 +129,14 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     fake.openedFrame = FrameHandle(frame);
     EXPECT_EQ(WorkspaceOpenViewKindPage(26201), static_cast<PageAccess*>(&kindPage));
     EXPECT_EQ(WorkspaceOpenViewKindFrame(26202), FrameHandle(frame));
-    EXPECT_EQ(fake.opens, (std::vector<std::pair<int, bool>>{{7, false}, {-1, true}, {26201, true}, {26202, true}}));
+    EXPECT_TRUE(WorkspaceRunViewKindFrameCommand(26203, 28464));
+    EXPECT_EQ(fake.opens,
+              (std::vector<std::pair<int, bool>>{{7, false}, {-1, true}, {26201, true}, {26202, true}, {26203, true}}));
+    EXPECT_EQ(fake.frameCommands, (std::vector<std::pair<int, std::uint32_t>>{{26203, 28464}}));
+    // Only a frame is made active: none asks nothing.
+    WorkspaceActivateFrame(FrameHandle(frame));
+    WorkspaceActivateFrame(nullptr);
+    EXPECT_EQ(fake.frameActivations, std::vector<PageFrame*>{FrameHandle(frame)});
     WorkspaceActivateView(&page, false);
     WorkspaceActivateView(nullptr, true);
     EXPECT_EQ(WorkspaceActivatePage(&page, 1), 1);
@@ -235,14 +251,12 @@ TEST_F(WorkspaceTest, TheFocusViewIsTheOneLastGiven)
 TEST_F(WorkspaceTest, TheCurrentPageIsTheWorkspacesOwn)
 {
     AccessPage active;
-    AccessPage other;
-    fake.page = &other;  // the window call answers apart from the page call
     fake.currentPage = &active;
     EXPECT_EQ(WorkspaceCurrentPage(), static_cast<PageAccess*>(&active));
     EXPECT_EQ(WorkspaceCurrentPage()->PageWindow(), &active);
     fake.currentPage = nullptr;
     EXPECT_EQ(WorkspaceCurrentPage(), nullptr);
-    EXPECT_EQ(WorkspaceActivePage(), &other);
+    EXPECT_EQ(PageWindowOf(WorkspaceCurrentPage()), nullptr);
 }
 
 // A later registration replaces the first; none leaves the callers doing without.

@@ -284,9 +284,8 @@ private:
     PageRecord record;
 };
 
-// The program's grid host, except that a fake page frame answers the frame questions about it
-// and its pages itself (the program's host knows only its own child frames). Registered while
-// it lives.
+// The program's grid host, except that a fake page frame is the frame of the pages in it (the
+// program's host knows only its own child frames). Registered while it lives.
 class FakeFrameGridHost final : public GridHost {
 public:
     FakeFrameGridHost() : m_next(GetGridHost()) { SetGridHost(this); }
@@ -294,101 +293,89 @@ public:
     FakeFrameGridHost(const FakeFrameGridHost&) = delete;
     FakeFrameGridHost& operator=(const FakeFrameGridHost&) = delete;
 
-    bool IsLocalAnswer(plat::Window* frame, const CommEventRecord* record) override
+    ::PageFrame* FrameOf(plat::Window* w) override
     {
-        if (auto* fake = dynamic_cast<FakePageFrame*>(frame))
-            return fake->IsLocalData(const_cast<CommEventRecord*>(record)) != 0;
-        return m_next && m_next->IsLocalAnswer(frame, record);
+        if (auto* fake = dynamic_cast<FakePageFrame*>(w)) return fake;
+        return m_next ? m_next->FrameOf(w) : nullptr;
     }
-    void RefreshFrameCodeLists(plat::Window* frame) override
+    ::PageFrame* FrameOfPage(PageAccess* page) override
     {
-        if (auto* fake = dynamic_cast<FakePageFrame*>(frame)) return fake->RefreshCodeLists();
-        if (m_next) m_next->RefreshFrameCodeLists(frame);
-    }
-    plat::Window* PageFrame(plat::Window* page) override
-    {
-        if (auto* fake = dynamic_cast<FakePageFrame*>(::PageFrameWindow(::PageFrameOf(page)))) return fake;
-        return m_next ? m_next->PageFrame(page) : nullptr;
+        if (auto* fake = dynamic_cast<FakePageFrame*>(::PageFrameOf(page ? page->PageWindow() : nullptr)))
+            return fake;
+        return m_next ? m_next->FrameOfPage(page) : nullptr;
     }
 
     // Everything else as the program's host answers it.
-    GridFrameTraits FrameTraits(plat::Window* w) override
+    GridFrameTraits FrameTraits(::PageFrame* f) override { return m_next ? m_next->FrameTraits(f) : GridFrameTraits{}; }
+    StockUserInfo* FrameStock(::PageFrame* f) override { return m_next ? m_next->FrameStock(f) : nullptr; }
+    void ApplyFrameExchangeRate(::PageFrame* f, double factor) override
     {
-        return m_next ? m_next->FrameTraits(w) : GridFrameTraits{};
+        if (m_next) m_next->ApplyFrameExchangeRate(f, factor);
     }
-    StockUserInfo* FrameStock(plat::Window* w) override { return m_next ? m_next->FrameStock(w) : nullptr; }
-    void ApplyFrameExchangeRate(plat::Window* w, double factor) override
+    void RebuildPageView(::PageFrame* f, PageAccess* page) override
     {
-        if (m_next) m_next->ApplyFrameExchangeRate(w, factor);
+        if (m_next) m_next->RebuildPageView(f, page);
     }
-    void RebuildPageView(plat::Window* w, plat::Window* page) override
+    bool IsFrameViewType(::PageFrame* f, std::uint16_t type) override
     {
-        if (m_next) m_next->RebuildPageView(w, page);
-    }
-    bool IsFrameViewType(plat::Window* w, std::uint16_t type) override
-    {
-        return m_next && m_next->IsFrameViewType(w, type);
+        return m_next && m_next->IsFrameViewType(f, type);
     }
     bool IsFrameSplitter(plat::Window* w) override { return m_next && m_next->IsFrameSplitter(w); }
-    StockUserInfo* PageStock(plat::Window* w) override { return m_next ? m_next->PageStock(w) : nullptr; }
-    bool IsCodeLinked(plat::Window* w) override { return m_next && m_next->IsCodeLinked(w); }
-    bool IsSinglePaneShown(plat::Window* w) override { return m_next && m_next->IsSinglePaneShown(w); }
-    int LinkedPageNameCount(plat::Window* w) override { return m_next ? m_next->LinkedPageNameCount(w) : 0; }
-    std::uint32_t SplitViewStyle(plat::Window* w) override { return m_next ? m_next->SplitViewStyle(w) : 0; }
-    void ResetZoomState(plat::Window* w) override
+    StockUserInfo* PageStock(PageAccess* p) override { return m_next ? m_next->PageStock(p) : nullptr; }
+    bool IsCodeLinked(PageAccess* p) override { return m_next && m_next->IsCodeLinked(p); }
+    bool IsSinglePaneShown(PageAccess* p) override { return m_next && m_next->IsSinglePaneShown(p); }
+    int LinkedPageNameCount(PageAccess* p) override { return m_next ? m_next->LinkedPageNameCount(p) : 0; }
+    std::uint32_t SplitViewStyle(PageAccess* p) override { return m_next ? m_next->SplitViewStyle(p) : 0; }
+    void ResetZoomState(PageAccess* p) override
     {
-        if (m_next) m_next->ResetZoomState(w);
+        if (m_next) m_next->ResetZoomState(p);
     }
-    std::string PageTitle(plat::Window* w) override { return m_next ? m_next->PageTitle(w) : std::string(); }
-    bool AcceptsGridContextMenu(plat::Window* w) override { return m_next && m_next->AcceptsGridContextMenu(w); }
-    void PageContextMenu(plat::Window* w, int command, int x, int y) override
+    std::string PageTitle(PageAccess* p) override { return m_next ? m_next->PageTitle(p) : std::string(); }
+    bool AcceptsGridContextMenu(PageAccess* p) override { return m_next && m_next->AcceptsGridContextMenu(p); }
+    void PageContextMenu(PageAccess* p, int command, int x, int y) override
     {
-        if (m_next) m_next->PageContextMenu(w, command, x, y);
+        if (m_next) m_next->PageContextMenu(p, command, x, y);
     }
-    void PageModeMenu(plat::Window* w, std::uint32_t mode, int x, int y) override
+    void PageModeMenu(PageAccess* p, std::uint32_t mode, int x, int y) override
     {
-        if (m_next) m_next->PageModeMenu(w, mode, x, y);
+        if (m_next) m_next->PageModeMenu(p, mode, x, y);
     }
-    void PageMyBlockKey(plat::Window* w) override
+    void PageMyBlockKey(PageAccess* p) override
     {
-        if (m_next) m_next->PageMyBlockKey(w);
+        if (m_next) m_next->PageMyBlockKey(p);
     }
-    bool SyncLinkedPages(plat::Window* w, const StockUserInfo* stock, int flag) override
+    bool SyncLinkedPages(PageAccess* p, const StockUserInfo* stock, int flag) override
     {
-        return m_next && m_next->SyncLinkedPages(w, stock, flag);
+        return m_next && m_next->SyncLinkedPages(p, stock, flag);
     }
-    void ResetPageGrid(plat::Window* w) override
+    void ResetPageGrid(PageAccess* p) override
     {
-        if (m_next) m_next->ResetPageGrid(w);
+        if (m_next) m_next->ResetPageGrid(p);
     }
-    int SelectPageCode(plat::Window* w, int key, const StockUserInfo* stock, int flag) override
+    int SelectPageCode(PageAccess* p, int key, const StockUserInfo* stock, int flag) override
     {
-        return m_next ? m_next->SelectPageCode(w, key, stock, flag) : 0;
-    }
-    void ShowPageStock(plat::Window* w, const StockUserInfo* stock, std::uint32_t flags, std::intptr_t further) override
-    {
-        if (m_next) m_next->ShowPageStock(w, stock, flags, further);
+        return m_next ? m_next->SelectPageCode(p, key, stock, flag) : 0;
     }
     void SetPageStockTitle(plat::Window* w, const std::string& day, const std::string& code) override
     {
         if (m_next) m_next->SetPageStockTitle(w, day, code);
     }
-    bool ShowInCompositeCentre(plat::Window* w, StockUserInfo* stock, const std::vector<StockUserInfo*>& list) override
+    bool ShowInCompositeCentre(PageAccess* p, StockUserInfo* stock, const std::vector<StockUserInfo*>& list) override
     {
-        return m_next && m_next->ShowInCompositeCentre(w, stock, list);
+        return m_next && m_next->ShowInCompositeCentre(p, stock, list);
     }
-    bool HideCompositeColumns(plat::Window* w, plat::Window* frame) override
+    bool HideCompositeColumns(PageAccess* p, ::PageFrame* f) override
     {
-        return m_next && m_next->HideCompositeColumns(w, frame);
+        return m_next && m_next->HideCompositeColumns(p, f);
     }
     void LayOutTable(plat::Window* w) override
     {
         if (m_next) m_next->LayOutTable(w);
     }
-    const RequestInfo* TableRequest(plat::Window* w) override { return m_next ? m_next->TableRequest(w) : nullptr; }
-    void ShowTableMarket(plat::Window* w, const RequestInfo& request) override
+    const RequestInfo* TableRequest(CTableBaseWnd* t) override { return m_next ? m_next->TableRequest(t) : nullptr; }
+    void ShowTableMarket(CTableBaseWnd* t, const RequestInfo& request) override
     {
-        if (m_next) m_next->ShowTableMarket(w, request);
+        if (m_next) m_next->ShowTableMarket(t, request);
     }
     void RowChosen(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) override
     {

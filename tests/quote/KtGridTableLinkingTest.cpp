@@ -145,6 +145,7 @@ TEST_F(KtGridTableLinkingTest, F6RunsTheActivePagesBlockKey)
     table.OnKeyDown(plat::VK_F6, 1, 0);
     EXPECT_EQ(owner.myBlockKeys, 0);  // no active page
     workspace.fake.page = &owner;
+    workspace.fake.currentPage = &owner;
     table.OnKeyDown(plat::VK_F6, 1, 0);
     EXPECT_EQ(owner.myBlockKeys, 1);
 }

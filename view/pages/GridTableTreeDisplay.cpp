@@ -387,7 +387,7 @@ void CGridTableTreeDisplay::OnLButtonDblClk(std::uint32_t, int, int)
         return;
     composite->ShowRightSmallChart(0);
     composite->ShowLeftQuoteList(0);
-    if (GridHost* host = GetGridHost()) host->RebuildPageView(host->PageFrame(composite), composite->Composite().Center());
+    if (GridHost* host = GetGridHost()) host->RebuildPageView(host->FrameOfPage(composite), composite->Composite().Center());
     const std::string file = GetUserDataPath(kFolderSetting) + kLayoutFile;
     plat::profile::writeString(kLayoutSection, kLeftListKey, std::string("0"), file);
     plat::profile::writeString(kLayoutSection, kRightChartKey, std::string("0"), file);

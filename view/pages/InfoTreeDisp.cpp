@@ -1,13 +1,11 @@
 #include "view/pages/InfoTreeDisp.h"
 
-#include "host/TopWindows.h"
-#include "platform/frame/MdiChild.h"
 #include "common/InfoIndexFile.h"
 #include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/InfoTreePage.h"
 #include "platform/base/ClassRegistry.h"
-#include "platform/frame/MdiFrame.h"
+#include "view/PageFrame.h"
 
 namespace {
 
@@ -60,9 +58,9 @@ void CInfoTreeDisp::onSize(std::uint32_t type, int cx, int cy)
 
 CDlgKtInfoDataBrowse* ShowInInfoTreePage(const InfoOpenRequest& request)
 {
-    auto* frame = dynamic_cast<plat::MdiChild*>(WorkspaceOpenViewKind(kInfoTreePageTemplate, true));
+    PageFrame* frame = WorkspaceOpenViewKindFrame(kInfoTreePageTemplate);
     if (!frame) return nullptr;
-    auto* active = dynamic_cast<CViewCutPage*>(WorkspacePageOf(frame));
+    CViewCutPage* active = frame->GetActivePage();
     auto* page = active ? dynamic_cast<CInfoTreeDisp*>(active->GetActiveSubPage()) : nullptr;
     if (!page) page = dynamic_cast<CInfoTreeDisp*>(active);
     if (!page) return nullptr;
@@ -74,6 +72,6 @@ CDlgKtInfoDataBrowse* ShowInInfoTreePage(const InfoOpenRequest& request)
         browse->ShowInfoItems(request.key, select, nullptr, nullptr, heads.empty() ? nullptr : &heads, request.title,
                               request.time, request.source, request.kind, request.records, request.modes[0]);
     }
-    if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiActivate(frame);
+    WorkspaceActivateFrame(frame);
     return browse;
 }

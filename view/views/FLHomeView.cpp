@@ -8,6 +8,7 @@
 #include "quote/GridHost.h"
 #include "quote/KtGridTable.h"
 #include "quote/RequestInfo.h"
+#include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/views/ViewBlockPage.h"
@@ -143,10 +144,10 @@ void CFLHomeView::onInitialUpdate()
     setTimer(kTimerRefreshLists, kTimerMs);
 }
 
-plat::Window* CFLHomeView::AnswerFrame(const CommEventRecord* record)
+PageFrame* CFLHomeView::AnswerFrame(const CommEventRecord* record)
 {
     GridHost* host = GetGridHost();
-    plat::Window* frame = host ? host->PageFrame(this) : nullptr;
+    PageFrame* frame = host ? host->FrameOfPage(this) : nullptr;
     std::size_t length = 0;
     return m_pHomeSplitter && frame && AnswerBytes(record, &length) ? frame : nullptr;
 }
@@ -167,9 +168,9 @@ plat::LParam CFLHomeView::OnCommData(plat::WParam, plat::LParam l)
 
 int CFLHomeView::TakeAnswer(const CommEventRecord& record)
 {
-    plat::Window* frame = AnswerFrame(&record);
+    PageFrame* frame = AnswerFrame(&record);
     if (!frame) return 0;
-    if (m_nState == kStateListsRefreshed && !GetGridHost()->IsLocalAnswer(frame, &record)) {
+    if (m_nState == kStateListsRefreshed && frame->IsLocalData(const_cast<CommEventRecord*>(&record)) == 0) {
         m_nState = kStateTableTriggered;
         setTimer(kTimerOpenBlock, kTimerMs);
     }
@@ -180,7 +181,8 @@ void CFLHomeView::onTimer(std::uint32_t id)
 {
     if (id == kTimerRefreshLists) {
         killTimer(id);
-        if (GridHost* host = GetGridHost()) host->RefreshFrameCodeLists(host->PageFrame(this));
+        GridHost* host = GetGridHost();
+        if (PageFrame* frame = host ? host->FrameOfPage(this) : nullptr) frame->RefreshCodeLists();
         m_nState = kStateListsRefreshed;
         return;
     }

@@ -63,7 +63,7 @@ protected:
     // Builds the splitter and the four panes; false (no splitter left) when one failed.
     bool BuildPanes();
     // The frame the page reads the answer in: null without the splitter, a frame or answer bytes.
-    plat::Window* AnswerFrame(const CommEventRecord* record);
+    PageFrame* AnswerFrame(const CommEventRecord* record);
 
     std::unique_ptr<ST_SplitterWnd> m_pHomeSplitter;
     std::uint8_t m_nState = flhome::kStateBuilt;

@@ -1,5 +1,5 @@
-// The program's grid host: a child frame and a page answer what the quote grids ask; any other
-// window, or none, answers as if there were none.
+// The program's grid host: a child frame and a page answer what the quote grids ask; no frame,
+// a page of no program kind and any other window answer as if there were none.
 #include "tests/app/mainframe/ChildFrameFixture.h"
 
 #include "app/mainframe/GridHostImpl.h"
@@ -20,16 +20,35 @@ TEST_F(GridHostImplTest, TheProgramRegistersItsHost)
     EXPECT_EQ(GetGridHost(), &ProgramGridHost());
 }
 
-TEST_F(GridHostImplTest, AChildFrameAnswersAsAFrameAndNotAsAPage)
+// A grid finds its frame from the windows above it: only the child frame itself is one, not a
+// page in it nor any other window; a page's frame is the one it lives in.
+TEST_F(GridHostImplTest, AWindowIsAFrameOnlyAsTheChildFrameItself)
 {
     GridHost& host = ProgramGridHost();
-    EXPECT_TRUE(host.FrameTraits(child).childFrame);
-    EXPECT_EQ(host.PageFrame(child), nullptr);
-    EXPECT_EQ(host.PageStock(child), nullptr);
-    EXPECT_FALSE(host.IsCodeLinked(child));
-    EXPECT_EQ(host.SelectPageCode(child, 13, nullptr, 1), 0);
+    CViewCutPage page;
+    ASSERT_TRUE(page.createView(*child, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    plat::Window plain;
+    const struct {
+        const char* name;
+        plat::Window* window;
+        PageFrame* frame;
+    } cases[] = {
+        {"the child frame", child, child},
+        {"a page in it", &page, nullptr},
+        {"a plain window", &plain, nullptr},
+        {"no window", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(host.FrameOf(c.window), c.frame);
+    }
+    EXPECT_TRUE(host.FrameTraits(host.FrameOf(child)).childFrame);
     EXPECT_EQ(host.FrameStock(child), nullptr) << "a frame without an active page";
-    EXPECT_FALSE(host.HideCompositeColumns(child, child));
+    EXPECT_EQ(host.FrameOfPage(&page), child);
+    FakeAccessPage other;
+    EXPECT_EQ(host.FrameOfPage(&other), nullptr) << "a page of no program frame";
+    EXPECT_EQ(host.FrameOfPage(nullptr), nullptr);
+    page.destroy();
 }
 
 // What a grid asks of its frame is the frame's active page's: its instrument and the prices at
@@ -62,44 +81,99 @@ TEST_F(GridHostImplTest, AFramesStockAndRateAreItsActivePages)
     host.ApplyFrameExchangeRate(child, 1.5);
     EXPECT_EQ(active.factors, std::vector<double>{1.5});
     EXPECT_TRUE(idle.factors.empty());
-    // A page is not a frame: it answers for no active page, its own or another's.
-    EXPECT_EQ(host.FrameStock(&active), nullptr);
-    host.ApplyFrameExchangeRate(&active, 2.0);
+    // A page is not a frame: it gives none to answer for an active page, its own or another's.
+    EXPECT_EQ(host.FrameStock(host.FrameOf(&active)), nullptr);
+    host.ApplyFrameExchangeRate(host.FrameOf(&active), 2.0);
     EXPECT_EQ(active.factors, std::vector<double>{1.5});
     child->setActiveView(nullptr, false);
 }
 
-TEST_F(GridHostImplTest, AnyOtherWindowOrNoneAnswersAsNone)
+// A page call answers for the page it is given, not the active one, and a page's frame is the
+// one it lives in, not the current one.
+TEST_F(GridHostImplTest, APagesCallsAreItsOwnAndItsFrameTheOneItLivesIn)
+{
+    class StockPage : public CViewCutPage {
+    public:
+        ~StockPage() override { destroy(); }
+        StockUserInfo* GetCurrentStock(int, int) override { return shown; }
+        StockUserInfo* shown = nullptr;
+    };
+    auto* other = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "other", {0, 0, 600, 400}));
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(child);
+    StockUserInfo first;
+    StockUserInfo second;
+    StockUserInfo third;
+    StockPage active;
+    StockPage idle;
+    StockPage elsewhere;
+    active.shown = &first;
+    idle.shown = &second;
+    elsewhere.shown = &third;
+    ASSERT_TRUE(active.createView(*child, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    ASSERT_TRUE(idle.createView(*child, plat::Rect{100, 0, 200, 100}, plat::AFX_IDW_PANE_FIRST + 1, nullptr));
+    ASSERT_TRUE(elsewhere.createView(*other, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    child->setActiveView(&active, false);
+    GridHost& host = ProgramGridHost();
+    const struct {
+        const char* what;
+        StockPage* page;
+        StockUserInfo* stock;
+        PageFrame* frame;
+    } cases[] = {
+        {"the active page", &active, &first, child},
+        {"another page of the frame", &idle, &second, child},
+        {"a page of another frame", &elsewhere, &third, other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(host.PageStock(c.page), c.stock);
+        EXPECT_EQ(host.FrameOfPage(c.page), c.frame);
+    }
+    child->setActiveView(nullptr, false);
+    active.destroy();
+    idle.destroy();
+    elsewhere.destroy();
+    other->destroy();
+}
+
+TEST_F(GridHostImplTest, NoFrameAPageOfNoProgramKindOrAnyOtherWindowAnswersAsNone)
 {
     GridHost& host = ProgramGridHost();
+    const GridFrameTraits traits = host.FrameTraits(nullptr);
+    EXPECT_FALSE(traits.childFrame || traits.splitView || traits.history || traits.wideDetail);
+    EXPECT_EQ(host.FrameStock(nullptr), nullptr);
+    EXPECT_FALSE(host.IsFrameViewType(nullptr, 0));
+    host.ApplyFrameExchangeRate(nullptr, 1.5);
+    host.RebuildPageView(nullptr, nullptr);
+    EXPECT_EQ(host.TableRequest(nullptr), nullptr);
+    host.ShowTableMarket(nullptr, RequestInfo{});
+    FakeAccessPage other;
+    for (PageAccess* page : {static_cast<PageAccess*>(nullptr), static_cast<PageAccess*>(&other)}) {
+        SCOPED_TRACE(page ? "a page of no program kind" : "no page");
+        EXPECT_EQ(host.PageStock(page), nullptr);
+        EXPECT_FALSE(host.IsCodeLinked(page) || host.IsSinglePaneShown(page) || host.AcceptsGridContextMenu(page));
+        EXPECT_EQ(host.LinkedPageNameCount(page), 0);
+        EXPECT_EQ(host.SplitViewStyle(page), 0u);
+        EXPECT_EQ(host.PageTitle(page), "");
+        EXPECT_FALSE(host.SyncLinkedPages(page, nullptr, 0));
+        EXPECT_EQ(host.SelectPageCode(page, 13, nullptr, 1), 0);
+        // Nothing to do, and nothing breaks.
+        host.ResetZoomState(page);
+        host.PageContextMenu(page, 0, 1, 1);
+        host.PageModeMenu(page, 31906, 1, 1);
+        host.PageMyBlockKey(page);
+        host.ResetPageGrid(page);
+        EXPECT_FALSE(host.ShowInCompositeCentre(page, nullptr, {}));
+        EXPECT_FALSE(host.HideCompositeColumns(page, child));
+        host.RebuildPageView(child, page);
+    }
     plat::Window plain;
     for (plat::Window* window : {static_cast<plat::Window*>(nullptr), &plain}) {
         SCOPED_TRACE(window ? "a plain window" : "no window");
-        const GridFrameTraits traits = host.FrameTraits(window);
-        EXPECT_FALSE(traits.childFrame || traits.splitView || traits.history || traits.wideDetail);
-        EXPECT_EQ(host.FrameStock(window), nullptr);
-        EXPECT_FALSE(host.IsFrameViewType(window, 0));
         EXPECT_FALSE(host.IsFrameSplitter(window));
-        EXPECT_EQ(host.PageFrame(window), nullptr);
-        EXPECT_EQ(host.PageStock(window), nullptr);
-        EXPECT_FALSE(host.IsCodeLinked(window) || host.IsSinglePaneShown(window) ||
-                     host.AcceptsGridContextMenu(window));
-        EXPECT_EQ(host.LinkedPageNameCount(window), 0);
-        EXPECT_EQ(host.SplitViewStyle(window), 0u);
-        EXPECT_EQ(host.PageTitle(window), "");
-        EXPECT_FALSE(host.SyncLinkedPages(window, nullptr, 0));
-        EXPECT_EQ(host.SelectPageCode(window, 13, nullptr, 1), 0);
-        EXPECT_EQ(host.TableRequest(window), nullptr);
-        // Nothing to do, and nothing breaks.
-        host.ResetZoomState(window);
-        host.PageContextMenu(window, 0, 1, 1);
-        host.PageModeMenu(window, 31906, 1, 1);
-        host.ResetPageGrid(window);
-        host.ApplyFrameExchangeRate(window, 1.5);
-        EXPECT_FALSE(host.HideCompositeColumns(window, child));
         host.SetPageStockTitle(window, "day", "600000");
         host.LayOutTable(window);
-        host.RebuildPageView(window, nullptr);
     }
     // No instrument opens no page.
     host.RowChosen(nullptr, PageKind::Default, {});

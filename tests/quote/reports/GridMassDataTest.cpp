@@ -46,8 +46,14 @@ class StockPage : public CViewCutPage {
 public:
     ~StockPage() override { destroy(); }
     StockUserInfo* GetCurrentStock(int, int) override { return stock; }
+    int ShowStock(const StockUserInfo* shown, std::uint32_t, std::intptr_t, std::intptr_t) override
+    {
+        if (shown) showns.push_back(shown->key);
+        return 1;
+    }
     StockUserInfo* stock = nullptr;
     std::vector<std::uint32_t> keys;
+    std::vector<CodeInfo> showns;  // the instruments it was asked to show
 
 protected:
     void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
@@ -337,6 +343,28 @@ TEST_F(MassData, ArrowsPageTheGridAndPageKeysGoToTheActivePage)
         EXPECT_EQ(result, 1) << key;
     }
     EXPECT_EQ(page.keys, (std::vector<std::uint32_t>{plat::VK_RETURN, plat::VK_F1, plat::VK_F2, plat::VK_F5, plat::VK_HOME}));
+}
+
+// Enter on a row of a grid with no page of its own shows the row's instrument on the current
+// frame's active page, not on another page of the frame.
+TEST_F(MassData, EnterShowsTheRowOnTheActivePage)
+{
+    StockPage other;
+    ASSERT_TRUE(other.createView(*child, plat::Rect{0, 0, 400, 300}, plat::AFX_IDW_PANE_FIRST + 1, nullptr));
+    child->setActiveView(&page, false);
+    ASSERT_EQ(child->GetActivePage(), &page);
+    Deliver(Answer(Request(Share(0)), {{1, 9, 10100, 500, 3}, {2, 4, 10100, 700, 5}}));
+    ASSERT_EQ(Rows(), 2);
+    grid->SetFocusCell(grid->GetFixedRowCount() + 1, 1);
+    const CodeInfo chosen = grid->GetFocusRowData()->key;
+    grid->OnLButtonDblClk(gridcmd::kEnterKey, 0, 0);
+    EXPECT_EQ(page.showns, std::vector<CodeInfo>{chosen});
+    EXPECT_TRUE(other.showns.empty());
+    child->setActiveView(&other, false);
+    grid->OnLButtonDblClk(gridcmd::kEnterKey, 0, 0);
+    EXPECT_EQ(other.showns, std::vector<CodeInfo>{chosen});
+    EXPECT_EQ(page.showns.size(), 1u);
+    child->setActiveView(&page, false);
 }
 
 TEST_F(MassData, TheSettingsDialogRefusesBadClassesAndOkStoresAndAsksAgain)
