@@ -366,6 +366,29 @@ void CViewQuickinfo::onLButtonDown(std::uint32_t flags, plat::Point p)
     if (plat::isExecutableFile(program)) plat::startDetachedProcess(program, {std::to_string(id())}, plat::programDir());
 }
 
+void CViewQuickinfo::PassKeyToPage(plat::MsgId msg, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    // Esc (its key and its character) does nothing on the list, as the page would leave on it.
+    plat::Window* page = parent();
+    if (!page || key == plat::VK_ESCAPE) return;
+    page->send(msg, key, plat::makeLParam(int(repeat), int(flags)));
+}
+
+void CViewQuickinfo::onKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    PassKeyToPage(plat::WM_KEYDOWN, key, repeat, flags);
+}
+
+void CViewQuickinfo::onKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    PassKeyToPage(plat::WM_KEYUP, key, repeat, flags);
+}
+
+void CViewQuickinfo::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    PassKeyToPage(plat::WM_CHAR, ch, repeat, flags);
+}
+
 void CViewQuickinfo::StartFetch(int mode)
 {
     JoinWorker();

@@ -117,6 +117,10 @@ protected:
     void onPaint(plat::Dc& dc) override { CheckTheme(); }
     bool onEraseBkgnd(plat::Dc& dc) override { return true; }
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
+    // The list keeps no keys: those its browser leaves go to the page holding it.
+    void onKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    void onKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
     void onTimer(std::uint32_t timerId) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
@@ -127,6 +131,7 @@ private:
     };
     using List = std::list<Entry>;
     void LoadTheme();
+    void PassKeyToPage(plat::MsgId msg, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
     std::string NewElementId() { return "qi" + std::to_string(++m_nElementSerial); }
     const std::string& ElementIdOf(const FlashNewsItem* item) const;
     void BuildFragmentWithId(const FlashNewsItem& item, int mode, const std::string& id);
