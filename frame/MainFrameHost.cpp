@@ -111,3 +111,8 @@ int MainIndexStripAnswer(const std::uint8_t* answer, std::size_t length)
 {
     return g_host ? g_host->OnIndexStripAnswer(answer, length) : -1;
 }
+
+void MainFrameAlarmTextAnswer(plat::Window* main, const std::uint8_t* answer, std::size_t length)
+{
+    if (g_host) g_host->OnAlarmTextAnswer(main, answer, length);
+}

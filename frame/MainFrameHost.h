@@ -79,6 +79,9 @@ public:
     virtual std::vector<CodeInfo> IndexStripCodes() = 0;
     // The strip's 0x0A02 answer: the records read, -1 for an answer too short for its count.
     virtual int OnIndexStripAnswer(const std::uint8_t* answer, std::size_t length) = 0;
+    // The server's alarm-text list (0x0A07): the main frame shows its newest line in the alert
+    // pop-up.
+    virtual void OnAlarmTextAnswer(plat::Window* main, const std::uint8_t* answer, std::size_t length) = 0;
 };
 
 // The program's host, or null before it registers one.
@@ -116,3 +119,5 @@ FrameStatusWindow* MainStatusWindow();
 std::vector<CodeInfo> MainIndexStripCodes();
 // -1 without a host.
 int MainIndexStripAnswer(const std::uint8_t* answer, std::size_t length);
+// Nothing without a host or when the window is not the program's main frame.
+void MainFrameAlarmTextAnswer(plat::Window* main, const std::uint8_t* answer, std::size_t length);

@@ -4,9 +4,25 @@
 
 #include "platform/ui/Messages.h"
 
-// The service-grade window ("OST Comm Data" with wParam 0 and the event); 0 when none is open.
-void SetServiceGradeWindow(plat::WindowId window);
-plat::WindowId GetServiceGradeWindow();
+struct CommEventRecord;
+
+// What the open service-grade window reads of the information answers.
+class ServiceAnswerReader {
+public:
+    virtual ~ServiceAnswerReader() = default;
+    // True when the answer was the window's own.
+    virtual bool OnCommData(const CommEventRecord* record) = 0;
+};
+
+// The service-grade window and its reader; an empty one when none is open.
+struct ServiceGradeWindow {
+    plat::WindowId window = 0;
+    ServiceAnswerReader* reader = nullptr;
+};
+void SetServiceGradeWindow(ServiceGradeWindow grade);
+ServiceGradeWindow GetServiceGradeWindow();
+// The reader of the registered window while that window lives; null otherwise.
+ServiceAnswerReader* ServiceGradeReader();
 // The window the outside trading library made for the service-grade function ("OSTKTMSG"
 // records); 0 when none is registered.
 void SetTradingLibraryWindow(plat::WindowId window);

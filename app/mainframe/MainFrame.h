@@ -14,6 +14,7 @@
 #include "platform/frame/ToolBar.h"
 #include "platform/frame/TrayIcon.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -117,6 +118,9 @@ public:
     plat::LParam OnAllMenuMessage(plat::WParam w, plat::LParam l);
     // "OST Comm Data" before it goes to the child frame; nonzero when handled here.
     int PreHandleCommData(plat::WParam w, plat::LParam l);
+    // The server's alarm-text list, handed on by the page frames' sessions: its newest line goes to
+    // the alert pop-up.
+    void OnAlarmTextAnswer(const std::uint8_t* answer, std::size_t length);
     void OnHelpFile();
     void OnContextHelp();
     virtual int Login(int kind);

@@ -160,19 +160,18 @@ int CMainFrame::PreHandleCommData(plat::WParam w, plat::LParam l)
             ShowCoinSpendRecord(this, packet->bytes.data(), packet->bytes.size());
         return 1;
     }
-    if (w == kCommDataAlarmText) {
-        const auto* record = reinterpret_cast<const CommEventRecord*>(l);
-        if (!record || fromOutside(w, l) || !record->data || record->received <= 0) return 1;
-        // The newest line goes to the alert pop-up, which keeps its own copy.
-        std::vector<std::unique_ptr<AlartTextData>> lines;
-        if (BuildAlarmTextLines(record->data, std::size_t(record->received), lines) > 0)
-            CHtmlInfoDlg::ShowAlertPopup(*lines.back());
-        return 1;
-    }
     if (w != kCommDataChangePassword) return 0;
     if (CKtChildFrame* child = routeTarget(this))
         child->post(plat::WM_COMMAND, kCmdChangePassword, 0);
     return 1;
+}
+
+void CMainFrame::OnAlarmTextAnswer(const std::uint8_t* answer, std::size_t length)
+{
+    if (!answer || length == 0) return;
+    // The newest line goes to the alert pop-up, which keeps its own copy.
+    std::vector<std::unique_ptr<AlartTextData>> lines;
+    if (BuildAlarmTextLines(answer, length, lines) > 0) CHtmlInfoDlg::ShowAlertPopup(*lines.back());
 }
 
 plat::LParam CMainFrame::OnWindowDataExchange(plat::WParam w, plat::LParam l)

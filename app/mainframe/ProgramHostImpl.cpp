@@ -262,6 +262,10 @@ public:
     {
         return ::OnIndexStripAnswer(answer, length);
     }
+    void OnAlarmTextAnswer(plat::Window* main, const std::uint8_t* answer, std::size_t length) override
+    {
+        if (CMainFrame* frame = of(main)) frame->OnAlarmTextAnswer(answer, length);
+    }
 
 private:
     static CMainFrame* of(plat::Window* main) { return dynamic_cast<CMainFrame*>(main); }

@@ -62,12 +62,10 @@ void ReloadMainInfoTree()
 
 std::string PageVersionKey() { return GetInfoServiceUser().m_strServiceLevel + kLeftInfoPageSuffix; }
 
-// The service-grade window, when open, sees the information answers first.
+// The service-grade window, when open, reads the information answers first.
 void PassToServiceGradeWindow(const CommEventRecord& record)
 {
-    const plat::WindowId grade = GetServiceGradeWindow();
-    if (grade && plat::isWindow(grade))
-        plat::sendMessage(grade, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
+    if (ServiceAnswerReader* grade = ServiceGradeReader()) grade->OnCommData(&record);
 }
 
 std::int32_t AnswerInt32At(const std::uint8_t* p)

@@ -15,7 +15,7 @@
 #include "host/Messages.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
-#include "host/TopWindows.h"
+#include "host/AnswerBus.h"
 #include "view/ViewCutPage.h"
 #include "host/WindowPlacement.h"
 #include "platform/controls/ControlConstants.h"
@@ -114,6 +114,34 @@ std::intptr_t ScreeningRun(CKtChildFrame& frame, std::uintptr_t code, SelStockRe
     return 1;
 }
 
+// The screening dialog moves its progress bar on the answers to its newest quote update. It is
+// the formula library's window: the program knows it only by the id the library wrote into the
+// caller's slot, the library exports no entry that takes an answer, and its classes are hidden
+// inside it, so the answers reach it as "OST Comm Data" messages. The frame chooses which: the
+// answers of this frame that carry the update's serial, each once, while the dialog lives.
+host::AnswerSubscription& ScreeningUpdateSubscription()
+{
+    static host::AnswerSubscription subscription;
+    return subscription;
+}
+
+void HearUpdateAnswers(plat::WindowId source, plat::WindowId dialog, std::uint8_t serial)
+{
+    host::AnswerSubscription& held = ScreeningUpdateSubscription();
+    held.Reset();
+    if (!dialog || !plat::isWindow(dialog)) return;
+    host::AnswerFilter filter;
+    filter.source = source;
+    filter.serials = {serial};
+    held = host::Answers().Subscribe(host::AnswerBand::TopWindows, std::move(filter), [dialog](const host::Answer& a) {
+        if (!plat::isWindow(dialog)) {
+            ScreeningUpdateSubscription().Reset();
+            return;
+        }
+        plat::sendMessage(dialog, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(a.record));
+    });
+}
+
 std::intptr_t QuoteUpdate(CKtChildFrame& frame, SelStockRequest* request)
 {
     if (!request) return 0;
@@ -123,15 +151,9 @@ std::intptr_t QuoteUpdate(CKtChildFrame& frame, SelStockRequest* request)
         plat::messageBox(&frame, kTextNoRangeUpdate, "", plat::MB_OK);
         return 0;
     }
-    // The screening dialog moves its progress bar on the answers that name it as their owner:
-    // it hears every answer, as the frame's other tool windows do. It is the formula library's
-    // window, known by its id, and reads them as messages.
     const plat::WindowId dialog = GetCompileWindows().selDialog;
-    if (plat::Window* shown = plat::Window::fromId(dialog))
-        AddTopWindow(shown, [dialog](const CommEventRecord& record) {
-            plat::sendMessage(dialog, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
-        });
     const std::uint8_t serial = NextRequestSerial(1);
+    HearUpdateAnswers(frame.id(), dialog, serial);
     for (const auto& part : SplitQuoteList(stocks)) {
         std::uint16_t length = 0;
         auto buffer = BuildQuoteListRequest(part, serial, &length, dialog, nullptr);

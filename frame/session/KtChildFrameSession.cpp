@@ -237,9 +237,7 @@ bool FrameSession::OnDataEvent(CommEventRecord& record, int nesting, std::int64_
         }
     } else if (type == kAnswerAlarmText) {
         // The main frame shows the list's newest line in its alert pop-up; no page reads it.
-        if (const plat::Window* main = mainWindowOf(m_frame))
-            plat::sendMessage(main->id(), plat::registerMessage(kMsgCommData), kCommDataAlarmText,
-                              reinterpret_cast<plat::LParam>(&record));
+        MainFrameAlarmTextAnswer(mainWindowOf(m_frame), data, std::size_t(record.received));
     } else if (IsLoginAnswerType(type)) {
         OnLoginAnswer(record, nullptr);
     } else if (const std::string cut = CutAnswerReason(data, std::size_t(record.received)); !cut.empty()) {

@@ -189,7 +189,7 @@ bool CZiXunUserGrade::OnInitDialog()
     const int prompt = IniGetIntDef(kGradePromptSection, kGradePromptKey, 0, CPublicData::MainProfilePath());
     checkDlgButton(kPromptCheckId, prompt == 0 ? 1 : 0);
     // The dialog hears the service's answers while it is open, container or not.
-    SetServiceGradeWindow(id());
+    SetServiceGradeWindow({id(), this});
     m_nPage = -1;
     ShowPage();
     PostNotification({}, kGradeNotifyAssets);
@@ -225,7 +225,7 @@ void CZiXunUserGrade::StartAssetsCheck()
         CApiXiaDan& api = GetApiXiaDan();
         api.m_pGradeDialog = this;
         api.m_hGradeWindow = std::intptr_t(id());
-        SetServiceGradeWindow(id());
+        SetServiceGradeWindow({id(), this});
         if (plat::Window* container = plat::Window::fromId(m_containerWindow))
             container->setProp(kGradeContainerMessage, std::intptr_t(id()));
         std::uint8_t record[kGradeAssetsRequestSize] = {};
@@ -715,7 +715,7 @@ void CZiXunUserGrade::onDestroy()
     if (m_containerWindow)
         if (plat::Window* container = plat::Window::fromId(m_containerWindow))
             if (container->getProp(kGradeContainerMessage) == std::intptr_t(id())) container->removeProp(kGradeContainerMessage);
-    if (GetServiceGradeWindow() == id()) SetServiceGradeWindow(m_savedServiceWindow);
+    if (GetServiceGradeWindow().window == id()) SetServiceGradeWindow(m_savedServiceWindow);
     ReleaseTableRequester(*this);
     COstBaseDialog::onDestroy();
 }
@@ -727,7 +727,6 @@ plat::LParam CZiXunUserGrade::windowProc(plat::MsgId msg, plat::WParam w, plat::
         OnNotification(w, record.get());
         return 0;
     }
-    if (msg == plat::registerMessage(kCommDataMessageName)) return OnCommData(reinterpret_cast<const CommEventRecord*>(l)) ? 1 : 0;
     if (msg == plat::registerMessage(kGradeContainerMessage)) {
         OnContainerAnswer(w, reinterpret_cast<const std::uint8_t*>(l));
         return 1;

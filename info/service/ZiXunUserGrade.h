@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
+#include "info/InfoServiceWindows.h"
 #include "info/service/SpTables.h"
 #include "info/service/VerbAnswers.h"
 
@@ -27,7 +28,7 @@ inline constexpr std::size_t kGradeAssetsRequestSize = 9;
 inline constexpr std::size_t kGradeAssetsAnswerSize = 16;
 inline constexpr const char* kGradeContainerMessage = "OSTKTMSG";
 
-class CZiXunUserGrade : public COstBaseDialog {
+class CZiXunUserGrade : public COstBaseDialog, public ServiceAnswerReader {
 public:
     static constexpr std::uint32_t kDialogId = 10271;
     static constexpr int kTitleId = 10404;
@@ -74,8 +75,8 @@ public:
     static void FillListFromGrid(plat::ListView* list, const CQrmGrid& grid, const std::vector<int>* widths,
                                  int selection, int fullRow);
 
-    // The handlers, reachable for tests.
-    bool OnCommData(const CommEventRecord* record);
+    // The information answers the frame hands the registered window, and the container's.
+    bool OnCommData(const CommEventRecord* record) override;
     void OnContainerAnswer(plat::WParam length, const std::uint8_t* record);
     void PostNotification(const std::string& text, int code);
     void StartAssetsCheck();
@@ -144,7 +145,7 @@ private:
     plat::WindowId m_containerWindow = 0;
     std::intptr_t m_savedGradeWindow = 0;
     void* m_pSavedGradeDialog = nullptr;
-    plat::WindowId m_savedServiceWindow = 0;
+    ServiceGradeWindow m_savedServiceWindow;
     bool m_bSavedBinding = false;
 };
 

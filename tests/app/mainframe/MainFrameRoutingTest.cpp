@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "frame/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
+#include "app/mainframe/ProgramHostImpl.h"
 #include "host/CommandIds.h"
 #include "frame/MainFrameHost.h"
 #include "host/FrameAppHost.h"
@@ -641,14 +642,11 @@ CommEventRecord WholePacket(const std::vector<std::uint8_t>& packet)
 TEST_F(MainFrameRouting, AnAlarmTextListShowsItsNewestLineInTheAlertPopup)
 {
     const std::vector<std::uint8_t> packet = AlarmTextList(0, {"first", "second"});
-    CommEventRecord record = WholePacket(packet);
     RecordingChild* child = NewChild("page");
     ASSERT_NE(child, nullptr);
     ASSERT_EQ(CHtmlInfoDlg::GetAlertPopup(), nullptr);
 
-    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), kCommDataAlarmText,
-                                reinterpret_cast<plat::LParam>(&record)),
-              0);
+    frame.OnAlarmTextAnswer(packet.data(), packet.size());
     CHtmlInfoDlg* popup = CHtmlInfoDlg::GetAlertPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->GetAlert(), nullptr);
@@ -658,10 +656,12 @@ TEST_F(MainFrameRouting, AnAlarmTextListShowsItsNewestLineInTheAlertPopup)
     plat::App::processEvents(0);
 }
 
-// The server's list (0x0A07) comes as any answer does, compressed or not; the child frame's data
-// road hands it to the main frame, whose pop-up shows it.
-TEST_F(MainFrameRouting, TheServersAlarmListReachesThePopupFromTheDataRoad)
+// The server's list (0x0A07) comes as any answer does, compressed, inside a combined answer or
+// plain; the child frame's session hands it to the main frame by a call, whose pop-up shows it.
+// A message naming the list opens nothing.
+TEST_F(MainFrameRouting, TheServersAlarmListReachesThePopupFromTheDataRoadOnly)
 {
+    InstallProgramHost();
     const std::vector<std::uint8_t> plain = AlarmTextList(kAnswerAlarmText, {"pushed"});
     const auto z = *plat::zlibCompress(plain);
     std::vector<std::uint8_t> packed(12, 0);
@@ -673,15 +673,38 @@ TEST_F(MainFrameRouting, TheServersAlarmListReachesThePopupFromTheDataRoad)
     }
     packed.insert(packed.end(), z.begin(), z.end());
     packed.push_back(0);
+    // A combined answer (0x8FFE, its part count at 16 and the parts' lengths after it) of the list.
+    std::vector<std::uint8_t> combined(20, 0);
+    combined[0] = 0xFE;
+    combined[1] = 0x8F;
+    combined[16] = 1;
+    combined[18] = std::uint8_t(plain.size());
+    combined[19] = std::uint8_t(plain.size() >> 8);
+    combined.insert(combined.end(), plain.begin(), plain.end());
     RecordingChild* child = NewChild("page");
     ASSERT_NE(child, nullptr);
-    for (const std::vector<std::uint8_t>* packet : {&plain, static_cast<const std::vector<std::uint8_t>*>(&packed)}) {
-        SCOPED_TRACE(packet == &plain ? "plain" : "compressed");
+    const struct {
+        const char* name;
+        const std::vector<std::uint8_t>* packet;
+        bool byMessage;
+        bool shown;
+    } cases[] = {
+        {"plain", &plain, false, true},
+        {"compressed", &packed, false, true},
+        {"inside a combined answer", &combined, false, true},
+        {"sent to the main frame as a message", &plain, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_EQ(CHtmlInfoDlg::GetAlertPopup(), nullptr);
-        CommEventRecord record = WholePacket(*packet);
-        child->Session().OnDataEvent(record);
+        CommEventRecord record = WholePacket(*c.packet);
+        if (c.byMessage)
+            plat::sendMessage(frame.id(), Id(kMsgCommData), kCommDataAlarmText, reinterpret_cast<plat::LParam>(&record));
+        else
+            child->Session().OnDataEvent(record);
         CHtmlInfoDlg* popup = CHtmlInfoDlg::GetAlertPopup();
-        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup != nullptr, c.shown);
+        if (!popup) continue;
         ASSERT_NE(popup->GetAlert(), nullptr);
         EXPECT_EQ(popup->GetAlert()->text, "[招商银行]<br>条件：pushed <br>现价/盈亏：9.50 ");
         CHtmlInfoDlg::ClosePopup(popup);

@@ -95,17 +95,21 @@ protected:
     }
 };
 
-// The service-grade window stand-in: the information answers it is shown.
-class GradeProbe : public plat::Window {
+// The service-grade window stand-in: the information answers it reads, and those sent to it as
+// messages.
+class GradeProbe : public plat::Window, public ServiceAnswerReader {
 public:
     int seen = 0;
+    int messages = 0;
+    bool OnCommData(const CommEventRecord* record) override
+    {
+        if (record) ++seen;
+        return true;
+    }
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
-        if (msg == plat::registerMessage(kMsgCommData) && w == 0 && l) {
-            ++seen;
-            return 0;
-        }
+        if (msg == plat::registerMessage(kMsgCommData)) ++messages;
         return plat::Window::onMessage(msg, w, l);
     }
 };
@@ -128,7 +132,7 @@ protected:
     {
         GetInfoServiceUser().ResetUserRecord();
         SetTradingLibraryWindow(0);
-        SetServiceGradeWindow(0);
+        SetServiceGradeWindow({});
         SetInfoSendTransport(nullptr);
         if (UserRightsRecord* rights = GetPublicData()->GetUserRights()) *rights = UserRightsRecord{};
         FrameTest::TearDown();
@@ -268,7 +272,7 @@ TEST_F(InfoTreePageTest, InformationAnswersReachTheRegisteredTradingWindowOnly)
     SetTradingLibraryWindow(probe.id());
     GradeProbe grade;
     ASSERT_TRUE(grade.create(p));
-    SetServiceGradeWindow(grade.id());
+    SetServiceGradeWindow({grade.id(), &grade});
     frame->Answers().ProcessAnswer(r, r.received, 0);
     EXPECT_EQ(grade.seen, 1);
     ASSERT_EQ(probe.records.size(), 1u);
@@ -281,9 +285,46 @@ TEST_F(InfoTreePageTest, InformationAnswersReachTheRegisteredTradingWindowOnly)
     frame->Answers().ProcessAnswer(r, r.received, 0);
     EXPECT_EQ(probe.records.size(), 1u);
     EXPECT_EQ(grade.seen, 2);
-    SetServiceGradeWindow(0);
+    SetServiceGradeWindow({});
     grade.destroy();
     probe.destroy();
+}
+
+// The grade window reads each information answer once, by a call, while it is open; a
+// registration whose window has gone (a saved one put back after it closed) reads nothing.
+TEST_F(InfoTreePageTest, TheServiceGradeWindowReadsEachInformationAnswerOnceWhileItIsOpen)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Bytes login(20 + 3, 0);
+    login[0] = 0x04;
+    login[1] = 0x0D;
+    Put32(login, 16, 3);
+    CommEventRecord r = Event(login);
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP;
+    p.rect = plat::Rect{0, 0, 10, 10};
+    const struct {
+        const char* name;
+        bool registered;
+        bool closed;
+        int seen;
+    } cases[] = {
+        {"open and registered", true, false, 1},
+        {"registered, then closed", true, true, 0},
+        {"open, not registered", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GradeProbe grade;
+        ASSERT_TRUE(grade.create(p));
+        if (c.registered) SetServiceGradeWindow({grade.id(), &grade});
+        if (c.closed) grade.destroy();
+        frame->Answers().ProcessAnswer(r, r.received, 0);
+        EXPECT_EQ(grade.seen, c.seen);
+        EXPECT_EQ(grade.messages, 0);
+        SetServiceGradeWindow({});
+    }
 }
 
 TEST_F(InfoTreePageTest, SendingToUsersNeedsRightThirteen)

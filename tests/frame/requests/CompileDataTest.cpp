@@ -29,7 +29,9 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/DlgBlockManager.h"
 #include "host/DialogOpeners.h"
-#include "host/TopWindows.h"
+#include "host/AnswerBus.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ListBox.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
@@ -83,10 +85,16 @@ public:
     bool namesAtZero = false;
     bool listAtZero = false;
     std::vector<std::string> names;
+    // The answers sent to it as "OST Comm Data".
+    int answersHeard = 0;
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
+        if (msg == plat::registerMessage(kMsgCommData) && l) {
+            ++answersHeard;
+            return 0;
+        }
         if (msg != plat::registerMessage(kMsgCompileData)) return plat::Window::onMessage(msg, w, l);
         std::size_t size = 0;
         if (w == 0 && l && namesAtZero) names = *reinterpret_cast<std::vector<std::string>*>(l);
@@ -553,19 +561,46 @@ TEST_F(CompileDataTest, AQuoteUpdateGoesOutInRequestsOfAtMost4093Codes)
     EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(CompileDataTest, AQuoteUpdateOwnedByTheScreeningDialogLetsTheDialogHearItsAnswers)
+// The screening dialog is the formula library's window, known by its id: it hears the answers to
+// its newest quote update from the frame that sent it, each once, and no other answer.
+TEST_F(CompileDataTest, TheScreeningDialogHearsEachAnswerToItsNewestQuoteUpdateOnce)
 {
     LibraryWindow* dialog = Library();
     GetCompileWindows().selDialog = dialog->id();
     CodeRange(0, 3);
-    EXPECT_EQ(Ask(compile::kQuoteUpdate, &request), 1);
+    ASSERT_EQ(Ask(compile::kQuoteUpdate, &request), 1);
     ASSERT_EQ(sent.size(), 1u);
-    const auto& bytes = sent[0].bytes;
+    const std::vector<std::uint8_t> bytes(sent[0].bytes.begin(), sent[0].bytes.end());
     const std::uint32_t owner = std::uint32_t(bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (std::uint32_t(bytes[7]) << 24));
     EXPECT_EQ(owner, std::uint32_t(dialog->id()));
-    const std::vector<plat::Window*> tops = GetTopWindows();
-    EXPECT_NE(std::find(tops.begin(), tops.end(), static_cast<plat::Window*>(dialog)), tops.end());
-    RemoveTopWindow(dialog);
+    const std::uint8_t first = bytes[host::kAnswerSerialAt];
+    // A quote list answer (0x0201) naming the dialog as its owner, as the server echoes the head.
+    const auto publish = [&](plat::WindowId source, std::uint8_t serial) {
+        std::vector<std::uint8_t> answer(bytes.begin(), bytes.begin() + 20);
+        answer[host::kAnswerSerialAt] = serial;
+        CommEventRecord record;
+        record.event = kCommEventData;
+        record.word4 = kEventSubKindWhole;
+        record.total = record.received = std::int32_t(answer.size());
+        record.data = answer.data();
+        dialog->answersHeard = 0;
+        host::Answers().Publish(host::ReadAnswer(record, source, false));
+        return dialog->answersHeard;
+    };
+    const plat::WindowId other = frame->id() + 1;
+    EXPECT_EQ(publish(frame->id(), first), 1) << "its update's answer";
+    EXPECT_EQ(publish(frame->id(), std::uint8_t(first + 1)), 0) << "another request's answer of the frame";
+    EXPECT_EQ(publish(other, first), 0) << "another frame's answer with the update's serial";
+
+    ASSERT_EQ(Ask(compile::kQuoteUpdate, &request), 1);
+    ASSERT_EQ(sent.size(), 2u);
+    const std::uint8_t second = sent[1].bytes[host::kAnswerSerialAt];
+    ASSERT_NE(second, first);
+    EXPECT_EQ(publish(frame->id(), second), 1) << "the newer update's answer, once";
+    EXPECT_EQ(publish(frame->id(), first), 0) << "the older update's answer";
+
+    dialog->destroy();
+    EXPECT_EQ(publish(frame->id(), second), 0) << "the dialog is gone";
     GetCompileWindows().selDialog = 0;
 }
 

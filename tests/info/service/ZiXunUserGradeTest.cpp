@@ -114,7 +114,10 @@ protected:
         r.word4 = 4;
         r.total = r.received = std::int32_t(answer.size());
         r.data = answer.data();
-        dlg.send(plat::registerMessage(kCommDataMessageName), 0, plat::LParam(&r));
+        // The frame's road: the registered window's reader.
+        ServiceAnswerReader* reader = ServiceGradeReader();
+        ASSERT_EQ(reader, static_cast<ServiceAnswerReader*>(&dlg));
+        reader->OnCommData(&r);
         plat::App::processEvents(0);
     }
     bool SentText(const std::string& part) const
@@ -149,7 +152,8 @@ TEST_F(GradeTest, TheContainersAssetsLeadToTheGradesAndAMembershipApplication)
     CZiXunUserGrade dlg(nullptr);
     ASSERT_NE(dlg.GetContainerWindow(), 0u);
     ASSERT_TRUE(dlg.createModeless(nullptr));
-    EXPECT_EQ(GetServiceGradeWindow(), dlg.id());
+    EXPECT_EQ(GetServiceGradeWindow().window, dlg.id());
+    EXPECT_EQ(ServiceGradeReader(), static_cast<ServiceAnswerReader*>(&dlg));
     EXPECT_EQ(dlg.getDlgItemText(CZiXunUserGrade::kPageTextId), "正在下载相应数据.请耐心等待.....");
     Flush();
     // The container's 54 with 25.5 goes out with six decimals.
