@@ -30,6 +30,3 @@ int BuildHKRankingPopup(plat::Menu* menu);
 int BuildToolbarDropMenu(plat::Menu* menu, std::uint32_t id);
 
 // Menu ids of the lists.
-inline constexpr std::uint32_t kWindowListPlaceholder = 29157;
-inline constexpr std::uint32_t kPageMenuPlaceholder = 29115;
-inline constexpr std::uint32_t kPageFilePlaceholder = 40624;
