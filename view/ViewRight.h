@@ -2,6 +2,7 @@
 // object's page-type notice, the pane commands, closing, and the instrument the page shows.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "view/ViewCutPage.h"
 
 #include <cstdint>
@@ -24,8 +25,6 @@ struct RightPageNotice {
 };
 
 // The first and last pane commands a right view answers.
-inline constexpr std::uint32_t kRightPaneFirst = 40029;
-inline constexpr std::uint32_t kRightPaneLast = 40048;
 
 class CViewRight : public CViewCutPage {
 public:

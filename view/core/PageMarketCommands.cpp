@@ -22,19 +22,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMktCmdBigQuote = 27332;
-constexpr std::uint32_t kMktTreeFirst = 27271;
-constexpr std::uint32_t kMktTreeLast = 27291;
-constexpr std::uint32_t kMktUserLast = 26256;
-constexpr std::uint32_t kMktSystemManager = 26264;
-constexpr std::uint32_t kMktSystemLast = 26564;
-constexpr std::uint32_t kMktStockFirst = 26637;
-constexpr std::uint32_t kMktStockLast = 27036;
-constexpr std::uint32_t kMktSpecialFirst = 27037;
-constexpr std::uint32_t kMktSpecialLast = 27107;
-constexpr std::uint32_t kMktFuturesLast = 26636;
-constexpr std::uint32_t kMktSectorFirst = 27209;
-constexpr std::uint32_t kMktSectorLast = 27219;
 
 constexpr int kMktKindMarket = 130;
 constexpr int kMktKindBoard = 131;

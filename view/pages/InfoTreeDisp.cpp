@@ -1,3 +1,4 @@
+#include "host/CommandIds.h"
 #include "view/pages/InfoTreeDisp.h"
 
 #include "host/TopWindows.h"
@@ -60,7 +61,7 @@ void CInfoTreeDisp::onSize(std::uint32_t type, int cx, int cy)
 
 CDlgKtInfoDataBrowse* ShowInInfoTreePage(const InfoOpenRequest& request)
 {
-    auto* frame = dynamic_cast<plat::MdiChild*>(WorkspaceOpenViewKind(kInfoTreePageTemplate, true));
+    auto* frame = dynamic_cast<plat::MdiChild*>(WorkspaceOpenViewKind(kViewInfoTree, true));
     if (!frame) return nullptr;
     auto* active = dynamic_cast<CViewCutPage*>(WorkspacePageOf(frame));
     auto* page = active ? dynamic_cast<CInfoTreeDisp*>(active->GetActiveSubPage()) : nullptr;
