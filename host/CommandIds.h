@@ -370,7 +370,6 @@ inline constexpr std::uint32_t kCmdTreeCollapse = 57610;
 inline constexpr std::uint32_t kCmdNewQuoteFrame = 57613;
 inline constexpr std::uint32_t kCmdRecentFirst = 57616;
 inline constexpr std::uint32_t kCmdRecentLast = 57631;
-inline constexpr std::uint32_t kCmdCopy = 57634;
 inline constexpr std::uint32_t kCmdAppAbout = 57664;
 inline constexpr std::uint32_t kCmdAppExit = 57665;
 inline constexpr std::uint32_t kCmdContextHelp = 57669;
@@ -581,8 +580,6 @@ inline constexpr std::uint32_t kCmdContentBank = 40599;
 inline constexpr std::uint32_t kCmdContentStockIndex = 40600;
 inline constexpr std::uint32_t kCmdContentWatchList = 40601;
 inline constexpr std::uint32_t kCmdContentComposite = 40602;
-inline constexpr std::uint32_t kCmdEditCut = 57635;
-inline constexpr std::uint32_t kCmdEditPaste = 57637;
 inline constexpr std::uint32_t kCmdEditSelectAll = 57642;
 
 // The service menu's placeholder (its items follow it), the block-file menu and the all-menu's
