@@ -72,7 +72,7 @@ constexpr const char* kTarvishMissingText = "Tarvish.exe 程序不存在，请�
 constexpr const char* kOrderBarSection = "选项";
 constexpr const char* kOrderBarKey = "是否显示交易框";
 
-constexpr std::uint32_t kPeriodBase = 29843;
+constexpr std::uint32_t kPeriodBase = kCmdPeriodFirst - 1;  // period code n is kPeriodBase + n
 
 constexpr const char* kHelpFile = "help.chm";
 constexpr const char* kHelpAskText = "帮助文件不存在，是否下载？";
