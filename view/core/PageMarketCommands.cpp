@@ -54,7 +54,7 @@ std::uint32_t MktMainRange(std::uint32_t id)
     if (id >= 27475 && id <= 27495) return id - 1239;
     if (id >= 27496 && id <= 27796) return id - 1232;
     if (id >= 27797 && id <= 27817) return id - 1221;
-    if (id >= 27818 && id <= 27868) return id - 1181;
+    if (id >= kToolStateCheckFirst && id <= kToolStateCheckLast) return id - 1181;
     return id;
 }
 
