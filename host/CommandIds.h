@@ -532,6 +532,7 @@ inline constexpr std::uint32_t kServicePageCommand = 30451;
 inline constexpr int kViewFinanceFigures = 30649;
 inline constexpr int kRightTabQuote = 40000;
 inline constexpr int kRightTabWeb = 40007;
+// The 成 tab, also the id of its moving-cost distribution figure and the command that chooses it.
 inline constexpr int kRightTabCostDistribution = 40008;
 inline constexpr int kRightTabTicksOnly = 40010;
 inline constexpr int kRightTabHkQuote1 = 40012;
