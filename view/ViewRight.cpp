@@ -267,7 +267,7 @@ plat::Window* CViewRight::GetPanelWindow(int id, plat::Window* window)
 std::intptr_t CViewRight::OnPanelRequest(int id, PanelRequestRecord* record)
 {
     if (!exists()) return 0;
-    if (id < kRightTabFinance || id > kRightPaneLast) return 0;
+    if (id < kRightTabFinance || id > int(kRightPaneLast)) return 0;
     plat::Window* window = FindPanelWindow(id);
     if (!window || !window->exists()) return 0;
     if (!record) {

@@ -24,8 +24,6 @@ struct RightPageNotice {
     std::uint16_t market = 0;  // the record's market word (0x1000 without a record)
 };
 
-// The first and last pane commands a right view answers.
-
 class CViewRight : public CViewCutPage {
 public:
     CViewRight();

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kColourTemplateSlots = 9;
 constexpr int kFontTemplateSlots = 10;
-// The ids the two lists may take: up to the ids of the commands that follow them.
 constexpr const char* kServiceNoticeText = "请登陆!用户功能限制";
 constexpr std::uint32_t kMarketMenuResource = 24100;
 

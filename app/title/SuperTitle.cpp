@@ -36,7 +36,7 @@ constexpr int kButtonBoxStep = 44;
 constexpr int kButtonsRightGap = 35;
 constexpr plat::MsgId kFirstMouseMessage = 0x200;
 constexpr plat::MsgId kLastMouseMessage = 0x20D;
-// The title's own commands.
+// The commands of the title's own buttons.
 constexpr std::uint32_t kFirstButtonCommand = 1200;
 constexpr std::uint32_t kLastButtonCommand = 1210;
 constexpr int kToolBarImageWidth = 16;

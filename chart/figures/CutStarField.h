@@ -19,7 +19,6 @@
 inline constexpr const char* kStarSectionX = "星空图X";
 inline constexpr const char* kStarSectionY = "星空图Y";
 inline constexpr const char* kStarCurrentKey = "Current";
-// Commands of the star-field menu the page handles.
 
 class CCutStarField : public CCutBase, public StarFieldSource {
 public:

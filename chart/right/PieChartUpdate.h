@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-// The right-hand panel that shows the pie.
 // Slices per side the pie keeps.
 inline constexpr int kPieSlicesPerSide = 4;
 

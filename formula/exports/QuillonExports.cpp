@@ -37,8 +37,6 @@ namespace formula {
 
 namespace {
 
-// The main program's command of its linked-analysis window.
-
 // The profile of the library: Setting/Quillon.INI, made once per process.
 void EnsureProfile()
 {

@@ -28,5 +28,3 @@ std::vector<CKtChildFrame*> WindowListFrames();
 // Fill a fresh pop-up; 1, or 0 when a Hong Kong market table is missing.
 int BuildHKRankingPopup(plat::Menu* menu);
 int BuildToolbarDropMenu(plat::Menu* menu, std::uint32_t id);
-
-// Menu ids of the lists.

@@ -12,7 +12,6 @@
 class CKtGridCtrl;
 struct StockUserInfo;
 
-// Panel ids the hosts take stock commands for.
 // Pixels above the grid that belong to the host.
 inline constexpr int kRightPanelGridGap = 2;
 
