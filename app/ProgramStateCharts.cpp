@@ -21,6 +21,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/trading/WndAlarmList.h"
+#include "host/CommandIds.h"
 #include "view/OstCoolTab.h"
 #include "chart/objects/KtBase.h"
 #include "chart/painter/KtLinear.h"
@@ -596,8 +597,8 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     // The 成 tab's moving-cost distribution: the bars it was given (none: the tab draws nothing).
     // And how much of it the last paint shows.
     std::string cost, costPainted;
-    if (manager && stockPane && stockPane->GetCurrentTab() == kCostDistributionTab)
-        if (auto* figure = dynamic_cast<CDrawTechKLine*>(manager->FindTabFigure(kCostDistributionTab))) {
+    if (manager && stockPane && stockPane->GetCurrentTab() == kRightTabCostDistribution)
+        if (auto* figure = dynamic_cast<CDrawTechKLine*>(manager->FindTabFigure(kRightTabCostDistribution))) {
             cost = std::to_string(figure->GetKLineData() ? figure->GetKLineData()->GetCount() : 0);
             if (host) costPainted = PaintedCost(*host, *figure, stockPane->GetTitle());
         }

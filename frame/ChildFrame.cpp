@@ -130,9 +130,9 @@ plat::View* CChildFrame::onCreateClient(const std::string& viewClass, plat::Docu
     if (!view) return nullptr;
     // A view class known only by its base (a split view) takes that base's type.
     SetViewTypeId(ViewTypeOfClass(viewClass, view, viewType));
-    if (GetViewTypeId() != kViewTypeQuotePage && GetViewTypeId() != kViewTypeLevel2Quote) return view;
+    if (GetViewTypeId() != kViewTypeQuotePage && GetViewTypeId() != kViewLevel2Trend) return view;
     SetPageView(view);
-    if (GetViewTypeId() == kViewTypeLevel2Quote)
+    if (GetViewTypeId() == kViewLevel2Trend)
         CreatePageBars({kBarLevel2Queue, kBarLevel2Detail, kBarLevel2Extra});
     else
         CreatePageBars({kBarRightSide});

@@ -16,7 +16,6 @@ inline constexpr std::uint16_t kBarLevel2Detail = 4105;
 inline constexpr std::uint16_t kBarLevel2Extra = 4112;
 // View types the client creation sets apart.
 inline constexpr int kViewTypeQuotePage = -1;
-inline constexpr int kViewTypeLevel2Quote = 29902;
 
 class CChildFrame : public CKtChildFrame {
 public:

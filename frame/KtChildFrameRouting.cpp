@@ -168,13 +168,13 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
     };
     // The command ranges in table order; the first that holds the id takes it.
     static const RangeEntry kRanges[] = {
-        {29794, 30294, [](CKtChildFrame& f, std::uint32_t id) { return f.OnMenuCommandRange(id); }},   {28793, 29793, &RunCommand<&FrameCommands::OnFrameCommand>},
-        {40821, 41121, &RunCommand<&FrameCommands::OnFrameCommand>},       {28752, 28792, &RunCommand<&FrameCommands::OnFrameCommand>},
-        {28964, 29103, &RunCommand<&FrameCommands::OnFrameCommand>},       {40500, 40820, &RunCommand<&FrameCommands::OnLayoutCommand>},
-        {30648, 30654, &RunCommand<&FrameCommands::OnFinanceCommand>},     {26201, 28401, &RunCommand<&FrameCommands::OnToolCommand>},
-        {28464, 28489, &RunCommand<&FrameCommands::OnPageMenuCommand>},    {28692, 28712, &RunCommand<&FrameCommands::OnInfoToolCommand>},
-        {28490, 28691, [](CKtChildFrame& f, std::uint32_t id) { return f.OnInfoMenuCommand(id); }},    {41122, 41222, &RunCommand<&FrameCommands::OnServiceMenuCommand>},
-        {33600, 33719, &RunCommand<&FrameCommands::OnToolCommand>},  // the Hong Kong composite rankings
+        {kMenuCommandFirst, kMenuCommandLast, [](CKtChildFrame& f, std::uint32_t id) { return f.OnMenuCommandRange(id); }},   {kCmdFeedback, kCmdFrameRangeLast, &RunCommand<&FrameCommands::OnFrameCommand>},
+        {kCmdHongKongRangeFirst, kCmdHongKongRangeLast, &RunCommand<&FrameCommands::OnFrameCommand>},       {kCmdSicomQuotes, kCmdForeignQuotesRangeLast, &RunCommand<&FrameCommands::OnFrameCommand>},
+        {kCmdFrameListFirst, kCmdFrameListLast, &RunCommand<&FrameCommands::OnFrameCommand>},       {kCmdLayoutRangeFirst, kCmdLayoutRangeLast, &RunCommand<&FrameCommands::OnLayoutCommand>},
+        {kCmdFinanceChart, kCmdFinanceRangeLast, &RunCommand<&FrameCommands::OnFinanceCommand>},     {kViewReport, kToolCommandLast, &RunCommand<&FrameCommands::OnToolCommand>},
+        {kPageAnalysisFirst, kMenuPageCommandLast, &RunCommand<&FrameCommands::OnPageMenuCommand>},    {kCmdInfoToolRangeFirst, kCmdInfoToolRangeLast, &RunCommand<&FrameCommands::OnInfoToolCommand>},
+        {kInfoPageBrowser, kPageTypeInfo, [](CKtChildFrame& f, std::uint32_t id) { return f.OnInfoMenuCommand(id); }},    {kCmdServiceMenuPlaceholder, kCmdServiceMenuLast, &RunCommand<&FrameCommands::OnServiceMenuCommand>},
+        {kCmdHkCompositeRankingFirst, kCmdHkCompositeRankingLast, &RunCommand<&FrameCommands::OnToolCommand>},  // the Hong Kong composite rankings
         {kMarketPageDetail, kPageIntradayLast, &RunCommand<&FrameCommands::OnActivePageCommand>},
         {kPageKLineFirst, kCmdGridLines, &RunCommand<&FrameCommands::OnActivePageCommand>},
     };
@@ -220,7 +220,7 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
         if (id >= r.first && id <= r.last) return !run || r.handler(*this, id);
     // Taken, nothing happens. Any other command goes on along the route (the main frame's and
     // the application's commands).
-    return id == 512 || id == 30449 || id == 30450 || (id >= 41223 && id <= 41437);
+    return id == 512 || id == kCmdOnlineHelp || id == kCmdOnlineHelpSpare || (id >= kCmdBlockFileMenuFirst && id <= kCmdAllMenuBlockLast);
 }
 
 bool FrameCommandStates::UpdateByRange(plat::CmdUi& ui)
@@ -231,14 +231,14 @@ bool FrameCommandStates::UpdateByRange(plat::CmdUi& ui)
         Update handler;
     };
     static const UpdateEntry kUpdates[] = {
-        {57600, 57609, &FrameCommandStates::OnUpdateFileCommands},   {29794, 30294, &FrameCommandStates::OnUpdateCommandRange},
-        {28793, 29793, &FrameCommandStates::OnUpdateFrameCommands},  {40821, 41121, &FrameCommandStates::OnUpdateFrameCommands},
-        {28752, 28792, &FrameCommandStates::OnUpdateFrameCommands},  {28964, 29103, &FrameCommandStates::OnUpdateFrameCommands},
-        {40500, 40820, &FrameCommandStates::OnUpdateFrameCommands},  {30648, 30654, &FrameCommandStates::OnUpdateFinanceCommand},
-        {26201, 28401, &FrameCommandStates::OnUpdateToolCommand},    {28490, 28691, &FrameCommandStates::OnUpdateInfoMenu},
-        {41123, 41222, &FrameCommandStates::OnUpdateServiceMenu},    {30449, 30449, &FrameCommandStates::OnUpdateOnlineHelp},
-        {28692, 28712, &FrameCommandStates::OnUpdateInfoToolCommand},
-        {41223, 41437, &FrameCommandStates::OnUpdateBlockFileMenu},
+        {kCmdFileNew, kCmdFilePrintPreview, &FrameCommandStates::OnUpdateFileCommands},   {kMenuCommandFirst, kMenuCommandLast, &FrameCommandStates::OnUpdateCommandRange},
+        {kCmdFeedback, kCmdFrameRangeLast, &FrameCommandStates::OnUpdateFrameCommands},  {kCmdHongKongRangeFirst, kCmdHongKongRangeLast, &FrameCommandStates::OnUpdateFrameCommands},
+        {kCmdSicomQuotes, kCmdForeignQuotesRangeLast, &FrameCommandStates::OnUpdateFrameCommands},  {kCmdFrameListFirst, kCmdFrameListLast, &FrameCommandStates::OnUpdateFrameCommands},
+        {kCmdLayoutRangeFirst, kCmdLayoutRangeLast, &FrameCommandStates::OnUpdateFrameCommands},  {kCmdFinanceChart, kCmdFinanceRangeLast, &FrameCommandStates::OnUpdateFinanceCommand},
+        {kViewReport, kToolCommandLast, &FrameCommandStates::OnUpdateToolCommand},    {kInfoPageBrowser, kPageTypeInfo, &FrameCommandStates::OnUpdateInfoMenu},
+        {kCmdServiceMenuItemFirst, kCmdServiceMenuLast, &FrameCommandStates::OnUpdateServiceMenu},    {kCmdOnlineHelp, kCmdOnlineHelp, &FrameCommandStates::OnUpdateOnlineHelp},
+        {kCmdInfoToolRangeFirst, kCmdInfoToolRangeLast, &FrameCommandStates::OnUpdateInfoToolCommand},
+        {kCmdBlockFileMenuFirst, kCmdAllMenuBlockLast, &FrameCommandStates::OnUpdateBlockFileMenu},
         {kMarketPageDetail, kPageIntradayLast, &FrameCommandStates::OnUpdateActivePageCommand},
         {kPageKLineFirst, kCmdGridLines, &FrameCommandStates::OnUpdateActivePageCommand},
     };

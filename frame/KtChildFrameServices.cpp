@@ -114,7 +114,7 @@ void CKtChildFrame::ReloadAfterDownload()
 int PeriodOfCommand(std::uint32_t id)
 {
     if (id >= kCmdPeriodFirst && id <= kCmdPeriodLast) return int(id - (kCmdPeriodFirst - 1));
-    if (id >= 29907 && id <= 29910) return kPeriodMinute1 + int(id - 29907);
+    if (id >= kCmdPeriod2Hours && id <= kCmdPeriodYear) return kPeriodMinute1 + int(id - kCmdPeriod2Hours);
     if (id == kCmdPeriodExtraFirst || id == 29911 || id == kCmdPeriodExtraLast) return int(id);
     return 0;
 }

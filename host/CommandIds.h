@@ -156,6 +156,7 @@ inline constexpr std::uint32_t kCmdStockPool = 27190;  // 系统股票池
 inline constexpr std::uint32_t kCmdScreenCapture = 27191;
 inline constexpr std::uint32_t kCmdOrderEntryBar = 27197;
 inline constexpr std::int32_t kSignalTrading = 27198;
+inline constexpr std::int32_t kSignalFourth = 27199;
 inline constexpr std::uint32_t kMktOptionFirst = 27221;
 inline constexpr std::uint32_t kRankCommandEnd = 27270;
 inline constexpr std::uint32_t kCmdDeleteStocks = 27272;
@@ -369,7 +370,6 @@ inline constexpr std::uint32_t kCmdTreeCollapse = 57610;
 inline constexpr std::uint32_t kCmdNewQuoteFrame = 57613;
 inline constexpr std::uint32_t kCmdRecentFirst = 57616;
 inline constexpr std::uint32_t kCmdRecentLast = 57631;
-inline constexpr std::uint32_t kCmdCopy = 57634;
 inline constexpr std::uint32_t kCmdAppAbout = 57664;
 inline constexpr std::uint32_t kCmdAppExit = 57665;
 inline constexpr std::uint32_t kCmdContextHelp = 57669;
@@ -532,6 +532,7 @@ inline constexpr std::uint32_t kServicePageCommand = 30451;
 inline constexpr int kViewFinanceFigures = 30649;
 inline constexpr int kRightTabQuote = 40000;
 inline constexpr int kRightTabWeb = 40007;
+// The 成 tab, also the id of its moving-cost distribution figure and the command that chooses it.
 inline constexpr int kRightTabCostDistribution = 40008;
 inline constexpr int kRightTabTicksOnly = 40010;
 inline constexpr int kRightTabHkQuote1 = 40012;
@@ -580,6 +581,134 @@ inline constexpr std::uint32_t kCmdContentBank = 40599;
 inline constexpr std::uint32_t kCmdContentStockIndex = 40600;
 inline constexpr std::uint32_t kCmdContentWatchList = 40601;
 inline constexpr std::uint32_t kCmdContentComposite = 40602;
-inline constexpr std::uint32_t kCmdEditCut = 57635;
-inline constexpr std::uint32_t kCmdEditPaste = 57637;
 inline constexpr std::uint32_t kCmdEditSelectAll = 57642;
+
+// The service menu's placeholder (its items follow it), the block-file menu and the all-menu's
+// blocks, the frame's online help and the Hong Kong composite rankings.
+inline constexpr std::uint32_t kCmdServiceMenuPlaceholder = 41122;
+inline constexpr std::uint32_t kCmdBlockFileMenuFirst = 41223;
+inline constexpr std::uint32_t kCmdBlockFileMenuLast = 41225;
+inline constexpr std::uint32_t kCmdAllMenuBlockFirst = 41237;
+inline constexpr std::uint32_t kCmdAllMenuBlockLast = 41437;
+inline constexpr std::uint32_t kCmdOnlineHelp = 30449;
+inline constexpr std::uint32_t kCmdOnlineHelpSpare = 30450;  // taken, does nothing
+inline constexpr std::uint32_t kCmdHkCompositeRankingFirst = 33600;
+inline constexpr std::uint32_t kCmdHkCompositeRankingLast = 33719;
+inline constexpr std::uint32_t kCmdFrameListFirst = 28964;
+inline constexpr std::uint32_t kCmdFrameListLast = 29103;
+
+// The quote reports of the categories and the placeholders of their market pop-ups.
+inline constexpr std::uint32_t kCmdShSzClasses = 28763;
+inline constexpr std::uint32_t kCmdHkClasses = 28764;
+inline constexpr std::uint32_t kCmdFuturesClassMenu = 28765;
+inline constexpr std::uint32_t kCmdForeignClasses = 28766;
+inline constexpr std::uint32_t kCmdForexClasses = 28767;
+inline constexpr std::uint32_t kCmdOverseasFuturesClasses = 28780;
+inline constexpr std::uint32_t kCmdGoldClasses = 28781;
+inline constexpr std::uint32_t kCmdGannHexagon = 30125;  // 江恩六角, the hexagon's drawing object
+
+// The formula library's windows the frame opens by command, and items without a handler of
+// their own.
+inline constexpr std::uint32_t kCmdBlockAnalysis = 29808;
+inline constexpr std::uint32_t kCmdSystemOptimise = 29873;
+inline constexpr std::uint32_t kCmdChooseTechIndicator = 29880;  // the library's 请选择技术指标 browser
+inline constexpr std::int32_t kSignalScreening = 29904;
+inline constexpr std::uint32_t kCmdKLineSpare = 29924;  // enabled on K-line pages, taken by no handler
+inline constexpr int kRightTabSpare = 40006;  // a tab no pane offers; it keeps its maximise bit
+inline constexpr std::uint32_t kCmdEditSpare = 57641;  // an edit command the formula dialog hands its editor
+
+// The tool, market, chart, information, title and web menus' commands and the ranges their
+// handlers take; the right panel's stock tabs.
+inline constexpr std::uint32_t kToolScreening = 27189;
+inline constexpr std::uint32_t kToolLabelButtons = 27192;
+inline constexpr std::uint32_t kToolIndicatorTabs = 27193;
+inline constexpr std::uint32_t kToolRightTabs = 27194;
+inline constexpr std::uint32_t kToolUserIndicators = 27195;
+inline constexpr std::uint32_t kToolServerDownload = 27200;
+inline constexpr std::uint32_t kToolTarvish = 27201;
+inline constexpr std::uint32_t kToolColumnGroups = 27220;
+inline constexpr std::uint32_t kToolPasswordRetrieval = 27196;
+inline constexpr std::uint32_t kToolBlockDefFirst = 26565;
+inline constexpr std::uint32_t kToolBlockDefLast = 26575;
+inline constexpr std::uint32_t kCommonBlockFirst = 26257;
+inline constexpr std::uint32_t kCommonBlockLast = 26262;
+inline constexpr std::uint32_t kToolStateCheckFirst = 27818;
+inline constexpr std::uint32_t kToolStateCheckLast = 27868;
+inline constexpr std::uint32_t kToolStateBlockMenu = 26263;
+inline constexpr std::uint32_t kWindowListPlaceholder = 29157;
+inline constexpr std::uint32_t kPageMenuPlaceholder = 29115;
+inline constexpr std::uint32_t kPageFilePlaceholder = 40624;
+inline constexpr std::uint32_t kMktCmdBigQuote = 27332;
+inline constexpr std::uint32_t kMktTreeFirst = 27271;
+inline constexpr std::uint32_t kMktTreeLast = 27291;
+inline constexpr std::uint32_t kMktUserLast = 26256;
+inline constexpr std::uint32_t kMktSystemManager = 26264;
+inline constexpr std::uint32_t kMktSystemLast = 26564;
+inline constexpr std::uint32_t kMktStockFirst = 26637;
+inline constexpr std::uint32_t kMktStockLast = 27036;
+inline constexpr std::uint32_t kMktSpecialFirst = 27037;
+inline constexpr std::uint32_t kMktSpecialLast = 27107;
+inline constexpr std::uint32_t kMktFuturesLast = 26636;
+inline constexpr std::uint32_t kMktSectorFirst = 27209;
+inline constexpr std::uint32_t kMktSectorLast = 27219;
+inline constexpr std::uint32_t kChartCmdIntradayLast = 28412;
+inline constexpr std::uint32_t kChartCmdMassData = 28408;
+inline constexpr std::uint32_t kChartCmdRangeFirst = 28413;
+inline constexpr std::uint32_t kChartCmdMaLast = 29243;
+inline constexpr std::uint32_t kChartCmdForwardedTabLast = 40040;
+inline constexpr std::uint32_t kCtxMarketCheckBase = 28449;
+inline constexpr std::uint32_t kMaGroupLastCommand = 29242;
+inline constexpr std::uint32_t kOpenCmdGannLast = 30129;
+inline constexpr std::uint32_t kStarCmdXLast = 29209;
+inline constexpr std::uint32_t kStarCmdXRadioEnd = 29210;
+inline constexpr std::uint32_t kStarCmdYLast = 29230;
+inline constexpr std::uint32_t kMenuNewsKind = 28409;
+inline constexpr std::int32_t kInfoLinkFirst = 28575;
+inline constexpr std::int32_t kInfoLinkLast = 28578;
+inline constexpr std::int32_t kInfoOrderFirst = 28581;
+inline constexpr std::int32_t kInfoOrderLast = 28584;
+inline constexpr std::int32_t kInfoSettings = 28585;
+inline constexpr std::int32_t kInfoSingleUrl = 28586;
+inline constexpr std::int32_t kInfoSingleUrl2 = 28579;
+inline constexpr std::uint32_t kInfoLinkList = 28574;
+inline constexpr std::uint32_t kInfoOrderList = 28580;
+inline constexpr std::int32_t kInfoTradeSystem = 28500;
+inline constexpr std::int32_t kInfoChat = 28503;
+inline constexpr std::uint32_t kCmdWindowArrangeMenu = 57649;
+inline constexpr std::uint32_t kInfoMainPlaceholder = 28573;
+inline constexpr std::uint32_t kInfoCustomLast = 28572;
+inline constexpr std::uint32_t kCmdTitleIndicators = 33138;
+inline constexpr std::uint32_t kCmdTitleViewMenu = 33139;
+inline constexpr std::uint32_t kCmdTitleMultiDayMenu = 33140;
+inline constexpr std::uint32_t kCmdTitlePeriodMenu = 33145;
+inline constexpr std::uint32_t kCmdTitleSettingsMenu = 33146;
+inline constexpr std::uint32_t kCmdTitleRightsMenu = 33147;
+inline constexpr std::uint32_t kCmdTitleNoneMenu = 33154;
+inline constexpr std::uint32_t kCmdTitleRankingMenu = 33155;
+inline constexpr std::uint32_t kCmdWebFavourites = 33161;
+inline constexpr std::uint32_t kCmdWebAddFavourite = 33162;
+inline constexpr std::uint32_t kCmdWebGoAddress = 33165;
+inline constexpr std::uint32_t kCmdWebPageMenu = 33166;
+inline constexpr std::uint32_t kTabSetupCommand = 27881;
+inline constexpr std::uint32_t kTabCommandFirst = 27870;
+inline constexpr std::uint32_t kCmdTableLayoutFirst = 27448;
+inline constexpr std::uint32_t kCmdTableLayoutLast = 27467;
+inline constexpr std::uint32_t kCmdReplayChooseDay = 33409;
+inline constexpr std::uint32_t kRightPaneFirst = 40029;
+inline constexpr std::uint32_t kRightPaneLast = 40048;
+
+// Bounds: the ends of the frame's routing ranges, each defined from the command it is or
+// stands beside. A bound may share its command's value; nothing else here may.
+// bounds begin
+inline constexpr std::uint32_t kCmdFrameRangeLast = kMenuCommandFirst - 1;
+inline constexpr std::uint32_t kCmdForeignQuotesRangeLast = kCmdFeedback - 1;
+inline constexpr std::uint32_t kCmdLayoutRangeFirst = kCmdDesignMode - 1;
+inline constexpr std::uint32_t kCmdHongKongRangeFirst = kCmdHongKongIndices - 1;
+inline constexpr std::uint32_t kCmdLayoutRangeLast = kCmdHongKongRangeFirst - 1;
+inline constexpr std::uint32_t kCmdHongKongRangeLast = kCmdServiceMenuPlaceholder - 1;
+inline constexpr std::uint32_t kCmdServiceMenuItemFirst = kCmdServiceMenuPlaceholder + 1;
+inline constexpr std::uint32_t kCmdServiceMenuLast = kCmdBlockFileMenuFirst - 1;
+inline constexpr std::uint32_t kCmdFinanceRangeLast = kCmdFinanceChart + 6;
+inline constexpr std::uint32_t kCmdInfoToolRangeFirst = kPageTypeInfo + 1;
+inline constexpr std::uint32_t kCmdInfoToolRangeLast = kPageKLineFirst - 1;
+// bounds end

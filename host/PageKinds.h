@@ -10,9 +10,6 @@
 #include <algorithm>
 
 inline constexpr int kPageKindNoStock = 1;
-// The right-hand panel's 成 tab, also the id of its moving-cost distribution figure and the
-// command that chooses it.
-inline constexpr int kCostDistributionTab = 40008;
 inline constexpr int kPageKindIndexFirst = 16;
 inline constexpr int kPageKindIndexLast = 34;
 inline constexpr int kPageKindIndexKLine = 36;

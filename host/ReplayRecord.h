@@ -1,11 +1,13 @@
 // The record a page passes when it asks for the replay of a past trading day.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <cstdint>
 
 struct StockUserInfo;
 
-inline constexpr std::int32_t kReplayCommand = 40003;
+inline constexpr std::int32_t kReplayCommand = kRightTabTrend;
 
 struct ReplayRecord {
     std::int32_t command = kReplayCommand;

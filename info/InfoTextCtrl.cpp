@@ -478,16 +478,16 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
         return true;
     }
     // The page's chart and info commands go through its child frame with the page active.
-    if ((id >= 40500 && id <= 40820) || (id >= 29982 && id <= 29986)) {
+    if ((id >= kCmdLayoutRangeFirst && id <= kCmdLayoutRangeLast) || (id >= kCmdInsertLeft && id <= kCmdDeleteUnit)) {
         ActivateOwningPage();
         WorkspaceRunCommandInFrameOf(m_pPage, id);
         return true;
     }
-    if (id >= 28464 && id <= 28489) {
+    if (id >= kPageAnalysisFirst && id <= kMenuPageCommandLast) {
         if (plat::Window* frame = WorkspaceOpenViewKind(kViewFrame, true)) frame->send(plat::WM_COMMAND, id, 0);
         return true;
     }
-    if (id == 29996) {
+    if (id == kCmdFullScreen) {
         WorkspaceRunCommand(id);
         return true;
     }

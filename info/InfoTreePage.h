@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr int kInfoTreePageTemplate = 28496;
 
 struct InfoOpenRequest {
     plat::WindowId owner = 0;

@@ -36,8 +36,6 @@ constexpr const char* kTabLayoutSection = "报表TAB对应的抬头";
 constexpr const char* kTabSettingSuffix = "-报表标签设置";
 constexpr const char* kNoLayoutName = "缺省";
 constexpr std::uint32_t kDisplayModeBits = 0x400F;
-constexpr std::uint32_t kFirstLayoutCommand = 27448;
-constexpr std::uint32_t kLastLayoutCommand = 27467;
 constexpr int kCommandTemplateKind = 4;
 // The layout whose columns are the table's own, never read from the template file.
 constexpr const char* kDefaultColumnLayout = "缺省";
@@ -49,10 +47,10 @@ struct GridLineChoice {
     const char* option;
 };
 constexpr GridLineChoice kGridLineChoices[] = {
-    {27435, 0x0002, "1,横向表格线"},
-    {27436, 0x0004, "2,纵向表格线"},
-    {27437, 0x0008, "3,纵横表格线"},
-    {27438, 0x4001, "4,无表格线"},
+    {kCmdGridLinesRows, 0x0002, "1,横向表格线"},
+    {kCmdGridLinesColumns, 0x0004, "2,纵向表格线"},
+    {kCmdGridLinesBoth, 0x0008, "3,纵横表格线"},
+    {kCmdGridLinesNone, 0x4001, "4,无表格线"},
 };
 
 std::string CommandProfileString(const std::string& section, const std::string& key)
@@ -153,10 +151,10 @@ bool CKtGridTable::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowI
 
 void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
 {
-    if (id >= kFirstLayoutCommand && id <= kLastLayoutCommand) {
+    if (id >= kCmdTableLayoutFirst && id <= kCmdTableLayoutLast) {
         std::vector<std::string> names;
         ReadTemplateSectionNames(names, kCommandTemplateKind);
-        const std::size_t index = id - kFirstLayoutCommand;
+        const std::size_t index = id - kCmdTableLayoutFirst;
         if (index < names.size() && !names[index].empty()) ApplyColumnLayout(names[index]);
         return;
     }
@@ -168,21 +166,21 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
         return;
     }
     switch (id) {
-    case 27433:
-    case 27434:
+    case kCmdSortAscending:
+    case kCmdSortDescending:
         if (menuColumn < 0) return;
         sorting.column = static_cast<std::int16_t>(menuColumn);
-        OnFixedRowClick(CCellID(0, menuColumn), id == 27433 ? 1 : 0);
+        OnFixedRowClick(CCellID(0, menuColumn), id == kCmdSortAscending ? 1 : 0);
         return;
-    case 27439:
-    case 27440:
-    case 27441: {
+    case kCmdAlignLeft:
+    case kCmdAlignRight:
+    case kCmdAlignCentre: {
         qzTableColume* column = GetColumn(menuColumn);
         std::int32_t* format = column ? column->GetCellFormatPtr() : nullptr;
         if (!format) return;
         std::int32_t value = *format & ~0x3;
-        if (id == 27440) value |= 2;
-        if (id == 27441) value |= 1;
+        if (id == kCmdAlignRight) value |= 2;
+        if (id == kCmdAlignCentre) value |= 1;
         column->SetFormat(value, true);
         InvalidateGrid();
         return;
@@ -207,7 +205,7 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
     case kColumnFormatCommand:
         EditColumnProperties();
         return;
-    case 27470:
+    case kCmdTablePrint:
         printer->Print();
         return;
     default:
@@ -222,14 +220,14 @@ void CKtGridTable::AppendLayoutMenu(plat::Menu* menu, int)
     std::vector<std::string> names;
     ReadTemplateSectionNames(names, kCommandTemplateKind);
     std::uint32_t marked = 0;
-    for (std::size_t i = 0; i < names.size() && kFirstLayoutCommand + i <= kLastLayoutCommand; ++i) {
-        const std::uint32_t id = kFirstLayoutCommand + static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < names.size() && kCmdTableLayoutFirst + i <= kCmdTableLayoutLast; ++i) {
+        const std::uint32_t id = kCmdTableLayoutFirst + static_cast<std::uint32_t>(i);
         // Below "设置显示字段", above the table commands.
         menu->insertMenu(static_cast<std::uint32_t>(1 + i), plat::MF_BYPOSITION | plat::MF_STRING, id,
                          names[i] + ":" + GetLayoutSummary(names[i]));
         if (names[i] == current) marked = id;
     }
-    if (marked) menu->checkMenuRadioItem(kFirstLayoutCommand, kLastLayoutCommand + 1, marked, plat::MF_BYCOMMAND);
+    if (marked) menu->checkMenuRadioItem(kCmdTableLayoutFirst, kCmdTableLayoutLast + 1, marked, plat::MF_BYCOMMAND);
 }
 
 namespace {

@@ -46,9 +46,6 @@ constexpr int kBlockMenuColumnEvery = 20;
 constexpr std::uint32_t kBlockMenuUserBase2 = 27476;
 constexpr std::uint32_t kBlockMenuSystemBase2 = 27497;
 constexpr std::uint32_t kBlockMenuSystemBase3 = 26566;
-constexpr std::uint32_t kBlockMenuToolFirst = 41223;
-constexpr std::uint32_t kBlockMenuToolLast = 41225;
-constexpr std::uint32_t kBlockMenuToolBase = 41237;
 constexpr const char* kBlockMenuNoneText = "无";
 
 struct BlockMenuTarget {
@@ -214,8 +211,8 @@ void FillBlockMenuImpl(formula::FormulaParamInfo* request, const BlockMenuTarget
                           section, path);
     else if (firstId == kBlockMenuSystemBase3)
         BuildSystemBlocks(target, kBlockMenuSystemBase3, false, checked, mode, section, path);
-    else if (firstId >= kBlockMenuToolFirst && firstId <= kBlockMenuToolLast)
-        BuildSystemBlocks(target, kBlockMenuToolBase, false, checked, mode, section, path);
+    else if (firstId >= kCmdBlockFileMenuFirst && firstId <= kCmdBlockFileMenuLast)
+        BuildSystemBlocks(target, kCmdAllMenuBlockFirst, false, checked, mode, section, path);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "common/InfoIndexFile.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
@@ -66,8 +67,6 @@ inline constexpr std::int32_t kTabIdLeftItem = 0x8000;
 inline constexpr std::int32_t kTabIdCommandItem = 0x40000000;
 // The strip's layout button (a child window).
 inline constexpr std::uint32_t kLayoutButtonId = 1211;
-inline constexpr std::uint32_t kTabSetupCommand = 27881;
-inline constexpr std::uint32_t kTabCommandFirst = 27870;
 
 // The colours and image names of a strip's skin, read from the advance settings file.
 struct TabSkin {

@@ -1,3 +1,4 @@
+#include "host/CommandIds.h"
 #include "view/TabRight.h"
 
 #include "common/FolderBuilder.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr std::uint32_t kRightTabStyle = 0x88000;
 constexpr int kRightTabIndent = 3;
 constexpr std::uint32_t kNoCostOption = 0x200000;
-constexpr int kPanelQuote = 40000;
-constexpr int kPanelTicks = 40001;
-constexpr int kPanelPrices = 40002;
-constexpr int kPanelIndex = 40004;
-constexpr int kPanelFinance = 40030;
-constexpr int kPanelPlacing = 40032;
-constexpr int kPanelValue = 40034;
 constexpr std::int32_t kIntradayPageKind = 96;
 constexpr std::int32_t kStockMarketKind = 0x1000;
 
@@ -53,7 +47,7 @@ std::vector<int> StoredTabs(CKtView* owner, int pageFlag, std::int32_t marketKin
     for (const std::string& row : rows) {
         const int id = std::atoi(row.c_str());
         if (GetRightPanelName(id, true).empty()) continue;
-        if (id == kCostDistributionTab && HidesCostTab(owner)) continue;
+        if (id == kRightTabCostDistribution && HidesCostTab(owner)) continue;
         ids.push_back(id);
     }
     return ids;
@@ -93,9 +87,9 @@ void CTabRight::LoadTabs(CKtView* owner, const std::vector<int>* ids)
 std::vector<int> CTabRight::TabIdsFor(CKtView* owner, int pageFlag, std::int32_t marketKind)
 {
     if (std::vector<int> stored = StoredTabs(owner, pageFlag, marketKind); !stored.empty()) return stored;
-    std::vector<int> ids{kPanelTicks, kPanelPrices, kPanelIndex, kPanelValue, kPanelPlacing};
-    if (!HidesCostTab(owner)) ids.push_back(kCostDistributionTab);
-    ids.push_back(kPanelFinance);
+    std::vector<int> ids{kRightTabTicks, kRightTabPrices, kRightTabIndex, kRightTabValue, kRightTabPlacing};
+    if (!HidesCostTab(owner)) ids.push_back(kRightTabCostDistribution);
+    ids.push_back(kRightTabFinance);
     return ids;
 }
 
@@ -128,15 +122,15 @@ int CTabRight::OnMarketChanged(int, int kind, std::uint16_t market)
     m_nStoredKind = kind;
     m_wStoredMarket = market;
     ClearTabs();
-    AddPanelTab(m_pOwner, kPanelTicks, -1);
-    AddPanelTab(m_pOwner, kPanelPrices, -1);
+    AddPanelTab(m_pOwner, kRightTabTicks, -1);
+    AddPanelTab(m_pOwner, kRightTabPrices, -1);
     SetCurSel(0);
     return 1;
 }
 
 plat::Window* CTabRight::AddPanelTab(CKtView* view, int id, int index)
 {
-    if (id == -1) id = kPanelQuote;
+    if (id == -1) id = kRightTabQuote;
     if (!view) return nullptr;
     m_pOwner = view;
     plat::Window* window = nullptr;

@@ -61,10 +61,8 @@ void CViewRight::CloseView() { m_bClosed = true; }
 
 bool CViewRight::TakePaneMessage(int kind, void* record, int* result)
 {
-    constexpr int kFirstTab = 40000;
-    constexpr int kLastTab = 40056;
     *result = 0;
-    if (kind < kFirstTab || kind > kLastTab)
+    if (kind < kRightTabQuote || kind > kRightTabUserPane4)
         return false;
     const auto* words = static_cast<const RightPaneViewRecord*>(record);
     if (words && words->words[RightPaneViewRecord::kAction] == RightPaneViewRecord::kNotice &&
@@ -130,17 +128,7 @@ bool CViewRight::TakePaneMessage(int kind, void* record, int* result)
 
 namespace {
 
-constexpr int kRightFinance = 40030;
-constexpr int kRightOrderBook = 40031;
-constexpr int kRightPlacing = 40032;
-constexpr int kRightMassData = 40033;
-constexpr int kRightValue = 40034;
-constexpr int kRightPieChart = 40035;
-constexpr int kRightAlarmFirst = 40036;
-constexpr int kRightAlarmLast = 40038;
-constexpr int kRightWindowFirst = 40030;
 constexpr int kRightWindowLast = 40047;
-constexpr int kRightRequestLast = 40048;
 constexpr std::uint32_t kRightTabWindowStyle = 0x56000000;
 constexpr int kLookupKind = 4096;
 constexpr std::int32_t kLookupNoPage = 4097;
@@ -159,14 +147,14 @@ bool IsIndexMarketWord(std::uint16_t market)
 std::unique_ptr<CDefRightBase> NewPanelHost(int id)
 {
     switch (id) {
-    case kRightFinance: return std::make_unique<CDefFinance>();
-    case kRightOrderBook: return std::make_unique<CDefBuySellOrder>();
-    case kRightPlacing: return std::make_unique<CDefRightPlacing>();
-    case kRightMassData: return std::make_unique<CDefMassData>();
-    case kRightValue: return std::make_unique<CDefRightChartValue>();
-    case kRightPieChart: return std::make_unique<CWndPieChart>();
+    case kRightTabFinance: return std::make_unique<CDefFinance>();
+    case kRightTabOrderBook: return std::make_unique<CDefBuySellOrder>();
+    case kRightTabPlacing: return std::make_unique<CDefRightPlacing>();
+    case kRightTabMassData: return std::make_unique<CDefMassData>();
+    case kRightTabValue: return std::make_unique<CDefRightChartValue>();
+    case kRightTabOrderSize: return std::make_unique<CWndPieChart>();
     default:
-        if (id >= kRightAlarmFirst && id <= kRightAlarmLast) return std::make_unique<CWndAlarmList>(std::uint32_t(id));
+        if (id >= kRightTabAlarms && id <= kRightTabMovements) return std::make_unique<CWndAlarmList>(std::uint32_t(id));
         return nullptr;
     }
 }
@@ -186,7 +174,7 @@ CCutRMainManager* CViewRight::GetPanelManager() { return dynamic_cast<CCutRMainM
 int CViewRight::SelectPanelTab(int id)
 {
     if (!exists()) return 0;
-    if (id != kCostDistributionTab) return -1;
+    if (id != kRightTabCostDistribution) return -1;
     if (CTabRight* tab = GetRightTab()) {
         const int index = tab->FindTabByData(std::uintptr_t(id));
         if (index >= 0) tab->SetCurSel(index);
@@ -214,7 +202,7 @@ int CViewRight::AddPanelWindow(int id, std::unique_ptr<plat::Window> window)
 
 plat::Window* CViewRight::MakePanelWindow(int id)
 {
-    if (id == kRightPieChart) return nullptr;
+    if (id == kRightTabOrderSize) return nullptr;
     if (plat::Window* known = FindPanelWindow(id)) return known;
     std::unique_ptr<CDefRightBase> host = NewPanelHost(id);
     if (!host || !exists() || !host->Create(this, std::uint32_t(id))) return nullptr;
@@ -240,7 +228,7 @@ void CViewRight::ShowPanel(int id)
         const int index = tab->FindTabByData(std::uintptr_t(id));
         if (index >= 0) tab->SetCurSel(index);
     }
-    if (id >= kRightWindowFirst && id <= kRightWindowLast) {
+    if (id >= kRightTabFinance && id <= kRightWindowLast) {
         plat::Window* window = FindPanelWindow(id);
         if (!window && GetRightTab()) window = GetRightTab()->AddPanelTab(this, id, -1);
         if (auto* host = dynamic_cast<CDefRightBase*>(window))
@@ -248,7 +236,7 @@ void CViewRight::ShowPanel(int id)
     }
     if (CCutRMainManager* manager = GetPanelManager()) {
         manager->ShowPanel(id);
-        if (id == CRightDispBase::kEventListTab) GiveEventListItsOwner(manager);
+        if (id == kRightTabMovements) GiveEventListItsOwner(manager);
     }
     invalidate();
 }
@@ -257,15 +245,15 @@ void CViewRight::GiveEventListItsOwner(CCutRMainManager* manager)
 {
     // The short-term event list filters through the pane's event object, which asks for the events.
     CCutRBottom* pane = manager ? manager->GetStockPane() : nullptr;
-    auto* owner = pane ? dynamic_cast<CRightDispBase*>(pane->DisplayObject(CRightDispBase::kEventListTab, false)) : nullptr;
-    plat::Window* list = FindPanelWindow(CRightDispBase::kEventListTab);
+    auto* owner = pane ? dynamic_cast<CRightDispBase*>(pane->DisplayObject(kRightTabMovements, false)) : nullptr;
+    plat::Window* list = FindPanelWindow(kRightTabMovements);
     if (owner && list) list->send(CommDataMessage(), CommDataMessage(), reinterpret_cast<plat::LParam>(owner));
 }
 
 plat::Window* CViewRight::GetPanelWindow(int id, plat::Window* window)
 {
     plat::Window* panel = FindPanelWindow(id);
-    if (!panel && id == kRightPieChart && exists()) {
+    if (!panel && id == kRightTabOrderSize && exists()) {
         auto pie = std::make_unique<CWndPieChart>();
         if (pie->Create(this, std::uint32_t(id))) {
             panel = pie.get();
@@ -279,7 +267,7 @@ plat::Window* CViewRight::GetPanelWindow(int id, plat::Window* window)
 std::intptr_t CViewRight::OnPanelRequest(int id, PanelRequestRecord* record)
 {
     if (!exists()) return 0;
-    if (id < kRightWindowFirst || id > kRightRequestLast) return 0;
+    if (id < kRightTabFinance || id > int(kRightPaneLast)) return 0;
     plat::Window* window = FindPanelWindow(id);
     if (!window || !window->exists()) return 0;
     if (!record) {
@@ -367,13 +355,12 @@ int CViewRight::onCreate()
 
 void CViewRight::onInitialUpdate()
 {
-    constexpr int kWebPanel = 40007;
     constexpr int kViewStyleWebOnly = 0x2000000;
     CViewCutPage::onInitialUpdate();
     CCutRMainManager* manager = GetPanelManager();
     if (!manager || !m_bCreateManager) return;
     if (plat::profile::readInt("选项", "右边小图只显示ie页面", 0, GetFilterMenuPath()) == 0) return;
-    manager->ShowPanel(kWebPanel);
+    manager->ShowPanel(kRightTabWeb);
     AddViewStyle(kViewStyleWebOnly, false);
 }
 
@@ -460,7 +447,7 @@ void CViewRight::OnRightTabChange(plat::LParam l)
         if (host->exists()) host->OnStockCommand(std::uint32_t(id), GetCurrentStock(0));
     if (CCutRMainManager* manager = GetPanelManager()) {
         manager->ShowPanel(id);
-        if (id == CRightDispBase::kEventListTab) GiveEventListItsOwner(manager);
+        if (id == kRightTabMovements) GiveEventListItsOwner(manager);
     }
     m_nCurrentPanel = id;
     invalidate();
@@ -482,7 +469,7 @@ plat::LParam CViewRight::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam
 plat::Window* CViewRight::GetRightWindow(int id, plat::Window* window)
 {
     // The pie chart reads "OST Comm Data" as its update record: a window is never sent to it.
-    if (id == kRightPieChart) return GetPanelWindow(id, nullptr);
+    if (id == kRightTabOrderSize) return GetPanelWindow(id, nullptr);
     return FindPanelWindow(id);
 }
 

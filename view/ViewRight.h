@@ -2,6 +2,7 @@
 // object's page-type notice, the pane commands, closing, and the instrument the page shows.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "view/ViewCutPage.h"
 
 #include <cstdint>
@@ -22,10 +23,6 @@ struct RightPageNotice {
     int type = 0;             // the page type
     std::uint16_t market = 0;  // the record's market word (0x1000 without a record)
 };
-
-// The first and last pane commands a right view answers.
-inline constexpr std::uint32_t kRightPaneFirst = 40029;
-inline constexpr std::uint32_t kRightPaneLast = 40048;
 
 class CViewRight : public CViewCutPage {
 public:

@@ -43,7 +43,7 @@ void DrawMainToolPicture(PictureTile& t, std::uint32_t command)
     const plat::Pen oldPen = t.dc.selectPen(ink);
     const plat::Brush oldBrush = t.dc.selectBrush(none);
     switch (command) {
-    case 29878:  // 选择股票: a list and a magnifier over it
+    case kCmdSelectInstrument:  // 选择股票: a list and a magnifier over it
         t.dc.selectBrush(paper);
         t.rect(3, 3, 15, 19);
         for (int y : {7, 10, 13}) t.line(5, y, 13, y);
@@ -51,41 +51,41 @@ void DrawMainToolPicture(PictureTile& t, std::uint32_t command)
         t.dc.selectPen(rise);
         t.line(18, 18, 22, 22);
         break;
-    case 30013:  // 分时走势: the day's price line over its volume bars
+    case kCmdIntraday:  // 分时走势: the day's price line over its volume bars
         t.rect(2, 2, 22, 22);
         t.dc.selectPen(rise);
         t.lines({{3, 13}, {7, 9}, {10, 11}, {14, 5}, {17, 8}, {21, 6}});
         t.dc.selectPen(ink);
         for (int x : {5, 9, 13, 17}) t.line(x, 21, x, 17 + (x % 3));
         break;
-    case 29849:  // 分析周期: a calendar page
+    case kCmdPeriodDay:  // 分析周期: a calendar page
         t.dc.selectBrush(paper);
         t.rect(3, 4, 21, 21);
         t.fill(4, 5, 20, 9, kRise);
         for (int y : {11, 15, 18})
             for (int x : {6, 10, 14, 17}) t.fill(x, y, x + 2, y + 2, kInk);
         break;
-    case 29862:  // 分析指标: a curve in an indicator pane with its zero line
+    case kCmdChooseIndicator:  // 分析指标: a curve in an indicator pane with its zero line
         t.rect(2, 4, 22, 20);
         t.line(3, 12, 21, 12);
         t.dc.selectPen(rise);
         t.lines({{3, 16}, {7, 8}, {11, 7}, {15, 14}, {18, 17}, {21, 10}});
         break;
-    case 29981:  // 图形平移: arrows both ways
+    case kCmdPanChart:  // 图形平移: arrows both ways
         t.dc.selectBrush(plat::Brush::solid(kInk));
         t.polygon({{2, 12}, {8, 6}, {8, 10}, {16, 10}, {16, 6}, {22, 12}, {16, 18}, {16, 14}, {8, 14}, {8, 18}});
         break;
-    case 29974:  // 右边信息栏: a window with its right panel shaded
+    case kCmdRightPanel:  // 右边信息栏: a window with its right panel shaded
         t.dc.selectBrush(paper);
         t.rect(2, 3, 22, 21);
         t.fill(15, 4, 21, 20, plat::rgb(96, 160, 224));
         t.line(15, 4, 15, 20);
         break;
-    case 29864:  // 智能选股: a funnel with the picks below
+    case kCmdSelStockFirst:  // 智能选股: a funnel with the picks below
         t.dc.selectBrush(plat::Brush::solid(plat::rgb(96, 160, 224)));
         t.polygon({{3, 4}, {21, 4}, {14, 12}, {14, 19}, {10, 21}, {10, 12}});
         break;
-    case 29874:  // 系统指示: the buy and sell marks on candles
+    case kCmdSystemIndication:  // 系统指示: the buy and sell marks on candles
         t.fill(5, 8, 9, 18, kRise);
         t.line(7, 5, 7, 21);
         t.fill(15, 5, 19, 14, kFall);
@@ -95,18 +95,18 @@ void DrawMainToolPicture(PictureTile& t, std::uint32_t command)
         t.dc.selectBrush(plat::Brush::solid(kFall));
         t.polygon({{17, 1}, {14, 0}, {20, 0}});
         break;
-    case 29869:  // 预警系统: a bell
+    case kCmdAlarmManager:  // 预警系统: a bell
         t.dc.selectBrush(plat::Brush::solid(plat::rgb(240, 200, 40)));
         t.polygon({{12, 3}, {17, 7}, {18, 15}, {21, 18}, {3, 18}, {6, 15}, {7, 7}});
         t.ellipse(10, 18, 15, 22);
         break;
-    case 29870:  // 指标排序: bars from high to low
+    case kCmdTechSortReplace:  // 指标排序: bars from high to low
         t.fill(3, 5, 7, 21, kRise);
         t.fill(9, 9, 13, 21, kRise);
         t.fill(15, 14, 19, 21, kFall);
         t.line(2, 21, 22, 21);
         break;
-    case 30006:  // 公式管理: the formula sign
+    case kCmdFormulaManager:  // 公式管理: the formula sign
         t.dc.selectBrush(paper);
         t.rect(2, 2, 22, 22);
         t.text(4, 3, "fx", 14, kInk);

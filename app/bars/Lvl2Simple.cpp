@@ -5,6 +5,7 @@
 #include "common/instruments/MarketCode.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
 #include "view/TabRight.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kRemovedTab = 40001;
 constexpr std::uint32_t kBarFullFill = 1;
 constexpr int kStripExtra = 8;
 
@@ -32,11 +32,11 @@ int CLvl2Simple::onCreate()
     CTabRight* tab = m_pView ? m_pView->GetRightTab() : nullptr;
     if (!tab) return 0;
     tab->SetOwnerView(m_pView.get());
-    tab->AddTab("逐", kLvl2TickTab, 0);
-    tab->AddTab("龙", kLvl2MoneyFlowTab, 1);
-    tab->RemoveTab(kRemovedTab);
+    tab->AddTab("逐", kRightTabTickTableB, 0);
+    tab->AddTab("龙", kRightTabOrderSize, 1);
+    tab->RemoveTab(kRightTabTicks);
     tab->SetCurSel(0);
-    if (CCutRMainManager* manager = m_pView->GetPanelManager()) manager->ShowTab(kLvl2TickTab);
+    if (CCutRMainManager* manager = m_pView->GetPanelManager()) manager->ShowTab(kRightTabTickTableB);
     return 0;
 }
 

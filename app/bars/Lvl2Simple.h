@@ -6,8 +6,6 @@
 #include "app/bars/Lvl2PanelBase.h"
 
 inline constexpr int kLvl2SimplePageKind = 19;
-inline constexpr int kLvl2TickTab = 40054;
-inline constexpr int kLvl2MoneyFlowTab = 40035;
 
 class CLvl2Simple : public CLvl2PanelBase {
 public:

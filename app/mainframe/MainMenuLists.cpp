@@ -31,11 +31,6 @@ namespace {
 
 constexpr int kColourTemplateSlots = 9;
 constexpr int kFontTemplateSlots = 10;
-constexpr std::uint32_t kWindowArrangeMenu = 57649;
-constexpr std::uint32_t kInfoMainPlaceholder = 28573;
-// The ids the two lists may take: up to the ids of the commands that follow them.
-constexpr std::uint32_t kLastInfoCustomId = 28572;
-constexpr std::uint32_t kServiceNotice = 41122;
 constexpr const char* kServiceNoticeText = "请登陆!用户功能限制";
 constexpr std::uint32_t kMarketMenuResource = 24100;
 
@@ -121,10 +116,10 @@ std::vector<std::string> sectionKeys(const std::string& section, const std::stri
 void CMainFrame::RegisterMenuListUpdates()
 {
     addUpdate(kExternalProgramPlaceholder, [this](plat::CmdUi& ui) { UpdateExternalProgramMenu(ui); });
-    addUpdate(kWindowArrangeMenu, [this](plat::CmdUi& ui) { UpdateWindowArrangeMenu(ui); });
+    addUpdate(kCmdWindowArrangeMenu, [this](plat::CmdUi& ui) { UpdateWindowArrangeMenu(ui); });
     addUpdate(kInfoMainPlaceholder, [this](plat::CmdUi& ui) { UpdateInfoMainMenu(ui); });
     addUpdate(kInfoCustomPlaceholder, [this](plat::CmdUi& ui) { UpdateInfoCustomMenu(ui); });
-    addUpdate(kServiceNotice, [this](plat::CmdUi& ui) { UpdateServiceMenu(ui); });
+    addUpdate(kCmdServiceMenuPlaceholder, [this](plat::CmdUi& ui) { UpdateServiceMenu(ui); });
     // The page frames' command ranges call the template lists; until they do, the frame's map.
     addUpdate(kCmdColourTemplateMenu, [this](plat::CmdUi& ui) { UpdateStyleTemplateMenu(ui, kCmdColourTemplateMenu); });
     addUpdate(kCmdFontTemplateMenu, [this](plat::CmdUi& ui) { UpdateStyleTemplateMenu(ui, kCmdFontTemplateMenu); });
@@ -243,7 +238,7 @@ void CMainFrame::UpdateInfoCustomMenu(plat::CmdUi& ui)
         popup->appendSeparator();
         ui.setIndex(ui.index() + 1);
     }
-    InfoIdSource ids(kInfoCustomPlaceholder + 1, kLastInfoCustomId);
+    InfoIdSource ids(kInfoCustomPlaceholder + 1, kInfoCustomLast);
     for (const std::string& section : sections) {
         if (startsWith(section, kInfoMainPrefix) || startsWith(section, kSystemInfoPrefix) ||
             startsWith(section, kHiddenPrefix))
@@ -281,9 +276,9 @@ void CMainFrame::UpdateServiceMenu(plat::CmdUi& ui)
 {
     plat::Menu* menu = ui.menu();
     if (!menu) return;
-    menu->deleteMenu(kServiceNotice, plat::MF_BYCOMMAND);
+    menu->deleteMenu(kCmdServiceMenuPlaceholder, plat::MF_BYCOMMAND);
     // A plain item: the notice opens nothing.
-    menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, kServiceNotice, kServiceNoticeText);
+    menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, kCmdServiceMenuPlaceholder, kServiceNoticeText);
 }
 
 int RemoveAbsentMarketMenus(plat::Menu& menu)

@@ -4,6 +4,7 @@
 
 #include "app/resources/AppResources.h"
 #include "app/resources/PictureTile.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
@@ -19,69 +20,69 @@ constexpr int H = kToolBarTileHeight;
 void drawPicture(PictureTile& t, std::uint32_t command)
 {
     switch (command) {
-    case 30132:  // speed resistance: three rays from one corner
+    case kDrawToolSpeedResistance:  // speed resistance: three rays from one corner
         t.line(1, 13, 14, 2);
         t.line(1, 13, 14, 6);
         t.line(1, 13, 14, 10);
         break;
-    case 30133:  // Gann lines up and down
+    case kDrawToolGannUpDown:  // Gann lines up and down
         t.line(1, 7, 14, 1);
         t.line(1, 7, 14, 7);
         t.line(1, 7, 14, 13);
         break;
-    case 30134:  // segment, with its two anchors
+    case kDrawToolSegment:  // segment, with its two anchors
         t.line(2, 12, 13, 2);
         t.rect(1, 11, 4, 14);
         t.rect(12, 1, 15, 4);
         break;
-    case 30135:  // trend line, across the tile
+    case kDrawToolTrendLine:  // trend line, across the tile
         t.line(0, 13, 15, 1);
         break;
-    case 30136:  // channel: two parallels
+    case kDrawToolChannel:  // channel: two parallels
         t.line(0, 10, 11, 1);
         t.line(4, 14, 15, 5);
         break;
-    case 30137:  // golden section: levels of different spacing
+    case kDrawToolGolden:  // golden section: levels of different spacing
         for (int y : {2, 6, 8, 13}) t.line(1, y, 14, y);
         break;
-    case 30138:  // wave band: a zigzag
+    case kDrawToolSwing:  // wave band: a zigzag
         t.line(0, 12, 4, 3);
         t.line(4, 3, 9, 11);
         t.line(9, 11, 14, 2);
         break;
-    case 30139:  // percentage lines: even levels
+    case kDrawToolPercent:  // percentage lines: even levels
         for (int y : {1, 5, 9, 13}) t.line(1, y, 14, y);
         break;
-    case 30140:  // linear regression
+    case kDrawToolRegression:  // linear regression
         t.line(0, 12, 15, 3);
         for (int x : {2, 6, 10, 13}) t.dot(x, x % 4 == 2 ? 8 : 6);
         break;
-    case 30141:  // regression band
+    case kDrawToolRegressionBand:  // regression band
         t.line(0, 9, 15, 1);
         t.line(0, 13, 15, 5);
         t.dot(7, 7);
         break;
-    case 30142:  // regression channel
+    case kDrawToolRegressionChannel:  // regression channel
         t.line(0, 8, 15, 0);
         t.line(0, 11, 15, 3);
         t.line(0, 14, 15, 6);
         break;
-    case 30143:  // period lines: verticals at even steps
+    case kDrawToolCycle:  // period lines: verticals at even steps
         for (int x : {1, 5, 9, 13}) t.line(x, 1, x, 13);
         break;
-    case 30144:  // Fibonacci time zones: verticals widening
+    case kDrawToolFibonacci:  // Fibonacci time zones: verticals widening
         for (int x : {1, 2, 4, 7, 12}) t.line(x, 1, x, 13);
         break;
-    case 30145:  // rectangle
+    case kDrawToolRectangle:  // rectangle
         t.rect(1, 2, 15, 13);
         break;
-    case 30146:  // arc
+    case kDrawToolArc:  // arc
         t.arc(1, 2, 15, 24, {15, 13}, {1, 13});
         break;
-    case 30147:  // half arc
+    case kDrawToolHalfArc:  // half arc
         t.arc(-6, 1, 15, 25, {15, 13}, {4, 1});
         break;
-    case 30148: {  // text
+    case kDrawToolText: {  // text
         plat::LogFont lf;
         lf.height = -13;
         lf.weight = plat::FW_BOLD;
@@ -94,37 +95,37 @@ void drawPicture(PictureTile& t, std::uint32_t command)
         t.dc.selectFont(old);
         break;
     }
-    case 30149:  // arrow up
+    case kToolUp:  // arrow up
         t.polygon({{7, 1}, {13, 7}, {10, 7}, {10, 13}, {5, 13}, {5, 7}, {2, 7}});
         break;
-    case 30150:  // arrow down
+    case kToolDown:  // arrow down
         t.polygon({{7, 13}, {13, 7}, {10, 7}, {10, 1}, {5, 1}, {5, 7}, {2, 7}});
         break;
-    case 30151:  // horizontal line
+    case kDrawToolLevel:  // horizontal line
         t.line(0, 7, 15, 7);
         break;
-    case 30153:  // ray: from an anchor to the edge
+    case kDrawToolRay:  // ray: from an anchor to the edge
         t.rect(1, 11, 4, 14);
         t.line(3, 12, 15, 3);
         break;
-    case 30154:  // circle
+    case kDrawToolCircle:  // circle
         t.ellipse(1, 0, 15, 14);
         break;
-    case 30155:  // ellipse
+    case kDrawToolEllipse:  // ellipse
         t.ellipse(0, 3, 16, 12);
         break;
-    case 30156:  // triangle
+    case kDrawToolTriangle:  // triangle
         t.polygon({{1, 13}, {8, 1}, {14, 13}});
         break;
-    case 30158:  // eraser
+    case kToolLast:  // eraser
         t.polygon({{1, 10}, {8, 3}, {14, 9}, {9, 14}, {5, 14}});
         t.line(4, 7, 10, 13);
         break;
-    case 30159:  // list of drawings
+    case kDispatchDrawingList:  // list of drawings
         t.rect(1, 1, 15, 14);
         for (int y : {4, 7, 10}) t.line(3, y, 12, y);
         break;
-    case 30160:  // delete all: a cross over a line
+    case kCmdDrawToolDeleteAll:  // delete all: a cross over a line
         t.line(0, 13, 15, 1);
         t.line(3, 3, 12, 12);
         t.line(12, 3, 3, 12);
@@ -160,7 +161,7 @@ plat::Image DrawDrawToolPictures(const std::vector<std::uint32_t>& commands)
     dc.selectPen(pen);
     for (int i = 0; i < tiles; ++i) {
         const std::uint32_t command = commands[std::size_t(i)];
-        const bool filled = command == 30149 || command == 30150 || command == 30158;
+        const bool filled = command == kToolUp || command == kToolDown || command == kToolLast;
         dc.selectBrush(filled ? fill : hollow);
         PictureTile tile{dc, i * W};
         drawPicture(tile, command);

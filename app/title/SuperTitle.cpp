@@ -36,15 +36,7 @@ constexpr int kButtonBoxStep = 44;
 constexpr int kButtonsRightGap = 35;
 constexpr plat::MsgId kFirstMouseMessage = 0x200;
 constexpr plat::MsgId kLastMouseMessage = 0x20D;
-// The title's own commands.
-constexpr std::uint32_t kCmdTitleIndicators = 33138;
-constexpr std::uint32_t kCmdViewMenu = 33139;
-constexpr std::uint32_t kCmdMultiDayMenu = 33140;
-constexpr std::uint32_t kCmdTitlePeriodMenu = 33145;
-constexpr std::uint32_t kCmdSettingsMenu = 33146;
-constexpr std::uint32_t kCmdRightsMenu = 33147;
-constexpr std::uint32_t kCmdNoneMenu = 33154;
-constexpr std::uint32_t kCmdRankingMenu = 33155;
+// The commands of the title's own buttons.
 constexpr std::uint32_t kFirstButtonCommand = 1200;
 constexpr std::uint32_t kLastButtonCommand = 1210;
 constexpr int kToolBarImageWidth = 16;
@@ -491,13 +483,13 @@ bool CSuperTitle::RunTitleCommand(std::uint32_t id)
     const plat::Point at = PopupPoint(id);
     switch (id) {
     case kCmdTitleIndicators: TrackOneItemMenu(kCmdTitleIndicators, "设置常用指标...", at); return true;
-    case kCmdViewMenu: TrackResourceMenu(IDR_VIEW_MENU, at); return true;
-    case kCmdMultiDayMenu: TrackResourceMenu(IDR_MULTI_DAY_MENU, at); return true;
+    case kCmdTitleViewMenu: TrackResourceMenu(IDR_VIEW_MENU, at); return true;
+    case kCmdTitleMultiDayMenu: TrackResourceMenu(IDR_MULTI_DAY_MENU, at); return true;
     case kCmdTitlePeriodMenu: TrackResourceMenu(IDR_CHART_PERIOD_MENU, at); return true;
-    case kCmdSettingsMenu: TrackOneItemMenu(kCmdDefineScreen, "设置...", at); return true;
-    case kCmdRightsMenu: TrackResourceMenu(IDR_PRICE_RIGHTS_MENU, at); return true;
-    case kCmdNoneMenu: TrackOneItemMenu(kCmdShSzRanking, "无", at); return true;
-    case kCmdRankingMenu: BuildRankingMenu(at.x, at.y, GetCurrentChildFrame(nullptr), nullptr); return true;
+    case kCmdTitleSettingsMenu: TrackOneItemMenu(kCmdDefineScreen, "设置...", at); return true;
+    case kCmdTitleRightsMenu: TrackResourceMenu(IDR_PRICE_RIGHTS_MENU, at); return true;
+    case kCmdTitleNoneMenu: TrackOneItemMenu(kCmdShSzRanking, "无", at); return true;
+    case kCmdTitleRankingMenu: BuildRankingMenu(at.x, at.y, GetCurrentChildFrame(nullptr), nullptr); return true;
     default: break;
     }
     if (id >= kFirstButtonCommand && id <= kLastButtonCommand) return RunButtonCommand(id);

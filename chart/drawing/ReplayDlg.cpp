@@ -7,6 +7,9 @@
 #include "platform/controls/Resources.h"
 #include "host/PaneHost.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Timer ids of the open panels.
@@ -150,6 +153,10 @@ void CReplayDlg::JumpToPicked()
 
 bool CReplayDlg::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
+    if (std::ranges::find(kReplayStayCommands, id) != std::end(kReplayStayCommands)) {
+        StepAll(0);
+        return true;
+    }
     switch (id) {
     case ID_REPLAY_PLAY:
     case ID_REPLAY_PAUSE: TogglePlay(); return true;
@@ -163,9 +170,6 @@ bool CReplayDlg::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId 
         StepAll(id == ID_REPLAY_TO_START ? -count : count);
         return true;
     }
-    case 40054:
-    case 40057:
-    case 40058: StepAll(0); return true;
     case IDC_REPLAY_JUMP:
         if (code == plat::BN_CLICKED) {
             JumpToPicked();

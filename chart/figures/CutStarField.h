@@ -19,10 +19,6 @@
 inline constexpr const char* kStarSectionX = "星空图X";
 inline constexpr const char* kStarSectionY = "星空图Y";
 inline constexpr const char* kStarCurrentKey = "Current";
-// Commands of the star-field menu the page handles.
-inline constexpr std::uint32_t kStarCmdXLast = 29209;
-inline constexpr std::uint32_t kStarCmdXRadioEnd = 29210;
-inline constexpr std::uint32_t kStarCmdYLast = 29230;
 
 class CCutStarField : public CCutBase, public StarFieldSource {
 public:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chart/figures/DrawGannBase.h"
+#include "host/CommandIds.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 class CDrawGannHexagon : public CDrawGannBase {
 public:
-    static constexpr std::int32_t kObjectId = 30125;
+    static constexpr std::int32_t kObjectId = kCmdGannHexagon;
     static constexpr int kRings = 16;
     static constexpr int kSides = 6;
     // The outermost ring is laid out but shows no numbers.

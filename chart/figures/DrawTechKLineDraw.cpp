@@ -183,7 +183,7 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
             HasGlobalOption(kOptMoveCostInChart)) {
             if (HasGlobalOption(kOptMoveCostRightThird)) {
                 DrawTitleLegend(dc);
-            } else if (auto* cost = dynamic_cast<CDrawTechKLine*>(m_pView->RouteRightPaneCommand(kCostDistributionTab))) {
+            } else if (auto* cost = dynamic_cast<CDrawTechKLine*>(m_pView->RouteRightPaneCommand(kRightTabCostDistribution))) {
                 CKtLinear* other = cost->GetLinear();
                 // The distribution maps prices by this range: when the panel painted before it
                 // came (or with another one), it paints again.

@@ -91,31 +91,31 @@ std::unique_ptr<CDrawLine> CKtMinuteFigure::CreateDrawObj(std::int32_t toolId, c
 {
     std::unique_ptr<CDrawLine> made;
     switch (toolId) {
-    case 30132: made = std::make_unique<CDrawLSpeedLine>(rect, this); break;
-    case 30133: made = std::make_unique<CDrawLGannLine>(rect, this); break;
-    case 30134: made = std::make_unique<CDrawLTrendLine>(rect, this); break;
-    case 30135: made = std::make_unique<CDrawLLongLine>(rect, this); break;
-    case 30136: made = std::make_unique<CDrawLParallelLine>(rect, this); break;
-    case 30137: made = std::make_unique<CDrawLGoldenLine>(rect, this); break;
-    case 30138: made = std::make_unique<CDrawLWaveBandLine>(rect, this); break;
-    case 30139: made = std::make_unique<CDrawLPercentLine>(rect, this); break;
-    case 30140: made = std::make_unique<CDrawLRecursiveLine>(rect, this); break;
-    case 30141: made = std::make_unique<CDrawLRecursiveStrip>(rect, this); break;
-    case 30142: made = std::make_unique<CDrawLRecursiveChunnel>(rect, this); break;
-    case 30143: made = std::make_unique<CDrawLPeriodicLine>(rect, this); break;
-    case 30144: made = std::make_unique<CDrawLFibonacciLine>(rect, this); break;
-    case 30145: made = std::make_unique<CDrawLRect>(rect, this); break;
-    case 30146: made = std::make_unique<CDrawLArc>(rect, this); break;
-    case 30147: made = std::make_unique<CDrawLRadiusArc>(rect, this); break;
-    case 30148: made = std::make_unique<CDrawLText>(rect, this); break;
-    case 30149:
-    case 30150: made = std::make_unique<CDrawLArrow>(rect, this, toolId); break;
-    case 30151: made = std::make_unique<CDrawLLevelLine>(rect, this); break;
-    case 30153: made = std::make_unique<CDrawLHalfLine>(rect, this); break;
-    case 30154: made = std::make_unique<CDrawLRadiusRoundArc>(rect, this); break;
-    case 30155: made = std::make_unique<CDrawLEllipseArc>(rect, this); break;
-    case 30156: made = std::make_unique<CDrawLTriangle>(rect, this); break;
-    case 30157: made = std::make_unique<CDrawLWarning>(rect, this); break;
+    case kDrawToolSpeedResistance: made = std::make_unique<CDrawLSpeedLine>(rect, this); break;
+    case kDrawToolGannUpDown: made = std::make_unique<CDrawLGannLine>(rect, this); break;
+    case kDrawToolSegment: made = std::make_unique<CDrawLTrendLine>(rect, this); break;
+    case kDrawToolTrendLine: made = std::make_unique<CDrawLLongLine>(rect, this); break;
+    case kDrawToolChannel: made = std::make_unique<CDrawLParallelLine>(rect, this); break;
+    case kDrawToolGolden: made = std::make_unique<CDrawLGoldenLine>(rect, this); break;
+    case kDrawToolSwing: made = std::make_unique<CDrawLWaveBandLine>(rect, this); break;
+    case kDrawToolPercent: made = std::make_unique<CDrawLPercentLine>(rect, this); break;
+    case kDrawToolRegression: made = std::make_unique<CDrawLRecursiveLine>(rect, this); break;
+    case kDrawToolRegressionBand: made = std::make_unique<CDrawLRecursiveStrip>(rect, this); break;
+    case kDrawToolRegressionChannel: made = std::make_unique<CDrawLRecursiveChunnel>(rect, this); break;
+    case kDrawToolCycle: made = std::make_unique<CDrawLPeriodicLine>(rect, this); break;
+    case kDrawToolFibonacci: made = std::make_unique<CDrawLFibonacciLine>(rect, this); break;
+    case kDrawToolRectangle: made = std::make_unique<CDrawLRect>(rect, this); break;
+    case kDrawToolArc: made = std::make_unique<CDrawLArc>(rect, this); break;
+    case kDrawToolHalfArc: made = std::make_unique<CDrawLRadiusArc>(rect, this); break;
+    case kDrawToolText: made = std::make_unique<CDrawLText>(rect, this); break;
+    case kToolUp:
+    case kToolDown: made = std::make_unique<CDrawLArrow>(rect, this, toolId); break;
+    case kDrawToolLevel: made = std::make_unique<CDrawLLevelLine>(rect, this); break;
+    case kDrawToolRay: made = std::make_unique<CDrawLHalfLine>(rect, this); break;
+    case kDrawToolCircle: made = std::make_unique<CDrawLRadiusRoundArc>(rect, this); break;
+    case kDrawToolEllipse: made = std::make_unique<CDrawLEllipseArc>(rect, this); break;
+    case kDrawToolTriangle: made = std::make_unique<CDrawLTriangle>(rect, this); break;
+    case kCmdDrawToolAlarm: made = std::make_unique<CDrawLWarning>(rect, this); break;
     default: return nullptr;
     }
     made->m_nToolId = toolId;

@@ -37,8 +37,6 @@ constexpr std::uint32_t kLayoutEtfStates = 0x10880C0;
 constexpr std::uint32_t kLayoutOptionValuesRight = 0x800;
 constexpr std::uint16_t kLayoutFutures = 0x4000;
 constexpr std::uint16_t kLayoutForeign = 0x5000;
-// Menu commands.
-constexpr std::uint32_t kMenuNewsKind = 28409;
 
 void LayoutStates(CDrawTMinuteSeries* figure, std::uint32_t remove, std::uint32_t add)
 {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "chart/drawing/DrawYSplitter.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -71,7 +72,6 @@ constexpr std::uint32_t kPainterAdded = 0x20100;
 constexpr std::uint16_t kTechForex = 0x8000;
 constexpr std::uint16_t kTechFutures = 0x4000;
 constexpr std::uint16_t kTechStockCategory = 0x1000;
-constexpr std::int32_t kTechDistributionFigure = 40008;
 constexpr int kExchangeValidAt = 17000;
 constexpr int kExchangeTimeAt = 16992;
 constexpr int kExchangeFolder = 40;
@@ -159,7 +159,7 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const
     if (view)
         if (auto* right = dynamic_cast<CCutRMainManager*>(view->GetRightManager()))
             if (CCutRBottom* pane = right->GetStockPane())
-                if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->FindChildById(kTechDistributionFigure)))
+                if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->FindChildById(kRightTabCostDistribution)))
                     figure->SetKLineDataBlock(mainData);
     setup.CreateDefaultFigures(m_nFigureMode, view);
     UpdateFigureRatios(0);

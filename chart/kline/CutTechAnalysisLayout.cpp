@@ -554,7 +554,7 @@ void TechCrossCursor::UpdateCostDistribution(AnalisysObjData* data, int barIndex
             view->InvalidateObject(notified);
         return;
     }
-    if (auto* distribution = dynamic_cast<CDrawTechKLine*>(view->FindObjectById(kCostDistributionTab))) {
+    if (auto* distribution = dynamic_cast<CDrawTechKLine*>(view->FindObjectById(kRightTabCostDistribution))) {
         distribution->SetKLineDataBlock(data);
         distribution->SetCursorIndex(barIndex, view, nullptr);
         view->InvalidateObject(distribution);

@@ -25,6 +25,7 @@
 #include "common/instruments/TradingMinutes.h"
 #include "data/store/DataManagerBase.h"
 #include "data/store/StoreSources.h"
+#include "host/CommandIds.h"
 #include "host/StockProvider.h"
 #include "info/InfoIndexSubList.h"
 #include "chart/objects/InfoPushDecoder.h"
@@ -767,7 +768,7 @@ void TechPageFeed::ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, PaneHos
     const bool any = list && !list->days.empty();
     page_.mainData->RestoreBackup();
     page_.barRebuild.AttachBarMarks(std::move(list), page_.mainData->Bars().data(), page_.mainData->GetCount());
-    if (page_.compressionMode == 28749)
+    if (page_.compressionMode == kCmdCompress)
         page_.barRebuild.MergeDirectionRuns(page_.mainData);
     page_.barRebuild.LoadDataSource(page_.mainData);
     const bool overlaid = page_.klineFigure && page_.klineFigure->IsOverlaid();

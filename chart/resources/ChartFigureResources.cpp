@@ -58,5 +58,5 @@ void RegisterChartFigureResources()
     plat::resources::addMenu(IDR_STARFIELD_MENU, StarFieldMenu());
     plat::resources::addIcon(IDI_LIST_MARKER, DrawListMarkerIcon);
     plat::resources::addMenu(IDR_GANN_HEXAGON_MENU, GannMenu(30124, "江恩正方"));
-    plat::resources::addMenu(IDR_GANN_SQUARE_MENU, GannMenu(30125, "江恩六角"));
+    plat::resources::addMenu(IDR_GANN_SQUARE_MENU, GannMenu(kCmdGannHexagon, "江恩六角"));
 }

@@ -11,8 +11,6 @@ inline constexpr std::uint32_t kIdrKLineAxisMenu = 26010;
 inline constexpr std::uint32_t kIdrKLineTrendAxisMenu = 26011;
 inline constexpr std::uint32_t kIdrKLineDrawLineMenu = 26015;
 inline constexpr std::uint32_t kIdrKLineFinancePageMenu = 26034;
-inline constexpr std::uint32_t kIdKLineLineProperties = 30161;
-inline constexpr std::uint32_t kIdKLineLineDelete = 30163;
 
 // Registers them once (any later call does nothing).
 void RegisterKLineMenuResources();

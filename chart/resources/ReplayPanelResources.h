@@ -23,6 +23,8 @@ inline constexpr std::uint32_t ID_REPLAY_TO_START = 40060;
 inline constexpr std::uint32_t ID_REPLAY_TO_END = 40061;
 inline constexpr std::uint32_t ID_REPLAY_BACK = 40062;
 inline constexpr std::uint32_t ID_REPLAY_PAUSE = 40063;
+// Commands no button carries: the panel redraws its figures where they stand.
+inline constexpr std::uint32_t kReplayStayCommands[] = {40054, 40057, 40058};
 // The tool bar's buttons are 25 x 15; the pause picture is the eighth.
 inline constexpr int kReplayButtonWidth = 25;
 inline constexpr int kReplayButtonHeight = 15;

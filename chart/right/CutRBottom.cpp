@@ -63,7 +63,7 @@ constexpr std::int32_t kStyleFlagFuturesWithTicks = 1;
 bool IsMainTab(int tab)
 {
     return tab == kRightTabQuote || tab == kRightTabHkQuote1 || tab == kRightTabHkQuote0 ||
-           tab == kRightTabFuturesQuote || tab == kRightTabForexQuote || tab == 40029 || tab == kRightTabEtfQuote;
+           tab == kRightTabFuturesQuote || tab == kRightTabForexQuote || tab == int(kRightPaneFirst) || tab == kRightTabEtfQuote;
 }
 
 bool IsTickTab(int tab) { return tab == kRightTabTicks || tab == kRightTabTicksOnly || tab == kRightTabTickTable; }
@@ -364,7 +364,7 @@ int CCutRBottom::MaximiseBit(int tab)
     case kRightTabIndex: return 3;
     case kRightTabOrderBook: return 8 + 3;
     case kRightTabTitleOnly: return 5;
-    case 40006: return 6;
+    case kRightTabSpare: return 6;
     case kRightTabWeb: return 7;
     case kRightTabFinance: return 4;
     case kRightTabCostDistribution: return 8;
@@ -746,7 +746,7 @@ void CCutRBottom::ShowObjects(CKtDrawObj* main, CKtDrawObj* object, int tab, con
     view->DispatchPageMessage(kCmdNothing, tab == kRightTabTicks ? const_cast<plat::Rect*>(&area) : nullptr);
     TellView(kRightTabWeb, tab == kRightTabWeb ? RightPaneViewRecord::kShow : RightPaneViewRecord::kHide, nullptr,
              false);
-    for (int id = 40029; id <= 40048; ++id) {
+    for (int id = int(kRightPaneFirst); id <= int(kRightPaneLast); ++id) {
         if (id == tab)
             TellView(id, RightPaneViewRecord::kShow, &area, true);
         else
@@ -904,7 +904,7 @@ bool CCutRBottom::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
     default:
         break;
     }
-    if (tab >= kRightTabFinance && tab <= 40048 && moveUp) {
+    if (tab >= kRightTabFinance && tab <= int(kRightPaneLast) && moveUp) {
         area.top = titleBottom + 2;
         main = nullptr;
     } else if (object && moveUp) {
@@ -1312,7 +1312,7 @@ bool CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* v
         ShowObjects(nullptr, object, m_nTab, r);
         ToggleMaximised(m_nTab);
         SetPageRect(&m_rect, view, 0);
-    } else if (m_nTab >= kRightTabFinance && m_nTab <= 40048) {
+    } else if (m_nTab >= kRightTabFinance && m_nTab <= int(kRightPaneLast)) {
         ToggleMaximised(m_nTab);
         SetPageRect(&m_rect, view, 0);
     }
@@ -1358,8 +1358,8 @@ bool CCutRBottom::OnCommand(std::uint32_t id, std::intptr_t)
     auto broker = [&](Slot slot, bool create) {
         return static_cast<CDrawRHKTableBorker*>(create ? GetOrCreate(slot) : m_slots[slot]);
     };
-    if (id == 29988 || id == 29989) {
-        const int mode = id == 29988 ? 1 : 2;
+    if (id == kCmdBrokerFirst || id == 29989) {
+        const int mode = id == kCmdBrokerFirst ? 1 : 2;
         if (m_nTab == kRightTabHkBuyBrokerNumbers || m_nTab == kRightTabHkSellBrokerNumbers) {
             const bool buy = m_nTab == kRightTabHkBuyBrokerNumbers;
             CDrawRHKTableBorker* names = broker(buy ? kHKBrokerA : kHKBrokerB, true);
@@ -1377,7 +1377,7 @@ bool CCutRBottom::OnCommand(std::uint32_t id, std::intptr_t)
             }
         return false;
     }
-    if (id == 29990 && (m_nTab == kRightTabHkBuyBrokerNames || m_nTab == kRightTabHkSellBrokerNames)) {
+    if (id == kCmdBrokerLast && (m_nTab == kRightTabHkBuyBrokerNames || m_nTab == kRightTabHkSellBrokerNames)) {
         const bool buy = m_nTab == kRightTabHkBuyBrokerNames;
         if (CDrawRHKTableBorker* numbers = broker(buy ? kHKBrokerC : kHKBrokerD, true))
             if (CDrawRHKTableBorker* names = broker(buy ? kHKBrokerA : kHKBrokerB, false))

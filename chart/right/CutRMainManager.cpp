@@ -8,6 +8,7 @@
 #include "chart/right/CutRMajorIndexTech.h"
 #include "chart/right/CutRMajorIndexTrend.h"
 #include "common/instruments/StockUserInfo.h"
+#include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "host/PaneHost.h"
@@ -189,8 +190,8 @@ int CCutRMainManager::ShowTab(int tab)
 {
     if (!m_pCurrent || (m_pView && m_pView->TestState(kViewState2))) {
         DetachCurrent();
-        const bool stockTab = tab >= 40000 && tab <= 40056 && tab != 40009 && tab != 40011 &&
-                              !(tab >= 40039 && tab <= 40048) && !(tab >= 40051 && tab <= 40054);
+        const bool stockTab = tab >= kRightTabQuote && tab <= kRightTabUserPane4 && tab != 40009 && tab != 40011 &&
+                              !(tab >= 40039 && tab <= int(kRightPaneLast)) && !(tab >= kRightTabUserPane2 && tab <= kRightTabTickTableB);
         m_pCurrent = stockTab ? StockPane() : nullptr;
         ShowCurrent();
     }

@@ -8,6 +8,7 @@
 
 #include "chart/objects/KtDrawObj.h"
 #include "chart/right/PieChartUpdate.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Color.h"
 
 class PaneLayout;
@@ -17,7 +18,7 @@ public:
     static constexpr std::uint16_t kSnapshotType = 0x0B07;
     static constexpr std::uint16_t kPushType = 0x0A0E;
     static constexpr int kRequestSize = 28;
-    static constexpr int kPieWindowId = int(kPieChartPanelId);
+    static constexpr int kPieWindowId = int(kRightTabOrderSize);
     // Answer layouts.
     static constexpr int kSnapshotCodeAt = 20;
     static constexpr int kSnapshotRecordAt = 28;

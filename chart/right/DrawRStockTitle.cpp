@@ -143,7 +143,7 @@ int CDrawRStockTitle::ButtonAt(int x, int y) const
 
 bool CDrawRStockTitle::OnLButtonDown(std::uint32_t tab, int x, int y, PaneHost* view)
 {
-    if (HasStyle(kRTableHistory) || tab != kUserDefineTab)
+    if (HasStyle(kRTableHistory) || tab != kRightTabCostDistribution)
         return false;
     const int parameter = ButtonAt(x, y);
     if (parameter == 0)

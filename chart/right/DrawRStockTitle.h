@@ -9,7 +9,6 @@ class CDrawRStockTitle : public CDrawRTable {
 public:
     static constexpr int kNameChars = 16;
     static constexpr int kButtonWidth = 16;
-    static constexpr std::uint32_t kUserDefineTab = 40008;
 
     explicit CDrawRStockTitle(const plat::Rect& rect = {});
     ~CDrawRStockTitle() override;

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-// The right-hand panel that shows the pie.
-inline constexpr std::uint32_t kPieChartPanelId = 40035;
 // Slices per side the pie keeps.
 inline constexpr int kPieSlicesPerSide = 4;
 

@@ -1,6 +1,7 @@
 #include "chart/right/RightDispBase.h"
 
 #include "chart/objects/KtRequest.h"
+#include "host/CommandIds.h"
 #include "host/RequestChannel.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
@@ -40,7 +41,7 @@ std::uint8_t* CRightDispBase::GetRequestData(StockUserInfo**, std::uint8_t seria
 {
     if (outLength)
         *outLength = 0;
-    if (m_nTab != kEventListTab || !m_nPending)
+    if (m_nTab != kRightTabMovements || !m_nPending)
         return nullptr;
     m_nPending = 0;
     m_request.assign(kEventRequestSize, 0);

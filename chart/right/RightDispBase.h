@@ -8,7 +8,6 @@
 
 class CRightDispBase : public CKtDrawObj {
 public:
-    static constexpr int kEventListTab = 40038;
     static constexpr std::uint16_t kEventRequest = 0x0A0C;
     static constexpr int kEventRequestSize = 36;
     static constexpr int kEventsAsked = 100;

@@ -1,5 +1,6 @@
 #include "controls/lists/GfxEditorSupport.h"
 
+#include "controls/ControlCommandIds.h"
 #include "controls/lists/GfxListDefs.h"
 #include "controls/lists/GfxPopupMenu.h"
 #include "platform/controls/CmdTarget.h"
@@ -9,11 +10,6 @@
 #include "platform/ui/Input.h"
 
 namespace {
-
-constexpr std::uint32_t kGfxEditUndo = 57643;
-constexpr std::uint32_t kGfxEditCut = 57635;
-constexpr std::uint32_t kGfxEditCopy = 57634;
-constexpr std::uint32_t kGfxEditPaste = 57637;
 
 // The edit menu's states, read from the edit.
 class GfxEditMenuStates : public plat::CmdTarget {
@@ -26,10 +22,10 @@ protected:
         int start = 0, end = 0;
         m_edit.getSel(&start, &end);
         switch (ui.id()) {
-        case kGfxEditUndo: ui.enable(m_edit.canUndo()); return true;
-        case kGfxEditCut:
-        case kGfxEditCopy: ui.enable(start != end); return true;
-        case kGfxEditPaste: ui.enable(m_edit.canPaste()); return true;
+        case kCmdEditUndo: ui.enable(m_edit.canUndo()); return true;
+        case kCmdEditCut:
+        case kCmdCopy: ui.enable(start != end); return true;
+        case kCmdEditPaste: ui.enable(m_edit.canPaste()); return true;
         default: return false;
         }
     }
@@ -130,11 +126,11 @@ int GfxTextWidth(const plat::Font& font, const std::string& text)
 void GfxShowEditMenu(plat::RichEdit& edit, plat::Point screen)
 {
     CGfxPopupMenu menu;
-    menu.AppendMenu(plat::MF_STRING, int(kGfxEditUndo), "&Annulla");
+    menu.AppendMenu(plat::MF_STRING, int(kCmdEditUndo), "&Annulla");
     menu.AppendMenu(plat::MF_SEPARATOR, -1);
-    menu.AppendMenu(plat::MF_STRING, int(kGfxEditCut), "&Taglia");
-    menu.AppendMenu(plat::MF_STRING, int(kGfxEditCopy), "&Copia");
-    menu.AppendMenu(plat::MF_STRING, int(kGfxEditPaste), "&Incolla");
+    menu.AppendMenu(plat::MF_STRING, int(kCmdEditCut), "&Taglia");
+    menu.AppendMenu(plat::MF_STRING, int(kCmdCopy), "&Copia");
+    menu.AppendMenu(plat::MF_STRING, int(kCmdEditPaste), "&Incolla");
     menu.LoadToolBar(kGfxMenuToolBar);
     menu.MakeOwnerDraw(menu);
     GfxEditMenuStates states(edit);
@@ -145,10 +141,10 @@ void GfxShowEditMenu(plat::RichEdit& edit, plat::Point screen)
 bool GfxEditMenuCommand(plat::RichEdit& edit, std::uint32_t id)
 {
     switch (id) {
-    case kGfxEditUndo: edit.undo(); return true;
-    case kGfxEditCut: edit.cut(); return true;
-    case kGfxEditCopy: edit.copy(); return true;
-    case kGfxEditPaste: edit.paste(); return true;
+    case kCmdEditUndo: edit.undo(); return true;
+    case kCmdEditCut: edit.cut(); return true;
+    case kCmdCopy: edit.copy(); return true;
+    case kCmdEditPaste: edit.paste(); return true;
     default: return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "controls/lists/GfxPopupMenu.h"
 
+#include "controls/ControlCommandIds.h"
 #include "controls/KtCJToolBar.h"
 #include "controls/lists/GfxListDefs.h"
 #include "platform/base/Text.h"
@@ -17,7 +18,9 @@ namespace {
 
 constexpr int kGfxButtonWidth = 16;
 constexpr int kGfxButtonHeight = 15;
-constexpr std::uint16_t kGfxToolBarCommands[] = {57635, 57634, 57637, 57643, 32802, 32803, 32804};
+constexpr std::uint16_t kGfxToolBarCommands[] = {kCmdEditCut,   kCmdCopy,
+                                                 kCmdEditPaste, kCmdEditUndo,
+                                                 ID_GFX_CUSTOMIZE_COLUMNS, ID_GFX_SORT_ASCENDING, ID_GFX_SORT_DESCENDING};
 constexpr std::uint16_t kGfxToolBarVersion = 1;
 constexpr std::uintptr_t kGfxAllBits = ~std::uintptr_t(0);
 

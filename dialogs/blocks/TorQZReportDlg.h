@@ -6,6 +6,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "controls/OstBaseDialog.h"
 #include "dialogs/blocks/TorListCtrl.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Static.h"
@@ -57,7 +58,7 @@ bool DeserializeContractMonths(const std::vector<std::uint8_t>& bytes, std::vect
 class CTorQZReportDlg : public COstBaseDialog {
 public:
     static constexpr std::uint32_t kDialogId = 30859;
-    static constexpr std::uint32_t kCommandId = 30060;
+    static constexpr std::uint32_t kCommandId = kCmdWarrantReport;
     static constexpr int kModeButtonId = 10351;
     static constexpr int kUnderlyingComboId = 1006;
     static constexpr int kPickButtonId = 10003;

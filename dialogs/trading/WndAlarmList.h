@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/trading/IndicateResultSend.h"
+#include "host/CommandIds.h"
 #include "platform/controls/ListView.h"
 #include "quote/right/DefRightBase.h"
 
@@ -17,9 +18,9 @@ class CRightDispBase;
 
 class CWndAlarmList : public CDefRightBase {
 public:
-    static constexpr std::uint32_t kAlarmKind = 40036;
-    static constexpr std::uint32_t kSignalKind = 40037;
-    static constexpr std::uint32_t kShortEventKind = 40038;
+    static constexpr std::uint32_t kAlarmKind = kRightTabAlarms;
+    static constexpr std::uint32_t kSignalKind = kRightTabScreening;
+    static constexpr std::uint32_t kShortEventKind = kRightTabMovements;
     static constexpr int kListId = 1001;
     // A new event past this many rows first clears the list.
     static constexpr int kMaxRows = 1000;

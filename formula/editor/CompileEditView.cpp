@@ -551,10 +551,10 @@ bool CCompileEditView::onCommand(uint32_t id, uint32_t code, plat::WindowId from
     }
     switch (id) {
     case kCmdCompleteAtCaret: CompleteAtCaret(); return true;
-    case 57634: copy(); return true;
-    case 57635: cut(); return true;
-    case 57637: paste(); return true;
-    case 57642: setSel(0, -1); return true;
+    case kCmdCopy: copy(); return true;
+    case kCmdEditCut: cut(); return true;
+    case kCmdEditPaste: paste(); return true;
+    case kCmdEditSelectAll: setSel(0, -1); return true;
     case kCmdDisabledPeriods: OpenDisabledPeriods(); return true;
     case 1004:
     case 1005:
@@ -563,7 +563,7 @@ bool CCompileEditView::onCommand(uint32_t id, uint32_t code, plat::WindowId from
     case 1038:
     case 1058:
     case 1059:
-    case 32794:
+    case kCmdScrollLineUp:
         return true;
     default:
         return plat::RichEdit::onCommand(id, code, from);

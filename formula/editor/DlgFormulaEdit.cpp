@@ -18,6 +18,7 @@
 #include "formula/manager/PasswordDialogs.h"
 #include "formula/manager/QuillonResources.h"
 #include "formula/tree/TreeCtrlFormula.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Button.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -456,7 +457,7 @@ bool CDlgFormulaEdit::preTranslateMessage(plat::Msg& msg)
             return true;
         // F6 is the dialog's; F7 and Ctrl+Space go to the editor.
         if (const uint32_t command = m_accelerators.match(msg)) {
-            plat::Window* target = command == 32773 ? static_cast<plat::Window*>(this) : m_editor.get();
+            plat::Window* target = command == kEditCmdFocusEditor ? static_cast<plat::Window*>(this) : m_editor.get();
             if (target)
                 target->send(plat::WM_COMMAND, plat::makeWParam(command, 1), 0);
             return true;
@@ -680,17 +681,17 @@ bool CDlgFormulaEdit::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
         if (m_errors)
             m_errors->ShowDialog(plat::SW_SHOW);
         return true;
-    case 32773:
+    case kEditCmdFocusEditor:
         if (m_editor)
             m_editor->setFocus();
         return true;
     case 7003:
     case 7005:
-    case 57637:
-    case 57641:
+    case kCmdEditPaste:
+    case kCmdEditSpare:
         if (m_editor) {
             m_editor->setFocus();
-            const uint32_t sent = id == 7003 ? 57636 : id == 7005 ? 57634 : id;
+            const uint32_t sent = id == 7003 ? kCmdFindText : id == 7005 ? kCmdCopy : id;
             m_editor->send(plat::WM_COMMAND, sent, 0);
         }
         return true;

@@ -12,6 +12,7 @@
 #include "formula/screening/ScreeningDialogs.h"
 #include "formula/tradetest/SheetExchMain.h"
 #include "formula/tradetest/TradeTestDialogs.h"
+#include "host/CommandIds.h"
 #include "platform/controls/MessageBox.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -35,9 +36,6 @@
 namespace formula {
 
 namespace {
-
-// The main program's command of its linked-analysis window.
-constexpr plat::WParam kMainUniteAnalysisCommand = 29809;
 
 // The profile of the library: Setting/Quillon.INI, made once per process.
 void EnsureProfile()
@@ -183,7 +181,7 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
         return 0;
     case 0xC00:
         // The linked analysis is the main program's one window: its own command opens it.
-        plat::sendMessage(Library().mainWindow, plat::WM_COMMAND, kMainUniteAnalysisCommand, 0);
+        plat::sendMessage(Library().mainWindow, plat::WM_COMMAND, kCmdUniteAnalysis, 0);
         return 0;
     case 0xE00: {
         CDlgAlarmMan* alarms = manager.EnsureAlarms(&request);

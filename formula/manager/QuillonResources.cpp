@@ -118,7 +118,7 @@ plat::MenuTemplate EditMenu()
 
 std::vector<plat::Accel> EditAccelerators()
 {
-    return {{plat::FVIRTKEY, plat::VK_F6, 32773},
+    return {{plat::FVIRTKEY, plat::VK_F6, kEditCmdFocusEditor},
             {plat::FVIRTKEY, plat::VK_F7, 1006},
             {plat::FVIRTKEY | plat::FCONTROL, plat::VK_SPACE, 32774}};
 }

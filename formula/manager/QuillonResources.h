@@ -28,6 +28,8 @@ inline constexpr uint32_t kEditCmdParamWizard = 10051;
 inline constexpr uint32_t kEditCmdRestoreDefaults = 10052;
 inline constexpr uint32_t kCmdFinancialOutput = 10070;
 inline constexpr uint32_t kCmdProtected = 10071;
+// F6: the dialog puts the focus in the editor.
+inline constexpr uint32_t kEditCmdFocusEditor = 32773;
 inline constexpr uint32_t kIdrEditAccelerators = 314;
 inline constexpr int kQuillonCell = 16;
 // Masks as 0x00BBGGRR: 0xFF for 311 and 264, 0x808000 for 28601 and 134.

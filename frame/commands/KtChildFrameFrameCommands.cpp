@@ -188,11 +188,11 @@ std::string GetHomePageAddress()
 
 int GetReportKindOfCommand(std::uint32_t id)
 {
-    if (id >= 29864 && id <= 29868) return 137;
-    if (id == 29870) return 134;
-    if (id == 29872 || id == 29896) return 144;
-    if (id == 29897) return 135;
-    if (id >= 29913 && id <= 29916) return 136;
+    if (id >= kCmdSelStockFirst && id <= kCmdSelStockLast) return 137;
+    if (id == kCmdTechSortReplace) return 134;
+    if (id == kCmdBlockRecalc || id == kCmdBlockReport) return 144;
+    if (id == kCmdStrengthReport) return 135;
+    if (id >= kPhaseKindChange && id <= kPhaseKindSwing) return 136;
     return -1;
 }
 
@@ -435,13 +435,13 @@ bool FrameCommands::RunFrameToolPopup(std::uint32_t id)
 
 bool FrameCommands::RunFrameQuoteCommand(std::uint32_t id)
 {
-    if (id < 28752 || id > 28792) return false;
+    if (id < kCmdSicomQuotes || id > kCmdForeignQuotesRangeLast) return false;
     for (const QuoteMarketCommand& q : kQuoteMarketCommands) {
         if (q.id != id) continue;
         ShowMarketInQuoteReport(q.text, q.market);
         return true;
     }
-    if (id == 28762) {
+    if (id == kCmdShowTable) {
         if (plat::Window* main = mainWindowOf(m_frame)) main->send(plat::WM_COMMAND, kCmdFileNew, 0);
         CKtChildFrame* current = GetCurrentChildFrame();
         if (CViewCutPage* page = current ? current->GetActivePage() : nullptr) {

@@ -89,16 +89,16 @@ int buildMarketParts(plat::Menu& menu, const MarketMenuPart (&parts)[N])
 bool fillMarketPopup(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
-    if (id < 28763 || (id > 28767 && id != 28780 && id != 28781)) return false;
+    if (id < kCmdShSzClasses || (id > kCmdForexClasses && id != kCmdOverseasFuturesClasses && id != kCmdGoldClasses)) return false;
     if (!standsInMenu(ui)) return true;
     plat::Menu& menu = *ui.menu();
     clearWholeMenu(menu);
     switch (id) {
-    case 28763:
-    case 28764:
-        BuildMarketMenu(&menu, id == 28763 ? 0x1000 : 0x2000, kMenuBuildDefaultMode);
+    case kCmdShSzClasses:
+    case kCmdHkClasses:
+        BuildMarketMenu(&menu, id == kCmdShSzClasses ? 0x1000 : 0x2000, kMenuBuildDefaultMode);
         break;
-    case 28765:
+    case kCmdFuturesClassMenu:
         for (const FuturesExchangePart& p : kFuturesExchanges) {
             menu.insertPopup(std::uint32_t(menu.getMenuItemCount()), plat::MF_BYPOSITION, p.text, plat::Menu());
             plat::Menu* sub = menu.getSubMenu(menu.getMenuItemCount() - 1);
@@ -108,13 +108,13 @@ bool fillMarketPopup(plat::CmdUi& ui)
         BuildMarketMenu(&menu, kFuturesOwnPart.market, kFuturesOwnPart.mode);
         if (menu.getMenuItemCount() == 0) return true;
         break;
-    case 28766:
+    case kCmdForeignClasses:
         if (buildMarketParts(menu, kForeignParts) == 0) return true;
         break;
-    case 28767:
+    case kCmdForexClasses:
         if (buildMarketParts(menu, kForexParts) == 0) return true;
         break;
-    case 28780: {
+    case kCmdOverseasFuturesClasses: {
         int added = buildMarketParts(menu, kOverseasParts);
         for (std::uint32_t m = kOverseasSweepFirst; m <= kOverseasSweepLast; m += kOverseasSweepStep)
             if (!IsFixedOverseasMarket(std::uint16_t(m)))
@@ -122,7 +122,7 @@ bool fillMarketPopup(plat::CmdUi& ui)
         if (added == 0) return true;
         break;
     }
-    case 28781:
+    case kCmdGoldClasses:
         if (buildMarketParts(menu, kGoldParts) == 0) return true;
         break;
     default:
@@ -244,7 +244,7 @@ bool FrameCommandStates::OnUpdateFrameCommands(plat::CmdUi& ui)
     case kCmdWindowListFirst: BuildWindowListMenu(m_frame, ui); return true;
     default: break;
     }
-    if (id == kCmdStyleListPlaceholder || id == 40501 || id == 40504 || id == 40505 || (id >= 40510 && id <= 40516))
+    if (id == kCmdStyleListPlaceholder || id == kCmdDesignMode || id == kCmdSaveLayout || id == kCmdSaveLayoutAs || (id >= kCmdLockUnit && id <= kCmdUnitLast))
         return UpdateLayoutCommand(ui);
     plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(m_frame));
     if (id == kCmdFontTemplateMenu || id == kCmdColourTemplateMenu) {
@@ -269,7 +269,7 @@ bool FrameCommandStates::OnUpdateFrameCommands(plat::CmdUi& ui)
         ui.setCheck(!name.empty() && plat::equalsNoCase(name, colour) ? 1 : 0);
         return true;
     }
-    if (id >= 28752 && id <= 28792) return UpdateQuoteCommand(ui);
+    if (id >= kCmdSicomQuotes && id <= kCmdForeignQuotesRangeLast) return UpdateQuoteCommand(ui);
     if (id == kCmdHongKongIndices) {
         fillHongKongIndexList(ui);
         return true;

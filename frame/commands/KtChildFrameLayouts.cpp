@@ -76,10 +76,10 @@ struct UnitCheck {
     std::uint32_t id;
     int bit;
 };
-constexpr UnitCheck kUnitChecks[] = {{40510, 2048},   {40511, 8192},      {40512, 0x4000},
-                                     {40513, 0x8000}, {40514, 0x8000000}, {40516, 0x20000000}};
+constexpr UnitCheck kUnitChecks[] = {{kCmdLockUnit, 2048},   {kCmdLockWidth, 8192},       {kCmdLockHeight, 0x4000},
+                                     {kCmdCodeLink, 0x8000}, {kCmdFollowList, 0x8000000}, {kCmdUnitLast, 0x20000000}};
 // The code-linking items that leave the unit menu of a page without code linking.
-constexpr std::uint32_t kCodeLinkItems[] = {40516, 40514, 40513};
+constexpr std::uint32_t kCodeLinkItems[] = {kCmdUnitLast, kCmdFollowList, kCmdCodeLink};
 
 std::string layoutMessage(const char* format, const std::string& name)
 {

@@ -98,19 +98,19 @@ struct ExpressCommand {
     bool focusAfter;
 };
 constexpr ExpressCommand kExpressCommands[] = {
-    {29862, 0x701, "请选择技术指标", 0, false, true, false},
-    {29880, 0x711, "请选择技术指标", 0, false, true, false},
-    {29898, 0x711, "请选择财务指标", 0x10000000, false, true, false},
-    {29900, 0x704, "交易系统指示", 0, false, true, false},
-    {29901, 0x708, "五彩K线指示", 0, false, true, false},
-    {29874, 0x70E, "系统指示", 0, false, true, false},
-    {29876, 0x950, nullptr, 0, true, false, false},
-    {29873, 0x960, nullptr, 0, true, false, false},
-    {29868, 0x980, nullptr, 0, true, true, true},
-    {29904, 0x9B0, nullptr, 0, false, true, true},
-    {29808, 0xB00, nullptr, 0, false, false, false},
-    {29886, 0xD00, nullptr, 0, false, false, false},
-    {29869, 0xE00, nullptr, 0, false, false, false},
+    {kCmdChooseIndicator, 0x701, "请选择技术指标", 0, false, true, false},
+    {kCmdChooseTechIndicator, 0x711, "请选择技术指标", 0, false, true, false},
+    {kCmdFinanceIndicatorSwitch, 0x711, "请选择财务指标", 0x10000000, false, true, false},
+    {kCmdTradingSystemIndication, 0x704, "交易系统指示", 0, false, true, false},
+    {kCmdColourKLineIndication, 0x708, "五彩K线指示", 0, false, true, false},
+    {kCmdSystemIndication, 0x70E, "系统指示", 0, false, true, false},
+    {kCmdSystemTest, 0x950, nullptr, 0, true, false, false},
+    {kCmdSystemOptimise, 0x960, nullptr, 0, true, false, false},
+    {kCmdSelStockLast, 0x980, nullptr, 0, true, true, true},
+    {kSignalScreening, 0x9B0, nullptr, 0, false, true, true},
+    {kCmdBlockAnalysis, 0xB00, nullptr, 0, false, false, false},
+    {kCmdFindFormula, 0xD00, nullptr, 0, false, false, false},
+    {kCmdAlarmManager, 0xE00, nullptr, 0, false, false, false},
 };
 constexpr int kExpressOpenMode = 0;
 
@@ -132,8 +132,7 @@ std::intptr_t& alarmManagerWindow()
 // The replay panel has nothing to replay on an information page or the floating quote view.
 bool ReplayExcluded(std::uint32_t id, CViewCutPage* page)
 {
-    constexpr std::uint32_t kReplayCommand = 30070;
-    return id == kReplayCommand && (dynamic_cast<CViewInfo*>(page) || dynamic_cast<CViewUserDefIndex*>(page));
+    return id == kCmdReplay && (dynamic_cast<CViewInfo*>(page) || dynamic_cast<CViewUserDefIndex*>(page));
 }
 
 } // namespace

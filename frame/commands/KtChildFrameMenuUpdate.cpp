@@ -100,7 +100,7 @@ bool FrameCommandStates::OnUpdateCommandRange(plat::CmdUi& ui)
         if (page && periodCode != 0) ui.setRadio(page->GetPeriod() == periodCode);
         return ui.anySet();
     }
-    if (id >= 30132 && id <= 30180) {
+    if (id > kCmdDrawToolFirst && id < kCmdDrawToolLast) {
         if (page) ui.enable(isKLineKind(kind));
         return ui.anySet();
     }
@@ -115,7 +115,7 @@ bool FrameCommandStates::OnUpdateCommandRange(plat::CmdUi& ui)
         ui.setIndex(ui.menu()->getMenuItemCount() - 1);
         ui.setIndexLimit(ui.menu()->getMenuItemCount());
         return true;
-    case 29873:
+    case kCmdSystemOptimise:
         ui.enable(page && page->GetCurrentStock());
         break;
     case kCmdExport:
@@ -170,14 +170,14 @@ bool FrameCommandStates::OnUpdateCommandRange(plat::CmdUi& ui)
     case kCmdHkRanking:
         BuildHKRankingMenu(m_frame, ui);
         return true;
-    case 30070:
+    case kCmdReplay:
         if (page) ui.enable(isChartKind(kind));
         break;
-    case 30071:
+    case kCmdFuturesDialog:
         if (page) ui.enable(isKLineKind(kind));
         break;
-    case 30124:
-    case 30125:
+    case kCmdGannFirst:
+    case kCmdGannHexagon:
         if (!page) {
             ui.enable(false);
             break;
@@ -230,8 +230,8 @@ bool FrameCommandStates::OnUpdateCommandRange(plat::CmdUi& ui)
         if (page && codeKind == kBlockListKind) ui.enable(false);
         break;
     case kCmdDeleteStockOverlay:
-    case 29874:
-    case 29924:
+    case kCmdSystemIndication:
+    case kCmdKLineSpare:
     case kCmdPanChart:
         if (!page) break;
         ui.enable(isKLineKind(kind) && !(id == kCmdDeleteStockOverlay && showsNoOverlay(page)));
@@ -282,7 +282,7 @@ bool FrameCommandStates::OnUpdateCommandRange(plat::CmdUi& ui)
         ui.enable(cls == 0x1100 || cls == 0x1200 ? (market & 0xFF) != 0 : true);
         break;
     }
-    case 30024:
+    case kOpenCmdStarField:
         if (!page) break;
         ui.enable(code && !IsStockMarketCode(market) && (market & 0xF000) == 0x1000);
         break;

@@ -57,18 +57,7 @@
 
 namespace {
 
-constexpr std::uint32_t kToolScreening = 27189;
-constexpr std::uint32_t kToolLabelButtons = 27192;
-constexpr std::uint32_t kToolIndicatorTabs = 27193;
-constexpr std::uint32_t kToolRightTabs = 27194;
-constexpr std::uint32_t kToolUserIndicators = 27195;
-constexpr std::uint32_t kToolServerDownload = 27200;
-constexpr std::uint32_t kToolTarvish = 27201;
-constexpr std::uint32_t kToolColumnGroups = 27220;
 constexpr std::uint32_t kToolStockPool = kStockPoolRequestTag;
-constexpr std::uint32_t kToolPasswordRetrieval = 27196;
-constexpr std::uint32_t kToolBlockDefFirst = 26565;
-constexpr std::uint32_t kToolBlockDefLast = 26575;
 constexpr int kToolPasswordDialogs = 256;
 constexpr const char* kStockPoolName = kStockPoolRequestName;
 constexpr plat::WParam kToolDragBlock = 0x1007;
@@ -76,8 +65,6 @@ constexpr const char* kToolMultiActionText = "272;74";
 constexpr std::uint16_t kPeriodFrameView = std::uint16_t(-1);
 constexpr int kPeriodTechnical = 9;
 constexpr std::uint32_t kPeriodTechPane = 4;
-constexpr std::uint32_t kCommonBlockFirst = 26257;
-constexpr std::uint32_t kCommonBlockLast = 26262;
 constexpr int kServerDownloadRight = 10;
 constexpr const char* kNoRightText = "您无权限操作，请和软件供应商联系分配权限。";
 constexpr const char* kTarvishProgram = "Tarvish";
@@ -85,7 +72,7 @@ constexpr const char* kTarvishMissingText = "Tarvish.exe 程序不存在，请�
 constexpr const char* kOrderBarSection = "选项";
 constexpr const char* kOrderBarKey = "是否显示交易框";
 
-constexpr std::uint32_t kPeriodBase = 29843;
+constexpr std::uint32_t kPeriodBase = kCmdPeriodFirst - 1;  // period code n is kPeriodBase + n
 
 constexpr const char* kHelpFile = "help.chm";
 constexpr const char* kHelpAskText = "帮助文件不存在，是否下载？";

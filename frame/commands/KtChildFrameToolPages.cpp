@@ -30,24 +30,17 @@
 
 namespace {
 
-constexpr std::uint32_t kToolStateCheckFirst = 27818;
-constexpr std::uint32_t kToolStateCheckLast = 27868;
 constexpr int kToolStateCheckKind = 15;
-constexpr std::uint32_t kToolStateBlockMenu = 26263;
 constexpr std::int32_t kToolStateRadioKind = 272;
 constexpr std::int32_t kToolStateKind144 = 144;
 
 constexpr std::uint16_t kPageMenuChartView = std::uint16_t(-1);
 constexpr std::uint16_t kFinanceCategory = 0x1000;
 
-constexpr plat::WParam kAllMenuBlockFirst = 41237;
-constexpr plat::WParam kAllMenuBlockLast = 41437;
 constexpr plat::WParam kAllMenuSplitLast = 40645;
 constexpr plat::WParam kAllMenuDragBlock = 0x1007;
 constexpr std::uint32_t kAllMenuSplitStyle = 0x4000000;
 
-constexpr std::uint32_t kBlockFileMenuFirst = 41223;
-constexpr std::uint32_t kBlockFileMenuLast = 41225;
 
 constexpr const char* kArbitrageFormulaName = "TLFX";
 constexpr std::uint8_t kArbitrageFormulaKind = 1;
@@ -132,7 +125,7 @@ plat::LParam FrameCommands::OnAllMenuMessage(plat::WParam w, plat::LParam l)
     const auto* item = reinterpret_cast<const AllMenuItem*>(l);
     if (!item->data || item->data->text.empty()) return 0;
     const std::string& text = item->data->text;
-    if (w >= kAllMenuBlockFirst && w <= kAllMenuBlockLast) {
+    if (w >= kCmdAllMenuBlockFirst && w <= kCmdAllMenuBlockLast) {
         DragDataInfo info;
         info.SetText(text);
         m_frame.send(plat::registerMessage(kMsgCompileDragData), kAllMenuDragBlock, plat::LParam(&info));
@@ -152,10 +145,10 @@ plat::LParam FrameCommands::OnAllMenuMessage(plat::WParam w, plat::LParam l)
 bool FrameCommandStates::OnUpdateBlockFileMenu(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
-    if (id < kBlockFileMenuFirst || id > kBlockFileMenuLast) return false;
+    if (id < kCmdBlockFileMenuFirst || id > kCmdBlockFileMenuLast) return false;
     plat::Menu* menu = ui.menu();
     if (!menu || ui.subMenu()) return false;
-    const std::string file = GetUserDataPath(kFolderBlock) + "block." + std::to_string(id - kBlockFileMenuFirst + 1);
+    const std::string file = GetUserDataPath(kFolderBlock) + "block." + std::to_string(id - kCmdBlockFileMenuFirst + 1);
     if (FillBlockMenu(*menu, id, file) == id) return true;
     menu->deleteMenu(id, plat::MF_BYCOMMAND);
     ui.setIndex(menu->getMenuItemCount() - 1);

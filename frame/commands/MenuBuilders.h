@@ -28,8 +28,3 @@ std::vector<CKtChildFrame*> WindowListFrames();
 // Fill a fresh pop-up; 1, or 0 when a Hong Kong market table is missing.
 int BuildHKRankingPopup(plat::Menu* menu);
 int BuildToolbarDropMenu(plat::Menu* menu, std::uint32_t id);
-
-// Menu ids of the lists.
-inline constexpr std::uint32_t kWindowListPlaceholder = 29157;
-inline constexpr std::uint32_t kPageMenuPlaceholder = 29115;
-inline constexpr std::uint32_t kPageFilePlaceholder = 40624;

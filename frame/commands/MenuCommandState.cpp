@@ -18,8 +18,6 @@
 namespace {
 
 constexpr int kFirstExtraPeriodCode = 11;
-constexpr std::uint32_t kFirstExtraPeriodCommand = 29907;
-constexpr std::uint32_t kLastExtraPeriodCommand = 29910;
 
 bool& multiPeriodInputSwitch()
 {
@@ -49,8 +47,8 @@ void deleteProgramSubFolder(const std::string& path)
 int PeriodCodeOfCommand(std::uint32_t id)
 {
     if (id >= kCmdPeriodFirst && id <= kCmdPeriodLast) return int(id - kCmdPeriodFirst) + 1;
-    if (id >= kFirstExtraPeriodCommand && id <= kLastExtraPeriodCommand)
-        return int(id - kFirstExtraPeriodCommand) + kFirstExtraPeriodCode;
+    if (id >= kCmdPeriod2Hours && id <= kCmdPeriodYear)
+        return int(id - kCmdPeriod2Hours) + kFirstExtraPeriodCode;
     return 0;
 }
 

@@ -165,13 +165,6 @@ namespace {
 constexpr std::int32_t kInfoFixedFirst = -76;
 constexpr std::int32_t kInfoFixedLast = -71;
 constexpr const char* kInfoFixedKeys[] = {"上证信息", "深证信息", "券商信息1", "券商信息2", "财经信息", "紧急公告"};
-constexpr std::int32_t kInfoLinkFirst = 28575;
-constexpr std::int32_t kInfoLinkLast = 28578;
-constexpr std::int32_t kInfoOrderFirst = 28581;
-constexpr std::int32_t kInfoOrderLast = 28584;
-constexpr std::int32_t kInfoSettings = 28585;
-constexpr std::int32_t kInfoSingleUrl = 28586;
-constexpr std::int32_t kInfoSingleUrl2 = 28579;
 constexpr int kInfoSettingsStartPage = 10020;
 constexpr const char* kInfoLinkSection = "外部超连接设置";
 constexpr const char* kInfoSingleSection = "单独菜单项连接";
@@ -214,8 +207,6 @@ bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
 
 bool FrameCommandStates::OnUpdateInfoMenu(plat::CmdUi& ui)
 {
-    constexpr std::uint32_t kInfoLinkList = 28574;
-    constexpr std::uint32_t kInfoOrderList = 28580;
     switch (ui.id()) {
     case kInfoProviderChoice: {
         std::vector<std::string> providers;
@@ -258,12 +249,11 @@ bool FrameCommandStates::FillLinkListMenu(plat::CmdUi& ui, const char* section, 
 // No right carries a user function level here, so a service pop-up only offers the login hint.
 bool FrameCommandStates::OnUpdateServiceMenu(plat::CmdUi& ui)
 {
-    constexpr std::uint32_t kServiceMenuPlaceholder = 41122;
     constexpr const char* kServiceLoginHint = "请登陆!用户功能限制";
     plat::Menu* menu = ui.menu();
     if (!menu) return false;
     menu->clear();
-    menu->appendMenu(plat::MF_STRING, kServiceMenuPlaceholder, kServiceLoginHint);
+    menu->appendMenu(plat::MF_STRING, kCmdServiceMenuPlaceholder, kServiceLoginHint);
     ui.setIndexLimit(menu->getMenuItemCount());
     return true;
 }

@@ -44,8 +44,6 @@
 
 namespace {
 
-constexpr std::int32_t kInfoTradeSystem = 28500;
-constexpr std::int32_t kInfoChat = 28503;
 constexpr const char* kInfoFavouritesTitle = "最近收藏";
 constexpr const char* kInfoFavouritesEmptyText = "资讯收藏夹是空的,不能打开。";
 constexpr const char* kInfoCommentaryFolder = "实时解盘";
@@ -59,7 +57,6 @@ constexpr int kInfoTreePageHidden = -1;
 constexpr const char* kInfoProfileSection = "网上个股资料";
 constexpr const char* kInfoProfileSeparator = "菜单分割条";
 
-constexpr std::uint32_t kServicePlaceholderId = 41122;
 constexpr const char* kServiceTreeFile = "ServiceTree.ini";
 constexpr const char* kServiceMissingText = "无此信息!";
 constexpr const char* kServiceExpressWord = "express";
@@ -229,9 +226,9 @@ bool FrameCommandStates::OnUpdateInfoToolCommand(plat::CmdUi& ui)
 
 bool FrameCommands::OnServiceMenuCommand(std::uint32_t id)
 {
-    if (id == kServicePlaceholderId) return true;
+    if (id == kCmdServiceMenuPlaceholder) return true;
     std::string title, section;
-    const std::string link = FindTreeItemLink(kServiceTreeFile, int(id - kServicePlaceholderId), &title, &section, nullptr);
+    const std::string link = FindTreeItemLink(kServiceTreeFile, int(id - kCmdServiceMenuPlaceholder), &title, &section, nullptr);
     if (link.empty()) {
         plat::messageBox(&m_frame, kServiceMissingText, kInfoNoticeCaption, plat::MB_ICONWARNING);
         return true;

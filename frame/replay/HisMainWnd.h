@@ -2,6 +2,7 @@
 // close box only hides it, and its place is kept in the application profile.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "platform/frame/MdiFrame.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@ inline constexpr std::uint32_t kReplayResourceId = 10084;
 inline constexpr std::uint32_t kReplayIconId = 10111;
 inline constexpr std::uint32_t kCmdReplayPrevDay = 10085;
 inline constexpr std::uint32_t kCmdReplayNextDay = 10086;
-inline constexpr std::uint32_t kCmdReplayChooseDay = 33409;
 inline constexpr const char* kReplayProfileSection = "CHisMainWnd";
 inline constexpr const char* kReplayTitle = "历史回忆(PageUp前一日 PageDown后一日)";
 

@@ -150,8 +150,6 @@ struct FormulaSignalSettings {
     std::int32_t showPrompt = 0;
     std::int32_t toTicker = 0;
 };
-inline constexpr std::int32_t kSignalScreening = 29904;
-inline constexpr std::int32_t kSignalFourth = 27199;
 struct FormulaSignal {
     std::int32_t kind = 0;
     StockUserInfo* stock = nullptr;

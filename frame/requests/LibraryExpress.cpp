@@ -3,6 +3,7 @@
 
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
+#include "host/CommandIds.h"
 
 namespace {
 
@@ -11,12 +12,12 @@ struct CommandKind {
     std::int32_t kind;
     const char* prompt;
 };
-constexpr CommandKind kLibraryCommandKinds[] = {{29864, 0x900, nullptr},
-                                               {29865, 0x910, nullptr},
-                                               {29866, 0x920, nullptr},
-                                               {29867, 0x930, nullptr},
-                                               {29870, 0x721, "请选择技术指标"},
-                                               {29871, 0x731, "请选择添加技术指标"}};
+constexpr CommandKind kLibraryCommandKinds[] = {{kCmdSelStockFirst, 0x900, nullptr},
+                                               {kCmdCustomScreening, 0x910, nullptr},
+                                               {kCmdIndicatorScreening, 0x920, nullptr},
+                                               {kCmdSmartScreening, 0x930, nullptr},
+                                               {kCmdTechSortReplace, 0x721, "请选择技术指标"},
+                                               {kCmdTechSortAdd, 0x731, "请选择添加技术指标"}};
 
 bool IsScreeningKind(std::int32_t kind)
 {

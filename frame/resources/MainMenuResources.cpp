@@ -16,7 +16,7 @@ namespace {
 std::vector<plat::MenuTemplateItem> mainMenuPeriods()
 {
     std::vector<plat::MenuTemplateItem> items = ChartPeriodMenuItems();
-    std::erase_if(items, [](const plat::MenuTemplateItem& it) { return it.id == 29853; });
+    std::erase_if(items, [](const plat::MenuTemplateItem& it) { return it.id == kCmdPeriodLast; });
     return items;
 }
 

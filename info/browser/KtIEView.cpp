@@ -1,3 +1,4 @@
+#include "host/CommandIds.h"
 #include "info/browser/KtIEView.h"
 
 #include "common/FolderBuilder.h"
@@ -26,9 +27,6 @@ namespace {
 constexpr const char* kMsgTitleChange = "OnTitleChange";
 constexpr const char* kClickUrlMessage = "HTML_MSG_CLICKURL";
 constexpr const char* kVisitedPagesFile = "VisitedPages.txt";
-constexpr std::uint32_t kCmdFavorites = 33161;
-constexpr std::uint32_t kCmdAddFavorite = 33162;
-constexpr std::uint32_t kCmdGoAddress = 33165;
 
 plat::ClassRegistration<plat::View, CKtIEView> regIEView("CKtIEView");
 
@@ -367,9 +365,9 @@ bool CKtIEView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId f
     case kCmdRefresh:
         Refresh();
         return true;
-    case kCmdFavorites:
-    case kCmdAddFavorite:
-    case kCmdGoAddress:
+    case kCmdWebFavourites:
+    case kCmdWebAddFavourite:
+    case kCmdWebGoAddress:
         return true;  // the page's; they stop here
     default:
         return CMoreHtmlView::onCommand(id, code, from);

@@ -183,10 +183,40 @@ struct tagHYPERTOOL_BUTTONINFO {
 // The editor's tool bar over the publishing window.
 class CHyperToolBar : public plat::ToolBarCtrl {
 public:
-    static constexpr std::uint32_t kFirstCommand = 33372;
-    static constexpr std::uint32_t kLastCommand = 33402;
+    // The bar's commands: its two lists, then its buttons.
     static constexpr std::uint32_t kFontListId = 33372;
     static constexpr std::uint32_t kSizeListId = 33373;
+    static constexpr std::uint32_t kToolParagraph = 33374;
+    static constexpr std::uint32_t kToolBold = 33375;
+    static constexpr std::uint32_t kToolItalic = 33376;
+    static constexpr std::uint32_t kToolUnderline = 33377;
+    static constexpr std::uint32_t kToolStrike = 33378;
+    static constexpr std::uint32_t kToolTextColour = 33379;
+    static constexpr std::uint32_t kToolHighlight = 33380;
+    static constexpr std::uint32_t kToolBackColour = 33381;
+    static constexpr std::uint32_t kToolClearFormat = 33382;
+    static constexpr std::uint32_t kToolLink = 33383;
+    static constexpr std::uint32_t kToolTable = 33384;
+    static constexpr std::uint32_t kToolImage = 33385;
+    static constexpr std::uint32_t kToolUnlabelled = 33386;  // the unlabelled place after the table
+    static constexpr std::uint32_t kToolAlignRight = 33387;
+    static constexpr std::uint32_t kToolAlignCentre = 33388;
+    static constexpr std::uint32_t kToolAlignLeft = 33389;
+    static constexpr std::uint32_t kToolNumberedList = 33390;
+    static constexpr std::uint32_t kToolBulletList = 33391;
+    static constexpr std::uint32_t kToolRule = 33392;
+    static constexpr std::uint32_t kToolDesignMode = 33393;
+    static constexpr std::uint32_t kToolSourceMode = 33394;
+    static constexpr std::uint32_t kToolPageMenu = 33395;
+    static constexpr std::uint32_t kToolUndo = 33396;
+    static constexpr std::uint32_t kToolRedo = 33397;
+    static constexpr std::uint32_t kToolOpen = 33398;
+    static constexpr std::uint32_t kToolSave = 33399;
+    static constexpr std::uint32_t kToolCut = 33400;
+    static constexpr std::uint32_t kToolCopy = 33401;
+    static constexpr std::uint32_t kToolPaste = 33402;
+    static constexpr std::uint32_t kFirstCommand = kFontListId;
+    static constexpr std::uint32_t kLastCommand = kToolPaste;
     static constexpr std::uint32_t kSizeTimer = 33403;
     static constexpr std::uint32_t kSizeDelayMs = 200;
     static constexpr plat::MsgId kToolBarMessage = 867;

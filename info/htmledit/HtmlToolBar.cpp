@@ -34,26 +34,52 @@ struct Place {
 };
 // The bar's places in order; the labels stand in for the pictures.
 constexpr Place kPlaces[] = {
-    {33372, 1, 150, 1, 0, ""},      {33373, 1, 45, 1, 0, ""},       {0, 1, 5, 1, 0, ""},
-    {33374, 0, 2, 0, 0, "¶"},       {0, 1, 5, 1, 0, ""},            {33375, 2, 3, 1, 5, "B"},
-    {33376, 2, 4, 1, 6, "I"},       {33377, 2, 5, 1, 7, "U"},       {33378, 2, 6, 1, 8, "S"},
-    {33379, 0, 7, 1, 0, "文字色"},  {33380, 0, 8, 1, 0, "高亮"},    {33381, 0, 9, 1, 0, "背景"},
-    {33382, 0, 10, 1, 12, "清除"},  {0, 1, 5, 1, 0, ""},            {33383, 0, 11, 1, 14, "链接"},
-    {33385, 0, 12, 1, 16, "图片"},  {33384, 0, 13, 1, 0, "表格"},   {33386, 0, 14, 0, 17, ""},
-    {0, 1, 5, 1, 0, ""},            {33389, 2, 15, 1, 21, "左"},    {33388, 2, 16, 1, 20, "中"},
-    {33387, 2, 17, 1, 19, "右"},    {33390, 2, 18, 1, 22, "1."},    {33391, 2, 19, 1, 23, "•"},
-    {33392, 0, 20, 1, 0, "―"},      {0, 1, 5, 1, 0, ""},            {33393, 2, 21, 1, 26, "编辑"},
-    {33394, 2, 22, 0, 27, "源码"},  {33395, 0, 23, 0, 0, "页面"},   {0, 1, 5, 1, 0, ""},
-    {33396, 0, 24, 1, 30, "撤销"},  {33397, 0, 25, 1, 31, "恢复"},  {33398, 0, 26, 1, 32, "打开"},
-    {33399, 0, 27, 1, 33, "保存"},  {33400, 0, 28, 1, 34, "剪切"},  {33401, 0, 29, 1, 35, "复制"},
-    {33402, 0, 30, 1, 36, "粘贴"},
+    {CHyperToolBar::kFontListId, 1, 150, 1, 0, ""},
+    {CHyperToolBar::kSizeListId, 1, 45, 1, 0, ""},
+    {0, 1, 5, 1, 0, ""},
+    {CHyperToolBar::kToolParagraph, 0, 2, 0, 0, "¶"},
+    {0, 1, 5, 1, 0, ""},
+    {CHyperToolBar::kToolBold, 2, 3, 1, 5, "B"},
+    {CHyperToolBar::kToolItalic, 2, 4, 1, 6, "I"},
+    {CHyperToolBar::kToolUnderline, 2, 5, 1, 7, "U"},
+    {CHyperToolBar::kToolStrike, 2, 6, 1, 8, "S"},
+    {CHyperToolBar::kToolTextColour, 0, 7, 1, 0, "文字色"},
+    {CHyperToolBar::kToolHighlight, 0, 8, 1, 0, "高亮"},
+    {CHyperToolBar::kToolBackColour, 0, 9, 1, 0, "背景"},
+    {CHyperToolBar::kToolClearFormat, 0, 10, 1, 12, "清除"},
+    {0, 1, 5, 1, 0, ""},
+    {CHyperToolBar::kToolLink, 0, 11, 1, 14, "链接"},
+    {CHyperToolBar::kToolImage, 0, 12, 1, 16, "图片"},
+    {CHyperToolBar::kToolTable, 0, 13, 1, 0, "表格"},
+    {CHyperToolBar::kToolUnlabelled, 0, 14, 0, 17, ""},
+    {0, 1, 5, 1, 0, ""},
+    {CHyperToolBar::kToolAlignLeft, 2, 15, 1, 21, "左"},
+    {CHyperToolBar::kToolAlignCentre, 2, 16, 1, 20, "中"},
+    {CHyperToolBar::kToolAlignRight, 2, 17, 1, 19, "右"},
+    {CHyperToolBar::kToolNumberedList, 2, 18, 1, 22, "1."},
+    {CHyperToolBar::kToolBulletList, 2, 19, 1, 23, "•"},
+    {CHyperToolBar::kToolRule, 0, 20, 1, 0, "―"},
+    {0, 1, 5, 1, 0, ""},
+    {CHyperToolBar::kToolDesignMode, 2, 21, 1, 26, "编辑"},
+    {CHyperToolBar::kToolSourceMode, 2, 22, 0, 27, "源码"},
+    {CHyperToolBar::kToolPageMenu, 0, 23, 0, 0, "页面"},
+    {0, 1, 5, 1, 0, ""},
+    {CHyperToolBar::kToolUndo, 0, 24, 1, 30, "撤销"},
+    {CHyperToolBar::kToolRedo, 0, 25, 1, 31, "恢复"},
+    {CHyperToolBar::kToolOpen, 0, 26, 1, 32, "打开"},
+    {CHyperToolBar::kToolSave, 0, 27, 1, 33, "保存"},
+    {CHyperToolBar::kToolCut, 0, 28, 1, 34, "剪切"},
+    {CHyperToolBar::kToolCopy, 0, 29, 1, 35, "复制"},
+    {CHyperToolBar::kToolPaste, 0, 30, 1, 36, "粘贴"},
 };
 static_assert(std::size(kPlaces) == CHyperToolBar::kPlaces);
 
 // The ten check buttons that follow the editor, with their commands.
 constexpr std::pair<std::uint32_t, int> kChecks[] = {
-    {33394, 2139}, {33393, 2127}, {33375, 52}, {33376, 56}, {33377, 63},
-    {33378, 91},   {33389, 59},   {33388, 57}, {33387, 60}, {33390, 2184},
+    {CHyperToolBar::kToolSourceMode, 2139}, {CHyperToolBar::kToolDesignMode, 2127}, {CHyperToolBar::kToolBold, 52},
+    {CHyperToolBar::kToolItalic, 56}, {CHyperToolBar::kToolUnderline, 63}, {CHyperToolBar::kToolStrike, 91},
+    {CHyperToolBar::kToolAlignLeft, 59}, {CHyperToolBar::kToolAlignCentre, 57}, {CHyperToolBar::kToolAlignRight, 60},
+    {CHyperToolBar::kToolNumberedList, 2184},
 };
 
 // The action code of a button (0 for the others).
@@ -206,11 +232,11 @@ bool CHyperToolBar::OnToolCommand(std::uint32_t id)
     const int mode = m_pEditor->GetEditMode();
     std::uint32_t chosen = 0;
     switch (id) {
-    case 33374: chosen = ShowMenu({{4115, "段落"}}); break;
-    case 33379: ShowColourPalette(9, 9, m_colourValues[0]); return true;
-    case 33380: ShowColourPalette(10, 10, m_colourValues[1]); return true;
-    case 33381: ShowColourPalette(11, 11, m_colourValues[2]); return true;
-    case 33384:
+    case kToolParagraph: chosen = ShowMenu({{4115, "段落"}}); break;
+    case kToolTextColour: ShowColourPalette(9, 9, m_colourValues[0]); return true;
+    case kToolHighlight: ShowColourPalette(10, 10, m_colourValues[1]); return true;
+    case kToolBackColour: ShowColourPalette(11, 11, m_colourValues[2]); return true;
+    case kToolTable:
         chosen = ShowMenu({{4098, "插入表格\tCtrl + T"}, {4099, "表格属性"}, {0, ""}, {4100, "向上添加行"},
                            {4101, "向下添加行"}, {4102, "向左添加列"}, {4103, "向右添加列"}, {0, ""},
                            {4104, "删除当前行"}, {4105, "删除当前列"}, {0, ""}, {4106, "拆分单元格"},
@@ -220,8 +246,8 @@ bool CHyperToolBar::OnToolCommand(std::uint32_t id)
             return true;
         }
         break;
-    case 33392: chosen = ShowMenu({{4096, "插入分割线"}, {4097, "分割线属性"}}); break;
-    case 33395:
+    case kToolRule: chosen = ShowMenu({{4096, "插入分割线"}, {4097, "分割线属性"}}); break;
+    case kToolPageMenu:
         if (mode == CHtmlEditor::kModeBrowse) chosen = ShowMenu({{4113, "向后"}, {4114, "向前"}});
         else if (mode == CHtmlEditor::kModeDesign)
             chosen = ShowMenu({{32, "打开"}, {4110, "加载"}, {33, "保存"}, {4109, "清空"}, {0, ""}, {34, "剪切"},
@@ -276,7 +302,7 @@ void CHyperToolBar::ExecuteCode(int code)
     case 24:
     case 4096: ok = RunCode(2150); break;
     case 26:
-    case 27: m_pEditor->SetViewMode(IsChecked(33394), IsChecked(33393)); break;
+    case 27: m_pEditor->SetViewMode(IsChecked(kToolSourceMode), IsChecked(kToolDesignMode)); break;
     case 30: ok = RunCode(43); break;
     case 31: ok = RunCode(29); break;
     case 32: ok = RunCode(2000); break;
@@ -440,11 +466,11 @@ void CHyperToolBar::OnEditorNotify(int code)
             const bool design = mode == CHtmlEditor::kModeDesign;
             EnableItem(kFontListId, design);
             EnableItem(kSizeListId, design);
-            for (std::uint32_t c = 33374; c <= 33392; ++c) EnableItem(c, design);
-            for (std::uint32_t c = 33396; c <= 33402; ++c) EnableItem(c, design);
-            EnableItem(33394, true);
-            EnableItem(33395, true);
-            EnableItem(33393, mode != CHtmlEditor::kModeSource);
+            for (std::uint32_t c = kToolParagraph; c <= kToolRule; ++c) EnableItem(c, design);
+            for (std::uint32_t c = kToolUndo; c <= kToolPaste; ++c) EnableItem(c, design);
+            EnableItem(kToolSourceMode, true);
+            EnableItem(kToolPageMenu, true);
+            EnableItem(kToolDesignMode, mode != CHtmlEditor::kModeSource);
         }
         for (std::size_t i = 0; i < std::size(htb::kChecks); ++i) {
             const auto [button, command] = htb::kChecks[i];

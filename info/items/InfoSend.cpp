@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -618,36 +619,33 @@ bool CInfoSend::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId f
         if (m_pToolBar) m_pToolBar->OnToolCommand(id);
         return true;
     }
+    if (std::ranges::find(kMenuInert, id) != std::end(kMenuInert)) return true;
     switch (id) {
     case plat::IDOK:
-    case 33308: OnOK(); return true;
+    case kMenuSend: OnOK(); return true;
     case kReviewId:
-    case 33312:
+    case kMenuReview:
         if (m_user.rightsClass == 0) plat::messageBox(this, kSendNoReviewText);
         return true;
     case kClearId:
-    case 33307:
+    case kMenuClear:
         if (m_pEditor) m_pEditor->ExecCommand(CHtmlEditor::kCmdNewDocument);
         return true;
     case kExportId:
-    case 33306:
+    case kMenuExport:
         if (m_pEditor) m_pEditor->ExecCommand(CHtmlEditor::kCmdSaveDocument);
         return true;
     case kImportId:
-    case 33305:
-    case 10390:
-    case 33316:
-    case 33313:
-    case 33319:
-    case 33404: return true;
+    case kMenuImport:
+    case 10390: return true;
     case kAddAttachmentId: AddAttachment(); return true;
     case kRemoveAttachmentId:
-    case 33314: RemoveSelectedAttachments(); return true;
+    case kMenuRemoveAttachment: RemoveSelectedAttachments(); return true;
     case kRemoveAllId:
-    case 33315: RemoveAllAttachments(); return true;
-    case 33318: ToggleToolBar(); return true;
+    case kMenuRemoveAll: RemoveAllAttachments(); return true;
+    case kMenuToolBar: ToggleToolBar(); return true;
     case plat::IDCANCEL:
-    case 33364: OnCancel(); return true;
+    case kMenuClose: OnCancel(); return true;
     case kTitleId:
         if (code == plat::CBN_KILLFOCUS) RememberTitle();
         return true;

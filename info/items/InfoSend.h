@@ -60,6 +60,18 @@ class CInfoSend : public COstBaseDialog {
 public:
     static constexpr std::uint32_t kDialogId = 10196;
     static constexpr std::uint32_t kMenuId = 31913;
+    // The window's menu commands, beside the buttons that do the same.
+    static constexpr std::uint32_t kMenuImport = 33305;
+    static constexpr std::uint32_t kMenuExport = 33306;
+    static constexpr std::uint32_t kMenuClear = 33307;
+    static constexpr std::uint32_t kMenuSend = 33308;
+    static constexpr std::uint32_t kMenuReview = 33312;
+    static constexpr std::uint32_t kMenuRemoveAttachment = 33314;
+    static constexpr std::uint32_t kMenuRemoveAll = 33315;
+    static constexpr std::uint32_t kMenuToolBar = 33318;
+    static constexpr std::uint32_t kMenuClose = 33364;
+    // Menu commands the window takes and does nothing with.
+    static constexpr std::uint32_t kMenuInert[] = {33313, 33316, 33319, 33404};
     static constexpr int kTitleId = 10405;
     static constexpr int kColumnId = 10042;
     static constexpr int kStarId = 10045;

@@ -751,16 +751,16 @@ bool CKtHtmlManView::onCommand(std::uint32_t id, std::uint32_t code, plat::Windo
     case kCmdRefresh:
         if (tab) tab->send(plat::WM_COMMAND, id, 0);
         return true;
-    case kCmdFavorites:
+    case kCmdWebFavourites:
         ShowFavoritesMenu();
         return true;
-    case kCmdAddFavorite:
+    case kCmdWebAddFavourite:
         AddFavorite();
         return true;
-    case kCmdGoAddress:
+    case kCmdWebGoAddress:
         if (m_barAddress) m_barAddress->GoToTypedAddress();
         return true;
-    case kCmdPageMenu:
+    case kCmdWebPageMenu:
         ShowPageContextMenu(plat::Point{0, 0});
         return true;
     case kCmdFavoritesDialog:

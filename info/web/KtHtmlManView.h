@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls/OstShadeButton.h"
+#include "host/CommandIds.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Static.h"
 #include "platform/paint/ImageList.h"
@@ -107,10 +108,6 @@ public:
     static constexpr std::uint32_t kCmdForward = 16131;
     static constexpr std::uint32_t kCmdStop = 16132;
     static constexpr std::uint32_t kCmdRefresh = 16133;
-    static constexpr std::uint32_t kCmdFavorites = 33161;
-    static constexpr std::uint32_t kCmdAddFavorite = 33162;
-    static constexpr std::uint32_t kCmdGoAddress = 33165;
-    static constexpr std::uint32_t kCmdPageMenu = 33166;
     static constexpr std::uint32_t kCmdFavoritesDialog = 4096;
     static constexpr std::uint32_t kCmdAssociation = 100;
     // The tab context menu's items.

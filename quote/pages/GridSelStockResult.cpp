@@ -33,11 +33,11 @@ constexpr std::uint16_t kDefaultColumns[] = {10073, 10075, 10058, 10047, 10048, 
 const char* SummaryFormatOf(int kind)
 {
     switch (kind) {
-    case 29864: return "条件选股,共选中 %i 个，选中率 %i%s。 ";
-    case 29865: return "定制选股,共选中 %i 个，选中率 %i%s。 ";
-    case 29866: return "指标选股,共选中 %i 个，选中率 %i%s。 ";
-    case 29867: return "智能选股,共选中 %i 个，选中率 %i%s。 ";
-    case 29868: return "插件选股,共选中 %i 个，选中率 %i%s。 ";
+    case kCmdSelStockFirst: return "条件选股,共选中 %i 个，选中率 %i%s。 ";
+    case kCmdCustomScreening: return "定制选股,共选中 %i 个，选中率 %i%s。 ";
+    case kCmdIndicatorScreening: return "指标选股,共选中 %i 个，选中率 %i%s。 ";
+    case kCmdSmartScreening: return "智能选股,共选中 %i 个，选中率 %i%s。 ";
+    case kCmdSelStockLast: return "插件选股,共选中 %i 个，选中率 %i%s。 ";
     default: return nullptr;
     }
 }

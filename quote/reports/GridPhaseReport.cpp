@@ -1,3 +1,4 @@
+#include "host/CommandIds.h"
 #include "quote/reports/GridPhaseReport.h"
 
 #include "host/Messages.h"
@@ -178,7 +179,7 @@ std::intptr_t CGridPhaseReport::OnCompileData(std::uintptr_t code, std::intptr_t
 int CGridPhaseReport::OnResultCommand(std::uint32_t command)
 {
     if (CGridReportAnalysisBase::OnResultCommand(command) == -1) return -1;
-    if (command == 29920) ChoosePeriod();
+    if (command == kCmdStrengthTimeRange) ChoosePeriod();
     return 1;
 }
 

@@ -65,8 +65,8 @@ int CGridTechSortResult::OnResultCommand(std::uint32_t command)
 {
     if (CGridReportAnalysisBase::OnResultCommand(command) == -1) return -1;
     // The formula library's chooser is reached through its dialog opener.
-    if (command == 29919) OpenExpressForCommand(kCmdTechSortAdd);
-    if (command == 29920) ChoosePeriodOfBase(command, 0);
-    if (command == 29921) OpenExpressForCommand(kCmdTechSortReplace);
+    if (command == kCmdReportAddIndicator) OpenExpressForCommand(kCmdTechSortAdd);
+    if (command == kCmdStrengthTimeRange) ChoosePeriodOfBase(command, 0);
+    if (command == kCmdStrengthPeriods) OpenExpressForCommand(kCmdTechSortReplace);
     return 0;
 }

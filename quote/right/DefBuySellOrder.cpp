@@ -1,3 +1,4 @@
+#include "host/CommandIds.h"
 #include "quote/right/DefBuySellOrder.h"
 
 #include "quote/GridTableInfo.h"
@@ -29,7 +30,7 @@ plat::LParam CDefBuySellOrder::OnParentMsg(plat::WParam w, plat::LParam l)
 {
     CGridBuySellOrder* grid = GetOrderGrid();
     auto* record = reinterpret_cast<PanelRequestRecord*>(l);
-    if (grid && record && w == kOrderBookPanelId && record->panelId == std::int32_t(kOrderBookPanelId)) {
+    if (grid && record && w == kRightTabOrderBook && record->panelId == std::int32_t(kRightTabOrderBook)) {
         std::int16_t length = 0;
         std::unique_ptr<std::uint8_t[]> packet =
             grid->BuildRequest(&record->stock, record->index ? *record->index : 0, &length);

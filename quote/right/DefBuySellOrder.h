@@ -4,7 +4,6 @@
 
 #include "quote/right/DefRightBase.h"
 
-inline constexpr std::uint32_t kOrderBookPanelId = 40031;
 inline constexpr std::uint32_t kOrderBookGridId = 1001;
 
 class CGridBuySellOrder;

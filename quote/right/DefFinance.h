@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/instruments/FinanceData.h"
+#include "host/CommandIds.h"
 #include "quote/right/DefRightBase.h"
 
 #include <array>
@@ -12,7 +13,7 @@ class CGridFinance;
 
 class CDefFinance : public CDefRightBase {
 public:
-    static constexpr std::uint32_t kPanelId = 40030;
+    static constexpr std::uint32_t kPanelId = kRightTabFinance;
     static constexpr std::uint32_t kGridId = 1002;
     // The rows in display order.
     static const std::array<int, 37>& FinanceRowIds();

@@ -1,3 +1,4 @@
+#include "host/CommandIds.h"
 #include "quote/right/DefMassData.h"
 
 #include "common/settings/PublicData.h"
@@ -135,7 +136,7 @@ plat::LParam CDefMassData::OnParentMsg(plat::WParam w, plat::LParam l)
         return CDefRightBase::OnParentMsg(w, l);
     }
     auto* request = reinterpret_cast<PanelRequestRecord*>(l);
-    if (grid && request && w == kMassPanelId && request->panelId == std::int32_t(kMassPanelId)) {
+    if (grid && request && w == kRightTabMassData && request->panelId == std::int32_t(kRightTabMassData)) {
         std::int16_t length = 0;
         const std::uint8_t serial = std::uint8_t(request->index ? *request->index : 0);
         std::unique_ptr<std::uint8_t[]> packet = grid->BuildRequest(request->stock, serial, &length, false);

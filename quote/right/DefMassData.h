@@ -9,7 +9,6 @@
 class CGridMassData;
 class COstButton;
 
-inline constexpr std::uint32_t kMassPanelId = 40033;
 inline constexpr std::uint32_t kMassPanelGridId = 1001;
 inline constexpr std::uint32_t kMassSettingsButtonId = 4097;
 inline constexpr std::uint32_t kMassSettingsFirst = 4096;

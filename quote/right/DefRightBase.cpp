@@ -1,3 +1,4 @@
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "quote/right/DefRightBase.h"
 
@@ -68,7 +69,7 @@ plat::LParam CDefRightBase::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
 
 void CDefRightBase::OnStockCommand(std::uint32_t id, StockUserInfo* stock)
 {
-    if (id >= kRightPanelStockFirst && id <= kRightPanelStockLast && stock) SetStock(stock);
+    if (id >= kRightPaneFirst && id <= kRightPaneLast && stock) SetStock(stock);
 }
 
 void CDefRightBase::SetStock(StockUserInfo* stock)

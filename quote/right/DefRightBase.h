@@ -2,6 +2,7 @@
 // the grid out, forwards keys and double clicks, and answers "OST_PARENT_MSG".
 #pragma once
 
+#include "host/CommandIds.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>
@@ -11,9 +12,6 @@
 class CKtGridCtrl;
 struct StockUserInfo;
 
-// Panel ids the hosts take stock commands for.
-inline constexpr std::uint32_t kRightPanelStockFirst = 40029;
-inline constexpr std::uint32_t kRightPanelStockLast = 40048;
 // Pixels above the grid that belong to the host.
 inline constexpr int kRightPanelGridGap = 2;
 

@@ -1,6 +1,7 @@
 // The value panel (40034): quote-derived figures of the current stock in the finance grid.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "quote/right/DefRightBase.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 class CDefRightChartValue : public CDefRightBase {
 public:
-    static constexpr std::uint32_t kPanelId = 40034;
+    static constexpr std::uint32_t kPanelId = kRightTabValue;
     static constexpr std::uint32_t kGridId = 1002;
     static constexpr const char* kHelpId = "[商品-右小图值]";
     static constexpr int kFieldChars = 10;

@@ -4,7 +4,6 @@
 
 #include "quote/right/DefRightBase.h"
 
-inline constexpr std::uint32_t kPlacingPanelId = 40032;
 inline constexpr std::uint32_t kPlacingGridId = 1003;
 
 class CGridRightPlacing;

@@ -6,6 +6,7 @@
 #include "frame/KtSplitterWnd.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/TrayDataFlow.h"
+#include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Screen.h"
@@ -350,7 +351,7 @@ TEST_F(ChildFrameTest, OnlyTheSplitFramesAnswerTheSplitFrameTest)
 TEST_F(ChildFrameTest, ThePieChartPanelIsEmpty)
 {
     CWndPieChart panel;
-    ASSERT_TRUE(panel.CreatePanel(*frame, plat::Rect{0, 0, 200, 150}, kPieChartPanelId));
+    ASSERT_TRUE(panel.CreatePanel(*frame, plat::Rect{0, 0, 200, 150}, kRightTabOrderSize));
     EXPECT_EQ(panel.GetGrid(), nullptr);
     EXPECT_TRUE(panel.children().empty());
     panel.OnContextMenu(&panel, plat::Point{5, 5});

@@ -603,11 +603,11 @@ bool CKtBaseView::SetViewCursor(int, int, int)
         m_bClickArmed = 0;
         return true;
     }
-    if ((tool >= 30132 && tool <= 30147) || (tool >= 30149 && tool <= 30156)) {
+    if ((tool >= kDrawToolSpeedResistance && tool <= kDrawToolHalfArc) || (tool >= kToolUp && tool <= kDrawToolTriangle)) {
         BaseViewSetCursor(kIdcViewPen);
         return true;
     }
-    if (tool == 30148) {
+    if (tool == kDrawToolText) {
         BaseViewSetCursor(kIdcViewText);
         return true;
     }

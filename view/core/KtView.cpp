@@ -1,3 +1,4 @@
+#include "host/CommandIds.h"
 #include "view/core/KtView.h"
 
 #include "chart/objects/KtDrawObj.h"
@@ -149,7 +150,7 @@ CKtDrawObj* CKtView::FindObjectById(std::int32_t id)
         if (object && object->GetObjectId() == id) return object;
     // The moving-cost distribution is the figure of the right-hand panel's 成 tab: the panel of
     // this view, else the one the page is linked with.
-    if (id == kCostDistributionTab) {
+    if (id == kRightTabCostDistribution) {
         if (auto* manager = dynamic_cast<CCutRMainManager*>(GetRightManager()))
             return manager->FindTabFigure(std::uint32_t(id));
         return RouteRightPaneCommand(std::uint32_t(id));

@@ -32,15 +32,7 @@
 
 namespace {
 
-constexpr std::uint32_t kChartCmdIntradayLast = 28412;
-constexpr std::uint32_t kChartCmdMassData = 28408;
-constexpr std::uint32_t kChartCmdRangeFirst = 28413;
 constexpr int kChartFirstPageCode = 16;
-constexpr std::uint32_t kChartCmdMaLast = 29243;
-constexpr std::uint32_t kChartCmdBottomTabFirst = 40000;
-constexpr std::uint32_t kChartCmdBottomTabLast = 40056;
-constexpr std::uint32_t kChartCmdForwardedTabLast = 40040;
-constexpr std::uint32_t kChartCmdCostDistribution = 40008;
 constexpr int kChartSettingsCommonPage = int(CCommonTechSetDlg::kTemplateId);
 constexpr std::uint32_t kChartOptionSuperimposed = 0x80000;
 constexpr int kChartCodeKindNoDetail = 144;
@@ -85,7 +77,7 @@ bool ChartMenuCommands::Run(std::uint32_t id)
     else if (id >= kCmdMaGroups && id <= kChartCmdMaNone) OnMaGroup(id);
     // A right-hand panel tab chosen by command (a menu, or the panel turning back to its first
     // tab for a new instrument) goes to the page whose tab strip shows it.
-    else if (id >= kChartCmdBottomTabFirst && id <= kChartCmdForwardedTabLast) m_page.ForwardCommand(id);
+    else if (id >= kRightTabQuote && id <= kChartCmdForwardedTabLast) m_page.ForwardCommand(id);
     else if ((id >= kPageKLineFirst && id <= kCmdGridLines) || (id >= kChartCmdKLineExtraFirst && id <= kChartCmdKLineExtraLast))
         OnKLine(id);
     else if (id == kCmdMenuIndicator) {
@@ -123,7 +115,7 @@ void ChartMenuCommands::OnIntradayView(std::uint32_t id)
         figure = m_page.GetCurrentPane();
         if (!IsMainPaneOf(&m_page, figure)) return;
     }
-    if (figure->HasStyle(kChartStyleTick) && id >= 28403 && id <= 28406) {
+    if (figure->HasStyle(kChartStyleTick) && id >= kMenuKindFirst && id <= kMenuKindLast) {
         m_page.ShowCommandMessage(kChartTickMessage);
         return;
     }
@@ -248,7 +240,7 @@ int ChartMenuCommands::Update(plat::CmdUi& ui)
         OnUpdateKLine(ui);
     else if (id == kCmdExRightsBackward)
         OnUpdateKLine(ui);
-    else if (id >= kChartCmdBottomTabFirst && id <= kChartCmdBottomTabLast)
+    else if (id >= kRightTabQuote && id <= kRightTabUserPane4)
         OnUpdateBottomTab(ui);
     return ui.anySet() ? 1 : 0;
 }
@@ -288,7 +280,7 @@ void CViewCutPage::ForwardCommand(std::uint32_t id)
 {
     CViewCutPage* target = m_links.Target();
     if (!target || target == this) return;
-    if (id != kChartCmdCostDistribution) {
+    if (id != kRightTabCostDistribution) {
         target->send(plat::WM_COMMAND, id, 0);
         return;
     }

@@ -38,12 +38,10 @@ constexpr std::uint32_t kCtxMenuIntraday = 24300;
 constexpr std::uint32_t kCtxMenuTech = 24400;
 constexpr std::uint32_t kCtxMenuTable = 24600;
 constexpr int kCtxChartNoMenu = int(IDR_CHART_PERIOD_MENU);
-constexpr std::uint32_t kCtxMarketCheckBase = 28449;
 constexpr int kCtxColumnEvery = 15;
 constexpr int kCtxGridInsertAt = 10;
 constexpr std::uint32_t kCtxBlockFileMask = 0x0F00;
 constexpr std::uint32_t kCtxBlockFileWord = 0x0300;
-constexpr std::uint32_t kMaGroupLastCommand = 29242;
 constexpr std::uint8_t kMaGroupFormulaKind = 1;
 
 using CtxItems = std::vector<std::pair<std::uint32_t, const char*>>;

@@ -58,8 +58,6 @@ constexpr int kDispatchIndicatorMenu = int(kIdrMenuIndicatorFigure);
 constexpr int kDispatchKLineMenu = int(kIdrMenuKLineFigure);
 constexpr int kDispatchOverlayMenu = int(kIdrMenuOverlayFigure);
 constexpr int kDispatchResetMargin = 29951;
-constexpr int kDispatchRightPanel = 40007;
-constexpr int kDispatchHistoryReplay = 40003;
 constexpr const char* kFinanceDialogCaption = "高级复权";
 constexpr std::uint32_t kTabModeFormulas = 0x2000000;
 constexpr std::uint32_t kTabModeTemplates = 0x4000000;
@@ -71,7 +69,6 @@ constexpr const char* kPanelBrowserSection = "选项";
 constexpr const char* kPanelBrowserKey = "右边小图htm";
 constexpr const char* kPanelBrowserDefault = "right.htm";
 constexpr const char* kCodeToBlockSection = "CodeToBlock";
-constexpr std::uint16_t kFinanceChartViewType = 30649;
 
 constexpr std::uint32_t kButtonStateToFrame = 0x200;
 constexpr std::uint32_t kPaneMultiDay = 0x200000;
@@ -229,9 +226,9 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         dialog.DoModal();
         return 0;
     }
-    case kDispatchHistoryReplay: {
+    case kReplayCommand: {
         auto* replay = static_cast<ReplayRecord*>(record);
-        if (!replay || replay->command != kDispatchHistoryReplay) return 0;
+        if (!replay || replay->command != kReplayCommand) return 0;
         WorkspaceShowReplay(*replay);
         return 0;
     }
@@ -257,7 +254,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         }
         return 1;
     }
-    case kDispatchRightPanel:
+    case kRightTabWeb:
         return m_figureRequests.RightPanelWindow(record);
     case kCmdModifyData: {
         auto* request = static_cast<DayDataWindowRecord*>(record);
@@ -512,7 +509,7 @@ static void PageFinanceChart(CViewCutPage& page)
         page.RedrawContent();
         return;
     }
-    PageFrame* finance = AsPageFrame(OpenViewFrame(kFinanceChartViewType, nullptr, 1));
+    PageFrame* finance = AsPageFrame(OpenViewFrame(kViewFinanceFigures, nullptr, 1));
     CViewCutPage* chart = finance ? finance->GetActivePage() : nullptr;
     if (chart && (chart->PageTraits() & kTraitFinanceChart)) chart->SetFinanceInstruments({stock});
 }

@@ -128,7 +128,7 @@ int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_
     case 242:
         page.OnKeyDownDefault(plat::VK_F2, repeat, flags);
         return 1;
-    case kKeyHandled: case 240: case 28490: case 30191: case -1:
+    case kKeyHandled: case 240: case kInfoPageBrowser: case kWebPageViewType: case -1:
         return 1;
     case 6: case 66:
         if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kViewReport);

@@ -22,19 +22,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMktCmdBigQuote = 27332;
-constexpr std::uint32_t kMktTreeFirst = 27271;
-constexpr std::uint32_t kMktTreeLast = 27291;
-constexpr std::uint32_t kMktUserLast = 26256;
-constexpr std::uint32_t kMktSystemManager = 26264;
-constexpr std::uint32_t kMktSystemLast = 26564;
-constexpr std::uint32_t kMktStockFirst = 26637;
-constexpr std::uint32_t kMktStockLast = 27036;
-constexpr std::uint32_t kMktSpecialFirst = 27037;
-constexpr std::uint32_t kMktSpecialLast = 27107;
-constexpr std::uint32_t kMktFuturesLast = 26636;
-constexpr std::uint32_t kMktSectorFirst = 27209;
-constexpr std::uint32_t kMktSectorLast = 27219;
 
 constexpr int kMktKindMarket = 130;
 constexpr int kMktKindBoard = 131;
@@ -67,7 +54,7 @@ std::uint32_t MktMainRange(std::uint32_t id)
     if (id >= 27475 && id <= 27495) return id - 1239;
     if (id >= 27496 && id <= 27796) return id - 1232;
     if (id >= 27797 && id <= 27817) return id - 1221;
-    if (id >= 27818 && id <= 27868) return id - 1181;
+    if (id >= kToolStateCheckFirst && id <= kToolStateCheckLast) return id - 1181;
     return id;
 }
 

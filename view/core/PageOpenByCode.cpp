@@ -29,7 +29,6 @@
 namespace {
 
 constexpr std::uint32_t kOpenCmdGannFirst = kCmdGannFirst;
-constexpr std::uint32_t kOpenCmdGannLast = 30129;
 constexpr int kOpenQuotePage = -1;
 constexpr std::int32_t kOpenKindTech = 105;
 constexpr std::int32_t kOpenKindIndexTech = 36;

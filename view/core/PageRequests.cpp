@@ -1,5 +1,6 @@
 // The page's data requests, its code list and stepping, the views it works with, the routing
 // of right-hand panel commands and the back action of Escape.
+#include "host/CommandIds.h"
 #include "view/ViewCutPage.h"
 
 #include "chart/CutRMainManager.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr std::uint8_t kPageNoSerial = 0xFF; // the serial -1 as a signed byte
-constexpr std::uint32_t kPageTechPaneCommand = 40003;
 constexpr int kPageBackBaseOnly = -1;
 constexpr std::int32_t kPageInfoKind = 80;
 constexpr std::int32_t kPageInfoPeriod = 96;
@@ -199,7 +199,7 @@ CKtDrawObj* CViewCutPage::RouteRightPaneCommand(std::uint32_t id)
         if (auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure()))
             return manager->FindTabFigure(id);
     if (!IsRightView()) return nullptr;
-    if (id != kPageTechPaneCommand) {
+    if (id != kRightTabTrend) {
         auto* manager = dynamic_cast<CCutRMainManager*>(GetMainFigure());
         return manager ? manager->FindTabFigure(id) : nullptr;
     }

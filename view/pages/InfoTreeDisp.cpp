@@ -1,3 +1,4 @@
+#include "host/CommandIds.h"
 #include "view/pages/InfoTreeDisp.h"
 
 #include "common/InfoIndexFile.h"
@@ -58,7 +59,7 @@ void CInfoTreeDisp::onSize(std::uint32_t type, int cx, int cy)
 
 CDlgKtInfoDataBrowse* ShowInInfoTreePage(const InfoOpenRequest& request)
 {
-    PageFrame* frame = WorkspaceOpenViewKindFrame(kInfoTreePageTemplate);
+    PageFrame* frame = WorkspaceOpenViewKindFrame(kViewInfoTree);
     if (!frame) return nullptr;
     CViewCutPage* active = frame->GetActivePage();
     auto* page = active ? dynamic_cast<CInfoTreeDisp*>(active->GetActiveSubPage()) : nullptr;

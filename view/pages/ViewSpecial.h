@@ -8,7 +8,6 @@
 
 class WicklowBinding;
 
-inline constexpr int kSpecialPageTemplate = 26040;
 inline constexpr const char* kNewsLibraryName = "libOstNewsDll.so";
 
 class CViewSpecial : public CViewCutPage {

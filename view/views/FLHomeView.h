@@ -12,7 +12,6 @@ class CViewBlockPage;
 class CKtGridTable;
 
 namespace flhome {
-inline constexpr int kPageType = 28791;
 inline constexpr std::uint32_t kSplitterId = 0xE900;
 inline constexpr int kSplitterStyle = 4;
 inline constexpr int kLeftWidth = 400;

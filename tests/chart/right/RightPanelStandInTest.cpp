@@ -2,6 +2,7 @@
 // built communication library: the title, the quote form's prices and a tick list that gains a
 // line with each push, rendered off screen.
 #include "chart/right/CutRMainManager.h"
+#include "host/CommandIds.h"
 #include "tests/frame/session/StandInLoopback.h"
 
 #include <QImage>
@@ -339,7 +340,7 @@ TEST_F(RightPanelStandIn, TheMoneyFlowSnapshotOfTheStandInReachesThePieWindow)
     p.rect = {0, 0, 300, 300};
     ASSERT_TRUE(top.create(p));
     CWndPieChart pie;
-    ASSERT_TRUE(pie.CreatePanel(top, plat::Rect{0, 0, 100, 100}, kPieChartPanelId));
+    ASSERT_TRUE(pie.CreatePanel(top, plat::Rect{0, 0, 100, 100}, kRightTabOrderSize));
     session.pageView.pie = &pie;
     CCutRBottom* pane = OpenPanel(session, CodeInfo(0x1101, "600000"), 40035);
     ASSERT_NE(pane, nullptr);

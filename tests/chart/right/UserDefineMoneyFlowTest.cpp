@@ -20,6 +20,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "chart/right/WndPieChart.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/ui/Window.h"
 #include "data/comm/MarketInitQueue.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
@@ -49,7 +50,7 @@ protected:
         p.style = plat::WS_POPUP;
         p.rect = {0, 0, 400, 400};
         ASSERT_TRUE(top.create(p));
-        ASSERT_TRUE(pie.CreatePanel(top, plat::Rect{0, 0, 50, 50}, kPieChartPanelId));
+        ASSERT_TRUE(pie.CreatePanel(top, plat::Rect{0, 0, 50, 50}, kRightTabOrderSize));
         view.pie = &pie;
     }
     void TearDown() override

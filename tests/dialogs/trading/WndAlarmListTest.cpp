@@ -152,7 +152,7 @@ TEST_F(EventList, TheExportDoublesTheExtensionAndShowsWhereItWrote)
 
 TEST_F(EventList, AnEventTypeItemTogglesItsBitOfTheOwnersMaskAndEmptiesTheList)
 {
-    CRightDispBase owner(CRightDispBase::kEventListTab);
+    CRightDispBase owner(kRightTabMovements);
     owner.SetFilterMask(0x3);
     const plat::MsgId comm = plat::registerMessage("OST Comm Data");
     list->send(comm, comm, reinterpret_cast<plat::LParam>(&owner));
@@ -189,7 +189,7 @@ TEST_F(EventList, AnEventTypeItemTogglesItsBitOfTheOwnersMaskAndEmptiesTheList)
 // types; it opened nothing, so no event type could be filtered.
 TEST_F(EventList, ARightClickOnTheRowsOffersTheEventTypes)
 {
-    CRightDispBase owner(CRightDispBase::kEventListTab);
+    CRightDispBase owner(kRightTabMovements);
     owner.SetFilterMask(0x1);
     const plat::MsgId comm = plat::registerMessage("OST Comm Data");
     list->send(comm, comm, reinterpret_cast<plat::LParam>(&owner));

@@ -1,6 +1,7 @@
 // The tabbed browser page: favourites menu and shortcut files, text downloads from the web
 // stand-in, the association learnt from an address, the tab context menu, the page file and
 // the web-page record.
+#include "host/CommandIds.h"
 #include "info/web/KtHtmlManView.h"
 
 #include "WebTestSupport.h"
@@ -88,7 +89,7 @@ TEST_F(HtmlManTest, FavouritesMenuListsFoldersFirstThenShortcutsIgnoringCase)
         EXPECT_EQ(MenuTexts(shown), (std::vector<std::string> {"z", "a", "B"}));
         return 1u;
     });
-    page->send(plat::WM_COMMAND, CKtHtmlManView::kCmdFavorites, 0);
+    page->send(plat::WM_COMMAND, kCmdWebFavourites, 0);
     EXPECT_EQ(page->GetOpenedUrl(), "http://c.cn/");
     ASSERT_NE(page->GetActiveTab(), nullptr);
     EXPECT_EQ(page->GetActiveTab()->GetRequestedUrl(), "http://c.cn/");

@@ -1,5 +1,6 @@
 // The big-order panel: its request, the answer and pushes of its order class, the stand-in's
 // answer, the keys and settings of its host and the one refresh.
+#include "host/CommandIds.h"
 #include "quote/reports/GridMassData.h"
 
 #include "tests/common/TestAppServices.h"
@@ -92,7 +93,7 @@ protected:
         ASSERT_TRUE(page.createView(*child, plat::Rect{0, 0, 400, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
         child->SetFocusView(&page);
         page.stock = Share(0);
-        ASSERT_TRUE(panel.Create(&host, kMassPanelId));
+        ASSERT_TRUE(panel.Create(&host, kRightTabMassData));
         panel.moveWindow(plat::Rect{0, 0, 300, 400});
         grid = panel.Probe();
         ASSERT_NE(grid, nullptr);
@@ -114,12 +115,12 @@ protected:
     {
         std::int16_t length = -1;
         PanelRequestRecord record;
-        record.panelId = std::int32_t(kMassPanelId);
+        record.panelId = std::int32_t(kRightTabMassData);
         record.index = &serial;
         record.lengthOut = &length;
         record.stock = stock;
         std::unique_ptr<std::uint8_t[]> packet(reinterpret_cast<std::uint8_t*>(
-            panel.send(RightPanelParentMessage(), kMassPanelId, reinterpret_cast<plat::LParam>(&record))));
+            panel.send(RightPanelParentMessage(), kRightTabMassData, reinterpret_cast<plat::LParam>(&record))));
         if (!packet) {
             EXPECT_EQ(length, 0);
             return {};

@@ -1,4 +1,5 @@
 // The placing panel's lines of ex-rights events and the value panel's host.
+#include "host/CommandIds.h"
 #include "quote/right/DefRightPlacing.h"
 
 #include "tests/frame/GridChildFrameFixture.h"
@@ -45,7 +46,7 @@ protected:
     {
         ChildFrameFixture::SetUp();
         LoadExRightData("");  // an empty table
-        ASSERT_TRUE(placing.Create(&host, kPlacingPanelId));
+        ASSERT_TRUE(placing.Create(&host, kRightTabPlacing));
         placing.moveWindow(plat::Rect{0, 0, 300, 400});
     }
     void TearDown() override

@@ -1,4 +1,5 @@
 // The order-book panel: its host, the snapshot request, answers, pushes and the cell painter.
+#include "host/CommandIds.h"
 #include "quote/right/GridBuySellOrder.h"
 
 #include "tests/frame/GridChildFrameFixture.h"
@@ -48,7 +49,7 @@ protected:
     void SetUp() override
     {
         ChildFrameFixture::SetUp();
-        ASSERT_TRUE(panel.Create(&host, kOrderBookPanelId));
+        ASSERT_TRUE(panel.Create(&host, kRightTabOrderBook));
         panel.moveWindow(plat::Rect{0, 0, 300, 400});
         order = panel.GetOrderGrid();
         ASSERT_NE(order, nullptr);
@@ -69,7 +70,7 @@ protected:
         record.lengthOut = &length;
         record.stock = stock;
         std::unique_ptr<std::uint8_t[]> packet(reinterpret_cast<std::uint8_t*>(
-            panel.send(RightPanelParentMessage(), kOrderBookPanelId, reinterpret_cast<plat::LParam>(&record))));
+            panel.send(RightPanelParentMessage(), kRightTabOrderBook, reinterpret_cast<plat::LParam>(&record))));
         if (!packet) {
             if (panelId == 40031) { EXPECT_EQ(length, 0); }
             return {};
@@ -289,7 +290,7 @@ TEST_F(OrderBook, PadPlusReachesTheViewAndArrowsStayWithTheGrid)
     KeyParent view;
     ASSERT_TRUE(view.createChild(host, plat::Rect{0, 0, 300, 300}, 5, plat::WS_CHILD | plat::WS_VISIBLE));
     CDefBuySellOrder inner;
-    ASSERT_TRUE(inner.Create(&view, kOrderBookPanelId));
+    ASSERT_TRUE(inner.Create(&view, kRightTabOrderBook));
     auto* grid = dynamic_cast<CGridBuySellOrder*>(inner.GetGrid());
     ASSERT_NE(grid, nullptr);
     grid->send(plat::WM_KEYDOWN, plat::VK_ADD, 0);
