@@ -8,6 +8,7 @@
 #include "controls/SkinBitmaps.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "host/AnswerBus.h"
+#include "host/WindowSubscriptions.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ToolTip.h"
 #include "platform/controls/DialogTemplate.h"
@@ -31,11 +32,7 @@ constexpr int kMiniQuoteRight = 210;
 
 CDlgMini* g_pDlgMini = nullptr;
 
-host::AnswerSubscriptions& MiniAnswers()
-{
-    static host::AnswerSubscriptions held;
-    return held;
-}
+host::AnswerSubscriptions& MiniAnswers() { return host::WindowSubscriptions(); }
 
 // The instance the process made on demand (a caller may make its own instead).
 std::unique_ptr<CDlgMini>& ownedMini()

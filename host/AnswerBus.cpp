@@ -1,4 +1,5 @@
 #include "host/AnswerBus.h"
+#include "host/WindowSubscriptions.h"
 
 #include "common/comm/CommLibraryAbi.h"
 
@@ -135,6 +136,12 @@ AnswerBus& Answers()
 {
     static AnswerBus bus;
     return bus;
+}
+
+AnswerSubscriptions& WindowSubscriptions()
+{
+    static AnswerSubscriptions& held = *new AnswerSubscriptions;
+    return held;
 }
 
 Answer ReadAnswer(const CommEventRecord& record, plat::WindowId source, bool otherServer)

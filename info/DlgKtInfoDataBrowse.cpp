@@ -8,6 +8,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "host/RequestChannel.h"
 #include "host/AnswerBus.h"
+#include "host/WindowSubscriptions.h"
 #include "host/Messages.h"
 #include "common/AppServices.h"
 #include "common/DateNumbers.h"
@@ -56,11 +57,7 @@ namespace {
 
 CDlgKtInfoDataBrowse* g_infoDataBrowse = nullptr;
 
-host::AnswerSubscriptions& BrowserAnswers()
-{
-    static host::AnswerSubscriptions held;
-    return held;
-}
+host::AnswerSubscriptions& BrowserAnswers() { return host::WindowSubscriptions(); }
 
 // The one browser (the instance) hears every answer.
 void BrowserHearsAnswers(CDlgKtInfoDataBrowse* browser)

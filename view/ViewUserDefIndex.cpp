@@ -21,6 +21,7 @@
 #include "view/FloatWatchCodes.h"
 #include "view/PageFrame.h"
 #include "host/AnswerBus.h"
+#include "host/WindowSubscriptions.h"
 #include "host/Workspace.h"
 #include "platform/base/Archive.h"
 #include "platform/base/NumberText.h"
@@ -70,11 +71,7 @@ constexpr int kUdPopAtStart = 4;
 
 CViewUserDefIndex* g_pUserDefIndexWindow = nullptr;
 
-host::AnswerSubscriptions& FloatingAnswers()
-{
-    static host::AnswerSubscriptions held;
-    return held;
-}
+host::AnswerSubscriptions& FloatingAnswers() { return host::WindowSubscriptions(); }
 bool g_bRequestSent = false;
 bool g_bPopupDone = false;
 

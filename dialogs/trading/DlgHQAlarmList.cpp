@@ -1,6 +1,7 @@
 #include "dialogs/trading/DlgHQAlarmList.h"
 
 #include "host/CommandIds.h"
+#include "host/WindowSubscriptions.h"
 #include "host/Messages.h"
 #include "host/PageAccess.h"
 #include "host/TopWindows.h"
@@ -70,11 +71,7 @@ std::intptr_t SendCompileData(plat::Window* to, plat::WParam w, plat::LParam l)
     return plat::sendMessage(to->id(), plat::registerMessage(kMsgCompileData), w, l);
 }
 
-host::AnswerSubscriptions& ListAnswers()
-{
-    static host::AnswerSubscriptions held;
-    return held;
-}
+host::AnswerSubscriptions& ListAnswers() { return host::WindowSubscriptions(); }
 
 } // namespace alarmlist_detail
 

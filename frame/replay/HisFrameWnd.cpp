@@ -1,6 +1,7 @@
 #include "frame/replay/HisFrameWnd.h"
 
 #include "host/AnswerBus.h"
+#include "host/WindowSubscriptions.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/instruments/StockUserInfo.h"
@@ -33,11 +34,7 @@ constexpr std::uint32_t kVkDown = 0x28;
 
 CKtView* ktViewOf(plat::Window* w) { return dynamic_cast<CKtView*>(w); }
 
-host::AnswerSubscriptions& ReplayAnswers()
-{
-    static host::AnswerSubscriptions held;
-    return held;
-}
+host::AnswerSubscriptions& ReplayAnswers() { return host::WindowSubscriptions(); }
 
 } // namespace
 
