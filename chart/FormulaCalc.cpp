@@ -23,6 +23,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Value.h"
+#include "formula/functions/RepeatedCalls.h"
 
 namespace formulacalc_local {
 
@@ -448,6 +449,8 @@ int CFormulaCalc::CalcLines(const std::string& name, int kind, const std::string
         data->PrepareLines(count - first);
     formula::CKtDataSource* source = State().source.get();
     formula::SetDefaultDataSource(source, 0);
+    // The lines are one run over the same bars: a call the lines repeat is computed once.
+    const formula::RepeatedCalls repeated;
     for (auto& entry : data->entries) {
         if (!entry || !entry->variable)
             continue;

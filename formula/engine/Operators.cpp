@@ -1968,6 +1968,8 @@ void ReadSharedSteps(SeriesStream& donor, SeriesStream& reader)
 
 void MarkRepeatable(FunctionImpl impl) { Mark(repeatables, impl); }
 
+bool IsRepeatableFunction(const CFunExpresion* function) { return IsRepeatable(function); }
+
 void MarkOpensWhole(FunctionImpl impl) { Mark(opensWhole, impl); }
 
 EvalRoutine DispatchRoutine(int code)

@@ -45,6 +45,8 @@ void ReadSharedSteps(SeriesStream& donor, SeriesStream& reader);
 // Marks a function as repeatable: its calls with the same arguments give the same series within
 // one calculation and leave nothing behind, so a chain computes such a call once for its copies.
 void MarkRepeatable(FunctionImpl impl);
+// Whether the function was marked repeatable.
+bool IsRepeatableFunction(const CFunExpresion* function);
 // Marks a function whose stream form reads its argument's bars when it opens, not only those up
 // to each block it hands out: it never reads a line that is written beside it.
 void MarkOpensWhole(FunctionImpl impl);

@@ -5,13 +5,14 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/NodeElement.h"
 #include "formula/functions/HolderRecord.h"
+#include "formula/functions/RepeatedCalls.h"
 #include "formula/functions/SystemFun.h"
 
 #include <algorithm>
 
 namespace formula {
 
-void FunctionArg::Evaluate(CExpression* e, nodElement* node) { value = e->Evaluate(node, &frame); }
+void FunctionArg::Evaluate(CExpression* e, nodElement* node) { value = RepeatedCalls::EvaluateArgument(e, node, &frame); }
 
 double EvaluateInPlace(CExpression* e, nodElement* node, const ExpCalcContext* caller)
 {
