@@ -33,6 +33,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "controls/SkinBitmaps.h"
 #include "controls/grid/TableColume.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/KtChildFrame.h"
@@ -419,6 +420,8 @@ std::string DescribeLookup(plat::Window* focused)
 std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
 {
     const StatePictureScope scope;
+    // The caption buttons are laid out for several lines, each layout measuring the skin files.
+    const SkinFileLookScope skinLooks;
     // Room for a picture as long as the last one, which it most often is.
     static std::size_t lastSize = 0;
     std::string out;

@@ -7,6 +7,7 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Image.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -92,19 +93,26 @@ struct KeptBitmap {
     // painting a stretched skin at every clock tick scales it once.
     plat::Bitmap stretched;
     int stretchMode = 0;
+    // The look scope in which the file was last looked at on the disk.
+    std::uint64_t lookedIn = 0;
 };
 
 std::size_t g_skinFileReads = 0;
+// The look scopes open, and the number of the outermost one (0 while none is).
+int g_lookScopes = 0;
+std::uint64_t g_lookScope = 0;
+std::uint64_t g_lookScopesOpened = 0;
 
 KeptBitmap* keptBitmap(const std::string& path)
 {
     static std::map<std::string, KeptBitmap> kept;
+    auto it = kept.find(path);
+    if (g_lookScope != 0 && it != kept.end() && it->second.lookedIn == g_lookScope) return &it->second;
     const auto info = plat::fileInfo(path);
     if (!info || info->isDir) {
         kept.erase(path);
         return nullptr;
     }
-    auto it = kept.find(path);
     if (it == kept.end() || it->second.size != info->size || it->second.modified != info->modified ||
         it->second.modifiedNs != info->modifiedNs) {
         plat::Bitmap read;
@@ -113,9 +121,10 @@ KeptBitmap* keptBitmap(const std::string& path)
             kept.erase(path);
             return nullptr;
         }
-        it = kept.insert_or_assign(path, KeptBitmap{info->size, info->modified, info->modifiedNs, std::move(read), {}, 0})
+        it = kept.insert_or_assign(path, KeptBitmap{info->size, info->modified, info->modifiedNs, std::move(read), {}, 0, 0})
                  .first;
     }
+    it->second.lookedIn = g_lookScope;
     return &it->second;
 }
 
@@ -210,6 +219,16 @@ bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std
 }
 
 std::size_t SkinFileReadsForTests() { return g_skinFileReads; }
+
+SkinFileLookScope::SkinFileLookScope()
+{
+    if (g_lookScopes++ == 0) g_lookScope = ++g_lookScopesOpened;
+}
+
+SkinFileLookScope::~SkinFileLookScope()
+{
+    if (--g_lookScopes == 0) g_lookScope = 0;
+}
 
 bool DrawSkinImage(plat::Dc& dc, const plat::Rect& rect, const std::string& name)
 {

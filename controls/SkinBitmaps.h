@@ -30,6 +30,17 @@ bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std
 // The skin files read from the disk since the start (tests see a picture kept).
 std::size_t SkinFileReadsForTests();
 
+// While one lives, each kept skin file is looked at on the disk once: a pass that lays out and
+// measures the caption buttons again and again stats each file once. A file replaced meanwhile is
+// read at the first look after the outermost scope ends.
+class SkinFileLookScope {
+public:
+    SkinFileLookScope();
+    ~SkinFileLookScope();
+    SkinFileLookScope(const SkinFileLookScope&) = delete;
+    SkinFileLookScope& operator=(const SkinFileLookScope&) = delete;
+};
+
 // The skinned windows' images are those of face 3.
 inline constexpr int kSkinnedWindowFace = 3;
 // Stretches the face-3 image of the name over the rectangle; nothing is drawn (FALSE) when it

@@ -145,6 +145,42 @@ TEST_F(SkinPaintersTest, AKeptSkinPictureFollowsItsFile)
     EXPECT_FALSE(GetSkinBitmapInfo(nullptr, "Kept.bmp", 2));
 }
 
+// Within a look scope a kept file is looked at once; a file replaced meanwhile is read at the
+// first look after the outermost scope, and a later scope looks again.
+TEST_F(SkinPaintersTest, ASkinFileReplacedDuringALookScopeIsReadOnceTheScopeEnds)
+{
+    const std::filesystem::path folder = dir / "Face" / "2" / "images";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "Looked.bmp").string();
+    std::int64_t stamp = 1700000000;
+    const auto save = [&file, &stamp](int w) {
+        return plat::Image(titletest::Filled(w, 3, 0x0000FFu)).save(file, plat::ImageFormat::Bmp) &&
+               plat::setFileTime(file, ++stamp);
+    };
+    const auto width = [] {
+        plat::Size size;
+        return GetSkinBitmapInfo(&size, "Looked.bmp", 2) ? size.cx : -1;
+    };
+    ASSERT_TRUE(save(4));
+    {
+        const SkinFileLookScope outer;
+        EXPECT_EQ(width(), 4);
+        ASSERT_TRUE(save(5));
+        EXPECT_EQ(width(), 4) << "looked at once in the scope";
+        {
+            const SkinFileLookScope inner;
+            EXPECT_EQ(width(), 4) << "an inner scope is part of the outer one";
+        }
+        EXPECT_EQ(width(), 4) << "the inner scope's end is not the outer's";
+    }
+    EXPECT_EQ(width(), 5) << "read once the scope ended";
+    ASSERT_TRUE(save(6));
+    {
+        const SkinFileLookScope next;
+        EXPECT_EQ(width(), 6) << "a later scope looks again";
+    }
+}
+
 // A stretched skin is scaled once for the size it is drawn at and copied from then on: the same
 // pixels as a stretch of the file's picture at every size, mode and clip, no second read of the
 // file, and a picture replaced on disk at the same size is scaled anew.
