@@ -46,10 +46,10 @@ void RegisterPageToolBarResources()
         AddToolBarResource(id, kPageButtonWidth, kPageButtonHeight, *commands, PageToolBarStrip(*commands));
 }
 
-int PageToolBarFor(int viewKind)
+int PageToolBarFor(int pageKind)
 {
     RegisterPageToolBarResources();
-    switch (viewKind) {
+    switch (pageKind) {
     case 36: case 105:
         return int(kPageToolBarKLine);
     case 96: case 113: case 115:

@@ -11,5 +11,6 @@ inline constexpr std::uint32_t kPageToolBarIntraday = 30864;
 // Registers the three tool bars once (any later call does nothing).
 void RegisterPageToolBarResources();
 
-// The tool bar shown for a page of the view kind (the bars registered first); -1 for none.
-int PageToolBarFor(int viewKind);
+// The tool bar shown for a page by the kind code of its code record (the bars registered first);
+// -1 for none.
+int PageToolBarFor(int pageKind);

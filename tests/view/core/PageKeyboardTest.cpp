@@ -421,11 +421,14 @@ TEST_F(PageKeys, F12AndInsertAreFrameCommands)
 TEST_F(PageKeys, ThePageToolBarFollowsTheKind)
 {
     const std::pair<int, int> cases[] = {{36, 30863}, {105, 30863}, {96, 30864}, {113, 30864}, {115, 30864},
-        {130, 30862}, {144, 30862}, {153, 30862}, {272, 30862}, {133, -1}, {80, -1}, {0, -1}};
+        {130, 30862}, {131, 30862}, {132, 30862}, {134, 30862}, {135, 30862}, {136, 30862}, {137, 30862},
+        {144, 30862}, {153, 30862}, {272, 30862}, {35, -1}, {37, -1}, {97, -1}, {106, -1}, {114, -1},
+        {129, -1}, {133, -1}, {138, -1}, {80, -1}, {0, -1}};
     for (const auto& [kind, bar] : cases) EXPECT_EQ(PageToolBarFor(kind), bar) << kind;
     // The bars are registered by id with their buttons (0 a separator) and a picture strip.
     const std::pair<std::uint32_t, std::vector<std::uint16_t>> bars[] = {
         {30862, {30013, 30012, 30014, 29856, 0, 33154, 33155}},
+        {30863, {30013, 30014, 0, 29856, 33138, 33145, 33146, 33147, 30050, 29797, 29981, 29979, 29980}},
         {30864, {30013, 30038, 30012, 30014, 0, 29856, 33137, 29881, 0, 33139, 33140, 0, 29979, 29980}},
     };
     for (const auto& [id, buttons] : bars) {
