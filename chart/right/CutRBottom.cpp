@@ -1358,8 +1358,9 @@ bool CCutRBottom::OnCommand(std::uint32_t id, std::intptr_t)
     auto broker = [&](Slot slot, bool create) {
         return static_cast<CDrawRHKTableBorker*>(create ? GetOrCreate(slot) : m_slots[slot]);
     };
-    if (id == kCmdBrokerFirst || id == 29989) {
-        const int mode = id == kCmdBrokerFirst ? 1 : 2;
+    // The first two broker commands choose the names' mode (1, 2); the last goes back to the numbers.
+    if (id >= kCmdBrokerFirst && id < kCmdBrokerLast) {
+        const int mode = int(id - kCmdBrokerFirst) + 1;
         if (m_nTab == kRightTabHkBuyBrokerNumbers || m_nTab == kRightTabHkSellBrokerNumbers) {
             const bool buy = m_nTab == kRightTabHkBuyBrokerNumbers;
             CDrawRHKTableBorker* names = broker(buy ? kHKBrokerA : kHKBrokerB, true);
