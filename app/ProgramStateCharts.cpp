@@ -328,10 +328,11 @@ void DescribeCross(std::string& out, CViewCutPage* view, CKtBase* page)
 // that broker's cell, for a double click; empty on other tabs.
 std::string BrokerTabText(CCutRBottom& pane, CViewCutPage& host)
 {
-    static const std::pair<int, CCutRBottom::Slot> kTabs[] = {{40014, CCutRBottom::kHKBrokerC},
-                                                {40015, CCutRBottom::kHKBrokerD},
-                                                {40016, CCutRBottom::kHKBrokerA},
-                                                {40017, CCutRBottom::kHKBrokerB}};
+    static const std::pair<int, CCutRBottom::Slot> kTabs[] = {
+        {kRightTabHkBuyBrokerNumbers, CCutRBottom::kHKBrokerC},
+        {kRightTabHkSellBrokerNumbers, CCutRBottom::kHKBrokerD},
+        {kRightTabHkBuyBrokerNames, CCutRBottom::kHKBrokerA},
+        {kRightTabHkSellBrokerNames, CCutRBottom::kHKBrokerB}};
     const int tab = pane.GetCurrentTab();
     const auto slot = std::find_if(std::begin(kTabs), std::end(kTabs), [tab](const auto& t) { return t.first == tab; });
     auto* table = slot == std::end(kTabs) ? nullptr : dynamic_cast<CDrawRHKTableBorker*>(pane.GetSlot(slot->second));

@@ -139,8 +139,10 @@ plat::Image DrawMainToolBarStrip()
 
 const std::vector<std::uint32_t>& MainToolBarCommands()
 {
-    static const std::vector<std::uint32_t> commands = {29878, 30013, 29849, 29862, 29981, 29974,
-                                                        29864, 29874, 29869, 29870, 30006};
+    static const std::vector<std::uint32_t> commands = {
+        kCmdSelectInstrument, kCmdIntraday,         kCmdPeriodDay,    kCmdChooseIndicator,
+        kCmdPanChart,         kCmdRightPanel,       kCmdSelStockFirst, kCmdSystemIndication,
+        kCmdAlarmManager,     kCmdTechSortReplace,  kCmdFormulaManager};
     return commands;
 }
 
