@@ -1,5 +1,6 @@
 // The right-hand panel view: its default tabs, panel windows, wheel over a panel and the
 // instruments it refuses.
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "view/ViewRight.h"
 
@@ -151,6 +152,9 @@ TEST_F(RightPanel, TheFunctionKeysGoToThePagesHandlerAndTheArrowsToThePanel)
         view->OnKeyDownDefault(c.key, 1, 0);
         EXPECT_EQ(panel->keys == std::vector<std::uint32_t>{c.key}, c.toPanel) << c.key;
         EXPECT_EQ(!services.opened.empty(), c.opensPage) << c.key;
+        if (c.opensPage && !services.opened.empty()) {
+            EXPECT_EQ(services.opened.back(), (std::pair<int, bool>{kPaneDetailView, true})) << c.key;
+        }
     }
 }
 
