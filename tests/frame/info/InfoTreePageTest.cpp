@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace infotreepagetest_local {
 
@@ -62,6 +64,17 @@ Bytes TableAnswer(std::int32_t frameKey, const Bytes& reply)
     Put32(b, 4, frameKey);
     Put32(b, 16, std::int32_t(reply.size()));
     b.insert(b.end(), reply.begin(), reply.end());
+    return b;
+}
+
+// An information answer (0x0D04) carrying the data after its 20-byte head.
+Bytes InfoAnswer(const std::string& data)
+{
+    Bytes b(20 + data.size(), 0);
+    b[0] = 0x04;
+    b[1] = 0x0D;
+    Put32(b, 16, std::int32_t(data.size()));
+    std::copy(data.begin(), data.end(), b.begin() + 20);
     return b;
 }
 
@@ -255,13 +268,7 @@ TEST_F(InfoTreePageTest, InformationAnswersReachTheRegisteredTradingWindowOnly)
 {
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
-    Bytes login(20 + 3, 0);
-    login[0] = 0x04;
-    login[1] = 0x0D;
-    Put32(login, 16, 3);
-    login[20] = 'a';
-    login[21] = 'b';
-    login[22] = 'c';
+    Bytes login = InfoAnswer("abc");
     CommEventRecord r = Event(login);
     frame->Answers().ProcessAnswer(r, r.received, 0);  // none registered: nothing to send
     TradingProbe probe;
@@ -296,10 +303,7 @@ TEST_F(InfoTreePageTest, TheServiceGradeWindowReadsEachInformationAnswerOnceWhil
 {
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
-    Bytes login(20 + 3, 0);
-    login[0] = 0x04;
-    login[1] = 0x0D;
-    Put32(login, 16, 3);
+    const Bytes login = InfoAnswer(std::string(3, '\0'));
     CommEventRecord r = Event(login);
     plat::CreateParams p;
     p.style = plat::WS_POPUP;
