@@ -1521,7 +1521,8 @@ std::vector<std::string> Contracts(const std::string& prefix, const std::vector<
 // 深证成指, 成份A指, 成份B指, 深证综指, 上证A股, 上证B股, 深证A股, 深证B股, 上海期货, 铜, 铝,
 // 橡胶, 沪铜, 沪铝, 外汇, 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板,
 // 汇丰控股, 长江实业, 中电控股, 香港中华煤气, 恒生银行, 大连期货, 豆一, 豆粕, 中金期货, 股指,
-// 外盘期货, 伦铜, 伦铜三月, 创业板, 中国金融期货, 股指期货, 国内期货, 期货指数, 沪铜, 沪铝, 橡胶, 豆一, 豆粕, 股指.
+// 上海黄金, 黄金, 黄金9999, 黄金T+D, 白银, 白银T+D, 创业板, 中国金融期货, 股指期货, 国内期货, 期货指数,
+// 沪铜, 沪铝, 橡胶, 豆一, 豆粕, 股指.
 // The markets of a trading date: the futures list the contracts of the months after it.
 std::vector<SeededMarket> SeededMarketsOf(std::int32_t date)
 {
@@ -1585,8 +1586,13 @@ std::vector<SeededMarket> SeededMarketsOf(std::int32_t date)
           {0x4402, "\xb6\xb9\xc6\xc9", Contracts("M", odd1), Contracts("\xb6\xb9\xc6\xc9", odd1), {}, 2900, 3300}}},
         {0x4900, "\xd6\xd0\xbd\xf0\xc6\xda\xbb\xf5", "financial futures", 1, 1, {{570, 690}, {780, 900}},
          {{0x4901, "\xb9\xc9\xd6\xb8", Contracts("IF", nearIndex), Contracts("\xb9\xc9\xd6\xb8", nearIndex), {}, 3400, 3600}}},
-        {0x5900, "\xcd\xe2\xc5\xcc\xc6\xda\xbb\xf5", "foreign futures", 1, 0, {{540, 690}, {780, 870}},
-         {{0x5901, "\xc2\xd7\xcd\xad", {"CAD3M"}, {"\xc2\xd7\xcd\xad\xc8\xfd\xd4\xc2"}, {}, 8800, 9200}}},
+        // The gold exchange (上海黄金): gold in yuan a gram to the cent, silver in whole yuan a
+        // kilogram, as the exchange quotes them.
+        {0x5900, "\xc9\xcf\xba\xa3\xbb\xc6\xbd\xf0", "Shanghai gold", 100, 2, {{540, 690}, {810, 900}},
+         {{0x5900, "\xc9\xcf\xba\xa3\xbb\xc6\xbd\xf0", {}, {}},
+          {0x5901, "\xbb\xc6\xbd\xf0", {"AU9999", "AUTD"},
+           {"\xbb\xc6\xbd\xf0" "9999", "\xbb\xc6\xbd\xf0" "T+D"}, {}, 62000, 66000},
+          {0x5902, "\xb0\xd7\xd2\xf8", {"AGTD"}, {"\xb0\xd7\xd2\xf8" "T+D"}, {}, 780000, 820000, 0}}},
         // Hong Kong's second board (创业板), last so that the markets before it keep their places.
         {0x2200, "\xb4\xb4\xd2\xb5\xb0\xe5", "Hong Kong growth", 1000, 3, {{600, 750}, {870, 960}},
          {{0x2201, "\xb4\xb4\xd2\xb5\xb0\xe5", {"08001", "08002", "08003"}, {}, {}, 500, 5000}}},

@@ -189,7 +189,7 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // every other one, Shanghai futures (0x4200: copper, aluminium and rubber contracts), basic
 // forex rates (0x8100: five pairs), the Hong Kong main board (0x2100: five shares), and the
 // depth-book markets Dalian futures (0x4400), financial futures (0x4900, one decimal) and
-// foreign futures (0x5900), Hong Kong's growth board (0x2200) and the domestic futures table
+// the gold exchange (0x5900: two gold contracts and one of silver), Hong Kong's growth board (0x2200) and the domestic futures table
 // (0x4000: the index QH0001, then one variety per category with its continuous contract, for
 // the varieties menu). Every type trades 240 minutes a day in two sessions.
 std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);

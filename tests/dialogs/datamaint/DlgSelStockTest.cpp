@@ -3,7 +3,10 @@
 // caption; the market-family chooser's words.
 #include "dialogs/datamaint/DlgSelStock.h"
 
+#include "common/instruments/BourseRegistry.h"
+#include "data/comm/MarketInitQueue.h"
 #include "tests/dialogs/datamaint/DataMaintTestSupport.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +241,35 @@ TEST_F(SelStockTest, TheFamilyChooserGivesTheFirstExchangeOfAFamily)
         if (c.row == 1) { EXPECT_EQ(exchanges, std::vector<std::string>{"上海黄金交易所"}); }
         if (c.row == 0) { EXPECT_EQ(exchanges, std::vector<std::string>{"外汇"}); }
     }
+}
+
+// On the tables the stand-in sends, the gold exchange's group lists gold and silver, and a search
+// by a contract's letters finds it there, as the arbitrage and two-chart pickers offer them.
+TEST_F(SelStockTest, TheStandInsGoldExchangeListsGoldAndSilver)
+{
+    ClearAllBourses();
+    const auto packet = quoteserver::MarketInitAnswer(7, false);
+    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_TRUE(staged.walkedAll);
+    ApplyMarketInitStages(staged);
+    formula::FormulaParamInfo record;
+    D dialog(nullptr);
+    dialog.m_nOption = D::kSingleStock;
+    dialog.m_pRecord = &record;
+    std::vector<std::string> groups, gold, silverFound;
+    Run(dialog, [&](D& d, int round) {
+        if (round > 0) return int(plat::IDCANCEL);
+        groups = blocktest::Rows(d.m_groupList);
+        d.OnGroupChosen(0x5900);
+        gold = blocktest::Rows(d.m_stockList);
+        d.setDlgItemText(D::kSearchEditId, "AGT");
+        d.OnSearch();
+        silverFound = blocktest::Rows(d.m_stockList);
+        return int(plat::IDCANCEL);
+    });
+    EXPECT_EQ(groups, (std::vector<std::string>{"直盘", "上海黄金交易所"}));
+    EXPECT_EQ(gold, (std::vector<std::string>{"黄金9999", "黄金T+D", "白银T+D"}));
+    EXPECT_EQ(silverFound, std::vector<std::string>{"白银T+D"});
 }
 
 } // namespace selstocktest
