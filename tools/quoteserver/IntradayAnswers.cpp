@@ -878,6 +878,7 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     // same when a multi-day page asks it as a day back: the whole seeded day beside a session that
     // had just begun had its pushes land on 15:00 with the whole day's money in their average.
     const bool today = date == 0 || date == TradingDate();
+    const std::uint32_t dayVolume = day.volume;
     if (today)
         day = LiveDayAt(day, request.data() + 20, seed, tick, lastMinute);
     switch (type) {
@@ -900,10 +901,18 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
         return out;
     }
     case 0x060B: {
-        // Stocks hold no open interest: a day of zeros.
+        // A contract's holding at each minute as the day has traded by its end; shares hold none,
+        // a day of zeros.
         const std::size_t n = day.minutes.size();
         DayBytes out = AnswerHead(request, 20 + 4 * n);
         DayPut16(out, 16, std::uint16_t(n));
+        if (HoldsOpenInterest(market)) {
+            std::uint32_t traded = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                traded += std::uint32_t(day.minutes[i].volume);
+                DayPut32(out, 20 + 4 * i, OpenInterestAfter(request.data() + 20, seed, day.date, traded, dayVolume));
+            }
+        }
         return out;
     }
     case 0x0304:
@@ -1032,6 +1041,68 @@ std::int32_t TableVolumeBase(const std::uint8_t* code, std::uint32_t seed)
     const std::string text(reinterpret_cast<const char*>(code + 2), 6);
     const std::uint8_t* r = TableRecordOf(DayU16(code), text, seed, nullptr);
     return r ? std::int32_t(DayU32(r + 28)) : 0;
+}
+
+bool HoldsOpenInterest(std::uint16_t market)
+{
+    const std::uint16_t category = market & 0xF000;
+    return category == 0x4000 || (category == 0x5000 && (market & 0xFF00) != 0x5100);
+}
+
+namespace {
+
+// The trading day before a date (yyyymmdd).
+std::int32_t TradingDayBefore(std::int32_t date)
+{
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    std::time_t t = timegm(&tm);
+    for (int i = 0; i < 14; ++i) {
+        t -= kSecondsADay;
+        if (IsTradingDate(DateOf(t)))
+            return DateOf(t);
+    }
+    return date;
+}
+
+}  // namespace
+
+std::uint32_t ClosingOpenInterest(const std::uint8_t* code, std::uint32_t seed, std::int32_t date)
+{
+    if (!HoldsOpenInterest(DayU16(code)))
+        return 0;
+    const std::int32_t volume = TableVolumeBase(code, seed);
+    if (volume <= 0)
+        return 0;
+    std::uint32_t h = seed * 2654435761u;
+    for (int i = 0; i < 8; ++i)
+        h = (h ^ code[i]) * 16777619u;
+    // Three slow waves of their own phases over the days since the epoch and a day's own jitter:
+    // about 2% a day at most, a few percent over a weekend.
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    const std::int64_t days = std::int64_t(timegm(&tm) / kSecondsADay);
+    const double day = double(days);
+    constexpr double kTurn = 6.283185307179586;
+    const std::uint32_t jitter = (h ^ std::uint32_t(days) * 2246822519u) * 2654435761u;
+    const double level = 1.0 + 0.15 * std::sin(day * kTurn / 131.0 + double(h % 628) / 100.0) +
+                         0.06 * std::sin(day * kTurn / 53.0 + double((h >> 10) % 628) / 100.0) +
+                         0.02 * std::sin(day * kTurn / 23.0 + double((h >> 5) % 628) / 100.0) +
+                         0.006 * (double(jitter >> 16 & 0xFFFF) / 32767.5 - 1.0);
+    return std::uint32_t(std::lround(double(volume) * (0.4 + double((h >> 20) % 41) / 100.0) * level));
+}
+
+std::uint32_t OpenInterestAfter(const std::uint8_t* code, std::uint32_t seed, std::int32_t date, std::uint32_t traded,
+                                std::uint32_t dayVolume)
+{
+    const double before = double(ClosingOpenInterest(code, seed, TradingDayBefore(date)));
+    const double close = double(ClosingOpenInterest(code, seed, date));
+    const double part = dayVolume ? std::min(1.0, double(traded) / double(dayVolume)) : 1.0;
+    return std::uint32_t(std::lround(before + (close - before) * part));
 }
 
 double TablePriceOf(std::uint16_t market, const std::string& code, std::uint32_t seed)

@@ -92,6 +92,17 @@ void CutDayAt(SeededDay& day, int lastMinute, int lastSecond = 59);
 // The seeded day of an 8-byte code image (market word and a code padded or cut in its 6 bytes);
 // empty for a code the seeded markets don't list.
 SeededDay DayOfCodeImage(const std::uint8_t* code, std::uint32_t seed, std::int32_t date = 0);
+// Whether a market word's instruments hold open interest: the futures, the foreign futures and
+// the gold exchange, not the global indices nor currencies.
+bool HoldsOpenInterest(std::uint16_t market);
+// The open interest of a contract (an 8-byte code image) at the close of a trading date, in lots:
+// a level of its own around its usual day's volume that moves a few percent a day; 0 for a code
+// the tables don't list or a market without open interest.
+std::uint32_t ClosingOpenInterest(const std::uint8_t* code, std::uint32_t seed, std::int32_t date);
+// The open interest once `traded` of the date's `dayVolume` has traded: from the close of the
+// trading day before to the date's own close as the day's volume trades.
+std::uint32_t OpenInterestAfter(const std::uint8_t* code, std::uint32_t seed, std::int32_t date, std::uint32_t traded,
+                                std::uint32_t dayVolume);
 // The volume-ratio divisor the market tables give an 8-byte code image (the five-day average of
 // a day's volume); 0 for a code they don't list.
 std::int32_t TableVolumeBase(const std::uint8_t* code, std::uint32_t seed);

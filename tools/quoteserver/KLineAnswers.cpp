@@ -78,7 +78,7 @@ std::uint32_t KLinePackMinute(std::int32_t date, int clock)
 }
 
 void KLinePutBar(KLineBytes& b, std::uint32_t date, std::int32_t open, std::int32_t high, std::int32_t low, std::int32_t close,
-            std::int32_t amount, std::uint32_t volume)
+            std::int32_t amount, std::uint32_t volume, std::uint32_t openInterest = 0)
 {
     const std::size_t at = b.size();
     b.resize(at + kKLineBarSize, 0);
@@ -89,6 +89,9 @@ void KLinePutBar(KLineBytes& b, std::uint32_t date, std::int32_t open, std::int3
     KLinePut32(b, at + 16, std::uint32_t(close));
     KLinePut32(b, at + 20, std::uint32_t(amount));
     KLinePut32(b, at + 24, volume);
+    // A contract's bar holds its open interest in tenths of a lot, as the pages keep a pushed one.
+    if (openInterest)
+        KLinePut32(b, at + 28, openInterest * 10u);
 }
 
 // A bar's amount in yuan from price units times shares; an index's day is more than the
@@ -105,9 +108,13 @@ std::vector<std::int32_t> KLineHistoryDates(int count) { return SeededHistoryDat
 
 namespace {
 
-// The bars of `step` minutes of one day, the last one open while the day still runs.
-void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int step)
+// The bars of `step` minutes of one day, the last one open while the day still runs; a contract's
+// (code, an 8-byte image) with the holding as the day had traded `dayVolume` by each bar's end.
+void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int step, const std::uint8_t* code,
+                      std::uint32_t seed, std::uint32_t dayVolume)
 {
+    const bool holds = HoldsOpenInterest(day.market);
+    std::uint32_t traded = 0;
     // Bars count lots, as the pages count a pushed trade's volume into the newest bar.
     const std::uint32_t lot = SharesPerLot(day.market);
     const int minutes = int(day.minutes.size());
@@ -126,20 +133,24 @@ void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int s
             volume += std::uint32_t(m.volume);
             amount += m.amount;
         }
+        traded += volume;
         KLineBytes one;
         KLinePutBar(one, KLinePackMinute(day.date, KLineClockAfter(first + step - 1)), open, high, low, close,
-                    KLineAmount(amount), volume / lot);
+                    KLineAmount(amount), volume / lot,
+                    holds ? OpenInterestAfter(code, seed, day.date, traded, dayVolume) : 0u);
         made.push_back(std::move(one));
     }
 }
 
 }  // namespace
 
-KLineBytes DayBarBytes(const SeededDay& day)
+KLineBytes DayBarBytes(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t dayVolume)
 {
     KLineBytes bar;
+    const std::uint32_t holding =
+        code && HoldsOpenInterest(day.market) ? OpenInterestAfter(code, seed, day.date, day.volume, dayVolume) : 0u;
     KLinePutBar(bar, std::uint32_t(day.date), day.open, day.high, day.low, day.latest, KLineAmount(day.amount),
-                day.volume / SharesPerLot(day.market));
+                day.volume / SharesPerLot(day.market), holding);
     return bar;
 }
 
@@ -190,15 +201,19 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
         const int reach = std::min(offset + wanted, capacity);
         const int dayCount = reach <= todayBars ? 1 : 1 + (reach - todayBars + perDay - 1) / perDay;
         std::vector<SeededDay> history = SeededHistory(market, code, seed, std::min(dayCount, kKLineHistoryDays));
-        // Today as the running market stands, the pushed deals in its last minute.
+        // Today as the running market stands, the pushed deals in its last minute; its holding
+        // goes as far as its volume has traded of the whole day's.
+        const std::uint8_t* image = request.data() + 8;
+        const std::uint32_t todayVolume = history.empty() ? 0u : history.front().volume;
         if (!history.empty())
-            history.front() = LiveDayAt(history.front(), request.data() + 8, seed, tick, lastMinute);
+            history.front() = LiveDayAt(history.front(), image, seed, tick, lastMinute);
         std::vector<KLineBytes> made;
         for (auto day = history.rbegin(); day != history.rend(); ++day) {
+            const std::uint32_t dayVolume = day == history.rend() - 1 ? todayVolume : day->volume;
             if (days) {
-                made.push_back(DayBarBytes(*day));
+                made.push_back(DayBarBytes(*day, image, seed, dayVolume));
             } else {
-                AppendMinuteBars(made, *day, step);
+                AppendMinuteBars(made, *day, step, image, seed, dayVolume);
             }
         }
         // The newest `wanted` bars before the offset, oldest first.

@@ -25,8 +25,11 @@ std::vector<std::uint8_t> KLineAnswer(const std::vector<std::uint8_t>& request, 
                                       int lastMinute = -1, std::uint32_t tick = 0);
 // A seeded day's bar, 32 bytes, as the K-line answers and the downloaded day files both carry
 // it: date, open, high, low, close, the amount in money (held within its field) and the volume
-// in lots of the day's market, as the pages count a pushed trade into the newest bar.
-std::vector<std::uint8_t> DayBarBytes(const SeededDay& day);
+// in lots of the day's market, as the pages count a pushed trade into the newest bar; a contract's
+// (code, an 8-byte image) also its open interest in tenths of a lot as the day has traded of
+// `dayVolume`, the whole day's volume.
+std::vector<std::uint8_t> DayBarBytes(const SeededDay& day, const std::uint8_t* code = nullptr, std::uint32_t seed = 0,
+                                      std::uint32_t dayVolume = 0);
 // The dates (yyyymmdd) of the stand-in's history, newest first: today (UTC+8), then weekdays.
 std::vector<std::int32_t> KLineHistoryDates(int count);
 

@@ -147,7 +147,7 @@ const OpKeptHistory& OpHistoryOf(const std::uint8_t* code, std::uint32_t seed)
         made.today = std::move(history.front());
         for (auto day = history.rbegin(); day + 1 != history.rend(); ++day) {
             // The K-line answers' bar: a local day file and the server's bars count one unit (lots).
-            OpBytes bar = DayBarBytes(*day);
+            OpBytes bar = DayBarBytes(*day, code, seed, day->volume);
             bar.resize(kOpBarSize, 0);
             made.olderBars.insert(made.olderBars.end(), bar.begin(), bar.end());
             made.dates.push_back(std::uint32_t(day->date));
@@ -170,7 +170,7 @@ OpBytes OpHistoryBars(const std::uint8_t* code, std::uint32_t seed, std::uint32_
                 history.olderBars.end());
     const SeededDay today = LiveDayAt(history.today, code, seed, tick, clockMinute);
     if (std::uint32_t(today.date) >= first) {
-        OpBytes bar = DayBarBytes(today);
+        OpBytes bar = DayBarBytes(today, code, seed, history.today.volume);
         bar.resize(kOpBarSize, 0);
         bars.insert(bars.end(), bar.begin(), bar.end());
     }

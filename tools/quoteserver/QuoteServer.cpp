@@ -971,7 +971,7 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
     case 0x4000:
     case 0x5000: {
         Put32(b, 16, std::int32_t(f.volume));
-        const std::int32_t interest = std::int32_t(f.volume / 3);
+        const std::int32_t interest = f.openInterest ? std::int32_t(f.openInterest) : std::int32_t(f.volume / 3);
         Put32(b, 20, interest);
         Put32(b, 24, f.bid);
         Put32(b, 28, std::int32_t(f.bidVolume));
@@ -980,7 +980,7 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
         Put32(b, 40, f.prevClose);  // the previous settlement
         Put32(b, 44, (f.open + f.last) / 2);
         Put32(b, 68, f.lot);
-        Put32(b, 72, interest - interest / 50);
+        Put32(b, 72, f.openInterest ? std::int32_t(f.prevOpenInterest) : interest - interest / 50);
         // Opened and closed lots of each side, and the day's average price.
         Put32(b, 76, std::int32_t(f.volume / 4));
         Put32(b, 80, std::int32_t(f.volume / 5));
@@ -1074,6 +1074,11 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         f.bidVolume = q.bidVolume;
         f.askVolume = q.askVolume;
         outside = q.outside;
+        // The contract's holding moves with the day's trading, from yesterday's close on.
+        if (HoldsOpenInterest(market)) {
+            f.openInterest = OpenInterestAfter(own, seed, day.date, q.volume, day.volume);
+            f.prevOpenInterest = OpenInterestAfter(own, seed, day.date, 0, day.volume);
+        }
     } else {
         // Another code of a known class: a quote of its own around a seeded close, the value
         // it stood at when the previous day closed. A block index (class 0x1400, whose table

@@ -523,6 +523,60 @@ std::size_t BarCount(std::uint16_t unit, std::uint16_t multiple, std::uint16_t w
     return answer.size() < 32 ? 0 : std::size_t(I32(answer, 16));
 }
 
+// A contract's open interest is a market's: its day bars hold it (in tenths of a lot, as the pages
+// keep a pushed one) at every day, a few percent apart from one to the next; through the day it runs
+// from the day before's close to the day's, so the closed day's quote, its bar and the last
+// minute of its holding answer agree, and its previous holding is yesterday's bar's. A share
+// holds none.
+TEST_F(StandInMarketData, AContractsOpenInterestRunsFromDayToDayAndThroughTheDay)
+{
+    const auto barsOf = [](const Bytes& code) {
+        Bytes request(44, 0);
+        Put16(request, 0, 0x0E07);
+        std::copy(code.begin(), code.end(), request.begin() + 8);
+        Put16(request, 20, 1);
+        Put16(request, 28, 300);
+        Put16(request, 30, 0x10);
+        const Bytes answer = quoteserver::KLineAnswer(request, kSeed, -1, quoteserver::kClosingTick);
+        std::vector<std::int32_t> held;
+        for (std::size_t i = 0; answer.size() >= 32 && i < std::size_t(I32(answer, 16)); ++i)
+            held.push_back(I32(answer, 32 + 32 * i + 28));
+        return held;
+    };
+    const Bytes copper = TypeCodes(0x4201).front(), gold = Code(0x5901, "AU9999");
+    for (const Bytes& code : {copper, gold}) {
+        SCOPED_TRACE(Text(code));
+        const std::vector<std::int32_t> held = barsOf(code);
+        ASSERT_EQ(held.size(), 300u);
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            ASSERT_GT(held[i], 0) << i;
+            EXPECT_EQ(held[i] % 10, 0) << i;
+            if (i > 0) { EXPECT_LT(std::abs(held[i] - held[i - 1]), held[i - 1] / 10) << i; }
+        }
+        // The closed day's quote: its holding the last bar's, its previous holding the bar before.
+        const Bytes list = QuoteList({code}, quoteserver::kClosingTick);
+        ASSERT_GE(list.size(), 20u + 32 + 76);
+        EXPECT_EQ(I32(list, 20 + 32 + 20) * 10, held.back());
+        EXPECT_EQ(I32(list, 20 + 32 + 72) * 10, held[held.size() - 2]);
+        // The holding answer from the day before's close, minute by minute, to the day's.
+        Bytes request(28, 0);
+        Put16(request, 0, 0x060B);
+        std::copy(code.begin(), code.end(), request.begin() + 20);
+        const Bytes minutes = quoteserver::IntradayAnswer(request, kSeed, -1, quoteserver::kClosingTick);
+        ASSERT_EQ(minutes.size(), 20u + 4 * 240);
+        EXPECT_EQ(I32(minutes, 20 + 4 * 239) * 10, held.back());
+        const std::int32_t low = std::min(held.back(), held[held.size() - 2]) / 10;
+        const std::int32_t high = std::max(held.back(), held[held.size() - 2]) / 10;
+        for (std::size_t m = 0; m < 240; ++m) {
+            EXPECT_GE(I32(minutes, 20 + 4 * m), low) << m;
+            EXPECT_LE(I32(minutes, 20 + 4 * m), high) << m;
+        }
+    }
+    const std::vector<std::int32_t> share = barsOf(Code(0x1101, "600000"));
+    ASSERT_EQ(share.size(), 300u);
+    EXPECT_TRUE(std::all_of(share.begin(), share.end(), [](std::int32_t v) { return v == 0; }));
+}
+
 // 60, 120 and 240 minutes get base bars for a chart of their own bars (~20 before): 60 minutes
 // the 5-minute bars of the bars asked, up to the count past which a page pages no more; 120 and
 // 240 minutes a hundred days of minutes.
