@@ -104,7 +104,7 @@ public:
     virtual PageAccess* CurrentPage() = 0;
     // That page when it is an information page; null otherwise.
     virtual CViewInfo* CurrentInfoPage() = 0;
-    // That page when it is a quote page (intraday or K-line chart); null otherwise.
+    // That page when it is a quote page (the class the quote charts are); null for another page.
     virtual CViewCutPage* CurrentQuotePage() = 0;
     // That page lays the instrument over its chart, as the instrument dialog's overlay choice
     // asks; false without a page.

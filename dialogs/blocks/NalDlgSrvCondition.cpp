@@ -339,7 +339,7 @@ void NalDlgSrvCondition::SwitchPage()
     std::uint8_t code[CodeInfo::kImageSize];
     stock->key.toBytes(code);
     record.SetCode(code);
-    // A second try, as a first open may give no frame yet.
+    // Opened once more when the first open gave no frame to drop on.
     if (!WorkspaceDropOnViewKindFrame(kScreeningQuoteFrame, kScreeningShowCode, record))
         WorkspaceDropOnViewKindFrame(kScreeningQuoteFrame, kScreeningShowCode, record);
 }
