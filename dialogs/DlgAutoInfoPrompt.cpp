@@ -427,7 +427,7 @@ void CDlgAutoInfoPrompt::onLButtonDown(std::uint32_t flags, plat::Point p)
             info.request = 0;
             info.SetText(m_strLink);
             if (WorkspaceDropOnFrame(kDragCodeOpenLink, info))
-                if (auto* page = dynamic_cast<CViewInfo*>(WorkspaceCurrentPage())) page->SetOpenKind(0);
+                if (CViewInfo* page = WorkspaceCurrentInfoPage()) page->SetOpenKind(0);
             destroy();
             return;
         }

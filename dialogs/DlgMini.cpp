@@ -18,7 +18,8 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "quote/tree/StuTreeQuotedata.h"
-#include "view/views/ViewCtrl.h"
+#include "host/EmbeddedView.h"
+#include "platform/base/ClassRegistry.h"
 
 #include <algorithm>
 #include <memory>
@@ -151,7 +152,9 @@ bool CDlgMini::OnInitDialog()
     const plat::Rect client = clientRect();
     if (plat::Window* place = item(kIdcView))
         place->moveWindow(plat::Rect{1, kStripHeight, client.width() - 1, client.height() - 1});
-    m_pView = EmbedViewInDialog(this, kIdcView);
+    // The mini view is a page, made by its class name.
+    m_pView = plat::ClassRegistry::create<EmbeddedView>("CViewCtrl");
+    if (m_pView && !m_pView->CreateInDialog(kIdcView, this)) m_pView.reset();
     Layout(client.width(), client.height());
     SetMiniQuoteWindow(this);
     return true;
@@ -159,7 +162,8 @@ bool CDlgMini::OnInitDialog()
 
 void CDlgMini::Layout(int w, int h)
 {
-    if (m_pView && m_pView->exists()) m_pView->moveWindow(plat::Rect{1, kStripHeight, w - 1, h - 1});
+    if (m_pView && m_pView->EmbeddedWindow()->exists())
+        m_pView->EmbeddedWindow()->moveWindow(plat::Rect{1, kStripHeight, w - 1, h - 1});
     m_rcButtons = plat::Rect{w - 73, 1, w - 1, 25};
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         ControlItem& it = *m_items[i];
@@ -232,7 +236,7 @@ void CDlgMini::RefreshView(int code, int arg)
 
 void CDlgMini::AcceptData(const CommEventRecord* record)
 {
-    if (record && m_pView && m_pView->exists()) m_pView->OnAcceptData(0, record);
+    if (record && m_pView && m_pView->EmbeddedWindow()->exists()) m_pView->OnAcceptData(0, record);
 }
 
 int CDlgMini::SizingHitTest(const plat::Rect& r, plat::Point p)

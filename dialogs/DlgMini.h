@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class CViewCtrl;
+class EmbeddedView;
 struct CommEventRecord;
 namespace plat {
 class ToolTip;
@@ -68,7 +68,7 @@ public:
 
     // The visible flag: set by the openers, cleared by the close button, 0 at a zero width.
     bool m_bStayShown = false;
-    CViewCtrl* GetView() const { return m_pView.get(); }
+    EmbeddedView* GetView() const { return m_pView.get(); }
     const std::vector<std::unique_ptr<ControlItem>>& Items() const { return m_items; }
     int HoverIndex() const { return m_nHover; }
     plat::Rect ButtonStrip() const { return m_rcButtons; }
@@ -111,7 +111,7 @@ private:
     void AddItem(int id, const char* key);
     void Layout(int cx, int cy);
 
-    std::unique_ptr<CViewCtrl> m_pView;
+    std::unique_ptr<EmbeddedView> m_pView;
     plat::Window* m_pOwner = nullptr;
     QuoteFields m_quote;
     bool m_bHasQuote = false;

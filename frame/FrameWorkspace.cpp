@@ -10,17 +10,36 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/LayoutCommands.h"
 #include "frame/commands/MenuCommandServices.h"
+#include "frame/info/InfoModuleOperate.h"
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FormulaRequests.h"
+#include "info/ViewInfo.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
 #include "view/core/PageOpenServices.h"
+#include "view/views/ViewQuote.h"
 
 #include <utility>
+
+namespace {
+
+// A page lays an instrument over its chart when sent this request (kind, the page itself, the
+// instrument) with the overlay code.
+constexpr plat::MsgId kPageAddToChart = plat::WM_USER + 101;
+constexpr plat::WParam kOverlayRequestCode = 0x20000;
+constexpr std::uintptr_t kOverlayRequestKind = 13;
+
+void SendDrop(plat::Window& frame, plat::WParam kind, formula::DragDataInfo& record)
+{
+    frame.send(plat::registerMessage(kMsgCompileDragData), kind, reinterpret_cast<plat::LParam>(&record));
+}
+
+} // namespace
 
 FrameWorkspace::FrameWorkspace(CurrentFrameFinder current) : m_current(std::move(current)) {}
 
@@ -54,7 +73,7 @@ bool FrameWorkspace::DropOnFrame(plat::WParam kind, formula::DragDataInfo& recor
 {
     CKtChildFrame* frame = current();
     if (!frame) return false;
-    frame->send(plat::registerMessage(kMsgCompileDragData), kind, reinterpret_cast<plat::LParam>(&record));
+    SendDrop(*frame, kind, record);
     return true;
 }
 
@@ -93,6 +112,29 @@ PageAccess* FrameWorkspace::CurrentPage()
 {
     CKtChildFrame* frame = current();
     return frame ? frame->GetActivePage() : nullptr;
+}
+
+CViewInfo* FrameWorkspace::CurrentInfoPage()
+{
+    CKtChildFrame* frame = current();
+    return frame ? dynamic_cast<CViewInfo*>(frame->GetActivePage()) : nullptr;
+}
+
+CViewCutPage* FrameWorkspace::CurrentQuotePage()
+{
+    CKtChildFrame* frame = current();
+    return frame ? dynamic_cast<CViewQuote*>(frame->GetActivePage()) : nullptr;
+}
+
+bool FrameWorkspace::OverlayOnCurrentPage(StockUserInfo* instrument)
+{
+    CKtChildFrame* frame = current();
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    if (!page) return false;
+    const std::uintptr_t request[3] = {kOverlayRequestKind, reinterpret_cast<std::uintptr_t>(page),
+                                       reinterpret_cast<std::uintptr_t>(instrument)};
+    page->send(kPageAddToChart, kOverlayRequestCode, reinterpret_cast<plat::LParam>(request));
+    return true;
 }
 
 PaneHost* FrameWorkspace::ActiveView()
@@ -182,6 +224,36 @@ PageAccess* FrameWorkspace::OpenViewKindPage(int kind)
 {
     plat::Window* frame = OpenViewKind(kind, true);
     return frame ? PageOf(frame) : nullptr;
+}
+
+OpenedPage FrameWorkspace::OpenViewKindFramePage(int kind)
+{
+    plat::Window* frame = OpenViewKind(kind, true);
+    return {frame != nullptr, frame ? PageOf(frame) : nullptr};
+}
+
+CViewInfo* FrameWorkspace::OpenViewKindInfoView(int kind) { return FindInfoViewIn(OpenViewKind(kind, true)); }
+
+CKtHtmlView* FrameWorkspace::OpenViewKindWebView(int kind)
+{
+    auto* frame = dynamic_cast<plat::FrameWindow*>(OpenViewKind(kind, true));
+    return frame ? dynamic_cast<CKtHtmlView*>(frame->activeView()) : nullptr;
+}
+
+bool FrameWorkspace::RunViewKindCommand(int kind, std::uint32_t id)
+{
+    plat::Window* frame = OpenViewKind(kind, true);
+    if (!frame) return false;
+    frame->send(plat::WM_COMMAND, plat::WParam(id), 0);
+    return true;
+}
+
+bool FrameWorkspace::DropOnViewKindFrame(int kind, plat::WParam dropKind, formula::DragDataInfo& record)
+{
+    plat::Window* frame = OpenViewKind(kind, true);
+    if (!frame || !frame->exists()) return false;
+    SendDrop(*frame, dropKind, record);
+    return true;
 }
 
 void FrameWorkspace::RunCommand(std::uint32_t id, bool post)

@@ -26,6 +26,9 @@ public:
     bool IsLocalAnswer(const CommEventRecord* record) override;
     void PageCodes(std::vector<StockUserInfo*>& codes) override;
     PageAccess* CurrentPage() override;
+    CViewInfo* CurrentInfoPage() override;
+    CViewCutPage* CurrentQuotePage() override;
+    bool OverlayOnCurrentPage(StockUserInfo* instrument) override;
     PaneHost* ActiveView() override;
     RangeReport* CurrentRangeReport() override;
     StockUserInfo* CurrentInstrument() override;
@@ -36,7 +39,12 @@ public:
     plat::Window* OpenViewKind(int kind, bool create) override;
     PageFrame* OpenViewKindFrame(int kind) override;
     PageAccess* OpenViewKindPage(int kind) override;
+    OpenedPage OpenViewKindFramePage(int kind) override;
+    CViewInfo* OpenViewKindInfoView(int kind) override;
+    CKtHtmlView* OpenViewKindWebView(int kind) override;
     bool RunViewKindFrameCommand(int kind, std::uint32_t id) override;
+    bool RunViewKindCommand(int kind, std::uint32_t id) override;
+    bool DropOnViewKindFrame(int kind, plat::WParam dropKind, formula::DragDataInfo& record) override;
     void RunCommand(std::uint32_t id, bool post) override;
     void Refresh() override;
     void RefreshCodeLists() override;

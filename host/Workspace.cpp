@@ -46,6 +46,12 @@ void WorkspacePageCodes(std::vector<StockUserInfo*>& codes)
     if (g_workspace) g_workspace->PageCodes(codes);
 }
 PageAccess* WorkspaceCurrentPage() { return g_workspace ? g_workspace->CurrentPage() : nullptr; }
+CViewInfo* WorkspaceCurrentInfoPage() { return g_workspace ? g_workspace->CurrentInfoPage() : nullptr; }
+CViewCutPage* WorkspaceCurrentQuotePage() { return g_workspace ? g_workspace->CurrentQuotePage() : nullptr; }
+bool WorkspaceOverlayOnCurrentPage(StockUserInfo* instrument)
+{
+    return g_workspace && instrument && g_workspace->OverlayOnCurrentPage(instrument);
+}
 PaneHost* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
 RangeReport* WorkspaceRangeReport() { return g_workspace ? g_workspace->CurrentRangeReport() : nullptr; }
 StockUserInfo* WorkspaceInstrument() { return g_workspace ? g_workspace->CurrentInstrument() : nullptr; }
@@ -65,9 +71,29 @@ plat::Window* WorkspaceOpenViewKind(int kind, bool create)
 }
 PageFrame* WorkspaceOpenViewKindFrame(int kind) { return g_workspace ? g_workspace->OpenViewKindFrame(kind) : nullptr; }
 PageAccess* WorkspaceOpenViewKindPage(int kind) { return g_workspace ? g_workspace->OpenViewKindPage(kind) : nullptr; }
+OpenedPage WorkspaceOpenViewKindFramePage(int kind)
+{
+    return g_workspace ? g_workspace->OpenViewKindFramePage(kind) : OpenedPage{};
+}
+CViewInfo* WorkspaceOpenViewKindInfoView(int kind)
+{
+    return g_workspace ? g_workspace->OpenViewKindInfoView(kind) : nullptr;
+}
+CKtHtmlView* WorkspaceOpenViewKindWebView(int kind)
+{
+    return g_workspace ? g_workspace->OpenViewKindWebView(kind) : nullptr;
+}
 bool WorkspaceRunViewKindFrameCommand(int kind, std::uint32_t id)
 {
     return g_workspace && g_workspace->RunViewKindFrameCommand(kind, id);
+}
+bool WorkspaceRunViewKindCommand(int kind, std::uint32_t id)
+{
+    return g_workspace && g_workspace->RunViewKindCommand(kind, id);
+}
+bool WorkspaceDropOnViewKindFrame(int kind, plat::WParam dropKind, formula::DragDataInfo& record)
+{
+    return g_workspace && g_workspace->DropOnViewKindFrame(kind, dropKind, record);
 }
 void WorkspaceRunCommand(std::uint32_t id, bool post)
 {

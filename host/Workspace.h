@@ -19,7 +19,9 @@ class Window;
 namespace formula {
 struct DragDataInfo;
 }
+class CKtHtmlView;
 class CViewCutPage;
+class CViewInfo;
 class PageAccess;
 class PageFrame;
 class PaneHost;
@@ -52,6 +54,13 @@ struct InstrumentList {
     // The child frame the list sits in, asked only when the instrument's layout opens there (a
     // list may open a frame to answer); unset or null: the current frame.
     std::function<plat::Window*()> frame;
+};
+
+// A frame opened for a view kind, for a caller that tells "no frame" from "a frame without a
+// page".
+struct OpenedPage {
+    bool opened = false;          // a frame shows the kind
+    PageAccess* page = nullptr;   // its active page; null without one
 };
 
 class Workspace {
@@ -93,6 +102,13 @@ public:
     // The current frame's active page; null without a frame or a page. Its window
     // (PageWindow) is what a key or a command for the page is sent to.
     virtual PageAccess* CurrentPage() = 0;
+    // That page when it is an information page; null otherwise.
+    virtual CViewInfo* CurrentInfoPage() = 0;
+    // That page when it is a quote page (the class the quote charts are); null for another page.
+    virtual CViewCutPage* CurrentQuotePage() = 0;
+    // That page lays the instrument over its chart, as the instrument dialog's overlay choice
+    // asks; false without a page.
+    virtual bool OverlayOnCurrentPage(StockUserInfo* instrument) = 0;
     // The current frame's active view (a page, the page of a browser or the frame's main view)
     // as the pane it is; null without a frame or a view, and for a main view that is no pane.
     virtual PaneHost* ActiveView() = 0;
@@ -113,17 +129,31 @@ public:
     // The instrument a page shows; null when it is no page or shows none.
     virtual StockUserInfo* InstrumentOf(plat::Window* page) = 0;
     // The frame that shows the view kind (a page kind, a view type or a command id), opened
-    // when create and none does; null when none opens. A window: its callers send to it or reach
-    // its view; OpenViewKindFrame and OpenViewKindPage give it as what the others ask of it.
+    // when create and none does; null when none opens. A window for a grid's frame, which the
+    // grids' own virtual gives as a window; the calls below give it as what the others need.
     virtual plat::Window* OpenViewKind(int kind, bool create) = 0;
     // That frame, opened when none shows the kind, handles the command as its own (its views
     // are not asked); false when none opens.
     virtual bool RunViewKindFrameCommand(int kind, std::uint32_t id) = 0;
+    // That frame, opened when none shows the kind, is sent the command as the menu gives it (its
+    // active view is asked first); false when none opens.
+    virtual bool RunViewKindCommand(int kind, std::uint32_t id) = 0;
+    // That frame, opened when none shows the kind, takes the record as a drop of the drop kind
+    // (see DropOnFrame); false when none opens or it is gone.
+    virtual bool DropOnViewKindFrame(int kind, plat::WParam dropKind, formula::DragDataInfo& record) = 0;
     // The same frame, opened when none shows the kind, as the frame its pages live in.
     virtual PageFrame* OpenViewKindFrame(int kind) = 0;
     // Its active page (as PageOf gives it), the frame opened when none shows the kind; null when
     // none opens or it has no page.
     virtual PageAccess* OpenViewKindPage(int kind) = 0;
+    // Whether a frame opened (or shows) the kind, and its active page.
+    virtual OpenedPage OpenViewKindFramePage(int kind) = 0;
+    // The first information view among that frame's windows (the frame opened when none shows
+    // the kind); null when none opens or it holds none.
+    virtual CViewInfo* OpenViewKindInfoView(int kind) = 0;
+    // That frame's active view when it is a web view (the frame opened when none shows the
+    // kind); null when none opens or its active view is of another kind.
+    virtual CKtHtmlView* OpenViewKindWebView(int kind) = 0;
     // The command as the menu gives it, sent to the current frame at once or posted; nothing
     // without a frame.
     virtual void RunCommand(std::uint32_t id, bool post) = 0;
@@ -208,6 +238,9 @@ std::uint32_t WorkspaceTrackFrameMenu(plat::Menu& menu, plat::Point at);
 bool WorkspaceIsLocalAnswer(const CommEventRecord* record);
 void WorkspacePageCodes(std::vector<StockUserInfo*>& codes);
 PageAccess* WorkspaceCurrentPage();
+CViewInfo* WorkspaceCurrentInfoPage();
+CViewCutPage* WorkspaceCurrentQuotePage();
+bool WorkspaceOverlayOnCurrentPage(StockUserInfo* instrument);
 PaneHost* WorkspaceActiveView();
 RangeReport* WorkspaceRangeReport();
 StockUserInfo* WorkspaceInstrument();
@@ -218,7 +251,12 @@ bool WorkspaceFocusInFrame(plat::Window* window);
 plat::Window* WorkspaceOpenViewKind(int kind, bool create);
 PageFrame* WorkspaceOpenViewKindFrame(int kind);
 PageAccess* WorkspaceOpenViewKindPage(int kind);
+OpenedPage WorkspaceOpenViewKindFramePage(int kind);
+CViewInfo* WorkspaceOpenViewKindInfoView(int kind);
+CKtHtmlView* WorkspaceOpenViewKindWebView(int kind);
 bool WorkspaceRunViewKindFrameCommand(int kind, std::uint32_t id);
+bool WorkspaceRunViewKindCommand(int kind, std::uint32_t id);
+bool WorkspaceDropOnViewKindFrame(int kind, plat::WParam dropKind, formula::DragDataInfo& record);
 void WorkspaceRunCommand(std::uint32_t id, bool post = false);
 void WorkspaceRefresh();
 void WorkspaceRefreshCodeLists();

@@ -484,7 +484,7 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
         return true;
     }
     if (id >= kPageAnalysisFirst && id <= kMenuPageCommandLast) {
-        if (plat::Window* frame = WorkspaceOpenViewKind(kViewFrame, true)) frame->send(plat::WM_COMMAND, id, 0);
+        WorkspaceRunViewKindCommand(kViewFrame, id);
         return true;
     }
     if (id == kCmdFullScreen) {

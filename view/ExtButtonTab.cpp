@@ -19,15 +19,6 @@ namespace {
 
 constexpr const char* kUserButtonSection = "TAB添加按钮";
 
-CViewInfo* FindInfoView(plat::Window* root)
-{
-    if (!root) return nullptr;
-    if (auto* view = dynamic_cast<CViewInfo*>(root)) return view;
-    for (plat::Window* child : root->children())
-        if (CViewInfo* view = FindInfoView(child)) return view;
-    return nullptr;
-}
-
 } // namespace
 
 CExtButtonTab::CExtButtonTab(int configId) : m_nConfigId(configId)
@@ -81,7 +72,7 @@ bool CExtButtonTab::StartProgram(int kind, const std::string& path)
 
 bool CExtButtonTab::OpenAddress(const std::string& url)
 {
-    CViewInfo* view = FindInfoView(WorkspaceOpenViewKind(kPageTypeInfo, true));
+    CViewInfo* view = WorkspaceOpenViewKindInfoView(kPageTypeInfo);
     if (!view) return false;
     view->OpenUrl(url, 1);
     return true;

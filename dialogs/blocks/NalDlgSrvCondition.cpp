@@ -335,14 +335,13 @@ void NalDlgSrvCondition::SwitchPage()
 {
     StockUserInfo* stock = SelectedInstrument();
     if (!stock) return;
-    plat::Window* frame = WorkspaceOpenViewKind(kScreeningQuoteFrame, true);
-    if (!frame) frame = WorkspaceOpenViewKind(kScreeningQuoteFrame, true);
-    if (!frame || !frame->exists()) return;
     formula::DragDataInfo record;
     std::uint8_t code[CodeInfo::kImageSize];
     stock->key.toBytes(code);
     record.SetCode(code);
-    frame->send(plat::registerMessage(kMsgCompileDragData), kScreeningShowCode, reinterpret_cast<plat::LParam>(&record));
+    // Opened once more when the first open gave no frame to drop on.
+    if (!WorkspaceDropOnViewKindFrame(kScreeningQuoteFrame, kScreeningShowCode, record))
+        WorkspaceDropOnViewKindFrame(kScreeningQuoteFrame, kScreeningShowCode, record);
 }
 
 void NalDlgSrvCondition::ShowDescriptionOrList()

@@ -18,7 +18,6 @@
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
-#include "view/ViewCutPage.h"
 #include "common/instruments/MarketGroup.h"
 
 #include <algorithm>
@@ -33,9 +32,6 @@ constexpr const char* kOverlayIndexTab = "叠加大盘";
 constexpr std::uint32_t kTreeBitmap = 28601;
 constexpr plat::Color kTreeMask = 0x808000;
 constexpr int kTreeCell = 16;
-constexpr plat::MsgId kPageAddToChart = plat::WM_USER + 101;
-constexpr plat::WParam kOverlayRequestCode = 0x20000;
-constexpr std::uintptr_t kOverlayRequestKind = 13;
 constexpr plat::WParam kDragShowStockCode = 0x1000;
 constexpr std::int32_t kMarketGroupWord = 0x8100;
 constexpr std::intptr_t kPickerBlockRow = -1;
@@ -340,11 +336,7 @@ bool CDlgSelStock::Deliver(StockUserInfo* stock)
 {
     if (!stock) return false;
     if (m_nOption & kOverlay) {
-        auto* page = dynamic_cast<CViewCutPage*>(WorkspaceCurrentPage());
-        if (!page) return false;
-        const std::uintptr_t request[3] = {kOverlayRequestKind, reinterpret_cast<std::uintptr_t>(page),
-                                           reinterpret_cast<std::uintptr_t>(stock)};
-        page->send(kPageAddToChart, kOverlayRequestCode, reinterpret_cast<plat::LParam>(request));
+        if (!WorkspaceOverlayOnCurrentPage(stock)) return false;
         return m_bDelivered = true;
     }
     if (m_nOption & kOpenInPage) {

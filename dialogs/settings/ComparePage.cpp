@@ -21,9 +21,9 @@ constexpr int kCompareTechKind = 4;
 
 PageAccess* OpenComparePage(bool* frameMissing)
 {
-    plat::Window* frame = WorkspaceOpenViewKind(kCmdArbitrage, true);
-    if (frameMissing) *frameMissing = frame == nullptr;
-    return frame ? WorkspacePageOf(frame) : nullptr;
+    const OpenedPage opened = WorkspaceOpenViewKindFramePage(kCmdArbitrage);
+    if (frameMissing) *frameMissing = !opened.opened;
+    return opened.page;
 }
 
 StockUserInfo* CurrentPageStock(PageAccess* page)

@@ -28,12 +28,10 @@
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
-#include "platform/frame/FrameWindow.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
-#include "view/views/ViewQuote.h"
 
 #include <array>
 #include <cstdio>
@@ -147,7 +145,7 @@ std::string CleanLinkAddress(const std::string& text)
 int DropFormulaOnPage(int kind, const std::string& name)
 {
     if (!WorkspaceHasFrame()) return 0;
-    auto* quote = dynamic_cast<CViewQuote*>(WorkspaceCurrentPage());
+    CViewCutPage* quote = WorkspaceCurrentQuotePage();
     CViewCutPage* page = quote;
     const int viewKind = quote ? quote->GetViewKind() : 0;
     // Another page: a new frame shows the current page's instrument.
@@ -202,8 +200,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
     }
     if (pageRow) {
         if (f.size() >= 4 && plat::isSafeFileName(f[3])) {
-            auto* frame = dynamic_cast<plat::FrameWindow*>(WorkspaceOpenViewKind(kWebPageViewType, true));
-            if (auto* view = frame ? dynamic_cast<CKtHtmlView*>(frame->activeView()) : nullptr)
+            if (CKtHtmlView* view = WorkspaceOpenViewKindWebView(kWebPageViewType))
                 view->Navigate(GetUserDataPath(kFolderSelfMenu) + f[3]);
         }
         return 1;

@@ -21,6 +21,7 @@
 #include "view/pages/GridTableTreeDisplay.h"
 #include "view/pages/ViewMini.h"
 #include "view/views/ViewCtrl.h"
+#include "view/views/PageViewClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ protected:
     void SetUp() override
     {
         apptest::ProgramDirTest::SetUp();
+        RegisterMenuPageViewClasses();  // the mini view is made by its class name
         EnsurePromptSkinFiles();
         WriteLoginPosDefaults();
         g_tipRequests = 0;
@@ -280,7 +282,9 @@ TEST_F(DlgMiniTest, TheEmbeddedPageTakesEachFramesAnswerOnce)
     CDlgMini mini;
     ASSERT_TRUE(mini.Create());
     ASSERT_NE(mini.GetView(), nullptr);
-    CGridTableTreeDisplay* quotes = mini.GetView()->GetQuotePage();
+    auto* view = dynamic_cast<CViewCtrl*>(mini.GetView());
+    ASSERT_NE(view, nullptr);
+    CGridTableTreeDisplay* quotes = view->GetQuotePage();
     ASSERT_NE(quotes, nullptr);
     ASSERT_TRUE(quotes->IsMiniMode());
     const CodeInfo code(0x1101, "600001");

@@ -3,6 +3,7 @@
 #include "frame/FrameWorkspace.h"
 
 #include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/ChildFrameSplit.h"
 #include "frame/ChildFrames.h"
 #include "frame/FrameTestSupport.h"
@@ -18,6 +19,9 @@
 #include "view/ViewCutPage.h"
 #include "view/PageFrame.h"
 #include "view/core/PageOpenServices.h"
+#include "view/views/ViewQuote.h"
+#include "info/ViewInfo.h"
+#include "info/web/KtHtmlView.h"
 #include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
@@ -606,6 +610,252 @@ TEST_F(PageOpenServicesTest, AViewKindsFrameCommandGoesToTheOpenedFrame)
     EXPECT_FALSE(workspace.RunViewKindFrameCommand(26201, 28464));
     EXPECT_EQ(other->handled, std::vector<std::uint32_t>{28464});
     EXPECT_EQ(host.opens, (std::vector<std::uint16_t>{26201, 26201}));
+}
+
+// A view kind's menu command is sent to the opened frame's window (where its views take their
+// part), not handled by the frame alone and not sent to the current frame.
+TEST_F(PageOpenServicesTest, AViewKindsMenuCommandIsSentToTheOpenedFramesWindow)
+{
+    auto* current = Open<frameworkspacetest_local::CommandFrame>("current");
+    auto* other = Open<frameworkspacetest_local::CommandFrame>("other");
+    ASSERT_TRUE(current && other);
+    FrameWorkspace workspace([&] { return current; });
+    host.opened = other;
+    EXPECT_TRUE(workspace.RunViewKindCommand(26201, 28464));
+    EXPECT_EQ(other->commands, std::vector<std::uint32_t>{28464});
+    EXPECT_TRUE(current->commands.empty());
+    host.opened = nullptr;
+    EXPECT_FALSE(workspace.RunViewKindCommand(26201, 28464));
+    EXPECT_EQ(other->commands, std::vector<std::uint32_t>{28464});
+    EXPECT_EQ(host.opens, (std::vector<std::uint16_t>{26201, 26201}));
+}
+
+// A drop for a view kind reaches the opened frame with its kind, and the frame's answer is in the
+// record; the current frame takes nothing, and with none opened there is no drop.
+TEST_F(PageOpenServicesTest, AViewKindsDropReachesTheOpenedFrameAndItsAnswerComesBack)
+{
+    using frameworkspacetest_local::MessageFrame;
+    auto* current = Open<MessageFrame>("current");
+    auto* other = Open<MessageFrame>("other");
+    ASSERT_TRUE(current && other);
+    FrameWorkspace workspace([&] { return current; });
+    host.opened = other;
+    formula::DragDataInfo record;
+    EXPECT_TRUE(workspace.DropOnViewKindFrame(26201, 0x1001, record));
+    const plat::MsgId drop = plat::registerMessage(kMsgCompileDragData);
+    EXPECT_EQ(other->received,
+              (std::vector<MessageFrame::Received>{{drop, 0x1001, reinterpret_cast<plat::LParam>(&record)}}));
+    EXPECT_EQ(record.GetText(), "answered");
+    EXPECT_TRUE(current->received.empty());
+    host.opened = nullptr;
+    formula::DragDataInfo none;
+    EXPECT_FALSE(workspace.DropOnViewKindFrame(26201, 0x1001, none));
+    EXPECT_EQ(none.GetText(), "");
+    EXPECT_EQ(other->received.size(), 1u);
+}
+
+// "No frame" and "a frame without a page" stay apart; the page is the opened frame's, never the
+// current frame's.
+TEST_F(PageOpenServicesTest, AViewKindsOpeningTellsNoFrameFromAFrameWithoutAPage)
+{
+    CKtChildFrame* current = Open("current");
+    CKtChildFrame* withPage = Open("with a page");
+    CKtChildFrame* empty = Open("without a page");
+    ASSERT_TRUE(current && withPage && empty);
+    CViewCutPage currentPage;
+    CViewCutPage page;
+    for (auto [frame, shown] : {std::pair{current, &currentPage}, std::pair{withPage, &page}}) {
+        ASSERT_TRUE(shown->createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+        frame->setActiveView(shown, false);
+    }
+    FrameWorkspace workspace([&] { return current; });
+    const struct {
+        const char* what;
+        CKtChildFrame* opened;
+        bool frame;
+        PageAccess* page;
+    } cases[] = {
+        {"a frame with a page", withPage, true, &page},
+        {"a frame without a page", empty, true, nullptr},
+        {"no frame", nullptr, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        host.opened = c.opened;
+        const OpenedPage opened = workspace.OpenViewKindFramePage(26201);
+        EXPECT_EQ(opened.opened, c.frame) << c.what;
+        EXPECT_EQ(opened.page, c.page) << c.what;
+    }
+    for (CKtChildFrame* frame : {current, withPage}) frame->setActiveView(nullptr, false);
+}
+
+// The information view is looked for among the opened frame's windows, however deep; the current
+// frame's own information view is not it.
+TEST_F(PageOpenServicesTest, AViewKindsInfoViewIsTheOneInsideTheOpenedFrame)
+{
+    CKtChildFrame* current = Open("current");
+    CKtChildFrame* info = Open("info");
+    CKtChildFrame* plain = Open("plain");
+    ASSERT_TRUE(current && info && plain);
+    CViewInfo currentInfo;
+    ASSERT_TRUE(currentInfo.createChild(*current, plat::Rect{0, 0, 100, 100}, 1, plat::WS_CHILD));
+    plat::Window holder;
+    ASSERT_TRUE(holder.createChild(*info, plat::Rect{0, 0, 200, 200}, 1, plat::WS_CHILD));
+    CViewInfo nested;
+    ASSERT_TRUE(nested.createChild(holder, plat::Rect{0, 0, 100, 100}, 2, plat::WS_CHILD));
+    plat::Window other;
+    ASSERT_TRUE(other.createChild(*plain, plat::Rect{0, 0, 100, 100}, 1, plat::WS_CHILD));
+    FrameWorkspace workspace([&] { return current; });
+    const struct {
+        const char* what;
+        CKtChildFrame* opened;
+        CViewInfo* view;
+    } cases[] = {
+        {"an info view inside a child window", info, &nested},
+        {"a frame without one", plain, nullptr},
+        {"no frame", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        host.opened = c.opened;
+        EXPECT_EQ(workspace.OpenViewKindInfoView(26201), c.view) << c.what;
+    }
+    nested.destroy();
+    holder.destroy();
+    currentInfo.destroy();
+    other.destroy();
+}
+
+// The web view is the opened frame's active view when it is one: not another kind of view and not
+// the current frame's web view.
+TEST_F(PageOpenServicesTest, AViewKindsWebViewIsTheOpenedFramesActiveView)
+{
+    CKtChildFrame* current = Open("current");
+    CKtChildFrame* web = Open("web");
+    CKtChildFrame* paged = Open("paged");
+    ASSERT_TRUE(current && web && paged);
+    CKtHtmlView currentBrowser;
+    CKtHtmlView browser;
+    CViewCutPage page;
+    ASSERT_TRUE(currentBrowser.createView(*current, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    ASSERT_TRUE(browser.createView(*web, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    ASSERT_TRUE(page.createView(*paged, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    current->setActiveView(&currentBrowser, false);
+    web->setActiveView(&browser, false);
+    paged->setActiveView(&page, false);
+    FrameWorkspace workspace([&] { return current; });
+    const struct {
+        const char* what;
+        CKtChildFrame* opened;
+        CKtHtmlView* view;
+    } cases[] = {
+        {"a web view", web, &browser},
+        {"a page", paged, nullptr},
+        {"no frame", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        host.opened = c.opened;
+        EXPECT_EQ(workspace.OpenViewKindWebView(26201), c.view) << c.what;
+    }
+    for (CKtChildFrame* frame : {current, web, paged}) frame->setActiveView(nullptr, false);
+}
+
+// The current page is given as an information page or a quote page only when it is one, and
+// only the current frame's.
+TEST_F(PageOpenServicesTest, TheCurrentPageIsAnInfoOrAQuotePageOnlyWhenItIsOne)
+{
+    CKtChildFrame* current = Open("current");
+    CKtChildFrame* other = Open("other");
+    ASSERT_TRUE(current && other);
+    CViewInfo info;
+    CViewQuote quote;
+    CViewCutPage plain;
+    CViewInfo otherInfo;
+    for (CViewCutPage* page : std::initializer_list<CViewCutPage*>{&info, &quote, &plain})
+        ASSERT_TRUE(page->createView(*current, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    ASSERT_TRUE(otherInfo.createView(*other, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    other->setActiveView(&otherInfo, false);
+    FrameWorkspace workspace([&] { return current; });
+    const struct {
+        const char* what;
+        CViewCutPage* active;
+        CViewInfo* info;
+        CViewCutPage* quote;
+    } cases[] = {
+        {"an info page", &info, &info, nullptr},
+        {"a quote page", &quote, nullptr, &quote},
+        {"another page", &plain, nullptr, nullptr},
+        {"no page", nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        current->setActiveView(c.active, false);
+        EXPECT_EQ(workspace.CurrentInfoPage(), c.info) << c.what;
+        EXPECT_EQ(workspace.CurrentQuotePage(), c.quote) << c.what;
+    }
+    current->setActiveView(nullptr, false);
+    other->setActiveView(nullptr, false);
+    FrameWorkspace none([] { return nullptr; });
+    EXPECT_EQ(none.CurrentInfoPage(), nullptr);
+    EXPECT_EQ(none.CurrentQuotePage(), nullptr);
+}
+
+namespace pageopenservicestest_local {
+
+// A page that keeps the overlay requests it is sent, and lets the page answer them as it does.
+class OverlayPage : public CViewCutPage {
+public:
+    struct Request {
+        plat::WParam w;
+        std::uintptr_t kind;
+        std::uintptr_t page;
+        std::uintptr_t instrument;
+        bool operator==(const Request&) const = default;
+    };
+    std::vector<Request> requests;
+
+protected:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::WM_USER + 101 && l) {
+            const auto* words = reinterpret_cast<const std::uintptr_t*>(l);
+            requests.push_back({w, words[0], words[1], words[2]});
+        }
+        return CViewCutPage::windowProc(msg, w, l);
+    }
+};
+
+} // namespace pageopenservicestest_local
+
+// An overlay goes to the current frame's page as a request naming that page itself, which the
+// page takes as the one last clicked; another frame's page hears nothing.
+TEST_F(PageOpenServicesTest, AnOverlayGoesToTheCurrentPageNamingThatPage)
+{
+    CKtChildFrame* current = Open("current");
+    CKtChildFrame* other = Open("other");
+    CKtChildFrame* empty = Open("empty");
+    ASSERT_TRUE(current && other && empty);
+    OverlayPage page;
+    OverlayPage otherPage;
+    ASSERT_TRUE(page.createView(*current, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    ASSERT_TRUE(otherPage.createView(*other, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    current->setActiveView(&page, false);
+    other->setActiveView(&otherPage, false);
+    SetLastClickedPage(&otherPage);
+    StockUserInfo stock;
+    CKtChildFrame* shown = current;
+    FrameWorkspace workspace([&] { return shown; });
+    EXPECT_TRUE(workspace.OverlayOnCurrentPage(&stock));
+    const auto self = reinterpret_cast<std::uintptr_t>(static_cast<CViewCutPage*>(&page));
+    EXPECT_EQ(page.requests,
+              (std::vector<OverlayPage::Request>{{0x20000, 13, self, reinterpret_cast<std::uintptr_t>(&stock)}}));
+    EXPECT_EQ(GetLastClickedPage(), &page);
+    EXPECT_TRUE(otherPage.requests.empty());
+    shown = empty;
+    EXPECT_FALSE(workspace.OverlayOnCurrentPage(&stock));
+    shown = nullptr;
+    EXPECT_FALSE(workspace.OverlayOnCurrentPage(&stock));
+    EXPECT_EQ(page.requests.size(), 1u);
+    SetLastClickedPage(nullptr);
+    current->setActiveView(nullptr, false);
+    other->setActiveView(nullptr, false);
 }
 
 // Activating a frame makes it the main window's active child, whichever was active before.

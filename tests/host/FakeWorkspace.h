@@ -46,6 +46,11 @@ public:
     plat::Window* opened = nullptr;
     PageFrame* openedFrame = nullptr;   // the opened frame as a page frame
     PageAccess* openedPage = nullptr;   // and its active page
+    CViewInfo* openedInfo = nullptr;    // the information view in the opened frame
+    CKtHtmlView* openedWeb = nullptr;   // the opened frame's active view as a web view
+    CViewInfo* infoPage = nullptr;      // the active page as an information page
+    CViewCutPage* quotePage = nullptr;  // the active page as a quote page
+    std::vector<StockUserInfo*> overlays;  // the instruments laid over the active page's chart
     std::string pageName;  // the page a frame is open under
     std::vector<std::pair<int, bool>> opens;
     std::vector<std::pair<std::uint32_t, bool>> commands;
@@ -120,6 +125,14 @@ public:
         if (frame) codes.insert(codes.end(), pageCodes.begin(), pageCodes.end());
     }
     PageAccess* CurrentPage() override { return currentPage; }
+    CViewInfo* CurrentInfoPage() override { return infoPage; }
+    CViewCutPage* CurrentQuotePage() override { return quotePage; }
+    bool OverlayOnCurrentPage(StockUserInfo* shown) override
+    {
+        if (!currentPage) return false;
+        overlays.push_back(shown);
+        return true;
+    }
     PaneHost* ActiveView() override { return view; }
     RangeReport* CurrentRangeReport() override { return rangeReport; }
     StockUserInfo* CurrentInstrument() override { return instrument; }
@@ -156,6 +169,38 @@ public:
     {
         opens.emplace_back(kind, true);
         return openedPage;
+    }
+    OpenedPage OpenViewKindFramePage(int kind) override
+    {
+        opens.emplace_back(kind, true);
+        return {opened != nullptr, opened ? openedPage : nullptr};
+    }
+    CViewInfo* OpenViewKindInfoView(int kind) override
+    {
+        opens.emplace_back(kind, true);
+        return openedInfo;
+    }
+    CKtHtmlView* OpenViewKindWebView(int kind) override
+    {
+        opens.emplace_back(kind, true);
+        return openedWeb;
+    }
+    // The commands sent to the opened frame, with the kind it was opened for.
+    std::vector<std::pair<int, std::uint32_t>> viewKindCommands;
+    bool RunViewKindCommand(int kind, std::uint32_t id) override
+    {
+        opens.emplace_back(kind, true);
+        if (!opened) return false;
+        viewKindCommands.emplace_back(kind, id);
+        return true;
+    }
+    // The drops on the opened frame reach the window the test holds as it.
+    bool DropOnViewKindFrame(int kind, plat::WParam dropKind, formula::DragDataInfo& record) override
+    {
+        opens.emplace_back(kind, true);
+        if (!opened) return false;
+        opened->send(plat::registerMessage(kMsgCompileDragData), dropKind, reinterpret_cast<plat::LParam>(&record));
+        return true;
     }
     // The commands the opened frame handled as its own, with the kind it was opened for.
     std::vector<std::pair<int, std::uint32_t>> frameCommands;

@@ -63,6 +63,16 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceOpenViewKindFrame(-1), nullptr);
     EXPECT_EQ(WorkspaceOpenViewKindPage(-1), nullptr);
     EXPECT_FALSE(WorkspaceRunViewKindFrameCommand(-1, 57600));
+    EXPECT_FALSE(WorkspaceRunViewKindCommand(-1, 57600));
+    formula::DragDataInfo drop;
+    EXPECT_FALSE(WorkspaceDropOnViewKindFrame(-1, 0x1000, drop));
+    const OpenedPage opened = WorkspaceOpenViewKindFramePage(-1);
+    EXPECT_FALSE(opened.opened);
+    EXPECT_EQ(opened.page, nullptr);
+    EXPECT_EQ(WorkspaceOpenViewKindInfoView(-1), nullptr);
+    EXPECT_EQ(WorkspaceOpenViewKindWebView(-1), nullptr);
+    EXPECT_EQ(WorkspaceCurrentInfoPage(), nullptr);
+    EXPECT_EQ(WorkspaceCurrentQuotePage(), nullptr);
     EXPECT_EQ(WorkspaceFocusView(), nullptr);
     EXPECT_FALSE(WorkspaceIsPageOpen("我的"));
     EXPECT_FALSE(WorkspaceRunCommandInFrameOf(&owner, 57600));
@@ -83,6 +93,7 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceOpenInstrumentInNewFrame(nullptr), nullptr);
     StockUserInfo stock;
     EXPECT_EQ(WorkspaceOpenInstrument(&stock, PageKind::Default, {}), nullptr);
+    EXPECT_FALSE(WorkspaceOverlayOnCurrentPage(&stock));
     EXPECT_FALSE(WorkspaceHasFrame());
     EXPECT_EQ(WorkspacePageFrame(), nullptr);
     plat::Menu menu;
@@ -279,4 +290,52 @@ TEST_F(WorkspaceTest, RegisteringAgainReplacesAndNullUnregisters)
     SetWorkspace(&fake);
     EXPECT_TRUE(WorkspaceIsCurrentFrame(&one));
     EXPECT_FALSE(WorkspaceIsCurrentFrame(&two));
+}
+
+// What a view kind's frame gives reaches the caller as the workspace gives it, and each call
+// opens the kind once; a frame without a page stays apart from no frame.
+TEST_F(WorkspaceTest, TheViewKindCallsReachTheRegisteredWorkspace)
+{
+    plat::Window frame;
+    AccessPage page;
+    fake.opened = &frame;
+    fake.openedPage = &page;
+    plat::Window info;
+    plat::Window web;
+    fake.openedInfo = reinterpret_cast<CViewInfo*>(&info);
+    fake.openedWeb = reinterpret_cast<CKtHtmlView*>(&web);
+    EXPECT_EQ(WorkspaceOpenViewKindInfoView(26201), fake.openedInfo);
+    EXPECT_EQ(WorkspaceOpenViewKindWebView(26202), fake.openedWeb);
+    EXPECT_TRUE(WorkspaceRunViewKindCommand(26203, 28464));
+    EXPECT_EQ(fake.viewKindCommands, (std::vector<std::pair<int, std::uint32_t>>{{26203, 28464}}));
+    EXPECT_TRUE(fake.frameCommands.empty()) << "sent to the frame, not handled as its own";
+    const OpenedPage withPage = WorkspaceOpenViewKindFramePage(26204);
+    EXPECT_TRUE(withPage.opened);
+    EXPECT_EQ(withPage.page, static_cast<PageAccess*>(&page));
+    fake.openedPage = nullptr;
+    const OpenedPage withoutPage = WorkspaceOpenViewKindFramePage(26205);
+    EXPECT_TRUE(withoutPage.opened);
+    EXPECT_EQ(withoutPage.page, nullptr);
+    EXPECT_EQ(fake.opens, (std::vector<std::pair<int, bool>>{{26201, true}, {26202, true}, {26203, true},
+                                                             {26204, true}, {26205, true}}));
+}
+
+// The current page's typed forms come from the workspace; an overlay of no instrument is not
+// asked for.
+TEST_F(WorkspaceTest, TheCurrentPagesTypedFormsAndOverlayReachTheWorkspace)
+{
+    AccessPage active;
+    plat::Window info;
+    plat::Window quote;
+    fake.currentPage = &active;
+    fake.infoPage = reinterpret_cast<CViewInfo*>(&info);
+    fake.quotePage = PageHandle(quote);
+    EXPECT_EQ(WorkspaceCurrentInfoPage(), fake.infoPage);
+    EXPECT_EQ(WorkspaceCurrentQuotePage(), PageHandle(quote));
+    StockUserInfo stock;
+    EXPECT_TRUE(WorkspaceOverlayOnCurrentPage(&stock));
+    EXPECT_FALSE(WorkspaceOverlayOnCurrentPage(nullptr));
+    fake.currentPage = nullptr;
+    EXPECT_FALSE(WorkspaceOverlayOnCurrentPage(&stock));
+    EXPECT_EQ(fake.overlays, std::vector<StockUserInfo*>{&stock});
 }

@@ -27,6 +27,7 @@ void RegisterMenuPageViewClasses()
         plat::ClassRegistry::add<plat::View, CViewXKtSmall>("CViewXKtSmall");
         plat::ClassRegistry::add<plat::View, CViewGraphAnalyse>("CViewGraphAnalyse");
         plat::ClassRegistry::add<plat::View, CViewCtrl>("CViewCtrl");
+        plat::ClassRegistry::add<EmbeddedView, CViewCtrl>("CViewCtrl");  // the mini window's view
         // The further views page files name.
         plat::ClassRegistry::add<plat::View, CKtSplitViewBase>("CKtSplitViewBase");
         plat::ClassRegistry::add<plat::View, CViewQuickInfoIndex>("CViewQuickInfoIndex");

@@ -18,10 +18,3 @@ int CViewCtrl::OnAcceptData(int, const CommEventRecord* record)
     CViewMini::OnAcceptData(record);
     return 0;
 }
-
-std::unique_ptr<CViewCtrl> EmbedViewInDialog(plat::Window* dialog, std::uint32_t controlId)
-{
-    auto view = std::make_unique<CViewCtrl>();
-    if (!view->CreateInDialog(controlId, dialog)) return nullptr;
-    return view;
-}

@@ -2,6 +2,7 @@
 // compile, and what the page of view type 30058 is given.
 #include "dialogs/settings/DoubleKLine.h"
 #include "dialogs/settings/TLFXdlg.h"
+#include "dialogs/settings/ComparePage.h"
 
 #include "app/MarketTestSupport.h"
 #include "host/Messages.h"
@@ -270,6 +271,31 @@ TEST_F(CompareDialogsTest, TheCompiledFormulaIsShownOnTheArbitragePage)
     }
 }
 #endif
+
+// The arbitrage dialog tells "the page does not exist" (no frame opens) from "the page could not
+// be opened" (a frame without a page): only the first is a missing frame.
+TEST_F(CompareDialogsTest, AMissingArbitrageFrameIsToldFromAFrameWithoutAPage)
+{
+    CKtChildFrame* empty = Open("empty");
+    ASSERT_NE(empty, nullptr);
+    const struct {
+        const char* what;
+        CKtChildFrame* opened;
+        bool missing;
+        PageAccess* page;
+    } cases[] = {
+        {"a frame with its page", frame, false, &page},
+        {"a frame without a page", empty, false, nullptr},
+        {"no frame", nullptr, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        services.frame = c.opened;
+        bool missing = !c.missing;
+        EXPECT_EQ(OpenComparePage(&missing), c.page) << c.what;
+        EXPECT_EQ(missing, c.missing) << c.what;
+    }
+    EXPECT_EQ(services.opened, (std::vector<int>{30058, 30058, 30058}));
+}
 
 TEST_F(CompareDialogsTest, TheTwoChartComparisonShowsThePickedInstrumentBesideTheCurrent)
 {

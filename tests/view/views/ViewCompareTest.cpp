@@ -10,6 +10,8 @@
 #include "platform/ui/App.h"
 #include "view/views/ViewCompare.h"
 #include "view/views/ViewCtrl.h"
+#include "view/views/PageViewClasses.h"
+#include "platform/base/ClassRegistry.h"
 
 #include <cstring>
 #include <filesystem>
@@ -195,7 +197,12 @@ TEST_F(VariantsTest, TheEmbeddedViewTakesTheControlsPlaceOrNothingWithoutTheCont
     CViewCtrl missing;
     EXPECT_EQ(missing.CreateInDialog(kIdcEmbeddedView, &dialog), 0);
     EXPECT_FALSE(missing.exists());
-    EXPECT_EQ(EmbedViewInDialog(&dialog), nullptr);
+    // As a dialog makes it, by its class name.
+    RegisterMenuPageViewClasses();
+    std::unique_ptr<EmbeddedView> made = plat::ClassRegistry::create<EmbeddedView>("CViewCtrl");
+    ASSERT_NE(dynamic_cast<CViewCtrl*>(made.get()), nullptr);
+    EXPECT_EQ(made->CreateInDialog(kIdcEmbeddedView, &dialog), 0);
+    EXPECT_FALSE(made->EmbeddedWindow()->exists());
 
     plat::Static place;
     ASSERT_TRUE(place.create("", plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{10, 20, 110, 90}, dialog, kIdcEmbeddedView));
