@@ -231,6 +231,13 @@ KeyCommand TypedNumberCommandFor(KeyContext context, int number)
     return kTypedTables[c][std::size_t(number)];
 }
 
+bool TypedInputIsLookedUp(KeyContext context, std::size_t typedLength, std::uint32_t key)
+{
+    constexpr std::size_t kNumberLength = 2;
+    if (typedLength >= 1 && typedLength <= kNumberLength) return false;
+    return KeyCommandFor(context, key) != KeyCommand::StockInfo;
+}
+
 std::string_view KeyCommandName(KeyCommand command)
 {
     switch (command) {

@@ -276,6 +276,27 @@ TEST(KeyBindings, ANumberOutsideOneToTwelveOrAContextOutsideTheListIsNoTypedFunc
     EXPECT_EQ(TypedNumberCommandFor(static_cast<KeyContext>(255), 5), C::None);
 }
 
+// The pages that read typed input with the marker: the detail page (the table's keys), the
+// multi-pane page and the finance page.
+TEST(KeyBindings, ATypedCodeIsLookedUpUnlessItIsANumberOrCameWithTheCompanyFileKey)
+{
+    struct Case {
+        std::size_t length;
+        std::uint32_t key;
+        bool lookedUp;
+    };
+    const Case cases[] = {
+        {0, plat::VK_RETURN, true},  {1, plat::VK_RETURN, false}, {2, plat::VK_RETURN, false},
+        {3, plat::VK_RETURN, true},  {6, plat::VK_RETURN, true},  {6, plat::VK_F9, true},
+        {6, plat::VK_F5, true},      {6, plat::VK_F1, true},      {0, plat::VK_F10, false},
+        {1, plat::VK_F10, false},    {6, plat::VK_F10, false},    {6, plat::VK_F11, true},
+    };
+    for (KeyContext context : {KeyContext::Table, KeyContext::Ranking, KeyContext::Finance})
+        for (const Case& c : cases)
+            EXPECT_EQ(TypedInputIsLookedUp(context, c.length, c.key), c.lookedUp)
+                << KeyContextName(context) << " " << c.length << " " << c.key;
+}
+
 // The grid controls read the table context: they page, go back and open the details; the
 // table grid runs the rest itself.
 TEST(KeyBindings, TheGridControlsReadTheTableContext)
