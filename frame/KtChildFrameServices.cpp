@@ -143,7 +143,7 @@ int FrameCommands::SwitchPeriod(std::uint32_t id)
         page->OpenCodePage(stock, true);
         CKtChildFrame* shown = GetCurrentChildFrame();
         CViewCutPage* opened = shown ? shown->GetActivePage() : nullptr;
-        if (opened && isKLinePage(opened)) opened->send(plat::WM_KEYDOWN, plat::VK_F8, periodKey);
+        if (opened && isKLinePage(opened)) opened->RunKeyCommand(KeyCommand::NextPeriod, periodKey);
         return period;
     }
     // Every period goes to the page as its period key: setting 2 and 4 hours, season or year on

@@ -69,6 +69,10 @@ enum KeyRoute : std::uint8_t {
 // The command bound to the key (a virtual key code) in the context; None when none.
 KeyCommand KeyCommandFor(KeyContext context, std::uint32_t key);
 
+// The key bound to the command in the context, the lowest key code when several are; 0 when
+// none. A page runs a command sent to it as this key.
+std::uint32_t KeyOfCommand(KeyContext context, KeyCommand command);
+
 // The routes of the key in the context, kKeyRoute* bits; 0 when none.
 std::uint8_t KeyRoutesFor(KeyContext context, std::uint32_t key);
 

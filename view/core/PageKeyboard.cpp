@@ -188,6 +188,15 @@ KeyContext CViewCutPage::PageKeyContext()
     return m_currentCode.first == kPageKindIntraday ? KeyContext::Intraday : KeyContext::KLine;
 }
 
+bool CViewCutPage::RunKeyCommand(KeyCommand command, plat::LParam keyData)
+{
+    std::uint32_t key = KeyOfCommand(PageKeyContext(), command);
+    if (!key) key = KeyOfCommand(KeyContext::KLine, command);
+    if (!key || !exists()) return false;
+    send(plat::WM_KEYDOWN, key, keyData);
+    return true;
+}
+
 bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     const KeyContext context = PageKeyContext();
