@@ -188,12 +188,25 @@ KeyContext CViewCutPage::PageKeyContext()
     return m_currentCode.first == kPageKindIntraday ? KeyContext::Intraday : KeyContext::KLine;
 }
 
+std::uint32_t CViewCutPage::KeyOfPageCommand(KeyCommand command)
+{
+    const std::uint32_t key = KeyOfCommand(PageKeyContext(), command);
+    return key ? key : KeyOfCommand(KeyContext::KLine, command);
+}
+
 bool CViewCutPage::RunKeyCommand(KeyCommand command, plat::LParam keyData)
 {
-    std::uint32_t key = KeyOfCommand(PageKeyContext(), command);
-    if (!key) key = KeyOfCommand(KeyContext::KLine, command);
+    const std::uint32_t key = KeyOfPageCommand(command);
     if (!key || !exists()) return false;
     send(plat::WM_KEYDOWN, key, keyData);
+    return true;
+}
+
+bool CViewCutPage::PostKeyCommand(KeyCommand command, plat::LParam keyData)
+{
+    const std::uint32_t key = KeyOfPageCommand(command);
+    if (!key || !exists()) return false;
+    post(plat::WM_KEYDOWN, key, keyData);
     return true;
 }
 

@@ -283,7 +283,7 @@ int CViewDetail::OnLookupResult(int kind, const formula::DragDataInfo* record)
 {
     if (!record || kind != kLookupKindCode) return 0;
     if (!IsSameMarketKind(this, kind, record)) return kLookupKindCode;
-    send(plat::WM_KEYDOWN, plat::VK_RETURN, plat::LParam(kLookupKeyMarker));
+    RunKeyCommand(KeyCommand::Open, plat::LParam(kLookupKeyMarker));
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/KtCJToolBar.h"
 #include "platform/controls/Resources.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 #include "quote/KtGridTable.h"
@@ -579,6 +580,22 @@ TEST_F(PageKeys, ACommandSentToAPageReachesItsKeyHandlerAsItsKey)
             EXPECT_FALSE(target.RunKeyCommand(none)) << KeyContextName(context) << " " << KeyCommandName(none);
         EXPECT_TRUE(target.handled.empty()) << KeyContextName(context);
     }
+    target.destroy();
+}
+
+// A posted command reaches the handler once the messages before it are handled.
+TEST_F(PageKeys, APostedCommandReachesTheKeyHandlerWhenTheMessagesAreHandled)
+{
+    HandlerPage target;
+    ASSERT_TRUE(target.createView(*frame, plat::Rect{0, 0, 200, 200}, 7001, nullptr));
+    target.context = KeyContext::Tree;
+    EXPECT_TRUE(target.PostKeyCommand(KeyCommand::PageNext, 0));
+    EXPECT_TRUE(target.PostKeyCommand(KeyCommand::PagePrev, 0));
+    EXPECT_FALSE(target.PostKeyCommand(KeyCommand::Compile, 0));
+    EXPECT_TRUE(target.handled.empty());
+    for (int i = 0; i < 100 && target.handled.size() < 2; ++i) plat::App::processEvents(5);
+    const std::vector<HandlerPage::Key> expected{{plat::VK_NEXT, 0, 0}, {plat::VK_PRIOR, 0, 0}};
+    EXPECT_EQ(target.handled, expected);
     target.destroy();
 }
 
