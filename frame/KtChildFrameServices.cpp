@@ -149,8 +149,7 @@ int FrameCommands::SwitchPeriod(std::uint32_t id)
     // Every period goes to the page as its period key: setting 2 and 4 hours, season or year on
     // the view alone left the chart at its period and only grew its bars.
     for (CKtView* view : kLines) {
-        if (auto* window = dynamic_cast<plat::Window*>(view))
-            window->send(plat::WM_KEYDOWN, plat::VK_F8, periodKey);
+        if (auto* kLine = dynamic_cast<CViewCutPage*>(view)) kLine->RunKeyCommand(KeyCommand::NextPeriod, periodKey);
     }
     return period;
 }
