@@ -419,6 +419,10 @@ TEST_F(PageKeys, EnterAnswersAreActedOn)
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_RETURN, 1, 0));
     ASSERT_EQ(page->KeyActions().Calls().size(), 1u);
     EXPECT_EQ(page->KeyActions().Calls()[0].key, 2);
+    page->enterAnswer = 241;
+    EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_RETURN, 1, 0));
+    ASSERT_EQ(page->KeyActions().Calls().size(), 2u);
+    EXPECT_EQ(page->KeyActions().Calls()[1].key, 1);
     page->enterAnswer = 86;
     services.opened.clear();
     services.quoteFrame = frame;
