@@ -143,14 +143,13 @@ int FrameCommands::SwitchPeriod(std::uint32_t id)
         page->OpenCodePage(stock, true);
         CKtChildFrame* shown = GetCurrentChildFrame();
         CViewCutPage* opened = shown ? shown->GetActivePage() : nullptr;
-        if (opened && isKLinePage(opened)) opened->send(plat::WM_KEYDOWN, plat::VK_F8, periodKey);
+        if (opened && isKLinePage(opened)) opened->RunKeyCommand(KeyCommand::NextPeriod, periodKey);
         return period;
     }
     // Every period goes to the page as its period key: setting 2 and 4 hours, season or year on
     // the view alone left the chart at its period and only grew its bars.
     for (CKtView* view : kLines) {
-        if (auto* window = dynamic_cast<plat::Window*>(view))
-            window->send(plat::WM_KEYDOWN, plat::VK_F8, periodKey);
+        if (auto* kLine = dynamic_cast<CViewCutPage*>(view)) kLine->RunKeyCommand(KeyCommand::NextPeriod, periodKey);
     }
     return period;
 }

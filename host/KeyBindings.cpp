@@ -203,6 +203,16 @@ std::uint8_t KeyRoutesFor(KeyContext context, std::uint32_t key)
     return kTables[c].routes[key];
 }
 
+std::uint32_t KeyOfCommand(KeyContext context, KeyCommand command)
+{
+    const auto c = std::size_t(context);
+    if (c >= kTables.size() || command == KeyCommand::None) return 0;
+    const auto& commands = kTables[c].commands;
+    for (std::size_t key = 0; key < commands.size(); ++key)
+        if (commands[key] == command) return std::uint32_t(key);
+    return 0;
+}
+
 GridKeyMeaning GridKeyMeaningOfTable(std::uint32_t key)
 {
     switch (KeyCommandFor(KeyContext::Table, key)) {
@@ -229,6 +239,13 @@ KeyCommand TypedNumberCommandFor(KeyContext context, int number)
     const auto c = std::size_t(context);
     if (c >= kTypedTables.size() || number < 1 || number >= kTypedNumberRange) return KeyCommand::None;
     return kTypedTables[c][std::size_t(number)];
+}
+
+bool TypedInputIsLookedUp(KeyContext context, std::size_t typedLength, std::uint32_t key)
+{
+    constexpr std::size_t kNumberLength = 2;
+    if (typedLength >= 1 && typedLength <= kNumberLength) return false;
+    return KeyCommandFor(context, key) != KeyCommand::StockInfo;
 }
 
 std::string_view KeyCommandName(KeyCommand command)

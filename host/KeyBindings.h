@@ -3,6 +3,7 @@
 // map) come before the table on the chart pages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -68,6 +69,10 @@ enum KeyRoute : std::uint8_t {
 // The command bound to the key (a virtual key code) in the context; None when none.
 KeyCommand KeyCommandFor(KeyContext context, std::uint32_t key);
 
+// The key bound to the command in the context, the lowest key code when several are; 0 when
+// none. A page runs a command sent to it as this key.
+std::uint32_t KeyOfCommand(KeyContext context, KeyCommand command);
+
 // The routes of the key in the context, kKeyRoute* bits; 0 when none.
 std::uint8_t KeyRoutesFor(KeyContext context, std::uint32_t key);
 
@@ -78,6 +83,11 @@ std::uint32_t FunctionKeyOfNumber(int number);
 // function number there (it may be a quick number). It is not always its key's command: on an
 // info page F7, F8 and F10 mean nothing while the typed 07, 08 and 10 still run.
 KeyCommand TypedNumberCommandFor(KeyContext context, int number);
+
+// Whether the text typed before a key that came with the typed-input marker is looked up as an
+// instrument code: not when it is one or two characters (a function or quick number), nor when
+// the key is the company file's, which the menu sends with the marker and no code typed for it.
+bool TypedInputIsLookedUp(KeyContext context, std::size_t typedLength, std::uint32_t key);
 
 // The key a code is selected with, handed to a page's code selection: it says what the page
 // refreshes. Enter hands the code to the linked units only; Page Down also asks the page itself

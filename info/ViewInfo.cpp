@@ -16,6 +16,7 @@
 #include "host/RequestChannel.h"
 #include "info/UserDefInfo.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "host/Workspace.h"
 #include "info/ClientHandler.h"
 #include "info/InfoListing.h"
@@ -804,7 +805,8 @@ void CViewInfo::OnLButtonDblClk(std::uint32_t flags, int x, int y)
 
 int CViewInfo::OnKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (vk == plat::VK_RETURN) {
+    const KeyCommand command = KeyCommandFor(PageKeyContext(), vk);
+    if (command == KeyCommand::Open) {
         if (m_bListMode) {
             SwitchListFocus();
             return 1;
@@ -812,7 +814,7 @@ int CViewInfo::OnKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t f
         return CViewCutPage::OnKeyDown(vk, repeat, flags);
     }
     if (!m_pTextCtrl || !m_pTextCtrl->exists()) return 0;
-    if (vk == plat::VK_ESCAPE) {
+    if (command == KeyCommand::Back) {
         if (!m_bListMode) return RefreshData(1) ? 1 : 0;
         if (m_pFocusWindow != m_pListWindow.get()) {
             SwitchListFocus();

@@ -225,11 +225,6 @@ void CViewCutPage::onSize(std::uint32_t type, int cx, int cy)
     RecalcPageLayout(plat::Rect{}, -1);
 }
 
-void CViewCutPage::SendKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
-{
-    OnKeyDown(key, repeat, flags);
-}
-
 void PageAutoPaging::Set(bool on)
 {
     if (!m_page.GetCurrentPane()) return;
@@ -266,7 +261,7 @@ void CViewCutPage::onTimer(std::uint32_t id)
         WorkspaceRunCommand(kCmdReinitialise);
     } else if (id == kPageTimerAutoPaging) {
         m_autoPaging.Set(false);
-        SendKey(plat::VK_NEXT, 1, 0);
+        RunKeyCommand(KeyCommand::PageNext);
         m_autoPaging.Set(true);
     } else if (PendingSelections::Selection* pending = m_pendingSelections.Find(id)) {
         m_pendingSelections.Stop(pending);

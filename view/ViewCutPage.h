@@ -93,6 +93,13 @@ public:
     // The context the key table reads this page's keys in: the trend or K-line context by the
     // page's record; the pages of other kinds say theirs.
     virtual KeyContext PageKeyContext();
+    // Runs a command sent to the page (a menu's, the frame's, the automatic paging's) as the key
+    // its context binds to it, or the chart pages' key when it binds none, sent to the page with
+    // keyData: the key goes the key's whole road, the nested route, the keys-off gate, the grid
+    // and the hot keys, and reaches the same handler. False when no key is bound to it.
+    bool RunKeyCommand(KeyCommand command, plat::LParam keyData = 1);
+    // The same, posted: the page runs it after the messages before it (the wheel's notches).
+    bool PostKeyCommand(KeyCommand command, plat::LParam keyData = 1);
     // The page F5 switches between trend and K-line for this one; null: none. A list beside a
     // chart gives the chart it serves.
     virtual CViewCutPage* DailyIntradayTarget() { return this; }
@@ -197,6 +204,8 @@ public:
     virtual bool AcceptsGridContextMenu() const { return false; }
 
 private:
+    // The key a command sent to the page runs as (RunKeyCommand); 0 when none.
+    std::uint32_t KeyOfPageCommand(KeyCommand command);
     PageGridLinks m_gridLinks;
     CompositeColumns m_columns;
 
@@ -210,8 +219,6 @@ public:
     void onDestroy() override;
     void onSize(std::uint32_t type, int cx, int cy) override;
     void onTimer(std::uint32_t id) override;
-    // The page's key handling (the automatic paging sends VK_NEXT through it).
-    virtual void SendKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
     // "Compile Drag Data" at the page.
     virtual int RouteInnerCommand(int code, void* data);
     // Offers one record to this page; 0 taken as an info record or passed to the composite's

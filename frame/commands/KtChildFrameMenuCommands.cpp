@@ -11,6 +11,7 @@
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/MenuBuilders.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
 #include "frame/commands/MultiChartCommands.h"
@@ -64,8 +65,19 @@ constexpr PageKey kPageKeys[] = {
     {kCmdDeleteIndicators, plat::VK_DELETE, kAllIndicators},
     {kCmdZoomIn, plat::VK_UP, 0},             {kCmdZoomOut, plat::VK_DOWN, 0},
     {kCmdMoveLeft, plat::VK_LEFT, 0},         {kCmdMoveRight, plat::VK_RIGHT, 0},
-    {kCmdPageUp, plat::VK_PRIOR, 0},          {kCmdPageDown, plat::VK_NEXT, 0},
-    {kCmdF9, plat::VK_F9, 0},                 {kCmdStockInfo, plat::VK_F10, kStockInfoKeyFlags},
+};
+
+// A menu command the page runs as its key for a command of the key table, with the key's data.
+struct PageKeyCommand {
+    std::uint32_t id;
+    KeyCommand command;
+    plat::LParam keyData;
+};
+constexpr PageKeyCommand kPageKeyCommands[] = {
+    {kCmdPageUp, KeyCommand::PagePrev, 0},
+    {kCmdPageDown, KeyCommand::PageNext, 0},
+    {kCmdF9, KeyCommand::TypedCommand, 0},
+    {kCmdStockInfo, KeyCommand::StockInfo, kStockInfoKeyFlags},
 };
 
 // The double-click commands' wParam (29820-29823).
@@ -171,6 +183,11 @@ bool FrameCommands::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     for (const PageKey& k : kPageKeys) {
         if (k.id != id) continue;
         if (page) page->send(plat::WM_KEYDOWN, k.key, k.lParam);
+        return true;
+    }
+    for (const PageKeyCommand& k : kPageKeyCommands) {
+        if (k.id != id) continue;
+        if (page) page->RunKeyCommand(k.command, k.keyData);
         return true;
     }
     if ((id >= kCmdPeriodFirst && id <= kCmdPeriodLast) || (id >= kCmdPeriodExtraFirst && id <= kCmdPeriodExtraLast)) {

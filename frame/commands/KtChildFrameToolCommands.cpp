@@ -22,6 +22,7 @@
 #include "common/UserRights.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 #include "platform/controls/CmdTarget.h"
@@ -317,8 +318,9 @@ plat::LParam FrameCommands::OnPeriodMessage(plat::WParam w, plat::LParam)
     if (n == kPeriodTechnical && (kind == 4 || kind == 5)) {
         if (CKtDrawObj* pane = page->GetTrendPane(kPeriodTechPane)) pane->OnHostMessage(parent, n);
     }
+    // The next-period handler sets the period the key data carries.
     const plat::LParam key = plat::LParam(parent & 0xFFFF) | (n << 16);
-    page->send(plat::WM_KEYDOWN, plat::VK_F8, key);
+    page->RunKeyCommand(KeyCommand::NextPeriod, key);
     return 1;
 }
 

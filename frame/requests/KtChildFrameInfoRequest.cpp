@@ -141,7 +141,7 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
         }
         if (auto* info = dynamic_cast<CViewInfo*>(view)) {
             if (text.empty()) {
-                view->send(plat::WM_KEYDOWN, plat::VK_RETURN, kInfoKeyLParam);
+                info->RunKeyCommand(KeyCommand::Open, kInfoKeyLParam);
                 return 1;
             }
             // A typed number the page presses as its function key goes to the page's viewer.
@@ -173,7 +173,7 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             page->send(kInfoViewNotify, kInfoViewNotifyCode, reinterpret_cast<plat::LParam>(&notify));
             return 0;
         }
-        page->send(plat::WM_KEYDOWN, plat::VK_F9, kInfoKeyLParam);
+        page->RunKeyCommand(KeyCommand::TypedCommand, kInfoKeyLParam);
         if (page->exists() && (page->IsReportView() || (page->PageTraits() & kTraitReportAnalysis)) && text.empty() &&
             !code.codeText().empty())
             OpenPickedInstrument(*page, code);

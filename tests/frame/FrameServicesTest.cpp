@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace frameservicestest_local {
 
 using namespace frametest;
@@ -20,6 +22,17 @@ public:
         return 1;
     }
     std::vector<int> periods;
+};
+
+// A K-line page that records the keys reaching its handler.
+class KLineKeyPage : public PeriodPage {
+public:
+    int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        keys.push_back({key, repeat, flags});
+        return 1;
+    }
+    std::vector<std::array<std::uint32_t, 3>> keys;
 };
 
 // A frame whose layouts open as a new frame of the test.
@@ -63,6 +76,23 @@ TEST_F(FrameServicesTest, APageWithoutKLineTakesThePeriodItself)
     EXPECT_EQ(frame->Commands().SwitchPeriod(30000), 0);
     EXPECT_EQ(page.periods, (std::vector<int>{10, 11, 29911}));
     EXPECT_EQ(frame->Commands().GetCommandOption(29853), 0);
+    frame->setActiveView(nullptr, false);
+}
+
+// A K-line page takes the period as its next-period key carrying the period; it does not set it
+// itself.
+TEST_F(FrameServicesTest, AKLinePageTakesThePeriodThroughItsNextPeriodKey)
+{
+    CKtChildFrame* frame = Open("periods", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(frame, nullptr);
+    KLineKeyPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    page.SetViewKind(4);
+    frame->setActiveView(&page, false);
+    EXPECT_EQ(frame->Commands().SwitchPeriod(29853), 10);
+    const std::uint32_t parent = plat::registerMessage("OST_PARENT_MSG") & 0xFFFF;
+    EXPECT_EQ(page.keys, (std::vector<std::array<std::uint32_t, 3>>{{plat::VK_F8, parent, 10}}));
+    EXPECT_TRUE(page.periods.empty());
     frame->setActiveView(nullptr, false);
 }
 

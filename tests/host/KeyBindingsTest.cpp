@@ -276,6 +276,57 @@ TEST(KeyBindings, ANumberOutsideOneToTwelveOrAContextOutsideTheListIsNoTypedFunc
     EXPECT_EQ(TypedNumberCommandFor(static_cast<KeyContext>(255), 5), C::None);
 }
 
+// The pages that read typed input with the marker: the detail page (the table's keys), the
+// multi-pane page and the finance page.
+TEST(KeyBindings, ATypedCodeIsLookedUpUnlessItIsANumberOrCameWithTheCompanyFileKey)
+{
+    struct Case {
+        std::size_t length;
+        std::uint32_t key;
+        bool lookedUp;
+    };
+    const Case cases[] = {
+        {0, plat::VK_RETURN, true},  {1, plat::VK_RETURN, false}, {2, plat::VK_RETURN, false},
+        {3, plat::VK_RETURN, true},  {6, plat::VK_RETURN, true},  {6, plat::VK_F9, true},
+        {6, plat::VK_F5, true},      {6, plat::VK_F1, true},      {0, plat::VK_F10, false},
+        {1, plat::VK_F10, false},    {6, plat::VK_F10, false},    {6, plat::VK_F11, true},
+    };
+    for (KeyContext context : {KeyContext::Table, KeyContext::Ranking, KeyContext::Finance})
+        for (const Case& c : cases)
+            EXPECT_EQ(TypedInputIsLookedUp(context, c.length, c.key), c.lookedUp)
+                << KeyContextName(context) << " " << c.length << " " << c.key;
+}
+
+// A page runs a command sent to it as this key: the key bound to it, the lowest when several are.
+TEST(KeyBindings, ACommandIsRunAsTheKeyItsContextBindsToIt)
+{
+    struct Case {
+        KeyContext context;
+        KeyCommand command;
+        std::uint32_t key;
+    };
+    const Case cases[] = {
+        {KeyContext::KLine, C::PagePrev, plat::VK_PRIOR},      {KeyContext::Intraday, C::PageNext, plat::VK_NEXT},
+        {KeyContext::Ranking, C::NextPeriod, plat::VK_F8},     {KeyContext::InfoPage, C::Open, plat::VK_RETURN},
+        {KeyContext::KLine, C::StepLinked, plat::VK_UP},       {KeyContext::KLine, C::PrevComposite, plat::VK_DELETE},
+        {KeyContext::Table, C::OpenChart, plat::VK_F5},        {KeyContext::Dialog, C::Compile, plat::VK_F7},
+        {KeyContext::Tree, C::PagePrev, 0},                    {KeyContext::Info, C::TypedCommand, 0},
+        {KeyContext::KLine, C::Compile, 0},                    {KeyContext::KLine, C::None, 0},
+        {static_cast<KeyContext>(kKeyContextCount), C::Open, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyOfCommand(c.context, c.command), c.key) << KeyContextName(c.context) << " " << KeyCommandName(c.command);
+    // Every bound key's command is run as a key bound to that command.
+    for (int context = 0; context < kKeyContextCount; ++context)
+        for (std::uint32_t key = 0; key < 256; ++key) {
+            const KeyCommand command = KeyCommandFor(KeyContext(context), key);
+            if (command == C::None) continue;
+            const std::uint32_t runAs = KeyOfCommand(KeyContext(context), command);
+            EXPECT_LE(runAs, key) << context << " " << key;
+            EXPECT_EQ(KeyCommandFor(KeyContext(context), runAs), command) << context << " " << key;
+        }
+}
+
 // The grid controls read the table context: they page, go back and open the details; the
 // table grid runs the rest itself.
 TEST(KeyBindings, TheGridControlsReadTheTableContext)

@@ -488,6 +488,42 @@ TEST_F(ViewInfoTest, EnterAndEscapeMoveTheFocusBetweenTheListAndTheViewer)
     EXPECT_EQ(page->GetFocusWindow(), page->GetTextCtrl());
 }
 
+// In list mode Enter moves the focus to the other window and Esc only back to the list; every other
+// key goes to the viewer and leaves the focus where it is.
+TEST_F(ViewInfoTest, OnlyEnterAndEscapeMoveTheListFocus)
+{
+    InfoIndex item;
+    item.setTitle("一条");
+    std::vector<InfoIndex*> items {&item};
+    page->ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, nullptr, "", "", "", "");
+    plat::Window* list = page->GetListWindow();
+    plat::Window* viewer = page->GetTextCtrl();
+    ASSERT_NE(list, nullptr);
+    struct Case {
+        std::uint32_t key;
+        bool movesFromList;
+        bool movesFromViewer;
+    };
+    const Case cases[] = {
+        {plat::VK_RETURN, true, true}, {plat::VK_ESCAPE, false, true}, {plat::VK_F1, false, false},
+        {plat::VK_F5, false, false},   {plat::VK_F9, false, false},    {plat::VK_F10, false, false},
+        {plat::VK_PRIOR, false, false}, {plat::VK_NEXT, false, false}, {plat::VK_HOME, false, false},
+        {plat::VK_END, false, false},  {plat::VK_DOWN, false, false},  {plat::VK_SPACE, false, false},
+        {'A', false, false},
+    };
+    for (const Case& c : cases) {
+        for (bool fromList : {true, false}) {
+            plat::Window* from = fromList ? list : viewer;
+            if (page->GetFocusWindow() != from) page->send(plat::WM_LBUTTONDBLCLK, 0, 0);
+            ASSERT_EQ(page->GetFocusWindow(), from) << c.key;
+            page->send(plat::WM_KEYDOWN, c.key, 1);
+            ASSERT_TRUE(page->IsListMode()) << c.key;
+            const bool moved = page->GetFocusWindow() != from;
+            EXPECT_EQ(moved, fromList ? c.movesFromList : c.movesFromViewer) << c.key << (fromList ? " on the list" : " on the viewer");
+        }
+    }
+}
+
 TEST_F(ViewInfoTest, TheArchiveValueHoldsTheHtmlModeAndTheMode)
 {
     page->ShowText("<p>x", -1, nullptr);

@@ -123,11 +123,12 @@ int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_
     };
     switch (r) {
     case 241:
-        page.OnKeyDownDefault(plat::VK_F1, repeat, flags);
+    case 242: {
+        // The answer opens the trade detail or the price table as their keys do.
+        const KeyCommand command = r == 241 ? KeyCommand::TradeDetail : KeyCommand::PriceTable;
+        page.OnKeyDownDefault(KeyOfCommand(page.PageKeyContext(), command), repeat, flags);
         return 1;
-    case 242:
-        page.OnKeyDownDefault(plat::VK_F2, repeat, flags);
-        return 1;
+    }
     case kKeyHandled: case 240: case kInfoPageBrowser: case kWebPageViewType: case -1:
         return 1;
     case 6: case 66:
@@ -186,6 +187,28 @@ int KeyTail(CViewCutPage& page, std::uint32_t key, std::uint32_t repeat, std::ui
 KeyContext CViewCutPage::PageKeyContext()
 {
     return m_currentCode.first == kPageKindIntraday ? KeyContext::Intraday : KeyContext::KLine;
+}
+
+std::uint32_t CViewCutPage::KeyOfPageCommand(KeyCommand command)
+{
+    const std::uint32_t key = KeyOfCommand(PageKeyContext(), command);
+    return key ? key : KeyOfCommand(KeyContext::KLine, command);
+}
+
+bool CViewCutPage::RunKeyCommand(KeyCommand command, plat::LParam keyData)
+{
+    const std::uint32_t key = KeyOfPageCommand(command);
+    if (!key || !exists()) return false;
+    send(plat::WM_KEYDOWN, key, keyData);
+    return true;
+}
+
+bool CViewCutPage::PostKeyCommand(KeyCommand command, plat::LParam keyData)
+{
+    const std::uint32_t key = KeyOfPageCommand(command);
+    if (!key || !exists()) return false;
+    post(plat::WM_KEYDOWN, key, keyData);
+    return true;
 }
 
 bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)

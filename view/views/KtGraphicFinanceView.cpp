@@ -555,7 +555,7 @@ int CKtGraphicFinanceView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, st
         PageFrame* frame = GetPageFrame();
         if (!frame || !frame->GetActivePage() || !frame->GetActivePage()->GetCurrentCode()) return 0;
         const std::string typed = GetKeyInputBuffer();
-        if ((typed.size() != 1 && typed.size() != 2) && key != plat::VK_F10) {
+        if (TypedInputIsLookedUp(KeyContext::Finance, typed.size(), key)) {
             StockUserInfo* stock = FindStockByCodeTextAny(typed, kFindByCode | kFindNoDefault);
             if (!stock) stock = FindStockByCodeTextAny(typed, kFindByPinyin | kFindNoDefault);
             if (!stock) stock = FindStockByCodeTextAny(typed, kFindByName | kFindNoDefault);

@@ -194,7 +194,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
     if (c == kLookupKeyMarker) {
         if (TestMultiMode(kModeMultiDay | kModeMultiPeriod)) {
             const std::string& text = GetKeyInputBuffer();
-            if (text.size() == 1 || text.size() == 2 || key == plat::VK_F10) return 0;
+            if (!TypedInputIsLookedUp(KeyContext::Ranking, text.size(), key)) return 0;
             StockUserInfo* stock = LookupTypedCode(text);
             if (!stock) return 0;
             for (CViewMulti* pane : GetPaneList()) pane->ShowStock(stock, 0, 0, 0);

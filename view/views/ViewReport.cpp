@@ -261,7 +261,7 @@ int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     if (!active || !active->GetCurrentCode()) return 0;
     const std::string& text = GetKeyInputBuffer();
-    if (text.size() == 1 || text.size() == 2 || key == plat::VK_F10) {
+    if (!TypedInputIsLookedUp(KeyContext::Table, text.size(), key)) {
         const int number = TypedFunctionNumber(key, repeat, flags);
         if (TypedNumberCommandFor(KeyContext::Table, number) == KeyCommand::PressKey && active->HasHostedTable()) {
             const std::uint32_t fkey = FunctionKeyOfNumber(number);
@@ -283,7 +283,7 @@ int CViewDetail::OnLookupResult(int kind, const formula::DragDataInfo* record)
 {
     if (!record || kind != kLookupKindCode) return 0;
     if (!IsSameMarketKind(this, kind, record)) return kLookupKindCode;
-    send(plat::WM_KEYDOWN, plat::VK_RETURN, plat::LParam(kLookupKeyMarker));
+    RunKeyCommand(KeyCommand::Open, plat::LParam(kLookupKeyMarker));
     return 1;
 }
 

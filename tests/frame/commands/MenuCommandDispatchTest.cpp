@@ -81,6 +81,7 @@ TEST_F(MenuDispatchTest, KeysOfTheTableReachThePage)
         plat::LParam l;
     };
     const Case cases[] = {{29975, plat::VK_UP, 0},     {29976, plat::VK_DOWN, 0},    {29979, plat::VK_PRIOR, 0},
+                          {29980, plat::VK_NEXT, 0},   {30015, plat::VK_F9, 0},
                           {30014, plat::VK_F10, 0x1000}, {30073, plat::VK_DELETE, -1}, {29882, plat::VK_DELETE, 0}};
     for (const Case& c : cases) {
         page.received.clear();

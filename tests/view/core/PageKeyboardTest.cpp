@@ -5,6 +5,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/KtCJToolBar.h"
 #include "platform/controls/Resources.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 #include "quote/KtGridTable.h"
@@ -100,6 +101,21 @@ public:
     std::vector<int> selections;
     std::vector<std::uint32_t> indexCommands;
     std::vector<int> backActions;
+};
+
+// A page that records what reaches its key handler.
+class HandlerPage : public KeyPage {
+public:
+    struct Key {
+        std::uint32_t key, repeat, flags;
+        bool operator==(const Key&) const = default;
+    };
+    int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        handled.push_back({key, repeat, flags});
+        return 1;
+    }
+    std::vector<Key> handled;
 };
 
 class PageKeys : public PageWorkTest {
@@ -403,6 +419,10 @@ TEST_F(PageKeys, EnterAnswersAreActedOn)
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_RETURN, 1, 0));
     ASSERT_EQ(page->KeyActions().Calls().size(), 1u);
     EXPECT_EQ(page->KeyActions().Calls()[0].key, 2);
+    page->enterAnswer = 241;
+    EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_RETURN, 1, 0));
+    ASSERT_EQ(page->KeyActions().Calls().size(), 2u);
+    EXPECT_EQ(page->KeyActions().Calls()[1].key, 1);
     page->enterAnswer = 86;
     services.opened.clear();
     services.quoteFrame = frame;
@@ -528,4 +548,75 @@ TEST_F(PageKeys, TheCursorFollowsTheDrawingToolAndTheMouseMode)
         EXPECT_EQ(shown.standardId(), c.standard) << c.tool << " " << c.mode;
         if (!c.standard) { EXPECT_EQ(shown.hotSpot(), c.hotSpot) << c.tool << " " << c.mode; }
     }
+}
+
+// A command sent to a page reaches its key handler as the key the senders sent for it, with
+// the sender's key data, in every context a page reads its keys in.
+TEST_F(PageKeys, ACommandSentToAPageReachesItsKeyHandlerAsItsKey)
+{
+    HandlerPage target;
+    ASSERT_TRUE(target.createView(*frame, plat::Rect{0, 0, 200, 200}, 7001, nullptr));
+    const std::uint32_t parent = plat::registerMessage("OST_PARENT_MSG") & 0xFFFF;
+    struct Case {
+        KeyCommand command;
+        plat::LParam keyData;
+        std::uint32_t key;
+    };
+    const Case cases[] = {
+        {KeyCommand::PagePrev, 0, plat::VK_PRIOR},         {KeyCommand::PageNext, 1, plat::VK_NEXT},
+        {KeyCommand::TypedCommand, 0x1000, plat::VK_F9},   {KeyCommand::StockInfo, 0x1000, plat::VK_F10},
+        {KeyCommand::NextPeriod, plat::LParam((9 << 16) | parent), plat::VK_F8},
+        {KeyCommand::Open, 0x1000, plat::VK_RETURN},
+    };
+    for (KeyContext context : {KeyContext::Intraday, KeyContext::KLine, KeyContext::Ranking, KeyContext::Info,
+                               KeyContext::InfoPage, KeyContext::Tree}) {
+        target.context = context;
+        for (const Case& c : cases) {
+            target.handled.clear();
+            EXPECT_TRUE(target.RunKeyCommand(c.command, c.keyData)) << KeyContextName(context);
+            const HandlerPage::Key sent{c.key, std::uint32_t(c.keyData & 0xFFFF), std::uint32_t(c.keyData >> 16)};
+            EXPECT_EQ(target.handled, std::vector<HandlerPage::Key>{sent})
+                << KeyContextName(context) << " " << KeyCommandName(c.command);
+        }
+        // A command no key is bound to runs nothing.
+        target.handled.clear();
+        for (KeyCommand none : {KeyCommand::None, KeyCommand::Compile, KeyCommand::RemoveFromBlock})
+            EXPECT_FALSE(target.RunKeyCommand(none)) << KeyContextName(context) << " " << KeyCommandName(none);
+        EXPECT_TRUE(target.handled.empty()) << KeyContextName(context);
+    }
+    target.destroy();
+}
+
+// A posted command reaches the handler once the messages before it are handled.
+TEST_F(PageKeys, APostedCommandReachesTheKeyHandlerWhenTheMessagesAreHandled)
+{
+    HandlerPage target;
+    ASSERT_TRUE(target.createView(*frame, plat::Rect{0, 0, 200, 200}, 7001, nullptr));
+    target.context = KeyContext::Tree;
+    EXPECT_TRUE(target.PostKeyCommand(KeyCommand::PageNext, 0));
+    EXPECT_TRUE(target.PostKeyCommand(KeyCommand::PagePrev, 0));
+    EXPECT_FALSE(target.PostKeyCommand(KeyCommand::Compile, 0));
+    EXPECT_TRUE(target.handled.empty());
+    for (int i = 0; i < 100 && target.handled.size() < 2; ++i) plat::App::processEvents(5);
+    const std::vector<HandlerPage::Key> expected{{plat::VK_NEXT, 0, 0}, {plat::VK_PRIOR, 0, 0}};
+    EXPECT_EQ(target.handled, expected);
+    target.destroy();
+}
+
+// A command goes the key's whole road: while the page's keys are off the paging command still
+// steps the index page and the company file command does nothing, as their keys do.
+TEST_F(PageKeys, ACommandSentToAPagePassesTheGatesItsKeyPasses)
+{
+    page->figureStyle = 0x800000;
+    SetRecord(20, nullptr, 0, 0x1100);
+    EXPECT_TRUE(page->RunKeyCommand(KeyCommand::StockInfo, 0x1000));
+    EXPECT_TRUE(page->RunKeyCommand(KeyCommand::TradeDetail));
+    EXPECT_EQ(Kind(), 20);
+    EXPECT_TRUE(page->KeyActions().Calls().empty());
+    EXPECT_TRUE(page->RunKeyCommand(KeyCommand::PageNext));
+    EXPECT_EQ(Kind(), 24);
+    page->figureStyle = 0;
+    SetRecord(105, "600000");
+    EXPECT_TRUE(page->RunKeyCommand(KeyCommand::TradeDetail));
+    EXPECT_FALSE(page->KeyActions().Calls().empty());
 }

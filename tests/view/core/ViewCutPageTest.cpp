@@ -20,7 +20,11 @@ using namespace frametest;
 class TimerPage : public CViewCutPage {
 public:
     ~TimerPage() override { destroy(); }
-    void SendKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override { keys.push_back(key); }
+    int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        keys.push_back(key);
+        return 1;
+    }
     bool TestTradingDay(std::uint16_t market) override { return tradingDay; }
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
     {

@@ -215,6 +215,26 @@ TEST_F(FinanceViewTest, TypingZeroFourOpensTheDefaultPageAndSendsItF4)
     target.destroy();
 }
 
+// A code typed before the typed-input key shows its instrument; the company file key the menu
+// sends with the marker leaves the instrument as it is.
+TEST_F(FinanceViewTest, ATypedCodeShowsItsInstrumentUnlessTheCompanyFileKeyCameWithIt)
+{
+    struct Case {
+        std::uint32_t key;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {plat::VK_RETURN, "600015", "600015"}, {plat::VK_F10, "600007", "600015"}, {plat::VK_F9, "600007", "600007"},
+    };
+    for (const Case& c : cases) {
+        SetKeyInputBuffer(c.typed);
+        view.OnKeyDown(c.key, 4096, 0);
+        ASSERT_NE(view.GetStock(), nullptr) << c.key;
+        EXPECT_EQ(view.GetStock()->key.codeText(), c.shown) << c.key << " " << c.typed;
+    }
+}
+
 // The paging and arrow keys scroll the items; F2-F5 go to the chart page with the instrument.
 TEST_F(FinanceViewTest, ThePagingKeysScrollAndTheChartKeysGoToTheChartPage)
 {

@@ -99,6 +99,37 @@ TEST_F(ReportViewsTest, TwoDigitEntriesOnTheQuoteTableBecomeFunctionKeysOfItsGri
     table.destroy();
 }
 
+// A lookup result of the detail page's market runs the typed input on it: a typed 03 presses F3
+// on the grid it hosts, as the typed-input Enter does.
+TEST_F(ReportViewsTest, ALookupOnTheDetailPageRunsTheTypedInputAsItsEnter)
+{
+    CViewDetail* detail = Make<CViewDetail>();
+    formula::FormulaParamInfo shares;
+    shares.market = 0x1101;
+    detail->SetCurrentCode(&shares);
+    child->setActiveView(detail);
+    child->SetFocusView(detail);
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(*detail, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    KeyGrid grid;
+    grid.Create(plat::Rect{0, 0, 300, 200}, &table, 901);
+    table.SetGrid(&grid);
+    detail->SetHostedTable(&table);
+    formula::DragDataInfo record;
+    std::uint8_t code[CodeInfo::kImageSize];
+    CodeInfo(0x1101, "600000").toBytes(code);
+    record.SetCode(code);
+    SetKeyInputBuffer("03");
+    CKtBaseView* asFrameSees = detail;
+    EXPECT_EQ(asFrameSees->OnLookupResult(kLookupKindCode, &record), 1);
+    EXPECT_EQ(grid.keys, (std::vector<std::uint32_t>{plat::VK_F3}));
+    child->SetFocusView(nullptr);
+    child->setActiveView(nullptr);
+    detail->SetHostedTable(nullptr);
+    grid.destroy();
+    table.destroy();
+}
+
 TEST_F(ReportViewsTest, AnOpenedReportPageHostsTheMarketTableOfItsRecord)
 {
     auto* view = new CViewReport;

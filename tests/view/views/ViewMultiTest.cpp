@@ -289,6 +289,36 @@ TEST_F(ViewMultiTest, F7OnAMultiPeriodPageDoesNothing)
     EXPECT_EQ(panes[1]->built.size(), 1u);
 }
 
+// A multi-period page shows a typed code in every pane; a typed number or the company file key the
+// menu sends with the marker looks nothing up.
+TEST_F(ViewMultiTest, AMultiPeriodPageShowsATypedCodeButNotANumberOrTheCompanyFileKey)
+{
+    std::vector<StockUserInfo*> list = Shares(2);
+    formula::FormulaParamInfo record = Record(list[0]);
+    page->SetLayout("TestMultiRecordingPane", kCmdMultiPeriod, &record, &list);
+    std::vector<RecordingPane*> panes = Panes();
+    ASSERT_FALSE(panes.empty());
+    struct Case {
+        std::uint32_t key;
+        const char* typed;
+        bool shown;
+    };
+    const Case cases[] = {
+        {plat::VK_F10, "600009", false}, {plat::VK_RETURN, "60", false}, {plat::VK_RETURN, "600009", true},
+    };
+    for (const Case& c : cases) {
+        for (RecordingPane* pane : panes) pane->shown.clear();
+        SetKeyInputBuffer(c.typed);
+        EXPECT_EQ(page->OnKeyDown(c.key, kLookupKeyMarker, 0), c.shown ? 1 : 0) << c.key << " " << c.typed;
+        for (RecordingPane* pane : panes) {
+            EXPECT_EQ(!pane->shown.empty(), c.shown) << c.key << " " << c.typed;
+            if (c.shown && !pane->shown.empty()) {
+                EXPECT_EQ(pane->shown.back(), Share(9)) << c.typed;
+            }
+        }
+    }
+}
+
 TEST_F(ViewMultiTest, F9OnAFloatingBoardChangesTheActivePaneAndWritesEveryPane)
 {
     Layout("2*2");
