@@ -42,9 +42,10 @@ struct CalcState {
     StoredBarsAhead* ahead = nullptr;
 };
 
+// Each thread calculates in its own state: a screening's workers each load their instrument.
 CalcState& State()
 {
-    static CalcState state;
+    static thread_local CalcState state;
     return state;
 }
 

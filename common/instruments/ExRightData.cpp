@@ -188,9 +188,12 @@ ExRightList* FindExRightData(const CodeInfo* key)
 int GetExRightList(const CodeInfo* key, std::vector<ChuQuanData*>& out)
 {
     out.clear();
-    ExRightList* list = FindExRightData(key);
-    if (!list) return 0;
-    for (const auto& e : *list) out.push_back(e.get());
+    // Only looked up, never added: screenings read the events on several threads at once.
+    const auto& map = exRightMap();
+    if (!map || !key) return 0;
+    const auto found = map->find(CodeInfo::GetCodeText(key));
+    if (found == map->end()) return 0;
+    for (const auto& e : found->second) out.push_back(e.get());
     return static_cast<int>(out.size());
 }
 

@@ -20,9 +20,11 @@ namespace formula {
 
 namespace {
 
-CKtDataSource* g_defaultSource = nullptr;
-uint32_t g_defaultWord = 0;
-double g_engineScalar = kNoValue;
+// Each thread calculates with its own default source and last result: screenings evaluate
+// instruments on several threads at once.
+thread_local CKtDataSource* g_defaultSource = nullptr;
+thread_local uint32_t g_defaultWord = 0;
+thread_local double g_engineScalar = kNoValue;
 WhileQuestionFn g_whileQuestion = nullptr;
 // Iterations a loop may run before it asks; raised by every confirmation, never lowered.
 inline constexpr int kWhileFirstLimit = 1000;

@@ -269,6 +269,9 @@ void BuildSystemFunctions(CMapVariabile*& functions)
                                     FunStd, FunAveDev, FunEma, FunSma, FunRef})
         MarkRepeatable(repeatable);
     // HHV's and LLV's streams find the first bar with a value when they open.
+    // And these read nothing else either, so a formula of them alone may run on any thread.
+    for (FunctionImpl alone : {FunCross, FunIf, FunMax, FunMin, FunAbs, FunNot, FunSum, FunCount, FunBarsLast})
+        MarkBarsAlone(alone);
     MarkOpensWhole(FunHhv);
     MarkOpensWhole(FunLlv);
     for (const FunctionRow& row : kRows) {

@@ -4,6 +4,7 @@
 #include "host/Messages.h"
 #include "chart/FormulaCalcAlarm.h"
 #include "chart/FormulaCalcStates.h"
+#include "chart/ScreeningWorkers.h"
 #include "chart/SelStockCalculator.h"
 #include "common/FolderBuilder.h"
 #include "common/blocks/BlockFiles.h"
@@ -42,6 +43,7 @@ public:
     std::vector<Step> steps;
     int ends = 0;
     CKtChildFrame* stopThrough = nullptr;  // sends code 9 there after the first step
+    std::size_t stopAfter = 0;             // stops the run after that many steps (0: never)
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
@@ -51,6 +53,7 @@ protected:
             const auto* p = reinterpret_cast<const SelStockProgress*>(l);
             steps.push_back({p->total, p->done, p->result ? p->result->stock->key.codeText() : std::string()});
             if (stopThrough) stopThrough->OnCompileData(9, 0);
+            if (stopAfter && steps.size() == stopAfter) FormulaCalcState() = kCalcStopped;
         }
         if (w == 5) ++ends;
         return 0;
@@ -176,6 +179,78 @@ TEST_F(ScreeningRunTest, ASingleOrCombinedConditionReportsEveryInstrumentThenThe
     EXPECT_EQ(Ask(*frame, kRequestSelStock, &request), 0);
     plat::test::advanceSimulatedTime(1);
     EXPECT_TRUE(dialog.steps.empty());
+}
+
+TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
+{
+    Add("DIV0", kKindTech, "Z:C/(C-C);");
+    Add("TURN", kKindTech, "D:=EMA(C,3)-EMA(C,6);G:D>MA(D,3) AND C>8;");
+    // The three instruments by turns with gaps between, past what a worker takes at once.
+    std::vector<StockUserInfo*> stocks;
+    for (int i = 0; i < 61; ++i)
+        stocks.push_back(i % 7 == 6 ? nullptr : Stock(i % 3 == 0 ? "600000" : i % 3 == 1 ? "600001" : "600002"));
+    struct Case {
+        const char* what;
+        std::unique_ptr<SingleSelCondition> single;
+        std::uint16_t options = kSelSingleCondition;
+        std::size_t stopAfter = 0;
+        bool onWorkers = true;  // whether several threads test it
+        bool emptyFile = false; // 600001's day file holds no bar
+        int passes = -1;        // 1: some pass, 0: none (-1: either)
+    };
+    Case cases[] = {
+        {"above", Condition("MA5", kKindTech, "MA5", kCompareAbove, "10"), kSelSingleCondition, 0, true, false, 1},
+        {"two lines", Condition("TURN", kKindTech, "G", kCompareNone)},
+        {"sort", Condition("MA5", kKindTech, "MA5", kCompareNone), kSelSecondModeSingle},
+        {"stop midway", Condition("MA5", kKindTech, "MA5", kCompareAbove, "10"), kSelSingleCondition, 25},
+        {"no value", Condition("DIV0", kKindTech, "Z", kCompareAbove, "0"), kSelSingleCondition, 0, true, false, 0},
+        {"no formula", Condition("NOPE", kKindTech, "X", kCompareAbove, "0"), kSelSingleCondition, 0, false, false, 0},
+        {"a field", Condition("", kSelKindLineCompare, "7", kCompareAbove, "0"), kSelSingleCondition, 0, false},
+        {"empty file", Condition("MA5", kKindTech, "MA5", kCompareBelow, "30"), kSelSingleCondition, 0, true, true, 1},
+    };
+    for (Case& k : cases) {
+        if (k.emptyFile) WriteDays("600001", {});
+        std::vector<ProbeDialog::Step> steps[2];
+        std::vector<std::string> passed[2];
+        for (int run = 0; run < 2; ++run) {
+            ScreeningWorkers::SetDefaultThreads(run == 0 ? 1 : 4);
+            dialog.steps.clear();
+            dialog.ends = 0;
+            dialog.stopAfter = k.stopAfter;
+            request.options = k.options;
+            request.single = k.single.get();
+            ASSERT_TRUE(SelStockCalculator::StartScreening(dialog.id(), request, stocks,
+                                                           [&](const std::vector<StockUserInfo*>& p) {
+                                                               for (const StockUserInfo* s : p)
+                                                                   passed[run].push_back(s->key.codeText());
+                                                           }))
+                << k.what;
+            ASSERT_TRUE(SelStockCalculator::Current());
+            EXPECT_EQ(SelStockCalculator::Current()->WorkerThreads(), run == 1 && k.onWorkers ? 4 : 0) << k.what;
+            for (int slice = 0; slice < 1000 && SelStockCalculator::IsRunning(); ++slice)
+                plat::test::advanceSimulatedTime(1);
+            EXPECT_FALSE(SelStockCalculator::IsRunning()) << k.what;
+            EXPECT_EQ(dialog.ends, 1) << k.what;
+            steps[run] = dialog.steps;
+        }
+        ASSERT_EQ(steps[0].size(), steps[1].size()) << k.what;
+        // A sort reports each instrument, then those with a value in their order.
+        const std::size_t reported = k.options == kSelSecondModeSingle ? stocks.size() + passed[0].size() : stocks.size();
+        EXPECT_EQ(steps[0].size(), k.stopAfter ? k.stopAfter : reported) << k.what;
+        for (std::size_t i = 0; i < steps[0].size(); ++i) {
+            EXPECT_EQ(steps[0][i].done, steps[1][i].done) << k.what << " step " << i;
+            EXPECT_EQ(steps[0][i].total, steps[1][i].total) << k.what << " step " << i;
+            EXPECT_EQ(steps[0][i].passed, steps[1][i].passed) << k.what << " step " << i;
+        }
+        EXPECT_EQ(passed[0], passed[1]) << k.what;
+        if (k.passes >= 0) {
+            EXPECT_EQ(!passed[0].empty(), k.passes == 1) << k.what;
+        }
+        if (k.emptyFile) {
+            EXPECT_EQ(std::count(passed[0].begin(), passed[0].end(), "600001"), 0);
+        }
+    }
+    ScreeningWorkers::SetDefaultThreads(0);
 }
 
 TEST_F(ScreeningRunTest, AStopEndsTheRunAfterTheInstrumentAndStillEnds)
