@@ -102,8 +102,12 @@ void ScreeningWorkers::Work(formula::CMapVariabile* table)
             outcome = Outcome();
         }
         m_outcomes[i] = outcome;
-        m_ready[i].store(1, std::memory_order_release);
-        m_ready[i].notify_one();
+        m_ready[i].store(1);
+        // Only the outcome the run waits for wakes it.
+        if (m_awaited.load() == i) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_wake.notify_one();
+        }
     }
     CFormulaCalc::ReleaseCalcData();
     CFormulaCalc::SetFormulaTable(nullptr);
@@ -112,7 +116,16 @@ void ScreeningWorkers::Work(formula::CMapVariabile* table)
 ScreeningWorkers::Outcome ScreeningWorkers::Take(std::size_t index)
 {
     if (index >= m_stocks.size()) return {};
-    // Every index is claimed by a worker that runs until it is tested: the wait ends.
-    while (!m_ready[index].load(std::memory_order_acquire)) m_ready[index].wait(0, std::memory_order_acquire);
+    // Every index is claimed by a worker that runs until it is tested: the waits end. The run
+    // waits for a batch at a time, so it sleeps and is woken once per batch, not per instrument.
+    if (!m_ready[index].load()) {
+        const std::size_t awaited = std::min(index + kBatch - 1, m_stocks.size() - 1);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_awaited.store(awaited);
+        m_wake.wait(lock, [&] { return m_ready[awaited].load() != 0; });
+        // The ones before it were claimed earlier; one still under way is waited for alone.
+        m_awaited.store(index);
+        m_wake.wait(lock, [&] { return m_ready[index].load() != 0; });
+    }
     return m_outcomes[index];
 }

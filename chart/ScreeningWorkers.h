@@ -7,10 +7,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -63,7 +65,12 @@ private:
     std::vector<std::unique_ptr<formula::CMapVariabile>> m_tables;  // one per worker
     std::vector<Outcome> m_outcomes;
     std::unique_ptr<std::atomic<std::uint8_t>[]> m_ready;
+    // The outcomes the run waits for at once.
+    static constexpr std::size_t kBatch = 64;
     std::atomic<std::size_t> m_claim{0};
+    std::atomic<std::size_t> m_awaited{SIZE_MAX};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;  // the awaited outcome is there
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;
 };

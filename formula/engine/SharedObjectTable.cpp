@@ -127,10 +127,33 @@ private:
     size_t keptBytes_ = 0;
 };
 
+// Each thread keeps the series it gave back, so threads that calculate at once neither wait for
+// one another's lock nor take each other's pages. A thread's store goes when the thread ends;
+// what is allocated or freed after that (destructors at the program's exit) uses a shared one.
+thread_local SeriesStore* t_store = nullptr;
+thread_local bool t_storeGone = false;
+struct StoreReaper {
+    ~StoreReaper()
+    {
+        delete t_store;
+        t_store = nullptr;
+        t_storeGone = true;
+    }
+};
+thread_local StoreReaper t_reaper;
+
 SeriesStore& Series()
 {
-    static SeriesStore store;
-    return store;
+    if (t_store)
+        return *t_store;
+    if (!t_storeGone) {
+        t_store = new SeriesStore;
+        // Its destructor runs when the thread ends.
+        (void)&t_reaper;
+        return *t_store;
+    }
+    static SeriesStore shared;
+    return shared;
 }
 
 template <typename T>

@@ -2,6 +2,8 @@
 // workers each evaluate with their own default source, last result and reported errors.
 #include "FormulaFixture.h"
 
+#include "formula/engine/SharedObjectTable.h"
+
 #include <functional>
 #include <thread>
 
@@ -13,6 +15,9 @@ using ThreadStateTest = FormulaTest;
 TEST_F(ThreadStateTest, EachThreadSeesOnlyWhatItSetItself)
 {
     CKtDataSource mine, theirs;
+    // A count no other series of the test has.
+    constexpr uintptr_t kCount = 12347;
+    DoubleValue* given = static_cast<DoubleValue*>(HostAlloc(kCount, kHostSeries));
     struct Item {
         const char* what;
         std::function<void(bool mainThread)> set;        // the thread's own value
@@ -35,6 +40,24 @@ TEST_F(ThreadStateTest, EachThreadSeesOnlyWhatItSetItself)
          },
          [](bool main) { return EngineScalar() == (main ? 2.0 : 7.0); }, [] { return EngineScalar() == kNoValue; },
          [] {}},
+        // A series given back is kept for the next of its size on the thread that gave it.
+        {"kept series", [&](bool main) { HostFree(main ? given : HostAlloc(kCount, kHostSeries), kHostSeries); },
+         [&](bool main) {
+             DoubleValue* again = static_cast<DoubleValue*>(HostAlloc(kCount, kHostSeries));
+             const bool own = main ? again == given : again != given;
+             if (main)
+                 given = again;
+             else
+                 HostFree(again, kHostSeries);
+             return own;
+         },
+         [&] {
+             DoubleValue* fresh = static_cast<DoubleValue*>(HostAlloc(kCount, kHostSeries));
+             const bool untouched = fresh != given;
+             HostFree(fresh, kHostSeries);
+             return untouched;
+         },
+         [] {}},
     };
     for (const Item& item : items) {
         item.set(true);
@@ -51,6 +74,7 @@ TEST_F(ThreadStateTest, EachThreadSeesOnlyWhatItSetItself)
         EXPECT_TRUE(item.holdsOwn(true)) << item.what << ": another thread's set this one's";
         item.clear();
     }
+    HostFree(given, kHostSeries);
 }
 
 } // namespace
