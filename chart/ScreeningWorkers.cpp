@@ -5,6 +5,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Operators.h"
+#include "formula/engine/SharedObjectTable.h"
 #include "platform/base/Sync.h"
 
 #include <algorithm>
@@ -91,6 +92,8 @@ ScreeningWorkers::~ScreeningWorkers()
 
 void ScreeningWorkers::Work(formula::CMapVariabile* table)
 {
+    // The run's thread waits here while it could answer: nothing is asked of it.
+    const formula::HostRequestsOff off;
     CFormulaCalc::SetFormulaTable(table);
     while (!m_stop.load(std::memory_order_relaxed)) {
         const std::size_t i = m_claim.fetch_add(1);

@@ -290,8 +290,19 @@ DoubleValue* HostAllocSeriesToOverwrite(uintptr_t n)
 
 void SetCompileDataSender(const CompileDataSender& sender) { g_sender = sender; }
 
-void* SendCompileData(uintptr_t code, void* argument) { return g_sender ? g_sender(code, argument) : nullptr; }
+namespace {
+thread_local bool t_requestsOff = false;
+} // namespace
 
-bool CompileDataAvailable() { return static_cast<bool>(g_sender); }
+HostRequestsOff::HostRequestsOff() : m_was(t_requestsOff) { t_requestsOff = true; }
+
+HostRequestsOff::~HostRequestsOff() { t_requestsOff = m_was; }
+
+void* SendCompileData(uintptr_t code, void* argument)
+{
+    return g_sender && !t_requestsOff ? g_sender(code, argument) : nullptr;
+}
+
+bool CompileDataAvailable() { return g_sender && !t_requestsOff; }
 
 } // namespace formula

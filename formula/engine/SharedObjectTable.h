@@ -90,5 +90,18 @@ void SetCompileDataSender(const CompileDataSender& sender);
 // The answer of the main window, or null when there is no main window.
 void* SendCompileData(uintptr_t code, void* argument);
 bool CompileDataAvailable();
+// The main window answers on its own thread, which may be waiting for this one: while one of
+// these is alive, this thread sends nothing and gets no answer, as without a main window (a
+// screening's worker, whose formulas read their bars alone).
+class HostRequestsOff {
+public:
+    HostRequestsOff();
+    ~HostRequestsOff();
+    HostRequestsOff(const HostRequestsOff&) = delete;
+    HostRequestsOff& operator=(const HostRequestsOff&) = delete;
+
+private:
+    bool m_was;
+};
 
 } // namespace formula

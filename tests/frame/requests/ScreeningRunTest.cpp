@@ -13,6 +13,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/UnionSelCondition.h"
+#include "formula/engine/SharedObjectTable.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -26,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
 #include <map>
+#include <thread>
 
 namespace screeningruntest_local {
 
@@ -208,6 +211,13 @@ TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
         {"a field", Condition("", kSelKindLineCompare, "7", kCompareAbove, "0"), kSelSingleCondition, 0, false},
         {"empty file", Condition("MA5", kKindTech, "MA5", kCompareBelow, "30"), kSelSingleCondition, 0, true, true, 1},
     };
+    // The main window answers on its own thread, which waits for the workers: they ask it nothing.
+    const std::thread::id testThread = std::this_thread::get_id();
+    std::atomic<int> askedFromWorkers{0};
+    formula::SetCompileDataSender([&](std::uintptr_t, void*) -> void* {
+        if (std::this_thread::get_id() != testThread) ++askedFromWorkers;
+        return nullptr;
+    });
     for (Case& k : cases) {
         if (k.emptyFile) WriteDays("600001", {});
         std::vector<ProbeDialog::Step> steps[2];
@@ -250,6 +260,8 @@ TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
             EXPECT_EQ(std::count(passed[0].begin(), passed[0].end(), "600001"), 0);
         }
     }
+    EXPECT_EQ(askedFromWorkers.load(), 0);
+    formula::SetCompileDataSender({});
     ScreeningWorkers::SetDefaultThreads(0);
 }
 
