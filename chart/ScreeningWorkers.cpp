@@ -1,6 +1,8 @@
 #include "chart/ScreeningWorkers.h"
 
 #include "chart/FormulaCalc.h"
+#include "common/instruments/StockUserInfo.h"
+#include "data/store/DataFileName.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
@@ -15,6 +17,12 @@ namespace {
 
 constexpr int kMaxThreads = 8;
 std::atomic<int> g_defaultThreads{0};
+
+std::function<void()>& StartHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 // The table's key of the formula's entry; empty when it has none.
 std::string KeyOf(const formula::CMapVariabile& table, const formula::CExpression* expression)
@@ -56,8 +64,11 @@ int ScreeningWorkers::DefaultThreads()
 
 void ScreeningWorkers::SetDefaultThreads(int threads) { g_defaultThreads = std::max(threads, 0); }
 
+void ScreeningWorkers::SetWorkerStartHook(std::function<void()> hook) { StartHook() = std::move(hook); }
+
 std::unique_ptr<ScreeningWorkers> ScreeningWorkers::Start(const std::vector<StockUserInfo*>& stocks,
-                                                          const std::vector<FormulaName>& formulas, Test test,
+                                                          const std::vector<FormulaName>& formulas,
+                                                          const std::vector<std::uint16_t>& units, Test test,
                                                           int threads)
 {
     const int wanted = int(std::min<std::size_t>(std::size_t(std::clamp(threads, 0, kMaxThreads)), stocks.size()));
@@ -68,6 +79,14 @@ std::unique_ptr<ScreeningWorkers> ScreeningWorkers::Start(const std::vector<Stoc
         if (!CopyFormulas(formulas, *workers->m_tables.back())) return nullptr;
     }
     workers->m_stocks = stocks;
+    {
+        // Each file's folder is looked up once, not once per instrument.
+        const MadeFoldersScope folders;
+        workers->m_host.resize(stocks.size());
+        for (std::size_t i = 0; i < stocks.size(); ++i)
+            if (stocks[i]) workers->m_host[i] = CFormulaCalc::TakeHostData(stocks[i]->key, units);
+    }
+    workers->m_startHook = StartHook();
     workers->m_test = std::move(test);
     workers->m_outcomes.resize(stocks.size());
     workers->m_ready.reset(new std::atomic<std::uint8_t>[stocks.size()]());
@@ -92,18 +111,27 @@ ScreeningWorkers::~ScreeningWorkers()
 
 void ScreeningWorkers::Work(formula::CMapVariabile* table)
 {
-    // The run's thread waits here while it could answer: nothing is asked of it.
-    const formula::HostRequestsOff off;
+    // The run's thread waits here while it could answer: nothing is asked of it, and what its
+    // answers were is in the run's host data.
+    const formula::HostRequestsOff off(&CFormulaCalc::AnswerFromHostData);
     CFormulaCalc::SetFormulaTable(table);
+    if (m_startHook) m_startHook();
+    // The instrument tested is the run's copy of its code: the table's entry may go meanwhile.
+    StockUserInfo stock;
     while (!m_stop.load(std::memory_order_relaxed)) {
         const std::size_t i = m_claim.fetch_add(1);
         if (i >= m_stocks.size()) break;
         Outcome outcome;
         try {
-            if (m_stocks[i]) outcome = m_test(*m_stocks[i]);
+            if (m_stocks[i]) {
+                stock.key = m_host[i].code;
+                CFormulaCalc::UseHostData(&m_host[i]);
+                outcome = m_test(stock);
+            }
         } catch (...) {
             outcome = Outcome();
         }
+        CFormulaCalc::UseHostData(nullptr);
         m_outcomes[i] = outcome;
         m_ready[i].store(1);
         // Only the outcome the run waits for wakes it.

@@ -4,6 +4,9 @@
 // in its place; the run takes the outcomes in the list's order, so it reports what a run on one
 // thread reports, in the same order. Only formulas that compute from their bars alone run here:
 // the others read host data, which belongs to the user-interface thread.
+// What a worker reads besides its files is the run's own, taken when it starts: the formulas'
+// copies, and each instrument's host data (ex-rights, price unit, file paths, the main window's
+// answers). A reload or a formula compiled again meanwhile changes the next run only.
 #pragma once
 
 #include <atomic>
@@ -19,6 +22,7 @@
 #include <vector>
 
 struct StockUserInfo;
+struct StockBarsHostData;
 namespace formula {
 class CMapVariabile;
 }
@@ -36,11 +40,13 @@ public:
     // A formula of the conditions, by name and kind.
     using FormulaName = std::pair<std::string, int>;
 
-    // The workers for the stocks, started; null when fewer than two threads would run, or when a
-    // formula is not found in CFormulaCalc's table, does not compile or reads more than its bars.
-    // Call on the thread that owns the formula table.
+    // The workers for the stocks, whose bars they read in the stored units, started; null when
+    // fewer than two threads would run, or when a formula is not found in CFormulaCalc's table,
+    // does not compile or reads more than its bars. Call on the thread that owns the formula
+    // table and the instruments' tables.
     static std::unique_ptr<ScreeningWorkers> Start(const std::vector<StockUserInfo*>& stocks,
-                                                   const std::vector<FormulaName>& formulas, Test test,
+                                                   const std::vector<FormulaName>& formulas,
+                                                   const std::vector<std::uint16_t>& units, Test test,
                                                    int threads = DefaultThreads());
     // Stops the workers after the instrument each is at.
     ~ScreeningWorkers();
@@ -51,6 +57,8 @@ public:
     static int DefaultThreads();
     // Tests set the count DefaultThreads gives (0: the cores again).
     static void SetDefaultThreads(int threads);
+    // Tests: a function each worker calls before its first instrument (null: none).
+    static void SetWorkerStartHook(std::function<void()> hook);
     int ThreadCount() const { return int(m_threads.size()); }
 
     // The outcome of the instrument at the index, once its worker has it.
@@ -61,6 +69,8 @@ private:
     void Work(formula::CMapVariabile* table);
 
     std::vector<StockUserInfo*> m_stocks;
+    std::vector<StockBarsHostData> m_host;  // by the stocks' index
+    std::function<void()> m_startHook;
     Test m_test;
     std::vector<std::unique_ptr<formula::CMapVariabile>> m_tables;  // one per worker
     std::vector<Outcome> m_outcomes;

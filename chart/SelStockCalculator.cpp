@@ -172,10 +172,15 @@ void SelStockCalculator::StartWorkers()
                 for (const auto& single : group->conditions)
                     if (single) conditions.push_back(single.get());
     std::vector<ScreeningWorkers::FormulaName> formulas;
+    std::vector<std::uint16_t> units;
     for (const formula::SingleSelCondition* condition : conditions) {
-        // A field condition reads the finance table and the quotes.
-        if (CFormulaCalcCondition::BarPeriodOf(*condition) == 0) return;
+        // A field condition reads the finance table and the quotes; another period's bars are
+        // made with the market's tables.
+        const int period = CFormulaCalcCondition::BarPeriodOf(*condition);
+        std::uint16_t unit = 0;
+        if (period == 0 || !CFormulaCalc::StoredPeriodOf(period, unit)) return;
         formulas.emplace_back(condition->info.name, condition->info.kind);
+        if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
     }
     UseSharedFormulas();
     const SelTestRange range = m_range;
@@ -183,7 +188,7 @@ void SelStockCalculator::StartWorkers()
     const formula::UnionSelCondition* combined = m_union.get();
     const bool sort = m_kind == Kind::Sort;
     // The conditions and the range stay as they are until the workers have stopped.
-    m_workers = ScreeningWorkers::Start(m_stocks, formulas, [=](const StockUserInfo& stock) {
+    m_workers = ScreeningWorkers::Start(m_stocks, formulas, units, [=](const StockUserInfo& stock) {
         ScreeningWorkers::Outcome outcome;
         if (sort)
             outcome.hasValue = CFormulaCalcCondition::LineValue(*single, stock, range, outcome.value);

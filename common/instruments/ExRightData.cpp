@@ -256,9 +256,14 @@ void ApplyExRights(StockDay& bar, const std::vector<ChuQuanData*>& events, int m
 int ApplyExRightsToBars(StockDay* bars, int count, const CodeInfo* key, int mode)
 {
     if (!bars || !key || mode == 0 || !exRightMap()) return -1;
-    const int divisor = GetBourseUnitOfCode(key);
     std::vector<ChuQuanData*> events;
     GetExRightList(key, events);
+    return ApplyExRightsToBars(bars, count, events, GetBourseUnitOfCode(key), mode);
+}
+
+int ApplyExRightsToBars(StockDay* bars, int count, const std::vector<ChuQuanData*>& events, int divisor, int mode)
+{
+    if (!bars || mode == 0) return -1;
     const int m = mode == 1 ? kExRightForward : mode;
     for (int i = 0; i < count; ++i) ApplyExRights(bars[i], events, m, divisor, nullptr);
     return count;

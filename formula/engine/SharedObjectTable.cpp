@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace formula {
 
@@ -292,15 +293,27 @@ void SetCompileDataSender(const CompileDataSender& sender) { g_sender = sender; 
 
 namespace {
 thread_local bool t_requestsOff = false;
+thread_local const CompileDataSender* t_answers = nullptr;
 } // namespace
 
-HostRequestsOff::HostRequestsOff() : m_was(t_requestsOff) { t_requestsOff = true; }
+HostRequestsOff::HostRequestsOff(CompileDataSender answers)
+    : m_was(t_requestsOff), m_answers(std::move(answers)), m_wasAnswers(t_answers)
+{
+    t_requestsOff = true;
+    t_answers = m_answers ? &m_answers : nullptr;
+}
 
-HostRequestsOff::~HostRequestsOff() { t_requestsOff = m_was; }
+HostRequestsOff::~HostRequestsOff()
+{
+    t_requestsOff = m_was;
+    t_answers = m_wasAnswers;
+}
 
 void* SendCompileData(uintptr_t code, void* argument)
 {
-    return g_sender && !t_requestsOff ? g_sender(code, argument) : nullptr;
+    if (t_requestsOff)
+        return t_answers ? (*t_answers)(code, argument) : nullptr;
+    return g_sender ? g_sender(code, argument) : nullptr;
 }
 
 bool CompileDataAvailable() { return g_sender && !t_requestsOff; }

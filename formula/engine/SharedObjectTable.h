@@ -91,17 +91,20 @@ void SetCompileDataSender(const CompileDataSender& sender);
 void* SendCompileData(uintptr_t code, void* argument);
 bool CompileDataAvailable();
 // The main window answers on its own thread, which may be waiting for this one: while one of
-// these is alive, this thread sends nothing and gets no answer, as without a main window (a
-// screening's worker, whose formulas read their bars alone).
+// these is alive, this thread sends nothing to it. The thread's requests get the given answers
+// instead (a screening's worker: what the main window answered for its instrument before the
+// run), or none, as without a main window.
 class HostRequestsOff {
 public:
-    HostRequestsOff();
+    explicit HostRequestsOff(CompileDataSender answers = nullptr);
     ~HostRequestsOff();
     HostRequestsOff(const HostRequestsOff&) = delete;
     HostRequestsOff& operator=(const HostRequestsOff&) = delete;
 
 private:
     bool m_was;
+    CompileDataSender m_answers;
+    const CompileDataSender* m_wasAnswers;
 };
 
 } // namespace formula

@@ -9,6 +9,7 @@
 #include "common/FolderBuilder.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"
+#include "common/instruments/ExRightData.h"
 #include "dialogs/ProgressDlg.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/ExchangeRecords.h"
@@ -27,8 +28,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace screeningruntest_local {
@@ -95,6 +101,59 @@ protected:
     }
 };
 
+// The finance record the main window answers: 600000's tradable shares, 10 ten-thousand.
+std::array<std::uint8_t, kFinanceRecordSize> TenTradable()
+{
+    std::array<std::uint8_t, kFinanceRecordSize> finance{};
+    const float loaded = 1.0f, tradable = 10.0f;
+    std::memcpy(finance.data(), &loaded, 4);
+    std::memcpy(finance.data() + 36, &tradable, 4);
+    return finance;
+}
+
+// A 10-for-10 bonus at bar 27 of 600000: forward, bars 25 and 26 halve and MA(5) at the last bar
+// falls from 12.70 to 10.19.
+void BonusBeforeTheLastBars()
+{
+    LoadExRightData({});
+    auto event = std::make_unique<ChuQuanData>();
+    event->date = std::int32_t(screeningtest::DateOf(27));
+    event->bonus = 1.0f;
+    event->Compute();
+    const CodeInfo key(0x1101, "600000");
+    FindExRightData(&key)->push_back(std::move(event));
+}
+
+// Workers that wait before their first instrument until the test lets them go, so that what
+// the test changes meanwhile is changed while the run is under way.
+class HeldWorkers {
+public:
+    HeldWorkers()
+    {
+        ScreeningWorkers::SetWorkerStartHook([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            // Bounded only so that a failed test cannot hang.
+            m_open.wait_for(lock, std::chrono::seconds(60), [this] { return m_released; });
+        });
+    }
+    ~HeldWorkers()
+    {
+        Release();
+        ScreeningWorkers::SetWorkerStartHook(nullptr);
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_open.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_open;
+    bool m_released = false;
+};
+
 class ScreeningRunTest : public requesttest::RequestFrameTest, public ScreeningStore {
 protected:
     void SetUp() override
@@ -121,6 +180,9 @@ protected:
     }
     void TearDown() override
     {
+        FreeExRights(true);
+        ScreeningWorkers::SetDefaultThreads(0);
+        formula::SetCompileDataSender({});
         ResetCompileWindows();
         FormulaCalcState() = 0;
         AlarmCalcState() = 0;
@@ -188,6 +250,8 @@ TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
 {
     Add("DIV0", kKindTech, "Z:C/(C-C);");
     Add("TURN", kKindTech, "D:=EMA(C,3)-EMA(C,6);G:D>MA(D,3) AND C>8;");
+    Add("CAP", kKindTech, "K:CAPITAL;");
+    BonusBeforeTheLastBars();
     // The three instruments by turns with gaps between, past what a worker takes at once.
     std::vector<StockUserInfo*> stocks;
     for (int i = 0; i < 61; ++i)
@@ -200,6 +264,7 @@ TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
         bool onWorkers = true;  // whether several threads test it
         bool emptyFile = false; // 600001's day file holds no bar
         int passes = -1;        // 1: some pass, 0: none (-1: either)
+        const char* mustPass = nullptr;  // passes only with the host's data of its bars
     };
     Case cases[] = {
         {"above", Condition("MA5", kKindTech, "MA5", kCompareAbove, "10"), kSelSingleCondition, 0, true, false, 1},
@@ -209,14 +274,20 @@ TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
         {"no value", Condition("DIV0", kKindTech, "Z", kCompareAbove, "0"), kSelSingleCondition, 0, true, false, 0},
         {"no formula", Condition("NOPE", kKindTech, "X", kCompareAbove, "0"), kSelSingleCondition, 0, false, false, 0},
         {"a field", Condition("", kSelKindLineCompare, "7", kCompareAbove, "0"), kSelSingleCondition, 0, false},
+        {"ex-rights", Condition("MA5", kKindTech, "MA5", kCompareBelow, "11"), kSelSingleCondition | kSelExactExRights,
+         0, true, false, 1, "600000"},
+        {"finance", Condition("CAP", kKindTech, "K", kCompareAbove, "500"), kSelSingleCondition, 0, true, false, 1,
+         "600000"},
         {"empty file", Condition("MA5", kKindTech, "MA5", kCompareBelow, "30"), kSelSingleCondition, 0, true, true, 1},
     };
     // The main window answers on its own thread, which waits for the workers: they ask it nothing.
     const std::thread::id testThread = std::this_thread::get_id();
     std::atomic<int> askedFromWorkers{0};
-    formula::SetCompileDataSender([&](std::uintptr_t, void*) -> void* {
+    auto finance = TenTradable();
+    formula::SetCompileDataSender([&](std::uintptr_t code, void* arg) -> void* {
         if (std::this_thread::get_id() != testThread) ++askedFromWorkers;
-        return nullptr;
+        const bool first = arg && CodeInfo::fromBytes(static_cast<const std::uint8_t*>(arg)).codeText() == "600000";
+        return code == kRequestFinance && first ? finance.data() : nullptr;
     });
     for (Case& k : cases) {
         if (k.emptyFile) WriteDays("600001", {});
@@ -259,10 +330,77 @@ TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
         if (k.emptyFile) {
             EXPECT_EQ(std::count(passed[0].begin(), passed[0].end(), "600001"), 0);
         }
+        if (k.mustPass) {
+            EXPECT_GT(std::count(passed[1].begin(), passed[1].end(), k.mustPass), 0) << k.what;
+        }
     }
     EXPECT_EQ(askedFromWorkers.load(), 0);
     formula::SetCompileDataSender({});
     ScreeningWorkers::SetDefaultThreads(0);
+}
+
+// A run on workers tests every instrument with what there was when it started: its ex-rights,
+// formulas and the main window's answers reloaded, compiled again or changed on this thread
+// while it runs change the next run only.
+TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
+{
+    auto finance = TenTradable();
+    formula::SetCompileDataSender([&](std::uintptr_t code, void* arg) -> void* {
+        const bool first = arg && CodeInfo::fromBytes(static_cast<const std::uint8_t*>(arg)).codeText() == "600000";
+        return code == kRequestFinance && first ? finance.data() : nullptr;
+    });
+    Add("CAP", kKindTech, "K:CAPITAL;");
+    using Codes = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::unique_ptr<SingleSelCondition> single;
+        std::uint16_t options;
+        std::function<void()> before, change;
+        Codes atStart, afterChange;
+    };
+    const auto recompile = [this](const char* text) {
+        CValue* value = nullptr;
+        ASSERT_TRUE(formulas.Lookup(TypedKey("MA5", kKindTech), value) && value && value->GetExpression());
+        ASSERT_EQ(value->GetExpression()->Compile(text), 0);
+    };
+    Case cases[] = {
+        {"ex-rights reloaded", Condition("MA5", kKindTech, "MA5", kCompareBelow, "11"),
+         std::uint16_t(kSelSingleCondition | kSelExactExRights), BonusBeforeTheLastBars,
+         [] {
+             FreeExRights(true);
+             LoadExRightData({});
+         },
+         {"600000", "600001"}, {"600001"}},
+        {"formula compiled again", Condition("MA5", kKindTech, "MA5", kCompareAbove, "10"), kSelSingleCondition,
+         [&] { recompile("MA5:MA(CLOSE,5);"); }, [&] { recompile("MA5:MA(CLOSE,5)-20;"); }, {"600000", "600002"}, {}},
+        {"finance answered otherwise", Condition("CAP", kKindTech, "K", kCompareAbove, "500"), kSelSingleCondition,
+         [&] { finance = TenTradable(); }, [&] { finance.fill(0); }, {"600000"}, {}},
+    };
+    const std::vector<StockUserInfo*> stocks{Stock("600000"), Stock("600001"), Stock("600002")};
+    ScreeningWorkers::SetDefaultThreads(3);
+    for (Case& k : cases) {
+        k.before();
+        Codes passed[2];
+        for (int run = 0; run < 2; ++run) {
+            HeldWorkers held;
+            request.options = k.options;
+            request.single = k.single.get();
+            ASSERT_TRUE(SelStockCalculator::StartScreening(dialog.id(), request, stocks,
+                                                           [&](const std::vector<StockUserInfo*>& p) {
+                                                               for (const StockUserInfo* s : p)
+                                                                   passed[run].push_back(s->key.codeText());
+                                                           }))
+                << k.what;
+            ASSERT_EQ(SelStockCalculator::Current()->WorkerThreads(), 3) << k.what;
+            if (run == 0) k.change();
+            held.Release();
+            for (int slice = 0; slice < 1000 && SelStockCalculator::IsRunning(); ++slice)
+                plat::test::advanceSimulatedTime(1);
+            ASSERT_FALSE(SelStockCalculator::IsRunning()) << k.what;
+        }
+        EXPECT_EQ(passed[0], k.atStart) << k.what;
+        EXPECT_EQ(passed[1], k.afterChange) << k.what;
+    }
 }
 
 TEST_F(ScreeningRunTest, AStopEndsTheRunAfterTheInstrumentAndStillEnds)
