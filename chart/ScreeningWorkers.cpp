@@ -114,6 +114,8 @@ void ScreeningWorkers::Work(formula::CMapVariabile* table)
     // The run's thread waits here while it could answer: nothing is asked of it, and what its
     // answers were is in the run's host data.
     const formula::HostRequestsOff off(&CFormulaCalc::AnswerFromHostData);
+    // The copies name only their own variables and parameters (checked when they were made).
+    const formula::OwnNamesOnly own;
     CFormulaCalc::SetFormulaTable(table);
     if (m_startHook) m_startHook();
     // The instrument tested is the run's copy of its code: the table's entry may go meanwhile.

@@ -340,8 +340,10 @@ TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
 }
 
 // A run on workers tests every instrument with what there was when it started: its ex-rights,
-// formulas and the main window's answers reloaded, compiled again or changed on this thread
-// while it runs change the next run only.
+// formulas, the main window's answers and the engine's shared maps reloaded, compiled again or
+// changed on this thread while it runs change the next run only. Each change is made once
+// before the workers take their first instrument and once while they run (what a race test
+// under the thread sanitizer sees).
 TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
 {
     auto finance = TenTradable();
@@ -357,6 +359,7 @@ TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
         std::uint16_t options;
         std::function<void()> before, change;
         Codes atStart, afterChange;
+        bool nextOnWorkers = true;
     };
     const auto recompile = [this](const char* text) {
         CValue* value = nullptr;
@@ -375,6 +378,16 @@ TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
          [&] { recompile("MA5:MA(CLOSE,5);"); }, [&] { recompile("MA5:MA(CLOSE,5)-20;"); }, {"600000", "600002"}, {}},
         {"finance answered otherwise", Condition("CAP", kKindTech, "K", kCompareAbove, "500"), kSelSingleCondition,
          [&] { finance = TenTradable(); }, [&] { finance.fill(0); }, {"600000"}, {}},
+        // An outside variable of a formula's line's name: the next run tests the formula on this
+        // thread (it no longer reads its bars alone), where the line is still the formula's.
+        {"an outside variable added", Condition("MA5", kKindTech, "MA5", kCompareAbove, "10"), kSelSingleCondition,
+         [&] { recompile("MA5:MA(CLOSE,5);"); },
+         [this] {
+             CValue* held = nullptr;
+             if (!variables.Lookup("MA5", held)) variables.Add("MA5", new CExpValue());
+             SetSharedMaps(&formulas, &variables, &functions);
+         },
+         {"600000", "600002"}, {"600000", "600002"}, false},
     };
     const std::vector<StockUserInfo*> stocks{Stock("600000"), Stock("600001"), Stock("600002")};
     ScreeningWorkers::SetDefaultThreads(3);
@@ -391,9 +404,11 @@ TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
                                                                    passed[run].push_back(s->key.codeText());
                                                            }))
                 << k.what;
-            ASSERT_EQ(SelStockCalculator::Current()->WorkerThreads(), 3) << k.what;
+            ASSERT_EQ(SelStockCalculator::Current()->WorkerThreads(), run == 0 || k.nextOnWorkers ? 3 : 0)
+                << k.what;
             if (run == 0) k.change();
             held.Release();
+            if (run == 0) k.change();
             for (int slice = 0; slice < 1000 && SelStockCalculator::IsRunning(); ++slice)
                 plat::test::advanceSimulatedTime(1);
             ASSERT_FALSE(SelStockCalculator::IsRunning()) << k.what;
@@ -401,6 +416,7 @@ TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
         EXPECT_EQ(passed[0], k.atStart) << k.what;
         EXPECT_EQ(passed[1], k.afterChange) << k.what;
     }
+    FreeVariableMap(&variables, false);
 }
 
 TEST_F(ScreeningRunTest, AStopEndsTheRunAfterTheInstrumentAndStillEnds)
