@@ -352,6 +352,7 @@ TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
         return code == kRequestFinance && first ? finance.data() : nullptr;
     });
     Add("CAP", kKindTech, "K:CAPITAL;");
+    Add("NAMED", kKindTech, "D:=MA(CLOSE,5);G:D>10;");
     using Codes = std::vector<std::string>;
     struct Case {
         const char* what;
@@ -378,16 +379,14 @@ TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
          [&] { recompile("MA5:MA(CLOSE,5);"); }, [&] { recompile("MA5:MA(CLOSE,5)-20;"); }, {"600000", "600002"}, {}},
         {"finance answered otherwise", Condition("CAP", kKindTech, "K", kCompareAbove, "500"), kSelSingleCondition,
          [&] { finance = TenTradable(); }, [&] { finance.fill(0); }, {"600000"}, {}},
-        // An outside variable of a formula's line's name: the next run tests the formula on this
-        // thread (it no longer reads its bars alone), where the line is still the formula's.
-        {"an outside variable added", Condition("MA5", kKindTech, "MA5", kCompareAbove, "10"), kSelSingleCondition,
-         [&] { recompile("MA5:MA(CLOSE,5);"); },
+        // The shared maps set again with an outside variable more, while the copies read theirs.
+        {"an outside variable added", Condition("NAMED", kKindTech, "G", kCompareAbove, "0"), kSelSingleCondition, [] {},
          [this] {
              CValue* held = nullptr;
-             if (!variables.Lookup("MA5", held)) variables.Add("MA5", new CExpValue());
+             if (!variables.Lookup("OUTSIDE", held)) variables.Add("OUTSIDE", new CExpValue());
              SetSharedMaps(&formulas, &variables, &functions);
          },
-         {"600000", "600002"}, {"600000", "600002"}, false},
+         {"600000", "600002"}, {"600000", "600002"}},
     };
     const std::vector<StockUserInfo*> stocks{Stock("600000"), Stock("600001"), Stock("600002")};
     ScreeningWorkers::SetDefaultThreads(3);
