@@ -5,8 +5,9 @@
 // thread reports, in the same order. Only formulas that compute from their bars alone run here:
 // the others read host data, which belongs to the user-interface thread.
 // What a worker reads besides its files is the run's own, taken when it starts: the formulas'
-// copies, and each instrument's host data (ex-rights, price unit, file paths, the main window's
-// answers). A reload or a formula compiled again meanwhile changes the next run only.
+// copies (whose names resolve in the copies alone) and each instrument's host data (ex-rights,
+// price unit, file paths, the main window's answers). A reload, the engine's shared maps set
+// again or a formula compiled again meanwhile changes the next run only.
 #pragma once
 
 #include <atomic>
