@@ -1,8 +1,9 @@
 // Screenings from a local store in a temp program folder, run in their timer slices to the
 // end: MA(5) above 10 over 5,000 instruments of 250 day bars each, and a MACD golden cross over
 // 5,000 and over 50,000 instruments of 500 day bars each (the market at scale: under 250 ms).
-// Each run is timed on its own (counters min_ms / median_ms / max_ms of three); bench/scale runs
-// the scale cases pinned.
+// Each run is timed on its own (counters min_ms / median_ms / max_ms of three, cpu_ms); threads
+// counts the workers testing the instruments (0: the run's own thread, its files read ahead).
+// bench/scale runs the scale cases pinned.
 #include "QtBenchMain.h"
 #include "DayStoreFixture.h"
 #include "RunTimes.h"
@@ -63,6 +64,7 @@ void RunScreening(benchmark::State& state, int count, int bars, const char* name
         times.Start();
         SelStockCalculator::StartScreening(0, request, stocks,
                                            [&passed](const std::vector<StockUserInfo*>& p) { passed = p.size(); });
+        if (SelStockCalculator* run = SelStockCalculator::Current()) state.counters["threads"] = run->WorkerThreads();
         while (SelStockCalculator::IsRunning()) plat::App::processEvents(0);
         times.Stop();
         state.counters["passed"] = double(passed);

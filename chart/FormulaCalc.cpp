@@ -15,12 +15,14 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockDay.h"
 #include "data/files/DataExtraction.h"
+#include "data/store/DataFileName.h"
 #include "data/store/DataManagerBase.h"
 #include "data/store/KtDisk.h"
 #include "data/store/StoreSources.h"
 #include "formula/data/CompileDataRequests.h"
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/SharedObjectTable.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Value.h"
 #include "formula/functions/RepeatedCalls.h"
@@ -40,11 +42,14 @@ struct CalcState {
     // The tested bars as the library reads them: stored 40-byte records, not the program's structs.
     std::vector<std::uint8_t> barImages;
     StoredBarsAhead* ahead = nullptr;
+    // The host data of the instrument being loaded, taken before (null: looked up).
+    const StockBarsHostData* host = nullptr;
 };
 
+// Each thread calculates in its own state: a screening's workers each load their instrument.
 CalcState& State()
 {
-    static CalcState state;
+    static thread_local CalcState state;
     return state;
 }
 
@@ -101,17 +106,35 @@ void ReadImages(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8
     CDataManagerBase::ReadRequestImages(command.data(), int(command.size()), kWholeFile, images);
 }
 
+// The code's ex-rights events, from the host data when given; false without an ex-rights map.
+bool ExRightsOf(const CodeInfo& code, const StockBarsHostData* host, std::vector<ChuQuanData*>& events)
+{
+    events.clear();
+    if (!host) {
+        if (!ExRightMapExists())
+            return false;
+        GetExRightList(&code, events);
+        return true;
+    }
+    // Only read: the adjustment takes its events as the map's pointers.
+    for (const ChuQuanData& e : host->exRights)
+        events.push_back(const_cast<ChuQuanData*>(&e));
+    return host->exRightMap;
+}
+
 // Whether the period's bars are the code's stored ones as they are: its multiple 1 and no
 // adjustment, or one that has nothing to do (only day bars are adjusted, and only by the code's
 // ex-rights events).
-bool AsStored(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
+bool AsStored(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust,
+              const StockBarsHostData* host = nullptr)
 {
     if (multiple != 1)
         return false;
-    if ((unit & 0xF0) != 0x10 || adjust == 0 || !ExRightMapExists())
+    if ((unit & 0xF0) != 0x10 || adjust == 0)
         return true;
     std::vector<ChuQuanData*> events;
-    GetExRightList(&code, events);
+    if (!ExRightsOf(code, host, events))
+        return true;
     return std::none_of(events.begin(), events.end(), [](const ChuQuanData* e) { return e && e->flag == 1; });
 }
 
@@ -139,15 +162,23 @@ int ImageBound(const std::vector<std::uint8_t>& images, int count, std::uint32_t
 
 // The stored bars turned into the period's, adjusted as asked, in place: a run over thousands
 // of instruments keeps one buffer's room.
-void ToPeriod(std::vector<StockDay>& bars, const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
+void ToPeriod(std::vector<StockDay>& bars, const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust,
+              const StockBarsHostData* host = nullptr)
 {
     if (bars.empty())
         return;
     const int dayAdjust = (unit & 0xF0) == 0x10 ? adjust : 0;
     // The stored bars are the answer itself when nothing adjusts them (no copy through the
     // extraction).
-    if (AsStored(code, multiple, unit, adjust))
+    if (AsStored(code, multiple, unit, adjust, host))
         return;
+    // The stored period's bars with the host data's events: what the extraction makes of them.
+    if (host && multiple == 1) {
+        std::vector<ChuQuanData*> events;
+        if (unit == kBarKindDay && dayAdjust != 0 && ExRightsOf(code, host, events))
+            ApplyExRightsToBars(bars.data(), int(bars.size()), events, host->priceUnit, dayAdjust);
+        return;
+    }
     BarPeriod period;
     period.multiple = multiple;
     period.kind = unit;
@@ -202,9 +233,10 @@ void LoadSource(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit,
     std::copy(image, image + formula::kCodeInfoSize, block.begin() + kCodeAt);
     std::copy(image, image + formula::kCodeInfoSize, block.begin() + formula::kBlockMarketOffset);
     s.source->SetPeriod(&block, periodCode);
+    const std::int32_t priceUnit = s.host ? s.host->priceUnit : GetBourseUnitOfCode(&code);
+    const auto decimals = s.host ? s.host->decimals : std::int16_t(GetBourseDecimalsOfCode(&code));
     s.source->LoadBars(images ? static_cast<const void*>(s.images.data()) : s.bars.data(), count, volumeUnit, 1, 0,
-                       GetBourseUnitOfCode(&code), std::int16_t(GetBourseDecimalsOfCode(&code)), formula::kFieldAll, 0,
-                       images ? StockDay::kImageSize : int(sizeof(StockDay)));
+                       priceUnit, decimals, formula::kFieldAll, 0, images ? StockDay::kImageSize : int(sizeof(StockDay)));
 }
 
 // The variable's values over the first count bars into its line: the series the calculation
@@ -280,6 +312,63 @@ bool CFormulaCalc::StoredUnitOf(int periodCode, std::uint16_t& unit)
 {
     std::int16_t multiple = 1;
     return PeriodOf(periodCode, multiple, unit);
+}
+
+bool CFormulaCalc::StoredPeriodOf(int periodCode, std::uint16_t& unit)
+{
+    // The several-days period is the user's setting, read where it is kept.
+    std::int16_t multiple = 1;
+    return periodCode != kPeriodMulti && PeriodOf(periodCode, multiple, unit) && multiple == 1;
+}
+
+StockBarsHostData CFormulaCalc::TakeHostData(const CodeInfo& code, const std::vector<std::uint16_t>& units)
+{
+    StockBarsHostData data;
+    data.code = code;
+    const std::int16_t multiple = 1;
+    for (const std::uint16_t unit : units)
+        data.files.emplace_back(unit, MakeDataFileName(&code, std::int16_t(unit), 0, std::string(), &multiple));
+    data.priceUnit = GetBourseUnitOfCode(&code);
+    data.decimals = std::int16_t(GetBourseDecimalsOfCode(&code));
+    data.exRightMap = ExRightMapExists();
+    std::vector<ChuQuanData*> events;
+    if (data.exRightMap)
+        GetExRightList(&code, events);
+    for (const ChuQuanData* e : events)
+        if (e)
+            data.exRights.push_back(*e);
+    std::uint8_t image[formula::kCodeInfoSize];
+    code.toBytes(image);
+    // What the source's load asks the main window for.
+    if (const auto* finance = static_cast<const std::uint8_t*>(formula::SendCompileData(formula::kRequestFinance, image))) {
+        data.hasFinance = true;
+        std::memcpy(data.finance.data(), finance, data.finance.size());
+    }
+    if (const auto* answer =
+            static_cast<const formula::ExRightsAnswer*>(formula::SendCompileData(formula::kRequestExRights, image))) {
+        data.hasExRightsAnswer = true;
+        for (std::int32_t i = 0; answer->items && i < answer->count; ++i)
+            data.exRightsItems.push_back(answer->items[i]);
+    }
+    return data;
+}
+
+void CFormulaCalc::UseHostData(const StockBarsHostData* data) { State().host = data; }
+
+void* CFormulaCalc::AnswerFromHostData(std::uintptr_t code, void* argument)
+{
+    const StockBarsHostData* host = State().host;
+    if (!host || !argument || !(CodeInfo::fromBytes(static_cast<const std::uint8_t*>(argument)) == host->code))
+        return nullptr;
+    if (code == formula::kRequestFinance && host->hasFinance)
+        return const_cast<std::uint8_t*>(host->finance.data());
+    if (code == formula::kRequestExRights && host->hasExRightsAnswer) {
+        thread_local formula::ExRightsAnswer answer;
+        answer.items = host->exRightsItems.data();
+        answer.count = std::int32_t(host->exRightsItems.size());
+        return &answer;
+    }
+    return nullptr;
 }
 
 formula::CMapVariabile* CFormulaCalc::GetFormulaTable() { return State().formulas; }
@@ -362,10 +451,16 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
     s.source->ReleaseRecords();
     const int adjust = exRights ? kExRightsForward : 0;
     // The last instrument's buffer is handed on: a run over thousands of files allocates none.
-    if (!s.ahead || !s.ahead->Take(code, unit, s.images))
+    if (s.host) {
+        const auto file = std::find_if(s.host->files.begin(), s.host->files.end(),
+                                       [unit](const auto& f) { return f.first == unit; });
+        if (file == s.host->files.end() || !CDataManagerBase::ReadFileImages(file->second, s.images))
+            s.images.clear();
+    } else if (!s.ahead || !s.ahead->Take(code, unit, s.images)) {
         ReadImages(code, unit, s.images);
+    }
     int count = int(s.images.size() / StockDay::kImageSize);
-    if (AsStored(code, multiple, unit, adjust)) {
+    if (AsStored(code, multiple, unit, adjust, s.host)) {
         // The bars dated after the end date are not looked at.
         if (endDate > 0)
             count = ImageBound(s.images, count, endDate, true);
@@ -378,7 +473,7 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
     s.bars.resize(std::size_t(count));
     for (int i = 0; i < count; ++i)
         ReadStockDayBytes(s.images.data() + std::size_t(i) * StockDay::kImageSize, s.bars[std::size_t(i)]);
-    ToPeriod(s.bars, code, multiple, unit, adjust);
+    ToPeriod(s.bars, code, multiple, unit, adjust, s.host);
     // The bars dated after the end date are not looked at.
     if (endDate > 0) {
         const auto after = std::upper_bound(s.bars.begin(), s.bars.end(), endDate,

@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <array>
+#include <utility>
+
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/ExRightData.h"
+#include "formula/data/CompileDataRequests.h"
 #include "formula/engine/LineProperty.h"
 
-struct CodeInfo;
 struct StockDay;
 struct StockUserInfo;
 class StoredBarsAhead;
@@ -32,6 +37,25 @@ void ReadStoredFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockD
 // The same file's records as stored (StockDay::kImageSize bytes each) into images, whose room
 // is kept; empty when the store has none. Worker threads read with it too.
 void ReadStoredImages(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8_t>& images);
+
+// What loading an instrument's bars looks up besides its file, taken on the user-interface
+// thread before a run on other threads: they read these copies, never the tables (ex-rights,
+// markets, the main window's answers) that the user-interface thread may reload meanwhile.
+struct StockBarsHostData {
+    CodeInfo code;
+    // The stored file of each unit the run reads.
+    std::vector<std::pair<std::uint16_t, std::string>> files;
+    std::int32_t priceUnit = 1;
+    std::int16_t decimals = 0;
+    bool exRightMap = false;
+    std::vector<ChuQuanData> exRights;
+    // The main window's answers of the code's finance record and ex-rights.
+    bool hasFinance = false;
+    std::array<std::uint8_t, formula::kFinanceRecordSize> finance{};
+    bool hasExRightsAnswer = false;
+    std::vector<const void*> exRightsItems;
+    formula::ExRightsAnswer exRightsAnswer;
+};
 
 // Answers of CFormulaCalc::ExchCalcStock.
 inline constexpr int kExchCalcDone = 0;
@@ -84,6 +108,17 @@ public:
     // The store's unit the bars of the period code are read from; false for a period the store
     // cannot serve.
     static bool StoredUnitOf(int periodCode, std::uint16_t& unit);
+    // The same for a period whose bars are the stored ones (of multiple 1): those a run on
+    // other threads loads from host data taken before.
+    static bool StoredPeriodOf(int periodCode, std::uint16_t& unit);
+    // The host data of the code's bars in the units; call on the user-interface thread.
+    static StockBarsHostData TakeHostData(const CodeInfo& code, const std::vector<std::uint16_t>& units);
+    // LoadStockBars on this thread loads the code's bars with these (null: looks them up), and
+    // the main window's answers of its requests of the code are these; not owned.
+    static void UseHostData(const StockBarsHostData* data);
+    // The answer of a request of the thread's host data, as the main window gave it; null for
+    // one it has not or another code.
+    static void* AnswerFromHostData(std::uintptr_t code, void* argument);
     // The files a run reads ahead for the instrument it tests: LoadStockBars takes its file
     // there before reading it (null: none). Not owned.
     static void SetBarsAhead(StoredBarsAhead* ahead);

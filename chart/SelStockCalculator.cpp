@@ -2,6 +2,7 @@
 
 #include "chart/FormulaCalc.h"
 #include "chart/FormulaCalcStates.h"
+#include "chart/ScreeningWorkers.h"
 #include "chart/StoredBarsAhead.h"
 #include "common/RunLog.h"
 #include "common/instruments/FinanceData.h"
@@ -158,10 +159,52 @@ void SelStockCalculator::ReadAhead()
     m_ahead = std::make_unique<StoredBarsAhead>(codes, std::move(files));
 }
 
+int SelStockCalculator::WorkerThreads() const { return m_workers ? m_workers->ThreadCount() : 0; }
+
+void SelStockCalculator::StartWorkers()
+{
+    if (m_kind != Kind::Select && m_kind != Kind::Sort) return;
+    std::vector<const formula::SingleSelCondition*> conditions;
+    if (m_single) conditions.push_back(m_single.get());
+    if (m_union)
+        for (const auto& group : m_union->groups)
+            if (group)
+                for (const auto& single : group->conditions)
+                    if (single) conditions.push_back(single.get());
+    std::vector<ScreeningWorkers::FormulaName> formulas;
+    std::vector<std::uint16_t> units;
+    for (const formula::SingleSelCondition* condition : conditions) {
+        // A field condition reads the finance table and the quotes; another period's bars are
+        // made with the market's tables.
+        const int period = CFormulaCalcCondition::BarPeriodOf(*condition);
+        std::uint16_t unit = 0;
+        if (period == 0 || !CFormulaCalc::StoredPeriodOf(period, unit)) return;
+        formulas.emplace_back(condition->info.name, condition->info.kind);
+        if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+    }
+    UseSharedFormulas();
+    const SelTestRange range = m_range;
+    const formula::SingleSelCondition* single = m_single.get();
+    const formula::UnionSelCondition* combined = m_union.get();
+    const bool sort = m_kind == Kind::Sort;
+    // The conditions and the range stay as they are until the workers have stopped.
+    m_workers = ScreeningWorkers::Start(m_stocks, formulas, units, [=](const StockUserInfo& stock) {
+        ScreeningWorkers::Outcome outcome;
+        if (sort)
+            outcome.hasValue = CFormulaCalcCondition::LineValue(*single, stock, range, outcome.value);
+        else
+            outcome.passed = combined ? CFormulaCalcCondition::Holds(*combined, stock, range)
+                                      : CFormulaCalcCondition::Holds(*single, stock, range);
+        return outcome;
+    });
+}
+
 bool SelStockCalculator::Install(std::unique_ptr<SelStockCalculator> calculator)
 {
     if (!calculator->createPopup(0, plat::Rect{0, 0, 0, 0})) return false;
-    calculator->ReadAhead();
+    calculator->StartWorkers();
+    // The workers read their instruments' files themselves.
+    if (!calculator->m_workers) calculator->ReadAhead();
     if (!calculator->setTimer(kSliceTimer, 1)) return false;
     // A stop request turns the word to stopped; the run reads it before every instrument.
     FormulaCalcState() = kCalcRunning;
@@ -312,7 +355,11 @@ void SelStockCalculator::ScreenOne(StockUserInfo* stock)
     formula::SelStockResult entry;
     entry.stock = stock;
     bool passed = false;
-    if (stock && m_kind == Kind::Sort) {
+    if (m_workers) {
+        const ScreeningWorkers::Outcome outcome = m_workers->Take(m_next - 1);
+        if (stock && m_kind == Kind::Sort && outcome.hasValue) m_sorted.emplace_back(outcome.value, stock);
+        passed = stock && m_kind != Kind::Sort && outcome.passed;
+    } else if (stock && m_kind == Kind::Sort) {
         double value = 0;
         if (CFormulaCalcCondition::LineValue(*m_single, *stock, m_range, value)) m_sorted.emplace_back(value, stock);
     } else if (stock) {
@@ -418,6 +465,7 @@ void SelStockCalculator::Finish()
     killTimer(kSliceTimer);
     // The workers stop before the end is reported.
     m_ahead.reset();
+    m_workers.reset();
     std::unique_ptr<SelStockCalculator> self = std::move(CalculatorSlot());
     if (m_kind != Kind::Report) FormulaCalcState() = 0;
     if (m_kind == Kind::Sort) ReportSorted();

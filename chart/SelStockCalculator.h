@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class ScreeningWorkers;
 class StoredBarsAhead;
 struct ReportColumnDef;
 struct StockUserInfo;
@@ -62,6 +63,9 @@ public:
     // The running calculator, or null.
     static SelStockCalculator* Current();
 
+    // The threads testing the run's instruments beside the user-interface thread (0: none).
+    int WorkerThreads() const;
+
     // The expression text of each computed column, in column order (empty: left unbound).
     const std::vector<std::string>& GetColumnTexts() const { return m_texts; }
 
@@ -95,6 +99,8 @@ private:
     static bool Install(std::unique_ptr<SelStockCalculator> calculator);
     // Screening, sort and block runs have the instruments' bar files read ahead on workers.
     void ReadAhead();
+    // A screening or sort whose formulas compute from their bars alone is tested on workers.
+    void StartWorkers();
 
     Kind m_kind = Kind::Report;
     std::unique_ptr<formula::SingleSelCondition> m_single;
@@ -107,6 +113,7 @@ private:
     std::vector<std::string> m_formulas;
     std::uint32_t m_date = 0;
     std::unique_ptr<StoredBarsAhead> m_ahead;
+    std::unique_ptr<ScreeningWorkers> m_workers;
     // The store's folders this run's reads on its own thread have looked up.
     MadeFolders m_folders;
 

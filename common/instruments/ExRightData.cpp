@@ -188,9 +188,12 @@ ExRightList* FindExRightData(const CodeInfo* key)
 int GetExRightList(const CodeInfo* key, std::vector<ChuQuanData*>& out)
 {
     out.clear();
-    ExRightList* list = FindExRightData(key);
-    if (!list) return 0;
-    for (const auto& e : *list) out.push_back(e.get());
+    // Only looked up, never added: screenings read the events on several threads at once.
+    const auto& map = exRightMap();
+    if (!map || !key) return 0;
+    const auto found = map->find(CodeInfo::GetCodeText(key));
+    if (found == map->end()) return 0;
+    for (const auto& e : found->second) out.push_back(e.get());
     return static_cast<int>(out.size());
 }
 
@@ -253,9 +256,14 @@ void ApplyExRights(StockDay& bar, const std::vector<ChuQuanData*>& events, int m
 int ApplyExRightsToBars(StockDay* bars, int count, const CodeInfo* key, int mode)
 {
     if (!bars || !key || mode == 0 || !exRightMap()) return -1;
-    const int divisor = GetBourseUnitOfCode(key);
     std::vector<ChuQuanData*> events;
     GetExRightList(key, events);
+    return ApplyExRightsToBars(bars, count, events, GetBourseUnitOfCode(key), mode);
+}
+
+int ApplyExRightsToBars(StockDay* bars, int count, const std::vector<ChuQuanData*>& events, int divisor, int mode)
+{
+    if (!bars || mode == 0) return -1;
     const int m = mode == 1 ? kExRightForward : mode;
     for (int i = 0; i < count; ++i) ApplyExRights(bars[i], events, m, divisor, nullptr);
     return count;

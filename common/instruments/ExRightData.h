@@ -52,3 +52,5 @@ void ApplyExRights(StockDay& bar, const std::vector<ChuQuanData*>& events, int m
                    DataMarkLists* marks);
 // -1 for a null argument, mode 0 or no ex-rights map; else count. Mode 1 is forward.
 int ApplyExRightsToBars(StockDay* bars, int count, const CodeInfo* key, int mode);
+// The same with the events and the price unit given (a copy of the code's taken earlier).
+int ApplyExRightsToBars(StockDay* bars, int count, const std::vector<ChuQuanData*>& events, int divisor, int mode);

@@ -88,6 +88,8 @@ public:
     // images, whose room is kept; false and empty when there are none or the request asks for
     // another period than the stored one.
     static bool ReadRequestImages(const uint8_t* packet, int length, int mode, std::vector<uint8_t>& images);
+    // The whole stored file at the path (as MakeDataFileName names it) the same way.
+    static bool ReadFileImages(const std::string& path, std::vector<uint8_t>& images);
 
 protected:
     void AnswerIndexSummary(const uint8_t* p, int n);

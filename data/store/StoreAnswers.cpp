@@ -209,6 +209,20 @@ struct BarFileRead {
     BarPeriod period;
 };
 
+// The stored file at the path opened, with its size; false when it holds no whole record.
+bool OpenStoredFile(const std::string& path, plat::File& file, int32_t& size)
+{
+    if (path.empty())
+        return false;
+    // Opened for reading only, its length from the open: a missing file is not made, and a
+    // screening's thousands of reads cost one open, one status and one read each.
+    if (!file.open(path, plat::File::Mode::readOnly))
+        return false;
+    const int64_t length = file.openedLength();
+    size = length > INT32_MAX ? INT32_MAX : int32_t(std::max<int64_t>(length, 0));
+    return size >= 1 && size % StockDay::kImageSize == 0;
+}
+
 bool OpenBarFile(const uint8_t* p, int n, int mode, BarFileRead& at)
 {
     if (!CheckRequestBody(p, n, 20, 0))
@@ -222,16 +236,8 @@ bool OpenBarFile(const uint8_t* p, int n, int mode, BarFileRead& at)
     if ((mode == 2 && skip != 0) || skip < 0)
         return false;
     const std::string path = MakeDataFileName(&code, type, 0, std::string(), &period);
-    if (path.empty())
-        return false;
-    // Opened for reading only, its length from the open: a missing file is not made, and a
-    // screening's thousands of reads cost one open, one status and one read each.
-    plat::File& file = at.file;
-    if (!file.open(path, plat::File::Mode::readOnly))
-        return false;
-    const int64_t length = file.openedLength();
-    const int32_t size = length > INT32_MAX ? INT32_MAX : int32_t(std::max<int64_t>(length, 0));
-    if (size < 1 || size % StockDay::kImageSize != 0)
+    int32_t size = 0;
+    if (!OpenStoredFile(path, at.file, size))
         return false;
     if (mode != 1 && int64_t(skip) * StockDay::kImageSize >= size)
         return false;
@@ -246,7 +252,7 @@ bool OpenBarFile(const uint8_t* p, int n, int mode, BarFileRead& at)
             read = std::max(count, 0);
         }
     }
-    if (read <= 0 || !file.seek(from))
+    if (read <= 0 || !at.file.seek(from))
         return false;
     at.read = read;
     at.period.multiple = (mode == 0 || mode == 2) ? 1 : period;
@@ -292,6 +298,20 @@ bool CDataManagerBase::ReadRequestImages(const uint8_t* p, int n, int mode, std:
     }
     images.resize(std::size_t(at.read) * StockDay::kImageSize);
     const int64_t got = at.file.read(images.data(), images.size());
+    images.resize(got > 0 ? std::size_t(got / StockDay::kImageSize) * StockDay::kImageSize : 0);
+    return !images.empty();
+}
+
+bool CDataManagerBase::ReadFileImages(const std::string& path, std::vector<uint8_t>& images)
+{
+    plat::File file;
+    int32_t size = 0;
+    if (!OpenStoredFile(path, file, size)) {
+        images.clear();
+        return false;
+    }
+    images.resize(std::size_t(size));
+    const int64_t got = file.read(images.data(), images.size());
     images.resize(got > 0 ? std::size_t(got / StockDay::kImageSize) * StockDay::kImageSize : 0);
     return !images.empty();
 }

@@ -5,9 +5,10 @@
 namespace formula {
 
 namespace {
-// Library-wide and unguarded: compiling and evaluating run on the user-interface thread only.
-std::unique_ptr<std::vector<std::unique_ptr<nodErrorInfo>>> g_errors;
-ErrorWindow* g_errorWindow = nullptr;
+// Each thread's own: compiling runs on the user-interface thread, whose list and window the
+// dialogs read; a screening's worker threads keep what their evaluations report to themselves.
+thread_local std::unique_ptr<std::vector<std::unique_ptr<nodErrorInfo>>> g_errors;
+thread_local ErrorWindow* g_errorWindow = nullptr;
 } // namespace
 
 nodErrorInfo::nodErrorInfo(int code_, int start_, int end_, const std::string& name_, const std::string& detail_)

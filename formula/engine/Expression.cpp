@@ -13,7 +13,12 @@ namespace {
 CMapVariabile* g_formulas = nullptr;
 CMapVariabile* g_variables = nullptr;
 CMapVariabile* g_functions = nullptr;
+thread_local bool t_ownNamesOnly = false;
 } // namespace
+
+OwnNamesOnly::OwnNamesOnly() : m_was(t_ownNamesOnly) { t_ownNamesOnly = true; }
+
+OwnNamesOnly::~OwnNamesOnly() { t_ownNamesOnly = m_was; }
 
 void SetSharedMaps(CMapVariabile* formulas, CMapVariabile* variables, CMapVariabile* functions)
 {
@@ -89,8 +94,9 @@ CValue* CExpression::ResolveName(const std::string& name, int& kind, int wanted)
     kind = kNameNowhere;
     const std::string key = NameKey(name);
     CValue* value = nullptr;
+    const bool shared = !t_ownNamesOnly;
     if (wanted != -1) {
-        if (g_formulas && g_formulas->LookupTyped(key, wanted, value)) {
+        if (shared && g_formulas && g_formulas->LookupTyped(key, wanted, value)) {
             kind = kNameFormula;
             return value;
         }
@@ -98,7 +104,10 @@ CValue* CExpression::ResolveName(const std::string& name, int& kind, int wanted)
     }
     // Outside values first, then system functions, own variables and parameters.
     const struct { CMapVariabile* map; NameKind kind; } places[] = {
-        {g_variables, kNameOutside}, {g_functions, kNameFunction}, {m_variables, kNameOwn}, {m_params, kNameParam},
+        {shared ? g_variables : nullptr, kNameOutside},
+        {shared ? g_functions : nullptr, kNameFunction},
+        {m_variables, kNameOwn},
+        {m_params, kNameParam},
     };
     for (const auto& place : places) {
         if (place.map && place.map->Lookup(key, value)) {

@@ -43,6 +43,19 @@ void SetSharedMaps(CMapVariabile* formulas, CMapVariabile* variables, CMapVariab
 CMapVariabile* SharedFormulaMap();
 CMapVariabile* SharedVariableMap();
 CMapVariabile* SharedFunctionMap();
+// While one lives on a thread, the thread's expressions resolve names in their own variables
+// and parameters only, never in the shared maps, which the user-interface thread may set or
+// change meanwhile: for copies whose names were all found there (a screening's workers).
+class OwnNamesOnly {
+public:
+    OwnNamesOnly();
+    ~OwnNamesOnly();
+    OwnNamesOnly(const OwnNamesOnly&) = delete;
+    OwnNamesOnly& operator=(const OwnNamesOnly&) = delete;
+
+private:
+    bool m_was;
+};
 
 struct CLineProperty;
 struct SeriesCache;

@@ -20,9 +20,11 @@ namespace formula {
 
 namespace {
 
-CKtDataSource* g_defaultSource = nullptr;
-uint32_t g_defaultWord = 0;
-double g_engineScalar = kNoValue;
+// Each thread calculates with its own default source and last result: screenings evaluate
+// instruments on several threads at once.
+thread_local CKtDataSource* g_defaultSource = nullptr;
+thread_local uint32_t g_defaultWord = 0;
+thread_local double g_engineScalar = kNoValue;
 WhileQuestionFn g_whileQuestion = nullptr;
 // Iterations a loop may run before it asks; raised by every confirmation, never lowered.
 inline constexpr int kWhileFirstLimit = 1000;
@@ -87,13 +89,25 @@ bool AheadHolds(const SeriesAhead& ahead, const CLineProperty& line, uint64_t ca
     });
 }
 
+// Names are unique across threads; each thread takes a block of them at a time, so threads
+// that calculate at once do not share one counter's cache line at every series.
 std::atomic<uint64_t> g_seriesContent{0};
+inline constexpr uint64_t kContentBlock = uint64_t(1) << 16;
+thread_local uint64_t t_contentNext = 0;
+thread_local uint64_t t_contentEnd = 0;
 
 } // namespace
 
 uint64_t LineCalculations() { return t_lineCalculations; }
 
-uint64_t NewSeriesContent() { return ++g_seriesContent; }
+uint64_t NewSeriesContent()
+{
+    if (t_contentNext == t_contentEnd) {
+        t_contentNext = g_seriesContent.fetch_add(kContentBlock) + 1;
+        t_contentEnd = t_contentNext + kContentBlock;
+    }
+    return t_contentNext++;
+}
 
 void SetDefaultDataSource(CKtDataSource* source, uint32_t word)
 {

@@ -866,7 +866,7 @@ bool JoinedKindOf(const ElementRule* rule, JoinedKind& kind)
 
 // Functions marked by the function table, in the order they were marked.
 using MarkedFunctions = std::array<std::atomic<FunctionImpl>, 32>;
-MarkedFunctions repeatables{}, opensWhole{};
+MarkedFunctions repeatables{}, opensWhole{}, barsAlone{};
 
 void Mark(MarkedFunctions& marks, FunctionImpl impl)
 {
@@ -1969,6 +1969,68 @@ void ReadSharedSteps(SeriesStream& donor, SeriesStream& reader)
 void MarkRepeatable(FunctionImpl impl) { Mark(repeatables, impl); }
 
 bool IsRepeatableFunction(const CFunExpresion* function) { return IsRepeatable(function); }
+
+void MarkBarsAlone(FunctionImpl impl) { Mark(barsAlone, impl); }
+
+namespace {
+
+// Trees deeper than this are taken as not computed from bars alone.
+constexpr int kMaxBarsAloneDepth = 256;
+
+bool FromBarsAlone(const nodElement* node, CExpression* e, int depth)
+{
+    if (!node)
+        return true;
+    if (depth > kMaxBarsAloneDepth)
+        return false;
+    switch (node->code) {
+    case kNodeConst:
+        return !(node->flags & kNodeStringLiteral);
+    case kNodeName: {
+        if (!node->HasName() || (node->flags & kNodeStringLiteral))
+            return false;
+        int kind = kNameNowhere;
+        return e->ResolveName(*node->name, kind, -1) && (kind == kNameOwn || kind == kNameParam);
+    }
+    case kNodeCall: {
+        const FunctionParam* param = node->Param();
+        if (!param || !(IsRepeatable(param->function) || Marked(barsAlone, param->function)))
+            return false;
+        for (const nodElement* argument : param->arguments.Nodes())
+            if (!FromBarsAlone(argument, e, depth + 1))
+                return false;
+        return true;
+    }
+    case kNodeSequence:
+    case kNodeAssign:
+    case kNodeDefineLine:
+        return FromBarsAlone(node->left, e, depth + 1) && FromBarsAlone(node->right, e, depth + 1);
+    default:
+        // Element-wise operators; calls are checked above, so only the operator codes pass here.
+        return node->code != kNodeCall && ElementRuleOf(node) &&
+               FromBarsAlone(node->left, e, depth + 1) && FromBarsAlone(node->right, e, depth + 1);
+    }
+}
+
+} // namespace
+
+bool CalculatesFromBarsAlone(CExpression* formula)
+{
+    if (!formula || !formula->GetTree() || formula->GetOrderedOutputs())
+        return false;
+    if (!FromBarsAlone(formula->GetTree(), formula, 0))
+        return false;
+    CMapVariabile* variables = formula->GetVariables();
+    for (int i = 0; variables && i < variables->GetOrderCount(); ++i) {
+        CValue* value = variables->GetAt(i);
+        CExpression* own = value && value->HasFlags(kValueFormula) ? value->GetValidExpression() : nullptr;
+        if (value && !value->HasFlags(kValueFormula))
+            return false;
+        if (own && own != formula && !FromBarsAlone(own->GetTree(), own, 0))
+            return false;
+    }
+    return true;
+}
 
 void MarkOpensWhole(FunctionImpl impl) { Mark(opensWhole, impl); }
 

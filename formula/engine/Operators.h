@@ -47,6 +47,14 @@ void ReadSharedSteps(SeriesStream& donor, SeriesStream& reader);
 void MarkRepeatable(FunctionImpl impl);
 // Whether the function was marked repeatable.
 bool IsRepeatableFunction(const CFunExpresion* function);
+// Marks a function whose calls read nothing but their arguments and their data source's bars
+// (with the finance record the source loads with them): no other host data, no other
+// instrument or formula, no question to the user, nothing kept between calls.
+void MarkBarsAlone(FunctionImpl impl);
+// Whether the formula computes from its bars alone: every statement made of numbers, its own
+// variables and parameters, operators and calls of repeatable or bars-alone functions. Such a
+// formula's copy evaluates on any thread, beside other copies on theirs.
+bool CalculatesFromBarsAlone(CExpression* formula);
 // Marks a function whose stream form reads its argument's bars when it opens, not only those up
 // to each block it hands out: it never reads a line that is written beside it.
 void MarkOpensWhole(FunctionImpl impl);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace formula {
 
@@ -127,10 +128,33 @@ private:
     size_t keptBytes_ = 0;
 };
 
+// Each thread keeps the series it gave back, so threads that calculate at once neither wait for
+// one another's lock nor take each other's pages. A thread's store goes when the thread ends;
+// what is allocated or freed after that (destructors at the program's exit) uses a shared one.
+thread_local SeriesStore* t_store = nullptr;
+thread_local bool t_storeGone = false;
+struct StoreReaper {
+    ~StoreReaper()
+    {
+        delete t_store;
+        t_store = nullptr;
+        t_storeGone = true;
+    }
+};
+thread_local StoreReaper t_reaper;
+
 SeriesStore& Series()
 {
-    static SeriesStore store;
-    return store;
+    if (t_store)
+        return *t_store;
+    if (!t_storeGone) {
+        t_store = new SeriesStore;
+        // Its destructor runs when the thread ends.
+        (void)&t_reaper;
+        return *t_store;
+    }
+    static SeriesStore shared;
+    return shared;
 }
 
 template <typename T>
@@ -267,8 +291,31 @@ DoubleValue* HostAllocSeriesToOverwrite(uintptr_t n)
 
 void SetCompileDataSender(const CompileDataSender& sender) { g_sender = sender; }
 
-void* SendCompileData(uintptr_t code, void* argument) { return g_sender ? g_sender(code, argument) : nullptr; }
+namespace {
+thread_local bool t_requestsOff = false;
+thread_local const CompileDataSender* t_answers = nullptr;
+} // namespace
 
-bool CompileDataAvailable() { return static_cast<bool>(g_sender); }
+HostRequestsOff::HostRequestsOff(CompileDataSender answers)
+    : m_was(t_requestsOff), m_answers(std::move(answers)), m_wasAnswers(t_answers)
+{
+    t_requestsOff = true;
+    t_answers = m_answers ? &m_answers : nullptr;
+}
+
+HostRequestsOff::~HostRequestsOff()
+{
+    t_requestsOff = m_was;
+    t_answers = m_wasAnswers;
+}
+
+void* SendCompileData(uintptr_t code, void* argument)
+{
+    if (t_requestsOff)
+        return t_answers ? (*t_answers)(code, argument) : nullptr;
+    return g_sender ? g_sender(code, argument) : nullptr;
+}
+
+bool CompileDataAvailable() { return g_sender && !t_requestsOff; }
 
 } // namespace formula

@@ -90,5 +90,21 @@ void SetCompileDataSender(const CompileDataSender& sender);
 // The answer of the main window, or null when there is no main window.
 void* SendCompileData(uintptr_t code, void* argument);
 bool CompileDataAvailable();
+// The main window answers on its own thread, which may be waiting for this one: while one of
+// these is alive, this thread sends nothing to it. The thread's requests get the given answers
+// instead (a screening's worker: what the main window answered for its instrument before the
+// run), or none, as without a main window.
+class HostRequestsOff {
+public:
+    explicit HostRequestsOff(CompileDataSender answers = nullptr);
+    ~HostRequestsOff();
+    HostRequestsOff(const HostRequestsOff&) = delete;
+    HostRequestsOff& operator=(const HostRequestsOff&) = delete;
+
+private:
+    bool m_was;
+    CompileDataSender m_answers;
+    const CompileDataSender* m_wasAnswers;
+};
 
 } // namespace formula

@@ -268,6 +268,11 @@ void BuildSystemFunctions(CMapVariabile*& functions)
     for (FunctionImpl repeatable : {FunOpen, FunHigh, FunLow, FunClose, FunVolume, FunAmount, FunHhv, FunLlv, FunMa,
                                     FunStd, FunAveDev, FunEma, FunSma, FunRef})
         MarkRepeatable(repeatable);
+    // These read nothing but their bars either (CAPITAL and FINANCE the finance record loaded
+    // with them), so a formula of them alone may run on any thread.
+    for (FunctionImpl alone :
+         {FunCross, FunIf, FunMax, FunMin, FunAbs, FunNot, FunSum, FunCount, FunBarsLast, FunCapital, FunFinance})
+        MarkBarsAlone(alone);
     // HHV's and LLV's streams find the first bar with a value when they open.
     MarkOpensWhole(FunHhv);
     MarkOpensWhole(FunLlv);

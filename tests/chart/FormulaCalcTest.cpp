@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 namespace formulacalctest_local {
 
@@ -439,3 +440,25 @@ TEST(FormulaCalcBars, StartAndEndSearchTheSortedDates)
 }
 
 } // namespace formulacalctest_local
+
+// A screening's workers each calculate in a state of their own: the formula table one thread
+// sets and the bars it loaded are not another's.
+TEST(FormulaCalcThreads, EachThreadHasItsOwnTableAndLoadedBars)
+{
+    formula::CMapVariabile mine, theirs;
+    CFormulaCalc::SetFormulaTable(&mine);
+    const std::vector<StockDay>* mineBars = &CFormulaCalc::GetLastBars();
+    formula::CMapVariabile* seen = &mine;
+    const std::vector<StockDay>* theirBars = nullptr;
+    std::thread other([&] {
+        seen = CFormulaCalc::GetFormulaTable();
+        CFormulaCalc::SetFormulaTable(&theirs);
+        theirBars = &CFormulaCalc::GetLastBars();
+        CFormulaCalc::SetFormulaTable(nullptr);
+    });
+    other.join();
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_NE(theirBars, mineBars);
+    EXPECT_EQ(CFormulaCalc::GetFormulaTable(), &mine);
+    CFormulaCalc::SetFormulaTable(nullptr);
+}

@@ -4,14 +4,17 @@
 #include "host/Messages.h"
 #include "chart/FormulaCalcAlarm.h"
 #include "chart/FormulaCalcStates.h"
+#include "chart/ScreeningWorkers.h"
 #include "chart/SelStockCalculator.h"
 #include "common/FolderBuilder.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"
+#include "common/instruments/ExRightData.h"
 #include "dialogs/ProgressDlg.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/UnionSelCondition.h"
+#include "formula/engine/SharedObjectTable.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -25,7 +28,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace screeningruntest_local {
 
@@ -42,6 +52,7 @@ public:
     std::vector<Step> steps;
     int ends = 0;
     CKtChildFrame* stopThrough = nullptr;  // sends code 9 there after the first step
+    std::size_t stopAfter = 0;             // stops the run after that many steps (0: never)
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
@@ -51,6 +62,7 @@ protected:
             const auto* p = reinterpret_cast<const SelStockProgress*>(l);
             steps.push_back({p->total, p->done, p->result ? p->result->stock->key.codeText() : std::string()});
             if (stopThrough) stopThrough->OnCompileData(9, 0);
+            if (stopAfter && steps.size() == stopAfter) FormulaCalcState() = kCalcStopped;
         }
         if (w == 5) ++ends;
         return 0;
@@ -89,6 +101,59 @@ protected:
     }
 };
 
+// The finance record the main window answers: 600000's tradable shares, 10 ten-thousand.
+std::array<std::uint8_t, kFinanceRecordSize> TenTradable()
+{
+    std::array<std::uint8_t, kFinanceRecordSize> finance{};
+    const float loaded = 1.0f, tradable = 10.0f;
+    std::memcpy(finance.data(), &loaded, 4);
+    std::memcpy(finance.data() + 36, &tradable, 4);
+    return finance;
+}
+
+// A 10-for-10 bonus at bar 27 of 600000: forward, bars 25 and 26 halve and MA(5) at the last bar
+// falls from 12.70 to 10.19.
+void BonusBeforeTheLastBars()
+{
+    LoadExRightData({});
+    auto event = std::make_unique<ChuQuanData>();
+    event->date = std::int32_t(screeningtest::DateOf(27));
+    event->bonus = 1.0f;
+    event->Compute();
+    const CodeInfo key(0x1101, "600000");
+    FindExRightData(&key)->push_back(std::move(event));
+}
+
+// Workers that wait before their first instrument until the test lets them go, so that what
+// the test changes meanwhile is changed while the run is under way.
+class HeldWorkers {
+public:
+    HeldWorkers()
+    {
+        ScreeningWorkers::SetWorkerStartHook([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            // Bounded only so that a failed test cannot hang.
+            m_open.wait_for(lock, std::chrono::seconds(60), [this] { return m_released; });
+        });
+    }
+    ~HeldWorkers()
+    {
+        Release();
+        ScreeningWorkers::SetWorkerStartHook(nullptr);
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_open.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_open;
+    bool m_released = false;
+};
+
 class ScreeningRunTest : public requesttest::RequestFrameTest, public ScreeningStore {
 protected:
     void SetUp() override
@@ -115,6 +180,9 @@ protected:
     }
     void TearDown() override
     {
+        FreeExRights(true);
+        ScreeningWorkers::SetDefaultThreads(0);
+        formula::SetCompileDataSender({});
         ResetCompileWindows();
         FormulaCalcState() = 0;
         AlarmCalcState() = 0;
@@ -176,6 +244,178 @@ TEST_F(ScreeningRunTest, ASingleOrCombinedConditionReportsEveryInstrumentThenThe
     EXPECT_EQ(Ask(*frame, kRequestSelStock, &request), 0);
     plat::test::advanceSimulatedTime(1);
     EXPECT_TRUE(dialog.steps.empty());
+}
+
+TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
+{
+    Add("DIV0", kKindTech, "Z:C/(C-C);");
+    Add("TURN", kKindTech, "D:=EMA(C,3)-EMA(C,6);G:D>MA(D,3) AND C>8;");
+    Add("CAP", kKindTech, "K:CAPITAL;");
+    BonusBeforeTheLastBars();
+    // The three instruments by turns with gaps between, past what a worker takes at once.
+    std::vector<StockUserInfo*> stocks;
+    for (int i = 0; i < 61; ++i)
+        stocks.push_back(i % 7 == 6 ? nullptr : Stock(i % 3 == 0 ? "600000" : i % 3 == 1 ? "600001" : "600002"));
+    struct Case {
+        const char* what;
+        std::unique_ptr<SingleSelCondition> single;
+        std::uint16_t options = kSelSingleCondition;
+        std::size_t stopAfter = 0;
+        bool onWorkers = true;  // whether several threads test it
+        bool emptyFile = false; // 600001's day file holds no bar
+        int passes = -1;        // 1: some pass, 0: none (-1: either)
+        const char* mustPass = nullptr;  // passes only with the host's data of its bars
+    };
+    Case cases[] = {
+        {"above", Condition("MA5", kKindTech, "MA5", kCompareAbove, "10"), kSelSingleCondition, 0, true, false, 1},
+        {"two lines", Condition("TURN", kKindTech, "G", kCompareNone)},
+        {"sort", Condition("MA5", kKindTech, "MA5", kCompareNone), kSelSecondModeSingle},
+        {"stop midway", Condition("MA5", kKindTech, "MA5", kCompareAbove, "10"), kSelSingleCondition, 25},
+        {"no value", Condition("DIV0", kKindTech, "Z", kCompareAbove, "0"), kSelSingleCondition, 0, true, false, 0},
+        {"no formula", Condition("NOPE", kKindTech, "X", kCompareAbove, "0"), kSelSingleCondition, 0, false, false, 0},
+        {"a field", Condition("", kSelKindLineCompare, "7", kCompareAbove, "0"), kSelSingleCondition, 0, false},
+        {"ex-rights", Condition("MA5", kKindTech, "MA5", kCompareBelow, "11"), kSelSingleCondition | kSelExactExRights,
+         0, true, false, 1, "600000"},
+        {"finance", Condition("CAP", kKindTech, "K", kCompareAbove, "500"), kSelSingleCondition, 0, true, false, 1,
+         "600000"},
+        {"empty file", Condition("MA5", kKindTech, "MA5", kCompareBelow, "30"), kSelSingleCondition, 0, true, true, 1},
+    };
+    // The main window answers on its own thread, which waits for the workers: they ask it nothing.
+    const std::thread::id testThread = std::this_thread::get_id();
+    std::atomic<int> askedFromWorkers{0};
+    auto finance = TenTradable();
+    formula::SetCompileDataSender([&](std::uintptr_t code, void* arg) -> void* {
+        if (std::this_thread::get_id() != testThread) ++askedFromWorkers;
+        const bool first = arg && CodeInfo::fromBytes(static_cast<const std::uint8_t*>(arg)).codeText() == "600000";
+        return code == kRequestFinance && first ? finance.data() : nullptr;
+    });
+    for (Case& k : cases) {
+        if (k.emptyFile) WriteDays("600001", {});
+        std::vector<ProbeDialog::Step> steps[2];
+        std::vector<std::string> passed[2];
+        for (int run = 0; run < 2; ++run) {
+            ScreeningWorkers::SetDefaultThreads(run == 0 ? 1 : 4);
+            dialog.steps.clear();
+            dialog.ends = 0;
+            dialog.stopAfter = k.stopAfter;
+            request.options = k.options;
+            request.single = k.single.get();
+            ASSERT_TRUE(SelStockCalculator::StartScreening(dialog.id(), request, stocks,
+                                                           [&](const std::vector<StockUserInfo*>& p) {
+                                                               for (const StockUserInfo* s : p)
+                                                                   passed[run].push_back(s->key.codeText());
+                                                           }))
+                << k.what;
+            ASSERT_TRUE(SelStockCalculator::Current());
+            EXPECT_EQ(SelStockCalculator::Current()->WorkerThreads(), run == 1 && k.onWorkers ? 4 : 0) << k.what;
+            for (int slice = 0; slice < 1000 && SelStockCalculator::IsRunning(); ++slice)
+                plat::test::advanceSimulatedTime(1);
+            EXPECT_FALSE(SelStockCalculator::IsRunning()) << k.what;
+            EXPECT_EQ(dialog.ends, 1) << k.what;
+            steps[run] = dialog.steps;
+        }
+        ASSERT_EQ(steps[0].size(), steps[1].size()) << k.what;
+        // A sort reports each instrument, then those with a value in their order.
+        const std::size_t reported = k.options == kSelSecondModeSingle ? stocks.size() + passed[0].size() : stocks.size();
+        EXPECT_EQ(steps[0].size(), k.stopAfter ? k.stopAfter : reported) << k.what;
+        for (std::size_t i = 0; i < steps[0].size(); ++i) {
+            EXPECT_EQ(steps[0][i].done, steps[1][i].done) << k.what << " step " << i;
+            EXPECT_EQ(steps[0][i].total, steps[1][i].total) << k.what << " step " << i;
+            EXPECT_EQ(steps[0][i].passed, steps[1][i].passed) << k.what << " step " << i;
+        }
+        EXPECT_EQ(passed[0], passed[1]) << k.what;
+        if (k.passes >= 0) {
+            EXPECT_EQ(!passed[0].empty(), k.passes == 1) << k.what;
+        }
+        if (k.emptyFile) {
+            EXPECT_EQ(std::count(passed[0].begin(), passed[0].end(), "600001"), 0);
+        }
+        if (k.mustPass) {
+            EXPECT_GT(std::count(passed[1].begin(), passed[1].end(), k.mustPass), 0) << k.what;
+        }
+    }
+    EXPECT_EQ(askedFromWorkers.load(), 0);
+    formula::SetCompileDataSender({});
+    ScreeningWorkers::SetDefaultThreads(0);
+}
+
+// A run on workers tests every instrument with what there was when it started: its ex-rights,
+// formulas, the main window's answers and the engine's shared maps reloaded, compiled again or
+// changed on this thread while it runs change the next run only. Each change is made once
+// before the workers take their first instrument and once while they run (what a race test
+// under the thread sanitizer sees).
+TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
+{
+    auto finance = TenTradable();
+    formula::SetCompileDataSender([&](std::uintptr_t code, void* arg) -> void* {
+        const bool first = arg && CodeInfo::fromBytes(static_cast<const std::uint8_t*>(arg)).codeText() == "600000";
+        return code == kRequestFinance && first ? finance.data() : nullptr;
+    });
+    Add("CAP", kKindTech, "K:CAPITAL;");
+    Add("NAMED", kKindTech, "D:=MA(CLOSE,5);G:D>10;");
+    using Codes = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::unique_ptr<SingleSelCondition> single;
+        std::uint16_t options;
+        std::function<void()> before, change;
+        Codes atStart, afterChange;
+        bool nextOnWorkers = true;
+    };
+    const auto recompile = [this](const char* text) {
+        CValue* value = nullptr;
+        ASSERT_TRUE(formulas.Lookup(TypedKey("MA5", kKindTech), value) && value && value->GetExpression());
+        ASSERT_EQ(value->GetExpression()->Compile(text), 0);
+    };
+    Case cases[] = {
+        {"ex-rights reloaded", Condition("MA5", kKindTech, "MA5", kCompareBelow, "11"),
+         std::uint16_t(kSelSingleCondition | kSelExactExRights), BonusBeforeTheLastBars,
+         [] {
+             FreeExRights(true);
+             LoadExRightData({});
+         },
+         {"600000", "600001"}, {"600001"}},
+        {"formula compiled again", Condition("MA5", kKindTech, "MA5", kCompareAbove, "10"), kSelSingleCondition,
+         [&] { recompile("MA5:MA(CLOSE,5);"); }, [&] { recompile("MA5:MA(CLOSE,5)-20;"); }, {"600000", "600002"}, {}},
+        {"finance answered otherwise", Condition("CAP", kKindTech, "K", kCompareAbove, "500"), kSelSingleCondition,
+         [&] { finance = TenTradable(); }, [&] { finance.fill(0); }, {"600000"}, {}},
+        // The shared maps set again with an outside variable more, while the copies read theirs.
+        {"an outside variable added", Condition("NAMED", kKindTech, "G", kCompareAbove, "0"), kSelSingleCondition, [] {},
+         [this] {
+             CValue* held = nullptr;
+             if (!variables.Lookup("OUTSIDE", held)) variables.Add("OUTSIDE", new CExpValue());
+             SetSharedMaps(&formulas, &variables, &functions);
+         },
+         {"600000", "600002"}, {"600000", "600002"}},
+    };
+    const std::vector<StockUserInfo*> stocks{Stock("600000"), Stock("600001"), Stock("600002")};
+    ScreeningWorkers::SetDefaultThreads(3);
+    for (Case& k : cases) {
+        k.before();
+        Codes passed[2];
+        for (int run = 0; run < 2; ++run) {
+            HeldWorkers held;
+            request.options = k.options;
+            request.single = k.single.get();
+            ASSERT_TRUE(SelStockCalculator::StartScreening(dialog.id(), request, stocks,
+                                                           [&](const std::vector<StockUserInfo*>& p) {
+                                                               for (const StockUserInfo* s : p)
+                                                                   passed[run].push_back(s->key.codeText());
+                                                           }))
+                << k.what;
+            ASSERT_EQ(SelStockCalculator::Current()->WorkerThreads(), run == 0 || k.nextOnWorkers ? 3 : 0)
+                << k.what;
+            if (run == 0) k.change();
+            held.Release();
+            if (run == 0) k.change();
+            for (int slice = 0; slice < 1000 && SelStockCalculator::IsRunning(); ++slice)
+                plat::test::advanceSimulatedTime(1);
+            ASSERT_FALSE(SelStockCalculator::IsRunning()) << k.what;
+        }
+        EXPECT_EQ(passed[0], k.atStart) << k.what;
+        EXPECT_EQ(passed[1], k.afterChange) << k.what;
+    }
+    FreeVariableMap(&variables, false);
 }
 
 TEST_F(ScreeningRunTest, AStopEndsTheRunAfterTheInstrumentAndStillEnds)
