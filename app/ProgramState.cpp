@@ -57,6 +57,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -174,9 +175,11 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     AddStateLine(out, "headcut", cut);
     // "cellcut": the body texts of the shown rows wider than their columns, as "title:text".
     std::string cells;
+    std::vector<const plat::Font*> fonts;
+    for (int col = 0; fixed > 0 && col < grid->GetColumnCount(); ++col) fonts.push_back(grid->GetCellFont(fixed, col));
     for (int row = std::max(fixed, shown.minRow); fixed > 0 && row <= shown.maxRow && row < grid->GetRowCount(); ++row)
         for (int col = 0; col < grid->GetColumnCount(); ++col)
-            if (!grid->GetItemText(row, col).empty() && StateCellTextCut(*grid, row, col))
+            if (!grid->GetItemText(row, col).empty() && StateCellTextCut(*grid, row, col, fonts[std::size_t(col)]))
                 cells += (cells.empty() ? "" : "|") + grid->GetItemText(0, col) + ":" + grid->GetItemText(row, col);
     AddStateLine(out, "cellcut", cells);
     // "shownprices": the shown rows as "first cell:price", a row's price empty until its quote came.
@@ -493,7 +496,7 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
 
 std::string DescribeProgramState() { return DescribeProgramState(nullptr, true); }
 
-CProgramStateWriter::CProgramStateWriter(std::string path) : m_strPath(std::move(path)) {}
+CProgramStateWriter::CProgramStateWriter(std::string path) : m_strPath(std::move(path)), m_strTemp(m_strPath + ".writing") {}
 
 CProgramStateWriter::~CProgramStateWriter()
 {
@@ -516,7 +519,9 @@ bool CProgramStateWriter::Start()
     return true;
 }
 
-bool CProgramStateWriter::WriteNow()
+bool CProgramStateWriter::WriteNow() { return Write(false); }
+
+bool CProgramStateWriter::Write(bool readerLooked)
 {
     plat::App::paintWaiting();
     const std::int64_t takenAt = plat::nowUtcMs();
@@ -546,25 +551,27 @@ bool CProgramStateWriter::WriteNow()
     AddStateLine(state, "keys", std::to_string(m_nKeys));
     AddStateLine(state, "keyat", std::to_string(m_nKeyAtMs));
     if (state == m_strLast) return true;
-    // A reader that removed the file stops the writer before it is written again.
-    if (ReaderRemovedFile()) return false;
-    m_strLast = state;
+    // A reader that removed the file stops the writer before it is written again (unless the
+    // timer looked just now).
+    if (!readerLooked && ReaderRemovedFile()) return false;
+    const std::size_t described = state.size();
     AddStateLine(state, "pictureat", std::to_string(takenAt));
     // Put in place whole by a rename, but never synced: the picture is for the tests' eyes, and a
     // sync of each one (every 10 ms while measured) would hold up the program it pictures.
     // The name is the one the reader gave, beside a temporary of the writer's own: neither is
     // looked up without regard to case (which would list the folder at every write).
-    if (!plat::replaceOwnFile(m_strPath, m_strPath + ".writing", state)) {
-        m_strLast.clear();
-        return false;
-    }
-    m_bWritten = true;
-    return true;
+    const bool written = plat::replaceOwnFile(m_strPath, m_strTemp, state);
+    // Kept without its time for the next compare, and without a copy of the whole picture.
+    state.resize(described);
+    m_strLast = written ? std::move(state) : std::string();
+    m_bWritten = m_bWritten || written;
+    return written;
 }
 
 bool CProgramStateWriter::ReaderRemovedFile()
 {
     if (m_bStopped) return true;
+    m_nSinceLook = 0;
     if (!m_bWritten || plat::fileExists(m_strPath)) return false;
     m_bStopped = true;
     killTimer(kStateTimerId);
@@ -575,6 +582,7 @@ void CProgramStateWriter::onTimer(std::uint32_t timerId)
 {
     if (timerId != kStateTimerId) return;
     // Looked for at the usual period too, so that a writer whose picture stands still stops.
-    if (m_nSinceWhole + 1 >= m_nWholeEvery && ReaderRemovedFile()) return;
-    WriteNow();
+    // Not when a write looked within the usual period: each write looks before it writes.
+    if (++m_nSinceLook >= m_nWholeEvery && ReaderRemovedFile()) return;
+    Write(m_nSinceLook == 0);
 }

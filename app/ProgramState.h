@@ -50,6 +50,7 @@ protected:
 
 private:
     std::string m_strPath;
+    std::string m_strTemp;
     std::string m_strLast;
     // The left-button presses the program has taken: a walk knows its click was taken before it
     // reads what the click did (a slow machine takes it seconds late).
@@ -62,6 +63,8 @@ private:
     // painted was painted.
     std::int64_t m_nKeyAtMs = 0;
     int m_nObserver = 0;
+    // The periods since the reader's removal was last looked for.
+    int m_nSinceLook = 0;
     bool m_bWritten = false;
     bool m_bStopped = false;
     // The pictures between two whole ones, and what the last whole one had taken.
@@ -77,6 +80,8 @@ private:
     std::uint64_t m_nPartsShown = 0;
     ProgramStateParts m_parts;
 
+    // WriteNow, told whether the reader's removal was looked for already this period.
+    bool Write(bool readerLooked);
     // True (and the timer stopped) once the file written went: its reader removed it.
     bool ReaderRemovedFile();
 };

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
 
@@ -58,21 +59,34 @@ int RememberedWidth(const plat::Font* font, char kind, const std::string& text, 
     return width;
 }
 
+// The cell's shown text (in the cell's font) as wide as the grid measures it.
+int CellTextWidth(CKtGridCtrl& grid, int row, int col, const plat::Font* font, const std::string& text)
+{
+    return RememberedWidth(font, 'c', text, [&] {
+        plat::Dc dc;
+        return grid.cellPainter.GetTextExtent(row, col, &dc).cx;
+    });
+}
+
 // The top-level windows listed for the picture being taken, while one is.
 int g_pictureScopes = 0;
 bool g_topLevelsListed = false;
 std::vector<plat::WindowId> g_topLevels;
+// The sign colours (none when the settings lack one) looked up for the picture being taken.
+constexpr std::array<const char*, 3> kSignColourNames = {"上涨", "下跌", "平盘"};
+std::array<std::optional<plat::Color>, 3> g_signColours;
+bool g_signColoursListed = false;
 
 } // namespace
 
 StatePictureScope::StatePictureScope()
 {
-    if (g_pictureScopes++ == 0) g_topLevelsListed = false;
+    if (g_pictureScopes++ == 0) g_topLevelsListed = g_signColoursListed = false;
 }
 
 StatePictureScope::~StatePictureScope()
 {
-    if (--g_pictureScopes == 0) g_topLevelsListed = false;
+    if (--g_pictureScopes == 0) g_topLevelsListed = g_signColoursListed = false;
 }
 
 std::vector<plat::WindowId> StateTopLevelWindows()
@@ -98,9 +112,17 @@ void AddStateLine(std::string& out, std::string_view key, std::string_view value
 
 std::string StateColourName(plat::Color colour)
 {
-    if (CPublicData* data = GetPublicData())
-        for (const char* name : {"上涨", "下跌", "平盘"})
-            if (const ColorProperty* entry = data->FindColorEntry(name); entry && entry->crColor == colour) return name;
+    // A picture names some hundred cells' colours: the sign colours are looked up once for it.
+    if (g_pictureScopes == 0 || !g_signColoursListed) {
+        CPublicData* data = GetPublicData();
+        for (std::size_t i = 0; i < kSignColourNames.size(); ++i) {
+            const ColorProperty* entry = data ? data->FindColorEntry(kSignColourNames[i]) : nullptr;
+            g_signColours[i] = entry ? std::optional<plat::Color>(entry->crColor) : std::nullopt;
+        }
+        g_signColoursListed = g_pictureScopes > 0;
+    }
+    for (std::size_t i = 0; i < kSignColourNames.size(); ++i)
+        if (g_signColours[i] == colour) return kSignColourNames[i];
     char hex[16];
     plat::formatC(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
     return hex;
@@ -123,15 +145,16 @@ std::string StateRectText(const plat::Rect& r)
 
 int StateCellTextWidth(CKtGridCtrl& grid, int row, int col)
 {
-    return RememberedWidth(grid.GetCellFont(row, col), 'c', grid.GetDisplayText(row, col), [&] {
-        plat::Dc dc;
-        return grid.cellPainter.GetTextExtent(row, col, &dc).cx;
-    });
+    return CellTextWidth(grid, row, col, grid.GetCellFont(row, col), grid.GetDisplayText(row, col));
 }
 
 bool StateCellTextCut(CKtGridCtrl& grid, int row, int col)
 {
-    const plat::Font* font = grid.GetCellFont(row, col);
+    return StateCellTextCut(grid, row, col, grid.GetCellFont(row, col));
+}
+
+bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font)
+{
     const int room = grid.sizes.GetColumnWidth(col);
     if (font) {
         // A text of printable ASCII characters whose advances, each a pixel wider, and room for
@@ -152,12 +175,18 @@ bool StateCellTextCut(CKtGridCtrl& grid, int row, int col)
             bound += known.ascii[std::size_t(c - ' ')] + 1;
         }
         if (bound >= 0 && bound <= room) return false;
+        return CellTextWidth(grid, row, col, font, text) > room;
     }
     return StateCellTextWidth(grid, row, col) > room;
 }
 
 int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& text)
 {
-    return RememberedWidth(grid.GetCellFont(row, col), 's', text,
+    return StateStringWidth(grid, row, col, grid.GetCellFont(row, col), text);
+}
+
+int StateStringWidth(CKtGridCtrl& grid, int row, int col, const plat::Font* font, const std::string& text)
+{
+    return RememberedWidth(font, 's', text,
                            [&] { return grid.cellPainter.GetStringExtent(row, col, text, nullptr).cx; });
 }

@@ -11,6 +11,9 @@
 #include <vector>
 
 class CKtGridCtrl;
+namespace plat {
+class Font;
+}
 
 // One "key=value" line; a line break inside the value becomes a space, so it starts no new item.
 void AddStateLine(std::string& out, std::string_view key, std::string_view value);
@@ -22,7 +25,8 @@ std::string StateColourName(plat::Color colour);
 const std::string& StateClassName(const std::type_info& type);
 
 // The program's top-level windows (plat::topLevelWindows): listed once for all the parts of a
-// picture while a StatePictureScope lives, else anew at each call.
+// picture while a StatePictureScope lives, else anew at each call; so are the sign colours
+// StateColourName names.
 std::vector<plat::WindowId> StateTopLevelWindows();
 class StatePictureScope {
 public:
@@ -43,3 +47,7 @@ int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& tex
 // Whether a cell's shown text is wider than its column (as StateCellTextWidth measures it); a
 // short text of plain characters is known to fit without measuring it.
 bool StateCellTextCut(CKtGridCtrl& grid, int row, int col);
+// The same two with the cell's font given (GetCellFont's, which is one for a column's body
+// rows): a picture looks it up once for each column, not for each of its cells.
+bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font);
+int StateStringWidth(CKtGridCtrl& grid, int row, int col, const plat::Font* font, const std::string& text);

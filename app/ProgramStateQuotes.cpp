@@ -87,13 +87,15 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     AddStateLine(out, "qrows", std::to_string(shown));
     // The fixed columns (code, name) with a shown text wider than the column: it is cut.
     std::string clipped;
-    for (int col = 0; col < grid.GetFixedColumnCount() && col < grid.GetColumnCount(); ++col)
+    for (int col = 0; col < grid.GetFixedColumnCount() && col < grid.GetColumnCount(); ++col) {
+        const plat::Font* font = fixed < grid.GetRowCount() ? grid.GetCellFont(fixed, col) : nullptr;
         for (int row = fixed; row < grid.GetRowCount() && row < fixed + kShownRows; ++row) {
             const std::string text = grid.GetItemText(row, col);
-            if (text.empty() || StateStringWidth(grid, row, col, text) <= grid.sizes.GetColumnWidth(col)) continue;
+            if (text.empty() || StateStringWidth(grid, row, col, font, text) <= grid.sizes.GetColumnWidth(col)) continue;
             clipped += (clipped.empty() ? "" : "|") + ColumnTitle(grid, col);
             break;
         }
+    }
     AddStateLine(out, "qclipped", clipped);
     AddStateLine(out, "qempty", grid.EmptyHintText());
     const int sortCol = grid.sorting.column;

@@ -4,6 +4,7 @@
 #include "app/ProgramStateLine.h"
 #include "tests/controls/grid/GridTestSupport.h"
 #include "common/FolderBuilder.h"
+#include "common/settings/PublicData.h"
 #include "frame/download/UpgradeCheck.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ListView.h"
@@ -49,6 +50,35 @@ TEST_F(ProgramStateWriterTest, TheWriterStopsOnceItsFileWasRemoved)
     plat::test::advanceSimulatedTime(100);
     EXPECT_FALSE(std::filesystem::exists(file)) << "no picture after the reader removed it";
     EXPECT_FALSE(plat::test::hasSimulatedTimer(writer.id(), 1)) << "and no timer left to wake the program";
+}
+
+// At a measurement's short period too: a picture that changes at every period (a key at each)
+// is not written again, and one that stands still stops the writer within the usual period.
+TEST_F(ProgramStateWriterTest, AShortPeriodsWriterStopsOnceItsFileWasRemoved)
+{
+    plat::Window target;
+    ASSERT_TRUE(target.create(plat::CreateParams {"", "target", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 100, 100}}));
+    plat::App::processEvents(20);
+    for (const bool keys : {true, false}) {
+        SCOPED_TRACE(keys ? "a key at every period" : "a picture standing still");
+        const std::filesystem::path file = dir / (keys ? "state-keys" : "state-still");
+        setenv("ORVEX_STATE_MS", "10", 1);
+        CProgramStateWriter writer(file.string());
+        const bool started = writer.Start();
+        unsetenv("ORVEX_STATE_MS");
+        ASSERT_TRUE(started);
+        plat::test::advanceSimulatedTime(100);
+        ASSERT_TRUE(std::filesystem::exists(file));
+        std::filesystem::remove(file);
+        for (int period = 1; period <= 10; ++period) {
+            if (keys) {
+                ASSERT_TRUE(plat::test::injectKey(target, plat::WM_KEYDOWN, 'A'));
+            }
+            plat::test::advanceSimulatedTime(10);
+            EXPECT_FALSE(std::filesystem::exists(file)) << "period " << period;
+        }
+        EXPECT_FALSE(plat::test::hasSimulatedTimer(writer.id(), 1));
+    }
 }
 
 // Before its first picture a missing file is only not written yet.
@@ -263,6 +293,30 @@ TEST_F(ProgramStateWriterTest, AShortPeriodsPictureAfterAChangeIsTheOneDescribed
         EXPECT_EQ(PictureValue(picture, "dialogs"), c.dialogs);
         EXPECT_EQ(WithoutWritersLines(picture), DescribeProgramState());
     }
+}
+
+// The sign colours are looked up once for a picture, never kept past it: a colour set anew in
+// the settings is named in the next picture, and the one it replaced no longer is.
+TEST_F(ProgramStateWriterTest, ASignColourSetAnewIsNamedInTheNextPicture)
+{
+    CPublicData* data = GetPublicData();
+    if (!data->FindColorEntry("上涨")) data->LoadSettings();
+    ColorProperty* up = data->FindColorEntry("上涨");
+    ASSERT_NE(up, nullptr);
+    const plat::Color before = up->crColor;
+    const plat::Color after = before ^ 0x010203;
+    {
+        const StatePictureScope picture;
+        EXPECT_EQ(StateColourName(before), "上涨");
+        EXPECT_NE(StateColourName(after), "上涨");
+    }
+    up->crColor = after;
+    {
+        const StatePictureScope picture;
+        EXPECT_EQ(StateColourName(after), "上涨");
+        EXPECT_NE(StateColourName(before), "上涨");
+    }
+    up->crColor = before;
 }
 
 class StateCellCutTest : public gridtest::GridFixture {};
