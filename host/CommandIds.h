@@ -91,6 +91,10 @@ inline constexpr std::uint32_t kCmdNextFrame = 30017;
 inline constexpr std::uint32_t kCmdNothing = 30018;
 inline constexpr std::uint32_t kCmdCommOptions = 30022;
 inline constexpr std::uint32_t kCmdAutoScrollOff = 30027;
+// The commands that ask the frame for their option.
+inline constexpr std::uint32_t kOptionQueryFirst = 30182;
+inline constexpr std::uint32_t kOptionQueryLast = 30192;
+inline constexpr std::uint32_t kCmdResetKLineMargin = 29951;  // the K-line right margin back to narrow
 // The grid's automatic scrolling: by line or by page, up or down (30030 is the page's own).
 inline constexpr std::uint32_t kCmdAutoScrollLineUp = 30028;
 inline constexpr std::uint32_t kCmdAutoScrollLineDown = 30029;
@@ -156,6 +160,10 @@ inline constexpr std::uint32_t kMktUserManager = 26236;
 inline constexpr std::uint32_t kBlockMenuUserBase = 26237;
 inline constexpr std::uint32_t kBlockMenuQuoteUserBase = 26258;
 inline constexpr std::uint32_t kBlockMenuSystemBase = 26265;
+inline constexpr std::uint32_t kBlockMenuBlockDefBase = 26566;  // the system blocks of a block.def menu
+// The user and system block menus built a second time (mode 1): their ids map back by range.
+inline constexpr std::uint32_t kBlockMenuUserAgainBase = 27476;
+inline constexpr std::uint32_t kBlockMenuSystemAgainBase = 27497;
 inline constexpr std::uint32_t kFuturesTableCommand = 26576;
 inline constexpr std::uint32_t kCmdStockPool = 27190;  // 系统股票池
 inline constexpr std::uint32_t kCmdScreenCapture = 27191;
@@ -201,6 +209,8 @@ inline constexpr std::uint32_t kCmdScrollBack = 28706;
 inline constexpr std::uint32_t kCmdMenuIndicator = 28707;
 inline constexpr std::uint32_t kPageKLineFirst = 28713;
 inline constexpr std::uint32_t kCmdIntervalStat = 28716;
+inline constexpr std::uint32_t kCmdTrendZoom = 28714;  // 放大 of the intraday figure's menu
+inline constexpr std::uint32_t kCmdTrendCopyInterval = 28739;
 inline constexpr int kCommandCopyData = 28719;
 inline constexpr int kEditAdjustParams = 28721;
 inline constexpr std::uint32_t kCmdDelete = 28722;
@@ -358,6 +368,7 @@ inline constexpr std::uint32_t kCmdStyleListPlaceholder = 40612;
 inline constexpr std::uint32_t kCmdStyleFirst = 40613;
 inline constexpr std::uint32_t kCmdStyleLast = 40623;
 inline constexpr std::uint32_t kPageFileFirst = 40625;
+inline constexpr std::uint32_t kAllMenuSplitLast = 40645;  // the last split page file
 // The right panel's 分笔明细 tab: its command shows the tab.
 inline constexpr int kRightTabTicks = 40001;
 inline constexpr std::uint32_t kCmdHongKongIndices = 40822;
@@ -559,6 +570,7 @@ inline constexpr int kRightTabFuturesQuote = 40026;
 inline constexpr int kRightTabForexQuote = 40027;
 inline constexpr int kRightTabFuturesTotals = 40028;
 inline constexpr int kRightTabFinance = 40030;
+inline constexpr int kRightWindowLast = 40047;  // the last panel of its own window
 inline constexpr int kRightTabOrderBook = 40031;
 inline constexpr int kRightTabPlacing = 40032;
 inline constexpr int kRightTabMassData = 40033;
