@@ -507,11 +507,11 @@ bool CDrawTechKLine::OnLButtonDblClk(std::uint32_t flags, int x, int y, std::uin
 
 bool CDrawTechKLine::OnCommand(std::uint32_t id, std::intptr_t value)
 {
-    if (id == kIdTrendZoom) {
+    if (id == kCmdTrendZoom) {
         SendZoomRecord(kZoomKeySelection, m_zoomRecord);
         return true;
     }
-    if (id == kIdTrendCopyInterval)
+    if (id == kCmdTrendCopyInterval)
         return m_pTechObj && m_pTechObj->CopyRangeToClipboard(this) != 0;
     const CKtLinear* painter = GetLinear();
     if (m_pTechObj && ((painter && (painter->TestState(kPainterMarked) || painter->HasSelectedLine())) ||
