@@ -51,7 +51,6 @@ constexpr std::array<std::uint32_t, 15> kIdleIds = {29795, 29800, 29805, 29807, 
                                                     29877, kViewLevel2Trend, 29931, 29932, kCmdHttpDisconnect, 30052, 30056};
 // The screening menu commands open the formula library's screening dialogs.
 constexpr std::uint32_t kScreeningCommandFirst = kCmdSelStockFirst, kScreeningCommandLast = kCmdSelStockFirst + 3;
-constexpr std::uint32_t kOptionQueryFirst = 30182, kOptionQueryLast = 30192;
 
 // A key sent to a page: the id, the key and its lParam.
 struct PageKey {
