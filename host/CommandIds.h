@@ -599,6 +599,31 @@ inline constexpr std::uint32_t kCmdContentBank = 40599;
 inline constexpr std::uint32_t kCmdContentStockIndex = 40600;
 inline constexpr std::uint32_t kCmdContentWatchList = 40601;
 inline constexpr std::uint32_t kCmdContentComposite = 40602;
+// The other items of the content menu.
+inline constexpr std::uint32_t kCmdContentTrend = 40533;
+inline constexpr std::uint32_t kCmdContentMultiDayTrend = 40534;
+inline constexpr std::uint32_t kCmdContentFloatingQuote = 40535;
+inline constexpr std::uint32_t kCmdContentDailyChart = 40536;
+inline constexpr std::uint32_t kCmdContentMarketAnalysis = 40537;
+inline constexpr std::uint32_t kCmdContentInfoIndex = 40538;
+inline constexpr std::uint32_t kCmdContentNewsFlash = 40539;
+inline constexpr std::uint32_t kCmdContentUserContracts = 40540;
+inline constexpr std::uint32_t kCmdContentStockTabs = 40541;  // the panel tabs of each kind of instrument, from the first id on
+inline constexpr std::uint32_t kCmdContentHkTabs = 40554;
+inline constexpr std::uint32_t kCmdContentSecuritiesTabs = 40566;
+inline constexpr std::uint32_t kCmdContentFuturesTabs = 40572;
+inline constexpr std::uint32_t kCmdContentForexTabs = 40579;
+inline constexpr std::uint32_t kCmdContentTradeDetail = 40584;
+inline constexpr std::uint32_t kCmdContentPriceTable = 40585;
+inline constexpr std::uint32_t kCmdContentBrowser = 40586;
+inline constexpr std::uint32_t kCmdContentLevel2Menu = 40587;
+inline constexpr std::uint32_t kCmdContentStockInfo = 40588;
+inline constexpr std::uint32_t kCmdContentQuotesMenu = 40603;  // 行情报价表 with its markets
+inline constexpr std::uint32_t kCmdContentLiveMonitor = 40604;
+inline constexpr std::uint32_t kCmdContentCategoryStats = 40605;
+inline constexpr std::uint32_t kCmdContentRankingFirst = 40606;  // one per ranking panel
+inline constexpr std::uint32_t kCmdContentLinkedBlocks = 40615;
+inline constexpr std::uint32_t kCmdContentRankingMenu = 40616;
 inline constexpr std::uint32_t kCmdEditSelectAll = 57642;
 
 // The service menu's placeholder (its items follow it), the block-file menu and the all-menu's
