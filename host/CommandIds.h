@@ -657,6 +657,7 @@ inline constexpr std::uint32_t kCmdSystemOptimise = 29873;
 inline constexpr std::uint32_t kCmdChooseTechIndicator = 29880;  // the library's 请选择技术指标 browser
 inline constexpr std::int32_t kSignalScreening = 29904;
 inline constexpr std::uint32_t kCmdKLineSpare = 29924;  // enabled on K-line pages, taken by no handler
+inline constexpr std::uint32_t kCmdIntradayBarSpare = 33137;  // an intraday tool-bar button no handler takes
 inline constexpr int kRightTabSpare = 40006;  // a tab no pane offers; it keeps its maximise bit
 // Tabs inside the stock tabs' range for which the panel starts no stock pane.
 inline constexpr int kRightTabWithoutPane = 40009;
