@@ -35,14 +35,15 @@ struct ViewTypeRow {
 
 // The first row of the view's class wins; a split view of a class not listed is a split page.
 constexpr ViewTypeRow kViewTypes[] = {
-    {"CViewNewSplit", 28497},        {"CViewSuperStock", 28495},     {"CViewCompare", 29899},
-    {"CViewTLFX", 30058},            {"CViewLevel2Quote", 29902},    {"CViewQuote", -1},
-    {"CViewXKtSmall", -1},           {"CViewTmvSmall", -1},          {"CViewReport", 26201},
-    {"CViewMulti", 29856},           {"CViewMenuPage", 30191},       {"CKtHtmlView", 30191},
-    {"CViewInfo", 28491},            {"CViewSpecial", 26040},        {"CViewDetail", 26023},
-    {"CViewReportAnalysis", 26024},  {"CKtGraphicFinanceView", 30649}, {"CViewFinanceAnalysis", 26025},
-    {"CFLHomeView", 26043},          {"CInfoTreeDisp", 28496},       {"CViewSearch", 26041},
-    {"CKtSplitViewBase", 26043},
+    {"CViewNewSplit", kInfoForumSplit}, {"CViewSuperStock", kInfoSuperStock},
+    {"CViewCompare", kViewTwoStockCompare}, {"CViewTLFX", kCmdArbitrage},
+    {"CViewLevel2Quote", kViewLevel2Trend}, {"CViewQuote", -1}, {"CViewXKtSmall", -1}, {"CViewTmvSmall", -1},
+    {"CViewReport", kViewReport}, {"CViewMulti", kCmdMultiStock}, {"CViewMenuPage", kWebPageViewType},
+    {"CKtHtmlView", kWebPageViewType}, {"CViewInfo", kViewInfo}, {"CViewSpecial", kViewFeatureInfo},
+    {"CViewDetail", kPaneDetailView}, {"CViewReportAnalysis", kReportViewType},
+    {"CKtGraphicFinanceView", kViewFinanceFigures}, {"CViewFinanceAnalysis", kViewFinanceAnalysis},
+    {"CFLHomeView", kSplitAnalysisViewType}, {"CInfoTreeDisp", kViewInfoTree},
+    {"CViewSearch", kViewTypeSearchPage}, {"CKtSplitViewBase", kSplitAnalysisViewType},
 };
 constexpr int kSearchSplitStyle = 4;
 constexpr plat::Color kSearchSplitColour = 0xFFFFFF;

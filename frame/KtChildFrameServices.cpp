@@ -115,7 +115,7 @@ int PeriodOfCommand(std::uint32_t id)
 {
     if (id >= kCmdPeriodFirst && id <= kCmdPeriodLast) return int(id - (kCmdPeriodFirst - 1));
     if (id >= kCmdPeriod2Hours && id <= kCmdPeriodYear) return kPeriodMinute1 + int(id - kCmdPeriod2Hours);
-    if (id == kCmdPeriodExtraFirst || id == 29911 || id == kCmdPeriodExtraLast) return int(id);
+    if (id == kCmdPeriodExtraFirst || id == kCmdPeriodUncoded || id == kCmdPeriodExtraLast) return int(id);
     return 0;
 }
 

@@ -27,7 +27,7 @@ constexpr int kSplitRowMinHeight = 100;
 constexpr int kSplitFirstColumnMin = 300;
 // The refresh code the active pages are given by RefreshActivePage.
 constexpr int kRefreshActivePageCode = 28704;
-constexpr int kPageCommands[] = {30024, 30012, 30013};
+constexpr int kPageCommands[] = {kOpenCmdStarField, kCmdTechAnalysis, kCmdIntraday};
 // Instruments a code request falls back on, in order.
 constexpr const char* kFallbackCodes[] = {"000001", "0001", "1A0001"};
 

@@ -35,6 +35,7 @@ inline constexpr std::uint32_t kCmdPeriodLast = 29853;
 inline constexpr std::uint32_t kCmdMultiDayPeriod = 29852;
 inline constexpr std::uint32_t kCmdPeriodExtraFirst = 29906;
 inline constexpr std::uint32_t kCmdPeriodExtraLast = 29912;
+inline constexpr std::uint32_t kCmdPeriodUncoded = 29911;  // the extra period between the two bounds without a code
 inline constexpr std::uint32_t kCmdTodayIntraday = 29858;
 inline constexpr std::uint32_t kCmdMultiStock = 29856;
 inline constexpr std::uint32_t kCmdMultiPeriod = 29857;
@@ -90,6 +91,15 @@ inline constexpr std::uint32_t kCmdNextFrame = 30017;
 inline constexpr std::uint32_t kCmdNothing = 30018;
 inline constexpr std::uint32_t kCmdCommOptions = 30022;
 inline constexpr std::uint32_t kCmdAutoScrollOff = 30027;
+// The commands that ask the frame for their option.
+inline constexpr std::uint32_t kOptionQueryFirst = 30182;
+inline constexpr std::uint32_t kOptionQueryLast = 30192;
+inline constexpr std::uint32_t kCmdResetKLineMargin = 29951;  // the K-line right margin back to narrow
+// The grid's automatic scrolling: by line or by page, up or down (30030 is the page's own).
+inline constexpr std::uint32_t kCmdAutoScrollLineUp = 30028;
+inline constexpr std::uint32_t kCmdAutoScrollLineDown = 30029;
+inline constexpr std::uint32_t kCmdAutoScrollPageUp = 30031;
+inline constexpr std::uint32_t kCmdAutoScrollPageDown = 30032;
 inline constexpr std::uint32_t kCmdShowFields = 30033;
 // Items of the text menus: each runs its menu command text (kind;parameter).
 inline constexpr std::uint32_t kCmdTextMenuUserBlocks = 29887;
@@ -141,7 +151,6 @@ inline constexpr int kSplitAnalysisViewType = 26043;
 inline constexpr std::uint32_t kCmdMakeVersionFile = 26106;
 inline constexpr int kViewReport = 26201;
 inline constexpr std::uint16_t kDefaultChartViewType = 0xFFFF;  // the frame's default chart page
-inline constexpr int kDefaultCodeRequest = 26203;
 inline constexpr std::uint32_t kChooseDate = 26217;
 inline constexpr std::uint32_t kCmdRankGrid = 26227;
 inline constexpr std::uint32_t kCmdOrderBookHistory = 26233;
@@ -151,6 +160,10 @@ inline constexpr std::uint32_t kMktUserManager = 26236;
 inline constexpr std::uint32_t kBlockMenuUserBase = 26237;
 inline constexpr std::uint32_t kBlockMenuQuoteUserBase = 26258;
 inline constexpr std::uint32_t kBlockMenuSystemBase = 26265;
+inline constexpr std::uint32_t kBlockMenuBlockDefBase = 26566;  // the system blocks of a block.def menu
+// The user and system block menus built a second time (mode 1): their ids map back by range.
+inline constexpr std::uint32_t kBlockMenuUserAgainBase = 27476;
+inline constexpr std::uint32_t kBlockMenuSystemAgainBase = 27497;
 inline constexpr std::uint32_t kFuturesTableCommand = 26576;
 inline constexpr std::uint32_t kCmdStockPool = 27190;  // 系统股票池
 inline constexpr std::uint32_t kCmdScreenCapture = 27191;
@@ -196,6 +209,8 @@ inline constexpr std::uint32_t kCmdScrollBack = 28706;
 inline constexpr std::uint32_t kCmdMenuIndicator = 28707;
 inline constexpr std::uint32_t kPageKLineFirst = 28713;
 inline constexpr std::uint32_t kCmdIntervalStat = 28716;
+inline constexpr std::uint32_t kCmdTrendZoom = 28714;  // 放大 of the intraday figure's menu
+inline constexpr std::uint32_t kCmdTrendCopyInterval = 28739;
 inline constexpr int kCommandCopyData = 28719;
 inline constexpr int kEditAdjustParams = 28721;
 inline constexpr std::uint32_t kCmdDelete = 28722;
@@ -353,6 +368,7 @@ inline constexpr std::uint32_t kCmdStyleListPlaceholder = 40612;
 inline constexpr std::uint32_t kCmdStyleFirst = 40613;
 inline constexpr std::uint32_t kCmdStyleLast = 40623;
 inline constexpr std::uint32_t kPageFileFirst = 40625;
+inline constexpr std::uint32_t kAllMenuSplitLast = 40645;  // the last split page file
 // The right panel's 分笔明细 tab: its command shows the tab.
 inline constexpr int kRightTabTicks = 40001;
 inline constexpr std::uint32_t kCmdHongKongIndices = 40822;
@@ -458,6 +474,7 @@ inline constexpr std::uint32_t kCmdRecent9Days = 29944;
 inline constexpr std::uint32_t kCmdRecent10Days = 29945;
 inline constexpr std::uint32_t kCmdHkBrokerTracking = 29991;
 inline constexpr std::uint32_t kCmdFontSettings = 29993;
+inline constexpr std::uint32_t kCmdCustomKeyboard = 29885;  // no menu item: the settings sheet at its keyboard page
 inline constexpr std::uint32_t kFavDayTip = 30020;
 inline constexpr std::uint32_t kCmdBlockManager = 30023;
 inline constexpr std::uint32_t kCmdDataDownload = 30025;
@@ -553,6 +570,7 @@ inline constexpr int kRightTabFuturesQuote = 40026;
 inline constexpr int kRightTabForexQuote = 40027;
 inline constexpr int kRightTabFuturesTotals = 40028;
 inline constexpr int kRightTabFinance = 40030;
+inline constexpr int kRightWindowLast = 40047;  // the last panel of its own window
 inline constexpr int kRightTabOrderBook = 40031;
 inline constexpr int kRightTabPlacing = 40032;
 inline constexpr int kRightTabMassData = 40033;
@@ -581,6 +599,31 @@ inline constexpr std::uint32_t kCmdContentBank = 40599;
 inline constexpr std::uint32_t kCmdContentStockIndex = 40600;
 inline constexpr std::uint32_t kCmdContentWatchList = 40601;
 inline constexpr std::uint32_t kCmdContentComposite = 40602;
+// The other items of the content menu.
+inline constexpr std::uint32_t kCmdContentTrend = 40533;
+inline constexpr std::uint32_t kCmdContentMultiDayTrend = 40534;
+inline constexpr std::uint32_t kCmdContentFloatingQuote = 40535;
+inline constexpr std::uint32_t kCmdContentDailyChart = 40536;
+inline constexpr std::uint32_t kCmdContentMarketAnalysis = 40537;
+inline constexpr std::uint32_t kCmdContentInfoIndex = 40538;
+inline constexpr std::uint32_t kCmdContentNewsFlash = 40539;
+inline constexpr std::uint32_t kCmdContentUserContracts = 40540;
+inline constexpr std::uint32_t kCmdContentStockTabs = 40541;  // the panel tabs of each kind of instrument, from the first id on
+inline constexpr std::uint32_t kCmdContentHkTabs = 40554;
+inline constexpr std::uint32_t kCmdContentSecuritiesTabs = 40566;
+inline constexpr std::uint32_t kCmdContentFuturesTabs = 40572;
+inline constexpr std::uint32_t kCmdContentForexTabs = 40579;
+inline constexpr std::uint32_t kCmdContentTradeDetail = 40584;
+inline constexpr std::uint32_t kCmdContentPriceTable = 40585;
+inline constexpr std::uint32_t kCmdContentBrowser = 40586;
+inline constexpr std::uint32_t kCmdContentLevel2Menu = 40587;
+inline constexpr std::uint32_t kCmdContentStockInfo = 40588;
+inline constexpr std::uint32_t kCmdContentQuotesMenu = 40603;  // 行情报价表 with its markets
+inline constexpr std::uint32_t kCmdContentLiveMonitor = 40604;
+inline constexpr std::uint32_t kCmdContentCategoryStats = 40605;
+inline constexpr std::uint32_t kCmdContentRankingFirst = 40606;  // one per ranking panel
+inline constexpr std::uint32_t kCmdContentLinkedBlocks = 40615;
+inline constexpr std::uint32_t kCmdContentRankingMenu = 40616;
 inline constexpr std::uint32_t kCmdEditSelectAll = 57642;
 
 // The service menu's placeholder (its items follow it), the block-file menu and the all-menu's
@@ -614,7 +657,11 @@ inline constexpr std::uint32_t kCmdSystemOptimise = 29873;
 inline constexpr std::uint32_t kCmdChooseTechIndicator = 29880;  // the library's 请选择技术指标 browser
 inline constexpr std::int32_t kSignalScreening = 29904;
 inline constexpr std::uint32_t kCmdKLineSpare = 29924;  // enabled on K-line pages, taken by no handler
+inline constexpr std::uint32_t kCmdIntradayBarSpare = 33137;  // an intraday tool-bar button no handler takes
 inline constexpr int kRightTabSpare = 40006;  // a tab no pane offers; it keeps its maximise bit
+// Tabs inside the stock tabs' range for which the panel starts no stock pane.
+inline constexpr int kRightTabWithoutPane = 40009;
+inline constexpr int kRightTabWithoutPane2 = 40011;
 inline constexpr std::uint32_t kCmdEditSpare = 57641;  // an edit command the formula dialog hands its editor
 
 // The tool, market, chart, information, title and web menus' commands and the ranges their
@@ -689,6 +736,10 @@ inline constexpr std::uint32_t kCmdWebFavourites = 33161;
 inline constexpr std::uint32_t kCmdWebAddFavourite = 33162;
 inline constexpr std::uint32_t kCmdWebGoAddress = 33165;
 inline constexpr std::uint32_t kCmdWebPageMenu = 33166;
+inline constexpr std::uint32_t kCmdBrowserBack = 16130;
+inline constexpr std::uint32_t kCmdBrowserForward = 16131;
+inline constexpr std::uint32_t kCmdBrowserStop = 16132;
+inline constexpr std::uint32_t kCmdBrowserRefresh = 16133;
 inline constexpr std::uint32_t kTabSetupCommand = 27881;
 inline constexpr std::uint32_t kTabCommandFirst = 27870;
 inline constexpr std::uint32_t kCmdTableLayoutFirst = 27448;
@@ -696,6 +747,38 @@ inline constexpr std::uint32_t kCmdTableLayoutLast = 27467;
 inline constexpr std::uint32_t kCmdReplayChooseDay = 33409;
 inline constexpr std::uint32_t kRightPaneFirst = 40029;
 inline constexpr std::uint32_t kRightPaneLast = 40048;
+
+// The market commands' fixed reports by market word (class, then type: A and B shares, funds,
+// type 5, bonds), their report ranges, and the ids that menus give the main ranges' items a
+// second time (each maps back onto its main range).
+inline constexpr std::uint32_t kMktReportShanghai = 26202;
+inline constexpr std::uint32_t kMktReportShanghaiA = 26203;  // also the request a report page opens with
+inline constexpr std::uint32_t kMktReportShanghaiB = 26204;
+inline constexpr std::uint32_t kMktReportShanghaiFunds = 26205;
+inline constexpr std::uint32_t kMktReportShanghaiType5 = 26206;
+inline constexpr std::uint32_t kMktReportShanghaiBonds = 26207;
+inline constexpr std::uint32_t kMktReportShenzhen = 26211;
+inline constexpr std::uint32_t kMktReportShenzhenA = 26212;
+inline constexpr std::uint32_t kMktReportShenzhenB = 26213;
+inline constexpr std::uint32_t kMktReportShenzhenFunds = 26214;
+inline constexpr std::uint32_t kMktReportShenzhenType5 = 26215;
+inline constexpr std::uint32_t kMktReportShenzhenBonds = 26216;
+inline constexpr std::uint32_t kMktReportAllFirst = 26221;  // every market (0xFFFF)
+inline constexpr std::uint32_t kMktReportAllLast = 26226;
+inline constexpr std::uint32_t kMktBoardFirst = 26229;
+inline constexpr std::uint32_t kMktBoardLast = 26232;
+inline constexpr std::uint32_t kMktRankShanghaiFirst = 27293;
+inline constexpr std::uint32_t kMktRankShanghaiLast = 27295;
+inline constexpr std::uint32_t kMktRankAsCopied = 27296;  // the copied record as it is
+inline constexpr std::uint32_t kMktRankAsCopied2 = 27297;
+inline constexpr std::uint32_t kMktRankShenzhenFirst = 27302;
+inline constexpr std::uint32_t kMktRankShenzhenLast = 27304;
+inline constexpr std::uint32_t kMktUserBlockAgainFirst = 27475;
+inline constexpr std::uint32_t kMktUserBlockAgainLast = 27495;
+inline constexpr std::uint32_t kMktSystemBlockAgainFirst = 27496;
+inline constexpr std::uint32_t kMktSystemBlockAgainLast = 27796;
+inline constexpr std::uint32_t kMktFuturesAgainFirst = 27797;
+inline constexpr std::uint32_t kMktFuturesAgainLast = 27817;
 
 // Bounds: the ends of the frame's routing ranges, each defined from the command it is or
 // stands beside. A bound may share its command's value; nothing else here may.

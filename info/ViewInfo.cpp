@@ -955,6 +955,6 @@ bool CViewInfo::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId f
         return true;
     }
     // Taken so that no one else runs them here.
-    if ((id >= 16130 && id <= 16133) || id == kCmdWebFavourites || id == kCmdWebAddFavourite || id == kCmdWebGoAddress || id == kCmdWebPageMenu) return true;
+    if ((id >= kCmdBrowserBack && id <= kCmdBrowserRefresh) || id == kCmdWebFavourites || id == kCmdWebAddFavourite || id == kCmdWebGoAddress || id == kCmdWebPageMenu) return true;
     return CViewCutPage::onCommand(id, code, from);
 }

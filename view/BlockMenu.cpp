@@ -43,9 +43,6 @@ namespace {
 
 constexpr int kBlockMenuUserLimit = 20;
 constexpr int kBlockMenuColumnEvery = 20;
-constexpr std::uint32_t kBlockMenuUserBase2 = 27476;
-constexpr std::uint32_t kBlockMenuSystemBase2 = 27497;
-constexpr std::uint32_t kBlockMenuSystemBase3 = 26566;
 constexpr const char* kBlockMenuNoneText = "无";
 
 struct BlockMenuTarget {
@@ -203,14 +200,14 @@ void FillBlockMenuImpl(formula::FormulaParamInfo* request, const BlockMenuTarget
         return;
     }
     if (firstId == kBlockMenuUserBase)
-        BuildUserBlocks(target, mode == 1 ? kBlockMenuUserBase2 : kBlockMenuUserBase, checked);
+        BuildUserBlocks(target, mode == 1 ? kBlockMenuUserAgainBase : kBlockMenuUserBase, checked);
     else if (firstId == kBlockMenuQuoteUserBase)
         BuildUserBlocks(target, kBlockMenuQuoteUserBase, checked);
     else if (firstId == kBlockMenuSystemBase)
-        BuildSystemBlocks(target, mode == 1 ? kBlockMenuSystemBase2 : kBlockMenuSystemBase, true, checked, mode,
+        BuildSystemBlocks(target, mode == 1 ? kBlockMenuSystemAgainBase : kBlockMenuSystemBase, true, checked, mode,
                           section, path);
-    else if (firstId == kBlockMenuSystemBase3)
-        BuildSystemBlocks(target, kBlockMenuSystemBase3, false, checked, mode, section, path);
+    else if (firstId == kBlockMenuBlockDefBase)
+        BuildSystemBlocks(target, kBlockMenuBlockDefBase, false, checked, mode, section, path);
     else if (firstId >= kCmdBlockFileMenuFirst && firstId <= kCmdBlockFileMenuLast)
         BuildSystemBlocks(target, kCmdAllMenuBlockFirst, false, checked, mode, section, path);
 }

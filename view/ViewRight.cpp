@@ -128,7 +128,6 @@ bool CViewRight::TakePaneMessage(int kind, void* record, int* result)
 
 namespace {
 
-constexpr int kRightWindowLast = 40047;
 constexpr std::uint32_t kRightTabWindowStyle = 0x56000000;
 constexpr int kLookupKind = 4096;
 constexpr std::int32_t kLookupNoPage = 4097;

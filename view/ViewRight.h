@@ -120,7 +120,7 @@ private:
     // Tab strip notices: the chosen tab's panel becomes current.
     void OnRightTabChange(plat::LParam l);
     std::map<std::string, std::unique_ptr<plat::Window>> m_panels;
-    int m_nCurrentPanel = 40000;
+    int m_nCurrentPanel = kRightTabQuote;
     std::uint8_t m_bCreateManager = 1;
     // The last request a panel built, kept until the next (the pane only links it).
     std::vector<std::unique_ptr<std::uint8_t[]>> m_panelRequests;

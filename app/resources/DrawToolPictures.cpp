@@ -143,8 +143,12 @@ const std::vector<std::uint32_t>& DrawToolPictureCommands()
     // The chart's tools (draw-line trading has its own window), the eraser, the list and
     // the delete-all action.
     static const std::vector<std::uint32_t> commands = {
-        30135, 30134, 30153, 30151, 30136, 30137, 30139, 30138, 30144, 30143, 30132, 30133, 30140, 30141,
-        30142, 30145, 30154, 30155, 30146, 30147, 30156, 30148, 30149, 30150, 30158, 30159, 30160};
+        kDrawToolTrendLine, kDrawToolSegment, kDrawToolRay, kDrawToolLevel, kDrawToolChannel, kDrawToolGolden,
+        kDrawToolPercent, kDrawToolSwing, kDrawToolFibonacci, kDrawToolCycle, kDrawToolSpeedResistance,
+        kDrawToolGannUpDown, kDrawToolRegression, kDrawToolRegressionBand, kDrawToolRegressionChannel,
+        kDrawToolRectangle, kDrawToolCircle, kDrawToolEllipse, kDrawToolArc, kDrawToolHalfArc,
+        kDrawToolTriangle, kDrawToolText, kToolUp, kToolDown, kToolLast, kDispatchDrawingList,
+        kCmdDrawToolDeleteAll};
     return commands;
 }
 

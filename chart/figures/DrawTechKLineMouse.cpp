@@ -253,9 +253,9 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
     const std::uint16_t market = m_pKLineData ? m_pKLineData->GetCode().market : 0;
     if ((market & 0xF000) != kForexClass) {
         if (menuId == int(kIdrKLineAxisMenu))
-            menu->deleteMenu(28734, plat::MF_BYCOMMAND);
+            menu->deleteMenu(kCmdReciprocal, plat::MF_BYCOMMAND);
         if (menuId == kPeriodMenu)
-            menu->deleteMenu(29853, plat::MF_BYCOMMAND);
+            menu->deleteMenu(kCmdPeriodLast, plat::MF_BYCOMMAND);
     }
     if (menuId == kPeriodMenu && m_pView->GetLinkedView() && m_pView->IsSpecialState()) {
         menu->deleteMenu(kCmdIntraday, plat::MF_BYCOMMAND);
@@ -263,27 +263,29 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
     }
     if (menuId == int(kIdrKLineAxisMenu) && m_pTechObj) {
         if (IsKLineStyle()) {
-            menu->deleteMenu(28722, plat::MF_BYCOMMAND);
+            menu->deleteMenu(kCmdDelete, plat::MF_BYCOMMAND);
         } else {
-            for (std::uint32_t id : {28732u, 28733u, 28744u, 28745u, 28746u, 28747u, 28734u})
+            for (std::uint32_t id : {kCmdNormalAxis, kCmdPercentAxis, kCmdAxisFirst, kCmdAxisFirst + 1, kCmdAxisFirst + 2,
+                                     kCmdAxisLast, kCmdReciprocal})
                 menu->deleteMenu(id, plat::MF_BYCOMMAND);
             menu->deleteMenu(0, plat::MF_BYPOSITION);
         }
         // One axis item is checked: a special coordinate kind first, then normal or percentage.
         std::uint32_t checked = 0;
-        constexpr std::pair<int, std::uint32_t> kAxisItems[] = {{8, 28745}, {7, 28747}, {5, 28746}, {4, 28744}};
+        constexpr std::pair<int, std::uint32_t> kAxisItems[] = {
+            {8, kCmdAxisFirst + 1}, {7, kCmdAxisLast}, {5, kCmdAxisFirst + 2}, {4, kCmdAxisFirst}};
         for (const auto& [kind, item] : kAxisItems)
             if (!checked && painter && painter->IsScaleKind(kind))
                 checked = item;
         if (!checked)
-            checked = painter && painter->TestState(kPainterNormal) ? 28732 : 28733;
+            checked = painter && painter->TestState(kPainterNormal) ? kCmdNormalAxis : kCmdPercentAxis;
         menu->checkMenuItem(checked, plat::MF_BYCOMMAND | plat::MF_CHECKED);
         if (Option(kOptionExRightsAfter))
             menu->checkMenuItem(kCmdExRightsBackward, plat::MF_BYCOMMAND | plat::MF_CHECKED);
         menu->checkMenuRadioItem(kCmdLabelsLeft, kCmdLabelsRight,
                                  Option(kOptionAxisRight) ? kCmdLabelsRight : kCmdLabelsLeft, plat::MF_BYCOMMAND);
         if (m_nDrawStyle & kDrawStyleFlipped)
-            menu->checkMenuItem(28736, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+            menu->checkMenuItem(kCmdFlip, plat::MF_BYCOMMAND | plat::MF_CHECKED);
         const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
         if (page && page->IsReciprocalShown())
             menu->checkMenuItem(kCmdReciprocal, plat::MF_BYCOMMAND | plat::MF_CHECKED);
@@ -507,11 +509,11 @@ bool CDrawTechKLine::OnLButtonDblClk(std::uint32_t flags, int x, int y, std::uin
 
 bool CDrawTechKLine::OnCommand(std::uint32_t id, std::intptr_t value)
 {
-    if (id == kIdTrendZoom) {
+    if (id == kCmdTrendZoom) {
         SendZoomRecord(kZoomKeySelection, m_zoomRecord);
         return true;
     }
-    if (id == kIdTrendCopyInterval)
+    if (id == kCmdTrendCopyInterval)
         return m_pTechObj && m_pTechObj->CopyRangeToClipboard(this) != 0;
     const CKtLinear* painter = GetLinear();
     if (m_pTechObj && ((painter && (painter->TestState(kPainterMarked) || painter->HasSelectedLine())) ||

@@ -282,9 +282,9 @@ void* CCutStockTrend::OnPrepareMenu(plat::Menu* menu)
         menu->deleteMenu(kMenuKindLast, plat::MF_BYCOMMAND);
     std::uint32_t command = 0;
     switch (m_nSubKind) {
-    case kTrendSubNone: command = 28403; break;
-    case kTrendSubBuySell: command = 28405; break;
-    case kTrendSubVolumeRatio: command = 28404; break;
+    case kTrendSubNone: command = kMenuKindFirst; break;
+    case kTrendSubBuySell: command = kCmdBuySellForceFigure; break;
+    case kTrendSubVolumeRatio: command = kCmdVolumeRatioFigure; break;
     case kTrendSubHolding: command = kMenuKindLast; break;
     case kTrendSubNews: command = kMenuNewsKind; break;
     default: break;

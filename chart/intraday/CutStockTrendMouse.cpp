@@ -506,8 +506,8 @@ bool CCutStockTrend::ShowPeriodStatisticsMenu(int x, int y, PaneHost* view)
         return false;
     plat::Menu* popup = menu->getSubMenu(0);
     plat::Menu* shown = popup ? popup : &*menu;
-    shown->deleteMenu(kIdTrendZoom, plat::MF_BYCOMMAND);
-    shown->deleteMenu(kIdTrendCopyInterval, plat::MF_BYCOMMAND);
+    shown->deleteMenu(kCmdTrendZoom, plat::MF_BYCOMMAND);
+    shown->deleteMenu(kCmdTrendCopyInterval, plat::MF_BYCOMMAND);
     view->TrackPopup(this, x, y, shown, view->GetViewWnd());
     return true;
 }

@@ -31,8 +31,8 @@ plat::MenuTemplate TrendStatsMenu()
 {
     using plat::menuItem;
     return plat::MenuTemplate{{plat::menuPopup(
-        "分时", {menuItem(kIdTrendZoom, "放大"), menuItem(kCmdIntervalStat, "阶段统计"),
-                 menuItem(kIdTrendCopyInterval, "区间数据复制")})}};
+        "分时", {menuItem(kCmdTrendZoom, "放大"), menuItem(kCmdIntervalStat, "阶段统计"),
+                 menuItem(kCmdTrendCopyInterval, "区间数据复制")})}};
 }
 
 plat::MenuTemplate TrendLineMenu()

@@ -8,8 +8,6 @@
 
 inline constexpr std::uint32_t kIdcTrendCursor = 28550;
 inline constexpr std::uint32_t kIdrTrendStatsMenu = 26005;
-inline constexpr std::uint32_t kIdTrendZoom = 28714;
-inline constexpr std::uint32_t kIdTrendCopyInterval = 28739;
 inline constexpr std::uint32_t kIdrTrendLineMenu = 10189;
 
 // Registers them once (any later call does nothing).

@@ -190,7 +190,7 @@ int CCutRMainManager::ShowTab(int tab)
 {
     if (!m_pCurrent || (m_pView && m_pView->TestState(kViewState2))) {
         DetachCurrent();
-        const bool stockTab = tab >= kRightTabQuote && tab <= kRightTabUserPane4 && tab != 40009 && tab != 40011 &&
+        const bool stockTab = tab >= kRightTabQuote && tab <= kRightTabUserPane4 && tab != kRightTabWithoutPane && tab != kRightTabWithoutPane2 &&
                               !(tab > kRightTabMovements && tab <= int(kRightPaneLast)) && !(tab >= kRightTabUserPane2 && tab <= kRightTabTickTableB);
         m_pCurrent = stockTab ? StockPane() : nullptr;
         ShowCurrent();

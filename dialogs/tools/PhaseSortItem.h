@@ -32,7 +32,8 @@ public:
     static constexpr std::uintptr_t kPhaseSortCode = 0x46;
     // Sort-type radio buttons in template order and the report kinds they ask for.
     static constexpr std::array<int, 6> kSortIds{1336, 1877, 1878, 1370, 1163, 1164};
-    static constexpr std::array<std::int32_t, 6> kSortKinds{29913, 29916, 29914, 29915, 29913, 29917};
+    static constexpr std::array<std::int32_t, 6> kSortKinds{
+        kPhaseKindChange, kPhaseKindSwing, kPhaseKindTurnover, kPhaseKindVolumeRatio, kPhaseKindChange, kPhaseKindUser};
     static constexpr int kUserSort = 5;
 
     // startDate and endDate in day form, 0 when the opener gives none.

@@ -685,13 +685,13 @@ bool CDlgFormulaEdit::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
         if (m_editor)
             m_editor->setFocus();
         return true;
-    case 7003:
-    case 7005:
+    case kIdEditFind:
+    case kIdEditCopy:
     case kCmdEditPaste:
     case kCmdEditSpare:
         if (m_editor) {
             m_editor->setFocus();
-            const uint32_t sent = id == 7003 ? kCmdFindText : id == 7005 ? kCmdCopy : id;
+            const uint32_t sent = id == kIdEditFind ? kCmdFindText : id == kIdEditCopy ? kCmdCopy : id;
             m_editor->send(plat::WM_COMMAND, sent, 0);
         }
         return true;

@@ -37,6 +37,9 @@ inline constexpr int kIdEditSource = 1026;
 inline constexpr int kIdEditResultTab = 7091;
 inline constexpr int kIdEditGridFrame = 7021;
 inline constexpr int kIdEditEditorFrame = 7022;
+// Buttons that hand the editor its find and copy commands.
+inline constexpr int kIdEditFind = 7003;
+inline constexpr int kIdEditCopy = 7005;
 inline constexpr int kEditMinWidth = 517;
 inline constexpr int kEditMinHeight = 359;
 inline constexpr const char* kNeedExpression = "必须至少有一个表达式，请重试！";

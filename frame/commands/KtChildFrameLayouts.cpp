@@ -285,7 +285,7 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
             if (systemType == kViewReport && command > 0) {
                 frame->send(plat::WM_COMMAND, plat::WParam(command), 0);
             } else {
-                const int request = kDefaultCodeRequest;
+                const int request = int(kMktReportShanghaiA);
                 frame->DoCodeRequest(&request, nullptr, {}, nullptr);
             }
         }
@@ -307,7 +307,7 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
         record.m_nViewType = kViewReport;
         frame = OpenChildFrame(kViewReport, nullptr, 1);
         if (!frame) return nullptr;
-        const int request = kDefaultCodeRequest;
+        const int request = int(kMktReportShanghaiA);
         frame->DoCodeRequest(&request, nullptr, {}, nullptr);
     }
     frame->SetPageRecord(record, true);

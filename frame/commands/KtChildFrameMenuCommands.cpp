@@ -48,11 +48,10 @@ constexpr const char* kMultiDaySection = "多日分时";
 constexpr const char* kMultiDayKey = "多日分时参数";
 
 // Ids the handler reaches and leaves without action.
-constexpr std::array<std::uint32_t, 15> kIdleIds = {29795, 29800, 29805, 29807, 29816, 29817, 29819, 29875,
-                                                    29877, 29902, 29931, 29932, 30035, 30052, 30056};
+constexpr std::array<std::uint32_t, 15> kIdleIds = {29795, 29800, 29805, 29807, 29816, 29817, 29819, kCmdShowInfoBar,
+                                                    29877, kViewLevel2Trend, 29931, 29932, kCmdHttpDisconnect, 30052, 30056};
 // The screening menu commands open the formula library's screening dialogs.
 constexpr std::uint32_t kScreeningCommandFirst = kCmdSelStockFirst, kScreeningCommandLast = kCmdSelStockFirst + 3;
-constexpr std::uint32_t kOptionQueryFirst = 30182, kOptionQueryLast = 30192;
 
 // A key sent to a page: the id, the key and its lParam.
 struct PageKey {
@@ -88,7 +87,9 @@ struct AutoScrollCommand {
     std::uint32_t id;
     int mode;
 };
-constexpr AutoScrollCommand kAutoScrollCommands[] = {{30027, -1}, {30028, 0}, {30029, 1}, {30031, 2}, {30032, 3}};
+constexpr AutoScrollCommand kAutoScrollCommands[] = {
+    {kCmdAutoScrollOff, -1}, {kCmdAutoScrollLineUp, 0}, {kCmdAutoScrollLineDown, 1}, {kCmdAutoScrollPageUp, 2},
+    {kCmdAutoScrollPageDown, 3}};
 
 
 

@@ -85,7 +85,8 @@ struct SettingsPage {
     std::uint32_t id;
     int page;
 };
-constexpr SettingsPage kSettingsPages[] = {{30000, 130}, {29883, 10091}, {29885, 10021}, {29993, 30853}};
+constexpr SettingsPage kSettingsPages[] = {
+    {kCmdSystemSettings, 130}, {kCmdDefineScreen, 10091}, {kCmdCustomKeyboard, 10021}, {kCmdFontSettings, 30853}};
 
 // The formula library's windows: the request kind, the title, the flag word, what else is set.
 struct ExpressCommand {

@@ -37,7 +37,6 @@ constexpr std::int32_t kToolStateKind144 = 144;
 constexpr std::uint16_t kPageMenuChartView = std::uint16_t(-1);
 constexpr std::uint16_t kFinanceCategory = 0x1000;
 
-constexpr plat::WParam kAllMenuSplitLast = 40645;
 constexpr plat::WParam kAllMenuDragBlock = 0x1007;
 constexpr std::uint32_t kAllMenuSplitStyle = 0x4000000;
 

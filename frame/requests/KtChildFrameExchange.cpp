@@ -224,4 +224,4 @@ plat::DocTemplate* FindPageTemplate(int pageType)
     return FindViewTypeTemplate(std::uint16_t(pageType));
 }
 
-int GetDefaultPageType() { return kDefaultCodeRequest; }
+int GetDefaultPageType() { return int(kMktReportShanghaiA); }

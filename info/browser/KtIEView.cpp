@@ -353,16 +353,16 @@ bool CKtIEView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId f
 {
     plat::Browser* browser = GetBrowser();
     switch (id) {
-    case kCmdBack:
+    case kCmdBrowserBack:
         if (browser) browser->goBack();
         return true;
-    case kCmdForward:
+    case kCmdBrowserForward:
         if (browser) browser->goForward();
         return true;
-    case kCmdStop:
+    case kCmdBrowserStop:
         if (browser) browser->stop();
         return true;
-    case kCmdRefresh:
+    case kCmdBrowserRefresh:
         Refresh();
         return true;
     case kCmdWebFavourites:
@@ -377,14 +377,14 @@ bool CKtIEView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId f
 bool CKtIEView::onUpdateCommand(plat::CmdUi& ui)
 {
     switch (ui.id()) {
-    case kCmdBack:
+    case kCmdBrowserBack:
         ui.enable(m_bCanGoBack != 0);
         return true;
-    case kCmdForward:
+    case kCmdBrowserForward:
         ui.enable(m_bCanGoForward != 0);
         return true;
-    case kCmdStop:
-    case kCmdRefresh:
+    case kCmdBrowserStop:
+    case kCmdBrowserRefresh:
         ui.enable(true);
         return true;
     default:

@@ -30,10 +30,6 @@ inline constexpr int kTabTitleBytes = 20;
 class CKtIEView : public CMoreHtmlView {
 public:
     static constexpr std::uint32_t kBrowserId = 0xE900;
-    static constexpr std::uint32_t kCmdBack = 16130;
-    static constexpr std::uint32_t kCmdForward = 16131;
-    static constexpr std::uint32_t kCmdStop = 16132;
-    static constexpr std::uint32_t kCmdRefresh = 16133;
     // Browser command-state ids: forward and back.
     static constexpr int kCommandForward = 1;
     static constexpr int kCommandBack = 2;

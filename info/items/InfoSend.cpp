@@ -637,7 +637,7 @@ bool CInfoSend::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId f
         return true;
     case kImportId:
     case kMenuImport:
-    case 10390: return true;
+    case kSaveAttachmentId: return true;
     case kAddAttachmentId: AddAttachment(); return true;
     case kRemoveAttachmentId:
     case kMenuRemoveAttachment: RemoveSelectedAttachments(); return true;

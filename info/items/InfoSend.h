@@ -79,6 +79,7 @@ public:
     static constexpr int kDepartmentId = 10043;
     static constexpr int kEditorAreaId = 10415;
     static constexpr int kAddAttachmentId = 10392;
+    static constexpr int kSaveAttachmentId = 10390;  // 另存附件: does nothing
     static constexpr int kRemoveAttachmentId = 10391;
     static constexpr int kRemoveAllId = 10394;
     static constexpr int kAttachmentListId = 10389;

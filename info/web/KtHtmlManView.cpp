@@ -668,7 +668,7 @@ void CKtHtmlManView::ShowPageContextMenu(plat::Point at)
     if (!popup) return;
     while (popup->getMenuItemCount() > 1) popup->deleteMenu(std::uint32_t(popup->getMenuItemCount() - 1), plat::MF_BYPOSITION);
     const std::uint32_t chosen = popup->trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this);
-    if (chosen == kCmdBack) RefreshData(1);
+    if (chosen == kCmdBrowserBack) RefreshData(1);
 }
 
 void CKtHtmlManView::RunFrameMenu(plat::Point at)
@@ -745,10 +745,10 @@ bool CKtHtmlManView::onCommand(std::uint32_t id, std::uint32_t code, plat::Windo
 {
     CKtIEView* tab = GetActiveTab();
     switch (id) {
-    case kCmdBack:
-    case kCmdForward:
-    case kCmdStop:
-    case kCmdRefresh:
+    case kCmdBrowserBack:
+    case kCmdBrowserForward:
+    case kCmdBrowserStop:
+    case kCmdBrowserRefresh:
         if (tab) tab->send(plat::WM_COMMAND, id, 0);
         return true;
     case kCmdWebFavourites:
@@ -781,11 +781,11 @@ bool CKtHtmlManView::onUpdateCommand(plat::CmdUi& ui)
     CKtIEView* tab = GetActiveTab();
     bool canBack = false, canForward = false;
     if (tab) tab->GetNavigationState(&canBack, &canForward);
-    if (ui.id() == kCmdBack) {
+    if (ui.id() == kCmdBrowserBack) {
         ui.enable(canBack);
         return true;
     }
-    if (ui.id() == kCmdForward) {
+    if (ui.id() == kCmdBrowserForward) {
         ui.enable(canForward);
         return true;
     }

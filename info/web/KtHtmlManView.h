@@ -104,10 +104,6 @@ private:
 class CKtHtmlManView : public CKtTabManagerView {
 public:
     static constexpr int kBarHeight = 30;
-    static constexpr std::uint32_t kCmdBack = 16130;
-    static constexpr std::uint32_t kCmdForward = 16131;
-    static constexpr std::uint32_t kCmdStop = 16132;
-    static constexpr std::uint32_t kCmdRefresh = 16133;
     static constexpr std::uint32_t kCmdFavoritesDialog = 4096;
     static constexpr std::uint32_t kCmdAssociation = 100;
     // The tab context menu's items.

@@ -124,58 +124,74 @@ void InsertQuotes(plat::Menu& top)
         }
         InsertItem(&quotes, entry.id, entry.text, "CViewReport", request);
     }
-    InsertItem(&top, 40603, "行情报价表", "CViewReport", InsertStandardRequest(), &quotes);
+    InsertItem(&top, kCmdContentQuotesMenu, "行情报价表", "CViewReport", InsertStandardRequest(), &quotes);
 }
 
 void InsertRankings(plat::Menu& top, plat::Menu& level2)
 {
-    InsertItem(&level2, 40604, "Vantor实时监控", "CViewTopPage", InsertRequest(118, 0));
-    InsertItem(&level2, 40605, "Vantor分类统计", "CViewTopPage", InsertRequest(119, 0));
+    InsertItem(&level2, kCmdContentLiveMonitor, "Vantor实时监控", "CViewTopPage", InsertRequest(118, 0));
+    InsertItem(&level2, kCmdContentCategoryStats, "Vantor分类统计", "CViewTopPage", InsertRequest(119, 0));
     plat::Menu rankings;
-    std::uint32_t id = 40606;
+    std::uint32_t id = kCmdContentRankingFirst;
     for (const RankPanelEntry& ranking : GetRankPanelTable())
         InsertItem(&rankings, id++, ranking.title, "CViewSortReport", InsertRequest(304, ranking.kind));
     const formula::FormulaParamInfo linked = InsertRequest(320, 1, 0x110E);
-    InsertItem(&rankings, 40615, "联动板块", "CViewBlockSortReport", linked);
-    InsertItem(&top, 40616, "排名报价表", "CViewRight", linked, &rankings);
+    InsertItem(&rankings, kCmdContentLinkedBlocks, "联动板块", "CViewBlockSortReport", linked);
+    InsertItem(&top, kCmdContentRankingMenu, "排名报价表", "CViewRight", linked, &rankings);
 }
 
 void InsertSingles(plat::Menu& top)
 {
-    InsertItem(nullptr, 40531, "行情报价表", "CViewReport", InsertStandardRequest());
-    InsertItem(&top, 40533, "走势图", "CViewQuote", InsertRequest(96, 48));
-    InsertItem(nullptr, 40534, "多日分时图", "CViewQuote", InsertRequest(115, 48));
-    InsertItem(&top, 40535, "悬浮盘", "CViewSuspensionPage", InsertRequest(96, 48));
-    InsertItem(&top, 40536, "日线图", "CViewQuote", InsertRequest(105, 6));
-    InsertItem(&top, 40537, "大盘分析", "CViewQuote", InsertRequest(17, 0, kInsertMarket, "1A0001"));
-    InsertItem(&top, 40538, "资讯索引", "CViewInfoIndex", InsertRequest(163, 0, 0));
-    InsertItem(&top, 40539, "Calder快讯", "CViewQuickInfoIndex", InsertRequest(163, 0));
-    InsertItem(&top, 40540, "自定义合约", "CViewUserDefIndex", InsertRequest(163, 0));
-    // The panel tab 40000 keeps 40541, which page files store; the instrument page takes a free id
-    // inside the range the frames hand to the split units.
-    InsertItem(&top, 40588, "个股资料", "CViewInfo", InsertRequest(80, 96));
+    InsertItem(nullptr, kCmdContentFirst, "行情报价表", "CViewReport", InsertStandardRequest());
+    InsertItem(&top, kCmdContentTrend, "走势图", "CViewQuote", InsertRequest(96, 48));
+    InsertItem(nullptr, kCmdContentMultiDayTrend, "多日分时图", "CViewQuote", InsertRequest(115, 48));
+    InsertItem(&top, kCmdContentFloatingQuote, "悬浮盘", "CViewSuspensionPage", InsertRequest(96, 48));
+    InsertItem(&top, kCmdContentDailyChart, "日线图", "CViewQuote", InsertRequest(105, 6));
+    InsertItem(&top, kCmdContentMarketAnalysis, "大盘分析", "CViewQuote", InsertRequest(17, 0, kInsertMarket, "1A0001"));
+    InsertItem(&top, kCmdContentInfoIndex, "资讯索引", "CViewInfoIndex", InsertRequest(163, 0, 0));
+    InsertItem(&top, kCmdContentNewsFlash, "Calder快讯", "CViewQuickInfoIndex", InsertRequest(163, 0));
+    InsertItem(&top, kCmdContentUserContracts, "自定义合约", "CViewUserDefIndex", InsertRequest(163, 0));
+    // The quote tab keeps the stock tabs' first id, which page files store; the instrument page
+    // takes a free id inside the range the frames hand to the split units.
+    InsertItem(&top, kCmdContentStockInfo, "个股资料", "CViewInfo", InsertRequest(80, 96));
 }
 
 void InsertDetails(plat::Menu& top, const plat::Menu& level2)
 {
     formula::FormulaParamInfo trades = InsertStandardRequest();
     SetDetailRequestKind(&trades, kDetailKindTradeDetail);
-    InsertItem(&top, 40584, "成交明细表", "CViewDetail", trades);
+    InsertItem(&top, kCmdContentTradeDetail, "成交明细表", "CViewDetail", trades);
     formula::FormulaParamInfo prices = InsertStandardRequest();
     SetDetailRequestKind(&prices, kDetailKindPriceTable);
-    InsertItem(nullptr, 40585, "分价表", "CViewDetail", prices);
-    InsertItem(&top, 40586, "浏览器", "CViewInfo", InsertRequest(80, 28490, kInsertMarket, ""));
-    InsertItem(&top, 40587, "Level2", "CViewReport", InsertStandardRequest(), &level2);
+    InsertItem(nullptr, kCmdContentPriceTable, "分价表", "CViewDetail", prices);
+    InsertItem(&top, kCmdContentBrowser, "浏览器", "CViewInfo", InsertRequest(80, 28490, kInsertMarket, ""));
+    InsertItem(&top, kCmdContentLevel2Menu, "Level2", "CViewReport", InsertStandardRequest(), &level2);
 }
 
 void InsertPanelTabs(plat::Menu& top)
 {
     const InsertTabGroup groups[] = {
-        {40541, {40000, 40010, 40002, 40003, 40004, 40030, 40031, 40032, 40008, 40034, 40049, 40050}, "股票信息", "000001"},
-        {40554, {40012, 40010, 40002, 40003, 40013, 40014, 40015, 40016, 40017, 40018, 40019, 40020}, "港股信息", "0001"},
-        {40566, {40021, 40010, 40002, 40003, 40022, 40023}, "股证信息", "9001"},
-        {40572, {40026, 40025, 40002, 40003, 40024, 40028}, "期货信息", "9001"},
-        {40579, {40027, 40010, 40003}, "外汇信息", "9001"},
+        {kCmdContentStockTabs,
+         {kRightTabQuote, kRightTabTicksOnly, kRightTabPrices, kRightTabTrend, kRightTabIndex,
+          kRightTabFinance, kRightTabOrderBook, kRightTabPlacing, kRightTabCostDistribution, kRightTabValue,
+          kRightTabEtfQuote, kRightTabTitle},
+         "股票信息", "000001"},
+        {kCmdContentHkTabs,
+         {kRightTabHkQuote1, kRightTabTicksOnly, kRightTabPrices, kRightTabTrend, kRightTabHkOrders,
+          kRightTabHkBuyBrokerNumbers, kRightTabHkSellBrokerNumbers, kRightTabHkBuyBrokerNames,
+          kRightTabHkSellBrokerNames, kRightTabHkRelated, kRightTabHkStaticA, kRightTabHkValue1},
+         "港股信息", "0001"},
+        {kCmdContentSecuritiesTabs,
+         {kRightTabHkQuote0, kRightTabTicksOnly, kRightTabPrices, kRightTabTrend, kRightTabHkStaticB,
+          kRightTabHkValue0},
+         "股证信息", "9001"},
+        {kCmdContentFuturesTabs,
+         {kRightTabFuturesQuote, kRightTabTickTable, kRightTabPrices, kRightTabTrend, kRightTabFuturesValue,
+          kRightTabFuturesTotals},
+         "期货信息", "9001"},
+        {kCmdContentForexTabs,
+         {kRightTabForexQuote, kRightTabTicksOnly, kRightTabTrend},
+         "外汇信息", "9001"},
     };
     // A tab met again keeps the id it got first, so one command opens it from every group.
     std::vector<std::pair<int, std::uint32_t>> firstIds;

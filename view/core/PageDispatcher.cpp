@@ -58,7 +58,6 @@ constexpr int kDispatchFormulaChanged = 20;
 constexpr int kDispatchIndicatorMenu = int(kIdrMenuIndicatorFigure);
 constexpr int kDispatchKLineMenu = int(kIdrMenuKLineFigure);
 constexpr int kDispatchOverlayMenu = int(kIdrMenuOverlayFigure);
-constexpr int kDispatchResetMargin = 29951;
 constexpr const char* kFinanceDialogCaption = "高级复权";
 constexpr std::uint32_t kTabModeFormulas = 0x2000000;
 constexpr std::uint32_t kTabModeTemplates = 0x4000000;
@@ -236,7 +235,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
     case kCmdIntervalStat:
     case kCmdIntervalStats:
         return m_figureRequests.IntervalStatistics(kind, record);
-    case kDispatchResetMargin:
+    case kCmdResetKLineMargin:
         if (OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin)) {
             option->strValue = kMarginNarrow;
             SaveOptionValue(kOptionKLineMargin);

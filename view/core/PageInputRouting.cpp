@@ -60,13 +60,13 @@ CViewCutPage* RoutingLivePage(std::uintptr_t value)
 int MarketTypeCommand(int type)
 {
     switch (type) {
-    case 1: return 26203;
-    case 2: return 26204;
-    case 3: return 26206;
-    case 5: return 26201;
-    case 6: return 26202;
-    case 7: return 26205;
-    case 10: return 26221;
+    case 1: return int(kMktReportShanghaiA);
+    case 2: return int(kMktReportShanghaiB);
+    case 3: return int(kMktReportShanghaiType5);
+    case 5: return kViewReport;
+    case 6: return int(kMktReportShanghai);
+    case 7: return int(kMktReportShanghaiFunds);
+    case 10: return int(kMktReportAllFirst);
     default: return -1;
     }
 }

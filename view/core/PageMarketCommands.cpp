@@ -51,10 +51,10 @@ bool g_mktChangeSort = false;
 // Ids of a second meaning moved onto the main ranges.
 std::uint32_t MktMainRange(std::uint32_t id)
 {
-    if (id >= 27475 && id <= 27495) return id - 1239;
-    if (id >= 27496 && id <= 27796) return id - 1232;
-    if (id >= 27797 && id <= 27817) return id - 1221;
-    if (id >= kToolStateCheckFirst && id <= kToolStateCheckLast) return id - 1181;
+    if (id >= kMktUserBlockAgainFirst && id <= kMktUserBlockAgainLast) return id - kMktUserBlockAgainFirst + kMktUserManager;
+    if (id >= kMktSystemBlockAgainFirst && id <= kMktSystemBlockAgainLast) return id - kMktSystemBlockAgainFirst + kMktSystemManager;
+    if (id >= kMktFuturesAgainFirst && id <= kMktFuturesAgainLast) return id - kMktFuturesAgainFirst + kFuturesTableCommand;
+    if (id >= kToolStateCheckFirst && id <= kToolStateCheckLast) return id - kToolStateCheckFirst + kMktStockFirst;
     return id;
 }
 
@@ -78,8 +78,10 @@ struct MktFixedReport {
     std::uint16_t market;
 };
 constexpr MktFixedReport kMktFixedReports[] = {
-    {26202, 0x1100}, {26203, 0x1101}, {26204, 0x1102}, {26205, 0x1104}, {26206, 0x1105}, {26207, 0x1103},
-    {26211, 0x1200}, {26212, 0x1201}, {26213, 0x1202}, {26214, 0x1204}, {26215, 0x1205}, {26216, 0x1203},
+    {kMktReportShanghai, 0x1100},      {kMktReportShanghaiA, 0x1101},      {kMktReportShanghaiB, 0x1102},
+    {kMktReportShanghaiFunds, 0x1104}, {kMktReportShanghaiType5, 0x1105}, {kMktReportShanghaiBonds, 0x1103},
+    {kMktReportShenzhen, 0x1200},      {kMktReportShenzhenA, 0x1201},      {kMktReportShenzhenB, 0x1202},
+    {kMktReportShenzhenFunds, 0x1204}, {kMktReportShenzhenType5, 0x1205}, {kMktReportShenzhenBonds, 0x1203},
 };
 
 } // namespace
@@ -215,19 +217,19 @@ void PageMarketCommands::Run(std::uint32_t rawId)
             OpenRequest(request, rawId);
             return;
         }
-    if (id >= 26221 && id <= 26226) {
+    if (id >= kMktReportAllFirst && id <= kMktReportAllLast) {
         request.first = kMktKindMarket;
         request.second = kMktWordMarket;
         request.market = 0xFFFF;
-    } else if (id >= 26229 && id <= 26232) {
+    } else if (id >= kMktBoardFirst && id <= kMktBoardLast) {
         request.first = kMktKindBoard;
-        request.second = int(0x8A00 + 0x100 * (id - 26229));
+        request.second = int(0x8A00 + 0x100 * (id - kMktBoardFirst));
         request.market = 0x1101;
-    } else if ((id >= 27293 && id <= 27295) || (id >= 27302 && id <= 27304)) {
+    } else if ((id >= kMktRankShanghaiFirst && id <= kMktRankShanghaiLast) || (id >= kMktRankShenzhenFirst && id <= kMktRankShenzhenLast)) {
         request.first = kMktKindRanking;
         request.second = kMktWordRanking;
-        request.market = std::uint16_t((id >= 27302 ? 0x1201 : 0x1101) + (id >= 27302 ? id - 27302 : id - 27293));
-    } else if (id == 27296 || id == 27297) {
+        request.market = std::uint16_t((id >= kMktRankShenzhenFirst ? 0x1201 : 0x1101) + (id >= kMktRankShenzhenFirst ? id - kMktRankShenzhenFirst : id - kMktRankShanghaiFirst));
+    } else if (id == kMktRankAsCopied || id == kMktRankAsCopied2) {
         // the copied record as it is
     } else if (id == kCmdOrderBookHistory) {
         request.first = kMktKindDetail;

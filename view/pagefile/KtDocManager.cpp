@@ -183,7 +183,7 @@ int CKtDocManager::OpenPageByName(const std::string& name, PageFrame** frameOut)
     } else {
         record.m_strName = pageName;
         frame = OpenViewType(record.m_nViewType, 1, nullptr, nullptr);
-        if (frame && record.m_nViewType == kViewReport) sendFrameRequest(frame, kDefaultCodeRequest);
+        if (frame && record.m_nViewType == kViewReport) sendFrameRequest(frame, int(kMktReportShanghaiA));
     }
     if (!frame || !frame->AsWindow()->exists()) return 0;
     frame->SetPageRecord(record, true);
@@ -197,7 +197,7 @@ void CKtDocManager::OpenStartPage()
     const std::string startPage = IniGetStringDef(kStartPageSection, kStartPageKey, "", file);
     if (!startPage.empty() && OpenPageByName(startPage, nullptr)) return;
     PageFrame* frame = OpenViewType(kViewReport, 1, nullptr, nullptr);
-    sendFrameRequest(frame, kDefaultCodeRequest);
+    sendFrameRequest(frame, int(kMktReportShanghaiA));
     const std::string market = IniGetStringDef(kStartPageSection, kStartMarketKey, "", file);
     if (frame && !market.empty()) {
         // The quote table of that market: the record the start page's panes are built for.

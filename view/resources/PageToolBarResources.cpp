@@ -1,6 +1,7 @@
 #include "view/resources/PageToolBarResources.h"
 
 #include "controls/KtCJToolBar.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
@@ -12,11 +13,14 @@ namespace {
 constexpr int kPageButtonWidth = 16;
 constexpr int kPageButtonHeight = 15;
 
-const std::vector<std::uint16_t> kReportButtons = {30013, 30012, 30014, 29856, 0, 33154, 33155};
-const std::vector<std::uint16_t> kKLineButtons = {30013, 30014, 0, 29856, 33138, 33145, 33146, 33147, 30050,
-    29797, 29981, 29979, 29980};
-const std::vector<std::uint16_t> kIntradayButtons = {30013, 30038, 30012, 30014, 0, 29856, 33137, 29881, 0,
-    33139, 33140, 0, 29979, 29980};
+const std::vector<std::uint16_t> kReportButtons = {
+    kCmdIntraday, kCmdTechAnalysis, kCmdStockInfo, kCmdMultiStock, 0, kCmdTitleNoneMenu, kCmdTitleRankingMenu};
+const std::vector<std::uint16_t> kKLineButtons = {
+    kCmdIntraday, kCmdStockInfo, 0, kCmdMultiStock, kCmdTitleIndicators, kCmdTitlePeriodMenu, kCmdTitleSettingsMenu,
+    kCmdTitleRightsMenu, kCmdHistorySync, kCmdDrawToolBar, kCmdPanChart, kCmdPageUp, kCmdPageDown};
+const std::vector<std::uint16_t> kIntradayButtons = {
+    kCmdIntraday, kCmdTick, kCmdTechAnalysis, kCmdStockInfo, 0, kCmdMultiStock, kCmdIntradayBarSpare,
+    kCmdTenPercentAxis, 0, kCmdTitleViewMenu, kCmdTitleMultiDayMenu, 0, kCmdPageUp, kCmdPageDown};
 
 // One picture per button (separators have none): a framed square, its shade by position.
 plat::ImageMaker PageToolBarStrip(const std::vector<std::uint16_t>& commands)

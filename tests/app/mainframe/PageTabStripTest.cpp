@@ -9,6 +9,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "frame/ChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/CmdTarget.h"
@@ -28,8 +29,6 @@
 #include <vector>
 
 namespace page_tab_strip_test {
-
-constexpr std::uint32_t kPageTabsCommand = 29802;
 
 class StripChild : public CChildFrame {};
 class StripPage : public CViewCutPage {
@@ -96,7 +95,7 @@ protected:
     // The menu item's check, as the route sets it.
     static int Checked(CMainFrame& frame)
     {
-        plat::CmdUi ui(kPageTabsCommand);
+        plat::CmdUi ui(kCmdPageTabs);
         frame.routeUpdate(ui);
         return ui.checkSet() ? ui.check() : -1;
     }
@@ -136,7 +135,7 @@ TEST_F(PageTabStripTest, TheSettingsDecideAtStartAndTheMenuItemFlipsWhatShows)
                 EXPECT_EQ(Strip()->windowRect().bottom, client->windowRect().top);
                 EXPECT_TRUE(Strip()->isVisible());
             }
-            frame.send(plat::WM_COMMAND, kPageTabsCommand, 0);
+            frame.send(plat::WM_COMMAND, kCmdPageTabs, 0);
             shown = !shown;
             // What shows now is what the next start shows.
             EXPECT_EQ(GetPublicData()->GetPageStyle().bShowWindowTab & 1, shown ? 1 : 0);

@@ -10,6 +10,7 @@
 #include "view/containers/ContainerTestSupport.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "frame/ChildFrameProbe.h"
+#include "host/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,6 @@ namespace pagesplittest_local {
 
 using namespace containertest;
 using containertest::ProbePage;
-
-constexpr std::uint32_t kInsertLeft = 29982;
-constexpr std::uint32_t kInsertAbove = 29983;
-constexpr std::uint32_t kInsertRight = 29984;
-constexpr std::uint32_t kDeleteUnit = 29986;
-constexpr std::uint32_t kZoomUnit = 29987;
 
 // A pane that records what a refresh hands it.
 class RefreshPane : public CCutPane {
@@ -58,7 +53,7 @@ TEST_F(PageSplitTest, InsertLeftMovesThePagesRightAndLeavesAnEmptyUnitWithThePro
     Fill(*root, 3);
     std::vector<plat::View*> pages = root->GetInnerViews();
     root->AddViewStyle(64, false);
-    Command(kInsertLeft);
+    Command(kCmdInsertLeft);
     ASSERT_TRUE(root->Split().Exists());
     EXPECT_EQ(root->Modes().Split(), kSplitColumns);
     EXPECT_TRUE(root->Split().Get()->IsColumns());
@@ -86,7 +81,7 @@ TEST_F(PageSplitTest, InsertLeftMovesThePagesRightAndLeavesAnEmptyUnitWithThePro
 TEST_F(PageSplitTest, InsertRightKeepsThePagesOnTheLeft)
 {
     Fill(*root, 2);
-    Command(kInsertRight);
+    Command(kCmdInsertRight);
     EXPECT_EQ(Unit(root->Split().Pane1())->GetInnerViews().size(), 2u);
     EXPECT_TRUE(Unit(root->Split().Pane2())->GetInnerViews().empty());
 }
@@ -97,7 +92,7 @@ TEST_F(PageSplitTest, InsertAboveInAColumnSplitListsThePagesDepthFirst)
     CKtSplitViewBase* first = Unit(root->Split().Pane1());
     CKtSplitViewBase* second = Unit(root->Split().Pane2());
     Fill(*first, 1);
-    Command(kInsertAbove);
+    Command(kCmdInsertAbove);
     ASSERT_TRUE(first->Split().Exists());
     EXPECT_EQ(first->Modes().Split(), kSplitRows);
     CKtSplitViewBase* top = Unit(first->Split().Pane1());
@@ -118,7 +113,7 @@ TEST_F(PageSplitTest, DeleteUnitMakesTheOtherUnitTheFramesMainPage)
     CKtSplitViewBase* kept = Unit(root->Split().Pane2());
     auto* page = Fill(*gone, 1);
     const plat::WindowId goneId = gone->id(), rootId = root->id(), pageId = page->id();
-    Command(kDeleteUnit);
+    Command(kCmdDeleteUnit);
     // The unit whose command ran is still there when the handler has returned.
     EXPECT_TRUE(plat::isWindow(goneId));
     EXPECT_TRUE(plat::isWindow(pageId));
@@ -148,7 +143,7 @@ TEST_F(PageSplitTest, DeleteUnitOfANestedSplitPutsTheOtherInTheOuterSplitter)
     CKtSplitViewBase* top = Unit(first->Split().Pane1());
     CKtSplitViewBase* bottom = Unit(first->Split().Pane2());
     Fill(*top, 1);
-    Command(kDeleteUnit);
+    Command(kCmdDeleteUnit);
     EXPECT_EQ(root->Split().Pane1(), bottom);
     EXPECT_EQ(root->Split().Get()->GetPane(0, 0), bottom);
     EXPECT_EQ(bottom->parent(), root->Split().Get());
@@ -160,7 +155,7 @@ TEST_F(PageSplitTest, DeleteUnitOfANestedSplitPutsTheOtherInTheOuterSplitter)
 TEST_F(PageSplitTest, DeleteOnALoneUnitDoesNothing)
 {
     auto* page = Fill(*root, 1);
-    Command(kDeleteUnit);
+    Command(kCmdDeleteUnit);
     EXPECT_TRUE(root->exists());
     EXPECT_FALSE(plat::isDeletePending(*root));
     EXPECT_EQ(page->parent(), root);
@@ -179,13 +174,13 @@ TEST_F(PageSplitTest, ZoomHidesTheSiblingAtEveryLevelAndASecondZoomShowsThemAll)
     CKtSplitViewBase* x = Unit(a1->Split().Pane1());
     CKtSplitViewBase* y = Unit(a1->Split().Pane2());
     Fill(*x, 1);
-    Command(kZoomUnit);
+    Command(kCmdZoomUnit);
     for (CKtSplitViewBase* hidden : {y, a2, b}) EXPECT_FALSE(hidden->isVisible());
     EXPECT_TRUE(x->isVisible());
     EXPECT_EQ(root->Split().Get()->GetHiddenPane(), 1);
     EXPECT_EQ(a->Split().Get()->GetHiddenPane(), 1);
     EXPECT_EQ(a1->Split().Get()->GetHiddenPane(), 1);
-    Command(kZoomUnit);
+    Command(kCmdZoomUnit);
     for (CKtSplitViewBase* shown : {x, y, a2, b}) EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(root->Split().Get()->GetHiddenPane(), -1);
 }
@@ -282,7 +277,7 @@ TEST_F(PageSplitTest, UnitCommandsAreGreyedWhereTheyCannotAct)
         frame->CommandStates().OnUpdateCommandRange(ui);
         return ui.enableSet() && ui.enabled();
     };
-    const std::uint32_t ids[] = {kInsertLeft, kInsertAbove, kInsertRight, kDeleteUnit, kZoomUnit};
+    const std::uint32_t ids[] = {kCmdInsertLeft, kCmdInsertAbove, kCmdInsertRight, kCmdDeleteUnit, kCmdZoomUnit};
     struct Case {
         const char* name;
         int units;  // 0: the page lies in no unit; 1: a lone unit; 2: one of two units
@@ -299,18 +294,18 @@ TEST_F(PageSplitTest, UnitCommandsAreGreyedWhereTheyCannotAct)
         } else if (c.units == 1) {
             page = Fill(*root, 1);
         } else {
-            Command(kInsertLeft);  // the page goes on in the right one of two units
+            Command(kCmdInsertLeft);  // the page goes on in the right one of two units
             ASSERT_EQ(Unit(root->Split().Pane2())->GetInnerViews(), std::vector<plat::View*>{page});
         }
         frame->ActivateView(page, false);
         ASSERT_EQ(frame->GetActivePage(), page);
         for (std::uint32_t id : ids) {
-            const bool want = id == kDeleteUnit ? c.remove : id == kZoomUnit ? c.zoom : c.insert;
+            const bool want = id == kCmdDeleteUnit ? c.remove : id == kCmdZoomUnit ? c.zoom : c.insert;
             EXPECT_EQ(enabled(id), want) << id;
         }
         // What is greyed does nothing when it comes all the same.
         if (!c.remove) {
-            Command(kDeleteUnit);
+            Command(kCmdDeleteUnit);
             EXPECT_EQ(plat::flushDeferredDeletes(), 0);
         }
     }
