@@ -231,7 +231,7 @@ void CViewRight::ShowPanel(int id)
         plat::Window* window = FindPanelWindow(id);
         if (!window && GetRightTab()) window = GetRightTab()->AddPanelTab(this, id, -1);
         if (auto* host = dynamic_cast<CDefRightBase*>(window))
-            if (host->exists()) host->OnStockCommand(std::uint32_t(id), GetCurrentStock(0));
+            if (host->exists()) host->OnStockCommand(std::uint32_t(id), PanelStock());
     }
     if (CCutRMainManager* manager = GetPanelManager()) {
         manager->ShowPanel(id);
@@ -432,6 +432,14 @@ void CViewRight::FollowTabs(const std::function<bool(CTabRight&)>& reload)
         ShowPanel(int(tab->GetItemPtr(0)->data));
 }
 
+StockUserInfo* CViewRight::PanelStock()
+{
+    if (CCutRMainManager* manager = GetPanelManager())
+        if (CCutRBottom* pane = manager->GetStockPane())
+            if (StockUserInfo* own = pane->CKtDrawObj::GetStock()) return own;
+    return GetCurrentStock(0);
+}
+
 void CViewRight::OnRightTabChange(plat::LParam l)
 {
     const auto* note = reinterpret_cast<const TabStripNotification*>(l);
@@ -443,7 +451,7 @@ void CViewRight::OnRightTabChange(plat::LParam l)
     if (!item) return;
     const int id = int(item->data);
     if (auto* host = dynamic_cast<CDefRightBase*>(FindPanelWindow(id)))
-        if (host->exists()) host->OnStockCommand(std::uint32_t(id), GetCurrentStock(0));
+        if (host->exists()) host->OnStockCommand(std::uint32_t(id), PanelStock());
     if (CCutRMainManager* manager = GetPanelManager()) {
         manager->ShowPanel(id);
         if (id == kRightTabMovements) GiveEventListItsOwner(manager);

@@ -119,6 +119,9 @@ private:
 
     // Tab strip notices: the chosen tab's panel becomes current.
     void OnRightTabChange(plat::LParam l);
+    // The instrument a panel host shows: the bottom pane's own, as on the 指 tab the current
+    // pane answers the market's index.
+    StockUserInfo* PanelStock();
     std::map<std::string, std::unique_ptr<plat::Window>> m_panels;
     int m_nCurrentPanel = kRightTabQuote;
     std::uint8_t m_bCreateManager = 1;

@@ -222,7 +222,7 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
     int h = 1;
     if (!forex) {
         const bool typeTen = (code.market & 0xFFF0) == 0x1100 && (code.market & 0xF) == 10;
-        h = typeTen ? quote.lot : GetHandUnitOfCode(&code, quote.lot > 0 ? quote.lot : 100);
+        h = typeTen ? quote.lot : TechQuoteHand(code, quote);
         if (h == 0)
             h = 1;
     }

@@ -262,10 +262,9 @@ CCutTechAnalysis::FirstPaintFacts CCutTechAnalysis::NewestFacts() const
     const CodeInfo code = mainData->GetCode();
     if (feed.ReadHeldQuote(code, &quote, nullptr)) {
         // The bars count lots where the quote counts shares.
-        const int lot = GetHandUnitOfCode(&code, quote.lot > 0 ? quote.lot : 100);
         facts.held = true;
         facts.heldLast = quote.last;
-        facts.heldVolume = quote.totalVolume / std::max(lot, 1);
+        facts.heldVolume = quote.totalVolume / TechQuoteHand(code, quote);
     }
     return facts;
 }

@@ -20,6 +20,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketWord.h"
+#include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
@@ -97,8 +98,20 @@ TechQuoteRecord QuoteOfBody(const CodeInfo& code, const std::uint8_t* body, int 
     }
     if (bodySize >= kStockLotAt + 2 && category == 0x1000)
         quote.lot = U16(body + kStockLotAt);
+    else if (bodySize >= int(kFuturesQuoteHandOffset) + 2 && (category == 0x4000 || category == 0x5000))
+        quote.lot = std::int16_t(U16(body + kFuturesQuoteHandOffset));
     return quote;
 }
+
+} // namespace
+
+int TechQuoteHand(const CodeInfo& code, const TechQuoteRecord& quote)
+{
+    const bool share = (code.market & 0xF000) == 0x1000;
+    return std::max(GetHandUnitOfCode(&code, share && quote.lot <= 0 ? 100 : quote.lot), 1);
+}
+
+namespace {
 
 bool AcceptsReplyPeriod(int replyPeriod, int period, const PeriodRecord& record)
 {
@@ -427,7 +440,7 @@ void TechPageFeed::TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjData*
     const std::int16_t(*segments)[2] = GetTypePeriods(code.market, &segmentCount);
     if (!segments)
         return;
-    const int lot = std::max(GetHandUnitOfCode(&code, quote.lot > 0 ? quote.lot : 100), 1);
+    const int lot = TechQuoteHand(code, quote);
     const auto endOf = [&](int elapsed) {
         return PackDayMinuteDate(today, TradingMinuteToClock(elapsed, segments, segmentCount));
     };

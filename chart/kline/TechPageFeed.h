@@ -25,6 +25,9 @@ struct TechQuoteRecord {
     std::int32_t lot = 0;
     std::int32_t openInterest = 0;
 };
+// Shares a bar's volume unit holds for the quote: a share's lot (100 when it gives none), a
+// futures or foreign quote's own hand field (whole contracts and units when 0).
+int TechQuoteHand(const CodeInfo& code, const TechQuoteRecord& quote);
 // The time of a pushed trade: minute index, seconds and the trade's absolute time (0 none).
 struct TechTickRecord {
     std::int32_t minuteIndex = 0;

@@ -189,8 +189,9 @@ void CGridFinance::OnQuoteTableAnswer(const std::uint8_t* answer, const std::uin
     const std::uint8_t* end = AnswerEnd(answer, event);
     const std::size_t length = end && end > answer ? std::size_t(end - answer) : 0;
     const std::uint16_t type = pkt::U16(answer, RequestPacket::kTypeAt);
-    // Only this grid's answers, and only whole ones (the base checked the owner).
-    if (!IsOwnPacket(answer, length)) return;
+    // Only this grid's answers of its own instrument (the index tab's chart asks its index under
+    // the same owner), and only whole ones (the base checked the owner).
+    if (!IsOwnPacket(answer, length) || !IsPacketForCurrentStock(answer, length, nullptr)) return;
     if (type == kLimitRequest) {
         if (length < kLimitAnswerSize) return;
         FillLimitPrices(answer + kLimitPartAt);

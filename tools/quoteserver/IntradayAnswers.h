@@ -62,11 +62,18 @@ constexpr bool BoughtAtAsk(std::int32_t price, std::int32_t before, bool boughtB
 // *lastBought when asked.
 std::uint32_t OutsideVolume(const SeededDay& day, bool* lastBought = nullptr);
 
-// Shares of a lot of the market: the quotes count shares, the history bars lots.
+// Shares of a lot of the market, in which the seeded minutes trade: the quotes count shares.
 constexpr std::uint32_t SharesPerLot(std::uint16_t market)
 {
     const std::uint16_t category = market & 0xF000;
     return category == 0x1000 ? 100 : category == 0x2000 ? 1000 : 1;
+}
+
+// Shares a bar's volume counts, the pages' hand: a mainland share's 100, a Hong Kong share's 1
+// (its pages count shares, as its quote does, and add a pushed trade so to the newest bar).
+constexpr std::uint32_t SharesPerBarUnit(std::uint16_t market)
+{
+    return (market & 0xF000) == 0x1000 ? 100 : 1;
 }
 
 // The mean volume of a seeded day of shares: 240 minutes of 1 to 500 lots of 100 shares each

@@ -115,8 +115,8 @@ void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int s
 {
     const bool holds = HoldsOpenInterest(day.market);
     std::uint32_t traded = 0;
-    // Bars count lots, as the pages count a pushed trade's volume into the newest bar.
-    const std::uint32_t lot = SharesPerLot(day.market);
+    // Bars count the pages' hands, as the pages count a pushed trade's volume into the newest bar.
+    const std::uint32_t lot = SharesPerBarUnit(day.market);
     const int minutes = int(day.minutes.size());
     for (int first = 0; first < minutes; first += step) {
         const int end = std::min(first + step, minutes);
@@ -150,7 +150,7 @@ KLineBytes DayBarBytes(const SeededDay& day, const std::uint8_t* code, std::uint
     const std::uint32_t holding =
         code && HoldsOpenInterest(day.market) ? OpenInterestAfter(code, seed, day.date, day.volume, dayVolume) : 0u;
     KLinePutBar(bar, std::uint32_t(day.date), day.open, day.high, day.low, day.latest, KLineAmount(day.amount),
-                day.volume / SharesPerLot(day.market), holding);
+                day.volume / SharesPerBarUnit(day.market), holding);
     return bar;
 }
 

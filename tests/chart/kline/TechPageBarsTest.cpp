@@ -100,6 +100,36 @@ TEST_F(TechBars, TheFirstTradeOnlyPrimesAndADayBarTakesTheQuotesRangeAndTheDaysV
     EXPECT_EQ(Last(*later).volume, 900u);
 }
 
+// A pushed day total goes into today's bar in the units the bars count: a futures quote's own
+// hand field, whole contracts when it gives none, a Hong Kong share's shares (a futures bar fell
+// to a hundredth of the day at the first push).
+TEST_F(TechBars, APushedDayTotalCountsTheMarketsHand)
+{
+    struct Case {
+        CodeInfo key;
+        std::uint16_t stockLot;   // the share body's lot field
+        std::int16_t futuresHand; // the futures body's hand field
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {{0x1101, "600000"}, 100, 0, 900}, {{0x1101, "600000"}, 0, 0, 900},
+        {{0x4107, "IF07"}, 0, 1, 90000},   {{0x4107, "IF07"}, 0, 0, 90000},
+        {{0x4107, "IF07"}, 0, 10, 9000},   {{0x2101, "00005"}, 0, 0, 90000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key.code, 6) + " hand " + std::to_string(c.futuresHand));
+        auto page = MakePage(Stock(c.key.market, c.key.code), 3, 6);
+        ASSERT_NE(page, nullptr);
+        Deliver(*page, KLineReply(page->GetHandle(), c.key, 6, DaysUpTo(kDate, 5)), &view);
+        for (const std::uint32_t volume : {50000u, 90000u}) {
+            std::vector<std::uint8_t> push = QuotePush(c.key, {1000, 1050, 950, 1040, volume, 5.0e6f, 0, c.stockLot});
+            Put16(push, 52 + 68, std::uint16_t(c.futuresHand));
+            Deliver(*page, push, &view);
+        }
+        EXPECT_EQ(Last(*page).volume, c.expected);
+    }
+}
+
 // After a restart the local store answers first with today's bar as it was saved; the quote the
 // store keeps for the instrument is newer and the first paint shows it.
 TEST_F(TechBars, ALocalAnswersBarOfTodayTakesTheStoredQuoteBeforeTheServerAnswers)

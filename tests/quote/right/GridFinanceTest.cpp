@@ -101,9 +101,9 @@ protected:
     CodeInfo Code() const { return CodeInfo(0x1101, "600000"); }
     // A 0x0606 answer: last price, cumulative volume, amount, trades.
     void ValueAnswer(CGridFinance& target, std::int32_t last, std::uint32_t volume, std::uint32_t owner,
-                     std::size_t size = ValuePanelRecord::kSize)
+                     std::size_t size = ValuePanelRecord::kSize, const CodeInfo* code = nullptr)
     {
-        auto b = Header(CGridFinance::kValueRequest, owner, Code(), ValuePanelRecord::kSize - 20);
+        auto b = Header(CGridFinance::kValueRequest, owner, code ? *code : Code(), ValuePanelRecord::kSize - 20);
         pkt::Put<std::int32_t>(b.data(), ValuePanelRecord::kMinutesAt, -1);
         pkt::Put<std::uint32_t>(b.data(), ValuePanelRecord::kVolumeAt, volume);
         const float amount = 1.2e8f;
@@ -233,6 +233,23 @@ TEST_F(ValuePanelTest, AnswersOfOtherOwnersOrShortOnesChangeNothing)
     Event shortLimits(Header(CGridFinance::kLimitRequest, grid->GetOwnerWord(), Code(), 12));
     grid->OnAnswerPacket(shortLimits.get());
     EXPECT_EQ(grid->GetRowCount(), 0);
+}
+
+// The index tab's chart asks its index's limits and figures under the pane's owner too: the
+// share's panel showed the index's 涨停价 (3326.82 for a share at 35.71) after that tab.
+TEST_F(ValuePanelTest, AnswersOfAnotherInstrumentChangeNothing)
+{
+    const CodeInfo other = Share(1)->key;
+    ValueAnswer(*grid, 3000 * unit, 10000000, grid->GetOwnerWord(), ValuePanelRecord::kSize, &other);
+    EXPECT_EQ(grid->GetValueRecord(), nullptr);
+    auto limits = Header(CGridFinance::kLimitRequest, grid->GetOwnerWord(), other, 16);
+    pkt::Put<std::int32_t>(limits.data(), 28, 3300 * unit);
+    pkt::Put<std::int32_t>(limits.data(), 32, 2700 * unit);
+    Event limitAnswer(std::move(limits));
+    grid->OnAnswerPacket(limitAnswer.get());
+    EXPECT_EQ(grid->GetRowCount(), 0);
+    ValueAnswer(*grid, 12 * unit, 10000000, grid->GetOwnerWord());
+    EXPECT_NE(grid->GetValueRecord(), nullptr) << "the share's own answer";
 }
 
 TEST_F(ValuePanelTest, UnderTheFinanceHostAnswersAndPushesAreIgnored)

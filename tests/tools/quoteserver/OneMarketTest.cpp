@@ -120,13 +120,15 @@ struct Case {
     std::uint16_t market;
     const char* code;
     std::uint32_t lot;  // shares of a lot, 1 for a pair: it has no volume at all
+    std::uint32_t hand; // shares of a bar's unit, the pages' hand: a Hong Kong page counts shares
 };
-const Case kCases[] = {{0x1101, "600000", 100}, {0x1201, "000002", 100}, {0x110E, "000001", 100},
-                       {0x2101, "00001", 1000},  {0x8101, "USDJPY", 1}};
+const Case kCases[] = {{0x1101, "600000", 100, 100}, {0x1201, "000002", 100, 100}, {0x110E, "000001", 100, 100},
+                       {0x2101, "00001", 1000, 1},   {0x8101, "USDJPY", 1, 1}};
 
 // The day bar the terminal downloads into its local day file and the K-line answer's day bar
-// count one unit, lots (the file counted shares: the first local bar showed a hundred times the
-// day); both take the pushed deals of today as the quote does.
+// count one unit, the pages' hands (the file counted shares: the first local bar showed a hundred
+// times the day; a Hong Kong bar counted lots of 1,000 and its page's newest bar, of shares, stood
+// a thousand times its history); both take the pushed deals of today as the quote does.
 TEST(OneMarket, TheDownloadedDayFileAndTheKLineAnswerCountLotsOfTheQuotesVolume)
 {
     for (const Case& c : kCases) {
@@ -141,7 +143,7 @@ TEST(OneMarket, TheDownloadedDayFileAndTheKLineAnswerCountLotsOfTheQuotesVolume)
             EXPECT_EQ(file.back().date, answered.back().date);
             EXPECT_EQ(file.back().volume, answered.back().volume);
             EXPECT_EQ(file[file.size() - 2].volume, answered[3].volume) << "yesterday";
-            EXPECT_EQ(answered.back().volume, c.lot == 1 ? 0u : quote.volume / c.lot);
+            EXPECT_EQ(answered.back().volume, c.lot == 1 ? 0u : quote.volume / c.hand);
             EXPECT_EQ(answered.back().close, quote.last);
             EXPECT_EQ(file.back().close, quote.last);
         }
@@ -207,7 +209,7 @@ TEST(OneMarket, TodaysMinutesAndBarsHoldTheDealsPushedBeforeThem)
             std::uint32_t lots = 0;
             for (const Bar& m : minutes)
                 lots += m.volume;
-            EXPECT_EQ(lots, volume / c.lot) << "today's minute bars";
+            EXPECT_EQ(lots, volume / c.hand) << "today's minute bars";
             EXPECT_EQ(minutes.back().close, quote.last);
             EXPECT_GE(minutes.back().high, quote.last);
             EXPECT_LE(minutes.back().low, quote.last);
