@@ -96,10 +96,9 @@ public:
     // Runs a command sent to the page (a menu's, the frame's, the automatic paging's) as the key
     // its context binds to it, or the chart pages' key when it binds none, sent to the page with
     // keyData: the key goes the key's whole road, the nested route, the keys-off gate, the grid
-    // and the hot keys, and reaches the same handler. False when no key is bound to it.
-    bool RunKeyCommand(KeyCommand command, plat::LParam keyData = 1);
-    // The same, posted: the page runs it after the messages before it (the wheel's notches).
-    bool PostKeyCommand(KeyCommand command, plat::LParam keyData = 1);
+    // and the hot keys, and reaches the same handler. False when no key is bound to it. Posted,
+    // the page runs it after the messages before it (the wheel's notches).
+    bool RunKeyCommand(KeyCommand command, plat::LParam keyData = 1, bool posted = false);
     // The page F5 switches between trend and K-line for this one; null: none. A list beside a
     // chart gives the chart it serves.
     virtual CViewCutPage* DailyIntradayTarget() { return this; }
@@ -204,8 +203,6 @@ public:
     virtual bool AcceptsGridContextMenu() const { return false; }
 
 private:
-    // The key a command sent to the page runs as (RunKeyCommand); 0 when none.
-    std::uint32_t KeyOfPageCommand(KeyCommand command);
     PageGridLinks m_gridLinks;
     CompositeColumns m_columns;
 

@@ -566,7 +566,7 @@ bool CViewCutPage::RouteMouseWheel(std::uint32_t flags, short delta, plat::Point
     if (IsRightView()) {
         if (m_links.Partner() && plat::Window::fromId(m_links.Partner()->id())) PostMarkedWheel(m_links.Partner(), flags, delta, screenPt);
     } else if (!IsViewMode(2) && ((kind >= 3 && kind <= 9) || kind == 17)) {
-        for (int i = 0; i < std::abs(n); ++i) PostKeyCommand(n > 0 ? KeyCommand::PagePrev : KeyCommand::PageNext, 0);
+        for (int i = 0; i < std::abs(n); ++i) RunKeyCommand(n > 0 ? KeyCommand::PagePrev : KeyCommand::PageNext, 0, true);
     } else if (HasHostedTable()) {
         if (CKtGridTable* grid = GetGridTable()) grid->setFocus();
         for (int i = 0; i < std::abs(n); ++i) post(plat::WM_KEYDOWN, n > 0 ? plat::VK_UP : plat::VK_DOWN, 0);

@@ -189,25 +189,16 @@ KeyContext CViewCutPage::PageKeyContext()
     return m_currentCode.first == kPageKindIntraday ? KeyContext::Intraday : KeyContext::KLine;
 }
 
-std::uint32_t CViewCutPage::KeyOfPageCommand(KeyCommand command)
+bool CViewCutPage::RunKeyCommand(KeyCommand command, plat::LParam keyData, bool posted)
 {
-    const std::uint32_t key = KeyOfCommand(PageKeyContext(), command);
-    return key ? key : KeyOfCommand(KeyContext::KLine, command);
-}
-
-bool CViewCutPage::RunKeyCommand(KeyCommand command, plat::LParam keyData)
-{
-    const std::uint32_t key = KeyOfPageCommand(command);
+    // The chart pages' key when the page's context binds none to the command.
+    std::uint32_t key = KeyOfCommand(PageKeyContext(), command);
+    if (!key) key = KeyOfCommand(KeyContext::KLine, command);
     if (!key || !exists()) return false;
-    send(plat::WM_KEYDOWN, key, keyData);
-    return true;
-}
-
-bool CViewCutPage::PostKeyCommand(KeyCommand command, plat::LParam keyData)
-{
-    const std::uint32_t key = KeyOfPageCommand(command);
-    if (!key || !exists()) return false;
-    post(plat::WM_KEYDOWN, key, keyData);
+    if (posted)
+        post(plat::WM_KEYDOWN, key, keyData);
+    else
+        send(plat::WM_KEYDOWN, key, keyData);
     return true;
 }
 

@@ -593,9 +593,9 @@ TEST_F(PageKeys, APostedCommandReachesTheKeyHandlerWhenTheMessagesAreHandled)
     HandlerPage target;
     ASSERT_TRUE(target.createView(*frame, plat::Rect{0, 0, 200, 200}, 7001, nullptr));
     target.context = KeyContext::Tree;
-    EXPECT_TRUE(target.PostKeyCommand(KeyCommand::PageNext, 0));
-    EXPECT_TRUE(target.PostKeyCommand(KeyCommand::PagePrev, 0));
-    EXPECT_FALSE(target.PostKeyCommand(KeyCommand::Compile, 0));
+    EXPECT_TRUE(target.RunKeyCommand(KeyCommand::PageNext, 0, true));
+    EXPECT_TRUE(target.RunKeyCommand(KeyCommand::PagePrev, 0, true));
+    EXPECT_FALSE(target.RunKeyCommand(KeyCommand::Compile, 0, true));
     EXPECT_TRUE(target.handled.empty());
     for (int i = 0; i < 100 && target.handled.size() < 2; ++i) plat::App::processEvents(5);
     const std::vector<HandlerPage::Key> expected{{plat::VK_NEXT, 0, 0}, {plat::VK_PRIOR, 0, 0}};
