@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chart/KLineDates.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -351,7 +352,10 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
     if (!forex) {
         block->m_nLastTotalVolume = quote.totalVolume;
         block->m_fLastTotalAmount = quote.totalAmount;
-        bar->further = quote.openInterest * 10;
+        // In tenths, held within the field: a damaged quote's holding must not overflow it.
+        bar->further = std::int32_t(std::clamp<std::int64_t>(std::int64_t(quote.openInterest) * 10,
+                                                             std::numeric_limits<std::int32_t>::min(),
+                                                             std::numeric_limits<std::int32_t>::max()));
     }
     return result;
 }

@@ -127,6 +127,9 @@ TEST_F(TechBars, APushedDayTotalCountsTheMarketsHand)
             Deliver(*page, push, &view);
         }
         EXPECT_EQ(Last(*page).volume, c.expected);
+        // A futures body holds the push's amount bits where its holding stands (over 10^9): the
+        // bar's tenths are held at the field's end, never wrapped below 0.
+        EXPECT_GE(Last(*page).further, 0);
     }
 }
 
