@@ -509,17 +509,22 @@ TEST_F(StandInMarketData, AVolumeRatioReadsNearOneInEveryMarket)
     }
 }
 
-// The K-line bars of a request, oldest first.
-std::size_t BarCount(std::uint16_t unit, std::uint16_t multiple, std::uint16_t wanted)
+// A K-line request for the code's bars of the unit and multiple.
+Bytes KLineRequest(const Bytes& code, std::uint16_t unit, std::uint16_t multiple, std::uint16_t wanted)
 {
     Bytes request(44, 0);
     Put16(request, 0, 0x0E07);
-    Put16(request, 8, 0x1101);
-    std::memcpy(request.data() + 10, "600000", 6);
+    std::copy(code.begin(), code.end(), request.begin() + 8);
     Put16(request, 20, multiple);
     Put16(request, 28, wanted);
     Put16(request, 30, unit);
-    const Bytes answer = quoteserver::KLineAnswer(request, kSeed);
+    return request;
+}
+
+// The K-line bars of a request, oldest first.
+std::size_t BarCount(std::uint16_t unit, std::uint16_t multiple, std::uint16_t wanted)
+{
+    const Bytes answer = quoteserver::KLineAnswer(KLineRequest(Code(0x1101, "600000"), unit, multiple, wanted), kSeed);
     return answer.size() < 32 ? 0 : std::size_t(I32(answer, 16));
 }
 
@@ -531,13 +536,8 @@ std::size_t BarCount(std::uint16_t unit, std::uint16_t multiple, std::uint16_t w
 TEST_F(StandInMarketData, AContractsOpenInterestRunsFromDayToDayAndThroughTheDay)
 {
     const auto barsOf = [](const Bytes& code) {
-        Bytes request(44, 0);
-        Put16(request, 0, 0x0E07);
-        std::copy(code.begin(), code.end(), request.begin() + 8);
-        Put16(request, 20, 1);
-        Put16(request, 28, 300);
-        Put16(request, 30, 0x10);
-        const Bytes answer = quoteserver::KLineAnswer(request, kSeed, -1, quoteserver::kClosingTick);
+        const Bytes answer =
+            quoteserver::KLineAnswer(KLineRequest(code, 0x10, 1, 300), kSeed, -1, quoteserver::kClosingTick);
         std::vector<std::int32_t> held;
         for (std::size_t i = 0; answer.size() >= 32 && i < std::size_t(I32(answer, 16)); ++i)
             held.push_back(I32(answer, 32 + 32 * i + 28));
