@@ -498,6 +498,16 @@ bool MovesCalmly(std::uint16_t market)
     return (market & 0xF000) == 0x8000 || ((market & 0xF000) == 0x1000 && (market & 0xF) == 3);
 }
 
+// The midnight of a date (yyyymmdd), as seconds of the UTC calendar.
+std::time_t MidnightOf(std::int32_t date)
+{
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    return timegm(&tm);
+}
+
 // A smooth random level of a day number, about -1 to 1: hashed values at knots `span` days
 // apart, the days between them on the line from one to the next.
 double SmoothLevel(std::uint32_t key, std::int64_t day, int span)
@@ -520,11 +530,7 @@ double SmoothLevel(std::uint32_t key, std::int64_t day, int span)
 double DayActivity(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date,
                    std::int32_t prevClose, std::int64_t close)
 {
-    std::tm tm{};
-    tm.tm_year = date / 10000 - 1900;
-    tm.tm_mon = date / 100 % 100 - 1;
-    tm.tm_mday = date % 100;
-    const std::int64_t day = std::int64_t(timegm(&tm) / 86400);
+    const std::int64_t day = std::int64_t(MidnightOf(date) / 86400);
     const std::uint32_t shared = seed * 374761393u + (market & 0xF000u);
     const std::uint32_t own = shared ^ (SeedNumberOf(code) * 668265263u + market);
     const double spell = 0.45 * SmoothLevel(shared, day, 60) + 0.35 * SmoothLevel(shared ^ 0x9e3779b9u, day, 7) +
@@ -649,12 +655,8 @@ std::time_t TradingDateStart()
 
 bool IsTradingDate(std::int32_t date)
 {
-    std::tm tm{};
-    tm.tm_year = date / 10000 - 1900;
-    tm.tm_mon = date / 100 % 100 - 1;
-    tm.tm_mday = date % 100;
     std::tm parts{};
-    DateOf(timegm(&tm), &parts);
+    DateOf(MidnightOf(date), &parts);
     if (parts.tm_wday == 0 || parts.tm_wday == 6)
         return false;
     return date % 10000 != 101;
@@ -1054,11 +1056,7 @@ namespace {
 // The trading day before a date (yyyymmdd).
 std::int32_t TradingDayBefore(std::int32_t date)
 {
-    std::tm tm{};
-    tm.tm_year = date / 10000 - 1900;
-    tm.tm_mon = date / 100 % 100 - 1;
-    tm.tm_mday = date % 100;
-    std::time_t t = timegm(&tm);
+    std::time_t t = MidnightOf(date);
     for (int i = 0; i < 14; ++i) {
         t -= kSecondsADay;
         if (IsTradingDate(DateOf(t)))
@@ -1079,20 +1077,11 @@ std::uint32_t ClosingOpenInterest(const std::uint8_t* code, std::uint32_t seed, 
     std::uint32_t h = seed * 2654435761u;
     for (int i = 0; i < 8; ++i)
         h = (h ^ code[i]) * 16777619u;
-    // Three slow waves of their own phases over the days since the epoch and a day's own jitter:
-    // about 2% a day at most, a few percent over a weekend.
-    std::tm tm{};
-    tm.tm_year = date / 10000 - 1900;
-    tm.tm_mon = date / 100 % 100 - 1;
-    tm.tm_mday = date % 100;
-    const std::int64_t days = std::int64_t(timegm(&tm) / kSecondsADay);
-    const double day = double(days);
-    constexpr double kTurn = 6.283185307179586;
-    const std::uint32_t jitter = (h ^ std::uint32_t(days) * 2246822519u) * 2654435761u;
-    const double level = 1.0 + 0.15 * std::sin(day * kTurn / 131.0 + double(h % 628) / 100.0) +
-                         0.06 * std::sin(day * kTurn / 53.0 + double((h >> 10) % 628) / 100.0) +
-                         0.02 * std::sin(day * kTurn / 23.0 + double((h >> 5) % 628) / 100.0) +
-                         0.006 * (double(jitter >> 16 & 0xFFFF) / 32767.5 - 1.0);
+    // Smooth levels of its own over a quarter, a month and a week of the days since the epoch:
+    // under 2% a day, a few percent over a weekend.
+    const std::int64_t day = std::int64_t(MidnightOf(date) / kSecondsADay);
+    const double level = 1.0 + 0.18 * SmoothLevel(h, day, 90) + 0.07 * SmoothLevel(h ^ 0x9e3779b9u, day, 30) +
+                         0.02 * SmoothLevel(h ^ 0x85ebca6bu, day, 5);
     return std::uint32_t(std::lround(double(volume) * (0.4 + double((h >> 20) % 41) / 100.0) * level));
 }
 

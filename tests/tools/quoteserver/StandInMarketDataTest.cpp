@@ -565,11 +565,13 @@ TEST_F(StandInMarketData, AContractsOpenInterestRunsFromDayToDayAndThroughTheDay
         const Bytes minutes = quoteserver::IntradayAnswer(request, kSeed, -1, quoteserver::kClosingTick);
         ASSERT_EQ(minutes.size(), 20u + 4 * 240);
         EXPECT_EQ(I32(minutes, 20 + 4 * 239) * 10, held.back());
-        const std::int32_t low = std::min(held.back(), held[held.size() - 2]) / 10;
-        const std::int32_t high = std::max(held.back(), held[held.size() - 2]) / 10;
-        for (std::size_t m = 0; m < 240; ++m) {
-            EXPECT_GE(I32(minutes, 20 + 4 * m), low) << m;
-            EXPECT_LE(I32(minutes, 20 + 4 * m), high) << m;
+        // Each minute moves the holding the day's way, or leaves it, from near yesterday's close.
+        const std::int32_t before = held[held.size() - 2] / 10, close = held.back() / 10;
+        ASSERT_NE(before, close);
+        EXPECT_LT(std::abs(I32(minutes, 20) - before), std::abs(close - before) / 10);
+        for (std::size_t m = 1; m < 240; ++m) {
+            const std::int32_t step = I32(minutes, 20 + 4 * m) - I32(minutes, 20 + 4 * (m - 1));
+            EXPECT_GE(step * (close > before ? 1 : -1), 0) << m;
         }
     }
     const std::vector<std::int32_t> share = barsOf(Code(0x1101, "600000"));
@@ -751,13 +753,8 @@ std::vector<SentExRights> ReadExRights(const Bytes& answer)
 
 Bytes DayBarsRequest(const Bytes& code, std::uint16_t wanted)
 {
-    Bytes request(44, 0);
-    Put16(request, 0, 0x0E07);
-    std::copy(code.begin(), code.end(), request.begin() + 8);
+    Bytes request = KLineRequest(code, 0x10, 1, wanted);
     Put16(request, 16, 3);
-    Put16(request, 20, 1);
-    Put16(request, 28, wanted);
-    Put16(request, 30, 0x10);
     return request;
 }
 
