@@ -33,8 +33,6 @@ constexpr int kMiniQuoteRight = 210;
 
 CDlgMini* g_pDlgMini = nullptr;
 
-host::AnswerSubscriptions& MiniAnswers() { return host::WindowSubscriptions(); }
-
 // The instance the process made on demand (a caller may make its own instead).
 std::unique_ptr<CDlgMini>& ownedMini()
 {
@@ -80,14 +78,14 @@ CDlgMini::CDlgMini(plat::Window* owner) : COstBaseDialog(miniTemplate(), owner),
 {
     if (!g_pDlgMini) g_pDlgMini = this;
     // The one mini window hands every answer to its embedded page, which has no frame to hear.
-    MiniAnswers().Hold(this, host::Answers().Subscribe(host::AnswerBand::MiniDialog, {}, [this](const host::Answer& answer) {
+    host::WindowSubscriptions().Hold(this, host::Answers().Subscribe(host::AnswerBand::MiniDialog, {}, [this](const host::Answer& answer) {
         if (GetInstance() == this && exists()) AcceptData(answer.record);
     }));
 }
 
 CDlgMini::~CDlgMini()
 {
-    MiniAnswers().Drop(this);
+    host::WindowSubscriptions().Drop(this);
     if (GetMiniQuoteWindow() == this) SetMiniQuoteWindow(nullptr);
     m_pTip.reset();
     m_pView.reset();

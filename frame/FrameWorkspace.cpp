@@ -34,6 +34,17 @@ constexpr plat::MsgId kPageAddToChart = plat::WM_USER + 101;
 constexpr plat::WParam kOverlayRequestCode = 0x20000;
 constexpr std::uintptr_t kOverlayRequestKind = 13;
 
+// The frame's active page; null without a frame or a page.
+CViewCutPage* ActivePageOf(CKtChildFrame* frame) { return frame ? frame->GetActivePage() : nullptr; }
+
+// The command sent to the window as the menu sends it; false without a window.
+bool SendCommand(plat::Window* window, std::uint32_t id)
+{
+    if (!window) return false;
+    window->send(plat::WM_COMMAND, plat::WParam(id), 0);
+    return true;
+}
+
 void SendDrop(plat::Window& frame, plat::WParam kind, formula::DragDataInfo& record)
 {
     frame.send(plat::registerMessage(kMsgCompileDragData), kind, reinterpret_cast<plat::LParam>(&record));
@@ -110,26 +121,16 @@ void FrameWorkspace::PageCodes(std::vector<StockUserInfo*>& codes)
 
 PageAccess* FrameWorkspace::CurrentPage()
 {
-    CKtChildFrame* frame = current();
-    return frame ? frame->GetActivePage() : nullptr;
+    return ActivePageOf(current());
 }
 
-CViewInfo* FrameWorkspace::CurrentInfoPage()
-{
-    CKtChildFrame* frame = current();
-    return frame ? dynamic_cast<CViewInfo*>(frame->GetActivePage()) : nullptr;
-}
+CViewInfo* FrameWorkspace::CurrentInfoPage() { return dynamic_cast<CViewInfo*>(ActivePageOf(current())); }
 
-CViewCutPage* FrameWorkspace::CurrentQuotePage()
-{
-    CKtChildFrame* frame = current();
-    return frame ? dynamic_cast<CViewQuote*>(frame->GetActivePage()) : nullptr;
-}
+CViewCutPage* FrameWorkspace::CurrentQuotePage() { return dynamic_cast<CViewQuote*>(ActivePageOf(current())); }
 
 bool FrameWorkspace::OverlayOnCurrentPage(StockUserInfo* instrument)
 {
-    CKtChildFrame* frame = current();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = ActivePageOf(current());
     if (!page) return false;
     const std::uintptr_t request[3] = {kOverlayRequestKind, reinterpret_cast<std::uintptr_t>(page),
                                        reinterpret_cast<std::uintptr_t>(instrument)};
@@ -152,16 +153,14 @@ RangeReport* FrameWorkspace::CurrentRangeReport()
 
 StockUserInfo* FrameWorkspace::CurrentInstrument()
 {
-    CKtChildFrame* frame = current();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = ActivePageOf(current());
     return page ? page->GetCurrentStock(0) : nullptr;
 }
 
 PageAccess* FrameWorkspace::PageOf(plat::Window* owner)
 {
     auto* frame = dynamic_cast<CKtChildFrame*>(owner);
-    if (!frame) frame = current();
-    return frame ? frame->GetActivePage() : nullptr;
+    return ActivePageOf(frame ? frame : current());
 }
 
 StockUserInfo* FrameWorkspace::InstrumentOf(plat::Window* page)
@@ -185,10 +184,7 @@ CKtChildFrame* ChildFrameAbove(plat::Window* window)
 
 bool FrameWorkspace::RunCommandInFrameOf(plat::Window* window, std::uint32_t id)
 {
-    CKtChildFrame* frame = ChildFrameAbove(window);
-    if (!frame) return false;
-    frame->send(plat::WM_COMMAND, plat::WParam(id), 0);
-    return true;
+    return SendCommand(ChildFrameAbove(window), id);
 }
 
 bool FrameWorkspace::FocusInFrame(plat::Window* window)
@@ -220,11 +216,7 @@ bool FrameWorkspace::RunViewKindFrameCommand(int kind, std::uint32_t id)
     return true;
 }
 
-PageAccess* FrameWorkspace::OpenViewKindPage(int kind)
-{
-    plat::Window* frame = OpenViewKind(kind, true);
-    return frame ? PageOf(frame) : nullptr;
-}
+PageAccess* FrameWorkspace::OpenViewKindPage(int kind) { return OpenViewKindFramePage(kind).page; }
 
 OpenedPage FrameWorkspace::OpenViewKindFramePage(int kind)
 {
@@ -240,13 +232,7 @@ CKtHtmlView* FrameWorkspace::OpenViewKindWebView(int kind)
     return frame ? dynamic_cast<CKtHtmlView*>(frame->activeView()) : nullptr;
 }
 
-bool FrameWorkspace::RunViewKindCommand(int kind, std::uint32_t id)
-{
-    plat::Window* frame = OpenViewKind(kind, true);
-    if (!frame) return false;
-    frame->send(plat::WM_COMMAND, plat::WParam(id), 0);
-    return true;
-}
+bool FrameWorkspace::RunViewKindCommand(int kind, std::uint32_t id) { return SendCommand(OpenViewKind(kind, true), id); }
 
 bool FrameWorkspace::DropOnViewKindFrame(int kind, plat::WParam dropKind, formula::DragDataInfo& record)
 {

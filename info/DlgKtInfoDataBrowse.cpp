@@ -57,12 +57,10 @@ namespace {
 
 CDlgKtInfoDataBrowse* g_infoDataBrowse = nullptr;
 
-host::AnswerSubscriptions& BrowserAnswers() { return host::WindowSubscriptions(); }
-
 // The one browser (the instance) hears every answer.
 void BrowserHearsAnswers(CDlgKtInfoDataBrowse* browser)
 {
-    BrowserAnswers().Hold(browser, host::Answers().Subscribe(host::AnswerBand::InfoBrowser, {}, [browser](const host::Answer& answer) {
+    host::WindowSubscriptions().Hold(browser, host::Answers().Subscribe(host::AnswerBand::InfoBrowser, {}, [browser](const host::Answer& answer) {
         if (g_infoDataBrowse != browser || !browser->exists()) return;
         browser->send(plat::registerMessage(kMsgCommData), answer.otherServer ? 1 : 0,
                       reinterpret_cast<plat::LParam>(answer.record));

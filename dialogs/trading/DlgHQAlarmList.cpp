@@ -71,8 +71,6 @@ std::intptr_t SendCompileData(plat::Window* to, plat::WParam w, plat::LParam l)
     return plat::sendMessage(to->id(), plat::registerMessage(kMsgCompileData), w, l);
 }
 
-host::AnswerSubscriptions& ListAnswers() { return host::WindowSubscriptions(); }
-
 } // namespace alarmlist_detail
 
 CDlgHQAlarmList::CDlgHQAlarmList(plat::Window* parent, CDlgHQAlarmList** slot)
@@ -83,7 +81,7 @@ CDlgHQAlarmList::CDlgHQAlarmList(plat::Window* parent, CDlgHQAlarmList** slot)
     // other readers of the answer.
     host::AnswerFilter prices;
     prices.types = {kAlarmPushType, kAlarmQuoteListType};
-    alarmlist_detail::ListAnswers().Hold(
+    host::WindowSubscriptions().Hold(
         this, host::Answers().Subscribe(host::AnswerBand::AlarmList, std::move(prices), [this](const host::Answer& answer) {
             if (exists()) OnCommData(answer.record);
         }));
@@ -91,7 +89,7 @@ CDlgHQAlarmList::CDlgHQAlarmList(plat::Window* parent, CDlgHQAlarmList** slot)
 
 CDlgHQAlarmList::~CDlgHQAlarmList()
 {
-    alarmlist_detail::ListAnswers().Drop(this);
+    host::WindowSubscriptions().Drop(this);
     destroy();
     if (m_slot && *m_slot == this) *m_slot = nullptr;
 }

@@ -34,19 +34,17 @@ constexpr std::uint32_t kVkDown = 0x28;
 
 CKtView* ktViewOf(plat::Window* w) { return dynamic_cast<CKtView*>(w); }
 
-host::AnswerSubscriptions& ReplayAnswers() { return host::WindowSubscriptions(); }
-
 } // namespace
 
 CHisFrameWnd::CHisFrameWnd()
 {
     // The replay window shows its day from the other frames' answers too.
-    ReplayAnswers().Hold(this, host::Answers().Subscribe(host::AnswerBand::Replay, {}, [this](const host::Answer& answer) {
+    host::WindowSubscriptions().Hold(this, host::Answers().Subscribe(host::AnswerBand::Replay, {}, [this](const host::Answer& answer) {
         if (answer.source != id() && GetReplayFrame(false) == this && exists())
             OnCommData(0, reinterpret_cast<plat::LParam>(answer.record));
     }));
 }
-CHisFrameWnd::~CHisFrameWnd() { ReplayAnswers().Drop(this); }
+CHisFrameWnd::~CHisFrameWnd() { host::WindowSubscriptions().Drop(this); }
 
 plat::Window* CHisFrameWnd::GetQuotePane() const { return plat::Window::fromId(m_quotePane); }
 plat::Window* CHisFrameWnd::GetRightPane() const { return plat::Window::fromId(m_rightPane); }

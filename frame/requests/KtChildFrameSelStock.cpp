@@ -16,6 +16,7 @@
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
 #include "host/AnswerBus.h"
+#include "host/WindowSubscriptions.h"
 #include "view/ViewCutPage.h"
 #include "host/WindowPlacement.h"
 #include "platform/controls/ControlConstants.h"
@@ -119,27 +120,25 @@ std::intptr_t ScreeningRun(CKtChildFrame& frame, std::uintptr_t code, SelStockRe
 // caller's slot, the library exports no entry that takes an answer, and its classes are hidden
 // inside it, so the answers reach it as "OST Comm Data" messages. The frame chooses which: the
 // answers of this frame that carry the update's serial, each once, while the dialog lives.
-host::AnswerSubscription& ScreeningUpdateSubscription()
-{
-    static host::AnswerSubscription subscription;
-    return subscription;
-}
+// The key the one screening dialog's answers are held under.
+constexpr char kScreeningUpdates = 0;
 
 void HearUpdateAnswers(plat::WindowId source, plat::WindowId dialog, std::uint8_t serial)
 {
-    host::AnswerSubscription& held = ScreeningUpdateSubscription();
-    held.Reset();
+    host::WindowSubscriptions().Drop(&kScreeningUpdates);
     if (!dialog || !plat::isWindow(dialog)) return;
     host::AnswerFilter filter;
     filter.source = source;
     filter.serials = {serial};
-    held = host::Answers().Subscribe(host::AnswerBand::TopWindows, std::move(filter), [dialog](const host::Answer& a) {
-        if (!plat::isWindow(dialog)) {
-            ScreeningUpdateSubscription().Reset();
-            return;
-        }
-        plat::sendMessage(dialog, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(a.record));
-    });
+    host::WindowSubscriptions().Hold(
+        &kScreeningUpdates,
+        host::Answers().Subscribe(host::AnswerBand::TopWindows, std::move(filter), [dialog](const host::Answer& a) {
+            if (!plat::isWindow(dialog)) {
+                host::WindowSubscriptions().Drop(&kScreeningUpdates);
+                return;
+            }
+            plat::sendMessage(dialog, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(a.record));
+        }));
 }
 
 std::intptr_t QuoteUpdate(CKtChildFrame& frame, SelStockRequest* request)
