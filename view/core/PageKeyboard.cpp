@@ -109,6 +109,13 @@ formula::FormulaParamInfo* KbTargetRecord(CViewCutPage* self, plat::Window* targ
 
 namespace {
 
+// The key a command sent to the page runs as: its context's, the chart pages' when it binds none.
+std::uint32_t KeyOfPageCommand(CViewCutPage& page, KeyCommand command)
+{
+    const std::uint32_t key = KeyOfCommand(page.PageKeyContext(), command);
+    return key ? key : KeyOfCommand(KeyContext::KLine, command);
+}
+
 int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_t flags, bool* done)
 {
     *done = true;
@@ -126,7 +133,7 @@ int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_
     case 242: {
         // The answer opens the trade detail or the price table as their keys do.
         const KeyCommand command = r == 241 ? KeyCommand::TradeDetail : KeyCommand::PriceTable;
-        page.OnKeyDownDefault(KeyOfCommand(page.PageKeyContext(), command), repeat, flags);
+        page.OnKeyDownDefault(KeyOfPageCommand(page, command), repeat, flags);
         return 1;
     }
     case kKeyHandled: case 240: case kInfoPageBrowser: case kWebPageViewType: case -1:
@@ -191,9 +198,7 @@ KeyContext CViewCutPage::PageKeyContext()
 
 bool CViewCutPage::RunKeyCommand(KeyCommand command, plat::LParam keyData, bool posted)
 {
-    // The chart pages' key when the page's context binds none to the command.
-    std::uint32_t key = KeyOfCommand(PageKeyContext(), command);
-    if (!key) key = KeyOfCommand(KeyContext::KLine, command);
+    const std::uint32_t key = KeyOfPageCommand(*this, command);
     if (!key || !exists()) return false;
     if (posted)
         post(plat::WM_KEYDOWN, key, keyData);

@@ -584,6 +584,15 @@ TEST_F(PageKeys, ACommandSentToAPageReachesItsKeyHandlerAsItsKey)
             EXPECT_FALSE(target.RunKeyCommand(none)) << KeyContextName(context) << " " << KeyCommandName(none);
         EXPECT_TRUE(target.handled.empty()) << KeyContextName(context);
     }
+    // The page's own context decides the key: the tree list steps a line with Up, a command the
+    // chart pages bind no key to.
+    target.context = KeyContext::Tree;
+    target.handled.clear();
+    EXPECT_TRUE(target.RunKeyCommand(KeyCommand::LinePrev));
+    ASSERT_EQ(target.handled.size(), 1u);
+    EXPECT_EQ(target.handled.front().key, plat::VK_UP);
+    target.context = KeyContext::KLine;
+    EXPECT_FALSE(target.RunKeyCommand(KeyCommand::LinePrev));
     target.destroy();
 }
 
