@@ -148,11 +148,6 @@ int StateCellTextWidth(CKtGridCtrl& grid, int row, int col)
     return CellTextWidth(grid, row, col, grid.GetCellFont(row, col), grid.GetDisplayText(row, col));
 }
 
-bool StateCellTextCut(CKtGridCtrl& grid, int row, int col)
-{
-    return StateCellTextCut(grid, row, col, grid.GetCellFont(row, col));
-}
-
 bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font)
 {
     const int room = grid.sizes.GetColumnWidth(col);

@@ -44,10 +44,9 @@ std::string StateRectText(const plat::Rect& r);
 // would otherwise measure every shown cell again.
 int StateCellTextWidth(CKtGridCtrl& grid, int row, int col);
 int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& text);
-// Whether a cell's shown text is wider than its column (as StateCellTextWidth measures it); a
-// short text of plain characters is known to fit without measuring it.
-bool StateCellTextCut(CKtGridCtrl& grid, int row, int col);
-// The same two with the cell's font given (GetCellFont's, which is one for a column's body
-// rows): a picture looks it up once for each column, not for each of its cells.
+// Whether a cell's shown text, in the cell's font (GetCellFont's, one for a column's body rows: a
+// picture looks it up once for each column), is wider than its column (as StateCellTextWidth
+// measures it); a short text of plain characters is known to fit without measuring it.
 bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font);
+// StateStringWidth with the cell's font given.
 int StateStringWidth(CKtGridCtrl& grid, int row, int col, const plat::Font* font, const std::string& text);

@@ -54,7 +54,6 @@ struct StockBarsHostData {
     std::array<std::uint8_t, formula::kFinanceRecordSize> finance{};
     bool hasExRightsAnswer = false;
     std::vector<const void*> exRightsItems;
-    formula::ExRightsAnswer exRightsAnswer;
 };
 
 // Answers of CFormulaCalc::ExchCalcStock.

@@ -292,7 +292,7 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
         m_nLastMenuChecked = int(checked);
     }
     if (menuId == int(kIdrKLineDrawLineMenu))
-        menu->setDefaultItem(kDrawToolRefresh, plat::MF_BYCOMMAND);
+        menu->setDefaultItem(kDrawToolProperties, plat::MF_BYCOMMAND);
     if (menuId == int(kIdrKLineDrawLineMenu) && m_pCurrentDrawObj && IsCopyableDrawTool(m_pCurrentDrawObj->GetToolName())) {
         menu->appendMenu(plat::MF_STRING, kDrawToolCopy, "复制画线");
         m_pCurrentDrawObj->SetStartPoint(x, y);

@@ -57,6 +57,6 @@ void RegisterChartFigureResources()
         return;
     plat::resources::addMenu(IDR_STARFIELD_MENU, StarFieldMenu());
     plat::resources::addIcon(IDI_LIST_MARKER, DrawListMarkerIcon);
-    plat::resources::addMenu(IDR_GANN_HEXAGON_MENU, GannMenu(30124, "江恩正方"));
+    plat::resources::addMenu(IDR_GANN_HEXAGON_MENU, GannMenu(kCmdGannFirst, "江恩正方"));
     plat::resources::addMenu(IDR_GANN_SQUARE_MENU, GannMenu(kCmdGannHexagon, "江恩六角"));
 }

@@ -26,7 +26,7 @@ plat::MenuTemplate DrawLineMenu()
 {
     using plat::menuItem;
     return plat::MenuTemplate{{plat::menuPopup(
-        "画线", {menuItem(kDrawToolRefresh, "属性"), menuItem(kDrawToolDelete, "删除"),
+        "画线", {menuItem(kDrawToolProperties, "属性"), menuItem(kDrawToolDelete, "删除"),
                  menuItem(kCmdDrawToolDeleteAll, "全部删除")})}};
 }
 

@@ -32,9 +32,8 @@ public:
     // repeatable call's series is kept on its first evaluation and lent on the next ones.
     static double EvaluateArgument(CExpression* e, nodElement* node, ExpCalcContext* frame);
 
-    // The calls this run has answered from what it kept, and the series it keeps.
+    // The calls this run has answered from what it kept.
     std::size_t Served() const { return m_served; }
-    std::size_t Kept() const { return m_kept.size(); }
 
 private:
     struct Entry {

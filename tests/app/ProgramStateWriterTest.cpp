@@ -36,6 +36,14 @@ protected:
         plat::test::useSimulatedTimers(false);
         ProgramDirTest::TearDown();
     }
+    // Starts the writer at a measurement's period (ORVEX_STATE_MS, read at the start only).
+    static bool StartAtPeriod(CProgramStateWriter& writer, const char* ms)
+    {
+        setenv("ORVEX_STATE_MS", ms, 1);
+        const bool started = writer.Start();
+        unsetenv("ORVEX_STATE_MS");
+        return started;
+    }
 };
 
 // A measurement reads what it waited for, removes the file and then measures the program alone.
@@ -62,11 +70,8 @@ TEST_F(ProgramStateWriterTest, AShortPeriodsWriterStopsOnceItsFileWasRemoved)
     for (const bool keys : {true, false}) {
         SCOPED_TRACE(keys ? "a key at every period" : "a picture standing still");
         const std::filesystem::path file = dir / (keys ? "state-keys" : "state-still");
-        setenv("ORVEX_STATE_MS", "10", 1);
         CProgramStateWriter writer(file.string());
-        const bool started = writer.Start();
-        unsetenv("ORVEX_STATE_MS");
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(StartAtPeriod(writer, "10"));
         plat::test::advanceSimulatedTime(100);
         ASSERT_TRUE(std::filesystem::exists(file));
         std::filesystem::remove(file);
@@ -178,11 +183,8 @@ TEST_F(ProgramStateWriterTest, AShortPeriodDescribesTheUntimedPartsAtTheUsualPer
     formula::CDlgFormulaEdit editor;
     ASSERT_TRUE(editor.create(plat::CreateParams {"", "技术指标-MA", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 400, 300}}));
     plat::App::processEvents(20);
-    setenv("ORVEX_STATE_MS", "10", 1);
     CProgramStateWriter writer(file.string());
-    const bool started = writer.Start();
-    unsetenv("ORVEX_STATE_MS");
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(StartAtPeriod(writer, "10"));
     const auto editorTitle = [&] {
         const std::string value = PictureValue(apptest::ReadFile(file), "editor");
         return value.substr(0, value.find('|', 2));
@@ -223,11 +225,8 @@ TEST_F(ProgramStateWriterTest, AFactNoWindowShowsReachesThePicture)
         SCOPED_TRACE(std::string("period ") + c.period + (c.key ? ", a key" : ""));
         std::filesystem::remove(list);
         const std::filesystem::path file = dir / (std::string("state") + c.period + (c.key ? "k" : ""));
-        setenv("ORVEX_STATE_MS", c.period, 1);
         CProgramStateWriter writer(file.string());
-        const bool started = writer.Start();
-        unsetenv("ORVEX_STATE_MS");
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(StartAtPeriod(writer, c.period));
         plat::test::advanceSimulatedTime(100);
         ASSERT_EQ(PictureValue(apptest::ReadFile(file), "upgradelist"), "0");
         apptest::WriteFile(list, "[Version]\n");
@@ -264,11 +263,8 @@ TEST_F(ProgramStateWriterTest, AShortPeriodsPictureAfterAChangeIsTheOneDescribed
     ASSERT_TRUE(other.create(plat::CreateParams {"", "", plat::WS_VISIBLE, 0, plat::Rect {0, 120, 100, 100}}));
     plat::App::processEvents(20);
     const std::filesystem::path file = dir / "state";
-    setenv("ORVEX_STATE_MS", "10", 1);
     CProgramStateWriter writer(file.string());
-    const bool started = writer.Start();
-    unsetenv("ORVEX_STATE_MS");
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(StartAtPeriod(writer, "10"));
     plat::test::advanceSimulatedTime(100);
     const struct {
         const char* change;
@@ -337,7 +333,7 @@ TEST_F(StateCellCutTest, ACellIsCutExactlyWhenItsMeasuredTextIsWiderThanItsColum
             ASSERT_TRUE(grid.SetItemText(1, 0, text));
             ASSERT_TRUE(grid.sizes.SetColWidth(0, width));
             const bool measured = StateCellTextWidth(grid, 1, 0) > width;
-            EXPECT_EQ(StateCellTextCut(grid, 1, 0), measured);
+            EXPECT_EQ(StateCellTextCut(grid, 1, 0, grid.GetCellFont(1, 0)), measured);
             ++(measured ? cut : fit);
         }
     EXPECT_GT(cut, 0);

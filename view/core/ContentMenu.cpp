@@ -164,7 +164,7 @@ void InsertDetails(plat::Menu& top, const plat::Menu& level2)
     formula::FormulaParamInfo prices = InsertStandardRequest();
     SetDetailRequestKind(&prices, kDetailKindPriceTable);
     InsertItem(nullptr, kCmdContentPriceTable, "分价表", "CViewDetail", prices);
-    InsertItem(&top, kCmdContentBrowser, "浏览器", "CViewInfo", InsertRequest(80, 28490, kInsertMarket, ""));
+    InsertItem(&top, kCmdContentBrowser, "浏览器", "CViewInfo", InsertRequest(80, kInfoPageBrowser, kInsertMarket, ""));
     InsertItem(&top, kCmdContentLevel2Menu, "Level2", "CViewReport", InsertStandardRequest(), &level2);
 }
 

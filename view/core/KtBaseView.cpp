@@ -741,7 +741,7 @@ bool CKtBaseView::OnDrawToolCommand(std::uint32_t id)
     }
     switch (id) {
     case kDispatchDrawingList: Drawings().ShowList(); break;
-    case kDrawToolRefresh: Drawings().Refresh(); break;
+    case kDrawToolProperties: Drawings().Refresh(); break;
     case kDrawToolCopy:
         Drawings().Copy();
         SetCurrentTool(kDrawToolCopy);

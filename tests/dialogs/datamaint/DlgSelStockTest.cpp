@@ -3,10 +3,8 @@
 // caption; the market-family chooser's words.
 #include "dialogs/datamaint/DlgSelStock.h"
 
-#include "common/instruments/BourseRegistry.h"
-#include "data/comm/MarketInitQueue.h"
 #include "tests/dialogs/datamaint/DataMaintTestSupport.h"
-#include "tools/quoteserver/QuoteServer.h"
+#include "tests/frame/session/StandInLoopback.h"
 
 #include <gtest/gtest.h>
 
@@ -247,11 +245,7 @@ TEST_F(SelStockTest, TheFamilyChooserGivesTheFirstExchangeOfAFamily)
 // by a contract's letters finds it there, as the arbitrage and two-chart pickers offer them.
 TEST_F(SelStockTest, TheStandInsGoldExchangeListsGoldAndSilver)
 {
-    ClearAllBourses();
-    const auto packet = quoteserver::MarketInitAnswer(7, false);
-    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
-    ASSERT_TRUE(staged.walkedAll);
-    ApplyMarketInitStages(staged);
+    loopbacktest::InstallStandInMarkets(7);
     formula::FormulaParamInfo record;
     D dialog(nullptr);
     dialog.m_nOption = D::kSingleStock;

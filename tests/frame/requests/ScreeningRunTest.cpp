@@ -198,6 +198,15 @@ protected:
     {
         return to.OnCompileData(code, reinterpret_cast<std::intptr_t>(l));
     }
+    // Starts the request's screening of the stocks; the codes it passes are added to passed.
+    bool StartCollecting(const std::vector<StockUserInfo*>& stocks, std::vector<std::string>& passed)
+    {
+        return SelStockCalculator::StartScreening(dialog.id(), request, stocks,
+                                                  [&passed](const std::vector<StockUserInfo*>& p) {
+                                                      for (const StockUserInfo* s : p)
+                                                          passed.push_back(s->key.codeText());
+                                                  });
+    }
     static std::vector<CodeInfo> BlockCodes(const std::string& name)
     {
         std::string bytes;
@@ -300,12 +309,7 @@ TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
             dialog.stopAfter = k.stopAfter;
             request.options = k.options;
             request.single = k.single.get();
-            ASSERT_TRUE(SelStockCalculator::StartScreening(dialog.id(), request, stocks,
-                                                           [&](const std::vector<StockUserInfo*>& p) {
-                                                               for (const StockUserInfo* s : p)
-                                                                   passed[run].push_back(s->key.codeText());
-                                                           }))
-                << k.what;
+            ASSERT_TRUE(StartCollecting(stocks, passed[run])) << k.what;
             ASSERT_TRUE(SelStockCalculator::Current());
             EXPECT_EQ(SelStockCalculator::Current()->WorkerThreads(), run == 1 && k.onWorkers ? 4 : 0) << k.what;
             for (int slice = 0; slice < 1000 && SelStockCalculator::IsRunning(); ++slice)
@@ -360,7 +364,6 @@ TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
         std::uint16_t options;
         std::function<void()> before, change;
         Codes atStart, afterChange;
-        bool nextOnWorkers = true;
     };
     const auto recompile = [this](const char* text) {
         CValue* value = nullptr;
@@ -379,7 +382,9 @@ TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
          [&] { recompile("MA5:MA(CLOSE,5);"); }, [&] { recompile("MA5:MA(CLOSE,5)-20;"); }, {"600000", "600002"}, {}},
         {"finance answered otherwise", Condition("CAP", kKindTech, "K", kCompareAbove, "500"), kSelSingleCondition,
          [&] { finance = TenTradable(); }, [&] { finance.fill(0); }, {"600000"}, {}},
-        // The shared maps set again with an outside variable more, while the copies read theirs.
+        // The shared maps set again with an outside variable more, while the copies read theirs: the
+        // outcome is the same either way; the case is there for ThreadSanitizer, which reports a
+        // worker that reads the shared maps while they are set.
         {"an outside variable added", Condition("NAMED", kKindTech, "G", kCompareAbove, "0"), kSelSingleCondition, [] {},
          [this] {
              CValue* held = nullptr;
@@ -397,14 +402,8 @@ TEST_F(ScreeningRunTest, WhatChangesDuringARunOnWorkersChangesTheNextRunOnly)
             HeldWorkers held;
             request.options = k.options;
             request.single = k.single.get();
-            ASSERT_TRUE(SelStockCalculator::StartScreening(dialog.id(), request, stocks,
-                                                           [&](const std::vector<StockUserInfo*>& p) {
-                                                               for (const StockUserInfo* s : p)
-                                                                   passed[run].push_back(s->key.codeText());
-                                                           }))
-                << k.what;
-            ASSERT_EQ(SelStockCalculator::Current()->WorkerThreads(), run == 0 || k.nextOnWorkers ? 3 : 0)
-                << k.what;
+            ASSERT_TRUE(StartCollecting(stocks, passed[run])) << k.what;
+            ASSERT_EQ(SelStockCalculator::Current()->WorkerThreads(), 3) << k.what;
             if (run == 0) k.change();
             held.Release();
             if (run == 0) k.change();
