@@ -2,6 +2,8 @@
 // id, read, normalised and inserted into a menu.
 #pragma once
 
+#include "common/CommonCommandIds.h"
+
 #include <cstdint>
 #include <string>
 
@@ -9,9 +11,6 @@ namespace plat {
 class Menu;
 }
 
-inline constexpr std::uint32_t kFirstExternalProgramId = 28902;
-inline constexpr std::uint32_t kLastExternalProgramId = 28911;  // the menu's last
-inline constexpr std::uint32_t kLastReadableProgramId = 28912;  // what a read accepts
 inline constexpr std::int32_t kExternalProgramHidden = 0x2;
 inline constexpr const char* kNoValue = "无";
 
@@ -32,5 +31,5 @@ struct ExternalProgramItem {
 // The title field of the id's value ("" out of range, empty, or under two fields: the item
 // keeps its defaults then).
 std::string ReadExternalProgram(std::uint32_t commandId, ExternalProgramItem& item);
-// Appends the shown entries 28902-28911 by position; how many were added.
+// Appends the shown entries kFirstExternalProgramId-kLastExternalProgramId by position; how many were added.
 int BuildExternalProgramMenu(plat::Menu* menu);

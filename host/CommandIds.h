@@ -1,9 +1,11 @@
 // The command ids the program's folders share, each value under one name: first the main menu's
 // range 29794-30294 that the frame's handlers act on, then the commands of the pages, charts,
-// panes and dialogs.
+// panes and dialogs. The ones the libraries below use stand in their own headers, included here:
+// common/CommonCommandIds.h (the outside programs, the market categories' first commands and
+// the composite rankings) and controls/ControlCommandIds.h.
 #pragma once
 
-#include "common/ExternalPrograms.h"
+#include "common/CommonCommandIds.h"
 #include "controls/ControlCommandIds.h"
 
 #include <cstdint>
@@ -164,7 +166,6 @@ inline constexpr std::uint32_t kBlockMenuBlockDefBase = 26566;  // the system bl
 // The user and system block menus built a second time (mode 1): their ids map back by range.
 inline constexpr std::uint32_t kBlockMenuUserAgainBase = 27476;
 inline constexpr std::uint32_t kBlockMenuSystemAgainBase = 27497;
-inline constexpr std::uint32_t kFuturesTableCommand = 26576;
 inline constexpr std::uint32_t kCmdStockPool = 27190;  // 系统股票池
 inline constexpr std::uint32_t kCmdScreenCapture = 27191;
 inline constexpr std::uint32_t kCmdOrderEntryBar = 27197;
@@ -635,8 +636,6 @@ inline constexpr std::uint32_t kCmdAllMenuBlockFirst = 41237;
 inline constexpr std::uint32_t kCmdAllMenuBlockLast = 41437;
 inline constexpr std::uint32_t kCmdOnlineHelp = 30449;
 inline constexpr std::uint32_t kCmdOnlineHelpSpare = 30450;  // taken, does nothing
-inline constexpr std::uint32_t kCmdHkCompositeRankingFirst = 33600;
-inline constexpr std::uint32_t kCmdHkCompositeRankingLast = 33719;
 inline constexpr std::uint32_t kCmdFrameListFirst = 28964;
 inline constexpr std::uint32_t kCmdFrameListLast = 29103;
 
@@ -663,6 +662,20 @@ inline constexpr int kRightTabSpare = 40006;  // a tab no pane offers; it keeps 
 inline constexpr int kRightTabWithoutPane = 40009;
 inline constexpr int kRightTabWithoutPane2 = 40011;
 inline constexpr std::uint32_t kCmdEditSpare = 57641;  // an edit command the formula dialog hands its editor
+// Menu-range ids the frame's command handler takes and drops: no item, key or button of the
+// program sends them, and no page sees them. Each is named by the command beside it.
+inline constexpr std::uint32_t kCmdMainToolBarSpare = 29795;
+inline constexpr std::uint32_t kCmdStatusBarSpare = 29800;
+inline constexpr std::uint32_t kCmdMemoSpare = 29805;
+inline constexpr std::uint32_t kCmdTypeSwitchSpare = 29807;
+inline constexpr std::uint32_t kCmdCalculatorSpare = 29816;
+inline constexpr std::uint32_t kCmdFuturesCalculatorSpare = 29817;
+inline constexpr std::uint32_t kCmdSpaceKey = 29819;  // the Space accelerator's; the main accelerators leave it out
+inline constexpr std::uint32_t kCmdSystemTestSpare = 29877;
+inline constexpr std::uint32_t kCmdShowDownloadsSpare = 29931;
+inline constexpr std::uint32_t kCmdStockBatchSpare = 29932;
+inline constexpr std::uint32_t kCmdHistorySyncSpare = 30052;
+inline constexpr std::uint32_t kCmdChangePasswordSpare = 30056;
 
 // The tool, market, chart, information, title and web menus' commands and the ranges their
 // handlers take; the right panel's stock tabs.
@@ -691,7 +704,6 @@ inline constexpr std::uint32_t kMktTreeLast = 27291;
 inline constexpr std::uint32_t kMktUserLast = 26256;
 inline constexpr std::uint32_t kMktSystemManager = 26264;
 inline constexpr std::uint32_t kMktSystemLast = 26564;
-inline constexpr std::uint32_t kMktStockFirst = 26637;
 inline constexpr std::uint32_t kMktStockLast = 27036;
 inline constexpr std::uint32_t kMktSpecialFirst = 27037;
 inline constexpr std::uint32_t kMktSpecialLast = 27107;

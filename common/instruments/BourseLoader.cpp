@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "common/CommonCommandIds.h"
 #include "common/FolderBuilder.h"
 #include "common/MarketFilter.h"
 #include "common/instruments/BourseRegistry.h"
@@ -355,7 +356,7 @@ void AddSyntheticTypes()
         {0x1143, "所有债券"}, {0x1144, "所有基金 "}, {0x114A, "所有权证 "},
     };
     constexpr int kFirstSlot = 30;
-    constexpr uint32_t kFirstId = 26717;
+    constexpr uint32_t kFirstId = kMktHongKongFirst;  // shared with the Hong Kong menus
     CKtBourseInfo* table = FindBourse(kClassShanghai);
     if (!table)
         return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/CommonCommandIds.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockManager.h"
@@ -226,11 +227,11 @@ int GetMarketTypeMinuteBase(int market)
 int GetTypeCommandBase(int category)
 {
     switch (category & 0xF000) {
-    case 0x1000: return 26647;
-    case 0x2000: return 26727;
-    case 0x8000: return 26947;
-    case 0x5000: return 26847;
-    case 0x4000: return 26586;
+    case 0x1000: return kMktStockTypeFirst;
+    case 0x2000: return kMktHongKongTypeFirst;
+    case 0x8000: return kMktForexTypeFirst;
+    case 0x5000: return kMktForeignTypeFirst;
+    case 0x4000: return kMktFuturesTypeFirst;
     default: return -1;
     }
 }
@@ -238,11 +239,11 @@ int GetTypeCommandBase(int category)
 int CategoryMenuBaseId(int category)
 {
     switch (category & 0xF000) {
-    case 0x1000: return 26637;
-    case 0x2000: return 26717;
-    case 0x8000: return 26937;
-    case 0x5000: return 26837;
-    case 0x4000: return 26576;
+    case 0x1000: return kMktStockFirst;
+    case 0x2000: return kMktHongKongFirst;
+    case 0x8000: return kMktForexFirst;
+    case 0x5000: return kMktForeignFirst;
+    case 0x4000: return kFuturesTableCommand;
     default: return -1;
     }
 }
@@ -251,7 +252,9 @@ namespace {
 struct RankingRun {
     int firstCategory, lastCategory, firstRanking;
 };
-constexpr RankingRun kRankingRuns[] = {{26637, 26717, 27108}, {26727, 26846, 33600}};
+constexpr RankingRun kRankingRuns[] = {
+    {kMktStockFirst, kMktStockFirst + (kMktCompositeRankingLast - kMktCompositeRankingFirst), kMktCompositeRankingFirst},
+    {kMktHongKongTypeFirst, kMktHongKongTypeFirst + (kCmdHkCompositeRankingLast - kCmdHkCompositeRankingFirst), kCmdHkCompositeRankingFirst}};
 } // namespace
 
 int RankingCommandOfCategory(int categoryCommand)

@@ -38,9 +38,9 @@ int GetMarketTypeMinuteBase(int market);
 int GetTypeCommandBase(int category);
 int CategoryMenuBaseId(int category);
 // The composite-ranking command of a category's quote-table command and back; 0 when there is
-// none. The mainland categories rank on 27108..27188; the Hong Kong ones on their own run from
-// 33600, as their ids moved by the mainland offset would land on the tool commands (27198 is the
-// replay panel).
+// none. The mainland categories rank on kMktCompositeRankingFirst..Last, the Hong Kong ones on
+// their own run (common/CommonCommandIds.h): their ids moved by the mainland offset would land on
+// the tool commands (the replay panel's among them).
 int RankingCommandOfCategory(int categoryCommand);
 int CategoryOfRankingCommand(int rankingCommand);
 // Command id of the type (class plus type index) in any table; -1 when none has it.

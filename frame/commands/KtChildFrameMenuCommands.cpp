@@ -48,8 +48,10 @@ constexpr const char* kMultiDaySection = "多日分时";
 constexpr const char* kMultiDayKey = "多日分时参数";
 
 // Ids the handler reaches and leaves without action.
-constexpr std::array<std::uint32_t, 15> kIdleIds = {29795, 29800, 29805, 29807, 29816, 29817, 29819, kCmdShowInfoBar,
-                                                    29877, kViewLevel2Trend, 29931, 29932, kCmdHttpDisconnect, 30052, 30056};
+constexpr std::array<std::uint32_t, 15> kIdleIds = {
+    kCmdMainToolBarSpare, kCmdStatusBarSpare, kCmdMemoSpare, kCmdTypeSwitchSpare, kCmdCalculatorSpare,
+    kCmdFuturesCalculatorSpare, kCmdSpaceKey, kCmdShowInfoBar, kCmdSystemTestSpare, kViewLevel2Trend,
+    kCmdShowDownloadsSpare, kCmdStockBatchSpare, kCmdHttpDisconnect, kCmdHistorySyncSpare, kCmdChangePasswordSpare};
 // The screening menu commands open the formula library's screening dialogs.
 constexpr std::uint32_t kScreeningCommandFirst = kCmdSelStockFirst, kScreeningCommandLast = kCmdSelStockFirst + 3;
 
