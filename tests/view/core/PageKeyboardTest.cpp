@@ -4,6 +4,7 @@
 
 #include "common/settings/PublicData.h"
 #include "controls/KtCJToolBar.h"
+#include "dialogs/settings/KeyTables.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
@@ -187,10 +188,19 @@ TEST_F(PageKeys, WhileThePagesKeysAreOffOnlyThePagingKeysStepIt)
     EXPECT_TRUE(page->KeyActions().Calls().empty());
 }
 
+// The lead-index keys are left to the frame's typed lookup, also on a page with an instrument
+// whose index pages the user's hot keys for them would open.
 TEST_F(PageKeys, F3AndF4AreNotThePagesKeys)
 {
-    EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F3, 1, 0));
-    EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F4, 1, 0));
+    SetHotKey(0, plat::VK_F3, 2);
+    SetHotKey(0, plat::VK_F4, 3);
+    for (bool instrument : {false, true}) {
+        if (instrument) SetRecord(105, "600000", 6);
+        EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F3, 1, 0)) << instrument;
+        EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F4, 1, 0)) << instrument;
+        EXPECT_TRUE(page->indexCommands.empty()) << instrument;
+    }
+    ClearKeyMaps();
 }
 
 // With the right tool bar shown the linked page takes the sign keys always and the zoom keys
