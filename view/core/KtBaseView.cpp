@@ -679,7 +679,8 @@ void CKtBaseView::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t f
 
 void CKtBaseView::onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (vk != plat::VK_F10) {
+    // The company file's key arrives as a system key; the frame takes it as a plain key.
+    if (KeyCommandFor(KeyContext::KLine, vk) != KeyCommand::StockInfo) {
         plat::ScrollView::onSysKeyDown(vk, repeat, flags);
         return;
     }
