@@ -23,7 +23,7 @@ constexpr std::uint8_t kOff = kKeyRouteKeysOff;
 // the paging and the arrow keys still work while the page's keys are off.
 constexpr Binding kChartKeys[] = {
     {plat::VK_F1, C::TradeDetail}, {plat::VK_F2, C::PriceTable},
-    {plat::VK_F3, C::LeaveToFrame, kUp | kOn}, {plat::VK_F4, C::LeaveToFrame, kUp | kOn},
+    {plat::VK_F3, C::ShLeadIndex, kUp | kOn}, {plat::VK_F4, C::SzLeadIndex, kUp | kOn},
     {plat::VK_F5, C::ToggleDailyIntraday, kUp | kOn}, {plat::VK_F6, C::MyBlock},
     {plat::VK_F7, C::PrevPeriod, kUp | kOn}, {plat::VK_F8, C::NextPeriod, kUp | kOn},
     {plat::VK_F9, C::TypedCommand, kUp | kOn}, {plat::VK_F10, C::StockInfo},
@@ -32,7 +32,7 @@ constexpr Binding kChartKeys[] = {
     {plat::VK_PRIOR, C::PagePrev, kUp | kOn | kOff}, {plat::VK_NEXT, C::PageNext, kUp | kOn | kOff},
     {plat::VK_HOME, C::First, kUp | kOff}, {plat::VK_END, C::Last, kUp | kOff},
     {plat::VK_INSERT, C::InsertPage},
-    {plat::VK_UP, C::StepLinked, kOff}, {plat::VK_DOWN, C::StepLinked, kOff},
+    {plat::VK_UP, C::ZoomIn, kOff}, {plat::VK_DOWN, C::ZoomOut, kOff},
     {plat::VK_LEFT, C::None, kOff}, {plat::VK_RIGHT, C::None, kOff},
     {plat::VK_ADD, C::StepLinked}, {plat::VK_SUBTRACT, C::StepLinked},
     {plat::VK_OEM_PLUS, C::StepLinked}, {plat::VK_OEM_MINUS, C::StepLinked},
@@ -52,7 +52,7 @@ constexpr Binding kFinanceKeys[] = {
 };
 
 // A grid's keys: Enter opens the row's page, F5 its chart; the grid control itself pages, goes
-// back and opens the row's details.
+// back, moves a row up or down and opens the row's details.
 constexpr Binding kTableKeys[] = {
     {plat::VK_F1, C::TradeDetail}, {plat::VK_F2, C::PriceTable},
     {plat::VK_F3, C::None}, {plat::VK_F4, C::None},
@@ -62,6 +62,7 @@ constexpr Binding kTableKeys[] = {
     {plat::VK_RETURN, C::Open}, {plat::VK_ESCAPE, C::Back},
     {plat::VK_PRIOR, C::PagePrev}, {plat::VK_NEXT, C::PageNext},
     {plat::VK_HOME, C::First}, {plat::VK_END, C::Last},
+    {plat::VK_UP, C::LinePrev}, {plat::VK_DOWN, C::LineNext},
     {plat::VK_DELETE, C::RemoveFromBlock},
     {plat::VK_SUBTRACT, C::AutoScroll}, {plat::VK_OEM_MINUS, C::AutoScroll},
 };
@@ -108,6 +109,14 @@ constexpr Binding kTreeKeys[] = {
     {plat::VK_UP, C::LinePrev, kOff}, {plat::VK_DOWN, C::LineNext, kOff},
 };
 
+// The replay window steps its day with the paging keys and hides with Esc; its right pane takes
+// the plus key, and the arrows with Ctrl held.
+constexpr Binding kReplayKeys[] = {
+    {plat::VK_ESCAPE, C::Back},
+    {plat::VK_PRIOR, C::PagePrev}, {plat::VK_NEXT, C::PageNext},
+    {plat::VK_ADD, C::StepLinked}, {plat::VK_UP, C::ZoomIn}, {plat::VK_DOWN, C::ZoomOut},
+};
+
 constexpr std::size_t kKeyRange = 256;
 struct ContextTable {
     std::array<KeyCommand, kKeyRange> commands{};
@@ -137,6 +146,7 @@ constexpr std::array<ContextTable, kKeyContextCount> kTables = {
     Build(kMenuKeys),   // Menu
     Build(kChartKeys),  // InfoPage
     Build(kTreeKeys, Build(kChartKeys)), // Tree
+    Build(kReplayKeys), // Replay
 };
 
 // The typed function numbers, by number (1-12).
@@ -172,7 +182,7 @@ constexpr TypedTable BuildTyped(const TypedBinding (&bindings)[N], TypedTable ta
     return table;
 }
 
-// Indexed by KeyContext; the editor and the menu page have no typed numbers.
+// Indexed by KeyContext; the editor, the menu page and the replay window have no typed numbers.
 constexpr std::array<TypedTable, kKeyContextCount> kTypedTables = {
     BuildTyped(kPressF3ToF5Typed), // Table
     BuildTyped(kPageTyped),   // Intraday
@@ -185,6 +195,7 @@ constexpr std::array<TypedTable, kKeyContextCount> kTypedTables = {
     TypedTable{},             // Menu
     BuildTyped(kPressF3ToF5Typed, BuildTyped(kPageTyped)), // InfoPage
     BuildTyped(kPageTyped),   // Tree
+    TypedTable{},             // Replay
 };
 
 } // namespace
@@ -269,6 +280,8 @@ std::string_view KeyCommandName(KeyCommand command)
     case C::First: return "First";
     case C::Last: return "Last";
     case C::InsertPage: return "InsertPage";
+    case C::ZoomIn: return "ZoomIn";
+    case C::ZoomOut: return "ZoomOut";
     case C::StepLinked: return "StepLinked";
     case C::PrevComposite: return "PrevComposite";
     case C::NextComposite: return "NextComposite";
@@ -276,7 +289,8 @@ std::string_view KeyCommandName(KeyCommand command)
     case C::AutoScroll: return "AutoScroll";
     case C::Compile: return "Compile";
     case C::Swallow: return "Swallow";
-    case C::LeaveToFrame: return "LeaveToFrame";
+    case C::ShLeadIndex: return "ShLeadIndex";
+    case C::SzLeadIndex: return "SzLeadIndex";
     case C::ToChartPage: return "ToChartPage";
     case C::LinePrev: return "LinePrev";
     case C::LineNext: return "LineNext";
@@ -299,6 +313,7 @@ std::string_view KeyContextName(KeyContext context)
     case KeyContext::Menu: return "menu";
     case KeyContext::InfoPage: return "infopage";
     case KeyContext::Tree: return "tree";
+    case KeyContext::Replay: return "replay";
     }
     return "table";
 }

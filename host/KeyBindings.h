@@ -22,8 +22,9 @@ enum class KeyContext : std::uint8_t {
                // pages' way; a typed 03-05 presses its key on the viewer
     Tree,      // the tree quote list: the tree moves its selection with the arrow, paging and space
                // keys, the page takes the row it moved to; its other keys are the chart pages'
+    Replay,    // the replay window: steps its day, hides with Esc, hands the right pane its keys
 };
-inline constexpr int kKeyContextCount = 11;
+inline constexpr int kKeyContextCount = 12;
 
 enum class KeyCommand : std::uint8_t {
     None,                 // the key means nothing here (a control may still use it as its own)
@@ -44,6 +45,10 @@ enum class KeyCommand : std::uint8_t {
     First,                // to the start
     Last,                 // to the end
     InsertPage,           // inserts a page
+    ZoomIn,               // the chart objects zoom in (fewer bars or days; a table's row up); with
+                          // Ctrl the linked page steps its row up
+    ZoomOut,              // the chart objects zoom out (more bars or days; a table's row down); with
+                          // Ctrl the linked page steps its row down
     StepLinked,           // the linked page (or the pane) steps its row
     PrevComposite,        // the composite view before
     NextComposite,        // the composite view after
@@ -51,7 +56,8 @@ enum class KeyCommand : std::uint8_t {
     AutoScroll,           // turns the automatic paging on or off
     Compile,              // compiles the formula
     Swallow,              // the key is taken and does nothing here
-    LeaveToFrame,         // the page leaves the key to its frame's typed lookup
+    ShLeadIndex,          // the Shanghai lead index; a chart page leaves it to its frame's typed lookup
+    SzLeadIndex,          // the Shenzhen lead index; a chart page leaves it to its frame's typed lookup
     ToChartPage,          // the chart page takes the key, with this page's instrument
     LinePrev,             // one line back
     LineNext,             // one line on
@@ -72,6 +78,12 @@ KeyCommand KeyCommandFor(KeyContext context, std::uint32_t key);
 // The key bound to the command in the context, the lowest key code when several are; 0 when
 // none. A page runs a command sent to it as this key.
 std::uint32_t KeyOfCommand(KeyContext context, KeyCommand command);
+
+// Whether a chart page leaves the command's key to its frame's typed lookup (the lead indexes).
+inline bool IsLeftToFrame(KeyCommand command)
+{
+    return command == KeyCommand::ShLeadIndex || command == KeyCommand::SzLeadIndex;
+}
 
 // The routes of the key in the context, kKeyRoute* bits; 0 when none.
 std::uint8_t KeyRoutesFor(KeyContext context, std::uint32_t key);

@@ -289,7 +289,9 @@ std::intptr_t CViewRight::OnPanelRequest(int id, PanelRequestRecord* record)
 int CViewRight::OnLookupResult(int kind, const formula::DragDataInfo* record)
 {
     if (kind != kLookupKind || !record || record->request == kLookupNoPage) return 0;
-    if (IsSameMarketKindAsView(this, kind, record)) return OnKeyDownDefault(plat::VK_RETURN, kLookupRepeat, 0) ? 1 : 0;
+    // The pane's default keys take the code as their Open key; its own key handler is passed by.
+    if (IsSameMarketKindAsView(this, kind, record))
+        return OnKeyDownDefault(KeyOfPageCommand(KeyCommand::Open), kLookupRepeat, 0) ? 1 : 0;
     return kLookupKind;
 }
 

@@ -6,6 +6,7 @@
 #include "controls/ControlHost.h"
 #include "controls/grid/GridFlags.h"
 #include "host/GridKeyReader.h"
+#include "host/KeyBindings.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/SettingValueWriter.h"
 #include "frame/KtChildFrame.h"
@@ -82,12 +83,18 @@ public:
         formula::FormulaParamInfo code = *active->GetCurrentCode();
         code.market = record.key.market;
         std::memcpy(code.code, record.key.code, sizeof code.code);
-        if (key == plat::VK_F1)
+        // The grid's detail keys, read as the grids read them.
+        switch (KeyCommandFor(KeyContext::Table, std::uint32_t(key))) {
+        case KeyCommand::TradeDetail:
             active->KeyActions().OnKeyTradeDetail(nullptr, &code);
-        else if (key == plat::VK_F2)
+            break;
+        case KeyCommand::PriceTable:
             active->KeyActions().OnKeyPriceTable(nullptr, &code);
-        else
+            break;
+        default:
             active->KeyActions().OnKeyStockInfo(nullptr);
+            break;
+        }
     }
 
     void RecalcTableLayout(plat::Window* table) override

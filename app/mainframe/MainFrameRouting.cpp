@@ -8,6 +8,7 @@
 #include "frame/ChildFrames.h"
 #include "view/CodeLink.h"
 #include "host/CommandIds.h"
+#include "host/KeyBindings.h"
 #include "host/Messages.h"
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -378,9 +379,10 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
         plat::View* shown = now && now != active ? now->activeView() : nullptr;
         if (shown && shown->isVisible()) shown->setFocus();
     };
-    // F10 arrives as a system key; the page takes it as the key it is.
+    // The company file's key (F10) arrives as a system key; the page takes it as the key it is,
+    // read as the chart pages bind it whatever page is active.
     const bool f10 = msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_SYSKEYDOWN;
-    if (f10 && key == plat::VK_F10 && !ctrl && !alt) {
+    if (f10 && KeyCommandFor(KeyContext::KLine, key) == KeyCommand::StockInfo && !ctrl && !alt) {
         if (active && active->activeView()) {
             plat::sendMessage(active->activeView()->id(), plat::WM_KEYDOWN, msg.wParam, msg.lParam);
             focusShownPage();

@@ -22,6 +22,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
+#include "host/KeyBindings.h"
 #include "host/PaneHost.h"
 
 namespace {
@@ -589,8 +590,9 @@ void CDrawRTable::ApplyProperty(int first, int)
 {
     if (!first || !m_pView)
         return;
+    // The pane's chart page takes the applied setting as its Open key.
     if (plat::Window* window = m_pView->GetViewWnd())
-        window->send(plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+        window->send(plat::WM_KEYDOWN, KeyOfCommand(KeyContext::KLine, KeyCommand::Open), 0);
 }
 
 int CDrawRTable::DrawCellText(plat::Dc* dc, const std::string& text, int length, plat::Rect& rect, unsigned format)

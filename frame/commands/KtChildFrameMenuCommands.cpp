@@ -64,7 +64,6 @@ struct PageKey {
 constexpr PageKey kPageKeys[] = {
     {kCmdDeleteOverlay, plat::VK_DELETE, 0},  {kCmdDeleteStockOverlay, plat::VK_DELETE, 0},
     {kCmdDeleteIndicators, plat::VK_DELETE, kAllIndicators},
-    {kCmdZoomIn, plat::VK_UP, 0},             {kCmdZoomOut, plat::VK_DOWN, 0},
     {kCmdMoveLeft, plat::VK_LEFT, 0},         {kCmdMoveRight, plat::VK_RIGHT, 0},
 };
 
@@ -79,6 +78,8 @@ constexpr PageKeyCommand kPageKeyCommands[] = {
     {kCmdPageDown, KeyCommand::PageNext, 0},
     {kCmdF9, KeyCommand::TypedCommand, 0},
     {kCmdStockInfo, KeyCommand::StockInfo, kStockInfoKeyFlags},
+    {kCmdZoomIn, KeyCommand::ZoomIn, 0},
+    {kCmdZoomOut, KeyCommand::ZoomOut, 0},
 };
 
 // The double-click commands' wParam (29820-29823).

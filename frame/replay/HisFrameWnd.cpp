@@ -1,6 +1,7 @@
 #include "frame/replay/HisFrameWnd.h"
 
 #include "host/AnswerBus.h"
+#include "host/KeyBindings.h"
 #include "host/WindowSubscriptions.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
@@ -26,11 +27,9 @@ constexpr std::int32_t kReplayCodeKind = 96;
 constexpr std::int32_t kReplayCodeFlags = 0x20030;
 constexpr int kReplayViewMode = 2;
 constexpr int kReplayObjectsFlag = 0x804000;
-constexpr std::uint32_t kVkUp = 0x26;
 constexpr int kReplayTrendKind = 3;
 constexpr std::uint32_t kTrendLiveStyle = 0x200000;
 constexpr std::uint32_t kTrendReplayStyle = 0x800000;
-constexpr std::uint32_t kVkDown = 0x28;
 
 CKtView* ktViewOf(plat::Window* w) { return dynamic_cast<CKtView*>(w); }
 
@@ -143,19 +142,29 @@ plat::LParam CHisFrameWnd::OnCommData(plat::WParam, plat::LParam l)
 
 void CHisFrameWnd::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (vk == plat::VK_ESCAPE) {
+    const KeyCommand command = KeyCommandFor(KeyContext::Replay, vk);
+    switch (command) {
+    case KeyCommand::Back:
         HideReplayWindow();
         return;
-    }
-    if (vk == plat::VK_PRIOR || vk == plat::VK_NEXT) {
+    case KeyCommand::PagePrev:
+    case KeyCommand::PageNext:
         if (plat::MdiFrame* window = mdiFrame())
-            window->send(plat::WM_COMMAND, vk == plat::VK_PRIOR ? kCmdReplayPrevDay : kCmdReplayNextDay, 0);
+            window->send(plat::WM_COMMAND, command == KeyCommand::PagePrev ? kCmdReplayPrevDay : kCmdReplayNextDay, 0);
         return;
-    }
-    const bool ctrl = plat::getKeyState(plat::VK_CONTROL) < 0;
-    if (plat::Window* right = GetRightPane(); right && (vk == plat::VK_ADD || (ctrl && (vk == kVkUp || vk == kVkDown)))) {
-        right->send(plat::WM_KEYDOWN, vk, plat::LParam(flags) << 16 | repeat);
-        return;
+    case KeyCommand::ZoomIn:
+    case KeyCommand::ZoomOut:
+        // The right pane takes the arrows with Ctrl held only.
+        if (plat::getKeyState(plat::VK_CONTROL) >= 0) break;
+        [[fallthrough]];
+    case KeyCommand::StepLinked:
+        if (plat::Window* right = GetRightPane()) {
+            right->send(plat::WM_KEYDOWN, vk, plat::LParam(flags) << 16 | repeat);
+            return;
+        }
+        break;
+    default:
+        break;
     }
     CKtChildFrame::onKeyDown(vk, repeat, flags);
 }

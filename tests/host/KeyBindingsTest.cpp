@@ -35,7 +35,7 @@ struct Row {
 };
 
 constexpr std::array<KeyCommand, 18> kChart = {
-    C::TradeDetail, C::PriceTable, C::LeaveToFrame, C::LeaveToFrame, C::ToggleDailyIntraday, C::MyBlock,
+    C::TradeDetail, C::PriceTable, C::ShLeadIndex, C::SzLeadIndex, C::ToggleDailyIntraday, C::MyBlock,
     C::PrevPeriod, C::NextPeriod, C::TypedCommand, C::StockInfo, C::None, C::Trade,
     C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last,
 };
@@ -71,9 +71,13 @@ const std::vector<Row>& Rows()
           C::Open, C::Back, C::PagePrev, C::PageNext, C::First, C::Last}},
         {KeyContext::InfoPage, kChart},
         {KeyContext::Tree,
-         {C::TradeDetail, C::PriceTable, C::LeaveToFrame, C::LeaveToFrame, C::ToggleDailyIntraday, C::MyBlock,
+         {C::TradeDetail, C::PriceTable, C::ShLeadIndex, C::SzLeadIndex, C::ToggleDailyIntraday, C::MyBlock,
           C::PrevPeriod, C::NextPeriod, C::TypedCommand, C::StockInfo, C::None, C::Trade,
           C::Open, C::Back, C::Swallow, C::Swallow, C::First, C::Last}},
+        {KeyContext::Replay,
+         {C::None, C::None, C::None, C::None, C::None, C::None,
+          C::None, C::None, C::None, C::None, C::None, C::None,
+          C::None, C::Back, C::PagePrev, C::PageNext, C::None, C::None}},
     };
     return rows;
 }
@@ -97,7 +101,7 @@ TEST(KeyBindings, TheChartPagesBindTheirEditingAndSignKeys)
     };
     const Case cases[] = {
         {plat::VK_INSERT, C::InsertPage},
-        {plat::VK_UP, C::StepLinked}, {plat::VK_DOWN, C::StepLinked},
+        {plat::VK_UP, C::ZoomIn}, {plat::VK_DOWN, C::ZoomOut},
         {plat::VK_ADD, C::StepLinked}, {plat::VK_SUBTRACT, C::StepLinked},
         {plat::VK_OEM_PLUS, C::StepLinked}, {plat::VK_OEM_MINUS, C::StepLinked},
         {plat::VK_DELETE, C::PrevComposite}, {plat::VK_MULTIPLY, C::PrevComposite},
@@ -118,7 +122,9 @@ TEST(KeyBindings, TheGridsTakeARowOutOfTheBlockAndTurnThePagingOnWithTheirOwnKey
         EXPECT_EQ(KeyCommandFor(context, plat::VK_SUBTRACT), C::AutoScroll);
         EXPECT_EQ(KeyCommandFor(context, plat::VK_OEM_MINUS), C::AutoScroll);
         EXPECT_EQ(KeyCommandFor(context, plat::VK_INSERT), C::None);
-        EXPECT_EQ(KeyCommandFor(context, plat::VK_UP), C::None);
+        EXPECT_EQ(KeyCommandFor(context, plat::VK_UP), C::LinePrev);
+        EXPECT_EQ(KeyCommandFor(context, plat::VK_DOWN), C::LineNext);
+        EXPECT_EQ(KeyCommandFor(context, plat::VK_LEFT), C::None);
     }
 }
 
@@ -192,8 +198,10 @@ TEST(KeyBindings, TheChartPagesRouteThePagingPeriodAndCompositeKeysOn)
             EXPECT_EQ((routes & kKeyRouteUp) != 0, c.up) << KeyContextName(context) << " key " << c.key;
             EXPECT_EQ((routes & kKeyRouteHandOn) != 0, c.handOn) << KeyContextName(context) << " key " << c.key;
         }
-    for (KeyContext context : {KeyContext::Table, KeyContext::Report, KeyContext::Info, KeyContext::Dialog})
-        EXPECT_EQ(KeyRoutesFor(context, plat::VK_PRIOR), kKeyRouteNone) << KeyContextName(context);
+    for (KeyContext context :
+         {KeyContext::Table, KeyContext::Report, KeyContext::Info, KeyContext::Dialog, KeyContext::Replay})
+        for (std::uint32_t key = 0; key < 256; ++key)
+            EXPECT_EQ(KeyRoutesFor(context, key), kKeyRouteNone) << KeyContextName(context) << " key " << key;
     EXPECT_EQ(KeyRoutesFor(KeyContext::KLine, 0x1000), kKeyRouteNone);
     EXPECT_EQ(KeyRoutesFor(static_cast<KeyContext>(kKeyContextCount), plat::VK_F5), kKeyRouteNone);
 }
@@ -254,6 +262,7 @@ TEST(KeyBindings, EachContextBindsTheTypedFunctionNumbersAsItsTypedCodeDid)
          {C::TradeDetail, C::PriceTable, C::PressKey, C::PressKey, C::PressKey, C::MyBlock,
           C::PrevPeriod, C::NextPeriod, C::None, C::StockInfo, C::None, C::None}},
         {KeyContext::Tree, kPage},
+        {KeyContext::Replay, kNone},
     };
     ASSERT_EQ(std::size(rows), std::size_t(kKeyContextCount));
     for (const TypedRow& row : rows)
@@ -308,7 +317,11 @@ TEST(KeyBindings, ACommandIsRunAsTheKeyItsContextBindsToIt)
     const Case cases[] = {
         {KeyContext::KLine, C::PagePrev, plat::VK_PRIOR},      {KeyContext::Intraday, C::PageNext, plat::VK_NEXT},
         {KeyContext::Ranking, C::NextPeriod, plat::VK_F8},     {KeyContext::InfoPage, C::Open, plat::VK_RETURN},
-        {KeyContext::KLine, C::StepLinked, plat::VK_UP},       {KeyContext::KLine, C::PrevComposite, plat::VK_DELETE},
+        {KeyContext::KLine, C::ZoomIn, plat::VK_UP},           {KeyContext::KLine, C::PrevComposite, plat::VK_DELETE},
+        {KeyContext::KLine, C::ZoomOut, plat::VK_DOWN},        {KeyContext::KLine, C::StepLinked, plat::VK_ADD},
+        {KeyContext::KLine, C::ShLeadIndex, plat::VK_F3},      {KeyContext::Ranking, C::SzLeadIndex, plat::VK_F4},
+        {KeyContext::Table, C::LinePrev, plat::VK_UP},         {KeyContext::Report, C::LineNext, plat::VK_DOWN},
+        {KeyContext::Replay, C::PagePrev, plat::VK_PRIOR},     {KeyContext::Replay, C::Open, 0},
         {KeyContext::Table, C::OpenChart, plat::VK_F5},        {KeyContext::Dialog, C::Compile, plat::VK_F7},
         {KeyContext::Tree, C::PagePrev, 0},                    {KeyContext::Info, C::TypedCommand, 0},
         {KeyContext::KLine, C::Compile, 0},                    {KeyContext::KLine, C::None, 0},
@@ -346,6 +359,35 @@ TEST(KeyBindings, TheGridControlsReadTheTableContext)
         {plat::VK_F12, GridKeyMeaning::None}, {0x1000, GridKeyMeaning::None},
     };
     for (const Case& c : cases) EXPECT_EQ(GridKeyMeaningOfTable(c.key), c.meaning) << "key " << c.key;
+}
+
+// The replay window binds its day keys, Esc and the keys its right pane takes, and no other key:
+// the minus and the other sign keys are not the right pane's there.
+TEST(KeyBindings, TheReplayWindowBindsOnlyItsDayKeysEscAndTheRightPanesKeys)
+{
+    struct Case {
+        std::uint32_t key;
+        KeyCommand command;
+    };
+    const Case own[] = {
+        {plat::VK_ESCAPE, C::Back}, {plat::VK_PRIOR, C::PagePrev}, {plat::VK_NEXT, C::PageNext},
+        {plat::VK_ADD, C::StepLinked}, {plat::VK_UP, C::ZoomIn}, {plat::VK_DOWN, C::ZoomOut},
+    };
+    for (std::uint32_t key = 0; key < 256; ++key) {
+        KeyCommand expected = C::None;
+        for (const Case& c : own)
+            if (c.key == key) expected = c.command;
+        EXPECT_EQ(KeyCommandName(KeyCommandFor(KeyContext::Replay, key)), KeyCommandName(expected)) << key;
+    }
+}
+
+// Only the lead-index commands are left to the frame's typed lookup.
+TEST(KeyBindings, OnlyTheLeadIndexCommandsAreLeftToTheFrame)
+{
+    for (int command = 0; command <= int(C::PressKey); ++command) {
+        const auto c = KeyCommand(command);
+        EXPECT_EQ(IsLeftToFrame(c), c == C::ShLeadIndex || c == C::SzLeadIndex) << KeyCommandName(c);
+    }
 }
 
 TEST(KeyBindings, AKeyOutsideTheTableOrAContextOutsideTheListMeansNothing)

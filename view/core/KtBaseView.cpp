@@ -637,7 +637,7 @@ plat::Window* CKtBaseView::KeyTarget()
 int CKtBaseView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
     // The index-lead keys are left to the frame's typed lookup, as the chart pages bind them.
-    if (KeyCommandFor(KeyContext::KLine, ch) == KeyCommand::LeaveToFrame) return 0;
+    if (IsLeftToFrame(KeyCommandFor(KeyContext::KLine, ch))) return 0;
     if (OnKeyDownDefault(ch, repeat, flags)) return 1;
     // Keys typed while another window (an edit of a bar, say) has the focus go to the lookup.
     plat::Window* focus = plat::Window::fromId(plat::Window::focus());
@@ -679,7 +679,8 @@ void CKtBaseView::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t f
 
 void CKtBaseView::onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (vk != plat::VK_F10) {
+    // The company file's key arrives as a system key; the frame takes it as a plain key.
+    if (KeyCommandFor(KeyContext::KLine, vk) != KeyCommand::StockInfo) {
         plat::ScrollView::onSysKeyDown(vk, repeat, flags);
         return;
     }

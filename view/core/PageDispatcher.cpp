@@ -304,7 +304,7 @@ int FigureRequests::Button(ObjectBitButtom* button)
     }
     case kBtnDown:
     case kBtnUp:
-        m_page.send(plat::WM_KEYDOWN, button->commandId == kBtnDown ? plat::VK_DOWN : plat::VK_UP, 0);
+        m_page.RunKeyCommand(button->commandId == kBtnDown ? KeyCommand::ZoomOut : KeyCommand::ZoomIn, 0);
         break;
     case kBtnZoomUnit:
         WorkspaceRunCommand(kCmdZoomUnit);
@@ -569,7 +569,9 @@ bool CViewCutPage::RouteMouseWheel(std::uint32_t flags, short delta, plat::Point
         for (int i = 0; i < std::abs(n); ++i) RunKeyCommand(n > 0 ? KeyCommand::PagePrev : KeyCommand::PageNext, 0, true);
     } else if (HasHostedTable()) {
         if (CKtGridTable* grid = GetGridTable()) grid->setFocus();
-        for (int i = 0; i < std::abs(n); ++i) post(plat::WM_KEYDOWN, n > 0 ? plat::VK_UP : plat::VK_DOWN, 0);
+        // A notch moves the table's row, by the table's own key.
+        const std::uint32_t key = KeyOfCommand(KeyContext::Table, n > 0 ? KeyCommand::LinePrev : KeyCommand::LineNext);
+        for (int i = 0; i < std::abs(n); ++i) post(plat::WM_KEYDOWN, key, 0);
     }
     return CKtBaseView::onMouseWheel(flags, delta, screenPt);
 }

@@ -109,13 +109,6 @@ formula::FormulaParamInfo* KbTargetRecord(CViewCutPage* self, plat::Window* targ
 
 namespace {
 
-// The key a command sent to the page runs as: its context's, the chart pages' when it binds none.
-std::uint32_t KeyOfPageCommand(CViewCutPage& page, KeyCommand command)
-{
-    const std::uint32_t key = KeyOfCommand(page.PageKeyContext(), command);
-    return key ? key : KeyOfCommand(KeyContext::KLine, command);
-}
-
 int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_t flags, bool* done)
 {
     *done = true;
@@ -133,7 +126,7 @@ int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_
     case 242: {
         // The answer opens the trade detail or the price table as their keys do.
         const KeyCommand command = r == 241 ? KeyCommand::TradeDetail : KeyCommand::PriceTable;
-        page.OnKeyDownDefault(KeyOfPageCommand(page, command), repeat, flags);
+        page.OnKeyDownDefault(page.KeyOfPageCommand(command), repeat, flags);
         return 1;
     }
     case kKeyHandled: case 240: case kInfoPageBrowser: case kWebPageViewType: case -1:
@@ -196,9 +189,15 @@ KeyContext CViewCutPage::PageKeyContext()
     return m_currentCode.first == kPageKindIntraday ? KeyContext::Intraday : KeyContext::KLine;
 }
 
+std::uint32_t CViewCutPage::KeyOfPageCommand(KeyCommand command)
+{
+    const std::uint32_t key = KeyOfCommand(PageKeyContext(), command);
+    return key ? key : KeyOfCommand(KeyContext::KLine, command);
+}
+
 bool CViewCutPage::RunKeyCommand(KeyCommand command, plat::LParam keyData, bool posted)
 {
-    const std::uint32_t key = KeyOfPageCommand(*this, command);
+    const std::uint32_t key = KeyOfPageCommand(command);
     if (!key || !exists()) return false;
     if (posted)
         post(plat::WM_KEYDOWN, key, keyData);
@@ -221,7 +220,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         return true;
     }
     const KeyCommand bound = KeyCommandFor(context, key);
-    if (bound == KeyCommand::LeaveToFrame) return false;
+    if (IsLeftToFrame(bound)) return false;
     if (TestFigureStyle(kFigureStyleKeysOff) && !(KeyRoutesFor(context, key) & kKeyRouteKeysOff)) {
         if (bound == KeyCommand::Back) WorkspaceHideReplay();
         return false;
@@ -345,16 +344,17 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     case KeyCommand::First:
         r = KeyActions().OnKeyAction11(KbCentreOrActive(active));
         break;
-    case KeyCommand::StepLinked: {
-        // The arrows step the linked page with Ctrl held; the signs step it always.
-        if ((key != plat::VK_UP && key != plat::VK_DOWN) || ctrl) {
-            if (m_links.Partner() && frame && frame->IsRightToolBarShown()) {
-                m_links.Partner()->send(plat::WM_KEYDOWN, key, lParam);
-                return true;
-            }
+    case KeyCommand::ZoomIn:
+    case KeyCommand::ZoomOut:
+        // The zoom keys step the linked page with Ctrl held, the chart objects zoom without it.
+        if (!ctrl) break;
+        [[fallthrough]];
+    case KeyCommand::StepLinked:
+        if (m_links.Partner() && frame && frame->IsRightToolBarShown()) {
+            m_links.Partner()->send(plat::WM_KEYDOWN, key, lParam);
+            return true;
         }
         break;
-    }
     case KeyCommand::InsertPage:
         if (frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdInsertPage, 0);
         return true;
@@ -396,7 +396,7 @@ int PageKeyActions::OnKeyShIndexLead(plat::Window* target)
         PageFrame* quote = GetPageOpenServices().OpenPageFrame(kPageTypeQuote, true);
         if (!quote) return 0;
         if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != &m_page) {
-            page->send(plat::WM_KEYDOWN, plat::VK_F3, 0);
+            page->RunKeyCommand(KeyCommand::ShLeadIndex, 0);
             return kKeyHandled;
         }
     }
@@ -411,7 +411,7 @@ int PageKeyActions::OnKeySzIndexLead(plat::Window* target)
         PageFrame* quote = GetPageOpenServices().OpenPageFrame(kPageTypeQuote, true);
         if (!quote) return 0;
         if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != &m_page) {
-            page->send(plat::WM_KEYDOWN, plat::VK_F4, 0);
+            page->RunKeyCommand(KeyCommand::SzLeadIndex, 0);
             return kKeyHandled;
         }
     }

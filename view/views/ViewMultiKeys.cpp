@@ -144,10 +144,9 @@ int CViewMulti::OnParentMessage(plat::Window* pane, const plat::Msg* record)
         }
         break;
     }
-    case KeyCommand::StepLinked:
-        // The arrows step in the active pane; the signs are the page's.
-        if (key != plat::VK_UP && key != plat::VK_DOWN) return 0;
-        [[fallthrough]];
+    case KeyCommand::ZoomIn:
+    case KeyCommand::ZoomOut:
+        // The zoom keys zoom the active pane; the signs (StepLinked) are the page's.
     case KeyCommand::Last:
     case KeyCommand::First:
     case KeyCommand::ToggleDailyIntraday: {

@@ -74,9 +74,9 @@ int ShowInOwnTable(CViewCutPage& page, const formula::FormulaParamInfo& record, 
 
 } // namespace
 
-int TypedFunctionNumber(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+int TypedFunctionNumber(KeyContext context, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (((flags << 16) | repeat) != kLookupKeyMarker || key != plat::VK_RETURN) return -1;
+    if (((flags << 16) | repeat) != kLookupKeyMarker || KeyCommandFor(context, key) != KeyCommand::Open) return -1;
     const std::string& text = GetKeyInputBuffer();
     if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return -1;
     return (text[0] - '0') * 10 + (text[1] - '0');
@@ -144,7 +144,7 @@ int CViewReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_
 {
     const std::uint32_t c = (flags << 16) | repeat;
     if (c == kLookupKeyMarker && !WorkspaceHasFrame()) return 0;
-    const int number = TypedFunctionNumber(key, repeat, flags);
+    const int number = TypedFunctionNumber(KeyContext::Report, key, repeat, flags);
     switch (TypedNumberCommandFor(KeyContext::Report, number)) {
     case KeyCommand::Swallow:
         return 0;
@@ -173,7 +173,8 @@ int CViewReport::OnLookupResult(int kind, const formula::DragDataInfo* record)
         PageFrame* frame = CurrentPageFrame();
         if (!IsSameMarketKind(this, kind, record) || (frame && frame->IsSplitViewFrame())) return kLookupKindCode;
     }
-    return OnKeyDownDefault(plat::VK_RETURN, kLookupKeyMarker, 0) ? 1 : 0;
+    // The page's default keys take the code as their Open key; the page's own key handler is passed by.
+    return OnKeyDownDefault(KeyOfPageCommand(KeyCommand::Open), kLookupKeyMarker, 0) ? 1 : 0;
 }
 
 plat::LParam CViewReport::SendToContent(plat::MsgId msg, plat::WParam w, plat::LParam l)
@@ -262,7 +263,7 @@ int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_
     if (!active || !active->GetCurrentCode()) return 0;
     const std::string& text = GetKeyInputBuffer();
     if (!TypedInputIsLookedUp(KeyContext::Table, text.size(), key)) {
-        const int number = TypedFunctionNumber(key, repeat, flags);
+        const int number = TypedFunctionNumber(KeyContext::Table, key, repeat, flags);
         if (TypedNumberCommandFor(KeyContext::Table, number) == KeyCommand::PressKey && active->HasHostedTable()) {
             const std::uint32_t fkey = FunctionKeyOfNumber(number);
             if (CKtGridTable* grid = active->GetGridTable()) {

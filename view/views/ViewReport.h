@@ -13,9 +13,9 @@ inline constexpr std::uint32_t kLookupKeyMarker = 0x1000;
 inline constexpr int kLookupKindCode = 4096;
 inline constexpr int kLookupKindCodeHere = 4097;
 
-// The number of a two-character typed entry confirmed with Enter (a lookup result); -1 for
-// any other key or entry.
-int TypedFunctionNumber(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
+// The number of a two-character typed entry confirmed with the context's Open key (a lookup
+// result); -1 for any other key or entry.
+int TypedFunctionNumber(KeyContext context, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
 // Whether a lookup of the kind may stay in the view: true without a view or record, for other
 // kinds, and when the view's instrument and the record's market are of one market kind.
 bool IsSameMarketKind(CKtView* view, int kind, const formula::DragDataInfo* record);

@@ -177,6 +177,29 @@ TEST_F(GridKeysInFrame, F2HandsThePageTheFocusRowsCode)
     EXPECT_EQ(calls.back().key, 10);
 }
 
+// Each detail key of the grid opens its own detail of the focus row on the active page: F1 the
+// trade detail, F2 the price table, F10 the company file.
+TEST_F(GridKeysInFrame, EachDetailKeyOpensItsOwnDetailOnTheActivePage)
+{
+    child->setActiveView(&page);
+    struct Case {
+        plat::MsgId msg;
+        std::uint32_t key;
+        int opened;
+    } cases[] = {
+        {plat::WM_KEYDOWN, plat::VK_F1, 1},
+        {plat::WM_KEYDOWN, plat::VK_F2, 2},
+        {plat::WM_SYSKEYDOWN, plat::VK_F10, 10},
+    };
+    const auto& calls = page.KeyActions().Calls();
+    for (const Case& c : cases) {
+        const std::size_t before = calls.size();
+        grid.send(c.msg, c.key, 0);
+        ASSERT_EQ(calls.size(), before + 1) << c.key;
+        EXPECT_EQ(calls.back().key, c.opened) << c.key;
+    }
+}
+
 TEST_F(GridKeysInFrame, F10WithoutAnActivePageDoesNothing)
 {
     child->setActiveView(nullptr);

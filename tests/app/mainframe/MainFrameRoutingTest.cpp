@@ -194,6 +194,10 @@ TEST_F(MainFrameRouting, KeysAreSwallowedSentToTheViewOrTranslated)
     view.keys.clear();
     EXPECT_TRUE(Key(plat::VK_F10, 0));
     EXPECT_EQ(view.keys, (std::vector<std::uint32_t>{plat::VK_F10}));
+    // Also as the system key it arrives as, which no other route hands the view.
+    view.keys.clear();
+    EXPECT_TRUE(Key(plat::VK_F10, 0, plat::WM_SYSKEYDOWN));
+    EXPECT_EQ(view.keys, (std::vector<std::uint32_t>{plat::VK_F10}));
     // A key of the frame's table sends its command down the route to the child frame.
     const auto& entries = frame.GetAccelerators().entries();
     auto it = std::find_if(entries.begin(), entries.end(), [](const plat::Accel& a) {

@@ -11,6 +11,7 @@
 #include "chart/PainterTestSupport.h"
 #include "chart/objects/CutBase.h"
 #include "chart/right/QuoteRecords.h"
+#include "host/FakePaneHost.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "common/ValueFormat.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -19,6 +20,7 @@
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Messages.h"
 
 namespace RightTableTest_local {
@@ -360,6 +362,35 @@ TEST_F(RightTable, KeysScrollByRowAndBlock)
         EXPECT_EQ(t.GetCurrentCell().y, 3);
         EXPECT_EQ(t.OnToolKey('A', 1, 0, &view), 0);
     }
+}
+
+// A window that keeps the keys pressed on it.
+class KeyWindow : public plat::Window {
+public:
+    std::vector<std::uint32_t> keys;
+
+protected:
+    void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
+};
+
+// Applied properties reach the pane's page as its Open key; only the first part of an apply
+// does, and a table without a page sends nothing.
+TEST_F(RightTable, AppliedPropertiesPressTheOpenKeyOnThePanesPage)
+{
+    KeyWindow window;
+    plat::CreateParams params;
+    params.rect = plat::Rect{0, 0, 200, 100};
+    ASSERT_TRUE(window.create(params));
+    FakePaneHost host;
+    host.window = &window;
+    CDrawRTable t(plat::Rect{0, 0, 100, 100});
+    t.ApplyProperty(1, 0);
+    t.SetView(&host);
+    t.ApplyProperty(0, 1);
+    EXPECT_TRUE(window.keys.empty());
+    t.ApplyProperty(1, 0);
+    EXPECT_EQ(window.keys, (std::vector<std::uint32_t>{plat::VK_RETURN}));
+    window.destroy();
 }
 
 TEST_F(RightTable, AsksForTheQuoteOfItsInstrument)

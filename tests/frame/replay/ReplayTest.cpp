@@ -12,6 +12,8 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Time.h"
 #include "platform/paint/Screen.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/TestSupport.h"
 #include "view/ViewCutPage.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,17 @@ public:
     ~ReplayPane() override { destroy(); }
 };
 
+// The right pane keeps the keys that reach it.
+class ReplayRightPane : public ReplayPane {
+public:
+    int OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) override
+    {
+        keys.push_back(key);
+        return 1;
+    }
+    std::vector<std::uint32_t> keys;
+};
+
 // 2024-06-04 10:00 in market time (UTC+8).
 constexpr std::int64_t kTuesdayMorning = 1717466400;
 
@@ -42,7 +55,8 @@ protected:
     {
         FrameTest::SetUpTestSuite();
         // Page panes of the suite's own (another suite may have put plain views there).
-        for (const char* name : {"CViewQuote", "CViewRight"}) plat::ClassRegistry::add<plat::View, ReplayPane>(name);
+        plat::ClassRegistry::add<plat::View, ReplayPane>("CViewQuote");
+        plat::ClassRegistry::add<plat::View, ReplayRightPane>("CViewRight");
     }
     void SetUp() override
     {
@@ -233,6 +247,36 @@ TEST_F(ReplayTest, PageKeysStepTheDayAndEscapeHides)
     EXPECT_TRUE(GetReplayWindow()->isVisible());
     frame->send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
     EXPECT_FALSE(GetReplayWindow()->isVisible());
+}
+
+// The right pane takes the plus key, and the arrows with Ctrl held; the minus key, the plain
+// arrows and the other keys stay the window's.
+TEST_F(ReplayTest, TheRightPaneTakesThePlusKeyAndTheArrowsWithCtrl)
+{
+    CHisFrameWnd* frame = ShowDay(20240603);
+    ASSERT_NE(frame, nullptr);
+    auto* right = dynamic_cast<ReplayRightPane*>(frame->GetRightPane());
+    ASSERT_NE(right, nullptr);
+    struct Case {
+        std::uint32_t key;
+        bool ctrl;
+        bool taken;
+    } cases[] = {
+        {plat::VK_ADD, false, true},      {plat::VK_UP, true, true},        {plat::VK_DOWN, true, true},
+        {plat::VK_UP, false, false},      {plat::VK_DOWN, false, false},    {plat::VK_SUBTRACT, false, false},
+        {plat::VK_OEM_PLUS, false, false}, {plat::VK_LEFT, true, false},
+    };
+    for (const Case& c : cases) {
+        right->keys.clear();
+        if (c.ctrl) plat::test::injectKey(main, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL);
+        ASSERT_EQ(plat::getKeyState(plat::VK_CONTROL) < 0, c.ctrl);
+        frame->send(plat::WM_KEYDOWN, c.key, 0);
+        if (c.ctrl) plat::test::injectKey(main, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+        EXPECT_EQ(right->keys, c.taken ? std::vector<std::uint32_t>{c.key} : std::vector<std::uint32_t>{})
+            << c.key << " ctrl " << c.ctrl;
+    }
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240603);
+    EXPECT_TRUE(GetReplayWindow()->isVisible());
 }
 
 #include "dialogs/DlgHisBuySellSetDate.h"

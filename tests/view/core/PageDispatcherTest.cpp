@@ -38,6 +38,7 @@
 #include "view/core/ST_SplitterWnd.h"
 #include "view/views/ViewMulti.h"
 #include "view/core/LinkedUnitRequests.h"
+#include "view/TableBaseWnd.h"
 #include "view/pagefile/KtPageInfoSetting.h"
 
 #include <algorithm>
@@ -231,6 +232,39 @@ TEST_F(PageDispatcher, TheWheelPagesChartsPerNotchAndIsHandedToThePageUnderIt)
     plat::App::processEvents(20);
     EXPECT_TRUE(a->keys.empty());
     EXPECT_EQ(b->keys, (std::vector<std::uint32_t>{plat::VK_PRIOR}));
+}
+
+// The bar's up and down buttons press the chart objects' zoom keys on the page; a wheel notch over
+// a page with a table moves the table's row by the table's own keys, one per notch.
+TEST_F(PageDispatcher, TheZoomButtonsAndTheWheelOverATablePressTheirArrowKeys)
+{
+    struct Case {
+        int button;  // 0: the wheel
+        short delta;
+        std::vector<std::uint32_t> keys;
+    } cases[] = {
+        {6, 0, {plat::VK_DOWN}},
+        {7, 0, {plat::VK_UP}},
+        {0, 240, {plat::VK_UP, plat::VK_UP}},
+        {0, -120, {plat::VK_DOWN}},
+    };
+    for (const Case& c : cases) {
+        KeyPage* page = Page(plat::Rect{0, 0, 300, 200});
+        CTableBaseWnd table;
+        ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+        page->SetHostedTable(&table);
+        ASSERT_TRUE(page->HasHostedTable());
+        if (c.button) {
+            ObjectBitButtom button;
+            button.commandId = c.button;
+            page->DispatchPageMessage(-2, &button);
+        } else {
+            page->RouteMouseWheel(0xF000, c.delta, plat::Point{-5000, -5000});
+            for (int i = 0; i < 100 && page->keys.size() < c.keys.size(); ++i) plat::App::processEvents(5);
+        }
+        EXPECT_EQ(page->keys, c.keys) << c.button << " " << c.delta;
+        page->SetHostedTable(nullptr);
+    }
 }
 
 TEST_F(PageDispatcher, MarketTypesRunTheirCommandsAndOthersGiveMinusOne)

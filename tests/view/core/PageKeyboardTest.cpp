@@ -4,6 +4,7 @@
 
 #include "common/settings/PublicData.h"
 #include "controls/KtCJToolBar.h"
+#include "dialogs/settings/KeyTables.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
@@ -30,7 +31,9 @@ class KeyFrame : public CKtChildFrame {
 public:
     std::vector<std::uint32_t> keys;
     bool stepsWithPageKeys = false;
+    bool rightToolBar = false;
     bool StepsWithPageKeys() const override { return stepsWithPageKeys; }
+    bool IsRightToolBarShown() const override { return rightToolBar; }
 
 protected:
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { keys.push_back(vk); }
@@ -40,6 +43,8 @@ class KeyPage : public CViewCutPage {
 public:
     ~KeyPage() override { destroy(); }
     bool TestFigureStyle(int mask) override { return (figureStyle & mask) != 0; }
+    bool IsSpecialState() override { return special; }
+    bool special = false;
     // Enter answers as told when told and the index-page commands are recorded; the other
     // keys are the page's.
     struct Keys : PageKeyActions {
@@ -183,10 +188,84 @@ TEST_F(PageKeys, WhileThePagesKeysAreOffOnlyThePagingKeysStepIt)
     EXPECT_TRUE(page->KeyActions().Calls().empty());
 }
 
+// The lead-index keys are left to the frame's typed lookup, also on a page with an instrument
+// whose index pages the user's hot keys for them would open.
 TEST_F(PageKeys, F3AndF4AreNotThePagesKeys)
 {
-    EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F3, 1, 0));
-    EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F4, 1, 0));
+    SetHotKey(0, plat::VK_F3, 2);
+    SetHotKey(0, plat::VK_F4, 3);
+    for (bool instrument : {false, true}) {
+        if (instrument) SetRecord(105, "600000", 6);
+        EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F3, 1, 0)) << instrument;
+        EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F4, 1, 0)) << instrument;
+        EXPECT_TRUE(page->indexCommands.empty()) << instrument;
+    }
+    ClearKeyMaps();
+}
+
+// With the right tool bar shown the linked page takes the sign keys always and the zoom keys
+// with Ctrl held; without Ctrl the zoom keys are the chart objects'.
+TEST_F(PageKeys, TheLinkedPageStepsWithTheSignsAndWithCtrlAndTheZoomKeys)
+{
+    HandlerPage linked;
+    ASSERT_TRUE(linked.createView(*frame, plat::Rect{0, 0, 200, 200}, 7002, nullptr));
+    linked.Links().Link(page.get());
+    ASSERT_EQ(page->Links().Partner(), &linked);
+    SetRecord(105, "600000", 6);
+    struct Case {
+        std::uint32_t key;
+        bool ctrl;
+        bool toolBar;
+        bool reachesLinked;
+    };
+    const Case cases[] = {
+        {plat::VK_UP, false, true, false},       {plat::VK_DOWN, false, true, false},
+        {plat::VK_UP, true, true, true},         {plat::VK_DOWN, true, true, true},
+        {plat::VK_ADD, false, true, true},       {plat::VK_SUBTRACT, false, true, true},
+        {plat::VK_OEM_PLUS, false, true, true},  {plat::VK_OEM_MINUS, false, true, true},
+        {plat::VK_LEFT, true, true, false},      {plat::VK_ADD, false, false, false},
+        {plat::VK_UP, true, false, false},
+    };
+    for (const Case& c : cases) {
+        linked.handled.clear();
+        frame->rightToolBar = c.toolBar;
+        if (c.ctrl) plat::test::injectKey(main, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL);
+        ASSERT_EQ(plat::getKeyState(plat::VK_CONTROL) < 0, c.ctrl);
+        page->OnKeyDownDefault(c.key, 1, 0);
+        if (c.ctrl) plat::test::injectKey(main, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+        const std::vector<HandlerPage::Key> expected =
+            c.reachesLinked ? std::vector<HandlerPage::Key>{{c.key, 1, 0}} : std::vector<HandlerPage::Key>{};
+        EXPECT_EQ(linked.handled, expected) << c.key << " ctrl " << c.ctrl << " bar " << c.toolBar;
+    }
+    frame->rightToolBar = false;
+    linked.destroy();
+}
+
+// A page in the special state hands the lead-index keys to the quote page, each as its own key.
+TEST_F(PageKeys, ASpecialPageHandsTheLeadIndexKeysToTheQuotePage)
+{
+    KeyFrame* quoteFrame = Open<KeyFrame>("quote", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(quoteFrame, nullptr);
+    HandlerPage quote;
+    ASSERT_TRUE(quote.createView(*quoteFrame, plat::Rect{0, 0, 500, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    quoteFrame->setActiveView(&quote);
+    services.quoteFrame = quoteFrame;
+    page->special = true;
+    SetRecord(105, "600000", 6);
+    struct Case {
+        bool shanghai;
+        std::uint32_t key;
+    };
+    for (const Case& c : {Case{true, plat::VK_F3}, Case{false, plat::VK_F4}}) {
+        quote.handled.clear();
+        PageKeyActions& actions = page->KeyActions();
+        EXPECT_EQ(c.shanghai ? actions.OnKeyShIndexLead(nullptr) : actions.OnKeySzIndexLead(nullptr), 1024) << c.key;
+        EXPECT_EQ(quote.handled, (std::vector<HandlerPage::Key>{{c.key, 0, 0}})) << c.key;
+    }
+    EXPECT_TRUE(page->indexCommands.empty());
+    services.quoteFrame = nullptr;
+    page->special = false;
+    quote.destroy();
 }
 
 TEST_F(PageKeys, CtrlF1GoesToTheFrameAndPlainF1OpensTheTradeDetail)
@@ -567,6 +646,8 @@ TEST_F(PageKeys, ACommandSentToAPageReachesItsKeyHandlerAsItsKey)
         {KeyCommand::TypedCommand, 0x1000, plat::VK_F9},   {KeyCommand::StockInfo, 0x1000, plat::VK_F10},
         {KeyCommand::NextPeriod, plat::LParam((9 << 16) | parent), plat::VK_F8},
         {KeyCommand::Open, 0x1000, plat::VK_RETURN},
+        {KeyCommand::ZoomIn, 0, plat::VK_UP},              {KeyCommand::ZoomOut, 0, plat::VK_DOWN},
+        {KeyCommand::ShLeadIndex, 0, plat::VK_F3},         {KeyCommand::SzLeadIndex, 0, plat::VK_F4},
     };
     for (KeyContext context : {KeyContext::Intraday, KeyContext::KLine, KeyContext::Ranking, KeyContext::Info,
                                KeyContext::InfoPage, KeyContext::Tree}) {

@@ -19,6 +19,7 @@
 #include "quote/pages/OstGridTableSpe.h"
 #include "quote/reports/GridTechSortResult.h"
 #include "view/TableBaseWnd.h"
+#include "view/ViewRight.h"
 #include "view/views/ViewBlockSortReport.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewReport.h"
@@ -128,6 +129,65 @@ TEST_F(ReportViewsTest, ALookupOnTheDetailPageRunsTheTypedInputAsItsEnter)
     detail->SetHostedTable(nullptr);
     grid.destroy();
     table.destroy();
+}
+
+// A page that records the keys reaching its own key handler and its default keys.
+template <class Page>
+class LookupProbe : public Page {
+public:
+    struct Key {
+        std::uint32_t key, repeat, flags;
+        bool operator==(const Key&) const = default;
+    };
+    int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        own.push_back({key, repeat, flags});
+        return 1;
+    }
+    bool OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        defaults.push_back({key, repeat, flags});
+        return true;
+    }
+    std::vector<Key> own, defaults;
+};
+
+// A lookup of the page's market on the report page and on the right-hand view reaches the
+// page's default keys as its Open key with the lookup marker, passing its own key handler by;
+// in every page context the Open key is Enter.
+TEST_F(ReportViewsTest, ALookupOnTheReportAndRightPagesRunsTheirDefaultOpenKey)
+{
+    formula::DragDataInfo record;
+    std::uint8_t code[CodeInfo::kImageSize];
+    CodeInfo(0x1101, "600000").toBytes(code);
+    record.SetCode(code);
+    formula::FormulaParamInfo shares;
+    shares.market = 0x1101;
+    std::memcpy(shares.code, "600000", 6);
+    using Key = LookupProbe<CViewReport>::Key;
+    const std::vector<Key> enter{{plat::VK_RETURN, 0x1000, 0}};
+    struct Case {
+        int kind;  // the page's record kind: its key context
+        const char* context;
+    } cases[] = {{105, "kline"}, {96, "intraday"}};
+    for (const Case& c : cases) {
+        shares.first = c.kind;
+        auto* report = Make<LookupProbe<CViewReport>>();
+        report->SetCurrentCode(&shares);
+        ASSERT_EQ(KeyContextName(report->PageKeyContext()), c.context);
+        CKtBaseView* asFrameSees = report;
+        EXPECT_EQ(asFrameSees->OnLookupResult(kLookupKindCode, &record), 1) << c.context;
+        EXPECT_EQ(report->defaults, enter) << c.context;
+        EXPECT_TRUE(report->own.empty()) << c.context;
+
+        auto* right = Make<LookupProbe<CViewRight>>();
+        right->SetCurrentCode(&shares);
+        asFrameSees = right;
+        EXPECT_EQ(asFrameSees->OnLookupResult(4096, &record), 1) << c.context;
+        EXPECT_EQ(right->defaults, (std::vector<LookupProbe<CViewRight>::Key>{{plat::VK_RETURN, 0x1000, 0}}))
+            << c.context;
+        EXPECT_TRUE(right->own.empty()) << c.context;
+    }
 }
 
 TEST_F(ReportViewsTest, AnOpenedReportPageHostsTheMarketTableOfItsRecord)

@@ -55,6 +55,12 @@ public:
         const CodeInfo key(GetCurrentCode()->market, std::string_view(GetCurrentCode()->code, 6));
         return FindStockByCodeInfo(&key, false);
     }
+    int PassKeyToObjects(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        objectKeys.push_back(key);
+        return CViewMulti::PassKeyToObjects(key, repeat, flags);
+    }
+    std::vector<std::uint32_t> objectKeys;
 };
 const plat::ClassRegistration<plat::View, RecordingPane> g_pane("TestMultiRecordingPane");
 
@@ -254,6 +260,32 @@ TEST_F(ViewMultiTest, PagingKeysMoveTheListStartByAPageOfPanes)
     EXPECT_EQ(page->OnParentMessage(page, &down), 0);
     plat::Msg up2{panes[0]->id(), plat::WM_KEYUP, plat::VK_NEXT, 1, {}};
     EXPECT_EQ(page->OnParentMessage(panes[0], &up2), 0);
+}
+
+// The zoom keys reach the chart objects of the active pane; the sign keys are left to the page.
+TEST_F(ViewMultiTest, TheZoomKeysReachTheActivePanesObjectsAndTheSignsAreLeft)
+{
+    Layout("3*3");
+    std::vector<StockUserInfo*> list = Shares(12);
+    formula::FormulaParamInfo record = Record(list[0]);
+    page->SetLayout("TestMultiRecordingPane", kCmdMultiStock, &record, &list);
+    std::vector<RecordingPane*> panes = Panes();
+    ASSERT_EQ(panes.size(), 9u);
+    struct Case {
+        std::uint32_t key;
+        int taken;
+    } cases[] = {
+        {plat::VK_UP, 1}, {plat::VK_DOWN, 1}, {plat::VK_ADD, 0}, {plat::VK_SUBTRACT, 0},
+        {plat::VK_OEM_PLUS, 0}, {plat::VK_OEM_MINUS, 0}, {plat::VK_LEFT, 0},
+    };
+    for (const Case& c : cases) {
+        for (RecordingPane* pane : panes) pane->objectKeys.clear();
+        plat::Msg key{panes[4]->id(), plat::WM_KEYDOWN, c.key, 1, {}};
+        EXPECT_EQ(page->OnParentMessage(panes[4], &key), c.taken) << c.key;
+        EXPECT_EQ(panes[0]->objectKeys, c.taken ? std::vector<std::uint32_t>{c.key} : std::vector<std::uint32_t>{})
+            << c.key;
+        for (std::size_t k = 1; k < panes.size(); ++k) EXPECT_TRUE(panes[k]->objectKeys.empty()) << c.key << " " << k;
+    }
 }
 
 TEST_F(ViewMultiTest, EndWithFewerInstrumentsThanPanesStartsAtZeroAndEscRestoresTheGrid)
