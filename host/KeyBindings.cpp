@@ -224,6 +224,12 @@ std::uint32_t KeyOfCommand(KeyContext context, KeyCommand command)
     return 0;
 }
 
+std::uint32_t KeyOfPageCommand(KeyContext context, KeyCommand command)
+{
+    const std::uint32_t key = KeyOfCommand(context, command);
+    return key ? key : KeyOfCommand(KeyContext::KLine, command);
+}
+
 GridKeyMeaning GridKeyMeaningOfTable(std::uint32_t key)
 {
     switch (KeyCommandFor(KeyContext::Table, key)) {

@@ -78,6 +78,9 @@ KeyCommand KeyCommandFor(KeyContext context, std::uint32_t key);
 // The key bound to the command in the context, the lowest key code when several are; 0 when
 // none. A page runs a command sent to it as this key.
 std::uint32_t KeyOfCommand(KeyContext context, KeyCommand command);
+// The key a page of the context runs the command as: the context's, the chart pages' when it
+// binds none; 0 when neither does.
+std::uint32_t KeyOfPageCommand(KeyContext context, KeyCommand command);
 
 // Whether a chart page leaves the command's key to its frame's typed lookup (the lead indexes).
 inline bool IsLeftToFrame(KeyCommand command)

@@ -99,9 +99,6 @@ public:
     // and the hot keys, and reaches the same handler. False when no key is bound to it. Posted,
     // the page runs it after the messages before it (the wheel's notches).
     bool RunKeyCommand(KeyCommand command, plat::LParam keyData = 1, bool posted = false);
-    // The key RunKeyCommand runs the command as: the context's, the chart pages' when it binds
-    // none; 0 when neither does.
-    std::uint32_t KeyOfPageCommand(KeyCommand command);
     // The page F5 switches between trend and K-line for this one; null: none. A list beside a
     // chart gives the chart it serves.
     virtual CViewCutPage* DailyIntradayTarget() { return this; }

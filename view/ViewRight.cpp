@@ -291,7 +291,7 @@ int CViewRight::OnLookupResult(int kind, const formula::DragDataInfo* record)
     if (kind != kLookupKind || !record || record->request == kLookupNoPage) return 0;
     // The pane's default keys take the code as their Open key; its own key handler is passed by.
     if (IsSameMarketKindAsView(this, kind, record))
-        return OnKeyDownDefault(KeyOfPageCommand(KeyCommand::Open), kLookupRepeat, 0) ? 1 : 0;
+        return OnKeyDownDefault(KeyOfPageCommand(PageKeyContext(), KeyCommand::Open), kLookupRepeat, 0) ? 1 : 0;
     return kLookupKind;
 }
 

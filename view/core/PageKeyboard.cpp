@@ -126,7 +126,7 @@ int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_
     case 242: {
         // The answer opens the trade detail or the price table as their keys do.
         const KeyCommand command = r == 241 ? KeyCommand::TradeDetail : KeyCommand::PriceTable;
-        page.OnKeyDownDefault(page.KeyOfPageCommand(command), repeat, flags);
+        page.OnKeyDownDefault(KeyOfPageCommand(page.PageKeyContext(), command), repeat, flags);
         return 1;
     }
     case kKeyHandled: case 240: case kInfoPageBrowser: case kWebPageViewType: case -1:
@@ -189,15 +189,9 @@ KeyContext CViewCutPage::PageKeyContext()
     return m_currentCode.first == kPageKindIntraday ? KeyContext::Intraday : KeyContext::KLine;
 }
 
-std::uint32_t CViewCutPage::KeyOfPageCommand(KeyCommand command)
-{
-    const std::uint32_t key = KeyOfCommand(PageKeyContext(), command);
-    return key ? key : KeyOfCommand(KeyContext::KLine, command);
-}
-
 bool CViewCutPage::RunKeyCommand(KeyCommand command, plat::LParam keyData, bool posted)
 {
-    const std::uint32_t key = KeyOfPageCommand(command);
+    const std::uint32_t key = KeyOfPageCommand(PageKeyContext(), command);
     if (!key || !exists()) return false;
     if (posted)
         post(plat::WM_KEYDOWN, key, keyData);

@@ -174,7 +174,7 @@ int CViewReport::OnLookupResult(int kind, const formula::DragDataInfo* record)
         if (!IsSameMarketKind(this, kind, record) || (frame && frame->IsSplitViewFrame())) return kLookupKindCode;
     }
     // The page's default keys take the code as their Open key; the page's own key handler is passed by.
-    return OnKeyDownDefault(KeyOfPageCommand(KeyCommand::Open), kLookupKeyMarker, 0) ? 1 : 0;
+    return OnKeyDownDefault(KeyOfPageCommand(PageKeyContext(), KeyCommand::Open), kLookupKeyMarker, 0) ? 1 : 0;
 }
 
 plat::LParam CViewReport::SendToContent(plat::MsgId msg, plat::WParam w, plat::LParam l)
