@@ -13,7 +13,10 @@
 #include "host/CommandIds.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePages.h"
+#include "host/WorkspaceViewKinds.h"
 #include "info/KtBrowseWnd.h"
 #include "info/web/PageLinks.h"
 #include "info/web/SiteControlSite.h"
@@ -185,7 +188,7 @@ bool CKtHtmlView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId
         if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiNext();
         WorkspaceRefreshCodeLists();
     } else {
-        WorkspaceRunViewKindFrameCommand(kCurrentView, id);
+        GetWorkspaceViewKinds().RunViewKindFrameCommand(kCurrentView, id);
     }
     m_bInCommand = false;
     return true;
@@ -230,7 +233,7 @@ bool CKtHtmlView::preTranslateMessage(plat::Msg& msg)
     if (m_bForwardFunctionKeys && msg.message == plat::WM_KEYDOWN && msg.wParam >= plat::VK_F1
         && msg.wParam <= plat::VK_F12) {
         if (plat::Window* page = PageWindowOf(WorkspaceCurrentPage())) {
-            WorkspaceActivatePage(page, 1);
+            GetWorkspaceActivation().ActivatePage(page, 1);
             page->send(plat::WM_KEYDOWN, msg.wParam, msg.lParam);
         }
     }

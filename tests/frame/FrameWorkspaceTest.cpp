@@ -439,12 +439,12 @@ TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
     CKtChildFrame* second = Open("second");
     ASSERT_TRUE(first && second);
     EXPECT_EQ(GetCurrentChildFrame(), second);
-    EXPECT_TRUE(WorkspaceIsCurrentFrame(second));
-    EXPECT_FALSE(WorkspaceIsCurrentFrame(first));
+    EXPECT_TRUE(GetWorkspaceFrames().IsCurrentFrame(second));
+    EXPECT_FALSE(GetWorkspaceFrames().IsCurrentFrame(first));
     EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(second));
     main.mdiActivate(first);
-    EXPECT_TRUE(WorkspaceIsCurrentFrame(first));
-    EXPECT_FALSE(WorkspaceIsCurrentFrame(second));
+    EXPECT_TRUE(GetWorkspaceFrames().IsCurrentFrame(first));
+    EXPECT_FALSE(GetWorkspaceFrames().IsCurrentFrame(second));
     EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(first));
     EXPECT_EQ(WorkspaceCurrentPage(), static_cast<PageAccess*>(first->GetActivePage()));
     EXPECT_EQ(CurrentFramePage(), first->GetActivePage());
