@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,8 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(GetWorkspacePages().CurrentInfoPage(), nullptr);
     EXPECT_EQ(GetWorkspacePages().CurrentQuotePage(), nullptr);
     EXPECT_EQ(GetWorkspaceActivation().FocusView(), nullptr);
+    EXPECT_FALSE(GetWorkspaceActivation().IsFocusView(&owner));
+    EXPECT_FALSE(GetWorkspaceActivation().FocusRankingRow().has_value());
     EXPECT_FALSE(GetWorkspaceOpening().IsPageOpen("我的"));
     EXPECT_FALSE(GetWorkspaceFrames().RunCommandInFrameOf(&owner, 57600));
     WorkspaceRunCommand(57600);
@@ -248,6 +251,15 @@ TEST_F(WorkspaceTest, TheFocusViewIsTheOneLastGiven)
     plat::Window first;
     plat::Window second;
     GetWorkspaceActivation().Focus(&first);
+    EXPECT_TRUE(GetWorkspaceActivation().IsFocusView(&first));
+    EXPECT_FALSE(GetWorkspaceActivation().IsFocusView(&second));
+    StockUserInfo row;
+    for (const std::optional<StockUserInfo*> answer : {std::optional<StockUserInfo*>(&row),
+             std::optional<StockUserInfo*>(nullptr), std::optional<StockUserInfo*>()}) {
+        fake.rankingRow = answer;
+        EXPECT_EQ(GetWorkspaceActivation().FocusRankingRow(), answer);
+    }
+    GetWorkspaceActivation().Focus(&first);
     EXPECT_EQ(GetWorkspaceActivation().FocusView(), &first);
     GetWorkspaceActivation().Focus(&second);
     EXPECT_EQ(GetWorkspaceActivation().FocusView(), &second);
@@ -265,6 +277,23 @@ TEST_F(WorkspaceTest, TheCurrentPageIsTheWorkspacesOwn)
     fake.currentPage = nullptr;
     EXPECT_EQ(WorkspaceCurrentPage(), nullptr);
     EXPECT_EQ(PageWindowOf(WorkspaceCurrentPage()), nullptr);
+}
+
+// Every group's accessor gives the registered workspace itself; without one, the same stand-in
+// that does without.
+TEST_F(WorkspaceTest, EveryAccessorGivesTheRegisteredWorkspace)
+{
+    Workspace& registered = fake;
+    EXPECT_EQ(&GetWorkspaceFrames(), static_cast<WorkspaceFrames*>(&registered));
+    EXPECT_EQ(&GetWorkspacePages(), static_cast<WorkspacePages*>(&registered));
+    EXPECT_EQ(&GetWorkspaceActivation(), static_cast<WorkspaceActivation*>(&registered));
+    EXPECT_EQ(&GetWorkspaceViewKinds(), static_cast<WorkspaceViewKinds*>(&registered));
+    EXPECT_EQ(&GetWorkspaceOpening(), static_cast<WorkspaceOpening*>(&registered));
+    EXPECT_EQ(&GetWorkspacePopups(), static_cast<WorkspacePopups*>(&registered));
+    SetWorkspace(nullptr);
+    EXPECT_NE(&GetWorkspaceFrames(), static_cast<WorkspaceFrames*>(&registered));
+    EXPECT_EQ(&GetWorkspaceFrames(), &GetWorkspaceFrames());
+    SetWorkspace(&fake);
 }
 
 // A later registration replaces the first; none leaves the callers doing without.
