@@ -105,7 +105,6 @@ bool WorkspaceDropOnFrame(plat::WParam kind, formula::DragDataInfo& record)
 void WorkspaceRunCommand(std::uint32_t id, bool post) { Registered().RunCommand(id, post); }
 void WorkspaceRefreshCodeLists() { Registered().RefreshCodeLists(); }
 PageAccess* WorkspaceCurrentPage() { return Registered().CurrentPage(); }
-PageAccess* WorkspaceOpenViewKindPage(int kind) { return Registered().OpenViewKindPage(kind); }
 plat::Window* WorkspaceOwner() { return Registered().Owner(); }
 int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force)
 {

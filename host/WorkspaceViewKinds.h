@@ -56,6 +56,3 @@ protected:
 
 // The registered workspace's view-kind frames; before one registers, none opens.
 WorkspaceViewKinds& GetWorkspaceViewKinds();
-
-// The active page of the view kind's frame on the registered workspace; null without one.
-PageAccess* WorkspaceOpenViewKindPage(int kind);

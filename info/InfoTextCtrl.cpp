@@ -343,7 +343,7 @@ void CInfoTextCtrl::ActivateOwningPage()
 
 void CInfoTextCtrl::PassKeyToViewFrame(std::uint32_t key)
 {
-    PageAccess* page = WorkspaceOpenViewKindPage(kViewFrame);
+    PageAccess* page = GetWorkspaceViewKinds().OpenViewKindPage(kViewFrame);
     StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock(0) : nullptr;
     plat::Window* window = page ? page->PageWindow() : nullptr;
     if (!window || !window->exists()) return;

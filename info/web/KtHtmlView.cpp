@@ -435,11 +435,11 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
         if (multi) {
             std::memset(record.code, 0, sizeof record.code);
             record.market = 0;
-            PageAccess* outer = WorkspaceOpenViewKindPage(kCmdMultiStock);
+            PageAccess* outer = GetWorkspaceViewKinds().OpenViewKindPage(kCmdMultiStock);
             page = outer ? PageAccessOf(outer->GetInnerView()) : nullptr;
             if (!page) return 0;
         } else {
-            page = WorkspaceOpenViewKindPage(kViewReport);
+            page = GetWorkspaceViewKinds().OpenViewKindPage(kViewReport);
         }
         chosen = true;
         break;
@@ -462,7 +462,7 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
     }
     if (!chosen) return 0;
     m_codeInfo = record;
-    if (!page) page = WorkspaceOpenViewKindPage(kCurrentView);
+    if (!page) page = GetWorkspaceViewKinds().OpenViewKindPage(kCurrentView);
     if (!page) return 0;
     page->PagePane()->CreateViewObjects(&record, 1, 1, 0, 0);
     page->PagePane()->RecalcPageLayout(plat::Rect{}, -1);

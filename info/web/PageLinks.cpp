@@ -107,7 +107,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
     const std::string code = parts[2].substr(0, 6);
     std::memcpy(record.code, code.data(), code.size());
     if (parts.size() >= 4) record.market = std::uint16_t(std::strtoul(parts[3].c_str(), nullptr, 16));
-    PageAccess* page = WorkspaceOpenViewKindPage(kLinkCurrentView);
+    PageAccess* page = GetWorkspaceViewKinds().OpenViewKindPage(kLinkCurrentView);
     if (!page) return 0;
     ShowRecord(*page, record);
     return 1;
@@ -115,7 +115,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
 
 int OpenReport(const std::vector<std::string>& parts)
 {
-    PageAccess* page = WorkspaceOpenViewKindPage(kViewReport);
+    PageAccess* page = GetWorkspaceViewKinds().OpenViewKindPage(kViewReport);
     if (!page) return 0;
     FormulaParamInfo record;
     record.first = kKindReport;

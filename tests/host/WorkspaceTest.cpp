@@ -1,5 +1,5 @@
-// The registered workspace: the free calls go to it, and without one they give null and do
-// nothing, so a page, grid or dialog works before the program registers its frames.
+// The registered workspace: the accessors and the free calls go to it, and without one they give
+// null and do nothing, so a page, grid or dialog works before the program registers its frames.
 #include "host/Workspace.h"
 
 #include "common/comm/CommLibraryAbi.h"
@@ -63,7 +63,7 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(GetWorkspacePages().InstrumentOf(&owner), nullptr);
     EXPECT_EQ(GetWorkspaceViewKinds().ViewKindChildFrame(-1), nullptr);
     EXPECT_EQ(GetWorkspaceViewKinds().OpenViewKindFrame(-1), nullptr);
-    EXPECT_EQ(WorkspaceOpenViewKindPage(-1), nullptr);
+    EXPECT_EQ(GetWorkspaceViewKinds().OpenViewKindPage(-1), nullptr);
     EXPECT_FALSE(GetWorkspaceViewKinds().RunViewKindFrameCommand(-1, 57600));
     EXPECT_FALSE(GetWorkspaceViewKinds().RunViewKindCommand(-1, 57600));
     formula::DragDataInfo drop;
@@ -144,7 +144,7 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     AccessPage kindPage;
     fake.openedPage = &kindPage;
     fake.openedFrame = FrameHandle(frame);
-    EXPECT_EQ(WorkspaceOpenViewKindPage(26201), static_cast<PageAccess*>(&kindPage));
+    EXPECT_EQ(GetWorkspaceViewKinds().OpenViewKindPage(26201), static_cast<PageAccess*>(&kindPage));
     EXPECT_EQ(GetWorkspaceViewKinds().OpenViewKindFrame(26202), FrameHandle(frame));
     EXPECT_TRUE(GetWorkspaceViewKinds().RunViewKindFrameCommand(26203, 28464));
     EXPECT_EQ(fake.opens,
