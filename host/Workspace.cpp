@@ -73,8 +73,9 @@ Workspace* g_workspace = nullptr;
 
 Workspace& Registered()
 {
-    static NoWorkspace none;
-    return g_workspace ? *g_workspace : none;
+    // Never destroyed: a window closed at exit may still ask.
+    static NoWorkspace* const none = new NoWorkspace;
+    return g_workspace ? *g_workspace : *none;
 }
 
 } // namespace
