@@ -10,7 +10,8 @@
 #include "common/settings/KtConfigBase.h"
 #include "formula/data/DragDataInfo.h"
 #include "data/comm/LoginAccount.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePages.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/InfoStore.h"
 #include "info/InfoTreePage.h"
@@ -427,7 +428,7 @@ void CDlgAutoInfoPrompt::onLButtonDown(std::uint32_t flags, plat::Point p)
             info.request = 0;
             info.SetText(m_strLink);
             if (WorkspaceDropOnFrame(kDragCodeOpenLink, info))
-                if (CViewInfo* page = WorkspaceCurrentInfoPage()) page->SetOpenKind(0);
+                if (CViewInfo* page = GetWorkspacePages().CurrentInfoPage()) page->SetOpenKind(0);
             destroy();
             return;
         }

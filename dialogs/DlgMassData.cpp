@@ -1,7 +1,7 @@
 #include "dialogs/DlgMassData.h"
 
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"

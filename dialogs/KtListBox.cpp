@@ -5,7 +5,7 @@
 #include "controls/OwnerDrawFrame.h"
 #include "controls/resources/SettingListImages.h"
 #include "dialogs/settings/SysParamSetting.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/controls/ColorDialog.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/FontDialog.h"
@@ -85,7 +85,7 @@ void CKtListBox::RedrawRow(int index) { redrawItem(index); }
 
 void CKtListBox::RefreshAllPages()
 {
-    WorkspaceRefreshAllFrames();
+    GetWorkspaceFrames().RefreshAllFrames();
 }
 
 void CKtListBox::SetSelectedItemColor(plat::Color colour)

@@ -19,6 +19,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
+#include "quote/pages/OstGridTableSpe.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
 #include "view/core/PageOpenServices.h"
@@ -63,7 +64,7 @@ PageFrame* FrameWorkspace::CurrentPageFrame() { return current(); }
 bool FrameWorkspace::IsCurrentFrame(const plat::Window* window)
 {
     CKtChildFrame* frame = current();
-    return frame && window == frame;
+    return frame && window && window == frame;
 }
 
 plat::Window* FrameWorkspace::Owner() { return current(); }
@@ -111,7 +112,7 @@ std::uint32_t FrameWorkspace::TrackFrameMenu(plat::Menu& menu, plat::Point at)
 bool FrameWorkspace::IsLocalAnswer(const CommEventRecord* record)
 {
     CKtChildFrame* frame = current();
-    return frame && frame->Session().IsLocalDataNotification(record);
+    return frame && record && frame->Session().IsLocalDataNotification(record);
 }
 
 void FrameWorkspace::PageCodes(std::vector<StockUserInfo*>& codes)
@@ -131,7 +132,7 @@ CViewCutPage* FrameWorkspace::CurrentQuotePage() { return dynamic_cast<CViewQuot
 bool FrameWorkspace::OverlayOnCurrentPage(StockUserInfo* instrument)
 {
     CViewCutPage* page = ActivePageOf(current());
-    if (!page) return false;
+    if (!page || !instrument) return false;
     const std::uintptr_t request[3] = {kOverlayRequestKind, reinterpret_cast<std::uintptr_t>(page),
                                        reinterpret_cast<std::uintptr_t>(instrument)};
     page->send(kPageAddToChart, kOverlayRequestCode, reinterpret_cast<plat::LParam>(request));
@@ -199,18 +200,22 @@ namespace {
 
 PageFrame* OpenPageFrame(int kind, bool create) { return GetPageOpenServices().OpenPageFrame(kind, create); }
 
+// The frame that shows the view kind, opened when none does, as its window; null when none opens.
+plat::Window* OpenViewKindWindow(int kind) { return PageFrameWindow(OpenPageFrame(kind, true)); }
+
 } // namespace
 
-plat::Window* FrameWorkspace::OpenViewKind(int kind, bool create)
+plat::MdiChild* FrameWorkspace::ViewKindChildFrame(int kind)
 {
-    return PageFrameWindow(OpenPageFrame(kind, create));
+    PageFrame* frame = OpenPageFrame(kind, true);
+    return frame ? frame->AsChildFrame() : nullptr;
 }
 
 PageFrame* FrameWorkspace::OpenViewKindFrame(int kind) { return OpenPageFrame(kind, true); }
 
 bool FrameWorkspace::RunViewKindFrameCommand(int kind, std::uint32_t id)
 {
-    auto* frame = dynamic_cast<plat::FrameWindow*>(OpenViewKind(kind, true));
+    auto* frame = dynamic_cast<plat::FrameWindow*>(OpenViewKindWindow(kind));
     if (!frame) return false;
     frame->handleCommand(id, 0, 0);
     return true;
@@ -220,23 +225,23 @@ PageAccess* FrameWorkspace::OpenViewKindPage(int kind) { return OpenViewKindFram
 
 OpenedPage FrameWorkspace::OpenViewKindFramePage(int kind)
 {
-    plat::Window* frame = OpenViewKind(kind, true);
+    plat::Window* frame = OpenViewKindWindow(kind);
     return {frame != nullptr, frame ? PageOf(frame) : nullptr};
 }
 
-CViewInfo* FrameWorkspace::OpenViewKindInfoView(int kind) { return FindInfoViewIn(OpenViewKind(kind, true)); }
+CViewInfo* FrameWorkspace::OpenViewKindInfoView(int kind) { return FindInfoViewIn(OpenViewKindWindow(kind)); }
 
 CKtHtmlView* FrameWorkspace::OpenViewKindWebView(int kind)
 {
-    auto* frame = dynamic_cast<plat::FrameWindow*>(OpenViewKind(kind, true));
+    auto* frame = dynamic_cast<plat::FrameWindow*>(OpenViewKindWindow(kind));
     return frame ? dynamic_cast<CKtHtmlView*>(frame->activeView()) : nullptr;
 }
 
-bool FrameWorkspace::RunViewKindCommand(int kind, std::uint32_t id) { return SendCommand(OpenViewKind(kind, true), id); }
+bool FrameWorkspace::RunViewKindCommand(int kind, std::uint32_t id) { return SendCommand(OpenViewKindWindow(kind), id); }
 
 bool FrameWorkspace::DropOnViewKindFrame(int kind, plat::WParam dropKind, formula::DragDataInfo& record)
 {
-    plat::Window* frame = OpenViewKind(kind, true);
+    plat::Window* frame = OpenViewKindWindow(kind);
     if (!frame || !frame->exists()) return false;
     SendDrop(*frame, dropKind, record);
     return true;
@@ -274,6 +279,19 @@ plat::Window* FrameWorkspace::FocusView()
 {
     CKtChildFrame* frame = current();
     return frame ? frame->GetFocusView() : nullptr;
+}
+
+bool FrameWorkspace::IsFocusView(const plat::Window* view)
+{
+    CKtChildFrame* frame = current();
+    return frame && view && frame->GetFocusView() == view;
+}
+
+std::optional<StockUserInfo*> FrameWorkspace::FocusRankingRow()
+{
+    auto* grid = dynamic_cast<COstGridTableSpe*>(FocusView());
+    if (!grid) return std::nullopt;
+    return grid->GetFocusRowData();
 }
 
 void FrameWorkspace::Focus(plat::Window* view)
@@ -356,5 +374,6 @@ CViewCutPage* FrameWorkspace::OpenInstrumentInNewFrame(CViewCutPage* page)
 
 PageFrame* FrameWorkspace::OpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list)
 {
+    if (!instrument) return nullptr;
     return OpenInstrumentPage(current(), instrument, kind, list);
 }

@@ -36,7 +36,7 @@ public:
     StockUserInfo* InstrumentOf(plat::Window* page) override;
     bool RunCommandInFrameOf(plat::Window* window, std::uint32_t id) override;
     bool FocusInFrame(plat::Window* window) override;
-    plat::Window* OpenViewKind(int kind, bool create) override;
+    plat::MdiChild* ViewKindChildFrame(int kind) override;
     PageFrame* OpenViewKindFrame(int kind) override;
     PageAccess* OpenViewKindPage(int kind) override;
     OpenedPage OpenViewKindFramePage(int kind) override;
@@ -50,6 +50,8 @@ public:
     void RefreshCodeLists() override;
     void RefreshAllFrames() override;
     plat::Window* FocusView() override;
+    bool IsFocusView(const plat::Window* view) override;
+    std::optional<StockUserInfo*> FocusRankingRow() override;
     bool IsPageOpen(const std::string& name) override;
     void Focus(plat::Window* view) override;
     void ShowReplay(const ReplayRecord& record) override;

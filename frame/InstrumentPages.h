@@ -2,7 +2,7 @@
 // for the grids, the frame's drops and the workspace.
 #pragma once
 
-#include "host/Workspace.h"
+#include "host/WorkspaceOpening.h"
 
 class CKtChildFrame;
 

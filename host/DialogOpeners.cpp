@@ -2,7 +2,7 @@
 
 #include "common/RunLog.h"
 #include "host/PageAccess.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/controls/ControlConstants.h"
 
 #include <algorithm>
@@ -78,9 +78,9 @@ int OpenDialog(const std::string& request, plat::Window* owner, bool modal, std:
     if (!opener) return plat::IDCANCEL;
     // The opener runs outside the lock: a dialog may open another one.
     if (r.arguments.empty()) {
-        PageAccess* page = WorkspacePageOf(owner);
+        PageAccess* page = GetWorkspacePages().PageOf(owner);
         r.page = page ? page->PageWindow() : nullptr;
-        r.instrument = WorkspaceInstrumentOf(r.page);
+        r.instrument = GetWorkspacePages().InstrumentOf(r.page);
     }
     const int code = opener(r);
     if (answer) *answer = std::move(r.answer);

@@ -2,173 +2,112 @@
 
 namespace {
 
+// What each call gives before a workspace registers: no frame, no page, nothing opens.
+class NoWorkspace final : public Workspace {
+public:
+    bool HasFrame() override { return false; }
+    PageFrame* CurrentPageFrame() override { return nullptr; }
+    bool IsCurrentFrame(const plat::Window*) override { return false; }
+    plat::LParam SendToFrame(plat::MsgId, plat::WParam, plat::LParam) override { return 0; }
+    bool PostToFrame(plat::MsgId, plat::WParam, plat::LParam) override { return false; }
+    bool DropOnFrame(plat::WParam, formula::DragDataInfo&) override { return false; }
+    void RunCommand(std::uint32_t, bool) override {}
+    bool RunCommandInFrameOf(plat::Window*, std::uint32_t) override { return false; }
+    std::optional<plat::Rect> FrameRect() override { return std::nullopt; }
+    bool IsLocalAnswer(const CommEventRecord*) override { return false; }
+    void PageCodes(std::vector<StockUserInfo*>&) override {}
+    bool FrameIsViewType(int) override { return false; }
+    bool FrameOfWindowIsViewType(const plat::Window*, int) override { return false; }
+    bool FrameIsSplitPage() override { return false; }
+    void Refresh() override {}
+    void RefreshCodeLists() override {}
+    void RefreshAllFrames() override {}
+
+    PageAccess* CurrentPage() override { return nullptr; }
+    CViewInfo* CurrentInfoPage() override { return nullptr; }
+    CViewCutPage* CurrentQuotePage() override { return nullptr; }
+    bool OverlayOnCurrentPage(StockUserInfo*) override { return false; }
+    PaneHost* ActiveView() override { return nullptr; }
+    RangeReport* CurrentRangeReport() override { return nullptr; }
+    StockUserInfo* CurrentInstrument() override { return nullptr; }
+    PageAccess* PageOf(plat::Window*) override { return nullptr; }
+    StockUserInfo* InstrumentOf(plat::Window*) override { return nullptr; }
+    void RefreshTechChart() override {}
+
+    plat::Window* FocusView() override { return nullptr; }
+    bool IsFocusView(const plat::Window*) override { return false; }
+    std::optional<StockUserInfo*> FocusRankingRow() override { return std::nullopt; }
+    void Focus(plat::Window*) override {}
+    bool FocusInFrame(plat::Window*) override { return false; }
+    void ActivateView(plat::Window*, bool) override {}
+    void ActivateFrame(PageFrame*) override {}
+    int ActivatePage(plat::Window*, int) override { return 0; }
+
+    plat::MdiChild* ViewKindChildFrame(int) override { return nullptr; }
+    PageFrame* OpenViewKindFrame(int) override { return nullptr; }
+    PageAccess* OpenViewKindPage(int) override { return nullptr; }
+    OpenedPage OpenViewKindFramePage(int) override { return {}; }
+    CViewInfo* OpenViewKindInfoView(int) override { return nullptr; }
+    CKtHtmlView* OpenViewKindWebView(int) override { return nullptr; }
+    bool RunViewKindFrameCommand(int, std::uint32_t) override { return false; }
+    bool RunViewKindCommand(int, std::uint32_t) override { return false; }
+    bool DropOnViewKindFrame(int, plat::WParam, formula::DragDataInfo&) override { return false; }
+
+    PageFrame* OpenInstrument(StockUserInfo*, PageKind, const InstrumentList&) override { return nullptr; }
+    CViewCutPage* OpenInstrumentInNewFrame(CViewCutPage*) override { return nullptr; }
+    bool IsPageOpen(const std::string&) override { return false; }
+    void OpenLayout(const std::string&) override {}
+    void LoadLayout(const std::string&, const CodeInfo*) override {}
+    void NewLayout(plat::Window*) override {}
+
+    plat::Window* Owner() override { return nullptr; }
+    void UpdateMenu(plat::Menu*) override {}
+    std::uint32_t TrackFrameMenu(plat::Menu&, plat::Point) override { return 0; }
+    int BuildFrameMenu(plat::Menu*, plat::Window*, int) override { return 0; }
+    int RunCommSettings() override { return -1; }
+    void ShowReplay(const ReplayRecord&) override {}
+    void HideReplay() override {}
+};
+
 Workspace* g_workspace = nullptr;
+
+Workspace& Registered()
+{
+    // Never destroyed: a window closed at exit may still ask.
+    static NoWorkspace* const none = new NoWorkspace;
+    return g_workspace ? *g_workspace : *none;
+}
 
 } // namespace
 
 Workspace* GetWorkspace() { return g_workspace; }
 void SetWorkspace(Workspace* workspace) { g_workspace = workspace; }
 
-bool WorkspaceHasFrame() { return g_workspace && g_workspace->HasFrame(); }
-PageFrame* WorkspacePageFrame() { return g_workspace ? g_workspace->CurrentPageFrame() : nullptr; }
-bool WorkspaceIsCurrentFrame(const plat::Window* window)
-{
-    return g_workspace && window && g_workspace->IsCurrentFrame(window);
-}
-plat::Window* WorkspaceOwner() { return g_workspace ? g_workspace->Owner() : nullptr; }
+WorkspaceFrames& GetWorkspaceFrames() { return Registered(); }
+WorkspacePages& GetWorkspacePages() { return Registered(); }
+WorkspaceActivation& GetWorkspaceActivation() { return Registered(); }
+WorkspaceViewKinds& GetWorkspaceViewKinds() { return Registered(); }
+WorkspaceOpening& GetWorkspaceOpening() { return Registered(); }
+WorkspacePopups& GetWorkspacePopups() { return Registered(); }
+
+bool WorkspaceHasFrame() { return Registered().HasFrame(); }
 plat::LParam WorkspaceSendToFrame(plat::MsgId message, plat::WParam w, plat::LParam l)
 {
-    return g_workspace ? g_workspace->SendToFrame(message, w, l) : 0;
+    return Registered().SendToFrame(message, w, l);
 }
 bool WorkspacePostToFrame(plat::MsgId message, plat::WParam w, plat::LParam l)
 {
-    return g_workspace && g_workspace->PostToFrame(message, w, l);
+    return Registered().PostToFrame(message, w, l);
 }
 bool WorkspaceDropOnFrame(plat::WParam kind, formula::DragDataInfo& record)
 {
-    return g_workspace && g_workspace->DropOnFrame(kind, record);
+    return Registered().DropOnFrame(kind, record);
 }
-std::optional<plat::Rect> WorkspaceFrameRect() { return g_workspace ? g_workspace->FrameRect() : std::nullopt; }
-void WorkspaceUpdateMenu(plat::Menu* menu)
-{
-    if (g_workspace && menu) g_workspace->UpdateMenu(menu);
-}
-std::uint32_t WorkspaceTrackFrameMenu(plat::Menu& menu, plat::Point at)
-{
-    return g_workspace ? g_workspace->TrackFrameMenu(menu, at) : 0;
-}
-bool WorkspaceIsLocalAnswer(const CommEventRecord* record)
-{
-    return g_workspace && record && g_workspace->IsLocalAnswer(record);
-}
-void WorkspacePageCodes(std::vector<StockUserInfo*>& codes)
-{
-    if (g_workspace) g_workspace->PageCodes(codes);
-}
-PageAccess* WorkspaceCurrentPage() { return g_workspace ? g_workspace->CurrentPage() : nullptr; }
-CViewInfo* WorkspaceCurrentInfoPage() { return g_workspace ? g_workspace->CurrentInfoPage() : nullptr; }
-CViewCutPage* WorkspaceCurrentQuotePage() { return g_workspace ? g_workspace->CurrentQuotePage() : nullptr; }
-bool WorkspaceOverlayOnCurrentPage(StockUserInfo* instrument)
-{
-    return g_workspace && instrument && g_workspace->OverlayOnCurrentPage(instrument);
-}
-PaneHost* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
-RangeReport* WorkspaceRangeReport() { return g_workspace ? g_workspace->CurrentRangeReport() : nullptr; }
-StockUserInfo* WorkspaceInstrument() { return g_workspace ? g_workspace->CurrentInstrument() : nullptr; }
-PageAccess* WorkspacePageOf(plat::Window* owner) { return g_workspace ? g_workspace->PageOf(owner) : nullptr; }
-StockUserInfo* WorkspaceInstrumentOf(plat::Window* page)
-{
-    return g_workspace && page ? g_workspace->InstrumentOf(page) : nullptr;
-}
-bool WorkspaceRunCommandInFrameOf(plat::Window* window, std::uint32_t id)
-{
-    return g_workspace && window && g_workspace->RunCommandInFrameOf(window, id);
-}
-bool WorkspaceFocusInFrame(plat::Window* window) { return g_workspace && window && g_workspace->FocusInFrame(window); }
-plat::Window* WorkspaceOpenViewKind(int kind, bool create)
-{
-    return g_workspace ? g_workspace->OpenViewKind(kind, create) : nullptr;
-}
-PageFrame* WorkspaceOpenViewKindFrame(int kind) { return g_workspace ? g_workspace->OpenViewKindFrame(kind) : nullptr; }
-PageAccess* WorkspaceOpenViewKindPage(int kind) { return g_workspace ? g_workspace->OpenViewKindPage(kind) : nullptr; }
-OpenedPage WorkspaceOpenViewKindFramePage(int kind)
-{
-    return g_workspace ? g_workspace->OpenViewKindFramePage(kind) : OpenedPage{};
-}
-CViewInfo* WorkspaceOpenViewKindInfoView(int kind)
-{
-    return g_workspace ? g_workspace->OpenViewKindInfoView(kind) : nullptr;
-}
-CKtHtmlView* WorkspaceOpenViewKindWebView(int kind)
-{
-    return g_workspace ? g_workspace->OpenViewKindWebView(kind) : nullptr;
-}
-bool WorkspaceRunViewKindFrameCommand(int kind, std::uint32_t id)
-{
-    return g_workspace && g_workspace->RunViewKindFrameCommand(kind, id);
-}
-bool WorkspaceRunViewKindCommand(int kind, std::uint32_t id)
-{
-    return g_workspace && g_workspace->RunViewKindCommand(kind, id);
-}
-bool WorkspaceDropOnViewKindFrame(int kind, plat::WParam dropKind, formula::DragDataInfo& record)
-{
-    return g_workspace && g_workspace->DropOnViewKindFrame(kind, dropKind, record);
-}
-void WorkspaceRunCommand(std::uint32_t id, bool post)
-{
-    if (g_workspace) g_workspace->RunCommand(id, post);
-}
-void WorkspaceRefresh()
-{
-    if (g_workspace) g_workspace->Refresh();
-}
-void WorkspaceRefreshCodeLists()
-{
-    if (g_workspace) g_workspace->RefreshCodeLists();
-}
-void WorkspaceRefreshAllFrames()
-{
-    if (g_workspace) g_workspace->RefreshAllFrames();
-}
-plat::Window* WorkspaceFocusView() { return g_workspace ? g_workspace->FocusView() : nullptr; }
-void WorkspaceFocus(plat::Window* view)
-{
-    if (g_workspace) g_workspace->Focus(view);
-}
-void WorkspaceShowReplay(const ReplayRecord& record)
-{
-    if (g_workspace) g_workspace->ShowReplay(record);
-}
-void WorkspaceHideReplay()
-{
-    if (g_workspace) g_workspace->HideReplay();
-}
-bool WorkspaceIsPageOpen(const std::string& name) { return g_workspace && g_workspace->IsPageOpen(name); }
-void WorkspaceActivateView(plat::Window* view, bool notify)
-{
-    if (g_workspace) g_workspace->ActivateView(view, notify);
-}
-void WorkspaceActivateFrame(PageFrame* frame)
-{
-    if (g_workspace && frame) g_workspace->ActivateFrame(frame);
-}
-int WorkspaceActivatePage(plat::Window* page, int flag)
-{
-    return g_workspace ? g_workspace->ActivatePage(page, flag) : 0;
-}
+void WorkspaceRunCommand(std::uint32_t id, bool post) { Registered().RunCommand(id, post); }
+void WorkspaceRefreshCodeLists() { Registered().RefreshCodeLists(); }
+PageAccess* WorkspaceCurrentPage() { return Registered().CurrentPage(); }
+plat::Window* WorkspaceOwner() { return Registered().Owner(); }
 int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force)
 {
-    return g_workspace ? g_workspace->BuildFrameMenu(menu, page, force) : 0;
-}
-void WorkspaceRefreshTechChart()
-{
-    if (g_workspace) g_workspace->RefreshTechChart();
-}
-int WorkspaceRunCommSettings() { return g_workspace ? g_workspace->RunCommSettings() : -1; }
-void WorkspaceOpenLayout(const std::string& name)
-{
-    if (g_workspace) g_workspace->OpenLayout(name);
-}
-void WorkspaceNewLayout(plat::Window* owner)
-{
-    if (g_workspace) g_workspace->NewLayout(owner);
-}
-void WorkspaceLoadLayout(const std::string& name, const CodeInfo* code)
-{
-    if (g_workspace) g_workspace->LoadLayout(name, code);
-}
-bool WorkspaceFrameIsViewType(int viewType) { return g_workspace && g_workspace->FrameIsViewType(viewType); }
-bool WorkspaceFrameOfWindowIsViewType(const plat::Window* window, int viewType)
-{
-    return g_workspace && window && g_workspace->FrameOfWindowIsViewType(window, viewType);
-}
-bool WorkspaceFrameIsSplitPage() { return g_workspace && g_workspace->FrameIsSplitPage(); }
-CViewCutPage* WorkspaceOpenInstrumentInNewFrame(CViewCutPage* page)
-{
-    return g_workspace ? g_workspace->OpenInstrumentInNewFrame(page) : nullptr;
-}
-PageFrame* WorkspaceOpenInstrument(StockUserInfo* instrument, PageKind kind, const InstrumentList& list)
-{
-    return g_workspace && instrument ? g_workspace->OpenInstrument(instrument, kind, list) : nullptr;
+    return Registered().BuildFrameMenu(menu, page, force);
 }

@@ -8,7 +8,7 @@
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePopups.h"
 #include "info/InfoBrowser.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

@@ -4,7 +4,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "platform/frame/MdiChild.h"
 #include "info/InfoTreeHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "info/InfoOperateRequest.h"
 #include "platform/base/Path.h"
 #include "info/DlgKtInfoDataBrowse.h"

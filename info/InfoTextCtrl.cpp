@@ -14,7 +14,11 @@
 #include "host/CommandIds.h"
 #include "host/KeyBindings.h"
 #include "host/PageAccess.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspaceOpening.h"
+#include "host/WorkspacePopups.h"
+#include "host/WorkspaceViewKinds.h"
 #include "info/ViewInfo.h"
 #include "info/resources/InfoMenuResources.h"
 #include "info/browser/MemoInfoDataBrowseDlg.h"
@@ -164,7 +168,7 @@ CInfoTextCtrl::~CInfoTextCtrl()
 plat::Color CInfoTextCtrl::LookupPageColour(const plat::Window* window, const std::string& section,
                                             const std::string& key, plat::Color fallback)
 {
-    if (!WorkspaceFrameOfWindowIsViewType(window, kF10PageTemplate)) return fallback;
+    if (!GetWorkspaceFrames().FrameOfWindowIsViewType(window, kF10PageTemplate)) return fallback;
     const AppServices* app = GetAppServices();
     const std::string text = app ? app->GetProfileString(section, key, "") : std::string();
     if (text.empty()) return fallback;
@@ -334,12 +338,12 @@ void CInfoTextCtrl::ShowContextMenu(int x, int y)
 
 void CInfoTextCtrl::ActivateOwningPage()
 {
-    if (m_pPage) WorkspaceFocusInFrame(m_pPage);
+    if (m_pPage) GetWorkspaceActivation().FocusInFrame(m_pPage);
 }
 
 void CInfoTextCtrl::PassKeyToViewFrame(std::uint32_t key)
 {
-    PageAccess* page = WorkspaceOpenViewKindPage(kViewFrame);
+    PageAccess* page = GetWorkspaceViewKinds().OpenViewKindPage(kViewFrame);
     StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock(0) : nullptr;
     plat::Window* window = page ? page->PageWindow() : nullptr;
     if (!window || !window->exists()) return;
@@ -367,7 +371,7 @@ bool CInfoTextCtrl::OnInfoKey(std::uint32_t key)
         StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock(0) : nullptr;
         std::string name;
         if (stock && GetMarketPageName(&stock->key, kCmdIntraday, name) == 1) {
-            WorkspaceLoadLayout(name, &stock->key);
+            GetWorkspaceOpening().LoadLayout(name, &stock->key);
             return true;
         }
         PassKeyToViewFrame(0);
@@ -480,11 +484,11 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     // The page's chart and info commands go through its child frame with the page active.
     if ((id >= kCmdLayoutRangeFirst && id <= kCmdLayoutRangeLast) || (id >= kCmdInsertLeft && id <= kCmdDeleteUnit)) {
         ActivateOwningPage();
-        WorkspaceRunCommandInFrameOf(m_pPage, id);
+        GetWorkspaceFrames().RunCommandInFrameOf(m_pPage, id);
         return true;
     }
     if (id >= kPageAnalysisFirst && id <= kMenuPageCommandLast) {
-        WorkspaceRunViewKindCommand(kViewFrame, id);
+        GetWorkspaceViewKinds().RunViewKindCommand(kViewFrame, id);
         return true;
     }
     if (id == kCmdFullScreen) {

@@ -6,7 +6,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketWord.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePopups.h"
 #include "platform/base/Text.h"
 #include "platform/base/Profile.h"
 

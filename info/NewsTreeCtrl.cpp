@@ -19,7 +19,9 @@
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
 #include "host/RequestChannel.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePages.h"
+#include "host/WorkspacePopups.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoTreePage.h"
@@ -290,7 +292,7 @@ int CNewsTreeCtrl::OpenInfoTreeItem(plat::TreeItem item)
 void CNewsTreeCtrl::OpenWebLink(const InfoTreeItemData& data)
 {
     if (!WorkspaceHasFrame()) return;
-    const StockUserInfo* stock = data.m_strTarget.find('%') == std::string::npos ? nullptr : WorkspaceInstrument();
+    const StockUserInfo* stock = data.m_strTarget.find('%') == std::string::npos ? nullptr : GetWorkspacePages().CurrentInstrument();
     const std::string url = stock ? FormatInfoTreeUrl(data.m_strTarget, InstrumentCodeText(stock)) : data.m_strTarget;
     // Only web addresses go on to the browser page.
     if (!plat::isWebUrl(url)) return;

@@ -6,7 +6,7 @@
 // none.
 #pragma once
 
-#include "host/Workspace.h"
+#include "host/WorkspaceOpening.h"
 #include "quote/RequestInfo.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "controls/OstFileDialogBase.h"
 #include "host/Messages.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"

@@ -6,7 +6,7 @@
 #include "controls/grid/GridDragNotify.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
@@ -148,7 +148,7 @@ void CKtGridTable::OnTimer(std::uint32_t id)
         // A background page repaints once its frame becomes the current one; a grid outside
         // every frame counts as current while no frame is.
         const plat::Window* frame = GetParentChildFrame();
-        if (frame ? WorkspaceIsCurrentFrame(frame) : !WorkspaceHasFrame()) {
+        if (frame ? GetWorkspaceFrames().IsCurrentFrame(frame) : !WorkspaceHasFrame()) {
             pushRedraw.Stop();
             pushFlashes.End();
         }

@@ -6,7 +6,6 @@
 #include "controls/OstFileDialogBase.h"
 #include "host/CommandIds.h"
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"

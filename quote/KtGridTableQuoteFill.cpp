@@ -10,7 +10,7 @@
 #include "common/instruments/NegativeIndex.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/ForeignFutures.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 #include "quote/KtExchangeRate.h"

@@ -7,7 +7,7 @@
 #include "data/comm/CommDataManager.h"
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/StockUserInfo.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "data/comm/QuoteListRequest.h"
 #include "controls/grid/TableColume.h"
 

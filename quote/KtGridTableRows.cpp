@@ -4,7 +4,7 @@
 
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Messages.h"
 #include "controls/ControlHost.h"

@@ -5,7 +5,7 @@
 #include "common/settings/PublicData.h"
 #include "common/bindings/ExternalLaunch.h"
 #include "info/web/InfoLinks.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceViewKinds.h"
 #include "host/CommandIds.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Profile.h"
@@ -72,7 +72,7 @@ bool CExtButtonTab::StartProgram(int kind, const std::string& path)
 
 bool CExtButtonTab::OpenAddress(const std::string& url)
 {
-    CViewInfo* view = WorkspaceOpenViewKindInfoView(kPageTypeInfo);
+    CViewInfo* view = GetWorkspaceViewKinds().OpenViewKindInfoView(kPageTypeInfo);
     if (!view) return false;
     view->OpenUrl(url, 1);
     return true;

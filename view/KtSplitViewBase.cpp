@@ -6,7 +6,7 @@
 #include "dialogs/settings/DlgTableSetting.h"
 #include "view/PageFrame.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/DeferredDelete.h"

@@ -11,7 +11,9 @@
 #include "formula/data/DragDataInfo.h"
 #include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspaceOpening.h"
+#include "host/WorkspacePopups.h"
 #include "info/news/DlgNewsSet.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/base/Path.h"
@@ -529,7 +531,7 @@ void COstCoolTab::ShowLayoutMenu(std::uint32_t id)
         plat::Menu* popup = menu ? menu->getSubMenu(0) : nullptr;
         if (!popup) return;
         // The frame says which of its layout commands apply, and receives the chosen one.
-        if (const std::uint32_t chosen = WorkspaceTrackFrameMenu(*popup, at)) {
+        if (const std::uint32_t chosen = GetWorkspacePopups().TrackFrameMenu(*popup, at)) {
             WorkspaceRunCommand(chosen);
             GiveKeysToShownFrame(from);
         }
@@ -540,5 +542,5 @@ void COstCoolTab::ShowLayoutMenu(std::uint32_t id)
     menu.appendMenu(plat::MF_STRING, kCmdOpenLayout, "打开");
     const std::uint32_t chosen =
         menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, this);
-    if (chosen == kCmdNewLayout) WorkspaceNewLayout(topLevel());
+    if (chosen == kCmdNewLayout) GetWorkspaceOpening().NewLayout(topLevel());
 }

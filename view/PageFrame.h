@@ -3,7 +3,7 @@
 // The child frame implements it; a page finds it on its frame window (or the current frame's).
 #pragma once
 
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>
@@ -149,7 +149,7 @@ inline PageFrame* PageFrameOf(plat::Window* window)
 inline plat::Window* PageFrameWindow(PageFrame* frame) { return frame ? frame->AsWindow() : nullptr; }
 
 // The current child frame's page frame; null without one.
-inline PageFrame* CurrentPageFrame() { return WorkspacePageFrame(); }
+inline PageFrame* CurrentPageFrame() { return GetWorkspaceFrames().CurrentPageFrame(); }
 
 // The current child frame's active page; null without a frame or a page.
 inline CViewCutPage* CurrentFramePage()

@@ -2,7 +2,7 @@
 // the tab set read from tab lines and ReportTab.ini, the currency tab and the web view.
 #include "host/Messages.h"
 #include "view/TableBaseWnd.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "view/core/KtView.h"
 
 #include "common/settings/FilterMenuPath.h"

@@ -14,7 +14,7 @@
 #include "common/settings/PublicData.h"
 #include "host/KeyBindings.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "view/PageFrame.h"
 #include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"

@@ -12,7 +12,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "chart/right/WndPieChart.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "info/WindowHelpers.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"

@@ -22,7 +22,7 @@
 #include "view/PageFrame.h"
 #include "host/AnswerBus.h"
 #include "host/WindowSubscriptions.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Archive.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Profile.h"

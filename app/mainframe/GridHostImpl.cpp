@@ -8,7 +8,7 @@
 #include "frame/KtSplitterWnd.h"
 #include "host/KeyBindings.h"
 #include "host/PageKinds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceOpening.h"
 #include "quote/GridHost.h"
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/TableBaseWnd.h"
@@ -179,7 +179,7 @@ public:
 
     void RowChosen(StockUserInfo* instrument, PageKind kind, const InstrumentList& list) override
     {
-        WorkspaceOpenInstrument(instrument, kind, list);
+        GetWorkspaceOpening().OpenInstrument(instrument, kind, list);
     }
 };
 

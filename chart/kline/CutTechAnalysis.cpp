@@ -34,7 +34,7 @@
 #include "formula/engine/Lexer.h"
 #include "formula/engine/NodeElement.h"
 #include "host/StockProvider.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePopups.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Path.h"
 #include "platform/base/DamagedFiles.h"
@@ -434,7 +434,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     }
     // In view mode 2 the replay window belongs to the view and stays.
     if (!view || !view->IsViewMode(2))
-        WorkspaceHideReplay();
+        GetWorkspacePopups().HideReplay();
     InitFigures();
     search.SetHoldFound(false);
     if (HasOverlayData())

@@ -17,7 +17,7 @@
 #include "controls/KtDataTip.h"
 #include "host/Messages.h"
 #include "host/StockProvider.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"

@@ -5,7 +5,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
 #include "dialogs/blocks/DlgAddBlock.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/KtGridTable.h"
 #include "quote/tree/TreeQuotePage.h"

@@ -8,7 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/OstListCtrlBase.h"
 #include "formula/data/DragDataInfo.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"

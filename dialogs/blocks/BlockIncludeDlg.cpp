@@ -3,7 +3,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/App.h"

@@ -6,7 +6,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"

@@ -20,7 +20,10 @@
 #include "host/DialogOpeners.h"
 #include "host/StockPoolRequest.h"
 #include "host/RequestChannel.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePages.h"
+#include "host/WorkspacePopups.h"
+#include "host/WorkspaceViewKinds.h"
 #include "platform/controls/ControlConstants.h"
 #include "data/comm/QuoteListRequest.h"
 #include "host/PageAccess.h"
@@ -340,8 +343,8 @@ void NalDlgSrvCondition::SwitchPage()
     stock->key.toBytes(code);
     record.SetCode(code);
     // Opened once more when the first open gave no frame to drop on.
-    if (!WorkspaceDropOnViewKindFrame(kScreeningQuoteFrame, kScreeningShowCode, record))
-        WorkspaceDropOnViewKindFrame(kScreeningQuoteFrame, kScreeningShowCode, record);
+    if (!GetWorkspaceViewKinds().DropOnViewKindFrame(kScreeningQuoteFrame, kScreeningShowCode, record))
+        GetWorkspaceViewKinds().DropOnViewKindFrame(kScreeningQuoteFrame, kScreeningShowCode, record);
 }
 
 void NalDlgSrvCondition::ShowDescriptionOrList()

@@ -17,7 +17,7 @@
 #include "common/settings/PublicData.h"
 #include "host/DialogOpeners.h"
 #include "host/RequestChannel.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"

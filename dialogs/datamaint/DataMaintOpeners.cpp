@@ -6,7 +6,7 @@
 #include "dialogs/datamaint/DownloadData.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/controls/ControlConstants.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
@@ -35,7 +35,7 @@ void RegisterDataMaintOpeners()
     RegisterDialogOpener("CDlgSelStockOverlay", [](DialogRequest& request) {
         CDlgSelStock dialog(request.owner);
         dialog.m_nOption = CDlgSelStock::kOverlay;
-        StockUserInfo* stock = WorkspaceInstrumentOf(PageOfRequest(request));
+        StockUserInfo* stock = GetWorkspacePages().InstrumentOf(PageOfRequest(request));
         dialog.m_nOverlayMarket = stock ? std::uint16_t(GetMarketKind(stock->key.market)) : 0;
         return dialog.DoModal();
     });

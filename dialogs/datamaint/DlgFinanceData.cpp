@@ -12,7 +12,7 @@
 #include "controls/OstFileDialogBase.h"
 #include "host/DialogKeyLookup.h"
 #include "formula/data/DragDataInfo.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DateTimeCtrl.h"
 #include "platform/controls/MessageBox.h"

@@ -14,7 +14,8 @@
 #include "formula/data/DragDataInfo.h"
 #include "host/DialogKeyLookup.h"
 #include "host/RequestChannel.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePages.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
@@ -336,7 +337,7 @@ bool CDlgSelStock::Deliver(StockUserInfo* stock)
 {
     if (!stock) return false;
     if (m_nOption & kOverlay) {
-        if (!WorkspaceOverlayOnCurrentPage(stock)) return false;
+        if (!GetWorkspacePages().OverlayOnCurrentPage(stock)) return false;
         return m_bDelivered = true;
     }
     if (m_nOption & kOpenInPage) {

@@ -14,7 +14,7 @@
 #include "host/DataTaskRecord.h"
 #include "host/DialogKeyLookup.h"
 #include "host/FormulaHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"

@@ -22,7 +22,7 @@
 #include "host/DialogKeyLookup.h"
 #include "host/DialogOpeners.h"
 #include "host/Messages.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePopups.h"
 #include "common/comm/DataAnswer.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Path.h"
@@ -763,7 +763,7 @@ bool CDataDownload::onCommand(std::uint32_t ctl, std::uint32_t code, plat::Windo
     case kWholeHistoryId: EnableControls(true); return true;
     case kCommSettingsId:
         oper::DisconnectAll(m_manager);
-        WorkspaceRunCommSettings();
+        GetWorkspacePopups().RunCommSettings();
         oper::LoadConfiguredSite(m_block, CountEnabledMarkets());
         return true;
     case kReconnectId:

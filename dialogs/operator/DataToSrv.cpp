@@ -9,7 +9,7 @@
 #include "dialogs/operator/DataDownload.h"
 #include "dialogs/settings/DlgPublicInput.h"
 #include "host/Messages.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePopups.h"
 #include "common/comm/DataAnswer.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -200,7 +200,7 @@ void CDataToSrv::OnAdd()
         return;
     }
     // The operator makes the target the configured server in the settings.
-    WorkspaceRunCommSettings();
+    GetWorkspacePopups().RunCommSettings();
     oper::ConnectBlock block;
     if (!oper::LoadConfiguredSite(block, CountEnabledMarkets())) return;
     if (block.SameServer(m_source)) {

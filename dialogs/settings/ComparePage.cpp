@@ -9,7 +9,8 @@
 #include "dialogs/settings/TechUnion.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspaceViewKinds.h"
 
 #include <cstring>
 
@@ -21,7 +22,7 @@ constexpr int kCompareTechKind = 4;
 
 PageAccess* OpenComparePage(bool* frameMissing)
 {
-    const OpenedPage opened = WorkspaceOpenViewKindFramePage(kCmdArbitrage);
+    const OpenedPage opened = GetWorkspaceViewKinds().OpenViewKindFramePage(kCmdArbitrage);
     if (frameMissing) *frameMissing = !opened.opened;
     return opened.page;
 }

@@ -7,7 +7,7 @@
 #include "dialogs/settings/StyleTemplate.h"
 #include "dialogs/settings/SysParamSetting.h"
 #include "dialogs/settings/SystemSetProSheet.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "info/AskInputText.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -49,7 +49,7 @@ plat::DialogTemplate PageTemplate(std::uint32_t id)
 
 void RefreshFrames()
 {
-    WorkspaceRefreshAllFrames();
+    GetWorkspaceFrames().RefreshAllFrames();
 }
 
 std::string Padded(const std::string& text) { return " " + text + " "; }

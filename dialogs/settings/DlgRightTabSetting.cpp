@@ -10,7 +10,7 @@
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/controls/ControlConstants.h"
 #include "host/PaneHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 
 #include <cstdio>
 
@@ -86,7 +86,7 @@ bool CDlgRightTabSetting::OnInitDialog()
     LoadPageKinds();
     int market = -1;
     std::int32_t flag = 0;
-    if (PaneHost* view = WorkspaceActiveView()) {
+    if (PaneHost* view = GetWorkspacePages().ActiveView()) {
         if (const StockUserInfo* stock = view->GetCurrentStock()) market = stock->key.market;
         if (const formula::FormulaParamInfo* code = view->GetCurrentCode())
             flag = code->first == kRightTabIndexPageKind ? 1 : 0;

@@ -4,7 +4,7 @@
 #include "dialogs/settings/ComparePage.h"
 #include "dialogs/settings/TechUnion.h"
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/controls/ControlConstants.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"

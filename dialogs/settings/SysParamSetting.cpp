@@ -8,7 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/KtPropertySheetBase.h"
 #include "host/FrameAppHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
@@ -265,14 +265,14 @@ void CSysParamSetting::OnOK()
                         GetUserDataPath(kFolderSetting) + kAppProfileFileName);
         entry.StoreInTemplate(8, value);
     });
-    WorkspaceRefreshAllFrames();
+    GetWorkspaceFrames().RefreshAllFrames();
     // A changed boss key and the tip and page-change options take effect at once.
     ApplyMainFrameSystemOptions();
 }
 
 void CSysParamSetting::OnCancel()
 {
-    WorkspaceRefreshAllFrames();
+    GetWorkspaceFrames().RefreshAllFrames();
 }
 
 bool CSysParamSetting::onApply()

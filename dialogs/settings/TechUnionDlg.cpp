@@ -8,7 +8,7 @@
 #include "dialogs/settings/TechUnion.h"
 #include "formula/engine/Expression.h"
 #include "host/FrameAppHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "info/AskInputText.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"

@@ -23,7 +23,7 @@
 #include "host/TopWindows.h"
 #include "host/DialogOpeners.h"
 #include "host/RequestChannel.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Archive.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"

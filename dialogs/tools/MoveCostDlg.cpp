@@ -1,7 +1,7 @@
 #include "dialogs/tools/MoveCostDlg.h"
 
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "info/AskInputText.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
@@ -38,7 +38,7 @@ plat::DialogTemplate MoveCostTemplate()
     return t;
 }
 
-void RedrawChart() { WorkspaceRefreshTechChart(); }
+void RedrawChart() { GetWorkspacePages().RefreshTechChart(); }
 
 } // namespace
 

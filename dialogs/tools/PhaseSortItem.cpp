@@ -8,7 +8,8 @@
 #include "dialogs/tools/DlgSelDatetime.h"
 #include "formula/engine/Expression.h"
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePages.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/base/Time.h"
 #include "platform/controls/DataExchange.h"
@@ -271,7 +272,7 @@ void RegisterPhaseSortOpener()
         std::istringstream(request.arguments) >> start >> end;
         if (start && end) {
             // The interval report: the range of the phase report shown on the active page.
-            if (RangeReport* report = WorkspaceRangeReport()) {
+            if (RangeReport* report = GetWorkspacePages().CurrentRangeReport()) {
                 PhaseSortRange() = std::make_unique<StockRangeList>();
                 PhaseSortRange()->AppendCopies(report->ReportRanges());
             }

@@ -5,7 +5,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketClass.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/ui/Messages.h"
 
 void StockRangeList::Clear()

@@ -4,7 +4,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/HqAlarmStockPriData.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/controls/MessageBox.h"
 
 #include <cstdlib>

@@ -15,7 +15,7 @@
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "host/TopWindows.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Ipc.h"

@@ -10,7 +10,9 @@
 #include "formula/data/DragDataInfo.h"
 #include "dialogs/trading/RadarEvent.h"
 #include "host/PageAccess.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePopups.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -251,7 +253,7 @@ void CWndAlarmList::OnContextMenu(plat::Window*, plat::Point point)
     PageAccess* access = PageAccessAbove(this);
     plat::Window* page = access ? access->PageWindow() : nullptr;
     if (page)
-        WorkspaceFocusInFrame(page);
+        GetWorkspaceActivation().FocusInFrame(page);
     plat::Menu menu;
     menu.appendMenu(plat::MF_STRING, kCmdExport, "数据导出");
     menu.appendMenu(plat::MF_STRING, kCmdClear, "清空列表");
@@ -305,7 +307,7 @@ void CWndAlarmList::OnMenuCommand(std::uint32_t command)
         owner->SetFilterMask(mask);
         return;
     }
-    WorkspaceRunCommandInFrameOf(this, command);
+    GetWorkspaceFrames().RunCommandInFrameOf(this, command);
 }
 
 bool CWndAlarmList::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)

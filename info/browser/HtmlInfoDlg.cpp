@@ -6,7 +6,9 @@
 #include "chart/objects/KtRequest.h"
 #include "common/DibFile.h"
 #include "common/FolderBuilder.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePages.h"
 #include "info/browser/HtmlInfoLinks.h"
 #include "common/InfoIndexFile.h"
 #include "common/SplitString.h"
@@ -366,7 +368,7 @@ void CHtmlInfoDlg::OnShowTimer()
     killTimer(kShowTimerId);
     plat::Window* main = GetMainFrameWindow();
     // The pop-up is a top-level window: the child frame's rectangle in screen terms.
-    const std::optional<plat::Rect> frame = WorkspaceFrameRect();
+    const std::optional<plat::Rect> frame = GetWorkspaceFrames().FrameRect();
     plat::Rect r = windowRect();
     if (frame)
         r = plat::Rect{frame->left + kPlacementInset, frame->top + kPlacementInset, frame->right - kPlacementInset,
@@ -401,7 +403,7 @@ bool CHtmlInfoDlg::preTranslateMessage(plat::Msg& msg)
 {
     if (msg.message >= plat::WM_KEYDOWN && msg.message <= kLastKeyMessage)
         if (plat::Window* page = PageWindowOf(WorkspaceCurrentPage()); page && page->exists()) {
-            WorkspaceActivateView(page, false);
+            GetWorkspaceActivation().ActivateView(page, false);
             page->send(msg.message, msg.wParam, msg.lParam);
         }
     return COstBaseDialog::preTranslateMessage(msg);

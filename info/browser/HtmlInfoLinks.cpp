@@ -19,7 +19,11 @@
 #include "info/web/LoginCredentials.h"
 #include "info/web/InfoLinks.h"
 #include "common/UserRights.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspaceOpening.h"
+#include "host/WorkspacePages.h"
+#include "host/WorkspaceViewKinds.h"
 #include "info/browser/HtmlInfoDlg.h"
 #include "info/web/PageLinks.h"
 #include "info/web/PageMenuBuilders.h"
@@ -87,7 +91,7 @@ void ReactivateCurrentPage()
 {
     plat::Window* page = PageWindowOf(WorkspaceCurrentPage());
     if (!page || !page->exists()) return;
-    WorkspaceActivateView(page, true);
+    GetWorkspaceActivation().ActivateView(page, true);
 }
 
 // Where the three menus open: the cursor, with x from this dialog's left edge and y from the
@@ -145,12 +149,12 @@ std::string CleanLinkAddress(const std::string& text)
 int DropFormulaOnPage(int kind, const std::string& name)
 {
     if (!WorkspaceHasFrame()) return 0;
-    CViewCutPage* quote = WorkspaceCurrentQuotePage();
+    CViewCutPage* quote = GetWorkspacePages().CurrentQuotePage();
     CViewCutPage* page = quote;
     const int viewKind = quote ? quote->GetViewKind() : 0;
     // Another page: a new frame shows the current page's instrument.
     if (!quote || (viewKind != kChartKindA && viewKind != kChartKindB))
-        page = WorkspaceOpenInstrumentInNewFrame(quote);
+        page = GetWorkspaceOpening().OpenInstrumentInNewFrame(quote);
     if (!page || !page->exists()) return 0;
     if (kind == 1) {
         OstWizardList panes;
@@ -200,7 +204,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
     }
     if (pageRow) {
         if (f.size() >= 4 && plat::isSafeFileName(f[3])) {
-            if (CKtHtmlView* view = WorkspaceOpenViewKindWebView(kWebPageViewType))
+            if (CKtHtmlView* view = GetWorkspaceViewKinds().OpenViewKindWebView(kWebPageViewType))
                 view->Navigate(GetUserDataPath(kFolderSelfMenu) + f[3]);
         }
         return 1;

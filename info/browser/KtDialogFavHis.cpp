@@ -2,7 +2,7 @@
 
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "info/browser/KtIEView.h"
 #include "info/web/KtHtmlManView.h"
 #include "platform/base/Profile.h"

@@ -9,7 +9,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "host/DialogKeyLookup.h"
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"

@@ -6,7 +6,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "info/service/InfoServiceUser.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/InfoStore.h"
 #include "info/InfoTreePage.h"

@@ -10,7 +10,7 @@
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
 #include "info/service/InfoServiceUser.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "info/dialogs/HtmlTemplate.h"
 #include "info/dialogs/InfoDownload.h"
 #include "platform/base/Path.h"

@@ -4,7 +4,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/comm/DataAnswer.h"
 #include "host/RequestChannel.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/ui/App.h"

@@ -7,7 +7,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/KtConfigBase.h"
 #include "dialogs/common/FileNames.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "info/resources/InfoDialogResources.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

@@ -9,7 +9,9 @@
 #include "controls/MenuXP.h"
 #include "dialogs/DlgPrompt.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePopups.h"
 #include "info/browser/KtDialogFavHis.h"
 #include "info/browser/KtIEView.h"
 #include "info/dialogs/InfoDownload.h"
@@ -655,7 +657,7 @@ void CKtHtmlManView::ShowPageContextMenu(plat::Point at)
     for (plat::Window* w = parent(); w; w = w->parent())
         if (dynamic_cast<CDlgPrompt*>(w)) return;
     if (!WorkspaceHasFrame()) return;  // before any child frame there is nothing to offer
-    if (WorkspaceFrameIsViewType(kSplitAnalysisViewType) || WorkspaceFrameIsSplitPage()) {
+    if (GetWorkspaceFrames().FrameIsViewType(kSplitAnalysisViewType) || GetWorkspaceFrames().FrameIsSplitPage()) {
         RunFrameMenu(at);
         return;
     }
@@ -677,7 +679,7 @@ void CKtHtmlManView::RunFrameMenu(plat::Point at)
     std::optional<plat::Menu> resource = TabManagerMenu();
     plat::Menu* popup = resource ? resource->getSubMenu(0) : nullptr;
     if (!popup) return;
-    if (!WorkspaceFrameIsViewType(kSplitAnalysisViewType)) {
+    if (!GetWorkspaceFrames().FrameIsViewType(kSplitAnalysisViewType)) {
         popup->deleteMenu(kCmdCloseTab, plat::MF_BYCOMMAND);
         popup->deleteMenu(kCmdTabsOnTop, plat::MF_BYCOMMAND);
         popup->deleteMenu(0, plat::MF_BYPOSITION);
@@ -696,7 +698,7 @@ void CKtHtmlManView::RunFrameMenu(plat::Point at)
         SetSplitTabCaption(this, parent(), m_pair.caption);
         return;
     }
-    if (plat::Window* split = SplitViewOf(this)) WorkspaceActivateView(split, true);
+    if (plat::Window* split = SplitViewOf(this)) GetWorkspaceActivation().ActivateView(split, true);
     WorkspaceRunCommand(chosen);
 }
 

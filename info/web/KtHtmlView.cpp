@@ -13,7 +13,10 @@
 #include "host/CommandIds.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePages.h"
+#include "host/WorkspaceViewKinds.h"
 #include "info/KtBrowseWnd.h"
 #include "info/web/PageLinks.h"
 #include "info/web/SiteControlSite.h"
@@ -185,7 +188,7 @@ bool CKtHtmlView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId
         if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiNext();
         WorkspaceRefreshCodeLists();
     } else {
-        WorkspaceRunViewKindFrameCommand(kCurrentView, id);
+        GetWorkspaceViewKinds().RunViewKindFrameCommand(kCurrentView, id);
     }
     m_bInCommand = false;
     return true;
@@ -230,7 +233,7 @@ bool CKtHtmlView::preTranslateMessage(plat::Msg& msg)
     if (m_bForwardFunctionKeys && msg.message == plat::WM_KEYDOWN && msg.wParam >= plat::VK_F1
         && msg.wParam <= plat::VK_F12) {
         if (plat::Window* page = PageWindowOf(WorkspaceCurrentPage())) {
-            WorkspaceActivatePage(page, 1);
+            GetWorkspaceActivation().ActivatePage(page, 1);
             page->send(plat::WM_KEYDOWN, msg.wParam, msg.lParam);
         }
     }
@@ -432,11 +435,11 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
         if (multi) {
             std::memset(record.code, 0, sizeof record.code);
             record.market = 0;
-            PageAccess* outer = WorkspaceOpenViewKindPage(kCmdMultiStock);
+            PageAccess* outer = GetWorkspaceViewKinds().OpenViewKindPage(kCmdMultiStock);
             page = outer ? PageAccessOf(outer->GetInnerView()) : nullptr;
             if (!page) return 0;
         } else {
-            page = WorkspaceOpenViewKindPage(kViewReport);
+            page = GetWorkspaceViewKinds().OpenViewKindPage(kViewReport);
         }
         chosen = true;
         break;
@@ -459,7 +462,7 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
     }
     if (!chosen) return 0;
     m_codeInfo = record;
-    if (!page) page = WorkspaceOpenViewKindPage(kCurrentView);
+    if (!page) page = GetWorkspaceViewKinds().OpenViewKindPage(kCurrentView);
     if (!page) return 0;
     page->PagePane()->CreateViewObjects(&record, 1, 1, 0, 0);
     page->PagePane()->RecalcPageLayout(plat::Rect{}, -1);

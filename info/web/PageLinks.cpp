@@ -6,7 +6,8 @@
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
 #include "host/TopWindows.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspaceViewKinds.h"
 #include "host/FrameAppHost.h"
 #include "common/RunLog.h"
 #include "common/TextUtils.h"
@@ -106,7 +107,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
     const std::string code = parts[2].substr(0, 6);
     std::memcpy(record.code, code.data(), code.size());
     if (parts.size() >= 4) record.market = std::uint16_t(std::strtoul(parts[3].c_str(), nullptr, 16));
-    PageAccess* page = WorkspaceOpenViewKindPage(kLinkCurrentView);
+    PageAccess* page = GetWorkspaceViewKinds().OpenViewKindPage(kLinkCurrentView);
     if (!page) return 0;
     ShowRecord(*page, record);
     return 1;
@@ -114,7 +115,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
 
 int OpenReport(const std::vector<std::string>& parts)
 {
-    PageAccess* page = WorkspaceOpenViewKindPage(kViewReport);
+    PageAccess* page = GetWorkspaceViewKinds().OpenViewKindPage(kViewReport);
     if (!page) return 0;
     FormulaParamInfo record;
     record.first = kKindReport;

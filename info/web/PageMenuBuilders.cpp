@@ -5,7 +5,8 @@
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "formula/data/DragDataInfo.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspaceOpening.h"
 #include "info/web/SelfMenuManager.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
@@ -54,7 +55,7 @@ int ShowLayoutMenu(CSelfMenuManager* manager, int x, int y, const std::string& s
     if (std::uint32_t(choice) == kCmdSaveLayout || std::uint32_t(choice) == kCmdSaveLayoutAs)
         WorkspaceRunCommand(std::uint32_t(choice));
     else if (std::size_t(choice) <= entries.size())
-        WorkspaceOpenLayout(entries[std::size_t(choice) - 1].second);
+        GetWorkspaceOpening().OpenLayout(entries[std::size_t(choice) - 1].second);
     return 1;
 }
 

@@ -5,7 +5,7 @@
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "host/TopWindows.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePopups.h"
 #include "info/web/PageMenuBuilders.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
@@ -71,7 +71,7 @@ void SetPageMenuTrackerForTests(PageMenuTracker tracker) { g_tracker = std::move
 
 void UpdateFrameMenu(plat::Menu* menu)
 {
-    WorkspaceUpdateMenu(menu);
+    GetWorkspacePopups().UpdateMenu(menu);
 }
 
 CSelfMenuManager::~CSelfMenuManager() { StopHoverTimer(); }

@@ -13,7 +13,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "controls/grid/TableColume.h"
 #include "data/store/PacketBytes.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/paint/Dc.h"
 #include "quote/AnswerWalk.h"
 #include "quote/detail/GridTrendDetail.h"
@@ -349,7 +349,7 @@ void CGridSpread::FitShareColumn()
 void CGridSpread::onSize(std::uint32_t type, int cx, int cy)
 {
     CKtGridTable::onSize(type, cx, cy);
-    if (pageTable.paged && WorkspaceIsCurrentFrame(ancestors.Page()) && UpdateGridRect()) {
+    if (pageTable.paged && GetWorkspaceFrames().IsCurrentFrame(ancestors.Page()) && UpdateGridRect()) {
         pageTable.Layout(pageTable.dataRows, pageTable.TopDataRow(), 0);
         OnRefreshDisplay(0, 0);
     }

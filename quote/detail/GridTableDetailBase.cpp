@@ -10,7 +10,7 @@
 #include "controls/grid/TableColume.h"
 #include "data/comm/RequestHeader.h"
 #include "host/PaneHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/Cursor.h"
 #include "quote/AnswerWalk.h"
@@ -149,7 +149,7 @@ bool CGridTableDetailBase::ClearSortColumn()
     // The first Escape only clears the sort mark; the list order returns with the next answer.
     if (CKtGridCtrl::ClearSortColumn()) return true;
     if (plat::MdiFrame* main = HostMainFrame()) main->mdiNext(false);
-    if (PaneHost* view = WorkspaceActiveView()) {
+    if (PaneHost* view = GetWorkspacePages().ActiveView()) {
         view->RequestPageData();
         view->RecalcPageLayout(plat::Rect{}, -1);
     }

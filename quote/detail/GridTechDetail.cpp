@@ -13,7 +13,7 @@
 #include "data/store/PacketBytes.h"
 #include "data/store/StoreSources.h"
 #include "platform/ui/Input.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "quote/AnswerWalk.h"
 
 #include <algorithm>
@@ -150,7 +150,7 @@ void CGridTechDetail::OnAnswerPacket(const CommEventRecord* event)
         bar.volume = pkt::Get<std::uint32_t>(at, 24);
         bar.further = pkt::I32(at, 28);
     }
-    if (WorkspaceIsLocalAnswer(event))
+    if (GetWorkspaceFrames().IsLocalAnswer(event))
         m_body.localCount = static_cast<std::uint16_t>(m_body.localCount + count);
     else
         m_body.beginPosition += count;

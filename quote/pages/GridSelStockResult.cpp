@@ -6,7 +6,7 @@
 #include "host/FormulaHost.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Input.h"

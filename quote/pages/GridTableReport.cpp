@@ -12,7 +12,7 @@
 #include "controls/StyleTemplateFiles.h"
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Input.h"

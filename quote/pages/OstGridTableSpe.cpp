@@ -15,8 +15,12 @@
 #include "host/CommandIds.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "host/PaneHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePopups.h"
+#include "host/WorkspaceViewKinds.h"
 #include "platform/controls/Resources.h"
+#include "platform/frame/MdiChild.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"
 #include "platform/ui/Input.h"
@@ -293,7 +297,7 @@ void FillRankingPanel(COstGridTableSpe* grid, const std::uint8_t* section, std::
     grid->rowStocks.resize(std::size_t(fixed) + items.size());
     RelayIfChanged(grid);
     grid->SetFocusCell(focus);
-    if (WorkspaceHasFrame() && WorkspaceFocusView() == grid && !grid->IsValid(grid->GetFocusCell()))
+    if (GetWorkspaceActivation().IsFocusView(grid) && !grid->IsValid(grid->GetFocusCell()))
         grid->SetFocusCell(fixed, grid->GetFixedColumnCount());
     for (std::size_t j = 0; j < items.size(); ++j)
         FillRankRow(grid, fixed + int(j), grid->rowStocks[std::size_t(fixed) + j], items[j], index, 0);
@@ -330,7 +334,7 @@ void FillRankingPage(COstGridTableSpe* grid, const std::uint8_t* answer, std::si
     RelayIfChanged(grid);
     if (filled.empty()) return;
     grid->SetFocusCell(focus);
-    if (WorkspaceHasFrame() && WorkspaceFocusView() == grid && !grid->IsValid(grid->GetFocusCell()))
+    if (GetWorkspaceActivation().IsFocusView(grid) && !grid->IsValid(grid->GetFocusCell()))
         grid->SetFocusCell(fixed, grid->GetFixedColumnCount());
     const std::uint16_t extra = index == 0 || index == 3 ? kFmtZeroPercent : 0;
     for (const auto& [r, item] : filled)
@@ -391,7 +395,7 @@ plat::Window* COstGridTableSpe::GetParentChildFrame()
 {
     if (IsRankingHost()) return CKtGridTable::GetParentChildFrame();
     if (plat::Window* frame = CKtGridTable::GetParentChildFrame()) return frame;
-    return WorkspaceOpenViewKind(kCmdMultiStock, true);
+    return GetWorkspaceViewKinds().ViewKindChildFrame(kCmdMultiStock);
 }
 
 bool COstGridTableSpe::ForwardToParentPage(plat::Window* wnd)
@@ -559,8 +563,8 @@ void COstGridTableSpe::OnLButtonDown(std::uint32_t flags, int x, int y)
     CKtGridTable::OnLButtonDown(flags, x, y);
     if (!exists()) return;
     if (!WorkspaceHasFrame()) return;
-    plat::Window* previous = WorkspaceFocusView();
-    WorkspaceFocus(this);
+    plat::Window* previous = GetWorkspaceActivation().FocusView();
+    GetWorkspaceActivation().Focus(this);
     TakeFocusFrom(previous, 0);
 }
 

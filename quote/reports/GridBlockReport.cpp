@@ -13,7 +13,7 @@
 #include "controls/grid/TableColume.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"

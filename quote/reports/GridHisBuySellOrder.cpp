@@ -15,7 +15,7 @@
 #include "host/DialogOpeners.h"
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Time.h"
 #include "platform/controls/Dialog.h"
 #include "common/settings/PublicData.h"

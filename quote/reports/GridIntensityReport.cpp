@@ -6,7 +6,7 @@
 #include "controls/grid/GridFlags.h"
 #include "controls/grid/TableColume.h"
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Input.h"
@@ -100,7 +100,7 @@ int CGridIntensityReport::GetColumnId(const std::string& title)
 
 void CGridIntensityReport::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
 {
-    WorkspaceRefresh();
+    GetWorkspaceFrames().Refresh();
     WorkspacePostToFrame(plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
 }
 

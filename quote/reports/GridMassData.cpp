@@ -16,7 +16,8 @@
 #include "common/instruments/StockLookup.h"
 #include "controls/ControlHost.h"
 #include "host/TopWindows.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePages.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
@@ -154,7 +155,7 @@ void CGridMassData::LoadColumns(const std::string& layoutName)
 
 void CGridMassData::RequestRowData(int, int, int force, int)
 {
-    StockUserInfo* stock = WorkspaceInstrument();
+    StockUserInfo* stock = GetWorkspacePages().CurrentInstrument();
     if (!stock) return;
     const std::uint8_t serial = NextRequestSerial(1);
     std::int16_t length = 0;
@@ -170,7 +171,7 @@ bool CGridMassData::SendGridRequests(std::uint8_t serial, std::vector<std::vecto
 {
     if (!WorkspaceHasFrame()) return false;
     std::vector<StockUserInfo*> stocks;
-    WorkspacePageCodes(stocks);
+    GetWorkspaceFrames().PageCodes(stocks);
     std::vector<CodeInfo> codes;
     for (const StockUserInfo* stock : stocks)
         if (stock) codes.push_back(stock->key);

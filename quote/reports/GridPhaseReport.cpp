@@ -12,7 +12,7 @@
 #include "formula/engine/SharedObjectTable.h"
 #include "formula/engine/Value.h"
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
@@ -122,7 +122,7 @@ int CGridPhaseReport::GetColumnId(const std::string& title)
 
 void CGridPhaseReport::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
 {
-    WorkspaceRefresh();
+    GetWorkspaceFrames().Refresh();
     WorkspacePostToFrame(plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
 }
 

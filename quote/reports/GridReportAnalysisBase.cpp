@@ -23,7 +23,7 @@
 #include "formula/engine/SharedObjectTable.h"
 #include "host/CompileDataCodes.h"
 #include "host/FormulaHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"

@@ -6,7 +6,7 @@
 #include "formula/engine/Expression.h"
 #include "host/DialogOpeners.h"
 #include "host/FormulaHost.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
@@ -15,7 +15,7 @@ CGridTechSortResult::CGridTechSortResult() { SetHelpID("[指标排列分析报�
 
 void CGridTechSortResult::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
 {
-    WorkspaceRefresh();
+    GetWorkspaceFrames().Refresh();
     WorkspacePostToFrame(plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
 }
 

@@ -6,7 +6,7 @@
 #include "host/DialogOpeners.h"
 #include "host/KeyBindings.h"
 #include "host/PageAccess.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"

@@ -4,7 +4,7 @@
 
 #include "controls/grid/KtGridCtrl.h"
 #include "host/PageAccess.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePages.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollInfo.h"
 

@@ -11,7 +11,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "host/TopWindows.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "quote/AnswerWalk.h"
 #include "quote/TradingMinutes.h"
 #include "quote/right/DefRightBase.h"

@@ -20,6 +20,10 @@
 #include "view/PageFrame.h"
 #include "view/core/PageOpenServices.h"
 #include "view/views/ViewQuote.h"
+#include "quote/KtGridTable.h"
+#include "quote/pages/OstGridTableSpe.h"
+#include "quote/pages/RankPanelInfo.h"
+#include "platform/frame/MdiChild.h"
 #include "info/ViewInfo.h"
 #include "info/web/KtHtmlView.h"
 #include "frame/ChildFrameProbe.h"
@@ -96,6 +100,10 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         EXPECT_EQ(w->CurrentRangeReport(), nullptr);
         EXPECT_EQ(w->CurrentInstrument(), nullptr);
         EXPECT_EQ(w->FocusView(), nullptr);
+        EXPECT_FALSE(w->IsFocusView(nullptr));
+        EXPECT_FALSE(w->FocusRankingRow().has_value());
+        StockUserInfo stock;
+        EXPECT_EQ(w->OpenInstrument(&stock, PageKind::Default, {}), nullptr);
         w->RunCommand(57600, false);
         w->RunCommand(57600, true);
         w->Refresh();
@@ -140,6 +148,94 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         w->PageCodes(codes);
         EXPECT_TRUE(codes.empty());
     }
+}
+
+// Whether a window is the focus view is asked of the frame current at the call; a null window
+// is never it, not even while no view has the focus.
+TEST_F(FrameWorkspaceTest, TheFocusViewIsTheOneTheCurrentFrameGaveTheFocus)
+{
+    CKtChildFrame* first = Open("first");
+    CKtChildFrame* second = Open("second");
+    ASSERT_TRUE(first && second);
+    CViewCutPage page;
+    CViewCutPage otherPage;
+    ASSERT_TRUE(page.createView(*first, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    ASSERT_TRUE(otherPage.createView(*second, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    first->SetFocusView(&page);
+    second->SetFocusView(&otherPage);
+    CKtChildFrame* current = first;
+    FrameWorkspace workspace([&] { return current; });
+    plat::Window stranger;
+    const struct {
+        const char* what;
+        CKtChildFrame* current;
+        plat::Window* focus;  // given the first frame's focus before asking
+        const plat::Window* asked;
+        bool is;
+    } cases[] = {
+        {"its focus view", first, &page, &page, true},
+        {"another frame's focus view", first, &page, &otherPage, false},
+        {"that view, the other frame current", second, &page, &page, false},
+        {"a window of no frame", first, &page, &stranger, false},
+        {"null while a view has the focus", first, &page, nullptr, false},
+        {"null while no view has it", first, nullptr, nullptr, false},
+        {"no frame", nullptr, &page, &page, false},
+    };
+    for (const auto& c : cases) {
+        current = first;
+        workspace.Focus(c.focus);
+        current = c.current;
+        EXPECT_EQ(workspace.IsFocusView(c.asked), c.is) << c.what;
+    }
+    first->SetFocusView(nullptr);
+    second->SetFocusView(nullptr);
+}
+
+// The focus row is answered only for a ranking grid that has the focus: its focus row, or none
+// chosen; a grid of another kind with a focus row, a page or no focus view give no answer.
+TEST_F(FrameWorkspaceTest, TheFocusRankingRowIsAskedOnlyOfARankingGrid)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_TRUE(frame);
+    FrameWorkspace workspace([&] { return frame; });
+    StockUserInfo first;
+    StockUserInfo second;
+    // A ranking grid and a quote grid of another kind, each giving the focus row it is told.
+    class RankingGrid : public COstGridTableSpe {
+    public:
+        StockUserInfo* row = nullptr;
+        StockUserInfo* GetFocusRowData() override { return row; }
+    } ranking;
+    class RowGrid : public CKtGridTable {
+    public:
+        StockUserInfo* row = nullptr;
+        StockUserInfo* GetFocusRowData() override { return row; }
+    } plain;
+    plain.row = &second;
+    ASSERT_TRUE(ranking.Create(plat::Rect{0, 0, 300, 212}, frame, 2001));
+    ASSERT_TRUE(plain.Create(plat::Rect{0, 0, 300, 212}, frame, 2002));
+    CViewCutPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    const struct {
+        const char* what;
+        plat::Window* focus;
+        StockUserInfo* rankingRow;  // the ranking grid's focus row
+        std::optional<StockUserInfo*> answer;
+    } cases[] = {
+        {"no focus view", nullptr, &first, std::nullopt},
+        {"a ranking grid, no row chosen", &ranking, nullptr, nullptr},
+        {"a ranking grid's focus row", &ranking, &first, &first},
+        {"a grid of another kind", &plain, &first, std::nullopt},
+        {"a page", &page, &first, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        workspace.Focus(c.focus);
+        ranking.row = c.rankingRow;
+        EXPECT_EQ(workspace.FocusRankingRow(), c.answer) << c.what;
+    }
+    workspace.Focus(nullptr);
+    ranking.destroy();
+    plain.destroy();
 }
 
 // A message, a key or a drop goes to the frame current at the call and answers with what that
@@ -284,6 +380,9 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
     EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(&page));
     // Without a name no layout opens and the frame keeps its page.
     workspace.LoadLayout("", nullptr);
+    EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(&page));
+    // Nor does any page for no instrument.
+    EXPECT_EQ(workspace.OpenInstrument(nullptr, PageKind::Chart, {}), nullptr);
     EXPECT_EQ(workspace.CurrentPage(), static_cast<PageAccess*>(&page));
     frame->setActiveView(nullptr, false);
 }
@@ -439,12 +538,12 @@ TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
     CKtChildFrame* second = Open("second");
     ASSERT_TRUE(first && second);
     EXPECT_EQ(GetCurrentChildFrame(), second);
-    EXPECT_TRUE(WorkspaceIsCurrentFrame(second));
-    EXPECT_FALSE(WorkspaceIsCurrentFrame(first));
+    EXPECT_TRUE(GetWorkspaceFrames().IsCurrentFrame(second));
+    EXPECT_FALSE(GetWorkspaceFrames().IsCurrentFrame(first));
     EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(second));
     main.mdiActivate(first);
-    EXPECT_TRUE(WorkspaceIsCurrentFrame(first));
-    EXPECT_FALSE(WorkspaceIsCurrentFrame(second));
+    EXPECT_TRUE(GetWorkspaceFrames().IsCurrentFrame(first));
+    EXPECT_FALSE(GetWorkspaceFrames().IsCurrentFrame(second));
     EXPECT_EQ(CurrentPageFrame(), static_cast<PageFrame*>(first));
     EXPECT_EQ(WorkspaceCurrentPage(), static_cast<PageAccess*>(first->GetActivePage()));
     EXPECT_EQ(CurrentFramePage(), first->GetActivePage());
@@ -569,7 +668,8 @@ TEST_F(PageOpenServicesTest, AViewKindsFrameAndPageAreTheOpenedFramesNotTheCurre
         EXPECT_EQ(workspace.OpenViewKindFrame(26201), static_cast<PageFrame*>(c.opened)) << c.what;
         EXPECT_EQ(workspace.OpenViewKindPage(26202),
                   c.opened ? static_cast<PageAccess*>(c.opened->GetActivePage()) : nullptr) << c.what;
-        EXPECT_EQ(host.opens, (std::vector<std::uint16_t>{26201, 26202})) << c.what;
+        EXPECT_EQ(workspace.ViewKindChildFrame(26203), static_cast<plat::MdiChild*>(c.opened)) << c.what;
+        EXPECT_EQ(host.opens, (std::vector<std::uint16_t>{26201, 26202, 26203})) << c.what;
         EXPECT_TRUE(host.finds.empty()) << c.what;
     }
 }
@@ -848,6 +948,7 @@ TEST_F(PageOpenServicesTest, AnOverlayGoesToTheCurrentPageNamingThatPage)
               (std::vector<OverlayPage::Request>{{0x20000, 13, self, reinterpret_cast<std::uintptr_t>(&stock)}}));
     EXPECT_EQ(GetLastClickedPage(), &page);
     EXPECT_TRUE(otherPage.requests.empty());
+    EXPECT_FALSE(workspace.OverlayOnCurrentPage(nullptr)) << "no instrument is laid over";
     shown = empty;
     EXPECT_FALSE(workspace.OverlayOnCurrentPage(&stock));
     shown = nullptr;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,7 @@ public:
     PageAccess* otherPage = nullptr;
     StockUserInfo* instrument = nullptr;
     plat::Window* opened = nullptr;
+    plat::MdiChild* openedChild = nullptr;  // the opened frame as a child frame window
     PageFrame* openedFrame = nullptr;   // the opened frame as a page frame
     PageAccess* openedPage = nullptr;   // and its active page
     CViewInfo* openedInfo = nullptr;    // the information view in the opened frame
@@ -155,10 +157,10 @@ public:
         focus = window;
         return true;
     }
-    plat::Window* OpenViewKind(int kind, bool create) override
+    plat::MdiChild* ViewKindChildFrame(int kind) override
     {
-        opens.emplace_back(kind, create);
-        return opened;
+        opens.emplace_back(kind, true);
+        return openedChild;
     }
     PageFrame* OpenViewKindFrame(int kind) override
     {
@@ -216,6 +218,9 @@ public:
     void RefreshCodeLists() override { ++codeListRefreshes; }
     void RefreshAllFrames() override { ++allFrameRefreshes; }
     plat::Window* FocusView() override { return focus; }
+    bool IsFocusView(const plat::Window* view) override { return view && view == focus; }
+    std::optional<StockUserInfo*> rankingRow;  // what FocusRankingRow gives
+    std::optional<StockUserInfo*> FocusRankingRow() override { return rankingRow; }
     void Focus(plat::Window* view) override { focus = view; }
     void ShowReplay(const ReplayRecord&) override { ++replayShows; }
     void HideReplay() override { ++replayHides; }

@@ -4,7 +4,7 @@
 #include "host/Messages.h"
 #include "view/TableBaseWnd.h"
 
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "dialogs/blocks/NalTabManageSet.h"
 #include "info/web/KtHtmlView.h"
 #include "common/FileUtils.h"

@@ -6,7 +6,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/OstPrintWnd.h"
 #include "controls/PrintSettings.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePopups.h"
 #include "platform/base/Time.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"

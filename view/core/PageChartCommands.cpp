@@ -18,7 +18,8 @@
 #include "dialogs/settings/TechUnion.h"
 #include "host/DialogOpeners.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspaceOpening.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
@@ -187,7 +188,7 @@ void ChartMenuCommands::OnCommonIndicator(std::uint32_t id)
         PageFrame* frame = m_page.GetPageFrame();
         CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
         if (!active || !active->IsViewKind(kViewKindStockTech)) {
-            CViewCutPage* page = WorkspaceOpenInstrumentInNewFrame(&m_page);
+            CViewCutPage* page = GetWorkspaceOpening().OpenInstrumentInNewFrame(&m_page);
             if (page && page != &m_page) {
                 page->ChartCommands().OnCommonIndicator(id);
                 return;

@@ -13,7 +13,7 @@
 #include "common/instruments/MarketCode.h"
 #include "chart/resources/FigureMenuIds.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePopups.h"
 #include "quote/resources/QuoteResources.h"
 #include "info/MarketCommandId.h"
 #include "quote/reports/GridBlockReport.h"

@@ -23,7 +23,8 @@
 #include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "host/KeyBindings.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePopups.h"
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
 #include "info/web/InfoLinks.h"
@@ -229,7 +230,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
     case kReplayCommand: {
         auto* replay = static_cast<ReplayRecord*>(record);
         if (!replay || replay->command != kReplayCommand) return 0;
-        WorkspaceShowReplay(*replay);
+        GetWorkspacePopups().ShowReplay(*replay);
         return 0;
     }
     case kCmdIntervalStat:

@@ -15,7 +15,8 @@
 #include "common/instruments/MarketCode.h"
 #include "host/CommandIds.h"
 #include "host/KeyBindings.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspacePopups.h"
 #include "platform/paint/Cursor.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
@@ -216,7 +217,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     const KeyCommand bound = KeyCommandFor(context, key);
     if (IsLeftToFrame(bound)) return false;
     if (TestFigureStyle(kFigureStyleKeysOff) && !(KeyRoutesFor(context, key) & kKeyRouteKeysOff)) {
-        if (bound == KeyCommand::Back) WorkspaceHideReplay();
+        if (bound == KeyCommand::Back) GetWorkspacePopups().HideReplay();
         return false;
     }
     PageFrame* frame = GetPageFrame();

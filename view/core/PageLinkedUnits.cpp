@@ -10,7 +10,6 @@
 #include "view/FloatWatchCodes.h"
 #include "host/KeyBindings.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
 #include "view/KtSplitViewBase.h"
 #include "view/PageFrame.h"
 #include "view/core/LinkedUnitRequests.h"

@@ -11,7 +11,6 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketCode.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
 #include "info/ViewInfo.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/base/Text.h"

@@ -9,7 +9,6 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "host/TopWindows.h"
-#include "host/Workspace.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/SplitterWindow.h"
 #include "quote/KtGridTable.h"

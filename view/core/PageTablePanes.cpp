@@ -4,7 +4,6 @@
 #include "view/ViewCutPage.h"
 
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiChild.h"
 #include "view/PageFrame.h"

@@ -18,7 +18,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/TechUnionItem.h"
 #include "host/StockProvider.h"
-#include "host/Workspace.h"
+#include "host/WorkspacePopups.h"
 
 #include <cstring>
 
@@ -78,7 +78,7 @@ int CKtView::CreateViewObjects(
     formula::FormulaParamInfo record = *source;
     if (!IsViewMode(2)) {
         MoveCrossCursor(0);
-        WorkspaceHideReplay();
+        GetWorkspacePopups().HideReplay();
     }
     if (!m_pStockManager) return 0;
 

@@ -10,7 +10,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/TradingMinutes.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageTradingDay.h"
 

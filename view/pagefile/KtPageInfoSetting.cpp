@@ -11,7 +11,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceOpening.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -239,5 +239,5 @@ std::string GetDefaultPageName()
 
 int IsPageClosed(const std::string& name)
 {
-    return WorkspaceIsPageOpen(name) ? 0 : 1;
+    return GetWorkspaceOpening().IsPageOpen(name) ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #include "view/pagefile/OstDlgNewPage.h"
 
 #include "common/instruments/PinyinTable.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceOpening.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ControlMessages.h"
@@ -249,7 +249,7 @@ void COstDlgNewPage::onOK()
         }
         return COstBaseDialog::onOK();
     }
-    if (WorkspaceIsPageOpen(name)) return Warn("该页面已经打开,无法产生", m_cbName.get());
+    if (GetWorkspaceOpening().IsPageOpen(name)) return Warn("该页面已经打开,无法产生", m_cbName.get());
     COstBaseDialog::onOK();
 }
 

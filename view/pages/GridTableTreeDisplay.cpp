@@ -11,7 +11,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgNewBlock.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

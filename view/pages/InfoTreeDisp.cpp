@@ -2,7 +2,8 @@
 #include "view/pages/InfoTreeDisp.h"
 
 #include "common/InfoIndexFile.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
+#include "host/WorkspaceViewKinds.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/InfoTreePage.h"
 #include "platform/base/ClassRegistry.h"
@@ -59,7 +60,7 @@ void CInfoTreeDisp::onSize(std::uint32_t type, int cx, int cy)
 
 CDlgKtInfoDataBrowse* ShowInInfoTreePage(const InfoOpenRequest& request)
 {
-    PageFrame* frame = WorkspaceOpenViewKindFrame(kViewInfoTree);
+    PageFrame* frame = GetWorkspaceViewKinds().OpenViewKindFrame(kViewInfoTree);
     if (!frame) return nullptr;
     CViewCutPage* active = frame->GetActivePage();
     auto* page = active ? dynamic_cast<CInfoTreeDisp*>(active->GetActiveSubPage()) : nullptr;
@@ -73,6 +74,6 @@ CDlgKtInfoDataBrowse* ShowInInfoTreePage(const InfoOpenRequest& request)
         browse->ShowInfoItems(request.key, select, nullptr, nullptr, heads.empty() ? nullptr : &heads, request.title,
                               request.time, request.source, request.kind, request.records, request.modes[0]);
     }
-    WorkspaceActivateFrame(frame);
+    GetWorkspaceActivation().ActivateFrame(frame);
     return browse;
 }

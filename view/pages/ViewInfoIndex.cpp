@@ -10,7 +10,8 @@
 #include "controls/grid/GridPaintSupport.h"
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
+#include "host/WorkspaceFrames.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoListing.h"
 #include "info/InfoOperateRequest.h"
@@ -313,7 +314,7 @@ CViewInfo* CViewInfoIndex::AskInfoPage(int n)
 void CViewInfoIndex::SendPageRequest()
 {
     // A current frame whose window is gone has no rectangle and answers nothing.
-    if (!WorkspaceFrameRect() || !m_pList || !m_pPending) return;
+    if (!GetWorkspaceFrames().FrameRect() || !m_pList || !m_pPending) return;
     CViewInfo* page = AskInfoPage(kAskForTexts);
     if (!page || !page->exists()) return;
     page->ShowText(std::string(), -1, nullptr);
@@ -347,7 +348,7 @@ plat::LParam CViewInfoIndex::OnListNotify(plat::WParam w, plat::LParam l)
         return -1;
     }
     if (w == kListPressCode) {
-        WorkspaceFocus(this);
+        GetWorkspaceActivation().Focus(this);
         return -1;
     }
     return 0;

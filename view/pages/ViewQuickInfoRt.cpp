@@ -3,6 +3,7 @@
 
 #include "common/AppServices.h"
 #include "controls/OstMenu.h"
+#include "host/WorkspacePopups.h"
 #include "info/resources/InfoMenuResources.h"
 #include "common/settings/IniFile.h"
 #include "info/news/DlgNewsSet.h"

@@ -13,7 +13,8 @@
 #include "controls/OstMessageBox.h"
 #include "dialogs/datamaint/DataOutput.h"
 #include "host/RequestChannel.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspaceViewKinds.h"
 #include "host/KeyBindings.h"
 #include "host/KeyInput.h"
 #include "platform/base/BinaryRecord.h"
@@ -579,7 +580,7 @@ int CKtGraphicFinanceView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, st
     case KeyCommand::LinePrev: ScrollItems(plat::SB_LINEUP, 0); return 1;
     case KeyCommand::LineNext: ScrollItems(plat::SB_LINEDOWN, 0); return 1;
     case KeyCommand::ToChartPage: {
-        PageFrame* frame = WorkspaceOpenViewKindFrame(-1);
+        PageFrame* frame = GetWorkspaceViewKinds().OpenViewKindFrame(-1);
         CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
         if (page && m_pStock) {
             page->ShowStock(m_pStock.get(), 1, 0, 0);

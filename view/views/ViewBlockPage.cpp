@@ -4,7 +4,7 @@
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
 #include "host/KeyBindings.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceViewKinds.h"
 #include "view/PageFrame.h"
 #include "view/views/ViewReport.h"
 
@@ -39,8 +39,8 @@ int CViewBlockPage::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint
 {
     // Only the keyboard lookup's entry is handled: it goes to the default page frame's page.
     if (((flags << 16) | repeat) != kLookupKeyMarker) return 0;
-    PageFrame* frame = WorkspaceOpenViewKindFrame(-1);
-    if (!frame) frame = WorkspaceOpenViewKindFrame(-1);
+    PageFrame* frame = GetWorkspaceViewKinds().OpenViewKindFrame(-1);
+    if (!frame) frame = GetWorkspaceViewKinds().OpenViewKindFrame(-1);
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     if (!page) return 0;
     page->send(plat::WM_KEYDOWN, key, plat::LParam((flags << 16) | repeat));

@@ -7,7 +7,8 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgSelStock.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
+#include "host/WorkspaceViewKinds.h"
 #include "host/KeyBindings.h"
 #include "host/KeyInput.h"
 #include "platform/frame/MdiChild.h"
@@ -84,7 +85,7 @@ CViewCutPage* InnerPageOf(PageFrame* frame)
     return page;
 }
 
-PageFrame* OpenFrame(int viewType) { return WorkspaceOpenViewKindFrame(viewType); }
+PageFrame* OpenFrame(int viewType) { return GetWorkspaceViewKinds().OpenViewKindFrame(viewType); }
 
 // Runs the instrument picker over the record; true on OK.
 bool PickInstrument(formula::FormulaParamInfo* record, std::uint32_t mode, PageFrame* frame)

@@ -11,7 +11,7 @@
 #include "common/settings/PublicData.h"
 #include "view/PageFrame.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
 #include "host/KeyInput.h"
 #include "host/KeyBindings.h"
 #include "platform/base/Profile.h"
@@ -219,7 +219,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         }
         return CKtBaseView::OnKeyDown(key, repeat, flags);
     }
-    plat::Window* focus = WorkspaceFocusView();
+    plat::Window* focus = GetWorkspaceActivation().FocusView();
     if (!focus) return 0;
     auto giveBack = [&]() -> int {
         focus->setFocus();

@@ -13,7 +13,7 @@
 #include "controls/grid/GridPaintSupport.h"
 #include "view/PageFrame.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceActivation.h"
 #include "platform/base/Archive.h"
 #include "platform/base/HandleTable.h"
 #include "platform/base/Time.h"
@@ -589,8 +589,7 @@ void CViewMulti::FocusContent()
 StockUserInfo* CViewMulti::GetCurrentStock(int flag, int ignored)
 {
     if (TestMultiMode(kModeRanking) && Split().Get())
-        if (WorkspaceHasFrame())
-            if (auto* grid = dynamic_cast<COstGridTableSpe*>(WorkspaceFocusView())) return grid->GetFocusRowData();
+        if (const std::optional<StockUserInfo*> row = GetWorkspaceActivation().FocusRankingRow()) return *row;
     return CViewCutPage::GetCurrentStock(flag, ignored);
 }
 

@@ -9,7 +9,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "view/PageFrame.h"
 #include "host/CommandIds.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "host/KeyBindings.h"
 #include "host/KeyInput.h"
 #include "platform/base/ClassRegistry.h"

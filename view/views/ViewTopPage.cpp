@@ -8,7 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockLookup.h"
 #include "controls/SkinBitmaps.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "platform/base/Archive.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/paint/Bitmap.h"

@@ -7,7 +7,7 @@
 #include "chart/kline/TechDayDataFigure.h"
 #include "chart/objects/DragObjManager.h"
 #include "controls/DrawBitBut.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/DataFolders.h"
@@ -922,7 +922,7 @@ TEST_F(PageDispatcher, TheBlockButtonSendsTheBlockOfTheCodeAndTheNewestBarButton
     GivePane(*page)->SetStockInfo(Stock("600000"));
     ObjectBitButtom button;
     button.commandId = 1;
-    ASSERT_TRUE(WorkspaceIsCurrentFrame(probe));
+    ASSERT_TRUE(GetWorkspaceFrames().IsCurrentFrame(probe));
     page->DispatchPageMessage(-2, &button);  // no block file: nothing
     EXPECT_TRUE(probe->codes.empty());
     std::ofstream(StockToBlockPath()) << "[CodeToBlock]\n600000=银行\n";

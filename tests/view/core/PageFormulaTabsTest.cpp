@@ -3,7 +3,7 @@
 #include "host/Messages.h"
 #include "view/ViewCutPage.h"
 
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "app/KtControlApp.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"
@@ -325,7 +325,7 @@ TEST_F(PageFormulaTabs, ClickedFormulaAndCommandTabsGoToTheCurrentFrame)
     ASSERT_TRUE(other->createView(*probe, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
     COstCoolTab* tabs = other->ShowTabStrip(0x10, nullptr);
     ASSERT_NE(tabs, nullptr);
-    ASSERT_TRUE(WorkspaceIsCurrentFrame(probe));
+    ASSERT_TRUE(GetWorkspaceFrames().IsCurrentFrame(probe));
     int expression = 0;  // stands for a formula's expression
     other->FormulaTabs().AddTab("F", std::intptr_t(&expression), FormulaTabStrip::kTabFormula, false, 0x200B, nullptr);
     other->FormulaTabs().AddTab("C", 32800, FormulaTabStrip::kTabCommand, false, 0x200B, nullptr);

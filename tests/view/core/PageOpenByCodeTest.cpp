@@ -6,7 +6,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
 #include "frame/replay/HisMainWnd.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceFrames.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewRight.h"
 #include "view/core/PageWorkTestSupport.h"
@@ -64,7 +64,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         source = Page(*frame);
         frame->setActiveView(source, false);
-        ASSERT_TRUE(WorkspaceIsCurrentFrame(frame));
+        ASSERT_TRUE(GetWorkspaceFrames().IsCurrentFrame(frame));
     }
     void TearDown() override
     {

@@ -7,7 +7,7 @@
 #include "app/resources/AppResources.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "host/DialogOpeners.h"
-#include "host/Workspace.h"
+#include "host/WorkspaceOpening.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/Document.h"
@@ -153,7 +153,7 @@ TEST_F(KtDocManagerTest, StartPage)
     apptest::WriteFile(dir / "SelfDir/我的.qte", "");
     manager->OpenStartPage();
     EXPECT_EQ(Documents(26043), 1u);
-    EXPECT_TRUE(WorkspaceIsPageOpen("我的"));
+    EXPECT_TRUE(GetWorkspaceOpening().IsPageOpen("我的"));
 }
 
 TEST_F(KtDocManagerTest, PagesByName)
