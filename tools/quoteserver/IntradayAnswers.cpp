@@ -569,13 +569,13 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     std::vector<std::int32_t> volumes;
     volumes.reserve(kDayMinutes);
     const bool forex = (market & 0xF000) == 0x8000;
-    const std::uint32_t lot = std::max<std::uint32_t>(100, SharesPerLot(market));
+    const std::uint32_t lot = SharesPerLot(market);
     for (int i = 0; i < kDayMinutes; ++i) {
         price += std::int64_t(next() % std::uint32_t(2 * step + 1)) - step;
         price = std::max<std::int64_t>(price, 1);
         walk.push_back(price);
-        // Whole lots of the market (a Hong Kong lot is 1,000 shares), so that a minute weighs what
-        // the running market's deals do; a currency pair trades no volume.
+        // Whole lots of the market (a Hong Kong lot is 1,000 shares, a contract is one), so that a
+        // minute weighs what the running market's deals do; a currency pair trades no volume.
         const std::uint32_t draw = next() % 500;
         volumes.push_back(forex ? 0 : std::int32_t(lot * (1 + draw)));
     }

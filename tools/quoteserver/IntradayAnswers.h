@@ -77,8 +77,9 @@ constexpr std::uint32_t SharesPerBarUnit(std::uint16_t market)
 }
 
 // The mean volume of a seeded day of shares: 240 minutes of 1 to 500 lots of 100 shares each
-// (a Hong Kong minute as many lots of its own, a currency pair's none), scaled by the day's
-// activity, so that one day trades from about a third to three times the mean.
+// (a Hong Kong minute as many lots of its own, a contract's minute as many contracts, a currency
+// pair's none), scaled by the day's activity, so that one day trades from about a third to three
+// times the mean.
 inline constexpr std::uint32_t kSeededDayVolume = 240u * 25050u;
 
 // How many trading days of history the stand-in keeps per instrument.

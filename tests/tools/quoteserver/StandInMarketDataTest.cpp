@@ -488,7 +488,7 @@ TEST_F(StandInMarketData, TheCompositeRankingsVolumeRatiosAndFastRisesAreTheQuot
 // lots of 1,000 shares (its ratios stood near 10).
 TEST_F(StandInMarketData, AVolumeRatioReadsNearOneInEveryMarket)
 {
-    for (const std::uint16_t type : {0x1101, 0x1201, 0x2101}) {
+    for (const std::uint16_t type : {0x1101, 0x1201, 0x2101, 0x4201, 0x4006, 0x5901, 0x5110}) {
         SCOPED_TRACE(type);
         std::map<std::string, std::int32_t> bases;
         for (const Listed& r : ListedRecords())
@@ -506,6 +506,37 @@ TEST_F(StandInMarketData, AVolumeRatioReadsNearOneInEveryMarket)
         const double median = ratios[ratios.size() / 2];
         EXPECT_GT(median, 0.4);
         EXPECT_LT(median, 2.5);
+    }
+}
+
+// A minute trades whole lots as its market's do: a share's hundreds of shares, a Hong Kong share's
+// thousands, a contract's (and a foreign code's) ones, of which a busy minute trades a few hundred,
+// not tens of thousands.
+TEST_F(StandInMarketData, AMinuteTradesTheLotsOfItsMarket)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t type;
+        std::int32_t lot, medianLots;
+    };
+    for (const Case c : {Case{"Shanghai share", 0x1101, 100, 1000}, Case{"Hong Kong share", 0x2101, 1000, 1000},
+                         Case{"copper", 0x4201, 1, 1000}, Case{"index future", 0x4006, 1, 1000},
+                         Case{"gold", 0x5901, 1, 1000}, Case{"global index", 0x5110, 1, 1000}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Bytes> codes = TypeCodes(c.type);
+        ASSERT_FALSE(codes.empty());
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(c.type, Text(codes.front()), kSeed, 20261230);
+        ASSERT_EQ(day.minutes.size(), 240u);
+        std::vector<std::int32_t> lots;
+        for (const quoteserver::DayMinute& m : day.minutes) {
+            ASSERT_GT(m.volume, 0);
+            EXPECT_EQ(m.volume % c.lot, 0);
+            lots.push_back(m.volume / c.lot);
+        }
+        std::sort(lots.begin(), lots.end());
+        EXPECT_GE(lots[lots.size() / 2], 10);
+        EXPECT_LE(lots[lots.size() / 2], c.medianLots);
+        EXPECT_LE(lots.back(), 3 * c.medianLots);
     }
 }
 
