@@ -587,6 +587,15 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         }
     }
     AddStateLine(out, "rpanel_tickrows", rows);
+    // The tick list's column titles (without their padding), which follow the instrument's kind.
+    std::string heads;
+    if (const CDrawRStockTick* list = stockPane ? stockPane->GetTickTable() : nullptr)
+        for (int i = 0; i < list->GetColumnList().GetSize(); ++i) {
+            std::string title = list->GetColumnList().GetAt(i)->title;
+            title.erase(std::remove(title.begin(), title.end(), ' '), title.end());
+            heads += (i ? "|" : "") + title;
+        }
+    AddStateLine(out, "rpanel_tickhead", heads);
     AddStateLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
     AddStateLine(out, "rpanel_tabs", host ? RightTabsText(*host) : std::string());
     // The tab the strip shows chosen, which must be the one whose content the panel shows.
