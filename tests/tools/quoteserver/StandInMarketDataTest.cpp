@@ -540,6 +540,42 @@ TEST_F(StandInMarketData, AMinuteTradesTheLotsOfItsMarket)
     }
 }
 
+// The value panel's day limits (0x0207) are a market's: ten per cent about the previous close for a
+// mainland share, a contract and the gold exchange's codes; none where no daily limit holds (a Hong
+// Kong share showed 涨停价 43.670 over a close of 39.700).
+TEST_F(StandInMarketData, ThePriceLimitsAreThoseOfTheMarket)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t type;
+        bool limited;
+    };
+    for (const Case c : {Case{"Shanghai share", 0x1101, true}, Case{"Shenzhen share", 0x1201, true},
+                         Case{"Shanghai index", 0x1100, false}, Case{"Hong Kong share", 0x2101, false},
+                         Case{"copper", 0x4201, true}, Case{"gold", 0x5901, true},
+                         Case{"global index", 0x5110, false}, Case{"currency pair", 0x8101, false}}) {
+        SCOPED_TRACE(c.name);
+        // The Shanghai index is listed under its own code, not a type's.
+        const std::vector<Bytes> codes = c.type == 0x1100 ? std::vector<Bytes>{Code(0x1100, "000001")} : TypeCodes(c.type);
+        ASSERT_FALSE(codes.empty());
+        Bytes request(28, 0);
+        Put16(request, 0, 0x0207);
+        std::copy(codes.front().begin(), codes.front().end(), request.begin() + 8);
+        std::copy(codes.front().begin(), codes.front().end(), request.begin() + 20);
+        const Bytes answer = quoteserver::DetailAnswer(request, kSeed, 30, 0);
+        ASSERT_GE(answer.size(), 36u);
+        EXPECT_TRUE(std::equal(codes.front().begin(), codes.front().end(), answer.begin() + 20));
+        const std::int32_t up = I32(answer, 28), down = I32(answer, 32);
+        if (c.limited) {
+            ASSERT_GT(down, 0);
+            EXPECT_NEAR(double(up) / down, 1.1 / 0.9, 0.01);
+        } else {
+            EXPECT_EQ(up, 0);
+            EXPECT_EQ(down, 0);
+        }
+    }
+}
+
 // A K-line request for the code's bars of the unit and multiple.
 Bytes KLineRequest(const Bytes& code, std::uint16_t unit, std::uint16_t multiple, std::uint16_t wanted)
 {
