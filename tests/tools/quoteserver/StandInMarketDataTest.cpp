@@ -646,6 +646,42 @@ TEST_F(StandInMarketData, AContractsOpenInterestRunsFromDayToDayAndThroughTheDay
     EXPECT_TRUE(std::all_of(share.begin(), share.end(), [](std::int32_t v) { return v == 0; }));
 }
 
+// A contract's trades carry its open interest as its quote holds it, from yesterday's close on
+// toward the day's (the tick list's 仓差 read a deal count against a pushed holding: +1, then
+// -23625); a share's carry the day's deal count.
+TEST_F(StandInMarketData, AContractsTradesCarryItsOpenInterest)
+{
+    const auto ticksOf = [](const Bytes& code) {
+        Bytes request(20, 0);
+        Put16(request, 0, 0x0603);
+        request.insert(request.end(), code.begin(), code.end());
+        request.resize(40, 0);
+        const Bytes answer = quoteserver::TickListAnswer(request, kSeed, -1, quoteserver::kClosingTick);
+        std::vector<std::pair<std::uint32_t, std::int32_t>> ticks;  // volume after the trade, the field at 20
+        for (std::size_t i = 0; answer.size() >= 20 && i < std::size_t(I32(answer, 16)); ++i)
+            ticks.emplace_back(std::uint32_t(I32(answer, 20 + 24 * i + 8)), I32(answer, 20 + 24 * i + 20));
+        return ticks;
+    };
+    for (const Bytes& code : {TypeCodes(0x4201).front(), Code(0x5901, "AU9999")}) {
+        SCOPED_TRACE(Text(code));
+        const auto ticks = ticksOf(code);
+        ASSERT_GT(ticks.size(), 10u);
+        const Bytes list = QuoteList({code}, quoteserver::kClosingTick);
+        ASSERT_GE(list.size(), 20u + 32 + 76);
+        const std::int32_t held = I32(list, 20 + 32 + 20), before = I32(list, 20 + 32 + 72);
+        ASSERT_NE(held, before);
+        EXPECT_EQ(ticks.back().second, held);
+        const int way = held > before ? 1 : -1;
+        EXPECT_LE(std::abs(ticks.front().second - before), std::abs(held - before));
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_GE((ticks[i].second - ticks[i - 1].second) * way, 0) << i;
+    }
+    const auto share = ticksOf(Code(0x1101, "600000"));
+    ASSERT_GT(share.size(), 2u);
+    EXPECT_EQ(share[0].second, 1);
+    EXPECT_EQ(share[1].second, 2);
+}
+
 // 60, 120 and 240 minutes get base bars for a chart of their own bars (~20 before): 60 minutes
 // the 5-minute bars of the bars asked, up to the count past which a page pages no more; 120 and
 // 240 minutes a hundred days of minutes.
