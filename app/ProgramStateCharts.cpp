@@ -575,7 +575,8 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         }
     }
     AddStateLine(out, "rpanel_ticks", ticks);
-    // The tick list's newest rows (at most 60), oldest first: time, price and lots.
+    // The tick list's newest rows (at most 60), oldest first: time, price and lots, then a
+    // contract's 仓差 and 开平.
     std::string rows;
     if (const CDrawRStockTick* list = stockPane ? stockPane->GetTickTable() : nullptr) {
         for (int row = std::max(list->GetDataRowCount() - 60, 0); row < list->GetDataRowCount(); ++row) {
@@ -584,9 +585,24 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
             list->GetCellText(1, row, price);
             list->GetCellText(2, row, lots);
             rows += (rows.empty() ? "" : "|") + time + ',' + price + ',' + lots;
+            if (list->GetMode() == CDrawRStockTick::kModeFutures)
+                for (int column = 3; column < 5; ++column) {
+                    std::string text;
+                    list->GetCellText(column, row, text);
+                    rows += ',' + text;
+                }
         }
     }
     AddStateLine(out, "rpanel_tickrows", rows);
+    // The tick list's column titles (without their padding), which follow the instrument's kind.
+    std::string heads;
+    if (const CDrawRStockTick* list = stockPane ? stockPane->GetTickTable() : nullptr)
+        for (int i = 0; i < list->GetColumnList().GetSize(); ++i) {
+            std::string title = list->GetColumnList().GetAt(i)->title;
+            title.erase(std::remove(title.begin(), title.end(), ' '), title.end());
+            heads += (i ? "|" : "") + title;
+        }
+    AddStateLine(out, "rpanel_tickhead", heads);
     AddStateLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
     AddStateLine(out, "rpanel_tabs", host ? RightTabsText(*host) : std::string());
     // The tab the strip shows chosen, which must be the one whose content the panel shows.

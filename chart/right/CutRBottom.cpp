@@ -127,6 +127,15 @@ CKtDrawObj* CCutRBottom::Adopt(Slot slot, std::unique_ptr<CKtDrawObj> object)
     return raw;
 }
 
+int CCutRBottom::FuturesTickMode(const StockUserInfo* stock)
+{
+    // Open interest and the trade's nature for a contract and the gold exchange's codes, the
+    // change for the other foreign codes.
+    const std::uint16_t market = stock ? stock->key.market : 0;
+    const bool futures = (market & 0xF000) == 0x4000 || (market & 0xFF00) == 0x5900;
+    return futures ? CDrawRStockTick::kModeFutures : CDrawRStockTick::kModeForeign;
+}
+
 CDrawRStockTick* CCutRBottom::TickTable(Slot slot, int option)
 {
     if (m_slots[slot])
@@ -229,11 +238,8 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         return TickTable(slot, CDrawRStockTick::kModeStock);
     case kTickB:
         return TickTable(slot, CDrawRStockTick::kModeShenzhen);
-    case kTickC: {
-        const std::uint16_t market = stock ? stock->key.market : 0;
-        const bool futures = (market & 0xF000) == 0x4000 || (market & 0xFF00) == 0x5900;
-        return TickTable(slot, futures ? CDrawRStockTick::kModeFutures : CDrawRStockTick::kModeForeign);
-    }
+    case kTickC:
+        return TickTable(slot, FuturesTickMode(stock));
     case kTickD:
         return TickTable(slot, CDrawRStockTick::kModeForex);
     case kTrend:
@@ -423,7 +429,11 @@ void CCutRBottom::ChooseMainTable()
         else if (bourse == 0x4400 || bourse == 0x4900 || bourse == 0x5900)
             form = kFuturesFormC;
         m_pMainTable = asTable(GetOrCreate(form));
+        // The table was made for the pane's first instrument: a contract and a global index
+        // list their trades differently.
         m_pTickTable = static_cast<CDrawRStockTick*>(GetOrCreate(kTickC));
+        if (m_pTickTable)
+            m_pTickTable->BuildCells(m_pView, FuturesTickMode(stock));
         break;
     }
     case 0x8000:

@@ -140,6 +140,7 @@ public:
 private:
     void ChooseMainTable();
     CDrawRStockTick* TickTable(Slot slot, int option);
+    static int FuturesTickMode(const StockUserInfo* stock);
     CKtDrawObj* Adopt(Slot slot, std::unique_ptr<CKtDrawObj> object);
     void ShowObjects(CKtDrawObj* main, CKtDrawObj* object, int tab, const plat::Rect& area);
     void PlaceTabTable(int tab, CKtDrawObj*& main, CKtDrawObj* object, plat::Rect area, bool fit);

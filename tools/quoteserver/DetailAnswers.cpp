@@ -3,6 +3,7 @@
 
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
+#include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/TickAnswers.h"
 
 #include <algorithm>
@@ -92,13 +93,19 @@ Bytes IndexMinuteAnswer(const Bytes& request, const SeededDay& day)
     return out;
 }
 
-// The day's price limits (0x0207): the code, then ten per cent above and below the previous close.
+// The day's price limits (0x0207): the code, then ten per cent above and below the previous close
+// for a mainland share, a contract and the gold exchange's codes; none (0) where the market has no
+// daily limit: an index, a Hong Kong share, a global index, a currency pair.
 Bytes LimitAnswer(const Bytes& request, const SeededDay& day)
 {
     Bytes out = Head(request, 16);
     std::copy_n(request.begin() + 20, 8, out.begin() + kHead);
-    Put<std::int32_t>(out, kHead + 8, day.prevClose + day.prevClose / 10);
-    Put<std::int32_t>(out, kHead + 12, day.prevClose - day.prevClose / 10);
+    const std::uint16_t market = Get<std::uint16_t>(request, 8);
+    const bool limited = HasStockBody(market) || (market & 0xF000) == 0x4000 || (market & 0xFF00) == 0x5900;
+    if (limited) {
+        Put<std::int32_t>(out, kHead + 8, day.prevClose + day.prevClose / 10);
+        Put<std::int32_t>(out, kHead + 12, day.prevClose - day.prevClose / 10);
+    }
     return out;
 }
 

@@ -569,13 +569,13 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     std::vector<std::int32_t> volumes;
     volumes.reserve(kDayMinutes);
     const bool forex = (market & 0xF000) == 0x8000;
-    const std::uint32_t lot = std::max<std::uint32_t>(100, SharesPerLot(market));
+    const std::uint32_t lot = SharesPerLot(market);
     for (int i = 0; i < kDayMinutes; ++i) {
         price += std::int64_t(next() % std::uint32_t(2 * step + 1)) - step;
         price = std::max<std::int64_t>(price, 1);
         walk.push_back(price);
-        // Whole lots of the market (a Hong Kong lot is 1,000 shares), so that a minute weighs what
-        // the running market's deals do; a currency pair trades no volume.
+        // Whole lots of the market (a Hong Kong lot is 1,000 shares, a contract is one), so that a
+        // minute weighs what the running market's deals do; a currency pair trades no volume.
         const std::uint32_t draw = next() % 500;
         volumes.push_back(forex ? 0 : std::int32_t(lot * (1 + draw)));
     }
@@ -926,6 +926,8 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     }
     case 0x0305: {
         DayBytes out = TickAnswer(request, day);
+        PutTickOpenInterest(out.data() + 156, (out.size() - 156) / kTickSize, request.data() + 20, seed, day.date,
+                            dayVolume);
         if (today)
             PutLiveRecord(out, 16, 0, 40, request, seed, tick, lastMinute);
         return out;
@@ -1092,6 +1094,21 @@ std::uint32_t OpenInterestAfter(const std::uint8_t* code, std::uint32_t seed, st
     const double close = double(ClosingOpenInterest(code, seed, date));
     const double part = dayVolume ? std::min(1.0, double(traded) / double(dayVolume)) : 1.0;
     return std::uint32_t(std::lround(before + (close - before) * part));
+}
+
+void PutTickOpenInterest(std::uint8_t* ticks, std::size_t count, const std::uint8_t* code, std::uint32_t seed,
+                         std::int32_t date, std::uint32_t dayVolume)
+{
+    if (!ticks || !HoldsOpenInterest(DayU16(code)))
+        return;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* tick = ticks + kTickSize * i;
+        const std::uint32_t traded = std::uint32_t(tick[8]) | std::uint32_t(tick[9]) << 8 |
+                                     std::uint32_t(tick[10]) << 16 | std::uint32_t(tick[11]) << 24;
+        const std::uint32_t held = OpenInterestAfter(code, seed, date, traded, dayVolume);
+        for (int b = 0; b < 4; ++b)
+            tick[20 + b] = std::uint8_t(held >> (8 * b));
+    }
 }
 
 double TablePriceOf(std::uint16_t market, const std::string& code, std::uint32_t seed)

@@ -77,8 +77,9 @@ constexpr std::uint32_t SharesPerBarUnit(std::uint16_t market)
 }
 
 // The mean volume of a seeded day of shares: 240 minutes of 1 to 500 lots of 100 shares each
-// (a Hong Kong minute as many lots of its own, a currency pair's none), scaled by the day's
-// activity, so that one day trades from about a third to three times the mean.
+// (a Hong Kong minute as many lots of its own, a contract's minute as many contracts, a currency
+// pair's none), scaled by the day's activity, so that one day trades from about a third to three
+// times the mean.
 inline constexpr std::uint32_t kSeededDayVolume = 240u * 25050u;
 
 // How many trading days of history the stand-in keeps per instrument.
@@ -110,6 +111,10 @@ std::uint32_t ClosingOpenInterest(const std::uint8_t* code, std::uint32_t seed, 
 // trading day before to the date's own close as the day's volume trades.
 std::uint32_t OpenInterestAfter(const std::uint8_t* code, std::uint32_t seed, std::int32_t date, std::uint32_t traded,
                                 std::uint32_t dayVolume);
+// Gives `count` ticks (24 bytes each, from `ticks`) of a contract its open interest after each
+// trade in place of the deal count (at byte 20), as its quotes hold it; other codes' ticks stay.
+void PutTickOpenInterest(std::uint8_t* ticks, std::size_t count, const std::uint8_t* code, std::uint32_t seed,
+                         std::int32_t date, std::uint32_t dayVolume);
 // The volume-ratio divisor the market tables give an 8-byte code image (the five-day average of
 // a day's volume); 0 for a code they don't list.
 std::int32_t TableVolumeBase(const std::uint8_t* code, std::uint32_t seed);

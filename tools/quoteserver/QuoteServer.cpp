@@ -1744,9 +1744,10 @@ void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t se
             Put32(out, r + 24, SeededPrevClose(market.word, type, i, h));  // in the market's price unit
             // The volume-ratio divisor: the five-day average of a day's volume in shares, about
             // the seeded day's (240 minutes of 1 to 500 lots), so that 量比 reads near 1: a Hong
-            // Kong lot is 1,000 shares, ten times a seeded day's volume elsewhere.
-            const std::uint32_t lots = std::max<std::uint32_t>(100, SharesPerLot(type.word)) / 100;
-            Put32(out, r + 28, std::int32_t(kSeededDayVolume / 100 * (80 + h % 41) * lots));
+            // Kong lot is 1,000 shares, ten times a mainland share's day; a contract's lot is one,
+            // a hundredth of it.
+            Put32(out, r + 28,
+                  std::int32_t(std::uint64_t(kSeededDayVolume / 100 * (80 + h % 41)) * SharesPerLot(type.word) / 100));
         }
 }
 

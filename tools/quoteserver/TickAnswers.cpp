@@ -80,6 +80,7 @@ TickBytes TicksAnswer(const TickBytes& request, std::uint32_t seed, std::int32_t
     SeededDay day = DayOfCodeImage(request.data() + kTickHead, seed, date);
     if (day.minutes.empty())
         return {};
+    const std::uint32_t dayVolume = day.volume;
     // On a market clock today's trades up to its second are the deals its pushes showed.
     if (date == 0 && lastMinute >= 0)
         day = LiveDayAt(day, request.data() + kTickHead, seed, tick, lastMinute);
@@ -90,6 +91,7 @@ TickBytes TicksAnswer(const TickBytes& request, std::uint32_t seed, std::int32_t
             SeedLastMinuteAtItsStart(ticks);
         AppendLiveDeals(ticks, day, request.data() + kTickHead, seed, tick, lastMinute);
     }
+    PutTickOpenInterest(ticks.data(), ticks.size() / kTickSize, request.data() + kTickHead, seed, day.date, dayVolume);
     TickBytes out(request.begin(), request.begin() + 16);
     out.resize(kTickHead, 0);
     TickPut32(out, 16, std::uint32_t(ticks.size() / kTickSize));

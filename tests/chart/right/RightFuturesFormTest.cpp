@@ -312,6 +312,38 @@ TEST_F(FuturesForm, TheBottomPaneTakesFormCAndTickTableCForADepthBourse)
     EXPECT_EQ(pane->GetTickTable()->GetMode(), CDrawRStockTick::kModeFutures);
 }
 
+// The futures-and-foreign tick table lists open interest and the trade's nature only for a
+// contract: a global index (0x5110) lists the change instead, whichever instrument the pane
+// showed when the table was first made (a K-line page keeps its pane across codes).
+TEST_F(FuturesForm, TheTickTableOfTheFuturesPaneFitsTheInstrumentShown)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t first, then;
+        int mode;
+    };
+    for (const Case c : {Case{"contract", 0x4201, 0x4201, CDrawRStockTick::kModeFutures},
+                         Case{"gold", 0x5901, 0x5901, CDrawRStockTick::kModeFutures},
+                         Case{"global index", 0x5110, 0x5110, CDrawRStockTick::kModeForeign},
+                         Case{"contract, then a global index", 0x4201, 0x5110, CDrawRStockTick::kModeForeign},
+                         Case{"global index, then a contract", 0x5110, 0x4201, CDrawRStockTick::kModeFutures}}) {
+        SCOPED_TRACE(c.name);
+        const auto first = Instrument(c.first);
+        const auto then = Instrument(c.then);
+        CCutRMainManager m(3, first.get(), &view);
+        m.AttachToView(&view, true);
+        const plat::Rect area{0, 0, 240, 700};
+        m.SetRect(&area, &view);
+        m.SwitchStock(then.get());
+        m.SetRect(&area, &view);
+        CCutRBottom* pane = m.GetStockPane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(pane->GetTickTable(), nullptr);
+        EXPECT_EQ(pane->GetTickTable(), pane->GetSlot(CCutRBottom::kTickC));
+        EXPECT_EQ(pane->GetTickTable()->GetMode(), c.mode);
+    }
+}
+
 } // namespace RightFuturesFormTest_local
 
 namespace RightFuturesFormTest_local {

@@ -488,7 +488,7 @@ TEST_F(StandInMarketData, TheCompositeRankingsVolumeRatiosAndFastRisesAreTheQuot
 // lots of 1,000 shares (its ratios stood near 10).
 TEST_F(StandInMarketData, AVolumeRatioReadsNearOneInEveryMarket)
 {
-    for (const std::uint16_t type : {0x1101, 0x1201, 0x2101}) {
+    for (const std::uint16_t type : {0x1101, 0x1201, 0x2101, 0x4201, 0x4006, 0x5901, 0x5110}) {
         SCOPED_TRACE(type);
         std::map<std::string, std::int32_t> bases;
         for (const Listed& r : ListedRecords())
@@ -506,6 +506,73 @@ TEST_F(StandInMarketData, AVolumeRatioReadsNearOneInEveryMarket)
         const double median = ratios[ratios.size() / 2];
         EXPECT_GT(median, 0.4);
         EXPECT_LT(median, 2.5);
+    }
+}
+
+// A minute trades whole lots as its market's do: a share's hundreds of shares, a Hong Kong share's
+// thousands, a contract's (and a foreign code's) ones, of which a busy minute trades a few hundred,
+// not tens of thousands.
+TEST_F(StandInMarketData, AMinuteTradesTheLotsOfItsMarket)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t type;
+        std::int32_t lot, medianLots;
+    };
+    for (const Case c : {Case{"Shanghai share", 0x1101, 100, 1000}, Case{"Hong Kong share", 0x2101, 1000, 1000},
+                         Case{"copper", 0x4201, 1, 1000}, Case{"index future", 0x4006, 1, 1000},
+                         Case{"gold", 0x5901, 1, 1000}, Case{"global index", 0x5110, 1, 1000}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Bytes> codes = TypeCodes(c.type);
+        ASSERT_FALSE(codes.empty());
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(c.type, Text(codes.front()), kSeed, 20261230);
+        ASSERT_EQ(day.minutes.size(), 240u);
+        std::vector<std::int32_t> lots;
+        for (const quoteserver::DayMinute& m : day.minutes) {
+            ASSERT_GT(m.volume, 0);
+            EXPECT_EQ(m.volume % c.lot, 0);
+            lots.push_back(m.volume / c.lot);
+        }
+        std::sort(lots.begin(), lots.end());
+        EXPECT_GE(lots[lots.size() / 2], 10);
+        EXPECT_LE(lots[lots.size() / 2], c.medianLots);
+        EXPECT_LE(lots.back(), 3 * c.medianLots);
+    }
+}
+
+// The value panel's day limits (0x0207) are a market's: ten per cent about the previous close for a
+// mainland share, a contract and the gold exchange's codes; none where no daily limit holds (a Hong
+// Kong share showed 涨停价 43.670 over a close of 39.700).
+TEST_F(StandInMarketData, ThePriceLimitsAreThoseOfTheMarket)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t type;
+        bool limited;
+    };
+    for (const Case c : {Case{"Shanghai share", 0x1101, true}, Case{"Shenzhen share", 0x1201, true},
+                         Case{"Shanghai index", 0x1100, false}, Case{"Hong Kong share", 0x2101, false},
+                         Case{"copper", 0x4201, true}, Case{"gold", 0x5901, true},
+                         Case{"global index", 0x5110, false}, Case{"currency pair", 0x8101, false}}) {
+        SCOPED_TRACE(c.name);
+        // The Shanghai index is listed under its own code, not a type's.
+        const std::vector<Bytes> codes = c.type == 0x1100 ? std::vector<Bytes>{Code(0x1100, "000001")} : TypeCodes(c.type);
+        ASSERT_FALSE(codes.empty());
+        Bytes request(28, 0);
+        Put16(request, 0, 0x0207);
+        std::copy(codes.front().begin(), codes.front().end(), request.begin() + 8);
+        std::copy(codes.front().begin(), codes.front().end(), request.begin() + 20);
+        const Bytes answer = quoteserver::DetailAnswer(request, kSeed, 30, 0);
+        ASSERT_GE(answer.size(), 36u);
+        EXPECT_TRUE(std::equal(codes.front().begin(), codes.front().end(), answer.begin() + 20));
+        const std::int32_t up = I32(answer, 28), down = I32(answer, 32);
+        if (c.limited) {
+            ASSERT_GT(down, 0);
+            EXPECT_NEAR(double(up) / down, 1.1 / 0.9, 0.01);
+        } else {
+            EXPECT_EQ(up, 0);
+            EXPECT_EQ(down, 0);
+        }
     }
 }
 
@@ -577,6 +644,42 @@ TEST_F(StandInMarketData, AContractsOpenInterestRunsFromDayToDayAndThroughTheDay
     const std::vector<std::int32_t> share = barsOf(Code(0x1101, "600000"));
     ASSERT_EQ(share.size(), 300u);
     EXPECT_TRUE(std::all_of(share.begin(), share.end(), [](std::int32_t v) { return v == 0; }));
+}
+
+// A contract's trades carry its open interest as its quote holds it, from yesterday's close on
+// toward the day's (the tick list's 仓差 read a deal count against a pushed holding: +1, then
+// -23625); a share's carry the day's deal count.
+TEST_F(StandInMarketData, AContractsTradesCarryItsOpenInterest)
+{
+    const auto ticksOf = [](const Bytes& code) {
+        Bytes request(20, 0);
+        Put16(request, 0, 0x0603);
+        request.insert(request.end(), code.begin(), code.end());
+        request.resize(40, 0);
+        const Bytes answer = quoteserver::TickListAnswer(request, kSeed, -1, quoteserver::kClosingTick);
+        std::vector<std::pair<std::uint32_t, std::int32_t>> ticks;  // volume after the trade, the field at 20
+        for (std::size_t i = 0; answer.size() >= 20 && i < std::size_t(I32(answer, 16)); ++i)
+            ticks.emplace_back(std::uint32_t(I32(answer, 20 + 24 * i + 8)), I32(answer, 20 + 24 * i + 20));
+        return ticks;
+    };
+    for (const Bytes& code : {TypeCodes(0x4201).front(), Code(0x5901, "AU9999")}) {
+        SCOPED_TRACE(Text(code));
+        const auto ticks = ticksOf(code);
+        ASSERT_GT(ticks.size(), 10u);
+        const Bytes list = QuoteList({code}, quoteserver::kClosingTick);
+        ASSERT_GE(list.size(), 20u + 32 + 76);
+        const std::int32_t held = I32(list, 20 + 32 + 20), before = I32(list, 20 + 32 + 72);
+        ASSERT_NE(held, before);
+        EXPECT_EQ(ticks.back().second, held);
+        const int way = held > before ? 1 : -1;
+        EXPECT_LE(std::abs(ticks.front().second - before), std::abs(held - before));
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_GE((ticks[i].second - ticks[i - 1].second) * way, 0) << i;
+    }
+    const auto share = ticksOf(Code(0x1101, "600000"));
+    ASSERT_GT(share.size(), 2u);
+    EXPECT_EQ(share[0].second, 1);
+    EXPECT_EQ(share[1].second, 2);
 }
 
 // 60, 120 and 240 minutes get base bars for a chart of their own bars (~20 before): 60 minutes
