@@ -1093,7 +1093,19 @@ std::uint32_t OpenInterestAfter(const std::uint8_t* code, std::uint32_t seed, st
     const double before = double(ClosingOpenInterest(code, seed, TradingDayBefore(date)));
     const double close = double(ClosingOpenInterest(code, seed, date));
     const double part = dayVolume ? std::min(1.0, double(traded) / double(dayVolume)) : 1.0;
-    return std::uint32_t(std::lround(before + (close - before) * part));
+    // Through the day trades open and close positions, so the holding rises and falls about its
+    // way from one close to the next: waves of its own that come to nothing at the open and the
+    // close and never move it by more than half of what trades.
+    std::uint32_t h = (seed ^ std::uint32_t(date)) * 2654435761u;
+    for (int i = 0; i < 8; ++i)
+        h = (h ^ code[i]) * 16777619u;
+    double wobble = 0.0;
+    for (const int waves : {3, 7, 17, 41, 97}) {
+        h = h * 1103515245u + 12345u;
+        const double sign = (h >> 16) & 1 ? 1.0 : -1.0;
+        wobble += sign * 0.1 * double(dayVolume) / (waves * M_PI) * std::sin(waves * M_PI * part);
+    }
+    return std::uint32_t(std::max(0L, std::lround(before + (close - before) * part + wobble)));
 }
 
 void PutTickOpenInterest(std::uint8_t* ticks, std::size_t count, const std::uint8_t* code, std::uint32_t seed,

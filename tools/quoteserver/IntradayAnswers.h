@@ -108,7 +108,8 @@ bool HoldsOpenInterest(std::uint16_t market);
 // the tables don't list or a market without open interest.
 std::uint32_t ClosingOpenInterest(const std::uint8_t* code, std::uint32_t seed, std::int32_t date);
 // The open interest once `traded` of the date's `dayVolume` has traded: from the close of the
-// trading day before to the date's own close as the day's volume trades.
+// trading day before to the date's own close as the day's volume trades, rising and falling about
+// that way by at most half of what trades in between.
 std::uint32_t OpenInterestAfter(const std::uint8_t* code, std::uint32_t seed, std::int32_t date, std::uint32_t traded,
                                 std::uint32_t dayVolume);
 // Gives `count` ticks (24 bytes each, from `ticks`) of a contract its open interest after each

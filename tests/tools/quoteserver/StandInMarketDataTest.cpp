@@ -632,14 +632,20 @@ TEST_F(StandInMarketData, AContractsOpenInterestRunsFromDayToDayAndThroughTheDay
         const Bytes minutes = quoteserver::IntradayAnswer(request, kSeed, -1, quoteserver::kClosingTick);
         ASSERT_EQ(minutes.size(), 20u + 4 * 240);
         EXPECT_EQ(I32(minutes, 20 + 4 * 239) * 10, held.back());
-        // Each minute moves the holding the day's way, or leaves it, from near yesterday's close.
+        // From yesterday's close the holding rises and falls through the day, a minute moving it by
+        // no more than a minute trades (1,500 contracts at the busiest).
         const std::int32_t before = held[held.size() - 2] / 10, close = held.back() / 10;
         ASSERT_NE(before, close);
-        EXPECT_LT(std::abs(I32(minutes, 20) - before), std::abs(close - before) / 10);
+        EXPECT_LE(std::abs(I32(minutes, 20) - before), 1500);
+        int rises = 0, falls = 0;
         for (std::size_t m = 1; m < 240; ++m) {
             const std::int32_t step = I32(minutes, 20 + 4 * m) - I32(minutes, 20 + 4 * (m - 1));
-            EXPECT_GE(step * (close > before ? 1 : -1), 0) << m;
+            EXPECT_LE(std::abs(step), 1500) << m;
+            rises += step > 0;
+            falls += step < 0;
         }
+        EXPECT_GT(rises, 20);
+        EXPECT_GT(falls, 20);
     }
     const std::vector<std::int32_t> share = barsOf(Code(0x1101, "600000"));
     ASSERT_EQ(share.size(), 300u);
@@ -671,10 +677,17 @@ TEST_F(StandInMarketData, AContractsTradesCarryItsOpenInterest)
         const std::int32_t held = I32(list, 20 + 32 + 20), before = I32(list, 20 + 32 + 72);
         ASSERT_NE(held, before);
         EXPECT_EQ(ticks.back().second, held);
-        const int way = held > before ? 1 : -1;
-        EXPECT_LE(std::abs(ticks.front().second - before), std::abs(held - before));
-        for (std::size_t i = 1; i < ticks.size(); ++i)
-            EXPECT_GE((ticks[i].second - ticks[i - 1].second) * way, 0) << i;
+        // Each trade opens or closes at most its own volume of positions, and the day has all
+        // kinds: holdings added, holdings closed, and trades that only change hands.
+        std::map<int, int> kinds;
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            const std::int32_t step = ticks[i].second - (i ? ticks[i - 1].second : before);
+            const std::uint32_t volume = ticks[i].first - (i ? ticks[i - 1].first : 0);
+            EXPECT_LE(std::uint32_t(std::abs(step)), volume) << i;
+            ++kinds[(step > 0) - (step < 0)];
+        }
+        EXPECT_GT(kinds[1], 0);
+        EXPECT_GT(kinds[-1], 0);
     }
     const auto share = ticksOf(Code(0x1101, "600000"));
     ASSERT_GT(share.size(), 2u);
