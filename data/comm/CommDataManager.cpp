@@ -68,13 +68,21 @@ public:
     {
         if (msg != kFirstTickMessage)
             return plat::Window::onMessage(msg, w, l);
-        const std::uint32_t id = std::uint32_t(w);
+        RunFirstTick(std::uint32_t(w));
+        return 0;
+    }
+    // Each first tick runs once: posted, or earlier when asked for.
+    void RunFirstTick(std::uint32_t id)
+    {
+        const auto due = std::find(firstTicksDue.begin(), firstTicksDue.end(), id);
+        if (due == firstTicksDue.end())
+            return;
+        firstTicksDue.erase(due);
         for (const auto& [started, window] : watchdogs)
             if (started == id) {
                 CommWatchdogTimerProc(window, id);  // a watchdog stopped since finds nothing
                 break;
             }
-        return 0;
     }
     bool Running(std::uint32_t id) const
     {
@@ -82,6 +90,7 @@ public:
     }
     // In the order they started, the order their own timers would have ticked in.
     std::vector<std::pair<std::uint32_t, plat::WindowId>> watchdogs;
+    std::vector<std::uint32_t> firstTicksDue;
 };
 
 class WindowTimers : public CommWatchdogTimers {
@@ -100,9 +109,11 @@ public:
             return 0;
         Forget(id);
         m_host.watchdogs.emplace_back(id, window);
+        m_host.firstTicksDue.push_back(id);
         m_host.post(kFirstTickMessage, plat::WParam(id));
         return id;
     }
+    void RunFirstTick(std::uint32_t id) override { m_host.RunFirstTick(id); }
     void Stop(plat::WindowId window, std::uint32_t id) override
     {
         Forget(id);
@@ -114,6 +125,7 @@ private:
     void Forget(std::uint32_t id)
     {
         std::erase_if(m_host.watchdogs, [id](const auto& w) { return w.first == id; });
+        std::erase(m_host.firstTicksDue, id);
     }
     WatchdogHost m_host;
 };
@@ -791,6 +803,18 @@ void CCommDataManager::SetKeepAlive(bool on, int kind, bool byLoginType)
         owner = FindOwner(kind);
     if (owner)
         owner->EnableKeepAlive(on);
+}
+
+void CCommDataManager::StartKeepAliveNow()
+{
+    SetKeepAlive(true, -1, true);
+    // In the walk order, the order the posted ticks would have run in; a tick may stop watchdogs.
+    std::vector<std::uint32_t> started;
+    for (const auto& owner : owners)
+        if (owner->timerId)
+            started.push_back(owner->timerId);
+    for (const std::uint32_t id : started)
+        Timers().RunFirstTick(id);
 }
 
 void CCommDataManager::CloseAllConnections()

@@ -113,6 +113,8 @@ public:
     // Starts a 1000 ms timer whose ticks call CommWatchdogTimerProc(window, id); the id (0: failed).
     virtual std::uint32_t Start(plat::WindowId window, std::uint32_t id) = 0;
     virtual void Stop(plat::WindowId window, std::uint32_t id) = 0;
+    // Runs now the first tick of a started watchdog when it is still to come (none by default).
+    virtual void RunFirstTick(std::uint32_t /*id*/) {}
 };
 // Null goes back to the window timers.
 void SetCommWatchdogTimers(CommWatchdogTimers* timers);
@@ -143,6 +145,8 @@ public:
     void ToggleConnection(int kind, const std::string& serverName = {});
     void DisconnectKind(int kind);
     void SetKeepAlive(bool on, int kind, bool byLoginType = false);
+    // Every connection's watchdog on, its first tick (the start's connect) run before returning.
+    void StartKeepAliveNow();
     void CloseAllConnections();
     void SetAutoTimerFlag(int flag) { keepAliveOnCreate = std::uint8_t(flag); }
     int BuildConnectMenu(plat::Menu& menu, bool withCommands);

@@ -394,8 +394,10 @@ bool FrameSession::StartSession()
     CKtConfigBase config;
     CommSiteInfo& site = CommSiteRecord();
     config.ReadSiteInfo(site, CommIniPath());
+    // The connections open now, while the rest of the start runs: their logins go out on the
+    // event loop's first pass.
     if (FrameAutoConnectFlag() || site.bytes[CommSiteInfo::kAutoConnect] != 0)
-        GetCommDataManager().SetKeepAlive(true, -1, true);
+        GetCommDataManager().StartKeepAliveNow();
     else
         m_frame.post(plat::WM_COMMAND, kCmdLoginAgain, 0);
     return true;

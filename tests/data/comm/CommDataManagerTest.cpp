@@ -455,6 +455,72 @@ TEST_F(CommDataManagerTest, TheFirstWatchdogTickComesAtOnce)
     m.CloseAllConnections();
 }
 
+// The session's start connects before it returns, not on the event loop's next pass, and the
+// posted first tick then finds its work done: it neither connects again nor counts down.
+TEST_F(CommDataManagerTest, StartingTheKeepAliveNowConnectsBeforeReturning)
+{
+    WriteServers();
+    SetCommWatchdogTimers(nullptr);
+    CCommDataManager& m = Make(0);  // as the program's first frame opens them: no watchdog yet
+    m.OpenMarketConnections(kWindow, 1, 1, 1, 1, 1, 1, 0);
+    CommThreadData* stocks = m.FindOwner(1);
+    ASSERT_NE(stocks, nullptr);
+    ASSERT_EQ(stocks->timerId, 0u);
+    ASSERT_EQ(s_fake.calls("OstConnect"), 0);
+
+    m.StartKeepAliveNow();
+    EXPECT_NE(stocks->timerId, 0u);
+    EXPECT_EQ(s_fake.calls("OstConnect"), 1) << "only the stocks have a server";
+    EXPECT_EQ(stocks->firstReconnectDone, 1);
+    EXPECT_EQ(stocks->countdown, 3);
+
+    for (int i = 0; i < 20; ++i)
+        plat::App::processEvents(0);
+    EXPECT_EQ(s_fake.calls("OstConnect"), 1);
+    EXPECT_EQ(stocks->countdown, 3) << "the posted first tick ran again";
+    m.CloseAllConnections();
+}
+
+// A watchdog started again before its first tick ran gets one first tick, and one stopped
+// before it gets none.
+TEST_F(CommDataManagerTest, EachStartedWatchdogTicksFirstOnce)
+{
+    WriteServers();
+    SetCommWatchdogTimers(nullptr);
+    CCommDataManager& m = Make(0);
+    m.OpenMarketConnections(kWindow, 1, 0, 0, 0, 0, 0, 0);
+    CommThreadData* stocks = m.FindOwner(1);
+    ASSERT_NE(stocks, nullptr);
+    struct Case {
+        const char* what;
+        int starts;
+        bool stopAfter;
+        int connects;
+        int countdown;  // 3 after the connect; a second first tick would have counted it down
+    } cases[] = {
+        {"started once", 1, false, 1, 3},
+        {"started twice before the loop ran", 2, false, 1, 3},
+        {"stopped before the loop ran", 1, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        s_fake.reset();
+        stocks->firstReconnectDone = 0;
+        stocks->countdown = 0;
+        for (int i = 0; i < c.starts; ++i)
+            stocks->EnableKeepAlive(true);
+        if (c.stopAfter)
+            stocks->EnableKeepAlive(false);
+        for (int i = 0; i < 20; ++i)
+            plat::App::processEvents(0);
+        EXPECT_EQ(s_fake.calls("OstConnect"), c.connects) << c.what;
+        EXPECT_EQ(stocks->countdown, c.countdown) << c.what;
+        stocks->EnableKeepAlive(false);
+        if (stocks->connection->handle != 0)
+            stocks->connection->Disconnect();
+    }
+    m.CloseAllConnections();
+}
+
 // The program's watchdogs share one window timer: a terminal at rest wakes once a second for all
 // of its connections, and each watchdog still counts its ticks as with a timer of its own, so a
 // link that stops answering is caught in the same time.
