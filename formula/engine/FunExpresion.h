@@ -52,7 +52,8 @@ public:
     virtual bool NextRecords(DoubleValue* out, int len) { return false; }
     // The next len bars as records of a series that are read in place, in place of Next, where
     // the stream's bars are such records (a series shifted by a number of bars); else null, no
-    // bar read. The records stay as they are while the chain runs.
+    // bar read. The records stay as they are while the chain runs. len may be more than a block:
+    // a chain of one node reads the rest of the series so.
     virtual const DoubleValue* NextInPlace(int len) { return nullptr; }
     // For a stream that leads: NextJoined into out, and the next len bars of follower, a stream
     // that reads the very records NextJoined writes there, into followerOut, in one loop where the

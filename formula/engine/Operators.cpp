@@ -1363,8 +1363,40 @@ private:
             return;
         }
         Begin(resultSlot, out, count);
-        for (int32_t base = 0; base < count; base += kBlock)
+        for (int32_t base = 0; base < count; base += kBlock) {
+            if (RestInPlace(base))
+                return;
             Block(base, int(std::min<int32_t>(kBlock, count - base)));
+        }
+    }
+
+    // A chain of one node whose operands are, from bar base to the end, records read in place
+    // (series, and at most one stream of a series shifted by a number of bars) writes the rest of
+    // the result in one loop, as ExecuteOne does, without a pass per block.
+    bool RestInPlace(int32_t base)
+    {
+        if (steps_.size() != 1 || last_ != &steps_.front() || joined_ || alone_)
+            return false;
+        Leaf* streamed = nullptr;
+        for (Leaf& leaf : leaves_) {
+            if (leaf.count < count_ || (!leaf.stream && !leaf.series) || (leaf.stream && streamed))
+                return false;
+            if (leaf.stream)
+                streamed = &leaf;
+        }
+        const Step& step = *last_;
+        const Leaf* x = LeafIn(step.x);
+        const Leaf* y = step.rule->unary ? nullptr : LeafIn(step.y);
+        if (!x && !y)
+            return false;
+        const int32_t rest = count_ - base;
+        const DoubleValue* shifted = nullptr;
+        if (streamed && !(shifted = streamed->stream->NextInPlace(int(rest))))
+            return false;
+        const auto records = [&](const Leaf* leaf) { return leaf->stream ? shifted : leaf->series + base; };
+        step.rule->direct(x ? records(x) : nullptr, x ? 0.0 : ConstantIn(step.x), y ? records(y) : nullptr,
+                          y ? 0.0 : ConstantIn(step.y), out_ + base, rest);
+        return true;
     }
 
     // The block loop's set-up: joined streams, the buffers and the constants.

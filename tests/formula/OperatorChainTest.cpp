@@ -166,6 +166,23 @@ TEST_F(OperatorChainTest, ShiftsReadInsideAChainTakeTheBarsTheFunctionGives)
         EXPECT_TRUE(SameBits(Eval(ref), shifted)) << ref;
         EXPECT_TRUE(SameBits(Eval("C-" + ref), change)) << ref;
         EXPECT_TRUE(SameBits(Eval("(C-" + ref + ")*1"), change)) << ref;
+        // One node over the shift on either side, beside a number or the closes.
+        const struct {
+            std::string text;
+            std::function<double(double c, double shifted)> rule;
+        } nodes[] = {
+            {ref + "-C", [](double x, double v) { return x == NV || v == NV ? NV : v - x; }},
+            {ref + "*2", [](double, double v) { return Product(v, 2.0); }},
+            {"3/" + ref, [](double, double v) { return Quotient(3.0, v); }},
+            {"C>" + ref, [](double x, double v) { return Greater(x, v); }},
+            {"ABS(" + ref + ")", [](double, double v) { return v == NV ? NV : std::fabs(v); }},
+        };
+        for (const auto& node : nodes) {
+            std::vector<double> expected;
+            for (long long i = 0; i < count; ++i)
+                expected.push_back(node.rule(c[size_t(i)], shifted[size_t(i)]));
+            EXPECT_TRUE(SameBits(Eval(node.text), expected)) << node.text;
+        }
     }
     // A period without value, and one per bar, which the chain reads as the function computes it.
     EXPECT_TRUE(SameBits(Eval("C-REF(C,1/0)"), std::vector<double>(c.size(), NV)));
