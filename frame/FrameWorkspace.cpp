@@ -64,7 +64,7 @@ PageFrame* FrameWorkspace::CurrentPageFrame() { return current(); }
 bool FrameWorkspace::IsCurrentFrame(const plat::Window* window)
 {
     CKtChildFrame* frame = current();
-    return frame && window && window == frame;
+    return frame && window == frame;
 }
 
 plat::Window* FrameWorkspace::Owner() { return current(); }
@@ -198,20 +198,21 @@ bool FrameWorkspace::FocusInFrame(plat::Window* window)
 
 namespace {
 
-PageFrame* OpenPageFrame(int kind, bool create) { return GetPageOpenServices().OpenPageFrame(kind, create); }
+// The frame that shows the view kind, opened when none does; null when none opens.
+PageFrame* OpenPageFrame(int kind) { return GetPageOpenServices().OpenPageFrame(kind, true); }
 
-// The frame that shows the view kind, opened when none does, as its window; null when none opens.
-plat::Window* OpenViewKindWindow(int kind) { return PageFrameWindow(OpenPageFrame(kind, true)); }
+// The same frame as its window.
+plat::Window* OpenViewKindWindow(int kind) { return PageFrameWindow(OpenPageFrame(kind)); }
 
 } // namespace
 
 plat::MdiChild* FrameWorkspace::ViewKindChildFrame(int kind)
 {
-    PageFrame* frame = OpenPageFrame(kind, true);
+    PageFrame* frame = OpenPageFrame(kind);
     return frame ? frame->AsChildFrame() : nullptr;
 }
 
-PageFrame* FrameWorkspace::OpenViewKindFrame(int kind) { return OpenPageFrame(kind, true); }
+PageFrame* FrameWorkspace::OpenViewKindFrame(int kind) { return OpenPageFrame(kind); }
 
 bool FrameWorkspace::RunViewKindFrameCommand(int kind, std::uint32_t id)
 {

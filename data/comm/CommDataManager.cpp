@@ -60,9 +60,9 @@ public:
             return;
         // A tick may start or stop watchdogs: walk a copy, skipping those stopped meanwhile.
         const auto started = watchdogs;
-        for (const auto& [id, window] : started)
-            if (Running(id))
-                CommWatchdogTimerProc(window, id);
+        for (const Watchdog& w : started)
+            if (Running(w.id))
+                CommWatchdogTimerProc(w.window, w.id);
     }
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
@@ -74,23 +74,24 @@ public:
     // Each first tick runs once: posted, or earlier when asked for.
     void RunFirstTick(std::uint32_t id)
     {
-        const auto due = std::find(firstTicksDue.begin(), firstTicksDue.end(), id);
-        if (due == firstTicksDue.end())
+        // A watchdog stopped since is no longer listed, and finds nothing.
+        const auto w = std::find_if(watchdogs.begin(), watchdogs.end(), [id](const Watchdog& e) { return e.id == id; });
+        if (w == watchdogs.end() || !w->firstDue)
             return;
-        firstTicksDue.erase(due);
-        for (const auto& [started, window] : watchdogs)
-            if (started == id) {
-                CommWatchdogTimerProc(window, id);  // a watchdog stopped since finds nothing
-                break;
-            }
+        w->firstDue = false;
+        CommWatchdogTimerProc(w->window, id);
     }
     bool Running(std::uint32_t id) const
     {
-        return std::any_of(watchdogs.begin(), watchdogs.end(), [id](const auto& w) { return w.first == id; });
+        return std::any_of(watchdogs.begin(), watchdogs.end(), [id](const Watchdog& w) { return w.id == id; });
     }
+    struct Watchdog {
+        std::uint32_t id;
+        plat::WindowId window;
+        bool firstDue;  // its first tick has not run yet
+    };
     // In the order they started, the order their own timers would have ticked in.
-    std::vector<std::pair<std::uint32_t, plat::WindowId>> watchdogs;
-    std::vector<std::uint32_t> firstTicksDue;
+    std::vector<Watchdog> watchdogs;
 };
 
 class WindowTimers : public CommWatchdogTimers {
@@ -108,8 +109,7 @@ public:
         if (m_host.watchdogs.empty() && !m_host.setTimer(kSharedTickTimer, kWatchdogMs))
             return 0;
         Forget(id);
-        m_host.watchdogs.emplace_back(id, window);
-        m_host.firstTicksDue.push_back(id);
+        m_host.watchdogs.push_back({id, window, true});
         m_host.post(kFirstTickMessage, plat::WParam(id));
         return id;
     }
@@ -124,8 +124,7 @@ public:
 private:
     void Forget(std::uint32_t id)
     {
-        std::erase_if(m_host.watchdogs, [id](const auto& w) { return w.first == id; });
-        std::erase(m_host.firstTicksDue, id);
+        std::erase_if(m_host.watchdogs, [id](const auto& w) { return w.id == id; });
     }
     WatchdogHost m_host;
 };

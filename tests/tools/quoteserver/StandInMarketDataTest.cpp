@@ -657,39 +657,52 @@ TEST_F(StandInMarketData, AContractsOpenInterestRunsFromDayToDayAndThroughTheDay
 // -23625); a share's carry the day's deal count.
 TEST_F(StandInMarketData, AContractsTradesCarryItsOpenInterest)
 {
-    const auto ticksOf = [](const Bytes& code) {
+    // The tick list (0x0603) and the intraday page's ticks (0x0305): where each keeps its count and
+    // its first trade.
+    struct Answer {
+        const char* name;
+        std::uint16_t type;
+        std::size_t count, first;
+    };
+    const auto ticksOf = [](const Answer& a, const Bytes& code) {
         Bytes request(20, 0);
-        Put16(request, 0, 0x0603);
+        Put16(request, 0, a.type);
         request.insert(request.end(), code.begin(), code.end());
         request.resize(40, 0);
-        const Bytes answer = quoteserver::TickListAnswer(request, kSeed, -1, quoteserver::kClosingTick);
+        const Bytes answer = a.type == 0x0603
+                                 ? quoteserver::TickListAnswer(request, kSeed, -1, quoteserver::kClosingTick)
+                                 : quoteserver::IntradayAnswer(request, kSeed, -1, quoteserver::kClosingTick);
         std::vector<std::pair<std::uint32_t, std::int32_t>> ticks;  // volume after the trade, the field at 20
-        for (std::size_t i = 0; answer.size() >= 20 && i < std::size_t(I32(answer, 16)); ++i)
-            ticks.emplace_back(std::uint32_t(I32(answer, 20 + 24 * i + 8)), I32(answer, 20 + 24 * i + 20));
+        for (std::size_t i = 0; answer.size() >= a.first && i < std::size_t(I32(answer, a.count)); ++i)
+            ticks.emplace_back(std::uint32_t(I32(answer, a.first + 24 * i + 8)), I32(answer, a.first + 24 * i + 20));
         return ticks;
     };
-    for (const Bytes& code : {TypeCodes(0x4201).front(), Code(0x5901, "AU9999")}) {
-        SCOPED_TRACE(Text(code));
-        const auto ticks = ticksOf(code);
-        ASSERT_GT(ticks.size(), 10u);
-        const Bytes list = QuoteList({code}, quoteserver::kClosingTick);
-        ASSERT_GE(list.size(), 20u + 32 + 76);
-        const std::int32_t held = I32(list, 20 + 32 + 20), before = I32(list, 20 + 32 + 72);
-        ASSERT_NE(held, before);
-        EXPECT_EQ(ticks.back().second, held);
-        // Each trade opens or closes at most its own volume of positions, and the day has all
-        // kinds: holdings added, holdings closed, and trades that only change hands.
-        std::map<int, int> kinds;
-        for (std::size_t i = 0; i < ticks.size(); ++i) {
-            const std::int32_t step = ticks[i].second - (i ? ticks[i - 1].second : before);
-            const std::uint32_t volume = ticks[i].first - (i ? ticks[i - 1].first : 0);
-            EXPECT_LE(std::uint32_t(std::abs(step)), volume) << i;
-            ++kinds[(step > 0) - (step < 0)];
+    for (const Answer a : {Answer{"tick list", 0x0603, 16, 20}, Answer{"intraday ticks", 0x0305, 152, 156}}) {
+        for (const Bytes& code : {TypeCodes(0x4201).front(), Code(0x5901, "AU9999")}) {
+            SCOPED_TRACE(std::string(a.name) + " " + Text(code));
+            const auto ticks = ticksOf(a, code);
+            ASSERT_GT(ticks.size(), 10u);
+            const Bytes list = QuoteList({code}, quoteserver::kClosingTick);
+            ASSERT_GE(list.size(), 20u + 32 + 76);
+            const std::int32_t held = I32(list, 20 + 32 + 20), before = I32(list, 20 + 32 + 72);
+            ASSERT_NE(held, before);
+            EXPECT_EQ(ticks.back().second, held);
+            // Each trade opens or closes at most about half its volume of positions (and a round),
+            // and the day has all kinds: holdings added, holdings closed, and trades that only change
+            // hands.
+            std::map<int, int> kinds;
+            for (std::size_t i = 0; i < ticks.size(); ++i) {
+                const std::int32_t step = ticks[i].second - (i ? ticks[i - 1].second : before);
+                const std::uint32_t volume = ticks[i].first - (i ? ticks[i - 1].first : 0);
+                EXPECT_LE(std::abs(step), 0.6 * volume + 1.0) << i;
+                ++kinds[(step > 0) - (step < 0)];
+            }
+            EXPECT_GT(kinds[1], 0);
+            EXPECT_GT(kinds[-1], 0);
+            EXPECT_GT(kinds[0], 0);
         }
-        EXPECT_GT(kinds[1], 0);
-        EXPECT_GT(kinds[-1], 0);
     }
-    const auto share = ticksOf(Code(0x1101, "600000"));
+    const auto share = ticksOf(Answer{"tick list", 0x0603, 16, 20}, Code(0x1101, "600000"));
     ASSERT_GT(share.size(), 2u);
     EXPECT_EQ(share[0].second, 1);
     EXPECT_EQ(share[1].second, 2);
