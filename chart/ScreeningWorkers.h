@@ -80,7 +80,7 @@ private:
     std::vector<Outcome> m_outcomes;
     std::unique_ptr<std::atomic<std::uint8_t>[]> m_ready;
     // The outcomes the run waits for at once.
-    static constexpr std::size_t kBatch = 64;
+    static constexpr std::size_t kBatch = 256;
     // The instruments a worker claims at once, and those whose host data is taken at once.
     static constexpr std::size_t kClaim = 8;
     static constexpr std::size_t kHostSlice = 512;
