@@ -48,17 +48,9 @@ void CDataSourceUseData::Resize(int32_t newCount, int32_t previousCount, bool ke
 
 void CDataSourceUseData::ResizeToOverwrite(int32_t newCount)
 {
-    if (newCount >= 1 && m_values && m_count == newCount) {
-        // Bar fields hardly ever hold host data: one pass without calls tells.
-        DoubleValue* values = m_values.get();
-        uint32_t held = 0;
-        for (int32_t i = 0; i < m_count; ++i)
-            held |= values[i].handle;
-        if (held)
-            for (int32_t i = 0; i < m_count; ++i)
-                values[i].ReleaseData();
+    // The caller lets go of each value's host data as it writes the value.
+    if (newCount >= 1 && m_values && m_count == newCount)
         return;
-    }
     Resize(newCount, 0, false);
 }
 

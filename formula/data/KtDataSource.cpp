@@ -33,7 +33,7 @@ uint32_t WordAt(const uint8_t* record, int word)
 }
 
 // Each record's signed word over the divisor into values[first .. count - 1], no value where
-// the word is the stored mark. Two records take one division: a screening converts a close of
+// the word is the stored mark; host data a value held is let go. Two records take one division: a screening converts a close of
 // every bar of thousands of files, and the scalar divisions were most of that; each quotient is
 // the one a division of its own gives.
 void DivideWords(const uint8_t* base, size_t recordSize, size_t word, DoubleValue* values, int first, int count,
@@ -47,12 +47,18 @@ void DivideWords(const uint8_t* base, size_t recordSize, size_t word, DoubleValu
         std::memcpy(&a, base + size_t(i) * recordSize + word, sizeof a);
         std::memcpy(&b, base + size_t(i + 1) * recordSize + word, sizeof b);
         const Pair q = Pair{double(static_cast<int32_t>(a)), double(static_cast<int32_t>(b))} / by;
+        if (values[i].handle)
+            values[i].ReleaseData();
+        if (values[i + 1].handle)
+            values[i + 1].ReleaseData();
         values[i].value = a == kStoredNoValue ? kNoValue : q[0];
         values[i + 1].value = b == kStoredNoValue ? kNoValue : q[1];
     }
     for (; i < count; ++i) {
         uint32_t raw;
         std::memcpy(&raw, base + size_t(i) * recordSize + word, sizeof raw);
+        if (values[i].handle)
+            values[i].ReleaseData();
         values[i].value = raw == kStoredNoValue ? kNoValue : static_cast<int32_t>(raw) / divisor;
     }
 }
@@ -201,6 +207,8 @@ void CKtDataSource::ConvertField(int field, DoubleValue* values, int first, int 
         for (int i = first; i < count; ++i) {
             uint32_t raw;
             std::memcpy(&raw, base + size_t(i) * recordSize + word, sizeof raw);
+            if (values[i].handle)
+                values[i].ReleaseData();
             values[i].value = raw == kStoredNoValue ? kNoValue : value(raw);
         }
     };

@@ -137,6 +137,34 @@ TEST(DataSourceTest, DividedFieldsGiveEachBarItsOwnQuotient)
     }
 }
 
+// A reload of as many bars writes over the values where they are: the host data a value held
+// is let go as its value is written, in every kind of field.
+TEST(DataSourceTest, AReloadOfAsManyBarsLetsGoOfTheHostDataItsValuesHeld)
+{
+    static std::vector<uint32_t> released;
+    released.clear();
+    SetHostDataRelease([](uint32_t handle) { released.push_back(handle); });
+    const auto images = BarImages(DailyBars(5));
+    for (const int field : {kFieldClose, kFieldVolume, kFieldDate}) {
+        SCOPED_TRACE(field);
+        released.clear();
+        CKtDataSource source;
+        source.SetDeferredLoads(true);
+        source.LoadBars(images.data(), 5, 1, 1, 0, 100, 2, kFieldAll, 0);
+        DoubleValue* values = source.GetFieldValues(field);
+        ASSERT_NE(values, nullptr);
+        values[3].handle = 40 + uint32_t(field);
+        values[4].handle = 50 + uint32_t(field);
+        source.LoadBars(images.data(), 5, 1, 1, 0, 100, 2, kFieldAll, 0);
+        const DoubleValue* again = source.GetFieldValues(field);
+        ASSERT_EQ(again, values);  // the same room
+        EXPECT_EQ(released, (std::vector<uint32_t>{40 + uint32_t(field), 50 + uint32_t(field)}));
+        EXPECT_EQ(again[3].handle, 0u);
+        EXPECT_EQ(again[4].handle, 0u);
+    }
+    SetHostDataRelease(nullptr);
+}
+
 TEST(DataSourceTest, OneFieldLoadDividesInFloatingPoint)
 {
     std::vector<Bar> bars(2);
