@@ -533,8 +533,9 @@ int CFormulaCalc::CalcLines(const std::string& name, int kind, const std::string
     if (!data->resolved) {
         data->resolved = 1;
         data->lineValue1 = FindLine(data, line1, name, kind, true);
-        data->lineValue2 = FindLine(data, line2, name, kind, false);
-        data->lineValue3 = FindLine(data, line3, name, kind, false);
+        // An empty name finds no line: the formula is not looked up again for it.
+        data->lineValue2 = line2.empty() ? nullptr : FindLine(data, line2, name, kind, false);
+        data->lineValue3 = line3.empty() ? nullptr : FindLine(data, line3, name, kind, false);
     }
     if (!data->lineValue1 || count < 1)
         return -1;

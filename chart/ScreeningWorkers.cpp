@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -79,13 +80,9 @@ std::unique_ptr<ScreeningWorkers> ScreeningWorkers::Start(const std::vector<Stoc
         if (!CopyFormulas(formulas, *workers->m_tables.back())) return nullptr;
     }
     workers->m_stocks = stocks;
-    {
-        // Each file's folder is looked up once, not once per instrument.
-        const MadeFoldersScope folders;
-        workers->m_host.resize(stocks.size());
-        for (std::size_t i = 0; i < stocks.size(); ++i)
-            if (stocks[i]) workers->m_host[i] = CFormulaCalc::TakeHostData(stocks[i]->key, units);
-    }
+    // Room only: each instrument's host data is made in its place below, once.
+    workers->m_host = std::allocator<StockBarsHostData>().allocate(stocks.size());
+    workers->m_hostRoom = stocks.size();
     workers->m_startHook = StartHook();
     workers->m_test = std::move(test);
     workers->m_outcomes.resize(stocks.size());
@@ -99,13 +96,41 @@ std::unique_ptr<ScreeningWorkers> ScreeningWorkers::Start(const std::vector<Stoc
         }
     }
     if (workers->m_threads.empty()) return nullptr;
+    // The host data is taken here, all of it before the run goes on, while the workers already
+    // test the instruments whose data is there: the batch no longer comes before the first test.
+    {
+        // Each file's folder is looked up once, not once per instrument.
+        const MadeFoldersScope folders;
+        for (std::size_t from = 0; from < stocks.size(); from += kHostSlice) {
+            const std::size_t to = std::min(from + kHostSlice, stocks.size());
+            for (std::size_t i = from; i < to; ++i) {
+                if (stocks[i])
+                    std::construct_at(workers->m_host + i, CFormulaCalc::TakeHostData(stocks[i]->key, units));
+                else
+                    std::construct_at(workers->m_host + i);
+                workers->m_made = i + 1;
+            }
+            std::lock_guard<std::mutex> lock(workers->m_mutex);
+            workers->m_prepared.store(to);
+            workers->m_hostWake.notify_all();
+        }
+    }
     return workers;
 }
 
 ScreeningWorkers::~ScreeningWorkers()
 {
-    m_stop = true;
+    {
+        // A worker waiting on host data that will not come stops too.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_hostWake.notify_all();
+    }
     for (std::thread& thread : m_threads) thread.join();
+    if (m_host) {
+        std::destroy(m_host, m_host + m_made);
+        std::allocator<StockBarsHostData>().deallocate(m_host, m_hostRoom);
+    }
     for (auto& table : m_tables) formula::FreeVariableMap(table.get(), false);
 }
 
@@ -120,9 +145,26 @@ void ScreeningWorkers::Work(formula::CMapVariabile* table)
     if (m_startHook) m_startHook();
     // The instrument tested is the run's copy of its code: the table's entry may go meanwhile.
     StockUserInfo stock;
+    std::size_t i = 0, end = 0;
     while (!m_stop.load(std::memory_order_relaxed)) {
-        const std::size_t i = m_claim.fetch_add(1);
-        if (i >= m_stocks.size()) break;
+        if (i == end) {
+            // A few instruments a claim: the workers take turns on the counter less often, and
+            // each writes the outcomes of its own neighbours. The last claims are single, so no
+            // worker is left with several while the others are done.
+            const std::size_t claimed = std::min(m_claim.load(std::memory_order_relaxed), m_stocks.size());
+            const std::size_t left = m_stocks.size() - claimed;
+            const std::size_t claim = left > kClaim * 4 * m_tables.size() ? kClaim : 1;
+            i = m_claim.fetch_add(claim);
+            if (i >= m_stocks.size()) break;
+            end = std::min(i + claim, m_stocks.size());
+        }
+        if (i >= m_prepared.load()) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_hostWake.wait(lock, [&] { return i < m_prepared.load() || m_stop.load(); });
+            if (m_stop.load()) break;
+        }
+        // The next instrument's host data is far in memory: asked for now, it is there when due.
+        if (i + 1 < end) __builtin_prefetch(&m_host[i + 1]);
         Outcome outcome;
         try {
             if (m_stocks[i]) {
@@ -134,6 +176,10 @@ void ScreeningWorkers::Work(formula::CMapVariabile* table)
             outcome = Outcome();
         }
         CFormulaCalc::UseHostData(nullptr);
+        // Nothing reads it again: its memory goes here, shared among the workers, and not all
+        // of it on the run's thread after the last instrument. Not while that thread still
+        // takes host data: the two would wait on each other's allocations.
+        if (m_prepared.load(std::memory_order_relaxed) == m_stocks.size()) m_host[i] = StockBarsHostData();
         m_outcomes[i] = outcome;
         m_ready[i].store(1);
         // Only the outcome the run waits for wakes it.
@@ -141,6 +187,7 @@ void ScreeningWorkers::Work(formula::CMapVariabile* table)
             std::lock_guard<std::mutex> lock(m_mutex);
             m_wake.notify_one();
         }
+        ++i;
     }
     CFormulaCalc::ReleaseCalcData();
     CFormulaCalc::SetFormulaTable(nullptr);

@@ -70,18 +70,26 @@ private:
     void Work(formula::CMapVariabile* table);
 
     std::vector<StockUserInfo*> m_stocks;
-    std::vector<StockBarsHostData> m_host;  // by the stocks' index
+    // The host data by the stocks' index: the first m_made of m_hostRoom are made.
+    StockBarsHostData* m_host = nullptr;
+    std::size_t m_hostRoom = 0;
+    std::size_t m_made = 0;
     std::function<void()> m_startHook;
     Test m_test;
     std::vector<std::unique_ptr<formula::CMapVariabile>> m_tables;  // one per worker
     std::vector<Outcome> m_outcomes;
     std::unique_ptr<std::atomic<std::uint8_t>[]> m_ready;
     // The outcomes the run waits for at once.
-    static constexpr std::size_t kBatch = 64;
+    static constexpr std::size_t kBatch = 256;
+    // The instruments a worker claims at once, and those whose host data is taken at once.
+    static constexpr std::size_t kClaim = 8;
+    static constexpr std::size_t kHostSlice = 512;
     std::atomic<std::size_t> m_claim{0};
+    std::atomic<std::size_t> m_prepared{0};  // the instruments before it have their host data
     std::atomic<std::size_t> m_awaited{SIZE_MAX};
     std::mutex m_mutex;
     std::condition_variable m_wake;  // the awaited outcome is there
+    std::condition_variable m_hostWake;  // more host data is there, or the run stops
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;
 };

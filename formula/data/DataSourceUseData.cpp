@@ -46,4 +46,12 @@ void CDataSourceUseData::Resize(int32_t newCount, int32_t previousCount, bool ke
     m_count = m_values ? newCount : 0;
 }
 
+void CDataSourceUseData::ResizeToOverwrite(int32_t newCount)
+{
+    // The caller lets go of each value's host data as it writes the value.
+    if (newCount >= 1 && m_values && m_count == newCount)
+        return;
+    Resize(newCount, 0, false);
+}
+
 } // namespace formula

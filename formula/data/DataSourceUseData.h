@@ -16,6 +16,10 @@ public:
     // value; keep: a new array with the old values in front when the old one was shorter;
     // otherwise a fresh array of no values. A failed allocation leaves no values.
     void Resize(int32_t newCount, int32_t previousCount, bool keep);
+    // Resize without keeping, for a caller that writes every one of the new count's values
+    // next and lets go of their host data as it does: an array of that count already is kept
+    // as it is.
+    void ResizeToOverwrite(int32_t newCount);
     DoubleValue* Values() const { return m_values.get(); }
     int32_t Count() const { return m_count; }
 

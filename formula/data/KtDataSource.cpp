@@ -32,6 +32,37 @@ uint32_t WordAt(const uint8_t* record, int word)
     return v;
 }
 
+// Each record's signed word over the divisor into values[first .. count - 1], no value where
+// the word is the stored mark; host data a value held is let go. Two records take one division: a screening converts a close of
+// every bar of thousands of files, and the scalar divisions were most of that; each quotient is
+// the one a division of its own gives.
+void DivideWords(const uint8_t* base, size_t recordSize, size_t word, DoubleValue* values, int first, int count,
+                 double divisor)
+{
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair by = {divisor, divisor};
+    int i = first;
+    for (; i + 1 < count; i += 2) {
+        uint32_t a, b;
+        std::memcpy(&a, base + size_t(i) * recordSize + word, sizeof a);
+        std::memcpy(&b, base + size_t(i + 1) * recordSize + word, sizeof b);
+        const Pair q = Pair{double(static_cast<int32_t>(a)), double(static_cast<int32_t>(b))} / by;
+        if (values[i].handle)
+            values[i].ReleaseData();
+        if (values[i + 1].handle)
+            values[i + 1].ReleaseData();
+        values[i].value = a == kStoredNoValue ? kNoValue : q[0];
+        values[i + 1].value = b == kStoredNoValue ? kNoValue : q[1];
+    }
+    for (; i < count; ++i) {
+        uint32_t raw;
+        std::memcpy(&raw, base + size_t(i) * recordSize + word, sizeof raw);
+        if (values[i].handle)
+            values[i].ReleaseData();
+        values[i].value = raw == kStoredNoValue ? kNoValue : static_cast<int32_t>(raw) / divisor;
+    }
+}
+
 struct PeriodEntry { int code; int32_t unit; int32_t multiple; };
 inline constexpr PeriodEntry kPeriods[] = {
     {1, 0xC0, 1}, {2, 0x30, 1}, {3, 0x30, 3}, {4, 0x30, 6}, {5, 0x30, 12}, {6, 0x10, 1}, {7, 0x10, 7},
@@ -92,12 +123,13 @@ DoubleValue* CKtDataSource::GetFieldValues(int field) const
 CDataSourceUseData* CKtDataSource::PrepareFieldValues(int field, int newCount, int previousCount, bool incremental)
 {
     auto& slot = m_fields[field];
-    if (!slot) {
+    if (!slot)
         slot = std::make_unique<CDataSourceUseData>();
-        slot->Resize(newCount, previousCount, false);
-    } else {
-        slot->Resize(newCount, previousCount, incremental);
-    }
+    // Without an incremental load every bar is converted next: the values are not reset first.
+    if (incremental)
+        slot->Resize(newCount, previousCount, true);
+    else
+        slot->ResizeToOverwrite(newCount);
     return slot->IsEmpty() ? nullptr : slot.get();
 }
 
@@ -175,6 +207,8 @@ void CKtDataSource::ConvertField(int field, DoubleValue* values, int first, int 
         for (int i = first; i < count; ++i) {
             uint32_t raw;
             std::memcpy(&raw, base + size_t(i) * recordSize + word, sizeof raw);
+            if (values[i].handle)
+                values[i].ReleaseData();
             values[i].value = raw == kStoredNoValue ? kNoValue : value(raw);
         }
     };
@@ -187,7 +221,7 @@ void CKtDataSource::ConvertField(int field, DoubleValue* values, int first, int 
             divisor = m_amountUnit.value;
         else if (field == kFieldNetValue)
             divisor = m_netValueUnit.value;
-        convert([divisor](uint32_t raw) { return static_cast<int32_t>(raw) / divisor; });
+        DivideWords(base, recordSize, word, values, first, count, divisor);
         return;
     }
     switch (field) {
@@ -201,11 +235,7 @@ void CKtDataSource::ConvertField(int field, DoubleValue* values, int first, int 
             convert([unit](uint32_t raw) { return raw / unit; });
         break;
     }
-    case kFieldAmount: {
-        const double amount = m_amountUnit.value;
-        convert([amount](uint32_t raw) { return static_cast<int32_t>(raw) / amount; });
-        break;
-    }
+    case kFieldAmount: DivideWords(base, recordSize, word, values, first, count, m_amountUnit.value); break;
     // Dates of minute bars pass 2^31: never signed.
     case kFieldDate: convert([](uint32_t raw) { return double(raw); }); break;
     case kFieldNetValue: {
@@ -216,11 +246,7 @@ void CKtDataSource::ConvertField(int field, DoubleValue* values, int first, int 
         });
         break;
     }
-    default: {
-        const double price = m_priceUnit.value;
-        convert([price](uint32_t raw) { return static_cast<int32_t>(raw) / price; });
-        break;
-    }
+    default: DivideWords(base, recordSize, word, values, first, count, m_priceUnit.value); break;
     }
 }
 

@@ -84,6 +84,87 @@ TEST(DataSourceTest, DeferredLoadGivesTheValuesOfAWholeLoad)
     EXPECT_EQ(+deferred.GetFieldValues(kFieldHigh)[0].value, 11.0);
 }
 
+// The divided fields are converted two bars at a time: every bar of a load, odd counts and
+// an incremental load from an odd bar included, gets the quotient of its own division, and a
+// stored mark at either place of a pair stays no value.
+TEST(DataSourceTest, DividedFieldsGiveEachBarItsOwnQuotient)
+{
+    struct Case {
+        const char* name;
+        int previous;  // bars of an incremental load before (0: none)
+        int count;
+        int field;     // kFieldAll or one field loaded alone
+    };
+    const Case cases[] = {
+        {"one bar", 0, 1, kFieldAll},       {"two bars", 0, 2, kFieldAll},
+        {"odd count", 0, 7, kFieldAll},     {"even count", 0, 8, kFieldAll},
+        {"from an odd bar", 3, 8, kFieldAll}, {"from an even bar", 4, 9, kFieldAll},
+        {"close alone", 0, 5, kFieldClose}, {"amount alone", 2, 7, kFieldAmount},
+    };
+    std::vector<Bar> bars(9);
+    for (int i = 0; i < 9; ++i)
+        bars[std::size_t(i)] = {uint32_t(20200101 + i), 1001 + 7 * i, 1100, 900, -3 + 1237 * i, 333 * i - 1000, 10, 1};
+    bars[5].close = kStoredNone;   // the first of a pair
+    bars[2].amount = kStoredNone;  // the second of one from an odd bar
+    bars[6].open = kStoredNone;
+    const auto images = BarImages(bars);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKtDataSource source;
+        if (c.previous > 0) {
+            // The old bars keep their values: the load before had other prices.
+            std::vector<Bar> before(bars.begin(), bars.begin() + c.previous);
+            for (Bar& b : before)
+                b.close = b.open = b.amount = 1;
+            const auto old = BarImages(before);
+            source.LoadBars(old.data(), c.previous, 1, 7, 0, 100, 2, c.field, 1);
+        }
+        source.LoadBars(images.data(), c.count, 1, 7, 0, 100, 2, c.field, c.previous > 0 ? 1 : 0);
+        for (const int field : {kFieldOpen, kFieldClose, kFieldAmount}) {
+            if (c.field != kFieldAll && field != c.field)
+                continue;
+            const DoubleValue* got = source.GetFieldValues(field);
+            ASSERT_NE(got, nullptr);
+            const double unit = field == kFieldAmount ? 7.0 : 100.0;
+            for (int i = 0; i < c.count; ++i) {
+                const Bar& b = bars[std::size_t(i)];
+                const int32_t raw = field == kFieldOpen ? b.open : field == kFieldClose ? b.close : b.amount;
+                const double want = i < c.previous ? 1 / unit : raw == kStoredNone ? kNoValue : raw / unit;
+                const double have = got[i].value;
+                EXPECT_EQ(std::memcmp(&want, &have, sizeof want), 0) << "field " << field << " bar " << i;
+            }
+        }
+    }
+}
+
+// A reload of as many bars writes over the values where they are: the host data a value held
+// is let go as its value is written, in every kind of field.
+TEST(DataSourceTest, AReloadOfAsManyBarsLetsGoOfTheHostDataItsValuesHeld)
+{
+    static std::vector<uint32_t> released;
+    released.clear();
+    SetHostDataRelease([](uint32_t handle) { released.push_back(handle); });
+    const auto images = BarImages(DailyBars(5));
+    for (const int field : {kFieldClose, kFieldVolume, kFieldDate}) {
+        SCOPED_TRACE(field);
+        released.clear();
+        CKtDataSource source;
+        source.SetDeferredLoads(true);
+        source.LoadBars(images.data(), 5, 1, 1, 0, 100, 2, kFieldAll, 0);
+        DoubleValue* values = source.GetFieldValues(field);
+        ASSERT_NE(values, nullptr);
+        values[3].handle = 40 + uint32_t(field);
+        values[4].handle = 50 + uint32_t(field);
+        source.LoadBars(images.data(), 5, 1, 1, 0, 100, 2, kFieldAll, 0);
+        const DoubleValue* again = source.GetFieldValues(field);
+        ASSERT_EQ(again, values);  // the same room
+        EXPECT_EQ(released, (std::vector<uint32_t>{40 + uint32_t(field), 50 + uint32_t(field)}));
+        EXPECT_EQ(again[3].handle, 0u);
+        EXPECT_EQ(again[4].handle, 0u);
+    }
+    SetHostDataRelease(nullptr);
+}
+
 TEST(DataSourceTest, OneFieldLoadDividesInFloatingPoint)
 {
     std::vector<Bar> bars(2);

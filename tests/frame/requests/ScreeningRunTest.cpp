@@ -343,6 +343,36 @@ TEST_F(ScreeningRunTest, OneThreadOrSeveralReportTheSameStepsInTheSameOrder)
     ScreeningWorkers::SetDefaultThreads(0);
 }
 
+// A long list on two workers: its host data is taken in several slices while they already
+// test, they claim a few instruments at a time and single ones at the end. Each instrument is
+// tested once, with its own data, and the passed list is the one thread's, in its order.
+TEST_F(ScreeningRunTest, ALongListOnTwoWorkersPassesWhatOneThreadPasses)
+{
+    std::vector<StockUserInfo*> stocks;
+    for (int i = 0; i < 1301; ++i)
+        stocks.push_back(i % 11 == 10 ? nullptr : Stock(i % 3 == 0 ? "600000" : i % 3 == 1 ? "600001" : "600002"));
+    const auto single = Condition("MA5", kKindTech, "MA5", kCompareAbove, "10");
+    request.options = kSelSingleCondition;
+    request.single = single.get();
+    std::vector<std::string> passed[2];
+    for (int run = 0; run < 2; ++run) {
+        ScreeningWorkers::SetDefaultThreads(run == 0 ? 1 : 2);
+        ASSERT_TRUE(StartCollecting(stocks, passed[run]));
+        ASSERT_TRUE(SelStockCalculator::Current());
+        EXPECT_EQ(SelStockCalculator::Current()->WorkerThreads(), run == 0 ? 0 : 2);
+        for (int slice = 0; slice < 100000 && SelStockCalculator::IsRunning(); ++slice)
+            plat::test::advanceSimulatedTime(1);
+        EXPECT_FALSE(SelStockCalculator::IsRunning());
+    }
+    // 600000 and 600002 pass (MA5 12.70 and 22.70), 600001 does not (5.70).
+    std::vector<std::string> expected;
+    for (const StockUserInfo* stock : stocks)
+        if (stock && stock->key.codeText() != "600001") expected.push_back(stock->key.codeText());
+    EXPECT_EQ(passed[0], expected);
+    EXPECT_EQ(passed[1], expected);
+    ScreeningWorkers::SetDefaultThreads(0);
+}
+
 // A run on workers tests every instrument with what there was when it started: its ex-rights,
 // formulas, the main window's answers and the engine's shared maps reloaded, compiled again or
 // changed on this thread while it runs change the next run only. Each change is made once
