@@ -303,7 +303,8 @@ bool CViewRight::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::
     if (CTabRight* tab = GetRightTab()) {
         const COstCoolTab::OstTCItem* item = tab->GetItemPtr(tab->GetCurSel());
         const int id = item ? int(item->data) : m_nCurrentPanel;
-        if (key == plat::VK_UP || key == plat::VK_DOWN) {
+        const KeyCommand command = KeyCommandFor(PageKeyContext(), key);
+        if (command == KeyCommand::ZoomIn || command == KeyCommand::ZoomOut) {
             plat::Window* window = FindPanelWindow(id);
             if (window && window->exists()) {
                 window->send(plat::WM_KEYDOWN, key, plat::LParam(repeat | (flags << 16)));

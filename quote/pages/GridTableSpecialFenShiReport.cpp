@@ -25,8 +25,8 @@ void CGridTableSpecialFenShiReport::OnKeyDown(std::uint32_t key, std::uint32_t r
     if (HandleRankKey(key)) return;
     // The narrow list only pages and steps its rows; Home, End, Left, Right and the rest do nothing.
     const KeyCommand command = KeyCommandFor(KeyContextOfGrid(*this), key);
-    if (command == KeyCommand::PagePrev || command == KeyCommand::PageNext || key == plat::VK_UP ||
-        key == plat::VK_DOWN)
+    if (command == KeyCommand::PagePrev || command == KeyCommand::PageNext || command == KeyCommand::LinePrev ||
+        command == KeyCommand::LineNext)
         CKtGridTable::OnKeyDown(key, repeat, flags);
 }
 
