@@ -33,9 +33,9 @@ uint32_t WordAt(const uint8_t* record, int word)
 }
 
 // Each record's signed word over the divisor into values[first .. count - 1], no value where
-// the word is the stored mark; host data a value held is let go. Two records take one division: a screening converts a close of
-// every bar of thousands of files, and the scalar divisions were most of that; each quotient is
-// the one a division of its own gives.
+// the word is the stored mark; host data a value held is let go. Two records take one division:
+// a screening converts a close of every bar of thousands of files, and the scalar divisions were
+// most of that; each quotient is the one a division of its own gives.
 void DivideWords(const uint8_t* base, size_t recordSize, size_t word, DoubleValue* values, int first, int count,
                  double divisor)
 {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <tuple>
 
 #include "tools/quoteserver/FinanceAnswers.h"
@@ -1069,6 +1070,19 @@ std::int32_t TradingDayBefore(std::int32_t date)
 
 }  // namespace
 
+namespace {
+
+// A contract's own number (an 8-byte code image) under the seed.
+std::uint32_t ContractHash(std::uint32_t seed, const std::uint8_t* code)
+{
+    std::uint32_t h = seed * 2654435761u;
+    for (int i = 0; i < 8; ++i)
+        h = (h ^ code[i]) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
 std::uint32_t ClosingOpenInterest(const std::uint8_t* code, std::uint32_t seed, std::int32_t date)
 {
     if (!HoldsOpenInterest(DayU16(code)))
@@ -1076,9 +1090,7 @@ std::uint32_t ClosingOpenInterest(const std::uint8_t* code, std::uint32_t seed, 
     const std::int32_t volume = TableVolumeBase(code, seed);
     if (volume <= 0)
         return 0;
-    std::uint32_t h = seed * 2654435761u;
-    for (int i = 0; i < 8; ++i)
-        h = (h ^ code[i]) * 16777619u;
+    const std::uint32_t h = ContractHash(seed, code);
     // Smooth levels of its own over a quarter, a month and a week of the days since the epoch:
     // under 2% a day, a few percent over a weekend.
     const std::int64_t day = std::int64_t(MidnightOf(date) / kSecondsADay);
@@ -1096,14 +1108,13 @@ std::uint32_t OpenInterestAfter(const std::uint8_t* code, std::uint32_t seed, st
     // Through the day trades open and close positions, so the holding rises and falls about its
     // way from one close to the next: waves of its own that come to nothing at the open and the
     // close and never move it by more than half of what trades.
-    std::uint32_t h = (seed ^ std::uint32_t(date)) * 2654435761u;
-    for (int i = 0; i < 8; ++i)
-        h = (h ^ code[i]) * 16777619u;
+    std::uint32_t h = ContractHash(seed ^ std::uint32_t(date), code);
     double wobble = 0.0;
     for (const int waves : {3, 7, 17, 41, 97}) {
         h = h * 1103515245u + 12345u;
         const double sign = (h >> 16) & 1 ? 1.0 : -1.0;
-        wobble += sign * 0.1 * double(dayVolume) / (waves * M_PI) * std::sin(waves * M_PI * part);
+        const double turns = waves * std::numbers::pi;
+        wobble += sign * 0.1 * double(dayVolume) / turns * std::sin(turns * part);
     }
     return std::uint32_t(std::max(0L, std::lround(before + (close - before) * part + wobble)));
 }
