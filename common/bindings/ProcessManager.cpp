@@ -90,21 +90,21 @@ bool CProcessManager::EnumProcesses(ProcessEntry* entries, int capacity, int& co
 }
 
 uint32_t CProcessManager::FindOtherProcess(const std::string& programPath) {
-  int total = 0;
-  if (!EnumProcesses(nullptr, 0, total) || total <= 0) return 0;
-  std::vector<ProcessEntry> entries;
+  // One look at the process table: counting it first and filling after would read every
+  // process's program link twice, a few milliseconds of each start.
+  std::vector<plat::ProcessPath> list;
   try {
-    entries.resize(static_cast<size_t>(total));
+    list = plat::listProcessPaths();
   } catch (const std::bad_alloc&) {
+    t_lastError = ENOMEM;
     return 0;
   }
-  int filled = 0;
-  if (!EnumProcesses(entries.data(), total, filled)) return 0;
   const auto self = static_cast<uint32_t>(plat::currentProcessId());
-  for (int k = 0; k < filled; ++k) {
-    const ProcessEntry& e = entries[static_cast<size_t>(k)];
-    if (e.dwProcessId != self && e.szPath[0] && plat::equalsNoCase(e.szPath, programPath))
-      return e.dwProcessId;
+  char path[kProcessPathSize];
+  for (const plat::ProcessPath& p : list) {
+    if (static_cast<uint32_t>(p.pid) == self || p.exePath.empty()) continue;
+    copyBounded(path, sizeof path, p.exePath);  // compared as the listed entries hold it
+    if (plat::equalsNoCase(path, programPath)) return static_cast<uint32_t>(p.pid);
   }
   return 0;
 }

@@ -42,6 +42,9 @@ bool decode(const std::uint8_t* data, std::size_t size, QImage& out, ImageFormat
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf, imageFormatName(fmt));
+    // The format is known from the bytes: Qt would otherwise load every image plugin it has to
+    // ask each whether it reads them, even for the formats it decodes itself.
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     QImage img = reader.read();
     if (img.isNull()) {
@@ -242,6 +245,7 @@ bool ImageFrames::loadFromMemory(const std::uint8_t* data, std::size_t size)
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf, imageFormatName(fmt));
+    reader.setAutoDetectImageFormat(false);  // as in decode
     reader.setAutoTransform(false);
     std::vector<Frame> frames;
     while (int(frames.size()) < kMaxFrames) {

@@ -7,7 +7,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QTranslator>
 #include <QEventLoop>
 #include <QPointer>
@@ -134,6 +139,42 @@ class AppCore : public QApplication {
   }
 };
 
+// Every Qt tool bar asks the style for its overflow button's picture as it is made, and the
+// style reads it by file name: the image reader then loads each image plugin there is to ask
+// whether it reads the file, some milliseconds of the start for a PNG Qt decodes itself. The
+// same pictures here, read by the built-in decoder alone.
+class ToolBarPictureStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
+      return QProxyStyle::standardIcon(which, option, widget);
+    const bool rtl = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+    const int kind = which == SP_ToolBarVerticalExtensionButton ? 2 : rtl ? 1 : 0;
+    QIcon& icon = icons_[kind];
+    if (icon.isNull()) icon = readPictures(kind);
+    return icon.isNull() ? QProxyStyle::standardIcon(which, option, widget) : icon;
+  }
+
+ private:
+  static QIcon readPictures(int kind) {
+    static const char* const kFiles[3][3] = {
+        {"toolbar-ext-h-8", "toolbar-ext-h-16", "toolbar-ext-h-32"},
+        {"toolbar-ext-h-rtl-8", "toolbar-ext-h-rtl-16", "toolbar-ext-h-rtl-32"},
+        {"toolbar-ext-v-5", "toolbar-ext-v-10", "toolbar-ext-v-20"}};
+    QIcon icon;
+    for (const char* name : kFiles[kind]) {
+      QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1.png").arg(QLatin1String(name)),
+                          "png");
+      reader.setAutoDetectImageFormat(false);
+      const QImage image = reader.read();
+      if (image.isNull()) return QIcon();  // another Qt without them: the style's own
+      icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+  }
+  mutable QIcon icons_[3];
+};
+
 // When the program made its own QApplication: the same through an application filter (a
 // propagated event is seen again, so only its first sight counts).
 class AppFilter : public QObject {
@@ -204,6 +245,7 @@ struct App::Impl {
 App::App(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
   if (!QApplication::instance()) {
     d_->ownApp = std::make_unique<AppCore>(argc, argv);
+    QApplication::setStyle(new ToolBarPictureStyle);  // the application owns it
   } else {
     d_->filter = std::make_unique<AppFilter>();
     qApp->installEventFilter(d_->filter.get());
