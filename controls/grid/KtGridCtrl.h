@@ -365,9 +365,6 @@ public:
     bool m_bAutoDelete = false;
     std::map<std::uint16_t, std::string> m_mapColTitles;
     CDrawBitBut m_ZoomButtons;
-    // The off-screen surface of OnDraw, kept between paints: a push flood repaints the whole
-    // table several times a second, and a table-sized block made and freed each time costs.
-    plat::Bitmap m_drawSurface;
 
     // ===== display options, column sizing, dragging, printing and export =====
 public:

@@ -4,7 +4,6 @@
 
 #include "common/settings/PublicData.h"
 #include "controls/grid/GridPaintSupport.h"
-#include "controls/CustomsMemDC.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Screen.h"
@@ -55,8 +54,6 @@ void CKtGridCtrl::OnDraw(plat::Dc& target)
     target.getClipBox(clip);
     const plat::Rect area = client.intersected(clip);
     if (area.isEmpty()) return;
-    // A surface larger than the table (after it shrank) is not kept.
-    if (m_drawSurface.width() > client.width() || m_drawSurface.height() > client.height()) m_drawSurface = {};
     // The cells one push changed lie apart in the table: each part of the paint is drawn by
     // itself, not the box around them all.
     for (const plat::Rect& part : PaintParts(target, client, area)) DrawArea(target, part);
@@ -79,8 +76,12 @@ std::vector<plat::Rect> gridpaint::PaintParts(const plat::Dc& target, const plat
 
 void CKtGridCtrl::DrawArea(plat::Dc& target, const plat::Rect& area)
 {
-    CCustomsMemDC mem(target, area, m_drawSurface);
-    plat::Dc& dc = mem.dc();
+    // Every surface a paint reaches (the window's own buffer, a memory picture, a printer) is
+    // shown only once the paint is whole, so the cells are drawn on it directly, clipped to the
+    // area, and the target's drawing state is given back as it was.
+    plat::Dc& dc = target;
+    const int saved = dc.saveDc();
+    dc.intersectClipRect(area);
     dc.setBkMode(plat::TRANSPARENT);
     dc.fillSolidRect(area, cellPainter.GetGridBackColour());
     plat::Rect grid;
@@ -94,6 +95,7 @@ void CKtGridCtrl::DrawArea(plat::Dc& target, const plat::Rect& area)
         GetControlHost()->PageDPtoLP(GetParentPage(), &logical);
         if (DrawBitButton* button = m_ZoomButtons.GetButton(0)) button->rect = logical;
     }
+    dc.restoreDc(saved);
 }
 
 void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)

@@ -156,6 +156,52 @@ TEST_F(GridPaint, APrintingDcIsDrawnIntoDirectly)
     EXPECT_EQ(ImagePixel(page, 250, 150), 0x224466u);
 }
 
+// The table draws straight onto the surface it is given: what a caller set on it before (a
+// font, colours, modes, a text alignment, a pen) changes nothing of the picture, and the caller
+// has its settings and clip back afterwards.
+TEST_F(GridPaint, ACallersDrawingStateNeitherShowsNorIsLost)
+{
+    LineStyle(kGridLineBoth);
+    for (int row = 1; row <= 8; ++row)
+        for (int col = 0; col < 4; ++col) grid.SetItemText(row, col, std::to_string(row * 10 + col) + ".5", 0);
+    auto draw = [&](bool dressed, plat::Dc* keep) {
+        QImage page(300, 200, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        plat::Dc own(page);
+        plat::Dc& dc = keep ? *keep : own;
+        if (dressed) {
+            plat::LogFont big;
+            big.height = 30;
+            big.weight = plat::FW_BOLD;
+            big.faceName = "Arial";
+            dc.selectFont(plat::Font(big));
+            dc.setTextColor(0x00FF00);
+            dc.setBkColor(0xFF00FF);
+            dc.setBkMode(plat::OPAQUE);
+            dc.setTextAlign(plat::TA_RIGHT | plat::TA_BOTTOM);
+            dc.selectPen(plat::Pen(plat::PS_SOLID, 5, 0x0000FF));
+        }
+        grid.OnDraw(dc);
+        return keep ? QImage() : page;
+    };
+    const QImage fresh = draw(false, nullptr);
+    EXPECT_TRUE(draw(true, nullptr) == fresh) << "the caller's settings showed in the table";
+
+    QImage page(300, 200, QImage::Format_RGB32);
+    plat::Dc dc(page);
+    dc.intersectClipRect(plat::Rect{0, 0, 200, 150});
+    draw(true, &dc);
+    EXPECT_EQ(dc.bkMode(), plat::OPAQUE);
+    EXPECT_EQ(dc.textColor(), 0x00FF00u);
+    EXPECT_EQ(dc.bkColor(), 0xFF00FFu);
+    EXPECT_EQ(dc.textAlign(), unsigned(plat::TA_RIGHT | plat::TA_BOTTOM));
+    EXPECT_EQ(dc.font().logFont().height, 30);
+    EXPECT_EQ(dc.pen().width(), 5);
+    plat::Rect clip;
+    dc.getClipBox(clip);
+    EXPECT_EQ(clip, (plat::Rect{0, 0, 200, 150}));
+}
+
 // A cell changed alone is drawn alone, and looks as the whole table painted anew draws it.
 TEST_F(GridPaint, AChangedCellRepaintsOnlyItsPlaceAndMatchesAWholePaint)
 {
