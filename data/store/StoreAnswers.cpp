@@ -304,15 +304,10 @@ bool CDataManagerBase::ReadRequestImages(const uint8_t* p, int n, int mode, std:
 
 bool CDataManagerBase::ReadFileImages(const std::string& path, std::vector<uint8_t>& images)
 {
-    plat::File file;
-    int32_t size = 0;
-    if (!OpenStoredFile(path, file, size)) {
+    // A screening reads thousands of such files: each is an open, one read and a close. Only
+    // whole records are bars: a file with a part of one is not taken, as when it is opened.
+    if (!plat::File::readWhole(path, images, INT32_MAX) || images.size() % StockDay::kImageSize != 0)
         images.clear();
-        return false;
-    }
-    images.resize(std::size_t(size));
-    const int64_t got = file.read(images.data(), images.size());
-    images.resize(got > 0 ? std::size_t(got / StockDay::kImageSize) * StockDay::kImageSize : 0);
     return !images.empty();
 }
 

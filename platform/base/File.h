@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -54,6 +55,13 @@ public:
     bool setLength(std::int64_t length);
     // Pushes what was written to the disk.
     bool flush();
+
+    // The whole regular file at the path into bytes (resized to its length), for a reader that
+    // takes thousands of small files: a file no longer than the last one read into the same bytes
+    // costs an open, one read and a close; only a longer one has its length asked. False, with
+    // bytes empty, when the file cannot be opened or read, is not a regular file or holds more
+    // than limit bytes.
+    static bool readWhole(std::string_view path, std::vector<std::uint8_t>& bytes, std::size_t limit);
 
 private:
     int fd_ = -1;
