@@ -302,13 +302,27 @@ bool CDataManagerBase::ReadRequestImages(const uint8_t* p, int n, int mode, std:
     return !images.empty();
 }
 
-bool CDataManagerBase::ReadFileImages(const std::string& path, std::vector<uint8_t>& images)
+namespace {
+
+// Only whole records are bars: a file with a part of one is not taken, as when it is opened.
+bool WholeRecordsRead(bool read, std::vector<uint8_t>& images)
 {
-    // A screening reads thousands of such files: each is an open, one read and a close. Only
-    // whole records are bars: a file with a part of one is not taken, as when it is opened.
-    if (!plat::File::readWhole(path, images, INT32_MAX) || images.size() % StockDay::kImageSize != 0)
+    if (!read || images.size() % StockDay::kImageSize != 0)
         images.clear();
     return !images.empty();
+}
+
+} // namespace
+
+bool CDataManagerBase::ReadFileImages(const std::string& path, std::vector<uint8_t>& images)
+{
+    // A screening reads thousands of such files: each is an open, one read and a close.
+    return WholeRecordsRead(plat::File::readWhole(path, images, INT32_MAX), images);
+}
+
+bool CDataManagerBase::ReadFileImages(const plat::Folder& folder, std::string_view name, std::vector<uint8_t>& images)
+{
+    return WholeRecordsRead(plat::File::readWhole(folder, name, images, INT32_MAX), images);
 }
 
 void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -189,20 +190,16 @@ bool File::flush()
     return fd_ >= 0 && ::fsync(fd_) == 0;
 }
 
-bool File::readWhole(std::string_view path, std::vector<std::uint8_t>& bytes, std::size_t limit)
+namespace {
+
+// The file open at fd read whole into bytes, as File::readWhole; fd is closed.
+bool ReadWholeAndClose(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit)
 {
     // The room of the last file and one byte more: a read that stops short of it has met the
-    // end, with no status asked (a regular file's read is short only there). Opened without
-    // waiting, so a pipe or a device named here answers at once instead of holding the reader.
+    // end, with no status asked (a regular file's read is short only there).
     constexpr std::size_t kFirstRoom = 64 * 1024;
     limit = std::min(limit, std::numeric_limits<std::size_t>::max() - 1);
     const std::size_t room = std::min(bytes.empty() ? kFirstRoom : bytes.size() + 1, limit + 1);
-    std::string opened;
-    const int fd = path.empty() ? -1 : OpenNamed(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0, false, opened);
-    if (fd < 0) {
-        bytes.clear();
-        return false;
-    }
     bytes.resize(room);
     ssize_t first;
     do {
@@ -227,6 +224,70 @@ bool File::readWhole(std::string_view path, std::vector<std::uint8_t>& bytes, st
     }
     bytes.resize(std::size_t(got));
     return true;
+}
+
+// Opened without waiting, so a pipe or a device named here answers at once instead of holding
+// the reader.
+constexpr int kWholeReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
+} // namespace
+
+bool File::readWhole(std::string_view path, std::vector<std::uint8_t>& bytes, std::size_t limit)
+{
+    std::string opened;
+    const int fd = path.empty() ? -1 : OpenNamed(path, kWholeReadFlags, 0, false, opened);
+    if (fd < 0) {
+        bytes.clear();
+        return false;
+    }
+    return ReadWholeAndClose(fd, bytes, limit);
+}
+
+bool File::readWhole(const Folder& folder, std::string_view name, std::vector<std::uint8_t>& bytes,
+                     std::size_t limit)
+{
+    const bool plain = !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+    // A file name fits a name buffer; the name is copied there for its end mark.
+    char leaf[256];
+    if (folder.isOpen() && plain && name.size() < sizeof leaf) {
+        std::memcpy(leaf, name.data(), name.size());
+        leaf[name.size()] = '\0';
+        int fd;
+        do {
+            fd = ::openat(folder.fd_, leaf, kWholeReadFlags);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0)
+            return ReadWholeAndClose(fd, bytes, limit);
+    }
+    if (folder.path().empty() || !plain) {
+        bytes.clear();
+        return false;
+    }
+    return readWhole(folder.path() + std::string(name), bytes, limit);
+}
+
+Folder::~Folder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool Folder::open(std::string_view path)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    path_.assign(path);
+    while (path_.size() > 1 && path_.back() == '/')
+        path_.pop_back();
+    if (path_.empty())
+        return false;
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    std::string opened;
+    fd_ = OpenNamed(path_, flags, 0, false, opened);
+    if (path_ != "/")
+        path_ += '/';
+    return fd_ >= 0;
 }
 
 } // namespace plat

@@ -9,6 +9,27 @@
 
 namespace plat {
 
+// An open folder, whose files are then opened by name without looking the folder up again: for
+// a reader of thousands of files in a few folders. It stays the folder it was when opened.
+class Folder {
+public:
+    Folder() = default;
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // Opens the folder (looked up case-insensitively when the exact name is missing); false when
+    // it is none. The path is kept as asked, with one separator at its end.
+    bool open(std::string_view path);
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+
+private:
+    friend class File;
+    int fd_ = -1;
+    std::string path_;
+};
+
 // Every failure is a result (false, -1 or a short count); nothing throws. The file position is
 // the object's own, so reads and writes of one object follow each other as on a stream.
 class File {
@@ -62,6 +83,10 @@ public:
     // bytes empty, when the file cannot be opened or read, is not a regular file or holds more
     // than limit bytes.
     static bool readWhole(std::string_view path, std::vector<std::uint8_t>& bytes, std::size_t limit);
+    // The same of the file of that plain name in the folder; a name missing there (or a folder
+    // not open) is read by its whole path, looked up case-insensitively.
+    static bool readWhole(const Folder& folder, std::string_view name, std::vector<std::uint8_t>& bytes,
+                          std::size_t limit);
 
 private:
     int fd_ = -1;

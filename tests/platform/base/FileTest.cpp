@@ -255,3 +255,46 @@ TEST(File, ReadWholeLooksTheNameUpCaseInsensitivelyWhereItIsMissing)
     ASSERT_TRUE(File::readWhole(dir / "sub/DAY.DAT", bytes, 100));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "kept");
 }
+
+TEST(File, ReadWholeInAFolderOpensPlainNamesThereAndOthersByTheirPath)
+{
+    TempDir dir;
+    ASSERT_TRUE(plat::makeDirs(dir / "Day"));
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "Day/600000.day", "six"));
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "Day/Mixed.day", "mixed"));
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "outside.day", "outside"));
+    plat::Folder day;
+    ASSERT_TRUE(day.open(dir / "Day/"));
+    EXPECT_EQ(day.path(), dir / "Day/");
+    plat::Folder asked;
+    ASSERT_TRUE(asked.open(dir / "day"));  // looked up in another case
+    plat::Folder missing;
+    EXPECT_FALSE(missing.open(dir / "None"));
+    plat::Folder file;
+    EXPECT_FALSE(file.open(dir / "outside.day"));
+    // Made after the folder was opened: the folder is the same one.
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "Day/later.day", "later"));
+    const struct {
+        const plat::Folder* folder;
+        const char* name;
+        const char* read;  // null: nothing read
+    } cases[] = {
+        {&day, "600000.day", "six"},
+        {&day, "later.day", "later"},
+        {&day, "MIXED.DAY", "mixed"},  // missing as named: looked up by its path
+        {&asked, "600000.day", "six"},
+        {&day, "../outside.day", nullptr},
+        {&day, "..", nullptr},
+        {&day, ".", nullptr},
+        {&day, "", nullptr},
+        {&day, "none.day", nullptr},
+        {&missing, "600000.day", nullptr},
+        {&file, "600000.day", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes(4, 0xEE);
+        EXPECT_EQ(File::readWhole(*c.folder, c.name, bytes, 100), c.read != nullptr);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read ? c.read : "");
+    }
+}
