@@ -349,9 +349,14 @@ StockBarsHostData CFormulaCalc::TakeHostData(const CodeInfo& code, const std::ve
     for (const std::uint16_t unit : units) {
         StockBarsHostData::StoredFile& file = data.files.emplace_back();
         file.unit = unit;
-        file.path = MakeDataFileName(&code, std::int16_t(unit), 0, std::string(), &multiple);
-        if (folders && !file.path.empty())
-            file.folder = folders->Of(file.path, file.nameAt);
+        std::string path = MakeDataFileName(&code, std::int16_t(unit), 0, std::string(), &multiple);
+        // Only the name is kept, short enough to be held in place: the workers that free it do
+        // not free one more block.
+        std::size_t nameAt = 0;
+        if (folders && !path.empty() && (file.folder = folders->Of(path, nameAt)))
+            file.path = path.substr(nameAt);
+        else
+            file.path = std::move(path);
     }
     data.priceUnit = GetBourseUnitOfCode(&code);
     data.decimals = std::int16_t(GetBourseDecimalsOfCode(&code));
@@ -480,8 +485,7 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
         const auto file = std::find_if(s.host->files.begin(), s.host->files.end(),
                                        [unit](const auto& f) { return f.unit == unit; });
         const bool read = file != s.host->files.end() &&
-                          (file->folder ? CDataManagerBase::ReadFileImages(
-                                              *file->folder, std::string_view(file->path).substr(file->nameAt), s.images)
+                          (file->folder ? CDataManagerBase::ReadFileImages(*file->folder, file->path, s.images)
                                         : CDataManagerBase::ReadFileImages(file->path, s.images));
         if (!read)
             s.images.clear();

@@ -49,9 +49,8 @@ struct StockBarsHostData {
     // file is opened by its name there, without the folders' lookup each time.
     struct StoredFile {
         std::uint16_t unit = 0;
-        std::string path;
+        std::string path;  // only the file's name when it has a folder
         const plat::Folder* folder = nullptr;
-        std::size_t nameAt = 0;  // where the file's name starts in the path
     };
     CodeInfo code;
     std::vector<StoredFile> files;

@@ -310,8 +310,8 @@ TEST_F(FormulaCalcTest, HostDataWithTheRunsFoldersLoadsWhatThePathLoads)
     ASSERT_NE(byFolder.files[0].folder, nullptr);
     EXPECT_EQ(byPath.files[0].folder, nullptr);
     EXPECT_EQ(missing.files[0].folder, byFolder.files[0].folder);
-    EXPECT_EQ(byFolder.files[0].folder->path() + byFolder.files[0].path.substr(byFolder.files[0].nameAt),
-              byPath.files[0].path);
+    EXPECT_EQ(byFolder.files[0].folder->path() + byFolder.files[0].path, byPath.files[0].path);
+    EXPECT_EQ(byFolder.files[0].path, "600000.day");
     std::size_t nameAt = 0;
     EXPECT_EQ(folders.Of("600000.day", nameAt), nullptr);  // no folder named
     EXPECT_EQ(folders.Of(byPath.files[0].path + "-none/x.day", nameAt), nullptr);
