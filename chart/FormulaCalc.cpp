@@ -26,6 +26,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Value.h"
 #include "formula/functions/RepeatedCalls.h"
+#include "platform/base/File.h"
 
 namespace formulacalc_local {
 
@@ -321,13 +322,42 @@ bool CFormulaCalc::StoredPeriodOf(int periodCode, std::uint16_t& unit)
     return periodCode != kPeriodMulti && PeriodOf(periodCode, multiple, unit) && multiple == 1;
 }
 
-StockBarsHostData CFormulaCalc::TakeHostData(const CodeInfo& code, const std::vector<std::uint16_t>& units)
+StoredFolders::StoredFolders() = default;
+StoredFolders::~StoredFolders() = default;
+
+const plat::Folder* StoredFolders::Of(const std::string& path, std::size_t& nameAt)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= path.size())
+        return nullptr;
+    nameAt = slash + 1;
+    const std::string_view folder(path.data(), nameAt);
+    for (const auto& f : m_folders)
+        if (f->path() == folder)
+            return f->isOpen() ? f.get() : nullptr;
+    m_folders.push_back(std::make_unique<plat::Folder>());
+    m_folders.back()->open(folder);
+    return m_folders.back()->isOpen() ? m_folders.back().get() : nullptr;
+}
+
+StockBarsHostData CFormulaCalc::TakeHostData(const CodeInfo& code, const std::vector<std::uint16_t>& units,
+                                             StoredFolders* folders)
 {
     StockBarsHostData data;
     data.code = code;
     const std::int16_t multiple = 1;
-    for (const std::uint16_t unit : units)
-        data.files.emplace_back(unit, MakeDataFileName(&code, std::int16_t(unit), 0, std::string(), &multiple));
+    for (const std::uint16_t unit : units) {
+        StockBarsHostData::StoredFile& file = data.files.emplace_back();
+        file.unit = unit;
+        std::string path = MakeDataFileName(&code, std::int16_t(unit), 0, std::string(), &multiple);
+        // Only the name is kept, short enough to be held in place: the workers that free it do
+        // not free one more block.
+        std::size_t nameAt = 0;
+        if (folders && !path.empty() && (file.folder = folders->Of(path, nameAt)))
+            file.path = path.substr(nameAt);
+        else
+            file.path = std::move(path);
+    }
     data.priceUnit = GetBourseUnitOfCode(&code);
     data.decimals = std::int16_t(GetBourseDecimalsOfCode(&code));
     data.exRightMap = ExRightMapExists();
@@ -453,8 +483,11 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
     // The last instrument's buffer is handed on: a run over thousands of files allocates none.
     if (s.host) {
         const auto file = std::find_if(s.host->files.begin(), s.host->files.end(),
-                                       [unit](const auto& f) { return f.first == unit; });
-        if (file == s.host->files.end() || !CDataManagerBase::ReadFileImages(file->second, s.images))
+                                       [unit](const auto& f) { return f.unit == unit; });
+        const bool read = file != s.host->files.end() &&
+                          (file->folder ? CDataManagerBase::ReadFileImages(*file->folder, file->path, s.images)
+                                        : CDataManagerBase::ReadFileImages(file->path, s.images));
+        if (!read)
             s.images.clear();
     } else if (!s.ahead || !s.ahead->Take(code, unit, s.images)) {
         ReadImages(code, unit, s.images);

@@ -19,6 +19,9 @@
 struct StockDay;
 struct StockUserInfo;
 class StoredBarsAhead;
+namespace plat {
+class Folder;
+}
 namespace formula {
 class CMapVariabile;
 class CExpression;
@@ -42,9 +45,15 @@ void ReadStoredImages(const CodeInfo& code, std::uint16_t unit, std::vector<std:
 // thread before a run on other threads: they read these copies, never the tables (ex-rights,
 // markets, the main window's answers) that the user-interface thread may reload meanwhile.
 struct StockBarsHostData {
+    // The stored file of a unit the run reads, and the run's open folder of it (null: none): the
+    // file is opened by its name there, without the folders' lookup each time.
+    struct StoredFile {
+        std::uint16_t unit = 0;
+        std::string path;  // only the file's name when it has a folder
+        const plat::Folder* folder = nullptr;
+    };
     CodeInfo code;
-    // The stored file of each unit the run reads.
-    std::vector<std::pair<std::uint16_t, std::string>> files;
+    std::vector<StoredFile> files;
     std::int32_t priceUnit = 1;
     std::int16_t decimals = 0;
     bool exRightMap = false;
@@ -54,6 +63,22 @@ struct StockBarsHostData {
     std::array<std::uint8_t, formula::kFinanceRecordSize> finance{};
     bool hasExRightsAnswer = false;
     std::vector<const void*> exRightsItems;
+};
+
+// The folders of a run's stored files, each opened once, when the host data is taken.
+class StoredFolders {
+public:
+    StoredFolders();
+    ~StoredFolders();
+    StoredFolders(const StoredFolders&) = delete;
+    StoredFolders& operator=(const StoredFolders&) = delete;
+    // The open folder of the file at the path and where the file's name starts in it; null when
+    // the folder cannot be opened.
+    const plat::Folder* Of(const std::string& path, std::size_t& nameAt);
+
+private:
+    // A few: one per market and unit; those that cannot be opened too, so each is tried once.
+    std::vector<std::unique_ptr<plat::Folder>> m_folders;
 };
 
 // Answers of CFormulaCalc::ExchCalcStock.
@@ -111,7 +136,9 @@ public:
     // other threads loads from host data taken before.
     static bool StoredPeriodOf(int periodCode, std::uint16_t& unit);
     // The host data of the code's bars in the units; call on the user-interface thread.
-    static StockBarsHostData TakeHostData(const CodeInfo& code, const std::vector<std::uint16_t>& units);
+    // The files' folders are opened in folders when given.
+    static StockBarsHostData TakeHostData(const CodeInfo& code, const std::vector<std::uint16_t>& units,
+                                          StoredFolders* folders = nullptr);
     // LoadStockBars on this thread loads the code's bars with these (null: looks them up), and
     // the main window's answers of its requests of the code are these; not owned.
     static void UseHostData(const StockBarsHostData* data);

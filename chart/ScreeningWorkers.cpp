@@ -80,6 +80,7 @@ std::unique_ptr<ScreeningWorkers> ScreeningWorkers::Start(const std::vector<Stoc
         if (!CopyFormulas(formulas, *workers->m_tables.back())) return nullptr;
     }
     workers->m_stocks = stocks;
+    workers->m_folders = std::make_unique<StoredFolders>();
     // Room only: each instrument's host data is made in its place below, once.
     workers->m_host = std::allocator<StockBarsHostData>().allocate(stocks.size());
     workers->m_hostRoom = stocks.size();
@@ -105,7 +106,7 @@ std::unique_ptr<ScreeningWorkers> ScreeningWorkers::Start(const std::vector<Stoc
             const std::size_t to = std::min(from + kHostSlice, stocks.size());
             for (std::size_t i = from; i < to; ++i) {
                 if (stocks[i])
-                    std::construct_at(workers->m_host + i, CFormulaCalc::TakeHostData(stocks[i]->key, units));
+                    std::construct_at(workers->m_host + i, CFormulaCalc::TakeHostData(stocks[i]->key, units, workers->m_folders.get()));
                 else
                     std::construct_at(workers->m_host + i);
                 workers->m_made = i + 1;

@@ -24,6 +24,7 @@
 
 struct StockUserInfo;
 struct StockBarsHostData;
+class StoredFolders;
 namespace formula {
 class CMapVariabile;
 }
@@ -70,6 +71,8 @@ private:
     void Work(formula::CMapVariabile* table);
 
     std::vector<StockUserInfo*> m_stocks;
+    // The folders of the files the host data names, opened as it is taken.
+    std::unique_ptr<StoredFolders> m_folders;
     // The host data by the stocks' index: the first m_made of m_hostRoom are made.
     StockBarsHostData* m_host = nullptr;
     std::size_t m_hostRoom = 0;

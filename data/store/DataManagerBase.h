@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/instruments/StockDay.h"
 
+namespace plat {
+class Folder;
+}
 class CKtBourseInfo;
 struct CodeInfo;
 struct DiskCommandRecord;
@@ -90,6 +94,8 @@ public:
     static bool ReadRequestImages(const uint8_t* packet, int length, int mode, std::vector<uint8_t>& images);
     // The whole stored file at the path (as MakeDataFileName names it) the same way.
     static bool ReadFileImages(const std::string& path, std::vector<uint8_t>& images);
+    // The same of the file of that name in an open folder (by the whole path when it is not).
+    static bool ReadFileImages(const plat::Folder& folder, std::string_view name, std::vector<uint8_t>& images);
 
 protected:
     void AnswerIndexSummary(const uint8_t* p, int n);

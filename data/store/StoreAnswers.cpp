@@ -302,18 +302,27 @@ bool CDataManagerBase::ReadRequestImages(const uint8_t* p, int n, int mode, std:
     return !images.empty();
 }
 
+namespace {
+
+// Only whole records are bars: a file with a part of one is not taken, as when it is opened.
+bool WholeRecordsRead(bool read, std::vector<uint8_t>& images)
+{
+    if (!read || images.size() % StockDay::kImageSize != 0)
+        images.clear();
+    return !images.empty();
+}
+
+} // namespace
+
 bool CDataManagerBase::ReadFileImages(const std::string& path, std::vector<uint8_t>& images)
 {
-    plat::File file;
-    int32_t size = 0;
-    if (!OpenStoredFile(path, file, size)) {
-        images.clear();
-        return false;
-    }
-    images.resize(std::size_t(size));
-    const int64_t got = file.read(images.data(), images.size());
-    images.resize(got > 0 ? std::size_t(got / StockDay::kImageSize) * StockDay::kImageSize : 0);
-    return !images.empty();
+    // A screening reads thousands of such files: each is an open, one read and a close.
+    return WholeRecordsRead(plat::File::readWhole(path, images, INT32_MAX), images);
+}
+
+bool CDataManagerBase::ReadFileImages(const plat::Folder& folder, std::string_view name, std::vector<uint8_t>& images)
+{
+    return WholeRecordsRead(plat::File::readWhole(folder, name, images, INT32_MAX), images);
 }
 
 void CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode, std::vector<StockDay>& bars)

@@ -1,6 +1,9 @@
 #include "platform/base/File.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include <fcntl.h>
@@ -34,28 +37,58 @@ File& File::operator=(File&& other) noexcept
     return *this;
 }
 
+namespace {
+
+int OpenAs(const std::string& name, int how, bool ownerOnly)
+{
+    int got;
+    do {
+        got = ::open(name.c_str(), how, ownerOnly ? 0600 : 0666);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// A file there as named opens at once, which is what resolving it would have given; only a
+// failure looks the name up case-insensitively, and only the name resolved is ever made.
+int OpenNamed(std::string_view path, int flags, int createFlags, bool ownerOnly, std::string& opened)
+{
+    opened = nativePath(path);
+    int fd = OpenAs(opened, flags, ownerOnly);
+    if (fd < 0) {
+        opened = resolvePath(path);
+        fd = OpenAs(opened, flags | createFlags, ownerOnly);
+    }
+    return fd;
+}
+
+// Bytes read at the position until size or the end of the file, or -1 on an error.
+std::int64_t ReadAt(int fd, std::uint8_t* data, std::size_t size, std::int64_t position)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size - done, position + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+} // namespace
+
 bool File::open(std::string_view path, Mode mode, bool create, Access access)
 {
     close();
     if (path.empty())
         return false;
-    int flags = O_CLOEXEC | (mode == Mode::readWrite ? O_RDWR : O_RDONLY);
+    const int flags = O_CLOEXEC | (mode == Mode::readWrite ? O_RDWR : O_RDONLY);
     const bool ownerOnly = access == Access::ownerOnly;
-    const auto openAs = [&](const std::string& name, int how) {
-        int got;
-        do {
-            got = ::open(name.c_str(), how, ownerOnly ? 0600 : 0666);
-        } while (got < 0 && errno == EINTR);
-        return got;
-    };
-    // A file there as named opens at once, which is what resolving it would have given; only a
-    // failure looks the name up case-insensitively, and only the name resolved is ever made.
-    std::string p = nativePath(path);
-    int fd = openAs(p, flags);
-    if (fd < 0) {
-        p = resolvePath(path);
-        fd = openAs(p, create && mode == Mode::readWrite ? flags | O_CREAT : flags);
-    }
+    std::string p;
+    const int fd = OpenNamed(path, flags, create && mode == Mode::readWrite ? O_CREAT : 0, ownerOnly, p);
     if (fd < 0)
         return false;
     struct stat st;
@@ -103,20 +136,10 @@ std::int64_t File::read(void* data, std::size_t size)
 {
     if (fd_ < 0)
         return -1;
-    auto* p = static_cast<char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd_, p + done, size - done, position_ + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    position_ += static_cast<std::int64_t>(done);
-    return static_cast<std::int64_t>(done);
+    const std::int64_t done = ReadAt(fd_, static_cast<std::uint8_t*>(data), size, position_);
+    if (done > 0)
+        position_ += done;
+    return done;
 }
 
 bool File::readFully(void* data, std::size_t size)
@@ -165,6 +188,106 @@ bool File::setLength(std::int64_t length)
 bool File::flush()
 {
     return fd_ >= 0 && ::fsync(fd_) == 0;
+}
+
+namespace {
+
+// The file open at fd read whole into bytes, as File::readWhole; fd is closed.
+bool ReadWholeAndClose(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit)
+{
+    // The room of the last file and one byte more: a read that stops short of it has met the
+    // end, with no status asked (a regular file's read is short only there).
+    constexpr std::size_t kFirstRoom = 64 * 1024;
+    limit = std::min(limit, std::numeric_limits<std::size_t>::max() - 1);
+    const std::size_t room = std::min(bytes.empty() ? kFirstRoom : bytes.size() + 1, limit + 1);
+    bytes.resize(room);
+    ssize_t first;
+    do {
+        first = ::pread(fd, bytes.data(), room, 0);
+    } while (first < 0 && errno == EINTR);
+    std::int64_t got = first;
+    struct stat st;
+    if (got >= 0 && std::size_t(got) == room) {
+        // Longer than the room: its length decides, and the rest is read after what was.
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::uint64_t(st.st_size) > limit) {
+            got = -1;
+        } else if (std::size_t(st.st_size) > room) {
+            bytes.resize(std::size_t(st.st_size));
+            const std::int64_t more = ReadAt(fd, bytes.data() + room, bytes.size() - room, got);
+            got = more < 0 ? -1 : got + more;
+        }
+    }
+    ::close(fd);
+    if (got < 0 || std::size_t(got) > limit) {
+        bytes.clear();
+        return false;
+    }
+    bytes.resize(std::size_t(got));
+    return true;
+}
+
+// Opened without waiting, so a pipe or a device named here answers at once instead of holding
+// the reader.
+constexpr int kWholeReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
+} // namespace
+
+bool File::readWhole(std::string_view path, std::vector<std::uint8_t>& bytes, std::size_t limit)
+{
+    std::string opened;
+    const int fd = path.empty() ? -1 : OpenNamed(path, kWholeReadFlags, 0, false, opened);
+    if (fd < 0) {
+        bytes.clear();
+        return false;
+    }
+    return ReadWholeAndClose(fd, bytes, limit);
+}
+
+bool File::readWhole(const Folder& folder, std::string_view name, std::vector<std::uint8_t>& bytes,
+                     std::size_t limit)
+{
+    const bool plain = !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+    // A file name fits a name buffer; the name is copied there for its end mark.
+    char leaf[256];
+    if (folder.isOpen() && plain && name.size() < sizeof leaf) {
+        std::memcpy(leaf, name.data(), name.size());
+        leaf[name.size()] = '\0';
+        int fd;
+        do {
+            fd = ::openat(folder.fd_, leaf, kWholeReadFlags);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0)
+            return ReadWholeAndClose(fd, bytes, limit);
+    }
+    if (folder.path().empty() || !plain) {
+        bytes.clear();
+        return false;
+    }
+    return readWhole(folder.path() + std::string(name), bytes, limit);
+}
+
+Folder::~Folder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool Folder::open(std::string_view path)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    path_.assign(path);
+    while (path_.size() > 1 && path_.back() == '/')
+        path_.pop_back();
+    if (path_.empty())
+        return false;
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    std::string opened;
+    fd_ = OpenNamed(path_, flags, 0, false, opened);
+    if (path_ != "/")
+        path_ += '/';
+    return fd_ >= 0;
 }
 
 } // namespace plat

@@ -5,8 +5,30 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
+
+// An open folder, whose files are then opened by name without looking the folder up again: for
+// a reader of thousands of files in a few folders. It stays the folder it was when opened.
+class Folder {
+public:
+    Folder() = default;
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // Opens the folder (looked up case-insensitively when the exact name is missing); false when
+    // it is none. The path is kept as asked, with one separator at its end.
+    bool open(std::string_view path);
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+
+private:
+    friend class File;
+    int fd_ = -1;
+    std::string path_;
+};
 
 // Every failure is a result (false, -1 or a short count); nothing throws. The file position is
 // the object's own, so reads and writes of one object follow each other as on a stream.
@@ -54,6 +76,17 @@ public:
     bool setLength(std::int64_t length);
     // Pushes what was written to the disk.
     bool flush();
+
+    // The whole regular file at the path into bytes (resized to its length), for a reader that
+    // takes thousands of small files: a file no longer than the last one read into the same bytes
+    // costs an open, one read and a close; only a longer one has its length asked. False, with
+    // bytes empty, when the file cannot be opened or read, is not a regular file or holds more
+    // than limit bytes.
+    static bool readWhole(std::string_view path, std::vector<std::uint8_t>& bytes, std::size_t limit);
+    // The same of the file of that plain name in the folder; a name missing there (or a folder
+    // not open) is read by its whole path, looked up case-insensitively.
+    static bool readWhole(const Folder& folder, std::string_view name, std::vector<std::uint8_t>& bytes,
+                          std::size_t limit);
 
 private:
     int fd_ = -1;

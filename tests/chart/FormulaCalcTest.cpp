@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace formulacalctest_local {
@@ -293,6 +294,46 @@ TEST_F(FormulaCalcTest, StoredRecordsAnswerAsTheirBarsDoWhateverTheFileHolds)
         }
     }
     LoadExRightData({});
+}
+
+// A run's host data opens each file's folder once and its files by name there: the bars loaded
+// are the file's as by its path, the folder shared among the codes in it.
+TEST_F(FormulaCalcTest, HostDataWithTheRunsFoldersLoadsWhatThePathLoads)
+{
+    const CodeInfo none(0x1101, "600001");  // no file stored
+    StoredFolders folders;
+    const std::vector<std::uint16_t> day = {0x10};
+    const StockBarsHostData byFolder = CFormulaCalc::TakeHostData(key, day, &folders);
+    const StockBarsHostData byPath = CFormulaCalc::TakeHostData(key, day);
+    const StockBarsHostData missing = CFormulaCalc::TakeHostData(none, day, &folders);
+    ASSERT_EQ(byFolder.files.size(), 1u);
+    ASSERT_NE(byFolder.files[0].folder, nullptr);
+    EXPECT_EQ(byPath.files[0].folder, nullptr);
+    EXPECT_EQ(missing.files[0].folder, byFolder.files[0].folder);
+    EXPECT_EQ(byFolder.files[0].folder->path() + byFolder.files[0].path, byPath.files[0].path);
+    EXPECT_EQ(byFolder.files[0].path, "600000.day");
+    std::size_t nameAt = 0;
+    EXPECT_EQ(folders.Of("600000.day", nameAt), nullptr);  // no folder named
+    EXPECT_EQ(folders.Of(byPath.files[0].path + "-none/x.day", nameAt), nullptr);
+    EXPECT_EQ(folders.Of(byPath.files[0].path + "-none/y.day", nameAt), nullptr);
+    const struct {
+        const char* name;
+        const StockBarsHostData* host;
+        int bars;
+    } cases[] = {{"by folder", &byFolder, 8}, {"by path", &byPath, 8}, {"missing", &missing, 0}, {"again", &byFolder, 8}};
+    // The host data goes with this test, whatever stops it.
+    const std::unique_ptr<void, void (*)(void*)> used(&folders, [](void*) { CFormulaCalc::UseHostData(nullptr); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFormulaCalc::UseHostData(c.host);
+        ASSERT_EQ(CFormulaCalc::LoadStockBars(c.host->code, 6, false, 0), c.bars);
+        const std::vector<StockDay>& bars = CFormulaCalc::GetLastBars();
+        ASSERT_EQ(int(bars.size()), c.bars);
+        for (int i = 0; i < c.bars; ++i) {
+            EXPECT_EQ(bars[std::size_t(i)].date, kDates[i]) << i;
+            EXPECT_EQ(bars[std::size_t(i)].close, 1000 + 100 * i) << i;
+        }
+    }
 }
 
 TEST_F(FormulaCalcTest, LinesAreFoundByNameOrTakeTheLastVariable)

@@ -3,7 +3,9 @@
 // trend and the formula snapshot.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "data/files/HisDataFile.h"
 #include "common/instruments/BourseRegistry.h"
 #include "data/store/DataFileName.h"
+#include "data/store/DataManagerBase.h"
 #include "data/store/DiskChannelFixture.h"
 #include "data/store/DiskIndicateData.h"
 #include "platform/base/Path.h"
@@ -431,4 +434,41 @@ TEST_F(StoreAnswersTest, SnapshotForTheFormulaLibrary)
               storetest::Pattern(24, 200));
     EXPECT_EQ(s[kSnapshotRealTimeAt + 24], storetest::Pattern(112, 60)[24]);
     GetDiskIndicateData(3)->entries.clear();
+}
+
+// The stored file's records by path, one after another into the same buffer as a screening
+// reads them: only files of whole records are bars, each read as long as it is.
+TEST(StoredFileImages, EachFileGivesItsOwnWholeRecordsIntoTheSameBuffer)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "orvex_images_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const auto records = [](std::size_t bytes, uint8_t seed) { return storetest::Pattern(bytes, seed); };
+    const struct {
+        const char* name;
+        std::size_t bytes;  // written; a missing file when written is false
+        bool written;
+        bool read;
+    } cases[] = {
+        {"three", 3 * StockDay::kImageSize, true, true},
+        {"empty", 0, true, false},
+        {"one", StockDay::kImageSize, true, true},             // shorter than the last
+        {"part", 2 * StockDay::kImageSize + 17, true, false},  // a cut last record
+        {"short-of-one", StockDay::kImageSize - 1, true, false},
+        {"missing", 0, false, false},
+        {"many", 2000 * StockDay::kImageSize, true, true},     // past the buffer's room
+        {"two", 2 * StockDay::kImageSize, true, true},
+    };
+    std::vector<uint8_t> images;
+    uint8_t seed = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name;
+        const std::vector<uint8_t> bytes = records(c.bytes, seed++);
+        if (c.written) {
+            ASSERT_TRUE(plat::writeFileAtomic(path, std::string(bytes.begin(), bytes.end())));
+        }
+        EXPECT_EQ(CDataManagerBase::ReadFileImages(path, images), c.read);
+        EXPECT_EQ(images, c.read ? bytes : std::vector<uint8_t>());
+    }
+    plat::removeTree(folder);
 }

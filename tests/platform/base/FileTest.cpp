@@ -199,3 +199,102 @@ TEST(File, TheNameIsLookedUpCaseInsensitivelyOnlyWhereItIsMissing)
     }
     EXPECT_EQ(plat::listDir(dir / "Sub").size(), std::size_t(2)) << "a second file was made beside one in another case";
 }
+
+TEST(File, ReadWholeTakesEachFileAsLongAsItIsWhateverTheLastOneWas)
+{
+    TempDir dir;
+    const auto bytesOf = [](std::size_t n, char seed) {
+        std::string s(n, '\0');
+        for (std::size_t i = 0; i < n; ++i)
+            s[i] = char(seed + i * 7);
+        return s;
+    };
+    ASSERT_TRUE(plat::makeDirs(dir / "Sub"));
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::size_t length;      // of the file written (none when the name is missing)
+        bool written;
+        std::size_t last;        // bytes the reader held before, as from the last file
+        std::size_t limit;
+        bool reads;
+    } cases[] = {
+        {"empty.dat", 0, true, 0, 1000, true},
+        {"empty-after.dat", 0, true, 400, 1000, true},
+        {"shorter.dat", 120, true, 400, 1000, true},
+        {"as-long.dat", 400, true, 400, 1000, true},
+        {"one-longer.dat", 401, true, 400, 1000, true},
+        {"longer.dat", 900, true, 400, 1000, true},
+        {"at-limit.dat", 1000, true, 400, 1000, true},
+        {"over-limit.dat", 1001, true, 400, 1000, false},
+        {"over-limit-first.dat", 1001, true, 0, 1000, false},
+        {"past-first-room.dat", 70000, true, 0, 100000, true},
+        {"missing.dat", 0, false, 400, 1000, false},
+        {"Sub", 0, false, 400, 1000, false},  // a folder
+        {"pipe", 0, false, 400, 1000, false}, // no writer: answered at once
+        {"", 0, false, 400, 1000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = bytesOf(c.length, c.name[0]);
+        if (c.written) {
+            ASSERT_TRUE(plat::writeFileAtomic(dir / c.name, content));
+        }
+        std::vector<std::uint8_t> bytes(c.last, 0xEE);
+        EXPECT_EQ(File::readWhole(*c.name ? dir / c.name : std::string(), bytes, c.limit), c.reads);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.reads ? content : std::string());
+    }
+}
+
+TEST(File, ReadWholeLooksTheNameUpCaseInsensitivelyWhereItIsMissing)
+{
+    TempDir dir;
+    ASSERT_TRUE(plat::makeDirs(dir / "Sub"));
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "Sub/Day.dat", "kept"));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(File::readWhole(dir / "sub/DAY.DAT", bytes, 100));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "kept");
+}
+
+TEST(File, ReadWholeInAFolderOpensPlainNamesThereAndOthersByTheirPath)
+{
+    TempDir dir;
+    ASSERT_TRUE(plat::makeDirs(dir / "Day"));
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "Day/600000.day", "six"));
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "Day/Mixed.day", "mixed"));
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "outside.day", "outside"));
+    plat::Folder day;
+    ASSERT_TRUE(day.open(dir / "Day/"));
+    EXPECT_EQ(day.path(), dir / "Day/");
+    plat::Folder asked;
+    ASSERT_TRUE(asked.open(dir / "day"));  // looked up in another case
+    plat::Folder missing;
+    EXPECT_FALSE(missing.open(dir / "None"));
+    plat::Folder file;
+    EXPECT_FALSE(file.open(dir / "outside.day"));
+    // Made after the folder was opened: the folder is the same one.
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "Day/later.day", "later"));
+    const struct {
+        const plat::Folder* folder;
+        const char* name;
+        const char* read;  // null: nothing read
+    } cases[] = {
+        {&day, "600000.day", "six"},
+        {&day, "later.day", "later"},
+        {&day, "MIXED.DAY", "mixed"},  // missing as named: looked up by its path
+        {&asked, "600000.day", "six"},
+        {&day, "../outside.day", nullptr},
+        {&day, "..", nullptr},
+        {&day, ".", nullptr},
+        {&day, "", nullptr},
+        {&day, "none.day", nullptr},
+        {&missing, "600000.day", nullptr},
+        {&file, "600000.day", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes(4, 0xEE);
+        EXPECT_EQ(File::readWhole(*c.folder, c.name, bytes, 100), c.read != nullptr);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read ? c.read : "");
+    }
+}
