@@ -124,7 +124,7 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
     const std::uint16_t market = LiveU16(code);
     const std::uint16_t category = market & 0xF000;
     const bool forex = category == 0x8000;
-    const std::int32_t step = SeededPriceTickAt(market, day.latest);
+    const std::int32_t step = SeededPriceTickAt(market, day.latest, day.code);
     // Shares of a deal's lot. An index's deals are of its own minutes' size too: its minute and day
     // bars count those minutes.
     const std::uint32_t lot = SharesPerLot(market);
