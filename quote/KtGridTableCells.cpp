@@ -278,7 +278,7 @@ void CKtGridTable::FillCell(int row, int col, CGridCell* cell, StockUserInfo* st
         cell->Reset();
         if (stock) {
             FormatLongValue(stock->preClose, stock->preClose, GetBourseUnitOfCode(&stock->key),
-                            static_cast<std::int16_t>(GetBourseDecimalsOfCode(&stock->key)), cell->text, 0);
+                            static_cast<std::int16_t>(GetPriceDecimals(&stock->key)), cell->text, 0);
             std::string own;
             GetColumnValueText(quotecol::kPreClose, code, market, own);
             if (!own.empty()) cell->text = own;

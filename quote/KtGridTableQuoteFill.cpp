@@ -136,7 +136,8 @@ bool CKtGridTable::GetQuotePriceFormat(const CodeInfo* code, std::int32_t* unit,
 {
     if (!code || !WorkspaceHasFrame()) return false;
     if (unit) *unit = GetBourseUnitOfCode(code);
-    if (decimals) *decimals = static_cast<std::int16_t>(GetBourseDecimalsOfCode(code));
+    // The code's own decimals: a yen pair shows three where its market's table gives four.
+    if (decimals) *decimals = static_cast<std::int16_t>(GetPriceDecimals(code));
     return true;
 }
 

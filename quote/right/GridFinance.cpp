@@ -5,6 +5,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/MarketTypes.h"
+#include "common/instruments/MarketWord.h"
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/grid/GridFlags.h"
@@ -307,10 +308,21 @@ void CGridFinance::OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* 
     const std::uint32_t cumulative = pkt::Get<std::uint32_t>(body, kBodyTotalVolume);
     // An older push than the data shown.
     if (cumulative < value.Volume()) return;
+    const std::uint32_t before = value.Volume();
     value.PutI32(ValuePanelRecord::kTradesAt, value.Trades() + 1);
     value.PutI32(ValuePanelRecord::kVolumeAt, static_cast<std::int32_t>(cumulative));
-    std::memcpy(value.bytes + ValuePanelRecord::kAmountAt, body + kBodyAmountAt, 4);
-    value.PutI32(ValuePanelRecord::kLastAt, pkt::I32(body, kBodyLast));
+    // A share's body (an index's, a Hong Kong share's) keeps its money there; a contract's keeps its
+    // open interest and a pair's its ask, so theirs adds the deals since at the last price.
+    const int category = GetMarketCategory(stock->key.market);
+    const std::int32_t last = pkt::I32(body, kBodyLast);
+    if (category == kCategoryStock || category == kCategoryHongKong) {
+        std::memcpy(value.bytes + ValuePanelRecord::kAmountAt, body + kBodyAmountAt, 4);
+    } else {
+        const double deals = double(cumulative - before) * last / std::max(1, GetPriceUnit(&stock->key));
+        const float amount = static_cast<float>(value.Amount() + deals);
+        std::memcpy(value.bytes + ValuePanelRecord::kAmountAt, &amount, 4);
+    }
+    value.PutI32(ValuePanelRecord::kLastAt, last);
     value.PutI32(ValuePanelRecord::kMinutesAt, GetMarketTypeMinuteBase(stock->key.market));
     FillValueRows(value);
     RedrawVisibleCells();

@@ -187,6 +187,27 @@ TEST_F(KtGridTableCellsTest, FixedColumnsComeFromTheInstrument)
     EXPECT_TRUE(grid.GetCell(1, grid.LookupColumnIndex(quotecol::kName))->iconKey.empty());
 }
 
+// The previous close of a row without its quote yet takes the code's decimals, as the filled row
+// does: the yen pair's 150.240 read 150.24 until its first quote came.
+TEST_F(KtGridTableCellsTest, ThePreviousCloseTakesTheDecimalsOfTheCode)
+{
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("外汇", 0x8100, 20051215, 4, {{"基本汇率", 0x8101, 2, 0, 10000}},
+                                                    {{"美元日元", 0x8101, "USDJPY", 1502400, 0},
+                                                     {"欧元美元", 0x8101, "EURUSD", 10850, 0}})),
+                nullptr);
+    grid.layout = {quotecol::kName, quotecol::kCode, quotecol::kPreClose};
+    grid.Setup();
+    const int col = grid.LookupColumnIndex(quotecol::kPreClose);
+    ASSERT_GE(col, 0);
+    for (const auto& [code, text] : {std::pair{"USDJPY", " 150.240"}, std::pair{"EURUSD", " 1.0850"}}) {
+        StockUserInfo* stock = GetStockByCode(code, 0x8101);
+        ASSERT_NE(stock, nullptr) << code;
+        CGridCell* cell = grid.GetCell(1, col);
+        grid.FillCell(1, col, cell, stock, 1, kFillQuiet, nullptr, nullptr);
+        EXPECT_EQ(cell->text, text) << code;
+    }
+}
+
 TEST_F(KtGridTableCellsTest, ForexFamilyGridsKeyTheNamePictureByCode)
 {
     grid.requestInfo.market = 0x8810;

@@ -136,7 +136,7 @@ Bytes ValueAnswer(const Bytes& request, const SeededDay& day, std::uint16_t mark
     const DayMinute& last = day.minutes.back();
     Put<std::int32_t>(out, 16, minutes - 1);
     Put<std::uint32_t>(out, 20, last.total);
-    Put<float>(out, 24, float(double(last.total) * last.average / 1000.0));
+    Put<float>(out, 24, float(double(last.total) * last.average / AmountPriceUnit(market)));
     Put<std::int32_t>(out, 28, last.price);
     Put<std::int32_t>(out, 32, std::int32_t(day.trades.size()));
     const LongerRun run = LongerRunOf(day, market, code, seed);

@@ -35,7 +35,7 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
             out[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
     };
     const bool hongKong = (day.market & 0xF000) == 0x2000;
-    const PriceSteps steps = PriceStepsOf(day.market);
+    const PriceSteps steps = PriceStepsOf(day.market, day.code);
     for (std::size_t t = 0; t < day.trades.size(); ++t) {
         const DayTrade& trade = day.trades[t];
         const std::size_t at = kTickSize * t;
@@ -79,7 +79,7 @@ void SeedTrades(SeededDay& day)
 {
     constexpr int kPerMinute = 4;
     const std::uint32_t lot = SharesPerLot(day.market);
-    const PriceSteps steps = PriceStepsOf(day.market);
+    const PriceSteps steps = PriceStepsOf(day.market, day.code);
     day.trades.clear();
     day.trades.reserve(day.minutes.size() * kPerMinute);
     double amount = 0.0;
@@ -554,7 +554,8 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     day.date = date;
     day.prevClose = prevClose;
     day.market = market;
-    const PriceSteps steps = PriceStepsOf(market);
+    day.code = code;
+    const PriceSteps steps = PriceStepsOf(market, code);
     std::uint32_t h = seed * 2246822519u + SeedNumberOf(code) * 2654435761u + std::uint32_t(date) * 3266489917u +
                       market;
     const auto next = [&h]() {
@@ -621,7 +622,7 @@ std::int32_t CloseBefore(std::uint16_t market, const std::string& code, std::uin
     // (a rise into a high close, a fall into a low one).
     if ((close > anchor * 2 && change < 0) || (close < anchor / 2 && change > 0))
         change = -change;
-    return std::int32_t(PriceStepsOf(market).On(std::int64_t(close) * 10000 / (10000 + change)));
+    return std::int32_t(PriceStepsOf(market, code).On(std::int64_t(close) * 10000 / (10000 + change)));
 }
 
 }  // namespace
@@ -710,7 +711,7 @@ std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& co
         for (const ExRightsEvent& e : events)
             if (e.date == dates[k - 1]) {
                 references[k - 1] = closes[k];
-                closes[k] = std::int32_t(PriceStepsOf(market).On(std::llround(CloseWithRights(closes[k], e))));
+                closes[k] = std::int32_t(PriceStepsOf(market, code).On(std::llround(CloseWithRights(closes[k], e))));
                 band = std::int32_t(std::int64_t(band) * closes[k] / std::max(references[k - 1], 1));
             }
     }

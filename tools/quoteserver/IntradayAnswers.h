@@ -40,6 +40,7 @@ struct SeededDay {
     // price, its range theirs, its volume the sum of theirs.
     std::vector<DayTrade> trades;
     std::uint16_t market = 0;        // the market word the day was seeded for
+    std::string code;                // and its code, whose price steps the day keeps
 };
 
 // One trade of a day as the tick answers carry it: int16 minute index, kind byte, second

@@ -105,6 +105,12 @@ std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vect
     return out;
 }
 
+double AmountPriceUnit(std::uint16_t market)
+{
+    const std::uint16_t category = market & 0xF000;
+    return category == 0x1000 || category == 0x2000 ? 1000.0 : 1.0;
+}
+
 namespace {
 
 // The running quote after the changes up to the tick; each change's deal into deals when asked.
@@ -124,11 +130,11 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
     const std::uint16_t market = LiveU16(code);
     const std::uint16_t category = market & 0xF000;
     const bool forex = category == 0x8000;
-    const std::int32_t step = SeededPriceTickAt(market, day.latest);
+    const std::int32_t step = SeededPriceTickAt(market, day.latest, day.code);
     // Shares of a deal's lot. An index's deals are of its own minutes' size too: its minute and day
     // bars count those minutes.
     const std::uint32_t lot = SharesPerLot(market);
-    const double unit = category == 0x1000 || category == 0x2000 ? 1000.0 : 1.0;
+    const double unit = AmountPriceUnit(market);
     const std::uint32_t h = CodeHash(code, seed);
     // Up to 0.2% either side of the day's latest price, in whole price steps.
     const std::int32_t reach = std::max<std::int32_t>(1, std::int32_t(std::int64_t(day.latest) * 2 / 1000 / step));
@@ -233,7 +239,7 @@ SeededDay LiveDayAt(const SeededDay& whole, const std::uint8_t* code, std::uint3
         return day;
     const LiveQuote q = LiveQuoteAt(whole, code, seed, tick, clockMinute);
     const std::uint16_t category = LiveU16(code) & 0xF000;
-    const double unit = category == 0x1000 || category == 0x2000 ? 1000.0 : 1.0;
+    const double unit = AmountPriceUnit(LiveU16(code));
     DayMinute& last = day.minutes.back();
     last.price = q.last;
     // The last minute's range holds the pushes' deals.

@@ -48,6 +48,9 @@ bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_
 // The codes of a list that change at the tick, in the list's order.
 std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vector<std::uint8_t>>& codes,
                                                      std::uint32_t seed, std::uint32_t tick, int clockMinute = -1);
+// What a quote's amount divides a day's money (price units by shares) by: a share's prices count
+// thousandths of a yuan, a contract's and a pair's their own unit.
+double AmountPriceUnit(std::uint16_t market);
 // The quote of the code's seeded day at the tick. Without a clock the whole day after the
 // changes up to the tick: its latest price within a few steps of the day's latest, the high and
 // low holding every price it reached, the volume and amount grown by each change's deal (a minute

@@ -1691,7 +1691,7 @@ std::int32_t SeededPrevClose(std::uint16_t market, const SeededType& type, std::
     } else {
         close = type.low + std::int64_t((h >> 16) % std::uint32_t(std::max(type.high - type.low, 1)));
     }
-    const std::int64_t tick = SeededPriceTickAt(word, close);
+    const std::int64_t tick = SeededPriceTickAt(word, close, i < type.codes.size() ? type.codes[i] : std::string());
     return std::int32_t(std::max<std::int64_t>(tick, close / tick * tick));
 }
 
@@ -1785,13 +1785,16 @@ std::string SeededMarketsText()
     return text;
 }
 
-PriceSteps PriceStepsOf(std::uint16_t market)
+PriceSteps PriceStepsOf(std::uint16_t market, std::string_view code)
 {
     PriceSteps steps;
     steps.byPrice = (market & 0xF000) == 0x2000;
     steps.subMarket3 = steps.byPrice && (market & 0xF) == 3;
     if (!steps.byPrice)
         steps.fixed = SeededPriceTick(market);
+    // A yen pair is quoted to three decimals, the others to four.
+    if ((market & 0xF000) == 0x8000 && code.find("JPY") != std::string_view::npos)
+        steps.fixed = std::max<std::int32_t>(SeededPriceUnit(market) / 1000, 1);
     return steps;
 }
 
@@ -1817,7 +1820,10 @@ std::int64_t PriceSteps::On(std::int64_t price) const
     return std::max<std::int64_t>(tick, (price + tick / 2) / tick * tick);
 }
 
-std::int32_t SeededPriceTickAt(std::uint16_t market, std::int64_t price) { return PriceStepsOf(market).At(price); }
+std::int32_t SeededPriceTickAt(std::uint16_t market, std::int64_t price, std::string_view code)
+{
+    return PriceStepsOf(market, code).At(price);
+}
 
 std::int32_t SeededPriceUnit(std::uint16_t market)
 {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -203,8 +204,9 @@ std::int32_t SeededPriceTick(std::uint16_t market);
 // The price step at a price (in the market's price unit): a Hong Kong share trades in the
 // exchange's steps of its price (0.001 up to 0.25, 0.005 to 0.5, 0.01 to 2, 0.025 to 5, 0.05 to
 // 30, 0.1 to 50, 0.25 to 100, 0.5 to 200, 1 to 1,000, 2.5 to 9,995; 0.05 on sub-market 3), as the
-// terminal's price table derives its book's levels; every other market in its one step.
-std::int32_t SeededPriceTickAt(std::uint16_t market, std::int64_t price);
+// terminal's price table derives its book's levels; a currency pair against the yen in 0.001, as
+// the terminal shows it; every other market in its one step.
+std::int32_t SeededPriceTickAt(std::uint16_t market, std::int64_t price, std::string_view code = {});
 // A market's steps looked up once, for code that steps many prices of one market.
 struct PriceSteps {
     std::int32_t fixed = 1;  // the market's one step
@@ -214,7 +216,7 @@ struct PriceSteps {
     // The price on the steps nearest to it, at least one step.
     std::int64_t On(std::int64_t price) const;
 };
-PriceSteps PriceStepsOf(std::uint16_t market);
+PriceSteps PriceStepsOf(std::uint16_t market, std::string_view code = {});
 // The price unit of the exchange of a market word (1000 for one the tables don't list).
 std::int32_t SeededPriceUnit(std::uint16_t market);
 // The same markets for the usage text: a line per market with each type's word and codes.

@@ -182,7 +182,9 @@ CViewCutPage* FindFramePage(int viewKind)
 
 int PageChartSwitch::ApplyCodeRecord(CViewCutPage* target)
 {
-    if (!target || target->IsRightView() || target->IsReportView()) return 0;
+    // A report page keeps its report: the analysis reports would calculate again.
+    if (!target || target->IsRightView() || target->IsReportView() || (target->PageTraits() & kTraitReportAnalysis))
+        return 0;
     std::vector<StockUserInfo*> list;
     if (std::vector<StockUserInfo*>* source = target->GetCodeList()) list = *source;
     const formula::FormulaParamInfo record = *m_page.GetCurrentCode();

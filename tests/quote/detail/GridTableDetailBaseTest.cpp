@@ -1,6 +1,7 @@
 #include "tests/frame/GridChildFrameFixture.h"
 #include "tests/quote/detail/DetailTestSupport.h"
 
+#include "common/instruments/MarketTypes.h"
 #include "common/settings/PublicData.h"
 #include "quote/detail/GridTrendDetail.h"
 
@@ -43,6 +44,30 @@ protected:
 private:
     std::int32_t m_savedStyle = 0;
 };
+
+// The quote grids show a code's prices to its own decimals: a yen pair to three, though its
+// market's table gives four (卖出 and 买入 a step apart read alike at the fourth).
+TEST_F(GridTableDetailBaseTest, TheQuoteGridsTakeTheDecimalsOfTheCode)
+{
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("外汇", 0x8100, 20051215, 4, {{"基本汇率", 0x8101, 2, 0, 10000}},
+                                                    {{"美元日元", 0x8101, "USDJPY", 1500000, 0},
+                                                     {"欧元美元", 0x8101, "EURUSD", 10850, 0}})),
+              nullptr);
+    struct Case {
+        CodeInfo code;
+        int decimals;
+    };
+    CGridTrendDetail grid;
+    for (const Case& c : {Case{CodeInfo(0x8101, "USDJPY"), 3}, Case{CodeInfo(0x8101, "EURUSD"), 4},
+                          Case{CodeInfo(0x1101, "600000"), GetBourseDecimalsOfCode(&Share(0)->key)}}) {
+        SCOPED_TRACE(c.code.codeText());
+        std::int32_t unit = 0;
+        std::int16_t decimals = -1;
+        ASSERT_TRUE(grid.GetQuotePriceFormat(&c.code, &unit, &decimals));
+        EXPECT_EQ(decimals, c.decimals);
+        EXPECT_EQ(unit, GetBourseUnitOfCode(&c.code));
+    }
+}
 
 TEST_F(GridTableDetailBaseTest, GroupedSplitViewPagesMultiViewAndUntypedFramesAreWide)
 {

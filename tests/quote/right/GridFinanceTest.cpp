@@ -178,6 +178,45 @@ TEST_F(ValuePanelTest, TheValueAnswerGivesRatiosAndPushesCountTrades)
     EXPECT_EQ(grid->GetValueRecord()->Last(), 12 * unit);
 }
 
+// A push's amount is the body's float where a share's body keeps it; a contract's body keeps its
+// open interest there (its 总金额 read 0.00万 after the first push), so the push's new lots add
+// at its last price.
+TEST_F(ValuePanelTest, APushTakesTheAmountOnlyFromABodyThatHoldsOne)
+{
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海期货", 0x4200, 20051215, 2, {{"铜", 0x4201, 1, 0, 0}},
+                                                    {{"沪铜2701", 0x4201, "CU2701", 70000, 0}})),
+              nullptr);
+    struct Case {
+        CodeInfo code;
+        std::size_t bodySize;
+        const char* amountAfter;
+    };
+    const float pushed = 2.4e8f;
+    for (const Case& c : {Case{Code(), kStockRecordBytes, "24000.00万"}, Case{CodeInfo(0x4201, "CU2701"), 96, "13400.20万"}}) {
+        SCOPED_TRACE(c.code.market);
+        StockUserInfo* stock = GetStockByCode(c.code.codeText(), c.code.market);
+        ASSERT_NE(stock, nullptr);
+        panel.SetStock(stock);
+        ValueAnswer(*grid, 70000, 1000, grid->GetOwnerWord(), ValuePanelRecord::kSize, &c.code);
+        ASSERT_EQ(Value(5), "12000.00万");
+        auto b = Header(kReplyQuotePush, 0, c.code, kRealTimeHeadSize + c.bodySize);
+        pkt::Put<std::int32_t>(b.data(), 16, 1);
+        std::uint8_t* record = b.data() + 20;
+        c.code.toBytes(record);
+        std::uint8_t* body = record + kRealTimeHeadSize;
+        pkt::Put<std::int32_t>(body, kBodyLast, 70010);
+        pkt::Put<std::uint32_t>(body, kBodyTotalVolume, 1200);
+        if (c.bodySize == kStockRecordBytes)
+            std::memcpy(body + 20, &pushed, 4);
+        else
+            pkt::Put<std::int32_t>(body, 20, 23627);  // the contract's open interest
+        Event push(std::move(b));
+        grid->OnAnswerPacket(push.get());
+        EXPECT_EQ(grid->GetValueRecord()->Trades(), 101) << "the push was taken";
+        EXPECT_EQ(Value(5), c.amountAfter);
+    }
+}
+
 TEST_F(ValuePanelTest, TheStandInsAnswersFillTheEighteenRows)
 {
     constexpr std::uint32_t kSeed = 7;

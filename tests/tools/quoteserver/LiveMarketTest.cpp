@@ -266,6 +266,34 @@ TEST(LiveMarket, HongKongSharesTradeInTheStepsOfTheirPrice)
     }
 }
 
+// A currency pair trades in the steps of the decimals it is shown in: the yen pair in 0.001 (its
+// bid and ask would read alike to three decimals a 0.0001 apart), the others in 0.0001.
+TEST(LiveMarket, CurrencyPairsTradeInTheStepsOfTheirDecimals)
+{
+    const struct {
+        const char* code;
+        std::int32_t step;  // in the market's ten-thousandths
+    } table[] = {{"USDJPY", 10}, {"EURUSD", 1}, {"GBPUSD", 1}, {"USDCHF", 1}, {"AUDUSD", 1}};
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.code);
+        EXPECT_EQ(quoteserver::SeededPriceTickAt(0x8101, 1500000, t.code), t.step);
+        const Bytes code = Code(0x8101, t.code);
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(0x8101, t.code, kSeed);
+        ASSERT_EQ(day.minutes.size(), 240u);
+        EXPECT_EQ(day.prevClose % t.step, 0) << day.prevClose;
+        for (const quoteserver::DayMinute& m : day.minutes) ASSERT_EQ(m.price % t.step, 0) << m.price;
+        for (const quoteserver::DayTrade& d : day.trades) ASSERT_EQ(d.price % t.step, 0) << d.price;
+        for (const std::uint32_t tick : {0u, 17u, 40u}) {
+            const Bytes answer = quoteserver::QuoteListAnswer(QuoteListRequest({code}), kSeed, tick);
+            constexpr std::size_t kBody = 20 + 32;
+            const std::int32_t last = I32(answer, kBody + 12), bid = I32(answer, kBody + 16), ask = I32(answer, kBody + 20);
+            EXPECT_EQ(last % t.step, 0) << last;
+            EXPECT_EQ(bid % t.step, 0) << bid;
+            EXPECT_EQ(ask - bid, t.step) << bid << " " << ask;
+        }
+    }
+}
+
 TEST(LiveMarket, IndicesStandAtTheirLevelsAndOneIndexUnderTwoCodesQuotesTheSame)
 {
     struct Case {
@@ -499,7 +527,7 @@ TEST(LiveMarket, APastDayMovesAsItsMarketDoesInItsOwnPriceSteps)
         std::int64_t reach;  // the largest close-to-close move, parts of 10,000
         std::int32_t tick;
     };
-    for (const Case c : {Case{0x8101, "USDJPY", 53, 1}, Case{0x8101, "EURUSD", 53, 1}, Case{0x8101, "AUDUSD", 53, 1},
+    for (const Case c : {Case{0x8101, "USDJPY", 53, 10}, Case{0x8101, "EURUSD", 53, 1}, Case{0x8101, "AUDUSD", 53, 1},
                          Case{0x1101, "600000", 340, 10}, Case{0x1102, "900901", 340, 1},
                          Case{0x1102, "900905", 340, 1}}) {
         SCOPED_TRACE(c.code);

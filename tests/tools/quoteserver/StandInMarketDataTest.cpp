@@ -1010,6 +1010,36 @@ TEST_F(StandInMarketData, TheExRightsDaysAreTradingDaysOfTheHistoryAtEveryMoment
     }
 }
 
+// The value panel's amount (0x0606 at 24) is the money the code's quote carries: a contract's
+// prices count whole yuan, not a share's thousandths (its 总金额 read a thousandth of the day's).
+TEST_F(StandInMarketData, TheValuePanelsAmountIsTheQuotesMoney)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+    };
+    ASSERT_TRUE(standin::SetClock("2026-12-29 02:00:00"));
+    for (const Case& c : {Case{0x1101, "600000"}, Case{0x1201, "000002"}, Case{0x2101, "00001"},
+                          Case{0x4201, "CU2701"}, Case{0x4901, "IF2701"}}) {
+        SCOPED_TRACE(c.code);
+        const Bytes code = Code(c.market, c.code);
+        Bytes request(28, 0);
+        Put16(request, 0, 0x0606);
+        Put16(request, 16, 1);
+        std::copy(code.begin(), code.end(), request.begin() + 8);
+        std::copy(code.begin(), code.end(), request.begin() + 20);
+        const Bytes value = quoteserver::DetailAnswer(request, kSeed, -1, 0);
+        ASSERT_GE(value.size(), 28u);
+        float amount = 0;
+        std::memcpy(&amount, value.data() + 24, 4);
+        const quoteserver::SeededDay day = quoteserver::DayOfCodeImage(code.data(), kSeed);
+        ASSERT_FALSE(day.minutes.empty());
+        const quoteserver::LiveQuote quote = quoteserver::LiveQuoteAt(day, code.data(), kSeed, 0);
+        ASSERT_GT(quote.amount, 0.0);
+        EXPECT_NEAR(double(amount), quote.amount, quote.amount * 1e-3);
+    }
+}
+
 // The value panel's averages and its month's and year's highs and lows are those of the day bars
 // the K-line answers, today as it runs: the panel said 10天均值 35.71 and 一年最高 35.76, figures
 // around the day, beside a year of bars from 36 to 66.

@@ -320,6 +320,23 @@ TEST_F(ReportViewsTest, AReportRecordOpenedInTheAnalysisPageBuildsItsReportGrid)
     }
 }
 
+// A code typed on the analysis page is its lookup's to open: the page's own record applied to it
+// rebuilt the report's grid and started the calculation again, with its warning box.
+TEST_F(ReportViewsTest, TheAnalysisPageKeepsItsReportWhenItsRecordIsApplied)
+{
+    auto* view = Make<CViewReportAnalysis>();
+    formula::FormulaParamInfo record;
+    record.first = 134;
+    const std::int32_t command = 29870;
+    std::memcpy(record.code, &command, sizeof command);
+    ASSERT_EQ(view->OpenCodeInPage(&record, 26024, 0), 1);
+    CKtGridTable* grid = view->GetHostedTable()->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    for (CViewCutPage* from : {static_cast<CViewCutPage*>(view), Make<CViewCutPage>()})
+        EXPECT_EQ(from->ChartSwitch().ApplyCodeRecord(view), 0);
+    EXPECT_EQ(view->GetHostedTable()->GetGrid(), grid) << "the report's grid was made again";
+}
+
 TEST_F(ReportViewsTest, TheRankingRequestCarriesKindMarketPeriodAndTheRowsThatFit)
 {
     auto* view = Make<CViewSortReport>();
