@@ -80,59 +80,44 @@ inline constexpr int kSumBlock = 256;
 inline constexpr double kExactStep = 0x1p40, kExactSum = 0x1p52;
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The block's values with 0 for those without one, into in; false when one is no whole number
-// of at most kExactStep.
-__attribute__((target("avx2"))) bool WholeBlock(const DoubleValue* x, int len, double* in)
+// The running sums of a block of len records from hi on, each plus lo, in one pass: the values
+// without one count 0. False when a value is no whole number of at most kExactStep; out then
+// holds nothing of use and the block is summed again the compensated way. last is the last sum.
+__attribute__((target("avx2"))) bool ExactRunningBlock(const DoubleValue* x, int len, double hi, double lo,
+                                                       DoubleValue* out, double& last)
 {
     const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd(), sign = _mm256_set1_pd(-0.0);
     const __m256d step = _mm256_set1_pd(kExactStep);
     __m256d whole = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    __m256d carry = _mm256_set1_pd(hi);
+    const __m256d low = _mm256_set1_pd(lo);
     int k = 0;
     for (; k + 3 < len; k += 4) {
-        const __m256d v = LoadFourValues(x + k);
-        const __m256d a = _mm256_blendv_pd(v, zero, _mm256_cmp_pd(v, none, _CMP_EQ_OQ));
-        const __m256d same = _mm256_cmp_pd(_mm256_round_pd(a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), a, _CMP_EQ_OQ);
-        const __m256d small = _mm256_cmp_pd(_mm256_andnot_pd(sign, a), step, _CMP_LE_OQ);
+        const __m256d raw = LoadFourValues(x + k);
+        __m256d v = _mm256_blendv_pd(raw, zero, _mm256_cmp_pd(raw, none, _CMP_EQ_OQ));
+        const __m256d same = _mm256_cmp_pd(_mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), v, _CMP_EQ_OQ);
+        const __m256d small = _mm256_cmp_pd(_mm256_andnot_pd(sign, v), step, _CMP_LE_OQ);
         whole = _mm256_and_pd(whole, _mm256_and_pd(same, small));
-        _mm256_storeu_pd(in + k, a);
+        // [v0, v0+v1, v1+v2, v2+v3], then the first two added to the last two.
+        v = _mm256_add_pd(v, _mm256_blend_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(2, 1, 0, 0)), zero, 1));
+        v = _mm256_add_pd(v, _mm256_permute2f128_pd(v, v, 0x08));
+        // The carry waits on one addition per four bars, not on the shuffles.
+        const __m256d total = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
+        PutFourRecords(out + k, _mm256_add_pd(_mm256_add_pd(v, carry), low));
+        carry = _mm256_add_pd(carry, total);
     }
     bool all = _mm256_movemask_pd(whole) == 0xF;
+    double sum = _mm256_cvtsd_f64(carry);
     _mm256_zeroupper();
     for (; k < len; ++k) {
         const double v = x[k].value;
         const double a = IsValidNumber(v) ? v : 0.0;
         all = all && std::trunc(a) == a && std::fabs(a) <= kExactStep;
-        in[k] = a;
+        sum += a;
+        PutRecord(out[k], sum + lo);
     }
+    last = sum;
     return all;
-}
-
-// The prefix sums of in from hi on, each plus lo, into len records; returns the last sum.
-__attribute__((target("avx2"))) double ExactRunningSums(const double* in, int len, double hi, double lo,
-                                                        DoubleValue* out)
-{
-    __m256d carry = _mm256_set1_pd(hi);
-    const __m256d low = _mm256_set1_pd(lo);
-    alignas(32) double sums[kSumBlock];
-    int k = 0;
-    for (; k + 3 < len; k += 4) {
-        __m256d v = _mm256_loadu_pd(in + k);
-        // [v0, v0+v1, v1+v2, v2+v3], then the first two added to the last two.
-        v = _mm256_add_pd(v, _mm256_blend_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(2, 1, 0, 0)), _mm256_setzero_pd(), 1));
-        v = _mm256_add_pd(v, _mm256_permute2f128_pd(v, v, 0x08));
-        // The carry waits on one addition per four bars, not on the shuffles.
-        const __m256d total = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
-        _mm256_store_pd(sums + k, _mm256_add_pd(_mm256_add_pd(v, carry), low));
-        carry = _mm256_add_pd(carry, total);
-    }
-    double last = _mm256_cvtsd_f64(carry);
-    _mm256_zeroupper();
-    for (; k < len; ++k) {
-        last += in[k];
-        sums[k] = last + lo;
-    }
-    PutRecords(out, sums, len);
-    return last;
 }
 #endif
 
@@ -141,13 +126,13 @@ void RunningSums(const DoubleValue* x, int first, int L, DoubleValue* out)
     for (int i = 0; i < first; ++i)
         PutRecord(out[i], kNoValue);
     CompensatedSum sum;
-    alignas(32) double in[kSumBlock];
     for (int i = first; i < L; i += kSumBlock) {
         const int len = std::min(kSumBlock, L - i);
 #if defined(__x86_64__) && defined(__GNUC__)
+        double last = 0.0;
         if (HasWideLanes() && std::fabs(sum.hi) <= kExactSum && std::trunc(sum.hi) == sum.hi &&
-            WholeBlock(x + i, len, in)) {
-            sum.hi = ExactRunningSums(in, len, sum.hi, sum.lo, out + i);
+            ExactRunningBlock(x + i, len, sum.hi, sum.lo, out + i, last)) {
+            sum.hi = last;
             continue;
         }
 #endif

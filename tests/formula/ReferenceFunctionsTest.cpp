@@ -204,10 +204,12 @@ TEST_F(ReferenceFunctionsTest, RunningSumsKeepTheBitsOfTheCompensatedSum)
     for (size_t i = 0; i < count; ++i) {
         // The open picks the value: 0 the volume, 1 a price, 2 the volume's negative, 3 a volume
         // beyond 2^40, 4 one that takes the sum past 2^52, 5 -0, 6 a volume times 2^28, which
-        // a sum with a fraction cannot take exactly.
+        // a sum with a fraction cannot take exactly; 7 the volume, an infinity alone among whole
+        // numbers in the second formula.
         // Parts of 600 bars, so that each holds whole blocks.
         const size_t part = i / 600;
-        const int kind = part == 1   ? 1
+        const int kind = i == 301 ? 7
+                         : part == 1 ? 1
                          : part == 2 ? 6
                          : part == 3 ? 3
                          : part == 5 ? 4
@@ -221,24 +223,26 @@ TEST_F(ReferenceFunctionsTest, RunningSumsKeepTheBitsOfTheCompensatedSum)
     Load(closes, opens, volumes);
     const std::string x = "IF(O=1,C,IF(O=2,-V,IF(O=3,V*1099511627776,IF(O=4,V*4503599627370496,IF(O=5,C*0*-1,"
                           "IF(O=6,V*268435456,V))))))";
-    const std::vector<double> values = Eval(x);
-    ASSERT_EQ(values.size(), count);
-    size_t first = 0;
-    while (first < count && values[first] == NV)
-        ++first;
-    std::vector<double> want(count, NV);
-    CompensatedSum sum;
-    for (size_t i = first; i < count; ++i) {
-        if (values[i] != NV && values[i] != 0.0)
-            sum.Add(values[i]);
-        want[i] = sum.Value();
-    }
-    for (const std::string& text : {"SUM(" + x + ",0)", "SUM(" + x + ",-1)*1"}) {
-        const std::vector<double> got = Eval(text);
-        ASSERT_EQ(got.size(), count) << text;
-        for (size_t i = 0; i < count; ++i)
-            ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0)
-                << text << " bar " << i << ": " << got[i] << " instead of " << want[i];
+    for (const std::string& summed : {x, "IF(O=7,EXP(1000)," + x + ")"}) {
+        const std::vector<double> values = Eval(summed);
+        ASSERT_EQ(values.size(), count);
+        size_t first = 0;
+        while (first < count && values[first] == NV)
+            ++first;
+        std::vector<double> want(count, NV);
+        CompensatedSum sum;
+        for (size_t i = first; i < count; ++i) {
+            if (values[i] != NV && values[i] != 0.0)
+                sum.Add(values[i]);
+            want[i] = sum.Value();
+        }
+        for (const std::string& text : {"SUM(" + summed + ",0)", "SUM(" + summed + ",-1)*1"}) {
+            const std::vector<double> got = Eval(text);
+            ASSERT_EQ(got.size(), count) << text;
+            for (size_t i = 0; i < count; ++i)
+                ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0)
+                    << text << " bar " << i << ": " << got[i] << " instead of " << want[i];
+        }
     }
 }
 
