@@ -75,9 +75,10 @@ using DirectFn = void (*)(const DoubleValue* xs, double x, const DoubleValue* ys
 // A chain's last node: a block's operands straight into the first n records of the result.
 using BlockRecordsFn = void (*)(BlockOperand x, BlockOperand y, DoubleValue* out, int32_t n);
 // IF over a comparison of p and q as one step: the block of a where the comparison holds (both
-// with a value), of b elsewhere; the bars from held on have no value.
+// with a value), of b elsewhere; the bars from held on have no value. Into the buffer out, or
+// (to not null) as the chain's last step into the first len records at to, all of them held.
 using ChooseByFn = void (*)(BlockOperand p, BlockOperand q, BlockOperand a, BlockOperand b, int32_t held,
-                            double* out);
+                            double* out, DoubleValue* to, int32_t len);
 
 struct ElementRule {
     bool unary;
@@ -806,6 +807,26 @@ ORVEX_WIDE void WideChooseByBlock(P p, Q q, A a, B b, double* out)
     _mm256_zeroupper();
 }
 
+// The result's IF has the result's bars, so all len of them are chosen.
+template <typename Op, typename P, typename Q, typename A, typename B>
+ORVEX_WIDE void WideChooseByRecords(P p, Q q, A a, B b, DoubleValue* to, int32_t len)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    int32_t i = 0;
+    for (; i + 3 < len; i += 4) {
+        const __m256d u = p.Four(i), w = q.Four(i);
+        const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(u, none, _CMP_NEQ_UQ), _mm256_cmp_pd(w, none, _CMP_NEQ_UQ));
+        const __m256d take = _mm256_and_pd(valid, Op::Wide(u, w));
+        PutFourRecords(to + i, _mm256_blendv_pd(b.Four(i), a.Four(i), take));
+    }
+    _mm256_zeroupper();
+    for (; i < len; ++i) {
+        const double u = p[i], w = q[i];
+        to[i].value = Valid(u) && Valid(w) && Op::Holds(u, w) ? a[i] : b[i];
+        to[i].handle = 0;
+    }
+}
+
 // A constant's buffer holds its number in every bar, so it is read as a buffer here: two forms
 // per operand, not three.
 template <typename Run>
@@ -819,13 +840,23 @@ void WithStored(BlockOperand x, Run run)
 
 // Only where the processor has the wide lanes: the chain fuses the two steps only then.
 template <typename Op>
-void ChooseBy(BlockOperand p, BlockOperand q, BlockOperand a, BlockOperand b, int32_t held, double* out)
+void ChooseBy(BlockOperand p, BlockOperand q, BlockOperand a, BlockOperand b, int32_t held, double* out,
+              DoubleValue* to, int32_t len)
 {
     WithStored(p, [&](auto u) {
         WithStored(q, [&](auto w) {
-            WithStored(a, [&](auto y) { WithStored(b, [&](auto z) { WideChooseByBlock<Op>(u, w, y, z, out); }); });
+            WithStored(a, [&](auto y) {
+                WithStored(b, [&](auto z) {
+                    if (to)
+                        WideChooseByRecords<Op>(u, w, y, z, to, len);
+                    else
+                        WideChooseByBlock<Op>(u, w, y, z, out);
+                });
+            });
         });
     });
+    if (to)
+        return;
     for (int i = int(std::clamp<int32_t>(held, 0, kBlock)); i < kBlock; ++i)
         out[i] = kNoValue;
 }
@@ -1158,7 +1189,7 @@ public:
                 continue;
             if (step.test)
                 step.test->chooseBy(Operand(step.tx), Operand(step.ty), Operand(step.y), Operand(step.z),
-                                    step.count - base, Buffer(step.out));
+                                    step.count - base, Buffer(step.out), nullptr, 0);
             else if (step.z >= 0)
                 ChooseBlock(Operand(step.x), Operand(step.y), Operand(step.z), step.count - base, Buffer(step.out));
             else
@@ -1166,6 +1197,9 @@ public:
         }
         if (last_)
             last_->rule->blockRecords(Operand(last_->x), Operand(last_->y), to, len);
+        else if (lastChoice_)
+            lastChoice_->test->chooseBy(Operand(lastChoice_->tx), Operand(lastChoice_->ty), Operand(lastChoice_->y),
+                                        Operand(lastChoice_->z), lastChoice_->count - base, nullptr, to, len);
         else
             PutRecords(to, result_, len);
     }
@@ -1496,6 +1530,7 @@ private:
     // itself, with no pass over the comparison's buffer.
     void FuseConditions()
     {
+        lastChoice_ = nullptr;
         for (Step& step : steps_) {
             step.test = nullptr;
             step.tx = step.ty = -1;
@@ -1525,6 +1560,11 @@ private:
                 test.fused = true;
                 break;
             }
+        }
+        // Such an IF that gives the result writes the result's records itself.
+        if (!last_ && !steps_.empty() && steps_.back().test && steps_.back().out == resultSlot_) {
+            lastChoice_ = &steps_.back();
+            inBuffers_ = steps_.size() - 1;
         }
     }
 
@@ -1560,6 +1600,7 @@ private:
     const double* result_ = nullptr;
     DoubleValue* out_ = nullptr;
     const Step* last_ = nullptr;
+    const Step* lastChoice_ = nullptr; // the result's IF over a comparison, where not last_
     size_t inBuffers_ = 0;
     int resultSlot_ = -1;
     SeriesStream* joined_ = nullptr; // leads the two streams the only step combines
