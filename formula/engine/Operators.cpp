@@ -340,8 +340,8 @@ void UnaryBlockRecords(BlockOperand x, BlockOperand, DoubleValue* out, int32_t n
 template <typename Kind>
 constexpr ChooseByFn kChooseBy = nullptr;
 template <typename Kind>
-constexpr ElementRule kBinaryRule{false,         Kind::Numbers, BinaryBlock<Kind>, BinaryDirect<Kind>,
-                                  BinaryBlockRecords<Kind>, kChooseBy<Kind>};
+constexpr ElementRule kBinaryRule{false, Kind::Numbers, BinaryBlock<Kind>, BinaryDirect<Kind>, BinaryBlockRecords<Kind>,
+                                  kChooseBy<Kind>};
 template <typename Kind>
 constexpr ElementRule kUnaryRule{true, Kind::Numbers, UnaryBlock<Kind>, UnaryDirect<Kind>, UnaryBlockRecords<Kind>};
 

@@ -1021,6 +1021,7 @@ __attribute__((target("avx2"))) bool MovingSteps(const DoubleValue* in, const Do
     return all;
 }
 
+namespace {
 // The long MA's sum moved over blocks whose bars in and out all hold numbers other than 0, by
 // MovingSum::Move's additions in its order, bar by bar. Each bar adds to the upper part (hi) and
 // then to the lower part (lo) a term of the upper part's step; both chains are serial, so the upper
@@ -1110,6 +1111,7 @@ private:
     int side_ = 0; // highs_[side_] is the waiting block's
     int waiting_ = 0, waitingAt_ = 0;
 };
+} // namespace
 #endif
 
 DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
