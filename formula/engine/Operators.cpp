@@ -74,6 +74,11 @@ using DirectFn = void (*)(const DoubleValue* xs, double x, const DoubleValue* ys
 
 // A chain's last node: a block's operands straight into the first n records of the result.
 using BlockRecordsFn = void (*)(BlockOperand x, BlockOperand y, DoubleValue* out, int32_t n);
+// IF over a comparison of p and q as one step: the block of a where the comparison holds (both
+// with a value), of b elsewhere; the bars from held on have no value. Into the buffer out, or
+// (to not null) as the chain's last step into the first len records at to, all of them held.
+using ChooseByFn = void (*)(BlockOperand p, BlockOperand q, BlockOperand a, BlockOperand b, int32_t held,
+                            double* out, DoubleValue* to, int32_t len);
 
 struct ElementRule {
     bool unary;
@@ -81,6 +86,7 @@ struct ElementRule {
     BlockFn block; // valid elements are combined by the kind's element rule, the rest give no value
     DirectFn direct;
     BlockRecordsFn blockRecords;
+    ChooseByFn chooseBy = nullptr; // a comparison that IF may take as its condition in one step
 };
 
 // The kinds that have a lane form run two doubles at a time.
@@ -332,7 +338,10 @@ void UnaryBlockRecords(BlockOperand x, BlockOperand, DoubleValue* out, int32_t n
 }
 
 template <typename Kind>
-constexpr ElementRule kBinaryRule{false, Kind::Numbers, BinaryBlock<Kind>, BinaryDirect<Kind>, BinaryBlockRecords<Kind>};
+constexpr ChooseByFn kChooseBy = nullptr;
+template <typename Kind>
+constexpr ElementRule kBinaryRule{false, Kind::Numbers, BinaryBlock<Kind>, BinaryDirect<Kind>, BinaryBlockRecords<Kind>,
+                                  kChooseBy<Kind>};
 template <typename Kind>
 constexpr ElementRule kUnaryRule{true, Kind::Numbers, UnaryBlock<Kind>, UnaryDirect<Kind>, UnaryBlockRecords<Kind>};
 
@@ -782,6 +791,79 @@ void ChooseBlock(BlockOperand c, BlockOperand a, BlockOperand b, int32_t held, d
         out[i] = kNoValue;
 }
 
+#if ORVEX_WIDE_LANES
+// The comparison's mask where both sides have a value is what IF takes of the comparison's
+// 1, 0 or no value, so the bits are those of the two steps, without the comparison's buffer.
+template <typename Op, typename P, typename Q, typename A, typename B>
+ORVEX_WIDE void WideChooseByBlock(P p, Q q, A a, B b, double* out)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    for (int i = 0; i < kBlock; i += 4) {
+        const __m256d u = p.Four(i), w = q.Four(i);
+        const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(u, none, _CMP_NEQ_UQ), _mm256_cmp_pd(w, none, _CMP_NEQ_UQ));
+        const __m256d take = _mm256_and_pd(valid, Op::Wide(u, w));
+        _mm256_storeu_pd(out + i, _mm256_blendv_pd(b.Four(i), a.Four(i), take));
+    }
+    _mm256_zeroupper();
+}
+
+// The result's IF has the result's bars, so all len of them are chosen.
+template <typename Op, typename P, typename Q, typename A, typename B>
+ORVEX_WIDE void WideChooseByRecords(P p, Q q, A a, B b, DoubleValue* to, int32_t len)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    int32_t i = 0;
+    for (; i + 3 < len; i += 4) {
+        const __m256d u = p.Four(i), w = q.Four(i);
+        const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(u, none, _CMP_NEQ_UQ), _mm256_cmp_pd(w, none, _CMP_NEQ_UQ));
+        const __m256d take = _mm256_and_pd(valid, Op::Wide(u, w));
+        PutFourRecords(to + i, _mm256_blendv_pd(b.Four(i), a.Four(i), take));
+    }
+    _mm256_zeroupper();
+    for (; i < len; ++i) {
+        const double u = p[i], w = q[i];
+        to[i].value = Valid(u) && Valid(w) && Op::Holds(u, w) ? a[i] : b[i];
+        to[i].handle = 0;
+    }
+}
+
+// A constant's buffer holds its number in every bar, so it is read as a buffer here: two forms
+// per operand, not three.
+template <typename Run>
+void WithStored(BlockOperand x, Run run)
+{
+    if (x.records)
+        run(Records{x.records});
+    else
+        run(Values{x.values});
+}
+
+// Only where the processor has the wide lanes: the chain fuses the two steps only then.
+template <typename Op>
+void ChooseBy(BlockOperand p, BlockOperand q, BlockOperand a, BlockOperand b, int32_t held, double* out,
+              DoubleValue* to, int32_t len)
+{
+    WithStored(p, [&](auto u) {
+        WithStored(q, [&](auto w) {
+            WithStored(a, [&](auto y) {
+                WithStored(b, [&](auto z) {
+                    if (to)
+                        WideChooseByRecords<Op>(u, w, y, z, to, len);
+                    else
+                        WideChooseByBlock<Op>(u, w, y, z, out);
+                });
+            });
+        });
+    });
+    if (to)
+        return;
+    for (int i = int(std::clamp<int32_t>(held, 0, kBlock)); i < kBlock; ++i)
+        out[i] = kNoValue;
+}
+template <typename Op>
+constexpr ChooseByFn kChooseBy<LaneRelation<Op>> = ChooseBy<Op>;
+#endif
+
 // The function an element-wise call node stands for, or none; such a call has its arguments.
 ElementFunction ElementFunctionOf(const nodElement* node)
 {
@@ -1103,15 +1185,21 @@ public:
         // The last node writes the result's records itself, without a pass over its buffer.
         for (size_t k = 0; k < inBuffers_; ++k) {
             const Step& step = steps_[k];
-            if (borrowed_[size_t(step.out)])
+            if (borrowed_[size_t(step.out)] || step.fused)
                 continue;
-            if (step.z >= 0)
+            if (step.test)
+                step.test->chooseBy(Operand(step.tx), Operand(step.ty), Operand(step.y), Operand(step.z),
+                                    step.count - base, Buffer(step.out), nullptr, 0);
+            else if (step.z >= 0)
                 ChooseBlock(Operand(step.x), Operand(step.y), Operand(step.z), step.count - base, Buffer(step.out));
             else
                 step.rule->block(Operand(step.x), Operand(step.y), Buffer(step.out));
         }
         if (last_)
             last_->rule->blockRecords(Operand(last_->x), Operand(last_->y), to, len);
+        else if (lastChoice_)
+            lastChoice_->test->chooseBy(Operand(lastChoice_->tx), Operand(lastChoice_->ty), Operand(lastChoice_->y),
+                                        Operand(lastChoice_->z), lastChoice_->count - base, nullptr, to, len);
         else
             PutRecords(to, result_, len);
     }
@@ -1142,6 +1230,11 @@ private:
         int z = -1;        // IF's second choice; x is then its condition
         int32_t count = 0; // IF's bars
         const nodElement* node = nullptr; // what the step computes, where planned outside IF
+        // IF whose condition is a comparison computed in its own step (test, of tx and ty); the
+        // comparison's step is then fused and computes nothing.
+        const ElementRule* test = nullptr;
+        int tx = -1, ty = -1;
+        bool fused = false;
     };
     // A repeatable call planned so far; quiet when planned inside IF, where no error is reported.
     struct Call {
@@ -1430,6 +1523,49 @@ private:
         result_ = Buffer(resultSlot);
         last_ = !steps_.empty() && steps_.back().out == resultSlot && steps_.back().z < 0 ? &steps_.back() : nullptr;
         inBuffers_ = last_ ? steps_.size() - 1 : steps_.size();
+        FuseConditions();
+    }
+
+    // An IF whose condition is a comparison that nothing else reads computes the comparison
+    // itself, with no pass over the comparison's buffer.
+    void FuseConditions()
+    {
+        lastChoice_ = nullptr;
+        for (Step& step : steps_) {
+            step.test = nullptr;
+            step.tx = step.ty = -1;
+            step.fused = false;
+        }
+        if (!HasWideLanes())
+            return;
+        const auto reads = [&](int slot) {
+            int n = 0;
+            for (const Step& step : steps_)
+                n += (step.x == slot) + (!step.rule->unary && step.y == slot) + (step.z == slot) +
+                     (step.tx == slot) + (step.ty == slot);
+            return n;
+        };
+        for (size_t k = 0; k < inBuffers_; ++k) {
+            Step& choose = steps_[k];
+            if (choose.z < 0)
+                continue;
+            for (size_t r = 0; r < k; ++r) {
+                Step& test = steps_[r];
+                if (test.out != choose.x || test.z >= 0 || test.fused || test.node || !test.rule->chooseBy ||
+                    test.out == resultSlot_ || reads(test.out) != 1)
+                    continue;
+                choose.test = test.rule;
+                choose.tx = test.x;
+                choose.ty = test.y;
+                test.fused = true;
+                break;
+            }
+        }
+        // Such an IF that gives the result writes the result's records itself.
+        if (!last_ && !steps_.empty() && steps_.back().test && steps_.back().out == resultSlot_) {
+            lastChoice_ = &steps_.back();
+            inBuffers_ = steps_.size() - 1;
+        }
     }
 
     double* Buffer(int slot) { return buffers_.data() + size_t(slot) * kBlock; }
@@ -1464,6 +1600,7 @@ private:
     const double* result_ = nullptr;
     DoubleValue* out_ = nullptr;
     const Step* last_ = nullptr;
+    const Step* lastChoice_ = nullptr; // the result's IF over a comparison, where not last_
     size_t inBuffers_ = 0;
     int resultSlot_ = -1;
     SeriesStream* joined_ = nullptr; // leads the two streams the only step combines

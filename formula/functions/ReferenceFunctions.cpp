@@ -80,59 +80,44 @@ inline constexpr int kSumBlock = 256;
 inline constexpr double kExactStep = 0x1p40, kExactSum = 0x1p52;
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The block's values with 0 for those without one, into in; false when one is no whole number
-// of at most kExactStep.
-__attribute__((target("avx2"))) bool WholeBlock(const DoubleValue* x, int len, double* in)
+// The running sums of a block of len records from hi on, each plus lo, in one pass: the values
+// without one count 0. False when a value is no whole number of at most kExactStep; out then
+// holds nothing of use and the block is summed again the compensated way. last is the last sum.
+__attribute__((target("avx2"))) bool ExactRunningBlock(const DoubleValue* x, int len, double hi, double lo,
+                                                       DoubleValue* out, double& last)
 {
     const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd(), sign = _mm256_set1_pd(-0.0);
     const __m256d step = _mm256_set1_pd(kExactStep);
     __m256d whole = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    __m256d carry = _mm256_set1_pd(hi);
+    const __m256d low = _mm256_set1_pd(lo);
     int k = 0;
     for (; k + 3 < len; k += 4) {
-        const __m256d v = LoadFourValues(x + k);
-        const __m256d a = _mm256_blendv_pd(v, zero, _mm256_cmp_pd(v, none, _CMP_EQ_OQ));
-        const __m256d same = _mm256_cmp_pd(_mm256_round_pd(a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), a, _CMP_EQ_OQ);
-        const __m256d small = _mm256_cmp_pd(_mm256_andnot_pd(sign, a), step, _CMP_LE_OQ);
+        const __m256d raw = LoadFourValues(x + k);
+        __m256d v = _mm256_blendv_pd(raw, zero, _mm256_cmp_pd(raw, none, _CMP_EQ_OQ));
+        const __m256d same = _mm256_cmp_pd(_mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), v, _CMP_EQ_OQ);
+        const __m256d small = _mm256_cmp_pd(_mm256_andnot_pd(sign, v), step, _CMP_LE_OQ);
         whole = _mm256_and_pd(whole, _mm256_and_pd(same, small));
-        _mm256_storeu_pd(in + k, a);
+        // [v0, v0+v1, v1+v2, v2+v3], then the first two added to the last two.
+        v = _mm256_add_pd(v, _mm256_blend_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(2, 1, 0, 0)), zero, 1));
+        v = _mm256_add_pd(v, _mm256_permute2f128_pd(v, v, 0x08));
+        // The carry waits on one addition per four bars, not on the shuffles.
+        const __m256d total = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
+        PutFourRecords(out + k, _mm256_add_pd(_mm256_add_pd(v, carry), low));
+        carry = _mm256_add_pd(carry, total);
     }
     bool all = _mm256_movemask_pd(whole) == 0xF;
+    double sum = _mm256_cvtsd_f64(carry);
     _mm256_zeroupper();
     for (; k < len; ++k) {
         const double v = x[k].value;
         const double a = IsValidNumber(v) ? v : 0.0;
         all = all && std::trunc(a) == a && std::fabs(a) <= kExactStep;
-        in[k] = a;
+        sum += a;
+        PutRecord(out[k], sum + lo);
     }
+    last = sum;
     return all;
-}
-
-// The prefix sums of in from hi on, each plus lo, into len records; returns the last sum.
-__attribute__((target("avx2"))) double ExactRunningSums(const double* in, int len, double hi, double lo,
-                                                        DoubleValue* out)
-{
-    __m256d carry = _mm256_set1_pd(hi);
-    const __m256d low = _mm256_set1_pd(lo);
-    alignas(32) double sums[kSumBlock];
-    int k = 0;
-    for (; k + 3 < len; k += 4) {
-        __m256d v = _mm256_loadu_pd(in + k);
-        // [v0, v0+v1, v1+v2, v2+v3], then the first two added to the last two.
-        v = _mm256_add_pd(v, _mm256_blend_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(2, 1, 0, 0)), _mm256_setzero_pd(), 1));
-        v = _mm256_add_pd(v, _mm256_permute2f128_pd(v, v, 0x08));
-        // The carry waits on one addition per four bars, not on the shuffles.
-        const __m256d total = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
-        _mm256_store_pd(sums + k, _mm256_add_pd(_mm256_add_pd(v, carry), low));
-        carry = _mm256_add_pd(carry, total);
-    }
-    double last = _mm256_cvtsd_f64(carry);
-    _mm256_zeroupper();
-    for (; k < len; ++k) {
-        last += in[k];
-        sums[k] = last + lo;
-    }
-    PutRecords(out, sums, len);
-    return last;
 }
 #endif
 
@@ -141,13 +126,13 @@ void RunningSums(const DoubleValue* x, int first, int L, DoubleValue* out)
     for (int i = 0; i < first; ++i)
         PutRecord(out[i], kNoValue);
     CompensatedSum sum;
-    alignas(32) double in[kSumBlock];
     for (int i = first; i < L; i += kSumBlock) {
         const int len = std::min(kSumBlock, L - i);
 #if defined(__x86_64__) && defined(__GNUC__)
+        double last = 0.0;
         if (HasWideLanes() && std::fabs(sum.hi) <= kExactSum && std::trunc(sum.hi) == sum.hi &&
-            WholeBlock(x + i, len, in)) {
-            sum.hi = ExactRunningSums(in, len, sum.hi, sum.lo, out + i);
+            ExactRunningBlock(x + i, len, sum.hi, sum.lo, out + i, last)) {
+            sum.hi = last;
             continue;
         }
 #endif
@@ -1036,17 +1021,97 @@ __attribute__((target("avx2"))) bool MovingSteps(const DoubleValue* in, const Do
     return all;
 }
 
-// values[k] / divisor in place, four at a time.
-__attribute__((target("avx2"))) void Quotients(double* values, int len, double divisor)
-{
-    const __m256d by = _mm256_set1_pd(divisor);
-    int k = 0;
-    for (; k + 3 < len; k += 4)
-        _mm256_storeu_pd(values + k, _mm256_div_pd(_mm256_loadu_pd(values + k), by));
-    _mm256_zeroupper();
-    for (; k < len; ++k)
-        values[k] /= divisor;
-}
+namespace {
+// The long MA's sum moved over blocks whose bars in and out all hold numbers other than 0, by
+// MovingSum::Move's additions in its order, bar by bar. Each bar adds to the upper part (hi) and
+// then to the lower part (lo) a term of the upper part's step; both chains are serial, so the upper
+// part of a block is run first, the terms then four bars at a time, and the lower part of that
+// block in one loop with the upper part of the next, where neither waits on the other.
+class PipedMovingSum {
+public:
+    // The block of len bars from at, of the steps and errors MovingSteps gave: its upper part now,
+    // the lower part with the next block's upper part (or in Flush). hi is the upper part so far,
+    // lo the lower part so far without the block waiting.
+    __attribute__((target("avx2"))) void Push(int at, int len, const double* steps, const double* errors,
+                                              double& hi, double& lo, double divisor, DoubleValue* out)
+    {
+        double* h = highs_[1 - side_];
+        h[0] = hi;
+        // The chains' values stay in registers (the stores could alias the steps).
+        double upper = hi, lower = lo;
+        int k = 0;
+        if (waiting_ > 0) {
+            for (const int both = std::min(len, waiting_); k < both; ++k) {
+                upper = upper + steps[k];
+                h[k + 1] = upper;
+                lower += terms_[k];
+                lows_[k] = lower;
+            }
+            for (int j = k; j < waiting_; ++j) {
+                lower += terms_[j];
+                lows_[j] = lower;
+            }
+            lo = lower;
+            Write(highs_[side_], divisor, out + waitingAt_);
+        }
+        for (; k < len; ++k) {
+            upper = upper + steps[k];
+            h[k + 1] = upper;
+        }
+        // Each bar's term of the lower part: ((hi - (t - back)) + (d - back)) + error, t = hi + d.
+        k = 0;
+        for (; k + 3 < len; k += 4) {
+            const __m256d h0 = _mm256_loadu_pd(h + k), t = _mm256_loadu_pd(h + k + 1);
+            const __m256d d = _mm256_load_pd(steps + k);
+            const __m256d back = _mm256_sub_pd(t, h0);
+            const __m256d term = _mm256_add_pd(_mm256_sub_pd(h0, _mm256_sub_pd(t, back)), _mm256_sub_pd(d, back));
+            _mm256_store_pd(terms_ + k, _mm256_add_pd(term, _mm256_load_pd(errors + k)));
+        }
+        _mm256_zeroupper();
+        for (; k < len; ++k) {
+            const double t = h[k + 1], back = t - h[k];
+            terms_[k] = ((h[k] - (t - back)) + (steps[k] - back)) + errors[k];
+        }
+        hi = h[len];
+        side_ = 1 - side_;
+        waiting_ = len;
+        waitingAt_ = at;
+    }
+    // The block waiting, with its lower part added to lo.
+    void Flush(double& lo, double divisor, DoubleValue* out)
+    {
+        if (waiting_ == 0)
+            return;
+        double lower = lo;
+        for (int k = 0; k < waiting_; ++k) {
+            lower += terms_[k];
+            lows_[k] = lower;
+        }
+        lo = lower;
+        Write(highs_[side_], divisor, out + waitingAt_);
+    }
+
+private:
+    // The waiting block's averages, (hi + lo) / divisor, as records.
+    __attribute__((target("avx2"))) void Write(const double* h, double divisor, DoubleValue* out)
+    {
+        const __m256d by = _mm256_set1_pd(divisor);
+        int k = 0;
+        for (; k + 3 < waiting_; k += 4)
+            PutFourRecords(out + k, _mm256_div_pd(_mm256_add_pd(_mm256_loadu_pd(h + k + 1), _mm256_load_pd(lows_ + k)), by));
+        _mm256_zeroupper();
+        for (; k < waiting_; ++k)
+            PutRecord(out[k], (h[k + 1] + lows_[k]) / divisor);
+        waiting_ = 0;
+    }
+
+    alignas(32) double highs_[2][kMoveBlock + 1]; // a block's upper parts: [0] before it, [k + 1] after bar k
+    alignas(32) double terms_[kMoveBlock];
+    alignas(32) double lows_[kMoveBlock];
+    int side_ = 0; // highs_[side_] is the waiting block's
+    int waiting_ = 0, waitingAt_ = 0;
+};
+} // namespace
 #endif
 
 DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
@@ -1095,7 +1160,10 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
         }
         MovingSum sum;
         int valid = 0, nonZero = 0;
-        [[maybe_unused]] alignas(32) double steps[kMoveBlock], errors[kMoveBlock], sums[kMoveBlock];
+#if defined(__x86_64__) && defined(__GNUC__)
+        alignas(32) double steps[kMoveBlock], errors[kMoveBlock];
+        PipedMovingSum piped;
+#endif
         auto move = [&](double in, double gone) {
             const bool inValid = IsValidNumber(in), goneValid = IsValidNumber(gone);
             if (inValid && goneValid) {
@@ -1116,24 +1184,15 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
             // A block whose bars in and out all hold numbers other than 0 leaves the counts as they
             // are: only the sum moves, its steps taken four bars at a time where they do not wait
             // on it, and the quotients too.
+            // The lower part of the sum waits a block behind (PipedMovingSum), caught up before
+            // the sum is moved bar by bar.
             if (i - span >= start && valid > 0 && nonZero > 0 && HasWideLanes() &&
                 MovingSteps(x + i, x + (i - span), len, steps, errors)) {
-                double hi = sum.hi, lo = sum.lo;
-                for (int k = 0; k < len; ++k) {
-                    const double d = steps[k];
-                    const double t = hi + d;
-                    const double back = t - hi;
-                    lo += ((hi - (t - back)) + (d - back)) + errors[k];
-                    hi = t;
-                    sums[k] = hi + lo;
-                }
-                sum.hi = hi;
-                sum.lo = lo;
-                Quotients(sums, len, divisor);
-                PutRecords(out + i, sums, len);
+                piped.Push(i, len, steps, errors, sum.hi, sum.lo, divisor, out);
                 i += len;
                 continue;
             }
+            piped.Flush(sum.lo, divisor, out);
 #endif
             for (const int end = i + len; i < end; ++i) {
                 move(x[i].value, i - span >= start ? double(x[i - span].value) : kNoValue);
@@ -1141,6 +1200,9 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
                     PutRecord(out[i], valid > 0 ? sum.Value() / divisor : kNoValue);
             }
         }
+#if defined(__x86_64__) && defined(__GNUC__)
+        piped.Flush(sum.lo, divisor, out);
+#endif
     }, [](const WindowArgs& w) { return !w.periods && std::trunc(w.period) > 1.0; });
 }
 

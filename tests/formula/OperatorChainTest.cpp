@@ -255,6 +255,76 @@ TEST_F(OperatorChainTest, EveryNodeKeepsTheBitsOfItsRuleOverInfinitiesNanAndZero
     }
 }
 
+// IF over a comparison takes the comparison as its condition in one step; over infinities,
+// NaN, -0 and bars without value on either side, beside a number and a shift, as the line, inside
+// a chain and as another IF's choice, the bars are those of the comparison's rule then IF's. Over
+// more bars than a few blocks and fewer than one.
+TEST_F(OperatorChainTest, ChoicesOverAComparisonKeepTheBitsOfTheComparisonThenTheChoice)
+{
+    std::mt19937 random(20270104);
+    std::uniform_int_distribution<int> pick(0, 9), level(-2, 2);
+    const struct {
+        const char* text;
+        std::function<bool(double, double)> holds;
+    } relations[] = {
+        {"<", [](double a, double b) { return a < b; }},
+        {">", [](double a, double b) { return a > b; }},
+        {"=", [](double a, double b) { return a == b; }},
+        {">=", [](double a, double b) { return a >= b; }},
+        {"<=", [](double a, double b) { return a <= b; }},
+        {"<>", [](double a, double b) { return a != b; }},
+        {" AND ", [](double a, double b) { return a != 0 && b != 0; }},
+        {" OR ", [](double a, double b) { return a != 0 || b != 0; }},
+    };
+    const std::string lines =
+        "AA:=IF(V=1,EXP(1000),IF(V=2,-EXP(1000),IF(V=3,EXP(1000)-EXP(1000),IF(V=4,C*-1,C))));"
+        "BB:=IF(V=5,EXP(1000),IF(V=6,EXP(1000)-EXP(1000),IF(V=7,O*-1,IF(V=8,-EXP(1000),O))));";
+    for (const size_t count : {size_t(1027), size_t(5)}) {
+        std::vector<double> closes(count), opens(count), volumes(count);
+        for (size_t i = 0; i < count; ++i) {
+            closes[i] = i == 0 || pick(random) == 0 ? kGap : level(random) * 1.25;
+            opens[i] = pick(random) == 0 ? kGap : level(random) * 0.5;
+            volumes[i] = pick(random);
+        }
+        Load(closes, opens, volumes);
+        const std::vector<double> a = LineOfFormula(source).Last(lines + "Z:AA;");
+        const std::vector<double> b = LineOfFormula(source).Last(lines + "Z:BB;");
+        const std::vector<double> c = LineOfFormula(source).Last("Z:C;");
+        const std::vector<double> o = LineOfFormula(source).Last("Z:O;");
+        const std::vector<double> v = LineOfFormula(source).Last("Z:V;");
+        ASSERT_EQ(a.size(), count);
+        for (const auto& relation : relations) {
+            const auto holds = [&](double x, double y) { return x != NV && y != NV && relation.holds(x, y); };
+            const auto at = [](const std::vector<double>& s, size_t i, int shift) {
+                return i >= size_t(shift) ? s[i - size_t(shift)] : NV;
+            };
+            const auto negated = [](double x) { return x == NV ? NV : -x; };
+            const auto once = [](double x) { return x == NV ? NV : x * 1.0; };
+            const std::string r = relation.text;
+            const struct {
+                std::string text;
+                std::function<double(size_t)> bar;
+            } cases[] = {
+                {"IF(AA" + r + "BB,C,BB)", [&](size_t i) { return holds(a[i], b[i]) ? c[i] : b[i]; }},
+                {"IF(AA" + r + "0,-C,5)", [&](size_t i) { return holds(a[i], 0.0) ? negated(c[i]) : 5.0; }},
+                {"IF(AA" + r + "REF(BB,1),V,0)*1",
+                 [&](size_t i) { return once(holds(a[i], at(b, i, 1)) ? v[i] : 0.0); }},
+                {"IF(C>O,AA,IF(BB" + r + "AA,-V,1/0))",
+                 [&](size_t i) {
+                     return c[i] != NV && o[i] != NV && c[i] > o[i] ? a[i] : holds(b[i], a[i]) ? negated(v[i]) : NV;
+                 }},
+            };
+            for (const auto& k : cases) {
+                std::vector<double> want(count);
+                for (size_t i = 0; i < count; ++i)
+                    want[i] = k.bar(i);
+                EXPECT_TRUE(SameBits(LineOfFormula(source).Last(lines + "Z:" + k.text + ";"), want))
+                    << k.text << " over " << count << " bars";
+            }
+        }
+    }
+}
+
 TEST_F(OperatorChainTest, ExtremesAndAbsoluteValuesInsideAChainFollowTheFunctionsRules)
 {
     const std::vector<double> closes = EdgeCloses();

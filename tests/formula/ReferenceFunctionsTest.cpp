@@ -123,6 +123,52 @@ TEST_F(ReferenceFunctionsTest, ShortAveragesAtTheEndsOfTheRangeEqualTheirDivisio
     }
 }
 
+// A long MA is its window's sum moved one bar at a time (the compensated step) over the period;
+// the blocks without gaps or zeros take another path, whose bits must be those of that step. Over
+// series of whole blocks and none, with gaps, zeros, a late start, a run without value and fewer
+// bars than the period.
+TEST_F(ReferenceFunctionsTest, LongAveragesKeepTheBitsOfTheSumMovedBarByBar)
+{
+    std::mt19937 random(20270105);
+    const Bars shapes[] = {
+        {"gapless", 1100, false, 0, 0}, {"gaps", 1100, true, 0, 0},    {"late start", 1027, false, 37, 0},
+        {"a run", 2051, false, 0, 90},  {"short", 12, false, 0, 0},    {"one block and a bar", 257, false, 0, 0},
+    };
+    for (const Bars& shape : shapes) {
+        std::vector<double> bars = ShapedSeries(shape, random, 1)[0];
+        if (bars.size() > 800) // a zero among the prices
+            bars[777] = 0.0;
+        Load(bars);
+        const std::vector<double> c = Eval("C");
+        const size_t L = c.size();
+        for (const int n : {17, 20, 64, 256, 257}) {
+            std::vector<double> want(L, NV);
+            size_t f = 0;
+            while (f < L && c[f] == NV)
+                ++f;
+            MovingSum sum;
+            int valid = 0, nonZero = 0;
+            for (size_t i = f; i < L; ++i) {
+                const double in = c[i], gone = i >= f + size_t(n) ? c[i - size_t(n)] : NV;
+                sum.Move(in == NV ? 0.0 : in, gone == NV ? 0.0 : gone);
+                valid += int(in != NV) - int(gone != NV);
+                nonZero += int(in != NV && in != 0.0) - int(gone != NV && gone != 0.0);
+                if (nonZero == 0)
+                    sum.Clear();
+                if (i + 1 >= f + size_t(n) && valid > 0)
+                    want[i] = sum.Value() / n;
+            }
+            for (const std::string& text : {"MA(C," + std::to_string(n) + ")", "MA(C," + std::to_string(n) + ".5)*1"}) {
+                const std::vector<double> got = Eval(text);
+                ASSERT_EQ(got.size(), L) << text;
+                for (size_t i = 0; i < L; ++i)
+                    ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0)
+                        << text << " over " << shape.what << ", bar " << i << ": " << got[i] << " instead of " << want[i];
+            }
+        }
+    }
+}
+
 TEST_F(ReferenceFunctionsTest, HhvOfAnAverageWaitsForAWindowOfValues)
 {
     std::vector<double> closes;
@@ -204,10 +250,12 @@ TEST_F(ReferenceFunctionsTest, RunningSumsKeepTheBitsOfTheCompensatedSum)
     for (size_t i = 0; i < count; ++i) {
         // The open picks the value: 0 the volume, 1 a price, 2 the volume's negative, 3 a volume
         // beyond 2^40, 4 one that takes the sum past 2^52, 5 -0, 6 a volume times 2^28, which
-        // a sum with a fraction cannot take exactly.
+        // a sum with a fraction cannot take exactly; 7 the volume, an infinity alone among whole
+        // numbers in the second formula.
         // Parts of 600 bars, so that each holds whole blocks.
         const size_t part = i / 600;
-        const int kind = part == 1   ? 1
+        const int kind = i == 301 ? 7
+                         : part == 1 ? 1
                          : part == 2 ? 6
                          : part == 3 ? 3
                          : part == 5 ? 4
@@ -221,24 +269,26 @@ TEST_F(ReferenceFunctionsTest, RunningSumsKeepTheBitsOfTheCompensatedSum)
     Load(closes, opens, volumes);
     const std::string x = "IF(O=1,C,IF(O=2,-V,IF(O=3,V*1099511627776,IF(O=4,V*4503599627370496,IF(O=5,C*0*-1,"
                           "IF(O=6,V*268435456,V))))))";
-    const std::vector<double> values = Eval(x);
-    ASSERT_EQ(values.size(), count);
-    size_t first = 0;
-    while (first < count && values[first] == NV)
-        ++first;
-    std::vector<double> want(count, NV);
-    CompensatedSum sum;
-    for (size_t i = first; i < count; ++i) {
-        if (values[i] != NV && values[i] != 0.0)
-            sum.Add(values[i]);
-        want[i] = sum.Value();
-    }
-    for (const std::string& text : {"SUM(" + x + ",0)", "SUM(" + x + ",-1)*1"}) {
-        const std::vector<double> got = Eval(text);
-        ASSERT_EQ(got.size(), count) << text;
-        for (size_t i = 0; i < count; ++i)
-            ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0)
-                << text << " bar " << i << ": " << got[i] << " instead of " << want[i];
+    for (const std::string& summed : {x, "IF(O=7,EXP(1000)," + x + ")"}) {
+        const std::vector<double> values = Eval(summed);
+        ASSERT_EQ(values.size(), count);
+        size_t first = 0;
+        while (first < count && values[first] == NV)
+            ++first;
+        std::vector<double> want(count, NV);
+        CompensatedSum sum;
+        for (size_t i = first; i < count; ++i) {
+            if (values[i] != NV && values[i] != 0.0)
+                sum.Add(values[i]);
+            want[i] = sum.Value();
+        }
+        for (const std::string& text : {"SUM(" + summed + ",0)", "SUM(" + summed + ",-1)*1"}) {
+            const std::vector<double> got = Eval(text);
+            ASSERT_EQ(got.size(), count) << text;
+            for (size_t i = 0; i < count; ++i)
+                ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0)
+                    << text << " bar " << i << ": " << got[i] << " instead of " << want[i];
+        }
     }
 }
 
