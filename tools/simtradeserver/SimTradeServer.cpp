@@ -454,6 +454,7 @@ std::string SimTradeServer::orderAnswer(const std::string& query)
 std::string SimTradeServer::infoAnswer(const std::string& path, const std::string& query)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    fillReachedOrders();
     if (path == "/GetUserData.aspx")
         return PercentDecode(QueryValue(query, "userid")) + "|" + (m_accountFields.empty() ? accountFields() : m_accountFields);
     if (path == "/GetOrderData.aspx") {
@@ -537,8 +538,30 @@ SimTradeServer::Money SimTradeServer::money() const
     return m;
 }
 
+void SimTradeServer::fillReachedOrders()
+{
+    bool filled = false;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        const auto q = quote(it->name);
+        const double market = q ? (it->side == "0" ? q->first : q->second) : 0.0;
+        const double own = std::atof(it->price.c_str());
+        if (!q || (it->fillsRising ? market < own : market > own)) {
+            ++it;
+            continue;
+        }
+        it->time = NowText();
+        it->entryPrice = it->price;
+        m_positions.push_back(*it);
+        m_deals.push_back(*it);
+        it = m_pending.erase(it);
+        filled = true;
+    }
+    if (filled) m_orderLists.clear();
+}
+
 std::string SimTradeServer::book(const std::vector<std::string>& f)
 {
+    fillReachedOrders();
     const std::string& kind = f[0];
     const auto findIn = [](std::vector<Order>& list, const std::string& id) {
         return std::find_if(list.begin(), list.end(), [&](const Order& o) { return std::to_string(o.id) == id; });
@@ -569,7 +592,10 @@ std::string SimTradeServer::book(const std::vector<std::string>& f)
         m_deals.push_back(o);
     } else if (kind == "LimitOpen" && f.size() >= 9) {
         if (!marginFits()) return kMarginShort;
-        m_pending.push_back(order(5, 6));
+        Order o = order(5, 6);
+        if (const auto q = quote(o.name))
+            o.fillsRising = (o.side == "0" ? q->first : q->second) < std::atof(o.price.c_str());
+        m_pending.push_back(o);
     } else if (kind == "Cancelled" && f.size() >= 8) {
         const auto it = findIn(m_pending, f[5]);
         if (it == m_pending.end()) return kOrderUnknown;
