@@ -205,6 +205,52 @@ TEST_F(SimTradeServerTest, APendingOrderFillsWhenTheMarketComesToItsPrice)
     }
 }
 
+// A position closes by itself once the price it closes at reaches its stop loss or its take
+// profit: a deal the other way at that market price, its profit booked; between the two it stays.
+TEST_F(SimTradeServerTest, APositionClosesAtItsStopLossOrTakeProfit)
+{
+    struct Case {
+        const char* what;
+        const char* side;
+        double buy, sell; // the market it is then looked at
+        const char* closedAt; // empty: still open
+    };
+    // Opened at a market of 1.1000 / 1.0998, its stop loss and take profit 1.0950 and 1.1050 for a
+    // buy, the other way round for a sell.
+    const Case cases[] = {
+        {"a buy between the two", "0", 1.1030, 1.1028, ""},
+        {"a buy at its take profit", "0", 1.1052, 1.1050, "1.1050"},
+        {"a buy past its stop loss", "0", 1.0942, 1.0940, "1.0940"},
+        {"a sell between the two", "1", 1.0970, 1.0968, ""},
+        {"a sell at its take profit", "1", 1.0950, 1.0948, "1.0950"},
+        {"a sell past its stop loss", "1", 1.1060, 1.1058, "1.1060"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool buy = std::string(c.side) == "0";
+        m_server.setPrice("EURUSD", 1.1000, 1.0998);
+        const std::size_t deals = List(3).size();
+        ASSERT_EQ(Place(std::string("MarketOpen|EURUSD|1|1.1000|") + c.side), "-1018");
+        const std::string id = Id(1, 0);
+        const std::string stop = buy ? "1.0950" : "1.1050", take = buy ? "1.1050" : "1.0950";
+        ASSERT_EQ(Place("LimitClose|EURUSD|1|1.1000|" + std::string(c.side) + "|" + stop + "|" + take + "|" + id),
+                  "-1018");
+        ASSERT_EQ(List(1).size(), 1u) << "set, it stays open";
+        m_server.setPrice("EURUSD", c.buy, c.sell);
+        const bool closes = *c.closedAt != 0;
+        EXPECT_EQ(List(1).size(), closes ? 0u : 1u);
+        ASSERT_EQ(List(3).size(), deals + 1 + (closes ? 1u : 0u));
+        if (closes) {
+            const auto deal = List(3).back();
+            EXPECT_EQ(deal[6], buy ? "1" : "0") << "the closing deal goes the other way";
+            EXPECT_EQ(deal[9], c.closedAt);
+            EXPECT_EQ(Account()[3], "0.00") << "no margin held once it closed";
+        } else {
+            ASSERT_EQ(Place(std::string("MarketClose|EURUSD|1|1.1000|") + c.side + "|" + id), "-1018");
+        }
+    }
+}
+
 // A sold pair quoted in yen books its profit in the account's dollars at the closing rate.
 TEST_F(SimTradeServerTest, ASoldYenPairBooksDollars)
 {

@@ -556,7 +556,45 @@ void SimTradeServer::fillReachedOrders()
         it = m_pending.erase(it);
         filled = true;
     }
+    // A position the market has taken to its stop loss or take profit closes there, at the market.
+    for (auto it = m_positions.begin(); it != m_positions.end();) {
+        const double stop = std::atof(it->stopLoss.c_str()), take = std::atof(it->takeProfit.c_str());
+        const double close = closingPrice(*it);
+        const bool buy = it->side == "0";
+        const bool stopped = stop > 0 && (buy ? close <= stop : close >= stop);
+        const bool taken = take > 0 && (buy ? close >= take : close <= take);
+        if (!quote(it->name) || (!stopped && !taken)) {
+            ++it;
+            continue;
+        }
+        it = closePosition(it, std::atol(it->lots.c_str()), close);
+        filled = true;
+    }
     if (filled) m_orderLists.clear();
+}
+
+std::vector<SimTradeServer::Order>::iterator SimTradeServer::closePosition(std::vector<Order>::iterator position,
+                                                                           long lots, double price)
+{
+    const long held = std::atol(position->lots.c_str());
+    const long closing = std::min(held, std::max(1L, lots));
+    Order deal;
+    deal.id = m_nextOrderId++;
+    deal.time = NowText();
+    deal.name = position->name;
+    deal.side = position->side == "0" ? "1" : "0";
+    deal.lots = std::to_string(closing);
+    deal.price = Price(position->name, price);
+    deal.stopLoss = deal.takeProfit = "0";
+    deal.entryPrice = position->price;
+    deal.profit = profit(*position, double(closing), price);
+    m_realised += deal.profit;
+    m_deals.push_back(deal);
+    if (held - closing > 0) {
+        position->lots = std::to_string(held - closing);
+        return std::next(position);
+    }
+    return m_positions.erase(position);
 }
 
 std::string SimTradeServer::book(const std::vector<std::string>& f)
@@ -603,21 +641,7 @@ std::string SimTradeServer::book(const std::vector<std::string>& f)
     } else if (kind == "MarketClose" && f.size() >= 8) {
         const auto it = findIn(m_positions, f[5]);
         if (it == m_positions.end()) return kOrderUnknown;
-        const long held = std::atol(it->lots.c_str());
-        const long closing = std::min(held, std::max(1L, std::atol(f[2].c_str())));
-        const double price = closingPrice(*it);
-        const double booked = profit(*it, double(closing), price);
-        Order deal = order(0, 0);
-        deal.name = it->name;
-        deal.side = it->side == "0" ? "1" : "0";
-        deal.lots = std::to_string(closing);
-        deal.price = Price(it->name, price);
-        deal.entryPrice = it->price;
-        deal.profit = booked;
-        m_realised += booked;
-        if (held - closing > 0) it->lots = std::to_string(held - closing);
-        else m_positions.erase(it);
-        m_deals.push_back(deal);
+        closePosition(it, std::atol(f[2].c_str()), closingPrice(*it));
     } else if (kind == "LimitClose" && f.size() >= 10) {
         const auto it = findIn(m_positions, f[7]);
         if (it == m_positions.end()) return kOrderUnknown;
