@@ -163,6 +163,94 @@ TEST_F(SimTradeServerTest, ClosingBooksTheProfitAndEquityFollows)
     EXPECT_EQ(Account(), (std::vector<std::string>{"99960.00", "0.00", "99960.00", "0.00", "0.00", "0.00", "0.00"}));
 }
 
+// A pending order fills as a market fills it: once the price it opens at comes to its own from
+// the side it stood on (a limit below a buy's market, a stop above; a sell's the other way),
+// then it is a position and a deal at its own price and no longer frozen; short of it, it waits.
+TEST_F(SimTradeServerTest, APendingOrderFillsWhenTheMarketComesToItsPrice)
+{
+    struct Case {
+        const char* what;
+        const char* side;
+        const char* price;
+        double buy, sell; // the market it is then looked at
+        bool fills;
+    };
+    // Placed at a market of 1.1000 / 1.0998.
+    const Case cases[] = {
+        {"a buy limit, the market above", "0", "1.0950", 1.0960, 1.0958, false},
+        {"a buy limit, the market come down", "0", "1.0950", 1.0950, 1.0948, true},
+        {"a buy stop, the market below", "0", "1.1050", 1.1040, 1.1038, false},
+        {"a buy stop, the market come up", "0", "1.1050", 1.1060, 1.1058, true},
+        {"a sell limit, the market below", "1", "1.1050", 1.1050, 1.1048, false},
+        {"a sell limit, the market come up", "1", "1.1050", 1.1052, 1.1050, true},
+        {"a sell stop, the market come down", "1", "1.0950", 1.0942, 1.0940, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server.setPrice("EURUSD", 1.1000, 1.0998);
+        const std::size_t deals = List(3).size();
+        ASSERT_EQ(Place(std::string("LimitOpen|EURUSD|1|") + c.price + "|" + c.side + "|0|0"), "-1018");
+        ASSERT_EQ(List(2).size(), 1u) << "placed, it waits";
+        m_server.setPrice("EURUSD", c.buy, c.sell);
+        EXPECT_EQ(List(2).size(), c.fills ? 0u : 1u);
+        EXPECT_EQ(List(1).size(), c.fills ? 1u : 0u);
+        EXPECT_EQ(List(3).size(), deals + (c.fills ? 1u : 0u));
+        if (c.fills) {
+            EXPECT_EQ(List(1)[0][8], c.price) << "at its own price";
+            EXPECT_EQ(Account()[4], "0.00") << "nothing frozen once it filled";
+            ASSERT_EQ(Place("MarketClose|EURUSD|1|" + std::string(c.price) + "|1|" + Id(1, 0)), "-1018");
+        } else {
+            ASSERT_EQ(Place("Cancelled|EURUSD|1|" + std::string(c.price) + "|1|" + Id(2, 0)), "-1018");
+        }
+    }
+}
+
+// A position closes by itself once the price it closes at reaches its stop loss or its take
+// profit: a deal the other way at that market price, its profit booked; between the two it stays.
+TEST_F(SimTradeServerTest, APositionClosesAtItsStopLossOrTakeProfit)
+{
+    struct Case {
+        const char* what;
+        const char* side;
+        double buy, sell; // the market it is then looked at
+        const char* closedAt; // empty: still open
+    };
+    // Opened at a market of 1.1000 / 1.0998, its stop loss and take profit 1.0950 and 1.1050 for a
+    // buy, the other way round for a sell.
+    const Case cases[] = {
+        {"a buy between the two", "0", 1.1030, 1.1028, ""},
+        {"a buy at its take profit", "0", 1.1052, 1.1050, "1.1050"},
+        {"a buy past its stop loss", "0", 1.0942, 1.0940, "1.0940"},
+        {"a sell between the two", "1", 1.0970, 1.0968, ""},
+        {"a sell at its take profit", "1", 1.0950, 1.0948, "1.0950"},
+        {"a sell past its stop loss", "1", 1.1060, 1.1058, "1.1060"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool buy = std::string(c.side) == "0";
+        m_server.setPrice("EURUSD", 1.1000, 1.0998);
+        const std::size_t deals = List(3).size();
+        ASSERT_EQ(Place(std::string("MarketOpen|EURUSD|1|1.1000|") + c.side), "-1018");
+        const std::string id = Id(1, 0);
+        const std::string stop = buy ? "1.0950" : "1.1050", take = buy ? "1.1050" : "1.0950";
+        ASSERT_EQ(Place("LimitClose|EURUSD|1|1.1000|" + std::string(c.side) + "|" + stop + "|" + take + "|" + id),
+                  "-1018");
+        ASSERT_EQ(List(1).size(), 1u) << "set, it stays open";
+        m_server.setPrice("EURUSD", c.buy, c.sell);
+        const bool closes = *c.closedAt != 0;
+        EXPECT_EQ(List(1).size(), closes ? 0u : 1u);
+        ASSERT_EQ(List(3).size(), deals + 1 + (closes ? 1u : 0u));
+        if (closes) {
+            const auto deal = List(3).back();
+            EXPECT_EQ(deal[6], buy ? "1" : "0") << "the closing deal goes the other way";
+            EXPECT_EQ(deal[9], c.closedAt);
+            EXPECT_EQ(Account()[3], "0.00") << "no margin held once it closed";
+        } else {
+            ASSERT_EQ(Place(std::string("MarketClose|EURUSD|1|1.1000|") + c.side + "|" + id), "-1018");
+        }
+    }
+}
+
 // A sold pair quoted in yen books its profit in the account's dollars at the closing rate.
 TEST_F(SimTradeServerTest, ASoldYenPairBooksDollars)
 {

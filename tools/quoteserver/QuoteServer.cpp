@@ -686,7 +686,10 @@ void Server::PushAskedCodes()
         if (closed || client->watchCodes.empty() || client->http || now - client->lastWatchPush < std::chrono::seconds(1))
             continue;
         client->lastWatchPush = now;
-        SendFramed(*client, client->watchMarker, WatchQuotesPush(client->watchCodes, m_options.seed, ++client->watchTick));
+        // On the market clock the watched codes stand where the tables' do; without one they
+        // run on a tick of their own.
+        const std::uint32_t tick = m_options.marketTime < 0 ? ++client->watchTick : LiveTickNow();
+        SendFramed(*client, client->watchMarker, WatchQuotesPush(client->watchCodes, m_options.seed, tick, ClockMinute()));
     }
     for (auto& client : m_clients)
         PushClockRecords(*client);
@@ -2160,7 +2163,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         return;
     }
     // The news ticker's block quotes and its news file.
-    if (Bytes ticker = type == 0x0A03 ? TickerQuoteAnswer(payload, m_options.seed) : TickerNewsFileAnswer(payload);
+    if (Bytes ticker = type == 0x0A03 ? TickerQuoteAnswer(payload, m_options.seed, LiveTickNow(), ClockMinute()) : TickerNewsFileAnswer(payload);
         !ticker.empty()) {
         SendFramed(client, marker, std::move(ticker));
         if (type == 0x0A03)
@@ -2301,7 +2304,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             }
             // The watched codes (0x0A03): answered, then pushed each second.
             if (part.size() >= 20 && U16(part.data()) == 0x0A03) {
-                answers.push_back(TickerQuoteAnswer(part, m_options.seed));
+                answers.push_back(TickerQuoteAnswer(part, m_options.seed, LiveTickNow(), ClockMinute()));
                 RememberWatchCodes(client, marker, part);
                 continue;
             }

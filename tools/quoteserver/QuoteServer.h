@@ -294,15 +294,17 @@ std::vector<std::uint8_t> PageFileAnswer(const std::vector<std::uint8_t>& reques
 
 // The news ticker's answers (TickerAnswers.cpp). 0x0A03, the push registration of a block: the
 // request's head, the record count (32-bit) at 16 and one quote record per known code from 20,
-// as a quote list answers them. 0x0505 asking for "dynnews.ini" (its name at 228): the request's
-// head, the name at 224, the length at 416 and from 420 the seeded news lines. Else empty.
-std::vector<std::uint8_t> TickerQuoteAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// as a quote list answers them at the tick and the clock's minute. 0x0505 asking for
+// "dynnews.ini" (its name at 228): the request's head, the name at 224, the length at 416 and
+// from 420 the seeded news lines. Else empty.
+std::vector<std::uint8_t> TickerQuoteAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                            std::uint32_t tick = 0, int clockMinute = -1);
 // The watched codes of a 0x0A03 registration (WatchPushAnswers.cpp), and what is pushed of them
 // each second after its answer: a 0x0A03 head with the 32-bit count at 16 and one quote record
 // per code, its latest price moved by the tick as in the quote push.
 std::vector<std::vector<std::uint8_t>> WatchCodes(const std::vector<std::uint8_t>& request);
 std::vector<std::uint8_t> WatchQuotesPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
-                                          std::uint32_t tick);
+                                          std::uint32_t tick, int clockMinute = -1);
 std::vector<std::uint8_t> TickerNewsFileAnswer(const std::vector<std::uint8_t>& request);
 // A downloaded file (0x0505) the server sends unasked: the name at 224 (192 bytes), the length
 // at 416 and the text from 420.

@@ -36,12 +36,12 @@ void PutWord(Bytes& b, std::size_t at, std::uint16_t v)
 
 } // namespace
 
-Bytes TickerQuoteAnswer(const Bytes& request, std::uint32_t seed)
+Bytes TickerQuoteAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (request.size() < 20 || Word(request.data()) != kTickerPush) return {};
     Bytes asList = request;
     PutWord(asList, 0, kQuoteList);
-    Bytes answer = QuoteListAnswer(asList, seed);
+    Bytes answer = QuoteListAnswer(asList, seed, tick, clockMinute);
     if (answer.size() < 20) return {};
     PutWord(answer, 0, kTickerPush);
     return answer;

@@ -26,9 +26,9 @@ std::vector<Bytes> WatchCodes(const Bytes& request)
     return AskedCodes(asList);
 }
 
-Bytes WatchQuotesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick)
+Bytes WatchQuotesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
-    Bytes push = AskedCodesPush(codes, seed, tick);
+    Bytes push = AskedCodesPush(codes, seed, tick, clockMinute);
     if (push.size() < kHead) return {};
     push[0] = std::uint8_t(kWatchPush & 0xFF);
     push[1] = std::uint8_t(kWatchPush >> 8);

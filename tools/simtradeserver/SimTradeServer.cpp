@@ -454,6 +454,7 @@ std::string SimTradeServer::orderAnswer(const std::string& query)
 std::string SimTradeServer::infoAnswer(const std::string& path, const std::string& query)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    fillReachedOrders();
     if (path == "/GetUserData.aspx")
         return PercentDecode(QueryValue(query, "userid")) + "|" + (m_accountFields.empty() ? accountFields() : m_accountFields);
     if (path == "/GetOrderData.aspx") {
@@ -537,8 +538,68 @@ SimTradeServer::Money SimTradeServer::money() const
     return m;
 }
 
+void SimTradeServer::fillReachedOrders()
+{
+    bool filled = false;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        const auto q = quote(it->name);
+        const double market = q ? (it->side == "0" ? q->first : q->second) : 0.0;
+        const double own = std::atof(it->price.c_str());
+        if (!q || (it->fillsRising ? market < own : market > own)) {
+            ++it;
+            continue;
+        }
+        it->time = NowText();
+        it->entryPrice = it->price;
+        m_positions.push_back(*it);
+        m_deals.push_back(*it);
+        it = m_pending.erase(it);
+        filled = true;
+    }
+    // A position the market has taken to its stop loss or take profit closes there, at the market.
+    for (auto it = m_positions.begin(); it != m_positions.end();) {
+        const double stop = std::atof(it->stopLoss.c_str()), take = std::atof(it->takeProfit.c_str());
+        const double close = closingPrice(*it);
+        const bool buy = it->side == "0";
+        const bool stopped = stop > 0 && (buy ? close <= stop : close >= stop);
+        const bool taken = take > 0 && (buy ? close >= take : close <= take);
+        if (!quote(it->name) || (!stopped && !taken)) {
+            ++it;
+            continue;
+        }
+        it = closePosition(it, std::atol(it->lots.c_str()), close);
+        filled = true;
+    }
+    if (filled) m_orderLists.clear();
+}
+
+std::vector<SimTradeServer::Order>::iterator SimTradeServer::closePosition(std::vector<Order>::iterator position,
+                                                                           long lots, double price)
+{
+    const long held = std::atol(position->lots.c_str());
+    const long closing = std::min(held, std::max(1L, lots));
+    Order deal;
+    deal.id = m_nextOrderId++;
+    deal.time = NowText();
+    deal.name = position->name;
+    deal.side = position->side == "0" ? "1" : "0";
+    deal.lots = std::to_string(closing);
+    deal.price = Price(position->name, price);
+    deal.stopLoss = deal.takeProfit = "0";
+    deal.entryPrice = position->price;
+    deal.profit = profit(*position, double(closing), price);
+    m_realised += deal.profit;
+    m_deals.push_back(deal);
+    if (held - closing > 0) {
+        position->lots = std::to_string(held - closing);
+        return std::next(position);
+    }
+    return m_positions.erase(position);
+}
+
 std::string SimTradeServer::book(const std::vector<std::string>& f)
 {
+    fillReachedOrders();
     const std::string& kind = f[0];
     const auto findIn = [](std::vector<Order>& list, const std::string& id) {
         return std::find_if(list.begin(), list.end(), [&](const Order& o) { return std::to_string(o.id) == id; });
@@ -569,7 +630,10 @@ std::string SimTradeServer::book(const std::vector<std::string>& f)
         m_deals.push_back(o);
     } else if (kind == "LimitOpen" && f.size() >= 9) {
         if (!marginFits()) return kMarginShort;
-        m_pending.push_back(order(5, 6));
+        Order o = order(5, 6);
+        if (const auto q = quote(o.name))
+            o.fillsRising = (o.side == "0" ? q->first : q->second) < std::atof(o.price.c_str());
+        m_pending.push_back(o);
     } else if (kind == "Cancelled" && f.size() >= 8) {
         const auto it = findIn(m_pending, f[5]);
         if (it == m_pending.end()) return kOrderUnknown;
@@ -577,21 +641,7 @@ std::string SimTradeServer::book(const std::vector<std::string>& f)
     } else if (kind == "MarketClose" && f.size() >= 8) {
         const auto it = findIn(m_positions, f[5]);
         if (it == m_positions.end()) return kOrderUnknown;
-        const long held = std::atol(it->lots.c_str());
-        const long closing = std::min(held, std::max(1L, std::atol(f[2].c_str())));
-        const double price = closingPrice(*it);
-        const double booked = profit(*it, double(closing), price);
-        Order deal = order(0, 0);
-        deal.name = it->name;
-        deal.side = it->side == "0" ? "1" : "0";
-        deal.lots = std::to_string(closing);
-        deal.price = Price(it->name, price);
-        deal.entryPrice = it->price;
-        deal.profit = booked;
-        m_realised += booked;
-        if (held - closing > 0) it->lots = std::to_string(held - closing);
-        else m_positions.erase(it);
-        m_deals.push_back(deal);
+        closePosition(it, std::atol(f[2].c_str()), closingPrice(*it));
     } else if (kind == "LimitClose" && f.size() >= 10) {
         const auto it = findIn(m_positions, f[7]);
         if (it == m_positions.end()) return kOrderUnknown;

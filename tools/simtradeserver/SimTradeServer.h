@@ -72,6 +72,9 @@ public:
         int id = 0;
         std::string time, name, side, lots, price, stopLoss, takeProfit, entryPrice;
         double profit = 0.0;
+        // A pending order placed under the price it opens at fills when that price rises to it
+        // (a stop above a buy's market); otherwise when the price falls to it (a limit below).
+        bool fillsRising = false;
     };
     std::vector<Order> positions() const;
     std::vector<Order> pendingOrders() const;
@@ -94,6 +97,13 @@ private:
     std::string infoAnswer(const std::string& path, const std::string& query);
     // Books an order (the caller holds the mutex); the reply code: success, a refusal.
     std::string book(const std::vector<std::string>& fields);
+    // The pending orders the market has come to become positions and deals, at their own price,
+    // and the positions it has taken to their stop loss or take profit close (the caller holds
+    // the mutex).
+    void fillReachedOrders();
+    // Closes that many lots of a position (at least one, at most all) at a price: a deal the
+    // other way with the profit booked. The position after it in the list.
+    std::vector<Order>::iterator closePosition(std::vector<Order>::iterator position, long lots, double price);
     // The rest under m_mutex. An order list reply (type 1-3) as the orders and prices make it.
     std::string renderList(int type) const;
     std::string priceRows() const;

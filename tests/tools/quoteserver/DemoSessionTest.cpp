@@ -161,6 +161,57 @@ Listed AskList(quoteserver::FramedClient& client, const Bytes& code)
     return out;
 }
 
+// On the market clock a watch registration (0x0A03, the price alarm's and the news ticker's)
+// is answered, and then pushed, the quotes the lists show at that moment: the same minute and,
+// within one market second, the same price (they stood at the day's last minute, 14:59, and
+// its closing price, so an alarm fired on a price no table showed).
+TEST(DemoSession, AWatchedCodeStandsWhereTheListsShowIt)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    options.seed = kSeed;
+    options.marketTime = 1000;
+    options.minuteMs = 600000; // a market second is ten seconds: the moment holds while the test asks
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    for (const Bytes& code : {Code(0x1101, "600000"), Code(0x1201, "000002")}) {
+        SCOPED_TRACE(Text(code.data()));
+        struct Record {
+            int minute = -1, second = -1;
+            std::int32_t last = 0;
+        };
+        const auto read = [&](const Bytes& answer) {
+            return Record{U16(answer, 20 + 8), answer[20 + 10], I32(answer, 20 + 32 + 12)};
+        };
+        const auto isWatch = [&](const Bytes& answer) {
+            return answer.size() >= 20 + 32 + 16 && U16(answer, 0) == 0x0A03 && I32(answer, 16) == 1 &&
+                   std::equal(code.begin(), code.end(), answer.begin() + 20);
+        };
+        ASSERT_TRUE(client.Send(ListRequest(0x0A03, {code})));
+        Record answered;
+        for (const Bytes& answer : client.Receive(100))
+            if (isWatch(answer)) answered = read(answer);
+        const Listed listed = AskList(client, code);
+        ASSERT_GE(listed.minute, 0);
+        EXPECT_EQ(listed.minute, 30) << "10:00 is the session's 31st minute";
+        EXPECT_EQ(answered.minute, listed.minute) << "the registration's answer";
+        // Bounded: the pushes come each second; 40 rounds of 100 ms are four of them.
+        Record pushed;
+        for (int round = 0; round < 40 && pushed.minute < 0; ++round)
+            for (const Bytes& answer : client.Receive(100))
+                if (isWatch(answer)) pushed = read(answer);
+        EXPECT_EQ(pushed.minute, listed.minute) << "the push after it";
+        const Listed again = AskList(client, code);
+        if (pushed.second == answered.second) {
+            EXPECT_EQ(answered.last, listed.last);
+            EXPECT_EQ(pushed.last, again.last);
+        }
+    }
+    server.Stop();
+}
+
 // A market clock told to go on opens the next session at the close: the list's minute climbs to
 // the day's last and starts again from the opening, the quote moving meanwhile (a closed day
 // stood still at 14:59 whatever the hour).
