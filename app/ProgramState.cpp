@@ -158,15 +158,16 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     }
     const int fixed = grid->GetFixedRowCount();
     AddStateLine(out, "rows", std::to_string(grid->GetRowCount() - fixed));
-    AddStateLine(out, "header", fixed > 0 ? GridRowText(*grid, 0) : std::string());
+    std::string header;
+    for (int col = 0; fixed > 0 && col < grid->GetColumnCount(); ++col) header += (col ? "|" : "") + StateHeaderTitle(*grid, col);
+    AddStateLine(out, "header", header);
     const GridCellRange shown = grid->GetVisibleNonFixedCellRange();
     SlowPart(parts, ProgramStateParts::kGridCells, out, [&] {
     // "headtitles": the titles the header draws, its cells' or else its columns' own;
     // "headcut": those wider than their columns, which show cut.
     std::string titles, cut;
     for (int col = 0; fixed > 0 && col < grid->GetColumnCount(); ++col) {
-        std::string title = grid->GetItemText(0, col);
-        if (title.empty()) title = GetColumnDisplayTitle(grid->GetColumn(col));
+        const std::string title = StateHeaderTitle(*grid, col);
         titles += (col ? "|" : "") + title;
         if (StateStringWidth(*grid, 0, col, title) > grid->sizes.GetColumnWidth(col))
             cut += (cut.empty() ? "" : "|") + title;
@@ -180,7 +181,7 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     for (int row = std::max(fixed, shown.minRow); fixed > 0 && row <= shown.maxRow && row < grid->GetRowCount(); ++row)
         for (int col = 0; col < grid->GetColumnCount(); ++col)
             if (!grid->GetItemText(row, col).empty() && StateCellTextCut(*grid, row, col, fonts[std::size_t(col)]))
-                cells += (cells.empty() ? "" : "|") + grid->GetItemText(0, col) + ":" + grid->GetItemText(row, col);
+                cells += (cells.empty() ? "" : "|") + StateHeaderTitle(*grid, col) + ":" + grid->GetItemText(row, col);
     AddStateLine(out, "cellcut", cells);
     // "shownprices": the shown rows as "first cell:price", a row's price empty until its quote came.
     std::string prices;

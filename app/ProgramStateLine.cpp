@@ -143,6 +143,11 @@ std::string StateRectText(const plat::Rect& r)
            std::to_string(r.height());
 }
 
+std::string StateHeaderTitle(CKtGridCtrl& grid, int col)
+{
+    return grid.GetFixedRowCount() > 0 ? grid.GetDisplayText(0, col) : std::string();
+}
+
 int StateCellTextWidth(CKtGridCtrl& grid, int row, int col)
 {
     return CellTextWidth(grid, row, col, grid.GetCellFont(row, col), grid.GetDisplayText(row, col));

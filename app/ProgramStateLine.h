@@ -50,3 +50,6 @@ int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& tex
 bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font);
 // StateStringWidth with the cell's font given.
 int StateStringWidth(CKtGridCtrl& grid, int row, int col, const plat::Font* font, const std::string& text);
+// The title a column's header draws (its column's title, else the header cell's text; a report's
+// result columns leave the cell empty); empty for a grid without a header row.
+std::string StateHeaderTitle(CKtGridCtrl& grid, int col);

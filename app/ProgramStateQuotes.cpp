@@ -27,17 +27,11 @@ constexpr std::uint16_t kSignedColumns[] = {quotecol::kPrice, quotecol::kChange,
 
 
 
-std::string ColumnTitle(CKtGridTable& grid, int col)
-{
-    const int header = grid.GetFixedRowCount() > 0 ? 0 : -1;
-    return header < 0 ? std::string() : grid.GetItemText(header, col);
-}
-
 void DescribeRows(std::string& out, CKtGridTable& grid)
 {
     const int fixed = grid.GetFixedRowCount();
     std::string titles;
-    for (int col = 0; col < grid.GetColumnCount(); ++col) titles += (col ? "|" : "") + ColumnTitle(grid, col);
+    for (int col = 0; col < grid.GetColumnCount(); ++col) titles += (col ? "|" : "") + StateHeaderTitle(grid, col);
     AddStateLine(out, "qheader", titles);
     // Where each title sits on the screen (centre x, and the title row's centre y), for clicks.
     std::string xs;
@@ -60,7 +54,7 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     // The signed columns there are and their titles, looked up once for all the rows.
     std::vector<std::pair<int, std::string>> signedColumns;
     for (const std::uint16_t id : kSignedColumns)
-        if (const int col = grid.LookupColumnIndex(id); col >= 0) signedColumns.emplace_back(col, ColumnTitle(grid, col));
+        if (const int col = grid.LookupColumnIndex(id); col >= 0) signedColumns.emplace_back(col, StateHeaderTitle(grid, col));
     int shown = 0;
     std::string text, colours;
     for (int row = fixed; row < grid.GetRowCount() && shown < kShownRows; ++row) {
@@ -92,7 +86,7 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
         for (int row = fixed; row < grid.GetRowCount() && row < fixed + kShownRows; ++row) {
             const std::string text = grid.GetItemText(row, col);
             if (text.empty() || StateStringWidth(grid, row, col, font, text) <= grid.sizes.GetColumnWidth(col)) continue;
-            clipped += (clipped.empty() ? "" : "|") + ColumnTitle(grid, col);
+            clipped += (clipped.empty() ? "" : "|") + StateHeaderTitle(grid, col);
             break;
         }
     }
@@ -100,7 +94,7 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     AddStateLine(out, "qempty", grid.EmptyHintText());
     const int sortCol = grid.sorting.column;
     AddStateLine(out, "qsort", sortCol >= 0 && sortCol < grid.GetColumnCount()
-                                ? ColumnTitle(grid, sortCol) + (grid.sorting.ascending ? "|up" : "|down")
+                                ? StateHeaderTitle(grid, sortCol) + (grid.sorting.ascending ? "|up" : "|down")
                                 : std::string());
 }
 

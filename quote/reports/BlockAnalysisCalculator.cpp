@@ -34,6 +34,13 @@ bool IsLeaderFunction(const formula::CFunExpresion& function)
     return function.GetImpl() == formula::FunBkLingZhang || function.GetImpl() == formula::FunBkLingDie;
 }
 
+// The two turnover functions give the block's hands over its float of hands; their columns, like
+// the quote table's 换手率, read in per cent.
+bool IsTurnoverFunction(const formula::CFunExpresion& function)
+{
+    return function.GetImpl() == formula::FunBkDeal || function.GetImpl() == formula::FunBkHuanShouLv;
+}
+
 // The exchanges' indexes and the sector indexes.
 bool IsIndexInstrument(const StockUserInfo& stock)
 {
@@ -136,7 +143,7 @@ BlockAnalysisCalculator::BlockValues BlockAnalysisCalculator::ComputeBlock(const
                     out.texts.emplace_back(column->id, member->GetName());
             continue;
         }
-        out.values.emplace_back(column->id, value);
+        out.values.emplace_back(column->id, IsTurnoverFunction(*function) ? value * 100.0 : value);
     }
     // Borrowed: the node never frees the list.
     node.data = nullptr;

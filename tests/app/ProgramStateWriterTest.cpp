@@ -4,6 +4,7 @@
 #include "app/ProgramStateLine.h"
 #include "tests/controls/grid/GridTestSupport.h"
 #include "common/FolderBuilder.h"
+#include "controls/grid/TableColume.h"
 #include "common/settings/PublicData.h"
 #include "frame/download/UpgradeCheck.h"
 #include "platform/controls/ControlConstants.h"
@@ -338,6 +339,47 @@ TEST_F(StateCellCutTest, ACellIsCutExactlyWhenItsMeasuredTextIsWiderThanItsColum
         }
     EXPECT_GT(cut, 0);
     EXPECT_GT(fit, 0);
+}
+
+
+// The header lines name each column as its header draws it: a report's result column keeps its
+// title in its column record and leaves the header cell empty.
+TEST_F(StateCellCutTest, TheHeaderTitlesAreTheOnesTheHeaderDraws)
+{
+    gridtest::HostWindow host;
+    CKtGridCtrl grid;
+    ASSERT_NE(grid.Create({0, 0, 380, 200}, &host, 0), 0u);
+    ASSERT_TRUE(grid.SetColumnCount(4));
+    ASSERT_TRUE(grid.SetRowCount(2));
+    ASSERT_TRUE(grid.SetFixedRowCount(1));
+    qzTableColume code(10058), deal(11368), count(11373);
+    code.text = "代码";
+    deal.text = "成交比率(%)";
+    count.text = "股票数";
+    struct Case {
+        qzTableColume* record;
+        const char* cellText;
+        const char* shown;
+    } cases[] = {
+        {nullptr, "序", "序"},         // a header cell without a column record
+        {&code, "代码", "代码"},       // a quote column: the cell and the record agree
+        {&deal, "", "成交比率(%)"},    // a result column: only the record has it
+        {&count, "", "股票数"},
+    };
+    for (int col = 0; col < 4; ++col) {
+        const Case& c = cases[col];
+        ASSERT_TRUE(grid.SetItemText(0, col, c.cellText));
+        grid.GetCell(0, col)->data = reinterpret_cast<std::uintptr_t>(c.record);
+    }
+    for (int col = 0; col < 4; ++col) {
+        SCOPED_TRACE(cases[col].shown);
+        EXPECT_EQ(StateHeaderTitle(grid, col), cases[col].shown);
+        EXPECT_EQ(StateHeaderTitle(grid, col), grid.cellPainter.GetShownText(0, col));
+    }
+    for (int col = 0; col < 4; ++col) grid.GetCell(0, col)->data = 0;
+    // Without a header row there is no title.
+    ASSERT_TRUE(grid.SetFixedRowCount(0));
+    EXPECT_EQ(StateHeaderTitle(grid, 0), "");
 }
 
 } // namespace ProgramStateWriterTest_local

@@ -6,7 +6,9 @@
 #include "host/Messages.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "formula/data/CompileDataRequests.h"
 #include "formula/engine/FunExpresion.h"
+#include "formula/engine/SharedObjectTable.h"
 #include "formula/functions/RangeFunctions.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/base/Time.h"
@@ -15,6 +17,8 @@
 #include "quote/reports/BlockAnalysisData.h"
 #include "quote/reports/GridBlockReport.h"
 
+#include <array>
+#include <cstring>
 #include <map>
 
 namespace block_analysis_calculator_local {
@@ -159,6 +163,70 @@ TEST_F(BlockAnalysisCalculatorTest, AnIndexInABlockIsNoMember)
             EXPECT_EQ(texts.at(11372), Share(1)->GetName()) << std::hex << market << " at " << at;
         }
         quotes.erase(index.key.codeText());
+    }
+}
+
+// The two turnover columns read in per cent of the members' float, as the quote table's 换手率
+// does: 成交比率 the block's hands over its float, 换手率 the mean of the members' own.
+TEST_F(BlockAnalysisCalculatorTest, TheTurnoverColumnsReadInPerCentOfTheFloat)
+{
+    formula::CFunExpresion dealFunction{0xFFFF, "BK_DEAL", 0, formula::FunBkDeal};
+    formula::CFunExpresion turnoverFunction{0xFFFF, "BK_HUANSHOULV", 0, formula::FunBkHuanShouLv};
+    ReportColumnDef deal{11368, "成交比率(%)", {}, static_cast<formula::CValue*>(&dealFunction)};
+    ReportColumnDef turnover{11369, "换手率(%)", {}, static_cast<formula::CValue*>(&turnoverFunction)};
+    const std::vector<ReportColumnDef*> turnovers = {&deal, &turnover, &volume};
+    // The float of each share, in ten thousands of shares (0: the share has no finance record).
+    std::map<std::string, float> floats;
+    std::array<std::uint8_t, formula::kFinanceRecordSize> record{};
+    const formula::HostRequestsOff answers([&](std::uintptr_t code, void* arg) -> void* {
+        if (code != formula::kRequestFinance || !arg) return nullptr;
+        const std::string text(static_cast<const char*>(arg) + 2, 6);
+        const auto it = floats.find(text);
+        if (it == floats.end() || it->second == 0) return nullptr;
+        record.fill(0);
+        const float loaded = 1.0f;
+        std::memcpy(record.data(), &loaded, sizeof loaded);
+        std::memcpy(record.data() + 36, &it->second, sizeof it->second);
+        return record.data();
+    });
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::int32_t, float>> members;  // hands, float
+        double deal, turnover;                                // per cent; < 0: no value
+    } cases[] = {
+        {"one share", {{6000, 30000.0f}}, 0.2, 0.2},
+        {"two shares", {{6000, 30000.0f}, {3000, 10000.0f}}, 9000.0 / 40000.0, (0.2 + 0.3) / 2},
+        {"a day's heavy trading", {{120000, 40000.0f}, {60000, 20000.0f}}, 3.0, 3.0},
+        {"a share without its float", {{6000, 30000.0f}, {3000, 0.0f}}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quotes.clear();
+        floats.clear();
+        std::vector<int> shares;
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            const int share = int(i);
+            Quote(share, 1000, 1010, c.members[i].first);
+            // A hand word: the volume counts hands.
+            const std::int16_t hand = 100;
+            std::memcpy(quotes[Share(share)->key.codeText()]->bytes.data() + formula::kMemberHandWordAt, &hand, sizeof hand);
+            floats[Share(share)->key.codeText()] = c.members[i].second;
+            shares.push_back(share);
+        }
+        const auto v = BlockAnalysisCalculator::ComputeBlock(*Block("银行", shares), turnovers, &quotes);
+        const std::map<int, double> values(v.values.begin(), v.values.end());
+        if (c.deal < 0) {
+            EXPECT_EQ(values.count(11368), 0u);
+            EXPECT_EQ(values.count(11369), 0u);
+            continue;
+        }
+        double hands = 0;
+        for (const auto& m : c.members) hands += m.first;
+        EXPECT_EQ(values.at(11366), hands);
+        ASSERT_EQ(values.count(11368), 1u);
+        ASSERT_EQ(values.count(11369), 1u);
+        EXPECT_NEAR(values.at(11368), c.deal, 1e-9);
+        EXPECT_NEAR(values.at(11369), c.turnover, 1e-9);
     }
 }
 
