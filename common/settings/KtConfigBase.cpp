@@ -4,6 +4,7 @@
 #include "common/settings/DialupApi.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/ConnectBlockCopy.h"
+#include "platform/base/FileStamp.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -101,7 +104,28 @@ void RestorePasswords(const std::string& section, CommRecordBytes<N>& record, co
     }
 }
 
+// The site record as the last full read of a file left it (passwords opened, old proxy moved),
+// with the section's stored entries it came from. The start reads the record from several
+// places and opening its passwords is the costly part; any change to the section, saved by this
+// program or another, reads the record anew.
+struct KeptSiteRecord {
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> stored;
+    CommSiteInfo site;
+    int letters = 0;
+};
+
+std::mutex g_keptSiteLock;
+std::optional<KeptSiteRecord> g_keptSite;
+std::size_t g_siteRecordOpenings = 0;
+
 } // namespace
+
+std::size_t SiteRecordOpeningsForTests()
+{
+    std::lock_guard lock(g_keptSiteLock);
+    return g_siteRecordOpenings;
+}
 
 std::string CommConnectInfo::Name() const { return plat::fromGbk(RawText(kName, kNameWidth)); }
 std::string CommConnectInfo::Address() const { return plat::fromGbk(RawText(kAddress, kAddressWidth)); }
@@ -294,11 +318,18 @@ bool CKtConfigBase::WriteBinary(const std::string& section, const std::string& k
     return WriteString(section, key, EncodeHexLetters(static_cast<const std::uint8_t*>(bytes), length));
 }
 
-int CKtConfigBase::ReadSiteInfo(CommSiteInfo& site, const std::string& file)
+namespace {
+
+int OpenSiteRecord(CommSiteInfo& site, const std::string& path)
 {
-    const std::string path = FileOr(file);
-    if (!plat::fileExists(path))
-        return 1;
+    auto stored = plat::profile::sectionEntries(kCommSiteSection, path);
+    {
+        std::lock_guard lock(g_keptSiteLock);
+        if (g_keptSite && g_keptSite->path == path && g_keptSite->stored == stored) {
+            site = g_keptSite->site;
+            return g_keptSite->letters;
+        }
+    }
     const int letters = IniReadHexBlock(kCommSiteSection, kCommSiteSection, site.data(), site.size(), path);
     if (letters == 0)
         return 0;
@@ -317,6 +348,22 @@ int CKtConfigBase::ReadSiteInfo(CommSiteInfo& site, const std::string& file)
     }
     if (site.SwitchSum() <= 0)
         site.SetU8(CommSiteInfo::kKindSwitches, 1);
+    std::lock_guard lock(g_keptSiteLock);
+    ++g_siteRecordOpenings;
+    g_keptSite = KeptSiteRecord{path, std::move(stored), site, letters};
+    return letters;
+}
+
+} // namespace
+
+int CKtConfigBase::ReadSiteInfo(CommSiteInfo& site, const std::string& file)
+{
+    const std::string path = FileOr(file);
+    if (!plat::fileExists(path))
+        return 1;
+    const int letters = OpenSiteRecord(site, path);
+    if (letters == 0)
+        return 0;
     if (!m_dialup)
         LoadDialupApi();
     return letters;
@@ -440,9 +487,27 @@ bool CKtConfigBase::LoadCurrentServer(CommConnectInfo& block, int kind, CommSite
     return CopySiteToConnectBlock(&block, &server, &record) != 0;
 }
 
+namespace {
+
+// Whether the program folder holds the dial-up library: every read of the site record asks, and
+// there is none in an installation, so the answer is kept while the folder's names stay.
+bool DialupLibraryPresent(const std::string& path)
+{
+    static std::mutex lock;
+    static std::optional<plat::FileExistsCheck> check;
+    std::lock_guard guard(lock);
+    if (!check || check->path() != path)
+        check.emplace(path);
+    return check->exists();
+}
+
+} // namespace
+
 bool CKtConfigBase::LoadDialupApi()
 {
     m_dialup.reset();
+    if (!DialupApi::IsBound() && !DialupLibraryPresent(plat::programDir() + kDialupLibraryName))
+        return false;
     auto dialup = std::make_unique<Dialup>();
     dialup->binding = DialupApi::Bind(plat::resolvePath(plat::programDir() + kDialupLibraryName));
     if (!dialup->binding)

@@ -56,6 +56,10 @@ int ReadFileDigest(std::uint8_t* digest, const std::string& folder, const std::s
 std::string EncodeLoginPasswordOnce(const std::string& text);
 std::string EncodeLoginPassword(const std::string& text);
 
+// Full reads of a site record (its passwords opened) since the start; a read of a section that
+// has not changed since takes the record kept from the last one.
+std::size_t SiteRecordOpeningsForTests();
+
 class CKtConfigBase {
 public:
     CKtConfigBase();

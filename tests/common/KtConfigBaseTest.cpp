@@ -4,6 +4,7 @@
 
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/ConnectBlockCopy.h"
+#include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/system/Protect.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -141,6 +143,72 @@ TEST_F(KtConfigBaseTest, OldSiteRecordMigratesItsProxySettings)
     CommSiteInfo again;
     config.ReadSiteInfo(again);
     EXPECT_EQ(again.RawText(1214, 64), "current");
+}
+
+// The start reads the site record from many places: a section unchanged since the last full
+// read gives the record that read opened, and any change to the section opens it again.
+TEST_F(KtConfigBaseTest, SiteRecordIsOpenedOncePerVersionOfItsSection)
+{
+    CommSiteInfo site;
+    site.SetRawText(CommSiteInfo::kUser, 64, "first");
+    site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, "secret");
+    ASSERT_TRUE(config.WriteSiteInfo(site));
+    const std::string other = dir / "Setting/Other.ini";
+    ASSERT_TRUE(plat::profile::writeString("x", "y", "1", other));
+    ASSERT_TRUE(config.WriteSiteInfo(site, other));
+
+    CommSiteInfo read;
+    const std::size_t before = SiteRecordOpeningsForTests();
+    ASSERT_EQ(CKtConfigBase().ReadSiteInfo(read), 3212);
+    for (int reader = 0; reader < 3; ++reader) {
+        CommSiteInfo again;
+        EXPECT_EQ(CKtConfigBase().ReadSiteInfo(again), 3212);
+        EXPECT_EQ(std::memcmp(again.data(), read.data(), read.size()), 0) << "reader " << reader;
+    }
+    EXPECT_EQ(read.RawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth), "secret");
+    EXPECT_EQ(SiteRecordOpeningsForTests() - before, 1u);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::size_t openings;
+        const char* user;
+    };
+    const auto rewriteUser = [&](const char* user) {
+        CommSiteInfo changed = read;
+        changed.SetRawText(CommSiteInfo::kUser, 64, user);
+        ASSERT_TRUE(config.WriteSiteInfo(changed));
+    };
+    const Case cases[] = {
+        {"another section changes", [&] { WriteServer("行情一", "127.0.0.1", 7001); }, 0, "first"},
+        {"the record is saved", [&] { rewriteUser("second"); }, 1, "second"},
+        {"a key beside the record", [&] {
+             ASSERT_TRUE(plat::profile::writeString(kCommSiteSection, "note", "1", ini));
+         }, 1, "second"},
+        {"another program rewrites the file", [&] {
+             std::string bytes;
+             ASSERT_TRUE(plat::readFile(ini, bytes));
+             const std::size_t at = bytes.find("note=1");
+             ASSERT_NE(at, std::string::npos);
+             bytes.replace(at, 6, "note=3");
+             ASSERT_TRUE(plat::writeFileAtomic(ini, bytes));
+         }, 1, "second"},
+        {"nothing changes", [] {}, 0, "second"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const std::size_t at = SiteRecordOpeningsForTests();
+        CommSiteInfo now;
+        EXPECT_EQ(CKtConfigBase().ReadSiteInfo(now), 3212) << c.what;
+        EXPECT_EQ(SiteRecordOpeningsForTests() - at, c.openings) << c.what;
+        EXPECT_EQ(now.RawText(CommSiteInfo::kUser, 64), c.user) << c.what;
+        EXPECT_EQ(now.RawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth), "secret") << c.what;
+    }
+
+    // Each file keeps its own record.
+    CommSiteInfo fromOther;
+    EXPECT_EQ(CKtConfigBase().ReadSiteInfo(fromOther, other), 3212);
+    EXPECT_EQ(fromOther.RawText(CommSiteInfo::kUser, 64), "first");
 }
 
 TEST_F(KtConfigBaseTest, ServerRecordsByKind)

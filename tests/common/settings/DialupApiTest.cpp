@@ -78,6 +78,20 @@ TEST_F(DialupApiTest, WithoutALibraryNothingIsBoundAndEveryCallSaysSo)
     EXPECT_EQ(DialupApi::GetErrorString(1), "");
 }
 
+// The answer that no library lies there is kept for the reads of the site record, but not past
+// a library placed in the folder since.
+TEST_F(DialupApiTest, ALibraryPlacedAfterAMissIsFound)
+{
+    for (int miss = 0; miss < 3; ++miss)
+        EXPECT_FALSE(CKtConfigBase().LoadDialupApi()) << miss;
+    Place();
+    CKtConfigBase config;
+    EXPECT_TRUE(config.LoadDialupApi());
+    config.FreeDialupApi();
+    std::filesystem::remove(dir / kDialupLibraryName);
+    EXPECT_FALSE(CKtConfigBase().LoadDialupApi()) << "removed again";
+}
+
 TEST_F(DialupApiTest, ALibraryLackingAnEntryIsRefusedWhole)
 {
     std::filesystem::copy_file(ORVEX_FAKE_DIALUP_PARTIAL, dir / kDialupLibraryName);
