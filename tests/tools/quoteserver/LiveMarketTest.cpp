@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,16 @@ namespace livemarkettest_local {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t kSeed = 7;
+
+// The stand-in's clock run on from the start of the current minute, for a test: the day cannot
+// turn between the test's reading of today and the answers it then asks for.
+struct MinuteStart {
+    const standin::ClockStart saved = standin::Clock();
+    MinuteStart() { standin::Clock() = {true, standin::Now() / 60 * 60, std::chrono::steady_clock::now()}; }
+    ~MinuteStart() { standin::Clock() = saved; }
+    MinuteStart(const MinuteStart&) = delete;
+    MinuteStart& operator=(const MinuteStart&) = delete;
+};
 
 std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
 std::int32_t I32(const Bytes& b, std::size_t at)
@@ -312,6 +323,7 @@ TEST(LiveMarket, APushedDealIsNoLargerThanTheInstrumentsBusiestMinute)
 
 TEST(LiveMarket, PushesCarryTheInstrumentsThatChangedOnABeatOfTheirOwn)
 {
+    const MinuteStart clock;
     const std::vector<Bytes> codes = StockMarketCodes();
     const std::vector<Record> listed =
         Records(quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed), 20, codes.size());
@@ -412,6 +424,7 @@ void ExpectOneSeries(const std::vector<Bar>& bars, std::int32_t jump)
 // price (of a share without ex-rights events: those have their gaps).
 TEST(LiveMarket, TheLongMinutePeriodsGetWeeksOfMinuteBars)
 {
+    const MinuteStart clock;
     const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, "600003", kSeed);
     struct Case {
         std::uint16_t multiple, wanted;
@@ -450,6 +463,7 @@ TEST(LiveMarket, APeriodOfSeveralDaysGetsTheDaysItsBarsTake)
 // Of a share without ex-rights events: those have their gaps (StandInMarketData).
 TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
 {
+    const MinuteStart clock;
     const std::string code = "600003";
     const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, code, kSeed);
     ASSERT_EQ(today.minutes.size(), 240u);
