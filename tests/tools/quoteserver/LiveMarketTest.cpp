@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,16 +30,6 @@ namespace livemarkettest_local {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t kSeed = 7;
-
-// The stand-in's clock run on from the start of the current minute, for a test: the day cannot
-// turn between the test's reading of today and the answers it then asks for.
-struct MinuteStart {
-    const standin::ClockStart saved = standin::Clock();
-    MinuteStart() { standin::Clock() = {true, standin::Now() / 60 * 60, std::chrono::steady_clock::now()}; }
-    ~MinuteStart() { standin::Clock() = saved; }
-    MinuteStart(const MinuteStart&) = delete;
-    MinuteStart& operator=(const MinuteStart&) = delete;
-};
 
 std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
 std::int32_t I32(const Bytes& b, std::size_t at)
@@ -151,6 +140,7 @@ std::vector<Record> Records(const Bytes& answer, std::size_t first, std::size_t 
 
 TEST(LiveMarket, EveryQuoteMovesFromItsOwnPreviousCloseWithItsBestPricesAroundTheLatest)
 {
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     const std::vector<Bytes> codes = StockMarketCodes();
     const Bytes answer = quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed);
     ASSERT_EQ(U16(answer, 16), codes.size());
@@ -323,7 +313,7 @@ TEST(LiveMarket, APushedDealIsNoLargerThanTheInstrumentsBusiestMinute)
 
 TEST(LiveMarket, PushesCarryTheInstrumentsThatChangedOnABeatOfTheirOwn)
 {
-    const MinuteStart clock;
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     const std::vector<Bytes> codes = StockMarketCodes();
     const std::vector<Record> listed =
         Records(quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed), 20, codes.size());
@@ -424,7 +414,7 @@ void ExpectOneSeries(const std::vector<Bar>& bars, std::int32_t jump)
 // price (of a share without ex-rights events: those have their gaps).
 TEST(LiveMarket, TheLongMinutePeriodsGetWeeksOfMinuteBars)
 {
-    const MinuteStart clock;
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, "600003", kSeed);
     struct Case {
         std::uint16_t multiple, wanted;
@@ -463,7 +453,7 @@ TEST(LiveMarket, APeriodOfSeveralDaysGetsTheDaysItsBarsTake)
 // Of a share without ex-rights events: those have their gaps (StandInMarketData).
 TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
 {
-    const MinuteStart clock;
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     const std::string code = "600003";
     const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, code, kSeed);
     ASSERT_EQ(today.minutes.size(), 240u);
