@@ -34,6 +34,7 @@ protected:
         return root / "ExternExeProgram" / day;
     }
     std::string Folder() const { return (root / "ExternExeProgram").string() + "/"; }
+    const plat::test::TestClockScope clock;  // the day stands still for the log and the test
     std::filesystem::path root;
 };
 

@@ -13,6 +13,7 @@ namespace {
 
 TEST(DateNumbers, ChecksAndTexts)
 {
+    const plat::test::TestClockScope clock;  // the date stands still for the code and the test
     EXPECT_FALSE(IsValidDateNumber(20050229));
     EXPECT_TRUE(IsValidDateNumber(20040229));
     EXPECT_FALSE(IsValidDateNumber(20390101));

@@ -43,6 +43,12 @@ void Pause(int ms)
     WaitFor([] { return false; }, ms);
 }
 
+// The window timers on the test clock for one test: they fire when the test moves the clock.
+struct SimulatedTimers {
+    SimulatedTimers() { plat::test::useSimulatedTimers(true); }
+    ~SimulatedTimers() { plat::test::useSimulatedTimers(false); }
+};
+
 // The box's parent: counts the box's notifications.
 class BoxHost : public plat::Window {
 public:
@@ -112,7 +118,7 @@ protected:
         box.EnableSearch(true);
         // The program is active before the list shows: the activation's change would hide it.
         host.widget()->activateWindow();
-        WaitFor([] { return QApplication::activeWindow() != nullptr; }, 200);
+        WaitFor([] { return QApplication::activeWindow() != nullptr; }, 5000);
         Pause(20);
         host.notes.clear();
     }
@@ -268,6 +274,7 @@ TEST_F(ACEditTest, SevenCandidatesShowTheScrollBarAndSixDont)
 
 TEST_F(ACEditTest, AWideSelectedEntryScrollsOneCharacterEvery600Ms)
 {
+    const SimulatedTimers simulated;
     box.moveWindow(plat::Rect{10, 10, 70, 32});
     box.setText("");
     Type("600010");
@@ -277,21 +284,27 @@ TEST_F(ACEditTest, AWideSelectedEntryScrollsOneCharacterEvery600Ms)
     plat::test::injectKeyStroke(box, plat::VK_DOWN);  // wraps to the one entry: the marquee starts
     EXPECT_EQ(list.GetMarqueeIndex(), 0);
     EXPECT_EQ(list.GetMarqueeOffset(), 0);
-    EXPECT_TRUE(WaitFor([&] { return list.GetMarqueeOffset() == 1; }, 900));
-    Pause(300);
+    plat::test::advanceSimulatedTime(CACListWnd::kMarqueeMs - 1);
+    EXPECT_EQ(list.GetMarqueeOffset(), 0);
+    plat::test::advanceSimulatedTime(1);
     EXPECT_EQ(list.GetMarqueeOffset(), 1);
-    EXPECT_TRUE(WaitFor([&] { return list.GetMarqueeOffset() == 2; }, 700));
+    plat::test::advanceSimulatedTime(CACListWnd::kMarqueeMs - 1);
+    EXPECT_EQ(list.GetMarqueeOffset(), 1);
+    plat::test::advanceSimulatedTime(1);
+    EXPECT_EQ(list.GetMarqueeOffset(), 2);
 }
 
 TEST_F(ACEditTest, MovingTheMainWindowHidesTheListWithin200Ms)
 {
+    const SimulatedTimers simulated;
     box.setText("");
     Type("6001");
     ASSERT_TRUE(ListShown());
-    Pause(250);
+    plat::test::advanceSimulatedTime(250);
     EXPECT_TRUE(ListShown());  // nothing moved
     host.moveWindow(plat::Rect{250, 220, 650, 420});
-    EXPECT_TRUE(WaitFor([&] { return !ListShown(); }, 260));
+    plat::test::advanceSimulatedTime(CACListWnd::kWatchMs);
+    EXPECT_FALSE(ListShown());
     // The application losing the activation hides it as well.
     Type("1");
     ASSERT_TRUE(ListShown());
@@ -304,7 +317,7 @@ TEST_F(ACEditTest, TheFocusOpensOneKeyboardLookupAndLosingItBringsTheHintBack)
     host.widget()->activateWindow();
     Pause(20);
     box.setFocus();
-    ASSERT_TRUE(WaitFor([&] { return box.IsHighlighted(); }, 500));
+    ASSERT_TRUE(WaitFor([&] { return box.IsHighlighted(); }, 5000));
     EXPECT_EQ(box.text(), "");
     EXPECT_EQ(box.GetFrameColour(), CACEdit::kHighlightBrush);
     EXPECT_EQ(fake.resolveFunction<int()>("FakeQuillonExpressCount")(), 1);
@@ -325,7 +338,7 @@ TEST_F(ACEditTest, TheFocusOpensOneKeyboardLookupAndLosingItBringsTheHintBack)
     Type("600");
     ASSERT_TRUE(ListShown());
     other2.setFocus();
-    ASSERT_TRUE(WaitFor([&] { return !box.IsHighlighted(); }, 500));
+    ASSERT_TRUE(WaitFor([&] { return !box.IsHighlighted(); }, 5000));
     EXPECT_EQ(box.text(), kSearchHint);
     EXPECT_EQ(fake.resolveFunction<int()>("FakeQuillonExpressCount")(), 1);
 }

@@ -528,6 +528,7 @@ TEST_F(InfoBrowserTest, TheSameInfoTreeColumnWithAnUnchangedNewestTitleKeepsTheL
 
 TEST_F(InfoBrowserTest, ChoosingAnUnseenNoticeMarksItSeen)
 {
+    const plat::test::TestClockScope clock;  // the date stands still for the code and the test
     const int today = TimeToDateNumber(plat::nowUtc());
     InfoIndex fresh = Notice("今日", today, "甲", "乙");
     InfoIndex old = Notice("昨日", plat::addDays(today, -1), "甲", "乙");

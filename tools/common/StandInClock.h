@@ -69,6 +69,19 @@ inline std::time_t Now()
                                       std::chrono::steady_clock::now() - c.at).count());
 }
 
+// For a test: the clock run on from the start of the current minute while this lives, then as it
+// was, so that the day cannot turn between two of the test's reads of it.
+class MinuteStartClock {
+public:
+    MinuteStartClock() { Clock() = {true, Now() / 60 * 60, std::chrono::steady_clock::now()}; }
+    ~MinuteStartClock() { Clock() = saved_; }
+    MinuteStartClock(const MinuteStartClock&) = delete;
+    MinuteStartClock& operator=(const MinuteStartClock&) = delete;
+
+private:
+    const ClockStart saved_ = Clock();
+};
+
 // Today's date in market time (UTC+8) as YYYYMMDD, or the calendar date some days before it.
 inline std::int32_t MarketDate(int daysBefore = 0)
 {

@@ -199,14 +199,17 @@ TEST_F(KtStatusWndTest, TheSettingsItemOfTheServerMenuGoesToTheChildFrame)
 TEST_F(KtStatusWndTest, CompileDataStartsAndStopsTheAlertBlink)
 {
     CKtStatusWnd& w = Make();
+    plat::test::useSimulatedTimers(true);
     const plat::MsgId compileData = plat::registerMessage("Compile Data");
     EXPECT_EQ(w.send(compileData, 0, 0), 0);
     EXPECT_TRUE(w.IsBlinking());
-    for (int i = 0; i < 70 && !w.GetBlinkPhase(); ++i) plat::App::processEvents(10);
+    EXPECT_FALSE(w.GetBlinkPhase());
+    plat::test::advanceSimulatedTime(kBlinkTimerMs);
     EXPECT_TRUE(w.GetBlinkPhase());
     w.send(compileData, 1, 0);
     EXPECT_FALSE(w.IsBlinking());
     EXPECT_FALSE(w.GetBlinkPhase());
+    plat::test::useSimulatedTimers(false);
 }
 
 TEST_F(KtStatusWndTest, TheStripPeriodIsRaisedOrTurnedOffAtCreation)

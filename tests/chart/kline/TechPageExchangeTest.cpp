@@ -48,6 +48,7 @@ protected:
 
 TEST_F(TechExchange, TodaysPlacedRecordsAreHandedOverAndTheFileKept)
 {
+    const plat::test::TestClockScope clock;  // the date stands still for the code and the test
     auto page = MakePage(Stock(0x1101, "600000"));
     const std::int64_t yesterday = plat::nowUtc() - 2 * 86400;
     Write(Record(true, 0) + Record(false, 0) + Record(true, yesterday) + Record(true, plat::nowUtc()));

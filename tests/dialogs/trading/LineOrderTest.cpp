@@ -42,6 +42,7 @@ TEST_F(LineOrderFiles, StoredOrdersAreRemovedOneByOneAndTheLastTakesTheFile)
 
 TEST_F(LineOrderFiles, InvalidRecordsAreDroppedWhenTheFileIsRewritten)
 {
+    const plat::test::TestClockScope clock;  // the date stands still for the code and the test
     const std::int64_t now = plat::nowUtc();
     LineOrder unplaced = Order("600000", 5);
     unplaced.SetPlaced(0);

@@ -216,6 +216,7 @@ protected:
 
 TEST_F(DlgConditionTest, AnIndicatorLineBuildsTheRequestAndTheAcceptedRunLocksTheDialog)
 {
+    const plat::test::TestClockScope clock;  // the date stands still for the code and the test
     plat::WindowId heldBy = 0, dialogId = 0;
     Run([&](plat::Dialog& d) {
         dialogId = d.id();
@@ -499,6 +500,7 @@ TEST_F(DlgConditionTest, TheFieldGroupOffersFourOperatorsAndTheFieldsSentByNumbe
 
 TEST_F(DlgConditionTest, SettingsGiveTheDatesTheRangesAndTheOptions)
 {
+    const plat::test::TestClockScope clock;  // the date stands still for the code and the test
     const std::string profile = (dir / "Setting" / "Quillon.INI").string();
     const struct {
         const char* time;

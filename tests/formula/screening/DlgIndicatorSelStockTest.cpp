@@ -87,6 +87,7 @@ protected:
 
 TEST_F(DlgIndicatorSelStockTest, ARunRightAfterOpeningScreensTheTwoDefaultMarkets)
 {
+    const plat::test::TestClockScope clock;  // the date stands still for the code and the test
     std::string rangeText;
     bool ended = false;
     Run([&](plat::Dialog& d) {

@@ -99,6 +99,7 @@ protected:
 
 TEST_F(DlgIntelligentSelStockTest, TabsScreeningsTheBatchAndTheChosenScreeningsStocks)
 {
+    const plat::test::TestClockScope clock;  // the date stands still for the code and the test
     const std::string groups = SettingFile("IntelligentGroup.ini");
     const std::string selects = SettingFile("IntelligentSelect.ini");
     plat::profile::writeString("短线", "a", "", groups);

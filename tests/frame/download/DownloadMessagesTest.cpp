@@ -220,7 +220,8 @@ TEST_F(DownloadMessagesTest, NoticesAndTheUpgradeCheckWord)
 TEST_F(DownloadMessagesTest, TheInstallerStartsOnlyWhenTheUserSaysYes)
 {
     const auto script = dir / "Setup";
-    WriteText(script, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran.txt\"\n");
+    // Written aside and renamed, so the file is whole once it is there.
+    WriteText(script, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran.part\"\nmv \"$(dirname \"$0\")/ran.part\" \"$(dirname \"$0\")/ran.txt\"\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     g_bAskOnClose = true;
     ChildFrameProbe::ClearReceivedCommands(*child);
@@ -239,9 +240,8 @@ TEST_F(DownloadMessagesTest, TheInstallerStartsOnlyWhenTheUserSaysYes)
     plat::App::processEvents(50);
     ASSERT_FALSE(ChildFrameProbe::GetReceivedCommands(*child).empty());
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child).back(), 57665u);
-    for (int i = 0; i < 200 && !std::filesystem::exists(dir / "ran.txt"); ++i)
+    for (int i = 0; i < 1000 && !std::filesystem::exists(dir / "ran.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(dir / "ran.txt");
     std::string line;
     std::getline(in, line);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using newstest::Probe;
@@ -197,12 +199,15 @@ TEST_F(DeliveryTest, TheStandInsSeededNewsReadsInMarketTime)
     lib.RegisterView(view.id());
     lib.StartPushClient();
     lib.StartDelivery();
-    // The wait is a bound for a loaded machine, not a measure of speed.
-    ASSERT_TRUE(newstest::WaitFor([&] { return !log.empty(); }, 10000));
+    // One of its short news ("S…"): the feed starts before the login, so the first item seen
+    // may be an economic release. The wait is a bound for a loaded machine, not a measure of speed.
+    const auto shortNews = [&] {
+        return std::find_if(log.begin(), log.end(), [](const Seen& s) { return s.item.newsId.rfind('S', 0) == 0; });
+    };
+    ASSERT_TRUE(newstest::WaitFor([&] { return shortNews() != log.end(); }, 10000));
     server.stop();
     standin::Clock() = {};
-    EXPECT_EQ(log[0].item.newsId.substr(0, 1), "S");  // one of its short news
-    EXPECT_EQ(log[0].item.timeText.substr(0, 6), "10:30:");  // the stand-in's clock runs on from 02:30:00
+    EXPECT_EQ(shortNews()->item.timeText.substr(0, 6), "10:30:");  // the stand-in's clock runs on from 02:30:00
 }
 
 }  // namespace

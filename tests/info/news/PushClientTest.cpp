@@ -143,15 +143,19 @@ TEST_F(PushClientTest, TheSeededFeedLeadsWithItsMinutesHeadlineAndPushesNoTitleT
     ASSERT_TRUE(server.waitForLogins(1, 5000));
     const std::int64_t now = standin::Now();
     const standin::SeededFlash expected = standin::SeededFlashAt(1, now);
+    // The first five pushes queued, however many more came while this thread was kept waiting:
+    // five in a row hold one economic release (the feed gives the minute's release every fifth
+    // push) and no flash title of the last sixteen.
     std::vector<std::string> titles;
     newstest::WaitFor(
         [&] {
             std::unique_ptr<FlashNewsItem> item;
-            while (lib.NextItem(&item))
+            while (titles.size() < 5 && lib.NextItem(&item))
                 if (item) titles.push_back(item->title);
             return titles.size() >= 5;
         },
         5000);
+    server.stop();  // its thread reads the clock
     standin::Clock() = saved;
     ASSERT_GE(titles.size(), 4u);
     // The feed, paced faster than a headline a minute, gives each item after the minute's own

@@ -252,6 +252,7 @@ TEST(DemoSession, AfterTheCloseTheNextSessionOpensAndTheQuotesMoveOn)
 // volume after it, and the trades keep coming from minute to minute.
 TEST(DemoSession, OnTheClockAListenerIsPushedTheTradesOfItsCode)
 {
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     quoteserver::Options options;
     options.compress = false;
     options.seed = kSeed;
@@ -299,6 +300,7 @@ TEST(DemoSession, OnTheClockAListenerIsPushedTheTradesOfItsCode)
 // record of it at the same tick and clock minute, whichever of an index's two codes it names.
 TEST(DemoSession, TheStripsRecordIsTheListsRecordAtTheSameMoment)
 {
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     const std::vector<Bytes> codes = {Code(0x110E, "000001"), Code(0x110E, "1A0001"), Code(0x120E, "399001"),
                                       Code(0x120E, "2A01  "), Code(0x1101, "600000"), Code(0x1201, "000002"),
                                       Code(0x1100, "000001"), Code(0x1200, "399001")};

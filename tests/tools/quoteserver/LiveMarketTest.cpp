@@ -140,6 +140,7 @@ std::vector<Record> Records(const Bytes& answer, std::size_t first, std::size_t 
 
 TEST(LiveMarket, EveryQuoteMovesFromItsOwnPreviousCloseWithItsBestPricesAroundTheLatest)
 {
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     const std::vector<Bytes> codes = StockMarketCodes();
     const Bytes answer = quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed);
     ASSERT_EQ(U16(answer, 16), codes.size());
@@ -340,6 +341,7 @@ TEST(LiveMarket, APushedDealIsNoLargerThanTheInstrumentsBusiestMinute)
 
 TEST(LiveMarket, PushesCarryTheInstrumentsThatChangedOnABeatOfTheirOwn)
 {
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     const std::vector<Bytes> codes = StockMarketCodes();
     const std::vector<Record> listed =
         Records(quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed), 20, codes.size());
@@ -440,6 +442,7 @@ void ExpectOneSeries(const std::vector<Bar>& bars, std::int32_t jump)
 // price (of a share without ex-rights events: those have their gaps).
 TEST(LiveMarket, TheLongMinutePeriodsGetWeeksOfMinuteBars)
 {
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, "600003", kSeed);
     struct Case {
         std::uint16_t multiple, wanted;
@@ -478,6 +481,7 @@ TEST(LiveMarket, APeriodOfSeveralDaysGetsTheDaysItsBarsTake)
 // Of a share without ex-rights events: those have their gaps (StandInMarketData).
 TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
 {
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     const std::string code = "600003";
     const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, code, kSeed);
     ASSERT_EQ(today.minutes.size(), 240u);
