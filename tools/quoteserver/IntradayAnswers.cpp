@@ -258,9 +258,10 @@ void PutQuote(DayBytes& b, std::size_t at, const SeededDay& day, const DayBytes&
     DayPut32(b, at + 12, std::uint32_t(day.latest));
     const bool forex = request.size() >= 22 && (DayU16(request.data() + 20) & 0xF000) == 0x8000;
     if (forex) {
-        // A currency pair has no volume: its buying and selling rates stand there, a step apart.
+        // A currency pair has no volume: its buying and selling rates stand there, a step of its
+        // own apart.
         DayPut32(b, at + 16, std::uint32_t(day.latest));
-        DayPut32(b, at + 20, std::uint32_t(day.latest + 1));
+        DayPut32(b, at + 20, std::uint32_t(day.latest + PriceStepsOf(day.market, day.code).At(day.latest)));
         return;
     }
     const std::uint16_t market = request.size() >= 22 ? DayU16(request.data() + 20) : 0;

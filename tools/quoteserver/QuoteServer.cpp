@@ -311,6 +311,24 @@ std::uint32_t Server::LiveTickNow() const
     return std::uint32_t(ClockNow(m_options, m_clockStart).second);
 }
 
+// On the market clock the watched codes stand where the tables' do. Without one they follow the
+// market's tick while a table listens and run on a tick of their own while none does; either way
+// a push never stands behind the answer or the push before it.
+std::uint32_t Server::WatchTickNow(Client& client, bool push)
+{
+    if (m_options.marketTime >= 0)
+        return LiveTickNow();
+    if (push && !TablesListen())
+        ++client.watchTick;
+    client.watchTick = std::max(client.watchTick, m_marketTick);
+    return client.watchTick;
+}
+
+bool Server::TablesListen() const
+{
+    return std::any_of(m_clients.begin(), m_clients.end(), [](const auto& c) { return !c->askedCodes.empty() && !c->http; });
+}
+
 bool Server::MarketClosed() const { return ClockMinute() >= kClosedMinute; }
 
 void Server::PushClockRecords(Client& client)
@@ -529,9 +547,7 @@ void Server::RememberAskedCodes(Client& client, const std::string& marker, const
     if (codes.empty())
         return;
     // The first to listen starts the market's second: its first push comes a second after.
-    const bool listened = std::any_of(m_clients.begin(), m_clients.end(),
-                                      [](const auto& c) { return !c->askedCodes.empty() && !c->http; });
-    if (!listened)
+    if (!TablesListen())
         m_lastMarketTick = std::chrono::steady_clock::now();
     client.askedCodes = std::move(codes);
     client.askedMarker = marker;
@@ -556,9 +572,7 @@ void Server::PushAskedCodes()
     // One market for every connection: its tick runs on once a second while a client listens, and
     // each listening client is pushed what changed since the tick it stands at, so that a client
     // that comes later (a terminal started again) sees the figures the others saw, never older.
-    const bool listening = std::any_of(m_clients.begin(), m_clients.end(),
-                                       [](const auto& c) { return !c->askedCodes.empty() && !c->http; });
-    if (!closed && listening && now - m_lastMarketTick >= std::chrono::seconds(1)) {
+    if (!closed && TablesListen() && now - m_lastMarketTick >= std::chrono::seconds(1)) {
         m_lastMarketTick = now;
         ++m_marketTick;
     }
@@ -686,10 +700,8 @@ void Server::PushAskedCodes()
         if (closed || client->watchCodes.empty() || client->http || now - client->lastWatchPush < std::chrono::seconds(1))
             continue;
         client->lastWatchPush = now;
-        // On the market clock the watched codes stand where the tables' do; without one they
-        // run on a tick of their own.
-        const std::uint32_t tick = m_options.marketTime < 0 ? ++client->watchTick : LiveTickNow();
-        SendFramed(*client, client->watchMarker, WatchQuotesPush(client->watchCodes, m_options.seed, tick, ClockMinute()));
+        SendFramed(*client, client->watchMarker,
+                   WatchQuotesPush(client->watchCodes, m_options.seed, WatchTickNow(*client, true), ClockMinute()));
     }
     for (auto& client : m_clients)
         PushClockRecords(*client);
@@ -1795,8 +1807,8 @@ PriceSteps PriceStepsOf(std::uint16_t market, std::string_view code)
     steps.subMarket3 = steps.byPrice && (market & 0xF) == 3;
     if (!steps.byPrice)
         steps.fixed = SeededPriceTick(market);
-    // A yen pair is quoted to three decimals, the others to four.
-    if ((market & 0xF000) == 0x8000 && code.find("JPY") != std::string_view::npos)
+    // The dollar-yen pair is quoted to three decimals (as the terminal shows it), the others to four.
+    if ((market & 0xF000) == 0x8000 && code.find("USDJPY") != std::string_view::npos)
         steps.fixed = std::max<std::int32_t>(SeededPriceUnit(market) / 1000, 1);
     return steps;
 }
@@ -2163,7 +2175,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         return;
     }
     // The news ticker's block quotes and its news file.
-    if (Bytes ticker = type == 0x0A03 ? TickerQuoteAnswer(payload, m_options.seed, LiveTickNow(), ClockMinute()) : TickerNewsFileAnswer(payload);
+    if (Bytes ticker = type == 0x0A03 ? TickerQuoteAnswer(payload, m_options.seed, WatchTickNow(client, false), ClockMinute()) : TickerNewsFileAnswer(payload);
         !ticker.empty()) {
         SendFramed(client, marker, std::move(ticker));
         if (type == 0x0A03)
@@ -2304,7 +2316,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             }
             // The watched codes (0x0A03): answered, then pushed each second.
             if (part.size() >= 20 && U16(part.data()) == 0x0A03) {
-                answers.push_back(TickerQuoteAnswer(part, m_options.seed, LiveTickNow(), ClockMinute()));
+                answers.push_back(TickerQuoteAnswer(part, m_options.seed, WatchTickNow(client, false), ClockMinute()));
                 RememberWatchCodes(client, marker, part);
                 continue;
             }

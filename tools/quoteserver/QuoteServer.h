@@ -467,6 +467,10 @@ private:
     // The tick the answers and pushes quote at: the push tick without a clock, with one the
     // second of the clock's minute, so that the running quote trades in that minute alone.
     std::uint32_t LiveTickNow() const;
+    // The tick a client's watched codes are answered (push false) or pushed at.
+    std::uint32_t WatchTickNow(Client& client, bool push);
+    // Whether some client listens to a quote list's pushes (the market's tick runs on).
+    bool TablesListen() const;
     // Whether the market clock has run past the day's close.
     bool MarketClosed() const;
     void PushClockRecords(Client& client);

@@ -212,6 +212,48 @@ TEST(DemoSession, AWatchedCodeStandsWhereTheListsShowIt)
     server.Stop();
 }
 
+// Without a market clock the watched codes follow the market's tick while a table listens: the
+// registration's answer stands where the table's last push did (it stood at the start), and the
+// pushes after it never step back behind it (the day's volume only grows).
+TEST(DemoSession, WithoutAClockAWatchedCodeStandsWhereTheTablesDoAndNeverStepsBack)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    options.seed = kSeed;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient table(server.Port());
+    quoteserver::FramedClient watch(server.Port());
+    ASSERT_TRUE(table.Connected() && watch.Connected());
+    const Bytes code = Code(0x1101, "600000");
+    const auto volume = [](const Bytes& answer) { return std::uint32_t(I32(answer, 20 + 32 + 16)); };
+    const auto isRecord = [&](const Bytes& answer, std::uint16_t type) {
+        return answer.size() >= 20 + 32 + 20 && U16(answer, 0) == type && I32(answer, 16) == 1 &&
+               std::equal(code.begin(), code.end(), answer.begin() + 20);
+    };
+    ASSERT_TRUE(table.Send(ListRequest(0x0201, {code})));
+    // Bounded: the table is pushed once a market second; 60 rounds of 100 ms hold three.
+    int tablePushes = 0;
+    std::uint32_t tableVolume = 0;
+    for (int round = 0; round < 60 && tablePushes < 3; ++round)
+        for (const Bytes& answer : table.Receive(100))
+            if (isRecord(answer, 0x0A01)) {
+                ++tablePushes;
+                tableVolume = volume(answer);
+            }
+    ASSERT_GE(tablePushes, 3) << "the market's tick has run on";
+    ASSERT_TRUE(watch.Send(ListRequest(0x0A03, {code})));
+    std::vector<std::uint32_t> seen; // the answer, then two pushes
+    for (int round = 0; round < 60 && seen.size() < 3; ++round)
+        for (const Bytes& answer : watch.Receive(100))
+            if (isRecord(answer, 0x0A03)) seen.push_back(volume(answer));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_GE(seen[0], tableVolume) << "the answer stands where the table's last push did";
+    EXPECT_LE(seen[0], seen[1]) << "the first push after the answer";
+    EXPECT_LE(seen[1], seen[2]);
+    server.Stop();
+}
+
 // A market clock told to go on opens the next session at the close: the list's minute climbs to
 // the day's last and starts again from the opening, the quote moving meanwhile (a closed day
 // stood still at 14:59 whatever the hour).

@@ -292,6 +292,17 @@ TEST(LiveMarket, CurrencyPairsTradeInTheStepsOfTheirDecimals)
             EXPECT_EQ(bid % t.step, 0) << bid;
             EXPECT_EQ(ask - bid, t.step) << bid << " " << ask;
         }
+        // A past day's intraday page (its quote block written from the seeded day, not the
+        // live record) gives the two rates a step apart too.
+        Bytes historyRequest(32, 0);
+        Put16(historyRequest, 0, 0x0304);
+        std::copy(code.begin(), code.end(), historyRequest.begin() + 20);
+        Put32(historyRequest, 28, ~1);
+        const Bytes history = quoteserver::IntradayAnswer(historyRequest, kSeed);
+        ASSERT_GE(history.size(), 24u + 24u);
+        const std::int32_t bid = I32(history, 24 + 16), ask = I32(history, 24 + 20);
+        EXPECT_EQ(bid % t.step, 0) << bid;
+        EXPECT_EQ(ask - bid, t.step) << bid << " " << ask;
     }
 }
 
