@@ -186,13 +186,20 @@ TEST_F(ValuePanelTest, APushTakesTheAmountOnlyFromABodyThatHoldsOne)
     ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海期货", 0x4200, 20051215, 2, {{"铜", 0x4201, 1, 0, 0}},
                                                     {{"沪铜2701", 0x4201, "CU2701", 70000, 0}})),
               nullptr);
+    instrtest::WireType board{"主板", 0x2101, 1, 0};
+    board.unit = 1000;
+    board.decimals = 3;
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("香港", 0x2100, 20051215, 1, {board}, {{"腾讯", 0x2101, "00700", 20000, 0}})),
+              nullptr);
     struct Case {
         CodeInfo code;
         std::size_t bodySize;
         const char* amountAfter;
     };
     const float pushed = 2.4e8f;
-    for (const Case& c : {Case{Code(), kStockRecordBytes, "24000.00万"}, Case{CodeInfo(0x4201, "CU2701"), 96, "13400.20万"}}) {
+    // A Hong Kong share's body keeps its money where a mainland share's does.
+    for (const Case& c : {Case{Code(), kStockRecordBytes, "24000.00万"}, Case{CodeInfo(0x2101, "00700"), kStockRecordBytes, "24000.00万"},
+                          Case{CodeInfo(0x4201, "CU2701"), 96, "13400.20万"}}) {
         SCOPED_TRACE(c.code.market);
         StockUserInfo* stock = GetStockByCode(c.code.codeText(), c.code.market);
         ASSERT_NE(stock, nullptr);
