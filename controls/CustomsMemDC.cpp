@@ -4,30 +4,14 @@
 
 CCustomsMemDC::CCustomsMemDC(plat::Dc& target, const plat::Rect& rect) : m_target(target), m_rect(rect)
 {
-    Start(nullptr);
-}
-
-CCustomsMemDC::CCustomsMemDC(plat::Dc& target, const plat::Rect& rect, plat::Bitmap& kept)
-    : m_target(target), m_rect(rect)
-{
-    Start(&kept);
-}
-
-void CCustomsMemDC::Start(plat::Bitmap* kept)
-{
     if (m_rect.isEmpty()) m_target.getClipBox(m_rect);
     m_bMemDC = !m_target.isPrinting();
     if (!m_bMemDC) return;
     const int width = std::max(m_rect.width(), 1), height = std::max(m_rect.height(), 1);
-    if (kept && !kept->isNull() && kept->width() >= width && kept->height() >= height) {
-        m_bitmap = *kept;
-    } else {
-        m_bitmap = plat::Bitmap(width, height);
-        if (kept) *kept = m_bitmap;
-    }
+    m_bitmap = plat::Bitmap(width, height);
     m_oldBitmap = m_memDC.selectBitmap(m_bitmap);
     m_memDC.setWindowOrg(m_rect.left, m_rect.top);
-    // A kept surface may be larger: what draws by the clip box draws the rectangle only.
+    // What draws by the clip box draws the rectangle only.
     m_memDC.intersectClipRect(m_rect);
 }
 

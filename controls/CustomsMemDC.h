@@ -11,9 +11,6 @@ public:
     // An empty rectangle means the target's clip box. A printing target is drawn into
     // directly.
     explicit CCustomsMemDC(plat::Dc& target, const plat::Rect& rect = {});
-    // The same on a surface the caller keeps from one paint to the next: taken when the
-    // rectangle fits in it (it holds what the last paint left), else made anew into kept.
-    CCustomsMemDC(plat::Dc& target, const plat::Rect& rect, plat::Bitmap& kept);
     ~CCustomsMemDC();
     CCustomsMemDC(const CCustomsMemDC&) = delete;
     CCustomsMemDC& operator=(const CCustomsMemDC&) = delete;
@@ -26,8 +23,6 @@ public:
     bool IsMemDC() const { return m_bMemDC; }
 
 private:
-    void Start(plat::Bitmap* kept);
-
     plat::Dc& m_target;
     plat::Dc m_memDC;
     plat::Bitmap m_bitmap;

@@ -48,46 +48,29 @@ TEST(CustomsMemDC, AnEmptyRectangleMeansTheTargetsClipBox)
     EXPECT_EQ(target.getPixel(25, 25), kWhite);
 }
 
-// A table repaints whole many times a second under pushes: it keeps its surface, which is taken
-// again while the rectangle fits in it and made anew when it does not.
-TEST(CustomsMemDC, AKeptSurfaceIsTakenAgainWhileTheRectangleFits)
+// Each surface is the rectangle's: what draws by the clip box draws it only, and the picture put
+// back is the rectangle's whatever the target held.
+TEST(CustomsMemDC, EachSurfaceDrawsItsRectangleOnly)
 {
     QImage image(60, 60, QImage::Format_RGB32);
     plat::Dc target(image);
-    plat::Bitmap kept;
-    const struct {
-        plat::Rect rect;
-        bool sameSurface;
-        int width, height;  // the kept surface's after the paint
-    } paints[] = {
-        {{10, 10, 30, 30}, false, 20, 20},
-        {{0, 0, 20, 20}, true, 20, 20},
-        {{40, 45, 50, 50}, true, 20, 20},
-        {{0, 0, 25, 10}, false, 25, 10},
-        {{5, 5, 25, 15}, true, 25, 10},
-    };
+    const plat::Rect rects[] = {{10, 10, 30, 30}, {0, 0, 20, 20}, {40, 45, 50, 50}, {0, 0, 25, 10}};
     plat::Color colour = 0x000010;
-    for (const auto& p : paints) {
-        SCOPED_TRACE(testing::Message() << p.rect.left << "," << p.rect.top << " " << p.rect.width() << "x"
-                                        << p.rect.height());
+    for (const plat::Rect& rect : rects) {
+        SCOPED_TRACE(testing::Message() << rect.left << "," << rect.top << " " << rect.width() << "x" << rect.height());
         image.fill(Qt::white);
-        const plat::Bitmap before = kept;
         {
-            CCustomsMemDC mem(target, p.rect, kept);
+            CCustomsMemDC mem(target, rect);
             ASSERT_TRUE(mem.IsMemDC());
             plat::Rect clip;
             mem->getClipBox(clip);
-            EXPECT_EQ(clip, p.rect) << "what draws by the clip box draws the rectangle only";
-            mem->fillSolidRect(p.rect, colour);
+            EXPECT_EQ(clip, rect);
+            mem->fillSolidRect(clip, colour);
         }
-        EXPECT_EQ(kept.sameAs(before), p.sameSurface);
-        EXPECT_EQ(kept.width(), p.width);
-        EXPECT_EQ(kept.height(), p.height);
-        // The picture is the rectangle's, whatever the surface held before.
-        EXPECT_EQ(target.getPixel(p.rect.left, p.rect.top), colour);
-        EXPECT_EQ(target.getPixel(p.rect.right - 1, p.rect.bottom - 1), colour);
-        EXPECT_EQ(target.getPixel(p.rect.right, p.rect.bottom), kWhite);
-        if (p.rect.left > 0) { EXPECT_EQ(target.getPixel(p.rect.left - 1, p.rect.top), kWhite); }
+        EXPECT_EQ(target.getPixel(rect.left, rect.top), colour);
+        EXPECT_EQ(target.getPixel(rect.right - 1, rect.bottom - 1), colour);
+        EXPECT_EQ(target.getPixel(rect.right, rect.bottom), kWhite);
+        if (rect.left > 0) { EXPECT_EQ(target.getPixel(rect.left - 1, rect.top), kWhite); }
         colour += 0x101000;
     }
 }

@@ -187,9 +187,10 @@ TEST_F(GridPaint, ACallersDrawingStateNeitherShowsNorIsLost)
     const QImage fresh = draw(false, nullptr);
     EXPECT_TRUE(draw(true, nullptr) == fresh) << "the caller's settings showed in the table";
 
-    QImage page(300, 200, QImage::Format_RGB32);
+    // The caller's clip reaches past the table, so the part drawn is narrower than it.
+    QImage page(400, 300, QImage::Format_RGB32);
     plat::Dc dc(page);
-    dc.intersectClipRect(plat::Rect{0, 0, 200, 150});
+    dc.intersectClipRect(plat::Rect{0, 0, 350, 250});
     draw(true, &dc);
     EXPECT_EQ(dc.bkMode(), plat::OPAQUE);
     EXPECT_EQ(dc.textColor(), 0x00FF00u);
@@ -199,7 +200,7 @@ TEST_F(GridPaint, ACallersDrawingStateNeitherShowsNorIsLost)
     EXPECT_EQ(dc.pen().width(), 5);
     plat::Rect clip;
     dc.getClipBox(clip);
-    EXPECT_EQ(clip, (plat::Rect{0, 0, 200, 150}));
+    EXPECT_EQ(clip, (plat::Rect{0, 0, 350, 250}));
 }
 
 // A cell changed alone is drawn alone, and looks as the whole table painted anew draws it.
