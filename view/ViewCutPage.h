@@ -554,6 +554,9 @@ public:
 CViewCutPage* FindParentPage(const plat::Window* window);
 CViewCutPage* FindFramePage(int viewKind);
 CViewCutPage* FindContentPage(CViewCutPage* page);
+// Whether the page shows a report (a report view or an analysis report), which a typed code opens
+// a chart beside instead of calculating it again.
+inline bool ShowsAReport(CViewCutPage& page) { return page.IsReportView() || (page.PageTraits() & kTraitReportAnalysis); }
 // The help tip at the screen point: the help mode on, the data tip of the help id with its
 // text from HelpID.cfg, the help mode off again.
 void ShowPageHelpTip(int x, int y, const std::string& helpId);

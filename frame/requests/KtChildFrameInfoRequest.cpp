@@ -174,7 +174,7 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             return 0;
         }
         page->RunKeyCommand(KeyCommand::TypedCommand, kInfoKeyLParam);
-        if (page->exists() && (page->IsReportView() || (page->PageTraits() & kTraitReportAnalysis)) && text.empty() &&
+        if (page->exists() && ShowsAReport(*page) && text.empty() &&
             !code.codeText().empty())
             OpenPickedInstrument(*page, code);
         return plat::LParam(id());

@@ -183,7 +183,7 @@ CViewCutPage* FindFramePage(int viewKind)
 int PageChartSwitch::ApplyCodeRecord(CViewCutPage* target)
 {
     // A report page keeps its report: the analysis reports would calculate again.
-    if (!target || target->IsRightView() || target->IsReportView() || (target->PageTraits() & kTraitReportAnalysis))
+    if (!target || target->IsRightView() || ShowsAReport(*target))
         return 0;
     std::vector<StockUserInfo*> list;
     if (std::vector<StockUserInfo*>* source = target->GetCodeList()) list = *source;
