@@ -332,12 +332,12 @@ const plat::Folder* StoredFolders::Of(const std::string& path, std::size_t& name
         return nullptr;
     nameAt = slash + 1;
     const std::string_view folder(path.data(), nameAt);
-    for (const auto& f : m_folders)
-        if (f->path() == folder)
+    for (const auto& [asked, f] : m_folders)
+        if (asked == folder)
             return f->isOpen() ? f.get() : nullptr;
-    m_folders.push_back(std::make_unique<plat::Folder>());
-    m_folders.back()->open(folder);
-    return m_folders.back()->isOpen() ? m_folders.back().get() : nullptr;
+    auto& [asked, f] = m_folders.emplace_back(std::string(folder), std::make_unique<plat::Folder>());
+    f->open(folder);
+    return f->isOpen() ? f.get() : nullptr;
 }
 
 StockBarsHostData CFormulaCalc::TakeHostData(const CodeInfo& code, const std::vector<std::uint16_t>& units,

@@ -78,7 +78,8 @@ public:
 
 private:
     // A few: one per market and unit; those that cannot be opened too, so each is tried once.
-    std::vector<std::unique_ptr<plat::Folder>> m_folders;
+    // Keyed on the folder part as asked, which the opened folder may spell otherwise.
+    std::vector<std::pair<std::string, std::unique_ptr<plat::Folder>>> m_folders;
 };
 
 // Answers of CFormulaCalc::ExchCalcStock.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/base/Path.h"
+#include "platform/base/PathStat.h"
 
 namespace plat {
 
@@ -39,28 +40,6 @@ File& File::operator=(File&& other) noexcept
 
 namespace {
 
-int OpenAs(const std::string& name, int how, bool ownerOnly)
-{
-    int got;
-    do {
-        got = ::open(name.c_str(), how, ownerOnly ? 0600 : 0666);
-    } while (got < 0 && errno == EINTR);
-    return got;
-}
-
-// A file there as named opens at once, which is what resolving it would have given; only a
-// failure looks the name up case-insensitively, and only the name resolved is ever made.
-int OpenNamed(std::string_view path, int flags, int createFlags, bool ownerOnly, std::string& opened)
-{
-    opened = nativePath(path);
-    int fd = OpenAs(opened, flags, ownerOnly);
-    if (fd < 0) {
-        opened = resolvePath(path);
-        fd = OpenAs(opened, flags | createFlags, ownerOnly);
-    }
-    return fd;
-}
-
 // Bytes read at the position until size or the end of the file, or -1 on an error.
 std::int64_t ReadAt(int fd, std::uint8_t* data, std::size_t size, std::int64_t position)
 {
@@ -88,7 +67,7 @@ bool File::open(std::string_view path, Mode mode, bool create, Access access)
     const int flags = O_CLOEXEC | (mode == Mode::readWrite ? O_RDWR : O_RDONLY);
     const bool ownerOnly = access == Access::ownerOnly;
     std::string p;
-    const int fd = OpenNamed(path, flags, create && mode == Mode::readWrite ? O_CREAT : 0, ownerOnly, p);
+    const int fd = openResolved(path, flags, create && mode == Mode::readWrite ? O_CREAT : 0, ownerOnly, p);
     if (fd < 0)
         return false;
     struct stat st;
@@ -235,7 +214,7 @@ constexpr int kWholeReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 bool File::readWhole(std::string_view path, std::vector<std::uint8_t>& bytes, std::size_t limit)
 {
     std::string opened;
-    const int fd = path.empty() ? -1 : OpenNamed(path, kWholeReadFlags, 0, false, opened);
+    const int fd = path.empty() ? -1 : openResolved(path, kWholeReadFlags, 0, false, opened);
     if (fd < 0) {
         bytes.clear();
         return false;
@@ -284,7 +263,7 @@ bool Folder::open(std::string_view path)
         return false;
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     std::string opened;
-    fd_ = OpenNamed(path_, flags, 0, false, opened);
+    fd_ = openResolved(path_, flags, 0, false, opened);
     if (path_ != "/")
         path_ += '/';
     return fd_ >= 0;

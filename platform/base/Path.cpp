@@ -356,6 +356,34 @@ std::string resolvePath(std::string_view path)
     return out;
 }
 
+int openResolved(std::string_view path, int flags, int createFlags, bool ownerOnly, std::string& opened)
+{
+    const auto openAs = [&](int how) {
+        int got;
+        do {
+            got = ::open(opened.c_str(), how, ownerOnly ? 0600 : 0666);
+        } while (got < 0 && errno == EINTR);
+        return got;
+    };
+    // A file there as named opens at once, which is what resolving it would have given.
+    opened = nativePath(path);
+    if (opened.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int fd = openAs(flags);
+    if (fd >= 0)
+        return fd;
+    const int failure = errno;
+    std::string resolved = resolvePath(path);
+    if (resolved.empty() || (resolved == opened && createFlags == 0)) {
+        errno = failure;
+        return -1;
+    }
+    opened = std::move(resolved);
+    return openAs(flags | createFlags);
+}
+
 std::string resolveAndStat(std::string_view path, struct stat& st, bool& found)
 {
     // A stat that succeeds on the path as given means lstat would too, so resolvePath would
@@ -609,22 +637,10 @@ bool setFileTime(std::string_view path, std::int64_t modified)
 bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes)
 {
     out.clear();
-    // The path as given first: when it opens, resolvePath would have given it unchanged.
-    std::string p = nativePath(path);
-    if (p.empty())
+    std::string opened;
+    const int fd = openResolved(path, O_RDONLY | O_CLOEXEC, 0, false, opened);
+    if (fd < 0)
         return false;
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int failure = errno;
-        const std::string resolved = resolvePath(path);
-        if (resolved.empty() || resolved == p) {
-            errno = failure;
-            return false;
-        }
-        fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);

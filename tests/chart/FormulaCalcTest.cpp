@@ -316,6 +316,20 @@ TEST_F(FormulaCalcTest, HostDataWithTheRunsFoldersLoadsWhatThePathLoads)
     EXPECT_EQ(folders.Of("600000.day", nameAt), nullptr);  // no folder named
     EXPECT_EQ(folders.Of(byPath.files[0].path + "-none/x.day", nameAt), nullptr);
     EXPECT_EQ(folders.Of(byPath.files[0].path + "-none/y.day", nameAt), nullptr);
+    // A data root ending in a doubled separator: its files share one folder, opened once.
+    const std::string doubled = byPath.files[0].path.substr(0, byPath.files[0].path.rfind('/') + 1) + "/";
+    const plat::Folder* first = folders.Of(doubled + "600000.day", nameAt);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(nameAt, doubled.size());
+    for (const char* name : {"600000.day", "600001.day", "000001.day"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(folders.Of(doubled + name, nameAt), first);
+    }
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(plat::File::readWhole(*first, "600000.day", bytes, 1 << 20));
+    std::vector<std::uint8_t> byItsPath;
+    ASSERT_TRUE(plat::File::readWhole(byPath.files[0].path, byItsPath, 1 << 20));
+    EXPECT_EQ(bytes, byItsPath);
     const struct {
         const char* name;
         const StockBarsHostData* host;

@@ -70,6 +70,7 @@ protected:
 TEST_F(PriceFunctionsTest, DatePartsOfEachFormInMarketTime)
 {
     ForeignZone zone;
+    plat::test::TestClockScope clock;  // the current year read twice below stays one year
     Load({20101231, 2303050931u, 2012311505u, 20101332, 12311505u});
     struct Case { const char* name; double day, minute, minute2010, bad; };
     const Case cases[] = {

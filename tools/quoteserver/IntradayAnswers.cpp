@@ -269,7 +269,7 @@ void PutQuote(DayBytes& b, std::size_t at, const SeededDay& day, const DayBytes&
     // The amount in money, as the quotes give it: prices of shares count thousandths, and an
     // index's record counts hundreds.
     const std::uint16_t category = market & 0xF000;
-    const double money = category == 0x1000 || category == 0x2000 ? day.amount / 1000.0 : day.amount;
+    const double money = day.amount / AmountPriceUnit(market);
     const bool index = category == 0x1000 && !HasStockBody(market);
     DayPutFloat(b, at + 20, float(index ? money / 100.0 : money));
     if (!HasStockBody(market) || b.size() < at + 112)

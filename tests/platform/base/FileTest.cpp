@@ -297,4 +297,25 @@ TEST(File, ReadWholeInAFolderOpensPlainNamesThereAndOthersByTheirPath)
         EXPECT_EQ(File::readWhole(*c.folder, c.name, bytes, 100), c.read != nullptr);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read ? c.read : "");
     }
+    // Moved away once open: a plain name is read in the folder itself, only the fallback goes by
+    // the old path, and the old path opens no folder any more.
+    ASSERT_TRUE(plat::renameFile(dir / "Day", dir / "Moved"));
+    const struct {
+        const plat::Folder* folder;
+        const char* name;
+        const char* read;
+    } moved[] = {
+        {&day, "600000.day", "six"},
+        {&day, "later.day", "later"},
+        {&asked, "600000.day", "six"},
+        {&day, "MIXED.DAY", nullptr},
+    };
+    for (const auto& c : moved) {
+        SCOPED_TRACE(std::string("moved ") + c.name);
+        std::vector<std::uint8_t> bytes(4, 0xEE);
+        EXPECT_EQ(File::readWhole(*c.folder, c.name, bytes, 100), c.read != nullptr);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read ? c.read : "");
+    }
+    plat::Folder old;
+    EXPECT_FALSE(old.open(dir / "Day"));
 }
