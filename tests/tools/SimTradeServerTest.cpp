@@ -183,6 +183,7 @@ TEST_F(SimTradeServerTest, APendingOrderFillsWhenTheMarketComesToItsPrice)
         {"a buy stop, the market come up", "0", "1.1050", 1.1060, 1.1058, true},
         {"a sell limit, the market below", "1", "1.1050", 1.1050, 1.1048, false},
         {"a sell limit, the market come up", "1", "1.1050", 1.1052, 1.1050, true},
+        {"a sell stop, the market above", "1", "1.0950", 1.0960, 1.0958, false},
         {"a sell stop, the market come down", "1", "1.0950", 1.0942, 1.0940, true},
     };
     for (const Case& c : cases) {
