@@ -217,6 +217,7 @@ TEST(DemoSession, AWatchedCodeStandsWhereTheListsShowIt)
 // pushes after it never step back behind it (the day's volume only grows).
 TEST(DemoSession, WithoutAClockAWatchedCodeStandsWhereTheTablesDoAndNeverStepsBack)
 {
+    const standin::MinuteStartClock clock;  // the seeded day stays one day
     quoteserver::Options options;
     options.compress = false;
     options.seed = kSeed;
