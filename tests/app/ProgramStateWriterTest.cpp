@@ -341,7 +341,6 @@ TEST_F(StateCellCutTest, ACellIsCutExactlyWhenItsMeasuredTextIsWiderThanItsColum
     EXPECT_GT(fit, 0);
 }
 
-
 // The header lines name each column as its header draws it: a report's result column keeps its
 // title in its column record and leaves the header cell empty.
 TEST_F(StateCellCutTest, TheHeaderTitlesAreTheOnesTheHeaderDraws)

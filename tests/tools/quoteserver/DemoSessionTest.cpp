@@ -145,6 +145,14 @@ TEST(DemoSession, TheClockKeepsTheLunchBreakAndOpensTheNextSessionAtTheClose)
     }
 }
 
+// Whether an answer or push of the type holds the one record of the code, its body through the
+// day's volume (body at 32, volume at 16).
+bool IsRecordOf(const Bytes& answer, std::uint16_t type, const Bytes& code)
+{
+    return answer.size() >= 20 + 32 + 20 && U16(answer, 0) == type && I32(answer, 16) == 1 &&
+           std::equal(code.begin(), code.end(), answer.begin() + 20);
+}
+
 // The record minute (at 8) and latest price (body at 32, price at 12) of a one-code list answer.
 struct Listed {
     int minute = -1;
@@ -185,10 +193,7 @@ TEST(DemoSession, AWatchedCodeStandsWhereTheListsShowIt)
         const auto read = [&](const Bytes& answer) {
             return Record{U16(answer, 20 + 8), answer[20 + 10], I32(answer, 20 + 32 + 12)};
         };
-        const auto isWatch = [&](const Bytes& answer) {
-            return answer.size() >= 20 + 32 + 16 && U16(answer, 0) == 0x0A03 && I32(answer, 16) == 1 &&
-                   std::equal(code.begin(), code.end(), answer.begin() + 20);
-        };
+        const auto isWatch = [&](const Bytes& answer) { return IsRecordOf(answer, 0x0A03, code); };
         ASSERT_TRUE(client.Send(ListRequest(0x0A03, {code})));
         Record answered;
         for (const Bytes& answer : client.Receive(100))
@@ -228,17 +233,13 @@ TEST(DemoSession, WithoutAClockAWatchedCodeStandsWhereTheTablesDoAndNeverStepsBa
     ASSERT_TRUE(table.Connected() && watch.Connected());
     const Bytes code = Code(0x1101, "600000");
     const auto volume = [](const Bytes& answer) { return std::uint32_t(I32(answer, 20 + 32 + 16)); };
-    const auto isRecord = [&](const Bytes& answer, std::uint16_t type) {
-        return answer.size() >= 20 + 32 + 20 && U16(answer, 0) == type && I32(answer, 16) == 1 &&
-               std::equal(code.begin(), code.end(), answer.begin() + 20);
-    };
     ASSERT_TRUE(table.Send(ListRequest(0x0201, {code})));
     // Bounded: the table is pushed once a market second; 60 rounds of 100 ms hold three.
     int tablePushes = 0;
     std::uint32_t tableVolume = 0;
     for (int round = 0; round < 60 && tablePushes < 3; ++round)
         for (const Bytes& answer : table.Receive(100))
-            if (isRecord(answer, 0x0A01)) {
+            if (IsRecordOf(answer, 0x0A01, code)) {
                 ++tablePushes;
                 tableVolume = volume(answer);
             }
@@ -247,7 +248,7 @@ TEST(DemoSession, WithoutAClockAWatchedCodeStandsWhereTheTablesDoAndNeverStepsBa
     std::vector<std::uint32_t> seen; // the answer, then two pushes
     for (int round = 0; round < 60 && seen.size() < 3; ++round)
         for (const Bytes& answer : watch.Receive(100))
-            if (isRecord(answer, 0x0A03)) seen.push_back(volume(answer));
+            if (IsRecordOf(answer, 0x0A03, code)) seen.push_back(volume(answer));
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_GE(seen[0], tableVolume) << "the answer stands where the table's last push did";
     EXPECT_LE(seen[0], seen[1]) << "the first push after the answer";
@@ -318,8 +319,7 @@ TEST(DemoSession, OnTheClockAListenerIsPushedTheTradesOfItsCode)
     // Bounded: 300 rounds of 20 ms are ten market minutes.
     for (int round = 0; round < 300 && minutes.size() < 4; ++round)
         for (const Bytes& answer : client.Receive(20))
-            if (answer.size() >= 20 + 32 + 20 && U16(answer, 0) == 0x0A01 && I32(answer, 16) == 1 &&
-                std::equal(code.begin(), code.end(), answer.begin() + 20)) {
+            if (IsRecordOf(answer, 0x0A01, code)) {
                 pushed.push_back({U16(answer, 28), answer[30], I32(answer, 20 + 32 + 12),
                                   std::uint32_t(I32(answer, 20 + 32 + 16))});
                 minutes.insert(U16(answer, 28));

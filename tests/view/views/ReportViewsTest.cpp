@@ -68,6 +68,15 @@ protected:
         record.market = 0x1101;
         return record;
     }
+    // The analysis page's record of the indicator ranking, its command in the record's code.
+    formula::FormulaParamInfo IndicatorRanking()
+    {
+        formula::FormulaParamInfo record;
+        record.first = 134;
+        const std::int32_t command = 29870;
+        std::memcpy(record.code, &command, sizeof command);
+        return record;
+    }
     int m_views = 0;
     std::vector<std::unique_ptr<plat::View>> m_owned;
 };
@@ -304,10 +313,7 @@ TEST_F(ReportViewsTest, ABlockOpenedInTheReportPageListsItsInstrumentsAsRows)
 TEST_F(ReportViewsTest, AReportRecordOpenedInTheAnalysisPageBuildsItsReportGrid)
 {
     auto* view = Make<CViewReportAnalysis>();
-    formula::FormulaParamInfo record;
-    record.first = 134;
-    const std::int32_t command = 29870;
-    std::memcpy(record.code, &command, sizeof command);
+    const formula::FormulaParamInfo record = IndicatorRanking();
     EXPECT_EQ(view->OpenCodeInPage(nullptr, 26024, 0), 0);
     EXPECT_EQ(view->OpenCodeInPage(&record, 26023, 0), 1);
     EXPECT_FALSE(view->HasHostedTable()) << "another page kind builds no report";
@@ -325,10 +331,7 @@ TEST_F(ReportViewsTest, AReportRecordOpenedInTheAnalysisPageBuildsItsReportGrid)
 TEST_F(ReportViewsTest, TheAnalysisPageKeepsItsReportWhenItsRecordIsApplied)
 {
     auto* view = Make<CViewReportAnalysis>();
-    formula::FormulaParamInfo record;
-    record.first = 134;
-    const std::int32_t command = 29870;
-    std::memcpy(record.code, &command, sizeof command);
+    const formula::FormulaParamInfo record = IndicatorRanking();
     ASSERT_EQ(view->OpenCodeInPage(&record, 26024, 0), 1);
     CKtGridTable* grid = view->GetHostedTable()->GetGrid();
     ASSERT_NE(grid, nullptr);
