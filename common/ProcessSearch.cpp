@@ -31,21 +31,26 @@ std::string BuildTollandFileRecord(const std::string& filePath, uint32_t window)
 int FindProcessesByName(const std::vector<std::string>& names, std::vector<std::string>* paths,
                         std::vector<uint32_t>* processIds) {
   if (!paths || !processIds) return 0;
-  // One look at the process table: counting it first and filling after reads it twice.
-  std::vector<plat::ProcessPath> list;
+  CProcessManager manager;
+  if (!manager.InitPSAPI()) return 0;
+  int total = 0;
+  if (!manager.EnumProcesses(nullptr, 0, total) || total <= 0) return static_cast<int>(paths->size());
+  std::vector<ProcessEntry> entries;
   try {
-    list = plat::listProcessPaths();
+    entries.resize(static_cast<size_t>(total));
   } catch (const std::bad_alloc&) {
     return static_cast<int>(paths->size());
   }
-  for (const plat::ProcessPath& p : list) {
-    if (p.exePath.empty()) continue;
-    // Cut as a listed entry holds it.
-    const std::string path(plat::utf8Cut(p.exePath, kProcessPathSize - 1));
+  int filled = 0;
+  if (!manager.EnumProcesses(entries.data(), total, filled)) return static_cast<int>(paths->size());
+  for (int k = 0; k < filled; ++k) {
+    const ProcessEntry& e = entries[static_cast<size_t>(k)];
+    const std::string path = e.szPath;
+    if (path.empty()) continue;
     for (const std::string& name : names) {
       if (path.find(name) == std::string::npos) continue;
       paths->push_back(path);
-      processIds->push_back(static_cast<uint32_t>(p.pid));
+      processIds->push_back(e.dwProcessId);
       break;
     }
   }
