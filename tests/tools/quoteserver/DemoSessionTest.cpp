@@ -237,20 +237,30 @@ TEST(DemoSession, WithoutAClockAWatchedCodeStandsWhereTheTablesDoAndNeverStepsBa
     // Bounded: the table is pushed once a market second; 60 rounds of 100 ms hold three.
     int tablePushes = 0;
     std::uint32_t tableVolume = 0;
-    for (int round = 0; round < 60 && tablePushes < 3; ++round)
-        for (const Bytes& answer : table.Receive(100))
+    std::set<std::uint32_t> tableVolumes;  // every figure the table was shown
+    const auto drainTable = [&](int ms) {
+        for (const Bytes& answer : table.Receive(ms))
             if (IsRecordOf(answer, 0x0A01, code)) {
                 ++tablePushes;
                 tableVolume = volume(answer);
+                tableVolumes.insert(tableVolume);
             }
+    };
+    for (int round = 0; round < 60 && tablePushes < 3; ++round) drainTable(100);
     ASSERT_GE(tablePushes, 3) << "the market's tick has run on";
+    const std::uint32_t beforeAnswer = tableVolume;
     ASSERT_TRUE(watch.Send(ListRequest(0x0A03, {code})));
     std::vector<std::uint32_t> seen; // the answer, then two pushes
-    for (int round = 0; round < 60 && seen.size() < 3; ++round)
+    for (int round = 0; round < 60 && seen.size() < 3; ++round) {
         for (const Bytes& answer : watch.Receive(100))
             if (IsRecordOf(answer, 0x0A03, code)) seen.push_back(volume(answer));
+        drainTable(10);
+    }
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_GE(seen[0], tableVolume) << "the answer stands where the table's last push did";
+    // Bounded: the table's push of the watch's last tick may still be on its way.
+    for (int round = 0; round < 30 && !tableVolumes.count(seen[2]); ++round) drainTable(100);
+    EXPECT_GE(seen[0], beforeAnswer) << "the answer stands where the table's last push did";
+    for (const std::uint32_t v : seen) EXPECT_TRUE(tableVolumes.count(v)) << v << ": a figure no table was shown";
     EXPECT_LE(seen[0], seen[1]) << "the first push after the answer";
     EXPECT_LE(seen[1], seen[2]);
     server.Stop();
