@@ -158,21 +158,19 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     }
     const int fixed = grid->GetFixedRowCount();
     AddStateLine(out, "rows", std::to_string(grid->GetRowCount() - fixed));
-    std::string header;
-    for (int col = 0; fixed > 0 && col < grid->GetColumnCount(); ++col) header += (col ? "|" : "") + StateHeaderTitle(*grid, col);
+    const std::string header = fixed > 0 ? StateHeaderTitles(*grid) : std::string();
     AddStateLine(out, "header", header);
     const GridCellRange shown = grid->GetVisibleNonFixedCellRange();
     SlowPart(parts, ProgramStateParts::kGridCells, out, [&] {
-    // "headtitles": the titles the header draws, its cells' or else its columns' own;
-    // "headcut": those wider than their columns, which show cut.
-    std::string titles, cut;
+    // "headtitles": the titles the header draws (as "header" names them); "headcut": those wider
+    // than their columns, which show cut.
+    std::string cut;
     for (int col = 0; fixed > 0 && col < grid->GetColumnCount(); ++col) {
         const std::string title = StateHeaderTitle(*grid, col);
-        titles += (col ? "|" : "") + title;
         if (StateStringWidth(*grid, 0, col, title) > grid->sizes.GetColumnWidth(col))
             cut += (cut.empty() ? "" : "|") + title;
     }
-    AddStateLine(out, "headtitles", titles);
+    AddStateLine(out, "headtitles", header);
     AddStateLine(out, "headcut", cut);
     // "cellcut": the body texts of the shown rows wider than their columns, as "title:text".
     std::string cells;

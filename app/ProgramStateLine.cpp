@@ -148,6 +148,13 @@ std::string StateHeaderTitle(CKtGridCtrl& grid, int col)
     return grid.GetFixedRowCount() > 0 ? grid.GetDisplayText(0, col) : std::string();
 }
 
+std::string StateHeaderTitles(CKtGridCtrl& grid)
+{
+    std::string titles;
+    for (int col = 0; col < grid.GetColumnCount(); ++col) titles += (col ? "|" : "") + StateHeaderTitle(grid, col);
+    return titles;
+}
+
 int StateCellTextWidth(CKtGridCtrl& grid, int row, int col)
 {
     return CellTextWidth(grid, row, col, grid.GetCellFont(row, col), grid.GetDisplayText(row, col));

@@ -53,3 +53,5 @@ int StateStringWidth(CKtGridCtrl& grid, int row, int col, const plat::Font* font
 // The title a column's header draws (its column's title, else the header cell's text; a report's
 // result columns leave the cell empty); empty for a grid without a header row.
 std::string StateHeaderTitle(CKtGridCtrl& grid, int col);
+// Every column's StateHeaderTitle, joined by "|".
+std::string StateHeaderTitles(CKtGridCtrl& grid);

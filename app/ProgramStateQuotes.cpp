@@ -30,9 +30,7 @@ constexpr std::uint16_t kSignedColumns[] = {quotecol::kPrice, quotecol::kChange,
 void DescribeRows(std::string& out, CKtGridTable& grid)
 {
     const int fixed = grid.GetFixedRowCount();
-    std::string titles;
-    for (int col = 0; col < grid.GetColumnCount(); ++col) titles += (col ? "|" : "") + StateHeaderTitle(grid, col);
-    AddStateLine(out, "qheader", titles);
+    AddStateLine(out, "qheader", StateHeaderTitles(grid));
     // Where each title sits on the screen (centre x, and the title row's centre y), for clicks.
     std::string xs;
     int y = -1;
