@@ -11,6 +11,7 @@
 #include "formula/screening/DlgSetStockAndTime.h"
 #include "formula/screening/DlgUnionList.h"
 #include "formula/tree/TreeCtrlFormula.h"
+#include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
@@ -176,6 +177,20 @@ void ReadConditionControls(const plat::Dialog& dialog, SelConditionInfo& c)
     c.compare.op = op >= 0 ? uint8_t(op) : uint8_t(kCompareNone);
     c.compare.first = dialog.getDlgItemText(kIdCondValue1);
     c.compare.second = dialog.getDlgItemText(kIdCondValue2);
+}
+
+bool MissesConditionValue(const SelConditionInfo& c)
+{
+    if (c.kind != kKindTech && c.kind != kSelKindLineCompare)
+        return false;
+    const auto blank = [](const std::string& text) { return plat::trimBlanks(text).empty(); };
+    switch (c.compare.op) {
+    case kCompareBetween:
+    case kCompareCrossUpAfter:
+    case kCompareCrossDownAfter: return blank(c.compare.first) || blank(c.compare.second);
+    case kCompareNone: return false;
+    default: return blank(c.compare.first);
+    }
 }
 
 UnionSelCondition* SavedUnionOfItem(const CTreeCtrlFormula& tree, plat::TreeItem item)

@@ -67,6 +67,11 @@ struct SelConditionInfo;
 // kinds without a line (2, 4, 8) get an empty line and empty values.
 void ReadConditionControls(const plat::Dialog& dialog, SelConditionInfo& c);
 
+// Whether the condition compares its line with a value box the user left blank: the first for
+// every operator, the second too for "介于" and the crossings after periods. Kinds that compare
+// no value (2, 4, 8, a combined condition, none) never miss one.
+bool MissesConditionValue(const SelConditionInfo& c);
+
 // The saved combined condition an item under the tree's "组合条件" stands for (the group lists
 // them in their order); null for any other item.
 UnionSelCondition* SavedUnionOfItem(const CTreeCtrlFormula& tree, plat::TreeItem item);

@@ -481,6 +481,10 @@ void CDlgCondition::Run()
             c.compare.first.clear();
             c.compare.second.clear();
             m_request.options |= kSelSecondModeSingle;
+        } else if (MissesConditionValue(c)) {
+            // A blank value names no line and is no number: the run would select nothing.
+            plat::messageBox(this, kCondBadConditionText, kCondCaption, plat::MB_OK);
+            return;
         } else {
             m_request.options |= kSelSingleCondition;
         }

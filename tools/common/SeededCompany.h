@@ -79,15 +79,20 @@ inline std::array<std::int32_t, kCompanyReports> CompanyReportDates(std::int32_t
     return dates;
 }
 
+// How many times a mainland company's float a company of the market word has: a Hong Kong lot is
+// 1,000 shares, ten times a mainland one, and its seeded day trades as many lots, so its float is
+// ten times larger for a day to turn as much of it.
+constexpr double CompanyFloatScale(std::uint16_t market) { return (market & 0xF000) == 0x2000 ? 10.0 : 1.0; }
+
 // The figures of a company's report of a date (yyyymmdd; a half-year's on 30 June), [0] unused,
-// for a share priced `price` (yuan; 0 when unknown). The statements add up as a company's do:
+// for a share of the market word priced `price` (yuan; 0 when unknown). The statements add up as a company's do:
 // the share capital is the sum of its parts, the assets the equity and the debts, the profits
 // step down from the main income to the net profit, each per-share figure its total over the
 // share capital and the ratios theirs; the year's earnings put the share at 12 to 35 times them and at about 1 to 8
 // times its net assets,
 // growing a little from year to year, and a half-year earns about half its year.
-inline std::array<float, kCompanyFigures + 1> CompanyFigures(const std::string& code, std::uint32_t seed,
-                                                             std::int32_t reportDate, double price)
+inline std::array<float, kCompanyFigures + 1> CompanyFigures(std::uint16_t market, const std::string& code,
+                                                             std::uint32_t seed, std::int32_t reportDate, double price)
 {
     using company::Between;
     const std::uint32_t h = CompanySeed(code, seed);
@@ -100,9 +105,10 @@ inline std::array<float, kCompanyFigures + 1> CompanyFigures(const std::string& 
     std::array<double, kCompanyFigures + 1> v{};
     for (int k = kFirstSharePart; k <= kLastSharePart; ++k) {
         const std::uint32_t base = company::Scramble(company::Mix(h, std::uint32_t(k))) % 90000 + 10000;
-        // The circulating shares (in ten thousands) stay at 200 to 600 million, so a seeded
-        // day's volume turns 1 to 3% of them.
-        v[std::size_t(k)] = k == kCirculatingShares ? double(20000 + base % 40000) : double(base) * (1.0 + 0.01 * halves);
+        // The circulating shares (in ten thousands) stay at 200 to 600 million (a Hong Kong
+        // company's ten times that), so a seeded day's volume turns 1 to 3% of them.
+        v[std::size_t(k)] = k == kCirculatingShares ? double(20000 + base % 40000) * CompanyFloatScale(market)
+                                                    : double(base) * (1.0 + 0.01 * halves);
     }
     for (int k = kFirstSharePart; k <= kLastSharePart; ++k)
         v[kTotalShares] += v[std::size_t(k)];

@@ -34,7 +34,7 @@ void PutReportValues(Bytes& out, std::size_t at, const std::uint8_t* code, std::
 {
     const std::string text(reinterpret_cast<const char*>(code + 2), 6);
     const std::uint16_t market = std::uint16_t(code[0] | (code[1] << 8));
-    const auto figures = standin::CompanyFigures(text, seed, date, TablePriceOf(market, text, seed));
+    const auto figures = standin::CompanyFigures(market, text, seed, date, TablePriceOf(market, text, seed));
     for (int k = 1; k <= standin::kCompanyFigures; ++k)
         Put<float>(out, at + 4 * std::size_t(k), figures[std::size_t(k)]);
 }

@@ -2100,7 +2100,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         if (accepted && m_options.push) {
             SendFramed(client, marker, MarketInitAnswer(m_options.seed, true));
             // The shares' latest finance figures, as a server sends them with the markets.
-            SendFramed(client, marker, LatestFinanceAnswer(ListedShareCodes(), m_options.seed));
+            SendFramed(client, marker, LatestFinanceAnswer(FinanceShareCodes(), m_options.seed));
             SendFramed(client, marker, ExRightsAnswer(m_options.seed));
             // The system blocks' files.
             SendFramed(client, marker, SystemBlockAnswer());
@@ -2543,6 +2543,15 @@ std::vector<Bytes> ListedShareCodes()
     // Bonds (type 3) carry the stock body but no shares.
     for (auto& [word, code] : SeededTypeCodes())
         if ((word & 0xF000) == 0x1000 && HasStockBody(word) && (word & 0xF) != 3)
+            shares.push_back(std::move(code));
+    return shares;
+}
+
+std::vector<Bytes> FinanceShareCodes()
+{
+    std::vector<Bytes> shares = ListedShareCodes();
+    for (auto& [word, code] : SeededTypeCodes())
+        if ((word & 0xF000) == 0x2000)
             shares.push_back(std::move(code));
     return shares;
 }

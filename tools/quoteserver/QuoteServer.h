@@ -112,6 +112,8 @@ std::vector<MinuteBreadth> IndexBreadthOfMinutes(std::uint16_t market, std::uint
 bool HasStockBody(std::uint16_t market);
 // The 8-byte codes of the shares the market initialisation lists (no indices, no bonds).
 std::vector<std::vector<std::uint8_t>> ListedShareCodes();
+// The shares that report finance figures: the listed ones and the Hong Kong shares.
+std::vector<std::vector<std::uint8_t>> FinanceShareCodes();
 // The real-time body of a market word's class, prices at 0-12 and the volume at 16 in each:
 // stocks 112 bytes (the five bid levels from 24 and the five ask levels from 64, a cent apart, each
 // price then volume, the lot at 104), indices 80 (rising, falling and listed counts as 16 bits at

@@ -26,12 +26,25 @@ bool IsPlainName(const std::string& name)
     return true;
 }
 
-// The price of the share a code names: a code that is an index's too (000001) is the share's.
-double SharePrice(const std::string& code, std::uint32_t seed)
+// The image among the 8-byte images whose code reads as the text; empty when none does.
+std::vector<std::uint8_t> ImageAmong(const std::vector<std::vector<std::uint8_t>>& images, const std::string& code)
 {
-    if (const std::vector<std::uint8_t> image = ListedShareImage(code); !image.empty())
-        return quoteserver::TablePriceOf(std::uint16_t(image[0] | (image[1] << 8)), code, seed);
-    return quoteserver::TablePriceOf(0, code, seed);
+    for (const std::vector<std::uint8_t>& image : images) {
+        if (quoteserver::UnpaddedCode(std::string(reinterpret_cast<const char*>(image.data() + 2), 6)) == code)
+            return image;
+    }
+    return {};
+}
+
+std::uint16_t MarketOf(const std::vector<std::uint8_t>& image)
+{
+    return image.size() < 2 ? 0 : std::uint16_t(image[0] | (image[1] << 8));
+}
+
+// The price of the share a code names: a code that is an index's too (000001) is the share's.
+double SharePrice(const std::vector<std::uint8_t>& image, const std::string& code, std::uint32_t seed)
+{
+    return quoteserver::TablePriceOf(MarketOf(image), code, seed);
 }
 
 // GBK: an industry and its main business. The first three are the stand-in's industry blocks
@@ -78,12 +91,16 @@ const Industry& IndustryOf(const std::string& code, std::uint32_t seed)
     return kIndustries[kBlockIndustries + standin::CompanySeed(code, seed) % (kIndustryCount - kBlockIndustries)];
 }
 
-// GBK: the exchange a share's market word names, 上海证券交易所 or 深圳证券交易所; empty for none.
+// GBK: the exchange a share's market word names, 上海证券交易所, 深圳证券交易所 or 香港联合交易所;
+// empty for none.
 std::string ExchangeOf(const std::vector<std::uint8_t>& image)
 {
-    if (image.size() < 2)
+    const std::uint16_t market = MarketOf(image);
+    if ((market & 0xF000) == 0x2000)
+        return "\xCF\xE3\xB8\xDB\xC1\xAA\xBA\xCF\xBD\xBB\xD2\xD7\xCB\xF9";
+    if ((market & 0xF000) != 0x1000)
         return {};
-    switch ((image[0] | (image[1] << 8)) & 0x0F00) {
+    switch (market & 0x0F00) {
     case 0x0100: return "\xC9\xCF\xBA\xA3\xD6\xA4\xC8\xAF\xBD\xBB\xD2\xD7\xCB\xF9";
     case 0x0200: return "\xC9\xEE\xDB\xDA\xD6\xA4\xC8\xAF\xBD\xBB\xD2\xD7\xCB\xF9";
     default: return {};
@@ -94,11 +111,7 @@ std::string ExchangeOf(const std::vector<std::uint8_t>& image)
 
 std::vector<std::uint8_t> ListedShareImage(const std::string& code)
 {
-    for (const std::vector<std::uint8_t>& image : quoteserver::ListedShareCodes()) {
-        if (quoteserver::UnpaddedCode(std::string(reinterpret_cast<const char*>(image.data() + 2), 6)) == code)
-            return image;
-    }
-    return {};
+    return ImageAmong(quoteserver::ListedShareCodes(), code);
 }
 
 std::string SeededF10Text(const std::string& path, std::uint32_t seed)
@@ -114,15 +127,16 @@ std::string SeededF10Text(const std::string& path, std::uint32_t seed)
         return {};
     const std::string code = file.substr(0, file.size() - 4);
     // The company's newest report, as the quote server's finance records give it.
-    const auto figures = standin::CompanyFigures(code, seed, standin::CompanyReportDates(standin::MarketDate()).back(),
-                                                 SharePrice(code, seed));
+    const std::vector<std::uint8_t> image = ImageAmong(quoteserver::FinanceShareCodes(), code);
+    const auto figures =
+        standin::CompanyFigures(MarketOf(image), code, seed, standin::CompanyReportDates(standin::MarketDate()).back(),
+                                SharePrice(image, code, seed));
     const auto number = [](const char* format, double value) {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, format, value);
         return std::string(buffer);
     };
     const auto figure = [&figures](int k) { return double(figures[std::size_t(k)]); };
-    const std::vector<std::uint8_t> image = ListedShareImage(code);
     const std::string name = image.empty() ? std::string() : quoteserver::ListedName(image.data());
     const std::string exchange = ExchangeOf(image);
     const Industry& industry = IndustryOf(code, seed);

@@ -22,6 +22,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "platform/ui/App.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,7 @@ protected:
     static void RunMacd(plat::Dialog& d, CExpression* macd)
     {
         Tree(d)->SelectExpression(macd);
+        d.setDlgItemText(kIdCondValue1, "0");
         Press(d, plat::IDOK);
     }
     std::string ResultFile(const std::string& name) const { return (dir / "Block" / (name + ".blk")).string(); }
@@ -328,6 +330,73 @@ TEST_F(DlgConditionTest, ARefusedRunStaysIdleAndNoCriterionAsksForOne)
     EXPECT_EQ(main.runs.size(), 1u);
 }
 
+// A value box left blank (the operator's choice empties both) named no line and no number, so
+// the run selected nothing: SAR1 大于 with nothing typed gave "共选中0支股票". It is refused with
+// one box and the dialog stays ready; a number or another line runs.
+TEST_F(DlgConditionTest, ABlankValueTheOperatorNeedsIsRefusedWithOneBox)
+{
+    const struct {
+        uint8_t op;
+        const char* first;
+        const char* second;
+        bool refused;
+    } cases[] = {
+        {kCompareAbove, "", "", true},       {kCompareAbove, "  ", "", true},     {kCompareCrossUp, "", "", true},
+        {kCompareBetween, "0", "", true},    {kCompareBetween, "", "1", true},    {kCompareAbove, "0", "", false},
+        {kCompareBelow, "-1.5", "", false},  {kCompareAbove, "DEA", "", false},   {kCompareBetween, "0", "1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.op) + " '" + c.first + "' '" + c.second + "'");
+        boxes.clear();
+        main.runs.clear();
+        Run([&](plat::Dialog& d) {
+            Tree(d)->SelectExpression(macd);
+            d.itemAs<plat::ComboBox>(kIdCondOperator)->chooseItem(c.op);
+            d.setDlgItemText(kIdCondValue1, c.first);
+            d.setDlgItemText(kIdCondValue2, c.second);
+            Press(d, plat::IDOK);
+            EXPECT_EQ(d.getDlgItemText(plat::IDOK), c.refused ? "执行选股&Z" : "中止选股&Z");
+            EXPECT_EQ(d.item(kIdConditionRange)->isEnabled(), c.refused);
+            return int(plat::IDCANCEL);
+        });
+        // A run that started asks whether to stop it when the dialog is cancelled.
+        const auto refusals = std::count(boxes.begin(), boxes.end(), std::string("请设置合理的条件!"));
+        EXPECT_EQ(refusals, c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_EQ(boxes.size(), 1u);
+        }
+        ASSERT_EQ(main.runs.size(), c.refused ? 0u : 1u);
+        if (!c.refused) {
+            EXPECT_EQ(main.runs[0].single.compare.first, c.first);
+            EXPECT_EQ(main.runs[0].single.compare.op, c.op);
+        }
+    }
+}
+
+// Only a kind that compares a line (an indicator's, a field's) has values to miss.
+TEST(ConditionValues, OnlyALineComparedWithABlankValueMissesOne)
+{
+    const struct {
+        int32_t kind;
+        uint8_t op;
+        const char* first;
+        bool misses;
+    } cases[] = {
+        {kKindTech, kCompareAbove, "", true},          {kSelKindLineCompare, kCompareBelow, "\t", true},
+        {kSelKindLineCompare, kCompareEqual, "3", false}, {kKindTech, kCompareNone, "", false},
+        {kKindExplorer, kOperatorOfExplorer, "", false},  {kKindSystem, kOperatorOfSystem, "", false},
+        {kKindKColor, kOperatorOfKColor, "", false},      {kKindCombined, kCompareAbove, "", false},
+        {kSelKindUnset, kCompareAbove, "", false},
+    };
+    for (const auto& c : cases) {
+        SelConditionInfo info;
+        info.kind = c.kind;
+        info.compare.op = c.op;
+        info.compare.first = c.first;
+        EXPECT_EQ(MissesConditionValue(info), c.misses) << c.kind << " " << int(c.op);
+    }
+}
+
 TEST_F(DlgConditionTest, SortModeOffersIndicatorsOnlyAndSendsTheSortFlagWithoutValues)
 {
     Run(
@@ -481,6 +550,8 @@ TEST_F(DlgConditionTest, TheFieldGroupOffersFourOperatorsAndTheFieldsSentByNumbe
         Complete(d);
         Tree(d)->SelectExpression(macd);
         Tree(d)->selectItem(Tree(d)->FindRoot(kTreeCurrentSel));
+        // The group chosen again emptied the value.
+        d.setDlgItemText(kIdCondValue1, "100");
         Press(d, plat::IDOK);
         Progress(d, 1, 1, &a);
         Complete(d);

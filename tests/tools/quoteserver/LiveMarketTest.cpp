@@ -914,16 +914,24 @@ void ExpectStatementsAddUp(const Value& value, double price, bool yearReport)
     EXPECT_LE(price / value(36), 9.0) << "市净率";
 }
 
-// The latest finance records sent after a login name every listed share (no index), each with
-// circulating shares that a seeded day's volume turns between 1% and 3% of, inside a total share
-// capital made of its parts (a float ratio over 100% showed in the linked analysis). The parts
-// are drawn apart from each other: the B and H shares of a company came out alike.
+// The latest finance records sent after a login name every listed share (no index) and every
+// Hong Kong share (whose 财 tab listed its rows without values), each with circulating shares
+// that a seeded day's volume turns between 1% and 3% of (a Hong Kong day counts ten times the
+// shares: its lot is 1,000), inside a total share capital made of its parts (a float ratio over
+// 100% showed in the linked analysis). The parts are drawn apart from each other: the B and H
+// shares of a company came out alike.
 TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
 {
     // 4 January 2027: the newest report out is the half-year's of 2026.
     ASSERT_TRUE(standin::SetClock("2027-01-04 02:00"));
-    const std::vector<Bytes> shares = quoteserver::ListedShareCodes();
+    const std::vector<Bytes> shares = quoteserver::FinanceShareCodes();
     ASSERT_FALSE(shares.empty());
+    const std::vector<Bytes> listed = quoteserver::ListedShareCodes();
+    ASSERT_TRUE(std::equal(listed.begin(), listed.end(), shares.begin())) << "the listed shares first";
+    std::set<std::uint16_t> markets;
+    for (const Bytes& share : shares) markets.insert(U16(share, 0));
+    for (const std::uint16_t hongKong : {0x2101, 0x2201})
+        EXPECT_TRUE(markets.count(hongKong)) << std::hex << hongKong;
     const Bytes records = quoteserver::LatestFinanceAnswer(shares, kSeed);
     standin::Clock() = {};
     ASSERT_EQ(U16(records, 0), 0x0801);
@@ -933,10 +941,12 @@ TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
     for (std::size_t i = 0; i < shares.size(); ++i) {
         const std::size_t at = 20 + 168 * i;
         EXPECT_EQ(Bytes(records.begin() + std::ptrdiff_t(at), records.begin() + std::ptrdiff_t(at + 8)), shares[i]);
-        EXPECT_TRUE(quoteserver::HasStockBody(U16(records, at)));
+        const std::uint16_t market = U16(records, at);
+        EXPECT_TRUE(quoteserver::HasStockBody(market) || (market & 0xF000) == 0x2000);
         float tenThousands = 0;
         std::memcpy(&tenThousands, records.data() + at + 12 + 4 * 8, 4);
-        const double turnover = quoteserver::kSeededDayVolume / (double(tenThousands) * 10000.0);
+        const double dayShares = double(quoteserver::kSeededDayVolume) / 100.0 * quoteserver::SharesPerLot(market);
+        const double turnover = dayShares / (double(tenThousands) * 10000.0);
         EXPECT_GE(turnover, 0.01) << i;
         EXPECT_LE(turnover, 0.031) << i;
         const auto value = [&](int number) {
@@ -952,14 +962,18 @@ TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
         EXPECT_NEAR(value(3), parts, parts * 1e-6) << i;
         constexpr int kBShares = 7, kHShares = 8;
         if (std::abs(value(kBShares) - value(kHShares)) < value(3) * 0.01) ++alikeBAndH;
+        // The finance panel shows a figure past a 32-bit integer as an empty cell (00001's 总资产
+        // did, 25157亿 in thousands of yuan).
+        for (int number = 1; number <= 39; ++number)
+            EXPECT_LT(std::abs(value(number)), 2147483647.0) << i << " figure " << number;
         // Per-share figures in yuan and the two ratios in per cent (the finance panel showed a
         // return on equity of 40483.80%), each the company's totals over its share capital: the
         // panel read 每股收益 6.13, 每股净资产 2.84 beside 净资产收益率 6.58%, and 7.61 undistributed a
         // share of a company whose main income was 1.06亿.
         for (const int perShare : {20, 34, 35, 36, 37})
             EXPECT_GT(value(perShare), 0.0) << i << " per share " << perShare;
-        const std::string code(shares[i].begin() + 2, shares[i].begin() + 8);
-        ExpectStatementsAddUp(value, quoteserver::TablePriceOf(U16(shares[i], 0), code, kSeed), false);
+        const std::string code = quoteserver::UnpaddedCode(std::string(shares[i].begin() + 2, shares[i].begin() + 8));
+        ExpectStatementsAddUp(value, quoteserver::TablePriceOf(market, code, kSeed), false);
     }
     EXPECT_LE(alikeBAndH, int(shares.size()) / 2) << "B and H within 1% of the total at most of the shares";
 }

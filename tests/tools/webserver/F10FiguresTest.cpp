@@ -36,20 +36,21 @@ const std::string kEarnings = "\xC3\xBF\xB9\xC9\xCA\xD5\xD2\xE6\xA3\xBA";
 const std::string kNetAssets = "\xC3\xBF\xB9\xC9\xBE\xBB\xD7\xCA\xB2\xFA\xA3\xBA";
 const std::string kReturn = "\xBE\xBB\xD7\xCA\xB2\xFA\xCA\xD5\xD2\xE6\xC2\xCA\xA3\xBA";
 
-// Every listed share, at the quote server's seed of the roads and at the default one of both:
-// the F10 text's 总股本, 流通股 (ten thousands), 每股收益, 每股净资产 and 净资产收益率 are the
-// latest finance record's, and a mean seeded day's volume turns 1 to 3 % of that float.
+// Every share with finance records (the Hong Kong ones too), at the quote server's seed of the
+// roads and at the default one of both: the F10 text's 总股本, 流通股 (ten thousands), 每股收益,
+// 每股净资产 and 净资产收益率 are the latest finance record's, and a mean seeded day's volume turns
+// 1 to 3 % of that float.
 TEST(F10Figures, TheF10TextGivesTheFiguresOfTheLatestFinanceRecord)
 {
     // Both read the newest report of one clock's date.
     ASSERT_TRUE(standin::SetClock("2027-05-06 02:00"));
-    const std::vector<Bytes> shares = quoteserver::ListedShareCodes();
+    const std::vector<Bytes> shares = quoteserver::FinanceShareCodes();
     ASSERT_FALSE(shares.empty());
     for (const std::uint32_t seed : {1u, 7u}) {
         const Bytes records = quoteserver::LatestFinanceAnswer(shares, seed);
         ASSERT_EQ(records.size(), 20 + 168 * shares.size());
         for (std::size_t i = 0; i < shares.size(); ++i) {
-            const std::string code(shares[i].begin() + 2, shares[i].begin() + 8);
+            const std::string code = quoteserver::UnpaddedCode(std::string(shares[i].begin() + 2, shares[i].begin() + 8));
             SCOPED_TRACE(code + " seed " + std::to_string(seed));
             const auto value = [&](int number) {
                 float v = 0;
@@ -63,7 +64,10 @@ TEST(F10Figures, TheF10TextGivesTheFiguresOfTheLatestFinanceRecord)
             EXPECT_NEAR(After(text, kEarnings), value(35), 0.005);
             EXPECT_NEAR(After(text, kNetAssets), value(36), 0.005);
             EXPECT_NEAR(After(text, kReturn), value(39), 0.005);
-            const double turnover = double(quoteserver::kSeededDayVolume) / (After(text, kFloat) * 10000.0);
+            // A day's shares: as many lots of the market's own size.
+            const std::uint16_t market = std::uint16_t(shares[i][0] | (shares[i][1] << 8));
+            const double dayShares = double(quoteserver::kSeededDayVolume) / 100.0 * quoteserver::SharesPerLot(market);
+            const double turnover = dayShares / (After(text, kFloat) * 10000.0);
             EXPECT_GE(turnover, 0.01);
             EXPECT_LE(turnover, 0.031);
         }
@@ -74,12 +78,13 @@ TEST(F10Figures, TheF10TextGivesTheFiguresOfTheLatestFinanceRecord)
     standin::Clock() = {};
 }
 
-// GBK: 证券简称： 所属市场： 所属行业： 上海证券交易所 深圳证券交易所 银行 地产 钢铁 演示
+// GBK: 证券简称： 所属市场： 所属行业： 上海证券交易所 深圳证券交易所 香港联合交易所 银行 地产 钢铁 演示
 const std::string kName = "\xD6\xA4\xC8\xAF\xBC\xF2\xB3\xC6\xA3\xBA";
 const std::string kMarket = "\xCB\xF9\xCA\xF4\xCA\xD0\xB3\xA1\xA3\xBA";
 const std::string kIndustry = "\xCB\xF9\xCA\xF4\xD0\xD0\xD2\xB5\xA3\xBA";
 const std::string kShanghai = "\xC9\xCF\xBA\xA3\xD6\xA4\xC8\xAF\xBD\xBB\xD2\xD7\xCB\xF9";
 const std::string kShenzhen = "\xC9\xEE\xDB\xDA\xD6\xA4\xC8\xAF\xBD\xBB\xD2\xD7\xCB\xF9";
+const std::string kHongKong = "\xCF\xE3\xB8\xDB\xC1\xAA\xBA\xCF\xBD\xBB\xD2\xD7\xCB\xF9";
 const std::string kBank = "\xD2\xF8\xD0\xD0";
 const std::string kProperty = "\xB5\xD8\xB2\xFA";
 const std::string kSteel = "\xB8\xD6\xCC\xFA";
@@ -107,11 +112,13 @@ TEST(F10Figures, TheCompanyFileNamesTheSharesExchangeAndIndustry)
     } cases[] = {{"600000", &kShanghai, &kBank},    {"000002", &kShenzhen, &kBank},
                  {"600003", &kShanghai, &kProperty}, {"000005", &kShenzhen, &kProperty},
                  {"600008", &kShanghai, &kSteel},    {"600015", &kShanghai, nullptr},
-                 {"000007", &kShenzhen, nullptr}};
+                 {"000007", &kShenzhen, nullptr},   {"00001", &kHongKong, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         const std::string text = webserver::SeededF10Text(std::string("/ZS/") + c.code + ".txt", 1);
-        const Bytes image = webserver::ListedShareImage(c.code);
+        Bytes image;
+        for (const Bytes& share : quoteserver::FinanceShareCodes())
+            if (quoteserver::UnpaddedCode(std::string(share.begin() + 2, share.begin() + 8)) == c.code) image = share;
         ASSERT_FALSE(image.empty());
         EXPECT_EQ(LineAfter(text, kName), quoteserver::ListedName(image.data()));
         EXPECT_EQ(LineAfter(text, kMarket), *c.exchange);
