@@ -1,6 +1,7 @@
 #include "formula/system/SystemFormulaInstall.h"
 
 #include "common/RunLog.h"
+#include "common/settings/IntelligentSelect.h"
 #include "formula/data/UnionSelCondition.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -320,6 +321,32 @@ SystemInstallResult InstallSystemFormulas(const std::string& indicators, const s
         InstallKind(kind, folder, recorded, result);
     recorded.save();
     return result;
+}
+
+bool InstallScreeningGroups(const std::string& settingFolder)
+{
+    const std::string file = plat::withSlash(settingFolder) + kIntelligentGroupFile;
+    if (plat::fileExists(file))
+        return true;
+    std::vector<std::string> groups;
+    std::vector<std::vector<std::string>> names;
+    for (const SystemFormula& shipped : SystemFormulaSet()) {
+        if (shipped.kind != kSystemKindCondition)
+            continue;
+        const std::size_t at = std::size_t(std::find(groups.begin(), groups.end(), shipped.group) - groups.begin());
+        if (at == groups.size()) {
+            groups.push_back(shipped.group);
+            names.emplace_back();
+        }
+        names[at].push_back(shipped.name);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        text += "[" + groups[i] + "]\r\n";
+        for (const std::string& name : names[i])
+            text += name + "=\r\n";
+    }
+    return plat::makeDirs(plat::folderOf(file)) && plat::writeFileAtomic(file, text);
 }
 
 } // namespace formula

@@ -363,6 +363,13 @@ bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t 
     case kResultToBlock:
         if (w.resultGrid) w.resultGrid->OnAddToBlock();
         return true;
+    case kIntelligentBatch:
+        // The dialog reads no answer: 0 whether the batch started or not.
+        StartIntelligentBatch(request);
+        return true;
+    case kSelDialogGone:
+        StopIntelligentBatch();
+        return true;
     default:
         return false;
     }

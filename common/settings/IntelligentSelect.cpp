@@ -1,0 +1,82 @@
+#include "common/settings/IntelligentSelect.h"
+
+#include "common/instruments/MarketClass.h"
+#include "common/instruments/MarketWord.h"
+#include "platform/base/File.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Text.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kShanghaiLetter = 'H';
+constexpr char kShenzhenLetter = 'Z';
+constexpr char kOtherLetter = '0';
+constexpr const char* kLineEnd = "\r\n";
+
+// What the profile functions would refuse as a section's name.
+bool IsSectionName(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("[]\r\n") == std::string::npos && plat::isValidUtf8(name);
+}
+
+} // namespace
+
+std::string IntelligentStockKey(const CodeInfo& code)
+{
+    const int cls = MarketClassOf(code.market);
+    const char letter = cls == kClassShanghai ? kShanghaiLetter : cls == kClassShenzhen ? kShenzhenLetter : kOtherLetter;
+    return letter + code.codeText();
+}
+
+CodeInfo CodeOfIntelligentKey(const std::string& key)
+{
+    CodeInfo code;
+    if (key.size() <= std::size_t(CodeInfo::kCodeLength)) {
+        code.setCode(key);
+        return code;
+    }
+    code.setCode(key.substr(key.size() - CodeInfo::kCodeLength));
+    if (key.front() == kShanghaiLetter) code.market = kClassShanghai;
+    if (key.front() == kShenzhenLetter) code.market = kClassShenzhen;
+    return code;
+}
+
+bool WriteIntelligentSelections(const std::vector<IntelligentSelection>& ran, const std::string& file)
+{
+    std::vector<const IntelligentSelection*> order;
+    for (const IntelligentSelection& selection : ran) {
+        const std::string name(plat::trimWhite(selection.screening));
+        if (!IsSectionName(name)) return false;
+        const auto same = [&name](const IntelligentSelection* s) {
+            return plat::equalsNoCase(std::string(plat::trimWhite(s->screening)), name);
+        };
+        order.erase(std::remove_if(order.begin(), order.end(), same), order.end());
+        order.push_back(&selection);
+    }
+    std::string text;
+    const auto ranNow = [&order](const std::string& section) {
+        return std::any_of(order.begin(), order.end(), [&section](const IntelligentSelection* s) {
+            return plat::equalsNoCase(std::string(plat::trimWhite(s->screening)), section);
+        });
+    };
+    // The other screenings' sections, as the profile functions read them.
+    std::vector<std::string> kept;
+    for (const std::string& section : plat::profile::sectionNames(file)) {
+        if (ranNow(section) || std::any_of(kept.begin(), kept.end(), [&section](const std::string& k) {
+                return plat::equalsNoCase(k, section);
+            }))
+            continue;
+        kept.push_back(section);
+        text += "[" + section + "]" + kLineEnd;
+        for (const auto& [key, value] : plat::profile::sectionEntries(section, file, false))
+            text += key + "=" + value + kLineEnd;
+    }
+    for (const IntelligentSelection* selection : order) {
+        text += "[" + std::string(plat::trimWhite(selection->screening)) + "]" + kLineEnd;
+        for (const CodeInfo& code : selection->stocks)
+            if (!code.codeText().empty()) text += IntelligentStockKey(code) + "=" + kLineEnd;
+    }
+    return plat::writeFileAtomic(file, text);
+}
