@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -323,6 +324,14 @@ SystemInstallResult InstallSystemFormulas(const std::string& indicators, const s
     return result;
 }
 
+namespace {
+
+// The shipped screenings that make ready-made ones: crossings and a trend that select stocks on
+// most days; a new high or a volume breakout selects none on many.
+constexpr const char* kReadyScreenings[] = {"MACDJC", "KDJJC", "ABOVEMA"};
+
+} // namespace
+
 bool InstallScreeningGroups(const std::string& settingFolder)
 {
     const std::string file = plat::withSlash(settingFolder) + kIntelligentGroupFile;
@@ -331,7 +340,10 @@ bool InstallScreeningGroups(const std::string& settingFolder)
     std::vector<std::string> groups;
     std::vector<std::vector<std::string>> names;
     for (const SystemFormula& shipped : SystemFormulaSet()) {
-        if (shipped.kind != kSystemKindCondition)
+        if (shipped.kind != kSystemKindCondition ||
+            std::find_if(std::begin(kReadyScreenings), std::end(kReadyScreenings), [&shipped](const char* name) {
+                return std::strcmp(name, shipped.name) == 0;
+            }) == std::end(kReadyScreenings))
             continue;
         const std::size_t at = std::size_t(std::find(groups.begin(), groups.end(), shipped.group) - groups.begin());
         if (at == groups.size()) {
