@@ -817,6 +817,8 @@ TEST_F(CompileDataTest, AScreeningsListFillsTheResultGridInOrder)
     EXPECT_EQ(Ask(compile::kResultGrid, host), 0);
     CGridSelStockResult* grid = GetCompileWindows().resultGrid.get();
     ASSERT_NE(grid, nullptr);
+    // Its quote requests go out through this frame: it takes this frame's answers.
+    EXPECT_EQ(grid->AnswersFrom(), frame->id());
     EXPECT_EQ(Ask(compile::kResultClear, &list), 0);
     const int fixed = grid->GetFixedRowCount();
     EXPECT_EQ(grid->GetRowCount(), fixed + 2);
