@@ -12,7 +12,8 @@ namespace {
 
 constexpr char kShanghaiLetter = 'H';
 constexpr char kShenzhenLetter = 'Z';
-constexpr char kOtherLetter = '0';
+// Codes of other markets, and shorter ones, which a key of six characters or fewer would misread.
+constexpr char kAnyMarket = '*';
 constexpr const char* kLineEnd = "\r\n";
 
 // What the profile functions would refuse as a section's name.
@@ -25,21 +26,29 @@ bool IsSectionName(const std::string& name)
 
 std::string IntelligentStockKey(const CodeInfo& code)
 {
+    const std::string text = code.codeText();
     const int cls = MarketClassOf(code.market);
-    const char letter = cls == kClassShanghai ? kShanghaiLetter : cls == kClassShenzhen ? kShenzhenLetter : kOtherLetter;
-    return letter + code.codeText();
+    if (text.size() == std::size_t(CodeInfo::kCodeLength) && (cls == kClassShanghai || cls == kClassShenzhen))
+        return (cls == kClassShanghai ? kShanghaiLetter : kShenzhenLetter) + text;
+    return kAnyMarket + text;
 }
 
 CodeInfo CodeOfIntelligentKey(const std::string& key)
 {
     CodeInfo code;
-    if (key.size() <= std::size_t(CodeInfo::kCodeLength)) {
+    const std::size_t length = key.size();
+    const std::size_t six = std::size_t(CodeInfo::kCodeLength);
+    if (length > 1 && key.front() == kAnyMarket) {
+        code.setCode(key.substr(length > six + 1 ? length - six : 1));
+        return code;
+    }
+    if (length <= six) {
         code.setCode(key);
         return code;
     }
-    code.setCode(key.substr(key.size() - CodeInfo::kCodeLength));
-    if (key.front() == kShanghaiLetter) code.market = kClassShanghai;
-    if (key.front() == kShenzhenLetter) code.market = kClassShenzhen;
+    code.setCode(key.substr(length - six));
+    if (length == six + 1 && key.front() == kShanghaiLetter) code.market = kClassShanghai;
+    if (length == six + 1 && key.front() == kShenzhenLetter) code.market = kClassShenzhen;
     return code;
 }
 

@@ -12,10 +12,12 @@
 inline constexpr const char* kIntelligentGroupFile = "IntelligentGroup.ini";
 inline constexpr const char* kIntelligentSelectFile = "IntelligentSelect.ini";
 
-// 'H' for a Shanghai market, 'Z' for a Shenzhen one, '0' for any other, then the code.
+// 'H' for a six-character code of a Shanghai market, 'Z' for one of a Shenzhen market, '*' for
+// any other code (another market's, a shorter one), then the code.
 std::string IntelligentStockKey(const CodeInfo& code);
-// The code of a stock key: its last six characters (a shorter key is the code from its start);
-// the market is the class of the exchange letter of a longer key, else 0 (any market).
+// The code of a stock key: its last six characters, a key of six or fewer the code from its
+// start, after a '*' the characters that follow; the market the class of the exchange letter of
+// a key of seven, else 0 (any market).
 CodeInfo CodeOfIntelligentKey(const std::string& key);
 
 struct IntelligentSelection {

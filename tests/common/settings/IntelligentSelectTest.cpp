@@ -19,19 +19,22 @@ TEST(IntelligentSelectTest, AStocksKeyNamesItsExchangeAndReadsBackInItsMarketCla
         std::uint16_t readMarket;
     };
     for (const Case& c : {Case{0x1101, "600000", "H600000", 0x1100}, Case{0x1100, "000001", "H000001", 0x1100},
-                          Case{0x1201, "000001", "Z000001", 0x1200}, Case{0x2101, "000700", "0000700", 0}}) {
+                          Case{0x1201, "000001", "Z000001", 0x1200}, Case{0x8101, "EURUSD", "*EURUSD", 0},
+                          Case{0x2101, "00001", "*00001", 0}, Case{0x1101, "600", "*600", 0}}) {
         const std::string key = IntelligentStockKey(CodeInfo(c.market, c.code));
         EXPECT_EQ(key, c.key) << c.market;
         const CodeInfo read = CodeOfIntelligentKey(key);
         EXPECT_EQ(read.codeText(), c.code) << key;
         EXPECT_EQ(read.market, c.readMarket) << key;
     }
-    // Six characters or fewer: the code from the key's start, any market.
+    // Six characters or fewer: the code from the key's start; longer than seven: its last six;
+    // any market.
     struct Short {
         const char* key;
         const char* code;
     };
-    for (const Short& c : {Short{"600000", "600000"}, Short{"H60", "H60"}, Short{"XX600000", "600000"}}) {
+    for (const Short& c : {Short{"600000", "600000"}, Short{"H60", "H60"}, Short{"XX600000", "600000"},
+                           Short{"H0000001", "000001"}, Short{"*", "*"}}) {
         const CodeInfo read = CodeOfIntelligentKey(c.key);
         EXPECT_EQ(read.codeText(), c.code) << c.key;
         EXPECT_EQ(read.market, 0) << c.key;
