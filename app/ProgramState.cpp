@@ -10,6 +10,7 @@
 #include "app/ProgramStateWindows.h"
 #include "app/ProgramStateFormulas.h"
 #include "app/ProgramStateLists.h"
+#include "app/ProgramStateScreening.h"
 #include "app/ProgramStateWiring.h"
 #include "app/ProgramStateFaults.h"
 #include "app/mainframe/DamagedFileNoticeImpl.h"
@@ -480,6 +481,7 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
         DescribePagesState(out);
         DescribeFormulaTools(out);
         DescribeDialogLists(out);
+        DescribeIntelligentScreening(out);
         DescribeWiringState(out);
         DescribeKLineAim(out, frame ? frame->GetActivePage() : nullptr);
         DescribeInfoState(out);

@@ -9,6 +9,9 @@
 
 struct CodeInfo;
 struct StockUserInfo;
+namespace formula {
+struct StockArea;
+}
 
 constexpr int32_t kBlockFileMagic = 888;
 constexpr int32_t kBlockFileMagicInfo = 1974;     // 44-byte records
@@ -60,6 +63,12 @@ inline constexpr const char* kScreeningResultFolderKey = "选股结果路径";
 inline constexpr const char* kScreeningBlockFailedText = "板块%s写入失败!";
 inline constexpr const char* kScreeningCaption = "选股";
 std::string ScreeningResultFolder();
+// The stock ranges a screening dialog opens with: those of the setting "股票范围" of the same
+// section ("id,name" joined by ";"), else Shanghai and Shenzhen A shares.
+inline constexpr const char* kScreeningRangeSettingKey = "股票范围";
+inline constexpr const char* kScreeningDefaultMarkets[] = {"上证Ａ股", "深证Ａ股"};
+inline constexpr int32_t kScreeningDefaultRangeIds[] = {4353, 4609};
+std::vector<formula::StockArea> ScreeningSettingsRange();
 std::string BlockFilePath(const std::string& name);
 std::string BlockDefPath();
 std::string UserBlockDefPath();

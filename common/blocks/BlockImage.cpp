@@ -3,10 +3,15 @@
 #include "common/blocks/BlockFiles.h"
 
 #include "common/FolderBuilder.h"
+#include "common/TextUtils.h"
 #include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
+#include "formula/data/ExchangeRecords.h"
+
+#include <cstdlib>
+#include <iterator>
 
 bool IsUsableBlockName(const std::string& name)
 {
@@ -35,6 +40,23 @@ std::string ScreeningResultFolder()
         folder += '/';
     MakeDirectories(folder, true);
     return folder;
+}
+
+std::vector<formula::StockArea> ScreeningSettingsRange()
+{
+    std::vector<formula::StockArea> areas;
+    const std::string profile = GetUserDataPath(kFolderSetting) + kFormulaLibraryProfile;
+    std::vector<std::string> ranges;
+    SplitStringToArray(plat::profile::readString(kScreeningSettingsSection, kScreeningRangeSettingKey, "", profile), ";", ranges);
+    for (const std::string& range : ranges) {
+        std::vector<std::string> fields;
+        if (SplitStringToArray(range, ",", fields) >= 2)
+            areas.push_back({fields[1], std::atoi(fields[0].c_str())});
+    }
+    if (areas.empty())
+        for (std::size_t i = 0; i < std::size(kScreeningDefaultRangeIds); ++i)
+            areas.push_back({kScreeningDefaultMarkets[i], kScreeningDefaultRangeIds[i]});
+    return areas;
 }
 
 std::string BlockImageOf(const std::vector<CodeInfo>& entries)

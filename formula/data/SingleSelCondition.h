@@ -23,6 +23,11 @@ enum SelCompareOperator : uint8_t {
     kCompareNone = 255,
 };
 
+// The operator codes of the kinds that compare no line.
+inline constexpr uint8_t kOperatorOfExplorer = 8;
+inline constexpr uint8_t kOperatorOfSystem = 9;
+inline constexpr uint8_t kOperatorOfKColor = 10;
+
 struct SelCompare {
     uint8_t op = kCompareNone;
     std::string first;

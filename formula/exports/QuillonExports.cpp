@@ -238,6 +238,7 @@ std::intptr_t OstOpenCompile(std::intptr_t parent, int** show, int mode)
     }
     // The shipped formulas are in their files before the trees read them.
     InstallSystemFormulas(GetUserDataPath(kFolderSetting) + kFormulaFolder, LibraryProfilePath());
+    InstallScreeningGroups(GetUserDataPath(kFolderSetting));
     CDlgFormulaMan* manager = CreateManager(static_cast<plat::WindowId>(parent), show, mode, false);
     return manager ? ManagerAnswer(manager) : 0;
 }

@@ -2,6 +2,8 @@
 // output lines, the field list of the current-data group and the operator list.
 #pragma once
 
+#include "common/blocks/BlockFiles.h"
+#include "formula/data/SingleSelCondition.h"
 #include "platform/controls/TreeView.h"
 
 #include <cstdint>
@@ -31,8 +33,8 @@ inline constexpr int kIdCondValue1 = 1258;
 inline constexpr int kIdCondAndLabel = 1805;
 inline constexpr int kIdCondValue2 = 1278;
 inline constexpr int kIdCondBetweenLabel = 7015;
-inline constexpr const char* kDefaultRangeMarkets[] = {"上证Ａ股", "深证Ａ股"};
-inline constexpr int32_t kDefaultRangeIds[] = {4353, 4609};
+inline constexpr const auto& kDefaultRangeMarkets = ::kScreeningDefaultMarkets;
+inline constexpr const auto& kDefaultRangeIds = ::kScreeningDefaultRangeIds;
 
 inline constexpr const char* kFirstLineText = "第1条指标线";
 // The fields the current-data group never offers, and the one chosen first.
@@ -40,10 +42,6 @@ inline constexpr uint16_t kFieldsLeftOut[] = {10047, 10058, 10068, 10073, 10074,
 inline constexpr uint16_t kFieldSelectedFirst = 11151;
 inline constexpr int kAllOperators = 6;
 inline constexpr int kFieldOperators = 4;
-// The operator codes of the kinds that compare no line.
-inline constexpr uint8_t kOperatorOfExplorer = 8;
-inline constexpr uint8_t kOperatorOfSystem = 9;
-inline constexpr uint8_t kOperatorOfKColor = 10;
 
 // The formula of the store with that name and kind; null when none.
 CExpression* LookupFormula(const std::string& name, int kind);

@@ -162,15 +162,8 @@ void CDlgCondition::ReadSettings()
         m_request.startDate = std::atoi(parts[0].c_str());
         m_request.endDate = std::atoi(parts[1].c_str());
     }
-    std::vector<std::string> ranges;
-    SplitStringToArray(plat::profile::readString(kScreeningSection, kScreeningRangeKey, "", profile), ";", ranges);
-    for (const std::string& range : ranges) {
-        std::vector<std::string> fields;
-        if (SplitStringToArray(range, ",", fields) >= 2)
-            m_areas.push_back(new StockArea{fields[1], std::atoi(fields[0].c_str())});
-    }
-    if (m_areas.empty())
-        AppendDefaultRanges(m_areas);
+    for (const StockArea& area : ScreeningSettingsRange())
+        m_areas.push_back(new StockArea(area));
     m_request.options = uint16_t(plat::profile::readInt(kScreeningSection, kScreeningOptionKey, 64, profile));
 }
 

@@ -52,16 +52,6 @@ plat::DialogTemplate IntelligentTemplate()
     return t;
 }
 
-// A stock key: the first character would be the market, the last six the code. No market word
-// is a character (they start at 0x1000), so the code is asked without one.
-CodeInfo CodeOfKey(const std::string& key)
-{
-    CodeInfo code;
-    const std::string text = key.size() > CodeInfo::kCodeLength ? key.substr(key.size() - CodeInfo::kCodeLength) : key;
-    code.setCode(text);
-    return code;
-}
-
 } // namespace
 
 std::string IntelligentFilePath(const char* name)
@@ -179,7 +169,7 @@ void CDlgIntelligentSelStock::ChooseScreening(int index)
     for (const std::string& key : plat::profile::keyNames(*name, file)) {
         if (std::string(plat::trimWhite(key)).empty())
             continue;
-        const CodeInfo code = CodeOfKey(key);
+        const CodeInfo code = CodeOfIntelligentKey(key);
         auto* stock = reinterpret_cast<StockUserInfo*>(SendCompileDataToMain(kIntelStockOfCode, reinterpret_cast<plat::LParam>(&code)));
         // The main program answers an unknown code with its default record: not this stock.
         if (stock && plat::equalsNoCase(stock->key.codeText(), code.codeText()))

@@ -2,6 +2,7 @@
 // stocks go into the main program's result grid inside the dialog.
 #pragma once
 
+#include "common/settings/IntelligentSelect.h"
 #include "controls/OstBaseDialog.h"
 #include "controls/OstTabCtrl.h"
 #include "formula/data/ExchangeRecords.h"
@@ -21,8 +22,6 @@ inline constexpr int kIdIntelligentNotesButton = 10080;
 inline constexpr int kIdIntelligentCount = 7074;
 inline constexpr int kIdIntelligentResultArea = 10078;
 inline constexpr int kIdIntelligentNotes = 1200;
-inline constexpr const char* kIntelligentGroupFile = "IntelligentGroup.ini";
-inline constexpr const char* kIntelligentSelectFile = "IntelligentSelect.ini";
 inline constexpr const char* kIntelligentBatchGroup = "批量选股";
 inline constexpr uint16_t kSelIntelligentBatch = 0x8000;
 

@@ -22,7 +22,7 @@ inline constexpr int kIdRangeExactExRights = 7106;
 inline constexpr int kIdRangeMarkOnChart = 7049;
 inline constexpr const char* kScreeningSection = ::kScreeningSettingsSection;
 inline constexpr const char* kScreeningTimeKey = "时间";
-inline constexpr const char* kScreeningRangeKey = "股票范围";
+inline constexpr const char* kScreeningRangeKey = ::kScreeningRangeSettingKey;
 inline constexpr const char* kScreeningOptionKey = "选项";
 inline constexpr const char* kDefaultRangeText = "上海Ａ股,深圳Ａ股";
 

@@ -1,6 +1,7 @@
 #include "formula/system/SystemFormulaInstall.h"
 
 #include "common/RunLog.h"
+#include "common/settings/IntelligentSelect.h"
 #include "formula/data/UnionSelCondition.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -320,6 +322,43 @@ SystemInstallResult InstallSystemFormulas(const std::string& indicators, const s
         InstallKind(kind, folder, recorded, result);
     recorded.save();
     return result;
+}
+
+namespace {
+
+// The shipped screenings that make ready-made ones: crossings and a trend that select stocks on
+// most days; a new high or a volume breakout selects none on many.
+constexpr const char* kReadyScreenings[] = {"MACDJC", "KDJJC", "ABOVEMA"};
+
+} // namespace
+
+bool InstallScreeningGroups(const std::string& settingFolder)
+{
+    const std::string file = plat::withSlash(settingFolder) + kIntelligentGroupFile;
+    if (plat::fileExists(file))
+        return true;
+    std::vector<std::string> groups;
+    std::vector<std::vector<std::string>> names;
+    for (const SystemFormula& shipped : SystemFormulaSet()) {
+        if (shipped.kind != kSystemKindCondition ||
+            std::find_if(std::begin(kReadyScreenings), std::end(kReadyScreenings), [&shipped](const char* name) {
+                return std::strcmp(name, shipped.name) == 0;
+            }) == std::end(kReadyScreenings))
+            continue;
+        const std::size_t at = std::size_t(std::find(groups.begin(), groups.end(), shipped.group) - groups.begin());
+        if (at == groups.size()) {
+            groups.push_back(shipped.group);
+            names.emplace_back();
+        }
+        names[at].push_back(shipped.name);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        text += "[" + groups[i] + "]\r\n";
+        for (const std::string& name : names[i])
+            text += name + "=\r\n";
+    }
+    return plat::makeDirs(plat::folderOf(file)) && plat::writeFileAtomic(file, text);
 }
 
 } // namespace formula

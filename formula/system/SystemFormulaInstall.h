@@ -25,6 +25,12 @@ struct SystemInstallResult {
 // indicators: the Indicators/ folder (made when missing); profile: the ini file for the digests.
 SystemInstallResult InstallSystemFormulas(const std::string& indicators, const std::string& profile);
 
+// Writes the intelligent screening's groups file into the settings folder when it has none: the
+// ready-made screenings among the shipped condition formulas, each in a group named after its
+// group of the condition tree, in the order shipped.
+// True when the folder has the file.
+bool InstallScreeningGroups(const std::string& settingFolder);
+
 // The digest of what a user can change in a formula: its text and its parameters.
 uint32_t FormulaDigest(const CExpression& formula);
 

@@ -268,6 +268,17 @@ inline constexpr int kBlockProgressKind = 4;
 // The block manager's pick mode, under the name the requests use.
 inline constexpr int kBlockManagerPickMode = kBlockModePick;
 
+// The intelligent screening's batch (code 0x30): each condition formula of the request's combined
+// condition, once, screened in turn over the range a condition screening opens with, up to the
+// request's end date; then IntelligentSelect.ini holds a section per screening with its stocks
+// and the screening dialog is asked to show its first group (code 4). A batch going on is
+// stopped first. False when it did not start (no request, no condition formula in it).
+bool StartIntelligentBatch(const SelStockRequest* request);
+// Stops the batch (the screening dialog went, code 0x14): the screenings that ran whole are
+// written, the dialog is not asked.
+void StopIntelligentBatch();
+bool IntelligentBatchRunning();
+
 // The groups of the dispatcher: true when the code is theirs, with its answer.
 bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
 // The report menu commands. 29872 "重新计算" goes to this frame's report grid as "Compile Data"

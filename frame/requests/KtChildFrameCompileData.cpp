@@ -217,7 +217,7 @@ std::intptr_t CKtChildFrame::OnCompileData(std::uintptr_t code, std::intptr_t l)
     if (std::intptr_t answer = 0; OnSelStockRequest(*this, code, l, answer)) return answer;
     if (std::intptr_t answer = 0; OnBlockStatRequest(*this, code, l, answer)) return answer;
     if (std::intptr_t answer = 0; OnAlarmRequest(*this, code, l, answer)) return answer;
-    // 3, 0x14, 0x23, 0x26, 0x2D, 0x30 and unknown codes.
+    // 3, 0x23, 0x26, 0x2D and unknown codes.
     return 0;
 }
 

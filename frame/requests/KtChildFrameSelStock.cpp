@@ -251,7 +251,8 @@ std::intptr_t StopRun()
     return 1;
 }
 
-void CreateResultGrid(plat::Window* host)
+// The grid hears the answers of the frame that answers the dialog: its quote requests go out there.
+void CreateResultGrid(CKtChildFrame& frame, plat::Window* host)
 {
     CompileWindowRegistry& w = GetCompileWindows();
     if (!w.selDialog || !plat::isWindow(w.selDialog) || !host) return;
@@ -263,6 +264,7 @@ void CreateResultGrid(plat::Window* host)
     CGridSelStockResult::SetBlockDialogRunner([](int mode, plat::Window* parent) {
         return GetFormulaRequestServices().ShowBlockManager(mode, parent, nullptr);
     });
+    grid->HearAnswersOf(frame.id());
     w.resultGrid = std::move(grid);
 }
 
@@ -280,6 +282,8 @@ void FillResultGrid(const std::vector<StockUserInfo*>* list)
     info.flags = kTableQuoteRows;
     grid->SetupTable(&info);
     grid->RequestListedQuotes();
+    // The rows are new: all of them are drawn, not only those the grid drew before.
+    grid->invalidate();
 }
 
 } // namespace selstockrun_local
@@ -355,13 +359,20 @@ bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t 
         answer = StopRun();
         return true;
     case kResultGrid:
-        CreateResultGrid(reinterpret_cast<plat::Window*>(l));
+        CreateResultGrid(frame, reinterpret_cast<plat::Window*>(l));
         return true;
     case kResultClear:
         FillResultGrid(reinterpret_cast<const std::vector<StockUserInfo*>*>(l));
         return true;
     case kResultToBlock:
         if (w.resultGrid) w.resultGrid->OnAddToBlock();
+        return true;
+    case kIntelligentBatch:
+        // The dialog reads no answer: 0 whether the batch started or not.
+        StartIntelligentBatch(request);
+        return true;
+    case kSelDialogGone:
+        StopIntelligentBatch();
         return true;
     default:
         return false;

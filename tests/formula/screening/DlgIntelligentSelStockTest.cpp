@@ -54,7 +54,7 @@ protected:
                 const auto* code = reinterpret_cast<const CodeInfo*>(l);
                 asked.push_back(*code);
                 for (StockUserInfo& s : known)
-                    if (s.key.codeText() == code->codeText() && (code->market == 0 || code->market == s.key.market))
+                    if (s.key.codeText() == code->codeText() && (code->market == 0 || code->market == (s.key.market & 0xFFF0)))
                         return reinterpret_cast<plat::LParam>(&s);
                 return reinterpret_cast<plat::LParam>(&fallback);
             } else if (w == 21) {
@@ -105,7 +105,7 @@ TEST_F(DlgIntelligentSelStockTest, TabsScreeningsTheBatchAndTheChosenScreeningsS
     plat::profile::writeString("短线", "a", "", groups);
     plat::profile::writeString("短线", "b", "", groups);
     plat::profile::writeString("中线", "b", "", groups);
-    for (const char* key : {"H600000", "000001", "X999999"})
+    for (const char* key : {"H600000", "Z000001", "X999999", "600000"})
         plat::profile::writeString("b", key, "", selects);
     std::vector<std::string> tabs, items;
     std::vector<plat::WParam> openingCodes;
@@ -143,15 +143,18 @@ TEST_F(DlgIntelligentSelStockTest, TabsScreeningsTheBatchAndTheChosenScreeningsS
     }
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "b"}));
     EXPECT_EQ(items, (std::vector<std::string>{"a", "b"}));
-    // A key's first character names no market: every code is asked with market word 0, and the
-    // default record answering an unknown code is not this stock.
-    ASSERT_EQ(asked.size(), 3u);
-    for (const CodeInfo& code : asked)
-        EXPECT_EQ(code.market, 0);
-    EXPECT_EQ(asked[0].codeText(), "600000");
-    EXPECT_EQ(asked[2].codeText(), "999999");
-    EXPECT_EQ(shown, (std::vector<StockUserInfo*>{&known[0], &known[1]}));
-    EXPECT_EQ(count, "共选中2支股票！");
+    // A key's exchange letter gives the market class it is asked in; another first character
+    // and a key of six characters ask in any market (0), and the default record answering an
+    // unknown code is not this stock.
+    ASSERT_EQ(asked.size(), 4u);
+    const std::vector<std::pair<std::string, uint16_t>> want = {
+        {"600000", 0x1100}, {"000001", 0x1200}, {"999999", 0}, {"600000", 0}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(asked[i].codeText(), want[i].first) << i;
+        EXPECT_EQ(asked[i].market, want[i].second) << i;
+    }
+    EXPECT_EQ(shown, (std::vector<StockUserInfo*>{&known[0], &known[1], &known[0]}));
+    EXPECT_EQ(count, "共选中3支股票！");
     EXPECT_EQ(notes, "b的用法");
 }
 

@@ -10,6 +10,7 @@
 #include "tests/platform/base/RenamesInto.h"
 #include "tests/platform/system/TempDir.h"
 #include "platform/base/DamagedFiles.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 
 #include <cstdio>
@@ -197,6 +198,34 @@ TEST_F(SystemFormulaInstallTest, AnUnreadableFileIsSetAsideAndTheShippedFormulas
         EXPECT_TRUE(std::filesystem::exists(Indicators() + "交易系统.exp"));
     }
     plat::resetDamagedFilesForTests();
+}
+
+TEST_F(SystemFormulaInstallTest, AFreshSettingsFolderGetsReadyMadeScreeningGroupsAndAUsersFileStays)
+{
+    const std::string setting = (dir / "Setting").string();
+    const std::string file = setting + "/IntelligentGroup.ini";
+    ASSERT_TRUE(InstallScreeningGroups(setting));
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (const std::string& group : plat::profile::sectionNames(file))
+        groups.emplace_back(group, plat::profile::keyNames(group, file));
+    EXPECT_EQ(groups, (std::vector<std::pair<std::string, std::vector<std::string>>>{
+                          {"指标条件", {"MACDJC", "KDJJC"}}, {"价格条件", {"ABOVEMA"}}}));
+    // Every screening is a shipped condition formula, in the group its tree shows it under.
+    for (const auto& [group, names] : groups)
+        for (const std::string& name : names) {
+            const SystemFormula* shipped = FindSystemFormula(name, kSystemKindCondition);
+            ASSERT_NE(shipped, nullptr) << name;
+            EXPECT_EQ(group, shipped->group) << name;
+        }
+    // The user's own file, an emptied one too, is left as it is.
+    for (const char* bytes : {"[mine]\r\nX=\r\n", ""}) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+        EXPECT_TRUE(InstallScreeningGroups(setting));
+        EXPECT_EQ(plat_test::readFileText(file), bytes);
+    }
 }
 
 } // namespace systemformulainstalltest

@@ -270,10 +270,11 @@ TEST_F(CompileDataTest, CodesWithoutAnEffectAnswerTheirFixedValueAndChangeNothin
     GetFormulaCalcContext().stocks = {Stock(1)};
     LibraryWindow* library = Library();
     ASSERT_EQ(Ask(compile::kRegisterBlockAnalysis, library), 0);
+    // 0x30 runs the intelligent screening's batch (IntelligentBatchTest); 0x14 stops it when one runs.
     const struct {
         std::uintptr_t code;
         std::intptr_t answer;
-    } cases[] = {{0x999, 0}, {3, 0}, {0x14, 0}, {0x23, 0}, {0x26, 0}, {0x2D, 0}, {0x30, 0}, {0x27, 1}, {0x45, 2}};
+    } cases[] = {{0x999, 0}, {3, 0}, {0x14, 0}, {0x23, 0}, {0x26, 0}, {0x2D, 0}, {0x27, 1}, {0x45, 2}};
     for (const auto& c : cases) EXPECT_EQ(Ask(c.code, 5), c.answer) << std::hex << c.code;
     EXPECT_EQ(GetFormulaCalcContext().stocks, std::vector<StockUserInfo*>{Stock(1)});
     EXPECT_TRUE(library->got.empty());
@@ -816,6 +817,8 @@ TEST_F(CompileDataTest, AScreeningsListFillsTheResultGridInOrder)
     EXPECT_EQ(Ask(compile::kResultGrid, host), 0);
     CGridSelStockResult* grid = GetCompileWindows().resultGrid.get();
     ASSERT_NE(grid, nullptr);
+    // Its quote requests go out through this frame: it takes this frame's answers.
+    EXPECT_EQ(grid->AnswersFrom(), frame->id());
     EXPECT_EQ(Ask(compile::kResultClear, &list), 0);
     const int fixed = grid->GetFixedRowCount();
     EXPECT_EQ(grid->GetRowCount(), fixed + 2);
