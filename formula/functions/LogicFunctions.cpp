@@ -3,6 +3,7 @@
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/DoubleValue.h"
 #include "formula/engine/NodeElement.h"
+#include "formula/engine/WideRecords.h"
 #include "formula/functions/FunctionArgs.h"
 #include "formula/functions/SystemFun.h"
 
@@ -300,19 +301,19 @@ CrossLanes CrossLanesAt(const Values& a, const Values& b, int i)
     return {valid, _mm_cmplt_pd(x, y), _mm_cmpgt_pd(x, y)};
 }
 
-// Bars from 1 two at a time by masks (a jump per bar would miss about as often as the lines wind
-// around each other), each bar's lanes taken once.
+// Bars from `from` >= 1 two at a time by masks (a jump per bar would miss about as often as the
+// lines wind around each other), each bar's lanes taken once: the first bar it left.
 template <bool A, bool B>
-int CrossPairs(const Values& a, const Values& b, int L, DoubleValue* out)
+int CrossPairs(const Values& a, const Values& b, int from, int L, DoubleValue* out)
 {
-    if (L < 3)
-        return 1;
+    if (from + 1 >= L)
+        return from;
     const __m128d none = _mm_set1_pd(kNoValue), one = _mm_set1_pd(1.0);
-    // The lanes of the bars before each pair, bar 0 in the second for the first pair.
-    const CrossLanes first = CrossLanesAt<A, B>(a, b, 0);
+    // The lanes of the bars before each pair, bar from - 1 in the second for the first pair.
+    const CrossLanes first = CrossLanesAt<A, B>(a, b, from - 1);
     CrossLanes before = {_mm_unpacklo_pd(first.valid, first.valid), _mm_unpacklo_pd(first.below, first.below),
                          _mm_unpacklo_pd(first.above, first.above)};
-    int i = 1;
+    int i = from;
     for (; i + 1 < L; i += 2) {
         const CrossLanes now = CrossLanesAt<A, B>(a, b, i);
         // Bar i - 1 and bar i: the lanes before's second and now's first.
@@ -326,14 +327,64 @@ int CrossPairs(const Values& a, const Values& b, int L, DoubleValue* out)
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same four bars at a time in the wide lanes, from bar 1.
+struct WideCrossLanes {
+    __m256d valid, below, above;
+};
+
+template <bool A, bool B>
+__attribute__((target("avx2"))) WideCrossLanes WideCrossLanesAt(const Values& a, const Values& b, int i)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    const __m256d x = A ? LoadFourValues(a.series + i) : _mm256_set1_pd(a.single);
+    const __m256d y = B ? LoadFourValues(b.series + i) : _mm256_set1_pd(b.single);
+    __m256d valid = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    if (A)
+        valid = _mm256_and_pd(valid, _mm256_cmp_pd(x, none, _CMP_NEQ_UQ));
+    if (B)
+        valid = _mm256_and_pd(valid, _mm256_cmp_pd(y, none, _CMP_NEQ_UQ));
+    return {valid, _mm256_cmp_pd(x, y, _CMP_LT_OQ), _mm256_cmp_pd(x, y, _CMP_GT_OQ)};
+}
+
+// The lanes of bars i - 1 .. i + 2 from those of i - 4 .. i - 1 and i .. i + 3.
+__attribute__((target("avx2"))) inline __m256d BarsBefore(__m256d before, __m256d now)
+{
+    return _mm256_shuffle_pd(_mm256_permute2f128_pd(before, now, 0x21), now, 0x5);
+}
+
+template <bool A, bool B>
+__attribute__((target("avx2"))) int WideCrossFours(const Values& a, const Values& b, int L, DoubleValue* out)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue), one = _mm256_set1_pd(1.0);
+    // Bar 0 in the last lane for the first four.
+    const WideCrossLanes first = WideCrossLanesAt<A, B>(a, b, 0);
+    WideCrossLanes before = {_mm256_permute4x64_pd(first.valid, 0), _mm256_permute4x64_pd(first.below, 0),
+                             _mm256_permute4x64_pd(first.above, 0)};
+    int i = 1;
+    for (; i + 3 < L; i += 4) {
+        const WideCrossLanes now = WideCrossLanesAt<A, B>(a, b, i);
+        const __m256d valid = _mm256_and_pd(BarsBefore(before.valid, now.valid), now.valid);
+        const __m256d cross = _mm256_and_pd(BarsBefore(before.below, now.below), now.above);
+        PutFourRecords(out + i, _mm256_blendv_pd(none, _mm256_and_pd(cross, one), valid));
+        before = now;
+    }
+    _mm256_zeroupper();
+    return i;
+}
+#endif
+
 template <bool A, bool B>
 void CrossLoop(const Values& a, const Values& b, int L, DoubleValue* out)
 {
     PutRecord(out[0], kNoValue);
-#if defined(__SSE2__)
-    int i = CrossPairs<A, B>(a, b, L, out);
-#else
     int i = 1;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (L >= 5 && HasWideLanes())
+        i = WideCrossFours<A, B>(a, b, L, out);
+#endif
+#if defined(__SSE2__)
+    i = CrossPairs<A, B>(a, b, i, L, out);
 #endif
     for (; i < L; ++i)
         PutRecord(out[i], CrossAt<A, B>(a, b, i));

@@ -45,8 +45,9 @@ TEST_F(LogicFunctionsTest, SeriesResults)
     }
 }
 
-// CROSS goes two bars at a time and takes a last odd bar alone: every bar of either lane and of
-// the tail, gaps in either side at each, values that are no ordinary number, and levels.
+// CROSS goes four bars at a time (where the processor has the wide lanes), then two, and takes a
+// last bar alone: every bar of each lane and of the tail, gaps in either side at each, values
+// that are no ordinary number, and levels.
 TEST_F(LogicFunctionsTest, CrossAtEveryBarOfAPairAndOfTheTail)
 {
     // Opens 1, 2 and 3 make the side infinite, minus infinite and not a number at that bar.
@@ -73,6 +74,16 @@ TEST_F(LogicFunctionsTest, CrossAtEveryBarOfAPairAndOfTheTail)
         {"CROSS(C,O)", {1, 3, kGap, 3}, twos, {NV, 1, NV, NV}},
         {"CROSS(C,O)", {1, 3, 1, 3}, {2, 2, kGap, 2}, {NV, 1, NV, NV}},
         {"CROSS(C,O)", {1, 3}, {kGap, 2}, {NV, NV}},
+        // Four bars at a time where the processor has the wide lanes, then a pair, then one.
+        {"CROSS(C,O)", {1, 3, 1, 3, 1, 3, kGap, 3, 1, 3, 1, 3, 1}, std::vector<double>(13, 2),
+         {NV, 1, 0, 1, 0, 1, NV, NV, 0, 1, 0, 1, 0}},
+        {"CROSS(C,O)", {1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3}, {2, 2, 2, 2, 2, 2, 2, 2, kGap, 2, 2, 2},
+         {NV, 1, 0, 1, 0, 1, 0, 1, NV, NV, 0, 1}},
+        {"CROSS(C,O)", {3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3}, {2, 2, 2, 2, kGap, 2, 2, 2, 2, 2, 2},
+         {NV, 0, 1, 0, NV, NV, 1, 0, 1, 0, 1}},
+        {"CROSS(C,O)", {1, 3, 3, 1, 3, 1, 1, 3, 3, 1}, std::vector<double>(10, 2), {NV, 1, 0, 0, 1, 0, 0, 1, 0, 0}},
+        {"CROSS(C,2)", {1, 3, 1, 3, kGap, 3, 1, 3, 1}, {}, {NV, 1, 0, 1, NV, NV, 0, 1, 0}},
+        {"CROSS(2,C)", {3, 1, 3, 1, 3, 1, kGap, 1, 3, 1}, {}, {NV, 1, 0, 1, 0, 1, NV, NV, 0, 1}},
         {"CROSS(C,2)", {1, kGap, 3, 1, 3}, {}, {NV, NV, NV, 0, 1}},
         {"CROSS(C,2)", {1, 3, 1, 3, 1, 3}, {}, {NV, 1, 0, 1, 0, 1}},
         {"CROSS(2,C)", {3, 1, kGap, 3, 1}, {}, {NV, 1, NV, NV, 1}},
@@ -82,6 +93,8 @@ TEST_F(LogicFunctionsTest, CrossAtEveryBarOfAPairAndOfTheTail)
         {"CROSS(NOTANUMBER,C)", {3, 1, 3, 1}, {}, {NV, 0, 0, 0}},
         // Minus infinity to infinity crosses; not a number compares false either side.
         {"CROSS(" + special + ",2)", {5, 5, 5, 5, 5, 5}, {2, 1, 3, 0, 2, 0}, {NV, 1, 0, 0, 0, 1}},
+        {"CROSS(" + special + ",2)", std::vector<double>(10, 5), {2, 1, 3, 0, 2, 0, 2, 1, 3, 0},
+         {NV, 1, 0, 0, 0, 1, 0, 1, 0, 0}},
         {"CROSS(2," + special + ")", {5, 5, 5, 5, 5}, {1, 2, 3, 1, 2}, {NV, 1, 0, 0, 1}},
         {"CROSS(" + special + ",C)", {0, 0, 0, 0, 0}, {2, 1, 3, 2, 1}, {NV, 1, 0, 0, 1}},
     };
