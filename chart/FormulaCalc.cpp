@@ -521,12 +521,16 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
 
 // ---- lines ----
 
-formula::CValue* CFormulaCalc::FindLine(CalcRetData* data, std::string line, std::string name, int kind, bool build)
+formula::CValue* CFormulaCalc::FindLine(CalcRetData* data, const std::string& line, const std::string& name, int kind,
+                                        bool build)
 {
-    if (!data)
-        return nullptr;
-    formula::CExpression* expression = CompiledFormula(name, kind);
-    if (!expression)
+    return data ? FindLine(data, line, CompiledFormula(name, kind), build) : nullptr;
+}
+
+formula::CValue* CFormulaCalc::FindLine(CalcRetData* data, const std::string& line, formula::CExpression* expression,
+                                        bool build)
+{
+    if (!data || !expression)
         return nullptr;
     if (build) {
         formula::CMapVariabile* variables = expression->GetVariables();
@@ -561,14 +565,21 @@ formula::CValue* CFormulaCalc::FindLine(CalcRetData* data, std::string line, std
 int CFormulaCalc::CalcLines(const std::string& name, int kind, const std::string& line1, const std::string& line2,
                             const std::string& line3, CalcRetData* data, int& first, int& count)
 {
+    // Resolved lines are not looked up again.
+    return CalcLines(data && !data->resolved ? CompiledFormula(name, kind) : nullptr, line1, line2, line3, data, first,
+                     count);
+}
+
+int CFormulaCalc::CalcLines(formula::CExpression* expression, const std::string& line1, const std::string& line2,
+                            const std::string& line3, CalcRetData* data, int& first, int& count)
+{
     if (!data)
         return -1;
     if (!data->resolved) {
         data->resolved = 1;
-        data->lineValue1 = FindLine(data, line1, name, kind, true);
-        // An empty name finds no line: the formula is not looked up again for it.
-        data->lineValue2 = line2.empty() ? nullptr : FindLine(data, line2, name, kind, false);
-        data->lineValue3 = line3.empty() ? nullptr : FindLine(data, line3, name, kind, false);
+        data->lineValue1 = FindLine(data, line1, expression, true);
+        data->lineValue2 = line2.empty() ? nullptr : FindLine(data, line2, expression, false);
+        data->lineValue3 = line3.empty() ? nullptr : FindLine(data, line3, expression, false);
     }
     if (!data->lineValue1 || count < 1)
         return -1;

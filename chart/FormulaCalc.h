@@ -153,9 +153,15 @@ public:
     // when line 1 is not found or there are no bars.
     static int CalcLines(const std::string& name, int kind, const std::string& line1, const std::string& line2,
                          const std::string& line3, CalcRetData* data, int& first, int& count);
+    // The same for the compiled formula a caller has already found (null: none).
+    static int CalcLines(formula::CExpression* expression, const std::string& line1, const std::string& line2,
+                         const std::string& line3, CalcRetData* data, int& first, int& count);
     // The formula's variable of the line name (upper-cased; empty with build: the last
     // variable); with build the calculation's entries are made too. Null when not found.
-    static formula::CValue* FindLine(CalcRetData* data, std::string line, std::string name, int kind, bool build);
+    static formula::CValue* FindLine(CalcRetData* data, const std::string& line, const std::string& name, int kind,
+                                     bool build);
+    static formula::CValue* FindLine(CalcRetData* data, const std::string& line, formula::CExpression* expression,
+                                     bool build);
 
     // The first bar dated on or after the date (0 when the date precedes every bar); -1 when
     // every bar is earlier or there are none.

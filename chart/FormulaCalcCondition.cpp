@@ -34,7 +34,8 @@ inline constexpr int kQuoteChannel = 0;
 // One condition traced over its bars: whether it holds at each bar, the bar it is tested at
 // and the first bar of the history window. A field condition holds or not at every bar.
 struct Trace {
-    std::vector<signed char> truth;
+    std::vector<signed char> truth; // from bar truthFrom on
+    int truthFrom = 0;
     int test = -1;
     int first = 0;
     std::optional<bool> constant;
@@ -43,7 +44,7 @@ struct Trace {
     bool HoldsBack(int back) const
     {
         if (constant) return *constant;
-        const int at = test - back;
+        const int at = test - back - truthFrom;
         return test >= 0 && at >= 0 && at < int(truth.size()) && truth[std::size_t(at)] != 0;
     }
     // The bars back from the test bar to the start of the history window.
@@ -176,25 +177,26 @@ Trace FormulaTrace(const SingleSelCondition& condition, const StockUserInfo& sto
     if (count <= 0) return trace;
     CFormulaCalc::CalcRetData data;
     int first = 0;
-    if (CFormulaCalc::CalcLines(info.name, info.kind, line, lineP, lineQ, &data, first, count) < 0 || !data.lineEntry1)
+    if (CFormulaCalc::CalcLines(expression, line, lineP, lineQ, &data, first, count) < 0 || !data.lineEntry1)
         return trace;
     const formula::CLineProperty& l = data.lineEntry1->line;
     const int bars = std::min(count, l.count);
     if (!l.series || bars <= 0) return trace;
     const LineView tested(data.lineEntry1), second(data.lineEntry2), third(data.lineEntry3);
-    trace.truth.assign(std::size_t(bars), 0);
     // The bars no test asks are left out: a screening's test is at its last bar.
     const int from = range.history ? 0 : std::max(0, bars - 1 - std::max(back, 0));
+    trace.truthFrom = from;
+    trace.truth.assign(std::size_t(bars - from), 0);
     for (int j = from; j < bars; ++j) {
         const std::optional<double> v = tested.At(j);
         if (!v) continue;
         if (!compares) {
-            trace.truth[std::size_t(j)] = std::trunc(*v) != 0;
+            trace.truth[std::size_t(j - from)] = std::trunc(*v) != 0;
             continue;
         }
         const std::optional<double> pj = lineP.empty() ? p : second.At(j);
         const std::optional<double> qj = lineQ.empty() ? q : third.At(j);
-        trace.truth[std::size_t(j)] = Compare(info.compare.op, *v, tested.At(j - 1), pj, qj);
+        trace.truth[std::size_t(j - from)] = Compare(info.compare.op, *v, tested.At(j - 1), pj, qj);
     }
     trace.test = bars - 1;
     trace.value = tested.At(trace.test);
@@ -266,7 +268,8 @@ SelTestRange SelTestRange::Of(const formula::SelStockRequest& request)
 bool CFormulaCalcCondition::Holds(const formula::SingleSelCondition& condition, const StockUserInfo& stock,
                                   const SelTestRange& range)
 {
-    const std::vector<Trace> traces{TraceOf(condition, stock, range)};
+    std::vector<Trace> traces;
+    traces.push_back(TraceOf(condition, stock, range));
     return HoldsInWindow(traces, 0, SpanOf(traces, range), true);
 }
 

@@ -1,6 +1,7 @@
 #include "formula/data/KtDataSource.h"
 
 #include "formula/engine/SharedObjectTable.h"
+#include "formula/engine/WideRecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,15 +34,50 @@ uint32_t WordAt(const uint8_t* record, int word)
 }
 
 // Each record's signed word over the divisor into values[first .. count - 1], no value where
-// the word is the stored mark; host data a value held is let go. Two records take one division:
-// a screening converts a close of every bar of thousands of files, and the scalar divisions were
-// most of that; each quotient is the one a division of its own gives.
+// the word is the stored mark; host data a value held is let go. Four records (where the
+// processor has the wide lanes) or two take one division: a screening converts a close of every
+// bar of thousands of files, and the scalar divisions were most of that; each quotient is the one
+// a division of its own gives.
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same four records at a time in the wide lanes, from first: the first record it left.
+__attribute__((target("avx2"))) int DivideFourAtATime(const uint8_t* base, size_t recordSize, size_t word,
+                                                      DoubleValue* values, int first, int count, double divisor)
+{
+    const __m256d by = _mm256_set1_pd(divisor);
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    const __m128i mark = _mm_set1_epi32(int32_t(kStoredNoValue));
+    int i = first;
+    for (; i + 3 < count; i += 4) {
+        const uint8_t* at = base + size_t(i) * recordSize + word;
+        // The words put in their lanes one by one: four stores and a wide load of them would
+        // wait on each other.
+        __m128i raw = _mm_cvtsi32_si128(int32_t(WordAt(at, 0)));
+        raw = _mm_insert_epi32(raw, int32_t(WordAt(at + recordSize, 0)), 1);
+        raw = _mm_insert_epi32(raw, int32_t(WordAt(at + 2 * recordSize, 0)), 2);
+        raw = _mm_insert_epi32(raw, int32_t(WordAt(at + 3 * recordSize, 0)), 3);
+        const __m256d q = _mm256_div_pd(_mm256_cvtepi32_pd(raw), by);
+        const __m256d marked = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_cmpeq_epi32(raw, mark)));
+        if (values[i].handle | values[i + 1].handle | values[i + 2].handle | values[i + 3].handle)
+            for (int k = 0; k < 4; ++k)
+                if (values[i + k].handle)
+                    values[i + k].ReleaseData();
+        PutFourRecords(values + i, _mm256_blendv_pd(q, none, marked));
+    }
+    _mm256_zeroupper();
+    return i;
+}
+#endif
+
 void DivideWords(const uint8_t* base, size_t recordSize, size_t word, DoubleValue* values, int first, int count,
                  double divisor)
 {
     using Pair = double __attribute__((vector_size(16)));
     const Pair by = {divisor, divisor};
     int i = first;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (count - first >= 4 && HasWideLanes())
+        i = DivideFourAtATime(base, recordSize, word, values, first, count, divisor);
+#endif
     for (; i + 1 < count; i += 2) {
         uint32_t a, b;
         std::memcpy(&a, base + size_t(i) * recordSize + word, sizeof a);

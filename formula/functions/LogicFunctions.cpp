@@ -1,7 +1,9 @@
 #include "formula/functions/LogicFunctions.h"
 
 #include "formula/data/KtDataSource.h"
+#include "formula/engine/DoubleValue.h"
 #include "formula/engine/NodeElement.h"
+#include "formula/engine/WideRecords.h"
 #include "formula/functions/FunctionArgs.h"
 #include "formula/functions/SystemFun.h"
 
@@ -264,6 +266,132 @@ DoubleValue* FunMod(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* 
     return Pairwise(r, e, args, frame, kind, Remainder);
 }
 
+namespace {
+
+// CROSS at bar i >= 1 from its two sides, a series (A, B) or a level: 1 where a was below b at
+// the bar before and is above it at the bar, 0 where not, no value where a series side has none
+// at either bar.
+template <bool A, bool B>
+double CrossAt(const Values& a, const Values& b, int i)
+{
+    const double a0 = A ? double(a.series[i - 1].value) : a.single, a1 = A ? double(a.series[i].value) : a.single;
+    const double b0 = B ? double(b.series[i - 1].value) : b.single, b1 = B ? double(b.series[i].value) : b.single;
+    const bool valid = (!A || (IsValidNumber(a0) && IsValidNumber(a1))) && (!B || (IsValidNumber(b0) && IsValidNumber(b1)));
+    return valid ? (a0 < b0 && a1 > b1 ? 1.0 : 0.0) : kNoValue;
+}
+
+#if defined(__SSE2__)
+// What CROSS asks of the two sides at two neighbouring bars, as lane masks: whether the series
+// sides have a value there, and whether a is below or above b.
+struct CrossLanes {
+    __m128d valid, below, above;
+};
+
+template <bool A, bool B>
+CrossLanes CrossLanesAt(const Values& a, const Values& b, int i)
+{
+    const __m128d none = _mm_set1_pd(kNoValue);
+    const __m128d x = A ? _mm_set_pd(double(a.series[i + 1].value), double(a.series[i].value)) : _mm_set1_pd(a.single);
+    const __m128d y = B ? _mm_set_pd(double(b.series[i + 1].value), double(b.series[i].value)) : _mm_set1_pd(b.single);
+    __m128d valid = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    if (A)
+        valid = _mm_and_pd(valid, _mm_cmpneq_pd(x, none));
+    if (B)
+        valid = _mm_and_pd(valid, _mm_cmpneq_pd(y, none));
+    return {valid, _mm_cmplt_pd(x, y), _mm_cmpgt_pd(x, y)};
+}
+
+// Bars from `from` >= 1 two at a time by masks (a jump per bar would miss about as often as the
+// lines wind around each other), each bar's lanes taken once: the first bar it left.
+template <bool A, bool B>
+int CrossPairs(const Values& a, const Values& b, int from, int L, DoubleValue* out)
+{
+    if (from + 1 >= L)
+        return from;
+    const __m128d none = _mm_set1_pd(kNoValue), one = _mm_set1_pd(1.0);
+    // The lanes of the bars before each pair, bar from - 1 in the second for the first pair.
+    const CrossLanes first = CrossLanesAt<A, B>(a, b, from - 1);
+    CrossLanes before = {_mm_unpacklo_pd(first.valid, first.valid), _mm_unpacklo_pd(first.below, first.below),
+                         _mm_unpacklo_pd(first.above, first.above)};
+    int i = from;
+    for (; i + 1 < L; i += 2) {
+        const CrossLanes now = CrossLanesAt<A, B>(a, b, i);
+        // Bar i - 1 and bar i: the lanes before's second and now's first.
+        const __m128d valid = _mm_and_pd(_mm_shuffle_pd(before.valid, now.valid, 1), now.valid);
+        const __m128d cross = _mm_and_pd(_mm_shuffle_pd(before.below, now.below, 1), now.above);
+        const __m128d v = _mm_or_pd(_mm_and_pd(valid, _mm_and_pd(cross, one)), _mm_andnot_pd(valid, none));
+        PutRecordPair(out + i, _mm_cvtsd_f64(v), _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)));
+        before = now;
+    }
+    return i;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same four bars at a time in the wide lanes, from bar 1.
+struct WideCrossLanes {
+    __m256d valid, below, above;
+};
+
+template <bool A, bool B>
+__attribute__((target("avx2"))) WideCrossLanes WideCrossLanesAt(const Values& a, const Values& b, int i)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    const __m256d x = A ? LoadFourValues(a.series + i) : _mm256_set1_pd(a.single);
+    const __m256d y = B ? LoadFourValues(b.series + i) : _mm256_set1_pd(b.single);
+    __m256d valid = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    if (A)
+        valid = _mm256_and_pd(valid, _mm256_cmp_pd(x, none, _CMP_NEQ_UQ));
+    if (B)
+        valid = _mm256_and_pd(valid, _mm256_cmp_pd(y, none, _CMP_NEQ_UQ));
+    return {valid, _mm256_cmp_pd(x, y, _CMP_LT_OQ), _mm256_cmp_pd(x, y, _CMP_GT_OQ)};
+}
+
+// The lanes of bars i - 1 .. i + 2 from those of i - 4 .. i - 1 and i .. i + 3.
+__attribute__((target("avx2"))) inline __m256d BarsBefore(__m256d before, __m256d now)
+{
+    return _mm256_shuffle_pd(_mm256_permute2f128_pd(before, now, 0x21), now, 0x5);
+}
+
+template <bool A, bool B>
+__attribute__((target("avx2"))) int WideCrossFours(const Values& a, const Values& b, int L, DoubleValue* out)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue), one = _mm256_set1_pd(1.0);
+    // Bar 0 in the last lane for the first four.
+    const WideCrossLanes first = WideCrossLanesAt<A, B>(a, b, 0);
+    WideCrossLanes before = {_mm256_permute4x64_pd(first.valid, 0), _mm256_permute4x64_pd(first.below, 0),
+                             _mm256_permute4x64_pd(first.above, 0)};
+    int i = 1;
+    for (; i + 3 < L; i += 4) {
+        const WideCrossLanes now = WideCrossLanesAt<A, B>(a, b, i);
+        const __m256d valid = _mm256_and_pd(BarsBefore(before.valid, now.valid), now.valid);
+        const __m256d cross = _mm256_and_pd(BarsBefore(before.below, now.below), now.above);
+        PutFourRecords(out + i, _mm256_blendv_pd(none, _mm256_and_pd(cross, one), valid));
+        before = now;
+    }
+    _mm256_zeroupper();
+    return i;
+}
+#endif
+
+template <bool A, bool B>
+void CrossLoop(const Values& a, const Values& b, int L, DoubleValue* out)
+{
+    PutRecord(out[0], kNoValue);
+    int i = 1;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (L >= 5 && HasWideLanes())
+        i = WideCrossFours<A, B>(a, b, L, out);
+#endif
+#if defined(__SSE2__)
+    i = CrossPairs<A, B>(a, b, i, L, out);
+#endif
+    for (; i < L; ++i)
+        PutRecord(out[i], CrossAt<A, B>(a, b, i));
+}
+
+} // namespace
+
 DoubleValue* FunCross(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
     NoValue(r);
@@ -275,29 +403,24 @@ DoubleValue* FunCross(DoubleValue* r, CExpression* e, FunctionParam* args, Frame
     if (!a.IsSeries() && !b.IsSeries())
         return r;
     const int L = std::max(a.Count(), b.Count());
-    DoubleValue* out = ResultSeries(frame, L);
+    // Every element is written below, value and handle.
+    DoubleValue* out = ResultSeriesToOverwrite(frame, L);
     if (!out)
         return r;
     std::vector<DoubleValue> padA, padB;
-    const DoubleValue* sa = a.IsSeries() ? PaddedSeries(a.Series(), a.Count(), L, padA) : nullptr;
-    const DoubleValue* sb = b.IsSeries() ? PaddedSeries(b.Series(), b.Count(), L, padB) : nullptr;
-    const int fa = sa ? CSystemFun::FirstValidIndex(sa, L) : 0;
-    const int fb = sb ? CSystemFun::FirstValidIndex(sb, L) : 0;
-    for (int i = std::max(fa, fb) + 1; i < L; ++i) {
-        if (sa && sb) {
-            const double a0 = sa[i - 1].value, a1 = sa[i].value, b0 = sb[i - 1].value, b1 = sb[i].value;
-            if (IsValidNumber(a0) && IsValidNumber(a1) && IsValidNumber(b0) && IsValidNumber(b1))
-                out[i].value = a0 < b0 && a1 > b1 ? 1.0 : 0.0;
-        } else if (sa) {
-            const double a0 = sa[i - 1].value, a1 = sa[i].value, level = b.value;
-            if (IsValidNumber(a0) && IsValidNumber(a1))
-                out[i].value = a0 < level && a1 > level ? 1.0 : 0.0;
-        } else {
-            const double b0 = sb[i - 1].value, b1 = sb[i].value, level = a.value;
-            if (IsValidNumber(b0) && IsValidNumber(b1))
-                out[i].value = b0 > level && b1 < level ? 1.0 : 0.0;
-        }
-    }
+    Values va = ValuesOf(a), vb = ValuesOf(b);
+    if (a.IsSeries())
+        va.series = PaddedSeries(a.Series(), a.Count(), L, padA);
+    if (b.IsSeries())
+        vb.series = PaddedSeries(b.Series(), b.Count(), L, padB);
+    // A bar up to the first valid one of a series side has none before it: no value, as the
+    // masks give it.
+    if (va.series && vb.series)
+        CrossLoop<true, true>(va, vb, L, out);
+    else if (va.series)
+        CrossLoop<true, false>(va, vb, L, out);
+    else
+        CrossLoop<false, true>(va, vb, L, out);
     return Number(r, kSeriesMarker);
 }
 

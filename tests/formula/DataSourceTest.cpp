@@ -84,9 +84,9 @@ TEST(DataSourceTest, DeferredLoadGivesTheValuesOfAWholeLoad)
     EXPECT_EQ(+deferred.GetFieldValues(kFieldHigh)[0].value, 11.0);
 }
 
-// The divided fields are converted two bars at a time: every bar of a load, odd counts and
-// an incremental load from an odd bar included, gets the quotient of its own division, and a
-// stored mark at either place of a pair stays no value.
+// The divided fields are converted four or two bars at a time: every bar of a load, counts and
+// incremental loads from every place of the four included, gets the quotient of its own
+// division, and a stored mark at any place of the four or of a pair stays no value.
 TEST(DataSourceTest, DividedFieldsGiveEachBarItsOwnQuotient)
 {
     struct Case {
@@ -100,6 +100,10 @@ TEST(DataSourceTest, DividedFieldsGiveEachBarItsOwnQuotient)
         {"odd count", 0, 7, kFieldAll},     {"even count", 0, 8, kFieldAll},
         {"from an odd bar", 3, 8, kFieldAll}, {"from an even bar", 4, 9, kFieldAll},
         {"close alone", 0, 5, kFieldClose}, {"amount alone", 2, 7, kFieldAmount},
+        {"three bars", 0, 3, kFieldAll},    {"four bars", 0, 4, kFieldAll},
+        {"nine bars", 0, 9, kFieldAll},     {"from bar 1", 1, 9, kFieldAll},
+        {"from bar 2", 2, 6, kFieldAll},    {"four from bar 5", 5, 9, kFieldAll},
+        {"close alone, nine bars", 0, 9, kFieldClose}, {"open alone from bar 1", 1, 8, kFieldOpen},
     };
     std::vector<Bar> bars(9);
     for (int i = 0; i < 9; ++i)
@@ -107,6 +111,10 @@ TEST(DataSourceTest, DividedFieldsGiveEachBarItsOwnQuotient)
     bars[5].close = kStoredNone;   // the first of a pair
     bars[2].amount = kStoredNone;  // the second of one from an odd bar
     bars[6].open = kStoredNone;
+    bars[3].close = kStoredNone;   // the last of four from bar 0, the first from bar 3
+    bars[0].amount = kStoredNone;
+    bars[4].open = kStoredNone;
+    bars[8].close = kStoredNone;   // a last bar alone
     const auto images = BarImages(bars);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

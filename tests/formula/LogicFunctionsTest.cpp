@@ -45,6 +45,66 @@ TEST_F(LogicFunctionsTest, SeriesResults)
     }
 }
 
+// CROSS goes four bars at a time (where the processor has the wide lanes), then two, and takes a
+// last bar alone: every bar of each lane and of the tail, gaps in either side at each, values
+// that are no ordinary number, and levels.
+TEST_F(LogicFunctionsTest, CrossAtEveryBarOfAPairAndOfTheTail)
+{
+    // Opens 1, 2 and 3 make the side infinite, minus infinite and not a number at that bar.
+    const std::string special = "IF(O=1,POW(10,400),IF(O=2,REVERSE(POW(10,400)),IF(O=3,POW(10,400)-POW(10,400),C)))";
+    struct Case {
+        std::string text;
+        std::vector<double> closes, opens;
+        std::vector<double> want;
+    };
+    const std::vector<double> twos(8, 2);
+    const Case cases[] = {
+        {"CROSS(C,O)", {1}, {2}, {NV}},
+        {"CROSS(C,O)", {1, 3, 1}, twos, {NV, 1, 0}},
+        {"CROSS(C,O)", {1, 3, 1, 3}, twos, {NV, 1, 0, 1}},
+        {"CROSS(C,O)", {1, 3, 1, 3, 3, 1, 3}, twos, {NV, 1, 0, 1, 0, 0, 1}},
+        {"CROSS(C,O)", {3, 1, 3, 1, 3, 3}, twos, {NV, 0, 1, 0, 1, 0}},
+        {"CROSS(C,O)", {1, 2, 1, 2, 3}, twos, {NV, 0, 0, 0, 0}}, // touching is no cross
+        {"CROSS(C,O)", {kGap, 1, 3, 1, 3}, {1, 2, 2, 2, 2}, {NV, NV, 1, 0, 1}},
+        {"CROSS(C,O)", {1, 3, kGap, 3, 1, 3, 1, 3}, {2, 2, 2, 2, kGap, 2, 2, 2}, {NV, 1, NV, NV, NV, NV, 0, 1}},
+        {"CROSS(C,O)", {1, 3, 1, 3, 1, 3}, {2, 2, 2, kGap, 2, 2}, {NV, 1, 0, NV, NV, 1}},
+        {"CROSS(C,O)", {1, 3, 1, kGap}, twos, {NV, 1, 0, NV}},
+        {"CROSS(C,O)", {1, 3, 1, 3, kGap}, twos, {NV, 1, 0, 1, NV}},
+        {"CROSS(C,O)", {1, 3, 1, 3}, {2, 2, 2, kGap}, {NV, 1, 0, NV}},
+        {"CROSS(C,O)", {1, 3, kGap, 3}, twos, {NV, 1, NV, NV}},
+        {"CROSS(C,O)", {1, 3, 1, 3}, {2, 2, kGap, 2}, {NV, 1, NV, NV}},
+        {"CROSS(C,O)", {1, 3}, {kGap, 2}, {NV, NV}},
+        // Four bars at a time where the processor has the wide lanes, then a pair, then one.
+        {"CROSS(C,O)", {1, 3, 1, 3, 1, 3, kGap, 3, 1, 3, 1, 3, 1}, std::vector<double>(13, 2),
+         {NV, 1, 0, 1, 0, 1, NV, NV, 0, 1, 0, 1, 0}},
+        {"CROSS(C,O)", {1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3}, {2, 2, 2, 2, 2, 2, 2, 2, kGap, 2, 2, 2},
+         {NV, 1, 0, 1, 0, 1, 0, 1, NV, NV, 0, 1}},
+        {"CROSS(C,O)", {3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3}, {2, 2, 2, 2, kGap, 2, 2, 2, 2, 2, 2},
+         {NV, 0, 1, 0, NV, NV, 1, 0, 1, 0, 1}},
+        {"CROSS(C,O)", {1, 3, 3, 1, 3, 1, 1, 3, 3, 1}, std::vector<double>(10, 2), {NV, 1, 0, 0, 1, 0, 0, 1, 0, 0}},
+        {"CROSS(C,2)", {1, 3, 1, 3, kGap, 3, 1, 3, 1}, {}, {NV, 1, 0, 1, NV, NV, 0, 1, 0}},
+        {"CROSS(2,C)", {3, 1, 3, 1, 3, 1, kGap, 1, 3, 1}, {}, {NV, 1, 0, 1, 0, 1, NV, NV, 0, 1}},
+        {"CROSS(C,2)", {1, kGap, 3, 1, 3}, {}, {NV, NV, NV, 0, 1}},
+        {"CROSS(C,2)", {1, 3, 1, 3, 1, 3}, {}, {NV, 1, 0, 1, 0, 1}},
+        {"CROSS(2,C)", {3, 1, kGap, 3, 1}, {}, {NV, 1, NV, NV, 1}},
+        {"CROSS(2,C)", {3, 1, 3, 1}, {}, {NV, 1, 0, 1}},
+        // A level without value is an ordinary number to the comparison.
+        {"CROSS(C,NOTANUMBER)", {1, 3, 1}, {}, {NV, 0, 0}},
+        {"CROSS(NOTANUMBER,C)", {3, 1, 3, 1}, {}, {NV, 0, 0, 0}},
+        // Minus infinity to infinity crosses; not a number compares false either side.
+        {"CROSS(" + special + ",2)", {5, 5, 5, 5, 5, 5}, {2, 1, 3, 0, 2, 0}, {NV, 1, 0, 0, 0, 1}},
+        {"CROSS(" + special + ",2)", std::vector<double>(10, 5), {2, 1, 3, 0, 2, 0, 2, 1, 3, 0},
+         {NV, 1, 0, 0, 0, 1, 0, 1, 0, 0}},
+        {"CROSS(2," + special + ")", {5, 5, 5, 5, 5}, {1, 2, 3, 1, 2}, {NV, 1, 0, 0, 1}},
+        {"CROSS(" + special + ",C)", {0, 0, 0, 0, 0}, {2, 1, 3, 2, 1}, {NV, 1, 0, 0, 1}},
+    };
+    variables.Add("NOTANUMBER", new CNumericValue(kNoValue));
+    for (const Case& c : cases) {
+        Load(c.closes, std::vector<double>(c.opens.begin(), c.opens.begin() + std::min(c.opens.size(), c.closes.size())));
+        EXPECT_TRUE(SameSeries(Eval(c.text), c.want)) << c.text << " over " << c.closes.size() << " bars";
+    }
+}
+
 TEST_F(LogicFunctionsTest, SingleNumbers)
 {
     Load({1, 2});
