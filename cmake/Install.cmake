@@ -12,6 +12,11 @@ install(TARGETS ${orvex_installed_targets}
   RUNTIME DESTINATION ${ORVEX_INSTALL_FOLDER}
   LIBRARY DESTINATION ${ORVEX_INSTALL_FOLDER})
 install(TARGETS exchange RUNTIME DESTINATION ${ORVEX_INSTALL_FOLDER}/Exchange)
+# The build's program folder is laid out as the installed one, so both carry the installed run
+# path. A build path rewritten at install would be padded with empty entries, and the loader
+# reads an empty entry as the working folder: every start looked for each system library there
+# (and would have loaded one placed there).
+set_target_properties(${orvex_installed_targets} exchange PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 # The files shipped beside the program, then the market pages and formulas the build writes.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/app/shipped/ DESTINATION ${ORVEX_INSTALL_FOLDER})
 install(CODE "
