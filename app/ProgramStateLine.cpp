@@ -105,8 +105,8 @@ void AddStateLine(std::string& out, std::string_view key, std::string_view value
     out += '=';
     const std::size_t from = out.size();
     out += value;
-    for (std::size_t at = from; at < out.size(); ++at)
-        if (out[at] == '\n' || out[at] == '\r') out[at] = ' ';
+    for (std::size_t at = out.find_first_of("\r\n", from); at != std::string::npos; at = out.find_first_of("\r\n", at + 1))
+        out[at] = ' ';
     out += '\n';
 }
 
@@ -162,6 +162,11 @@ int StateCellTextWidth(CKtGridCtrl& grid, int row, int col)
 
 bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font)
 {
+    return StateCellTextCut(grid, row, col, font, grid.GetDisplayText(row, col));
+}
+
+bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font, const std::string& text)
+{
     const int room = grid.sizes.GetColumnWidth(col);
     if (font) {
         // A text of printable ASCII characters whose advances, each a pixel wider, and room for
@@ -172,7 +177,6 @@ bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* fon
             plat::FontSelect selected(dc, font);
             known.asciiKnown = dc.getCharWidth(U' ', U'~', known.ascii.data());
         }
-        const std::string text = grid.GetDisplayText(row, col);
         int bound = kCellMarginsRoom;
         for (const char c : text) {
             if (!known.asciiKnown || c < ' ' || c > '~') {
@@ -185,6 +189,21 @@ bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* fon
         return CellTextWidth(grid, row, col, font, text) > room;
     }
     return StateCellTextWidth(grid, row, col) > room;
+}
+
+void StateCellCuts::Column(int col, const plat::Font* font, int room)
+{
+    if (col < 0) return;
+    if (std::size_t(col) >= m_columns.size()) m_columns.resize(std::size_t(col) + 1);
+    Look& look = m_columns[std::size_t(col)];
+    // A long list scrolled through leaves many places: a full memory starts again.
+    if (look.font != font || look.room != room || (font && !(look.description == font->logFont())) ||
+        look.rows.size() > 4096) {
+        look.rows.clear();
+        look.font = font;
+        look.room = room;
+        look.description = font ? font->logFont() : plat::LogFont {};
+    }
 }
 
 int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& text)
