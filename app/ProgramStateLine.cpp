@@ -104,9 +104,12 @@ void AddStateLine(std::string& out, std::string_view key, std::string_view value
     out += key;
     out += '=';
     const std::size_t from = out.size();
+    // Most values hold no line break: two quick scans tell, before a look at each character.
+    const bool breaks = value.find('\n') != std::string_view::npos || value.find('\r') != std::string_view::npos;
     out += value;
-    for (std::size_t at = out.find_first_of("\r\n", from); at != std::string::npos; at = out.find_first_of("\r\n", at + 1))
-        out[at] = ' ';
+    if (breaks)
+        for (std::size_t at = from; at < out.size(); ++at)
+            if (out[at] == '\n' || out[at] == '\r') out[at] = ' ';
     out += '\n';
 }
 
@@ -196,10 +199,8 @@ void StateCellCuts::Column(int col, const plat::Font* font, int room)
     if (col < 0) return;
     if (std::size_t(col) >= m_columns.size()) m_columns.resize(std::size_t(col) + 1);
     Look& look = m_columns[std::size_t(col)];
-    // A long list scrolled through leaves many places: a full memory starts again.
-    if (look.font != font || look.room != room || (font && !(look.description == font->logFont())) ||
-        look.rows.size() > 4096) {
-        look.rows.clear();
+    if (look.rows.empty() || look.font != font || look.room != room || (font && !(look.description == font->logFont()))) {
+        look.rows.assign(kPlaces, Kept {});
         look.font = font;
         look.room = room;
         look.description = font ? font->logFont() : plat::LogFont {};

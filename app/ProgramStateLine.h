@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 class CKtGridCtrl;
@@ -62,7 +61,9 @@ public:
     template <class Cut>
     bool Find(int row, int col, const std::string& text, Cut&& cut)
     {
-        Kept& kept = m_columns[std::size_t(col)].rows[row];
+        // A place for each of as many rows as a window shows; rows a window apart share one,
+        // and the answer is the text's in the column, wherever it stands.
+        Kept& kept = m_columns[std::size_t(col)].rows[std::size_t(row) % kPlaces];
         if (!kept.known || kept.text != text) {
             kept.cut = cut();
             kept.text = text;
@@ -72,6 +73,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kPlaces = 256;
     struct Kept {
         std::string text;
         bool known = false;
@@ -81,7 +83,7 @@ private:
         const plat::Font* font = nullptr;
         plat::LogFont description;
         int room = -1;
-        std::unordered_map<int, Kept> rows;
+        std::vector<Kept> rows;
     };
     std::vector<Look> m_columns;
 };

@@ -81,7 +81,9 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     const int rows = std::max(0, std::min(grid.GetRowCount() - fixed, kShownRows));
     std::vector<int> signedIndex(std::size_t(grid.GetColumnCount()), -1);
     for (std::size_t i = 0; i < signedColumns.size(); ++i) signedIndex[std::size_t(signedColumns[i].col)] = int(i);
-    std::vector<std::optional<PushFlash>> flashes(std::size_t(rows) * signedColumns.size());
+    // Kept for the next picture's room.
+    static std::vector<std::optional<PushFlash>> flashes;
+    flashes.assign(std::size_t(rows) * signedColumns.size(), std::nullopt);
     grid.pushFlashes.ForEach([&](int row, int col, const PushFlash& flash) {
         if (row >= fixed && row < fixed + rows && col >= 0 && col < grid.GetColumnCount() && signedIndex[std::size_t(col)] >= 0)
             flashes[std::size_t(row - fixed) * signedColumns.size() + std::size_t(signedIndex[std::size_t(col)])] = flash;
