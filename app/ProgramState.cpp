@@ -176,11 +176,19 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     // "cellcut": the body texts of the shown rows wider than their columns, as "title:text".
     std::string cells;
     std::vector<const plat::Font*> fonts;
-    for (int col = 0; fixed > 0 && col < grid->GetColumnCount(); ++col) fonts.push_back(grid->GetCellFont(fixed, col));
+    static StateCellCuts cuts;
+    for (int col = 0; fixed > 0 && col < grid->GetColumnCount(); ++col) {
+        fonts.push_back(grid->GetCellFont(fixed, col));
+        cuts.Column(col, fonts.back(), grid->sizes.GetColumnWidth(col));
+    }
     for (int row = std::max(fixed, shown.minRow); fixed > 0 && row <= shown.maxRow && row < grid->GetRowCount(); ++row)
-        for (int col = 0; col < grid->GetColumnCount(); ++col)
-            if (!grid->GetItemText(row, col).empty() && StateCellTextCut(*grid, row, col, fonts[std::size_t(col)]))
-                cells += (cells.empty() ? "" : "|") + StateHeaderTitle(*grid, col) + ":" + grid->GetItemText(row, col);
+        for (int col = 0; col < grid->GetColumnCount(); ++col) {
+            const std::string text = grid->GetItemText(row, col);
+            if (!text.empty() && cuts.Find(row, col, text, [&] {
+                    return StateCellTextCut(*grid, row, col, fonts[std::size_t(col)], text);
+                }))
+                cells += (cells.empty() ? "" : "|") + StateHeaderTitle(*grid, col) + ":" + text;
+        }
     AddStateLine(out, "cellcut", cells);
     // "shownprices": the shown rows as "first cell:price", a row's price empty until its quote came.
     std::string prices;
@@ -428,6 +436,10 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
     // Room for a picture as long as the last one, which it most often is.
     static std::size_t lastSize = 0;
     std::string out;
+    if (parts) {
+        out.swap(parts->spare);
+        out.clear();
+    }
     out.reserve(lastSize + lastSize / 8);
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
@@ -551,7 +563,10 @@ bool CProgramStateWriter::Write(bool readerLooked)
     AddStateLine(state, "presses", std::to_string(m_nPresses));
     AddStateLine(state, "keys", std::to_string(m_nKeys));
     AddStateLine(state, "keyat", std::to_string(m_nKeyAtMs));
-    if (state == m_strLast) return true;
+    if (state == m_strLast) {
+        m_parts.spare = std::move(state);
+        return true;
+    }
     // A reader that removed the file stops the writer before it is written again (unless the
     // timer looked just now).
     if (!readerLooked && ReaderRemovedFile()) return false;
@@ -562,9 +577,12 @@ bool CProgramStateWriter::Write(bool readerLooked)
     // The name is the one the reader gave, beside a temporary of the writer's own: neither is
     // looked up without regard to case (which would list the folder at every write).
     const bool written = plat::replaceOwnFile(m_strPath, m_strTemp, state);
-    // Kept without its time for the next compare, and without a copy of the whole picture.
+    // Kept without its time for the next compare, and without a copy of the whole picture; the
+    // last one's room serves the next.
     state.resize(described);
-    m_strLast = written ? std::move(state) : std::string();
+    if (!written) state.clear();
+    m_strLast.swap(state);
+    m_parts.spare = std::move(state);
     m_bWritten = m_bWritten || written;
     return written;
 }

@@ -26,6 +26,9 @@ struct ProgramStateParts {
     // The page the last whole picture showed.
     const void* frame = nullptr;
     const void* page = nullptr;
+    // A picture's room given back by the caller, for the next picture to be written into (a
+    // new one every 10 ms would take fresh pages from the system each time).
+    std::string spare;
 };
 // The picture with the slow parts described anew when whole, else as \p parts holds them.
 std::string DescribeProgramState(ProgramStateParts* parts, bool whole);

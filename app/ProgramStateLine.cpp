@@ -104,9 +104,12 @@ void AddStateLine(std::string& out, std::string_view key, std::string_view value
     out += key;
     out += '=';
     const std::size_t from = out.size();
+    // Most values hold no line break: two quick scans tell, before a look at each character.
+    const bool breaks = value.find('\n') != std::string_view::npos || value.find('\r') != std::string_view::npos;
     out += value;
-    for (std::size_t at = from; at < out.size(); ++at)
-        if (out[at] == '\n' || out[at] == '\r') out[at] = ' ';
+    if (breaks)
+        for (std::size_t at = from; at < out.size(); ++at)
+            if (out[at] == '\n' || out[at] == '\r') out[at] = ' ';
     out += '\n';
 }
 
@@ -162,6 +165,11 @@ int StateCellTextWidth(CKtGridCtrl& grid, int row, int col)
 
 bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font)
 {
+    return StateCellTextCut(grid, row, col, font, grid.GetDisplayText(row, col));
+}
+
+bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font, const std::string& text)
+{
     const int room = grid.sizes.GetColumnWidth(col);
     if (font) {
         // A text of printable ASCII characters whose advances, each a pixel wider, and room for
@@ -172,7 +180,6 @@ bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* fon
             plat::FontSelect selected(dc, font);
             known.asciiKnown = dc.getCharWidth(U' ', U'~', known.ascii.data());
         }
-        const std::string text = grid.GetDisplayText(row, col);
         int bound = kCellMarginsRoom;
         for (const char c : text) {
             if (!known.asciiKnown || c < ' ' || c > '~') {
@@ -185,6 +192,19 @@ bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* fon
         return CellTextWidth(grid, row, col, font, text) > room;
     }
     return StateCellTextWidth(grid, row, col) > room;
+}
+
+void StateCellCuts::Column(int col, const plat::Font* font, int room)
+{
+    if (col < 0) return;
+    if (std::size_t(col) >= m_columns.size()) m_columns.resize(std::size_t(col) + 1);
+    Look& look = m_columns[std::size_t(col)];
+    if (look.rows.empty() || look.font != font || look.room != room || (font && !(look.description == font->logFont()))) {
+        look.rows.assign(kPlaces, Kept {});
+        look.font = font;
+        look.room = room;
+        look.description = font ? font->logFont() : plat::LogFont {};
+    }
 }
 
 int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& text)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/paint/Color.h"
+#include "platform/paint/Font.h"
 #include "platform/paint/Geometry.h"
 #include "platform/ui/WindowList.h"
 
@@ -11,9 +12,6 @@
 #include <vector>
 
 class CKtGridCtrl;
-namespace plat {
-class Font;
-}
 
 // One "key=value" line; a line break inside the value becomes a space, so it starts no new item.
 void AddStateLine(std::string& out, std::string_view key, std::string_view value);
@@ -48,6 +46,48 @@ int StateStringWidth(CKtGridCtrl& grid, int row, int col, const std::string& tex
 // picture looks it up once for each column), is wider than its column (as StateCellTextWidth
 // measures it); a short text of plain characters is known to fit without measuring it.
 bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font);
+// The same with the cell's shown text given (GetDisplayText's).
+bool StateCellTextCut(CKtGridCtrl& grid, int row, int col, const plat::Font* font, const std::string& text);
+// Whether cells' texts are cut, kept by the cells' places: a cell whose text, font and column
+// width are as they were when last asked is not measured or looked up again (a picture every
+// 10 ms finds most of a table as it was). One for each kind of measure.
+class StateCellCuts {
+public:
+    // Starts a picture's look at a column in a font and width: what was kept for it goes when
+    // either changed, or the font's description did.
+    void Column(int col, const plat::Font* font, int room);
+    // The cut \p cut() finds for the text at the place, kept from the last time it held the text
+    // in the column's font and width.
+    template <class Cut>
+    bool Find(int row, int col, const std::string& text, Cut&& cut)
+    {
+        // A place for each of as many rows as a window shows; rows a window apart share one,
+        // and the answer is the text's in the column, wherever it stands.
+        Kept& kept = m_columns[std::size_t(col)].rows[std::size_t(row) % kPlaces];
+        if (!kept.known || kept.text != text) {
+            kept.cut = cut();
+            kept.text = text;
+            kept.known = true;
+        }
+        return kept.cut;
+    }
+
+private:
+    static constexpr std::size_t kPlaces = 256;
+    struct Kept {
+        std::string text;
+        bool known = false;
+        bool cut = false;
+    };
+    struct Look {
+        const plat::Font* font = nullptr;
+        plat::LogFont description;
+        int room = -1;
+        std::vector<Kept> rows;
+    };
+    std::vector<Look> m_columns;
+};
+
 // StateStringWidth with the cell's font given.
 int StateStringWidth(CKtGridCtrl& grid, int row, int col, const plat::Font* font, const std::string& text);
 // The title a column's header draws (its column's title, else the header cell's text; a report's

@@ -3,9 +3,12 @@
 // headers and hitting a link cell.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "controls/grid/CellID.h"
+#include "controls/grid/GridPushFlashes.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
 
@@ -17,6 +20,19 @@ struct GridItemInfo;
 namespace plat {
 class Dc;
 }
+
+// What a cell's text is drawn in besides the text and a flash (the cell's own colour, its
+// column's when that wins, the sign colours), read once: a describer that names many cells'
+// colours reads it once for each column and asks it for each of the column's body cells.
+struct GridTextColours {
+    plat::Color cell = 0;
+    bool columnWins = false;
+    plat::Color column = 0;
+    // Rise, fall, no sign colour of its own ("?"), flat.
+    std::array<plat::Color, 4> signs {};
+    // The colour a body text is drawn in, with the cell's flash (GetDrawnTextColour's).
+    plat::Color Drawn(const std::string& text, const std::optional<PushFlash>& flash) const;
+};
 
 class GridCellPainter {
 public:
@@ -33,6 +49,9 @@ public:
     // The colour a body cell's text is drawn in on screen: its sign colour, or the cell's or its
     // column's own, or the flash's.
     plat::Color GetDrawnTextColour(int row, int col);
+    // The colours GetDrawnTextColour chooses among for a cell; for a body row the same for all
+    // of a column's body cells.
+    GridTextColours GetTextColours(int row, int col);
     // A body cell's text as drawn: without its sign where the column strips it.
     std::string GetDrawnText(int row, int col);
     // A cell's text as a reader takes it from the screen (exports, bar ranges): the header's

@@ -35,6 +35,8 @@ const plat::Font* NamedFont(const char* name)
 
 std::string StripMarkup(const std::string& text)
 {
+    // Every tag starts with '<': most texts have none to look for.
+    if (text.find('<') == std::string::npos) return text;
     std::string out = text;
     for (const char* tag : {kSubOpen, kSubClose}) {
         const std::string t = tag;

@@ -38,6 +38,13 @@ public:
     int Count() const { return static_cast<int>(m_flashes.size()); }
     // The flash a pushed cell shows now, if any.
     std::optional<PushFlash> At(int row, int col) const;
+    // Each flashing cell (row, column, flash), in no order: a reader of many cells looks the
+    // flashes up once rather than each cell.
+    template <class Visit>
+    void ForEach(Visit&& visit) const
+    {
+        for (const auto& [key, flash] : m_flashes) visit(int(std::uint32_t(key >> 32)), int(std::uint32_t(key)), flash);
+    }
     // A body row's fixed cell was painted on screen: what it shows now is kept.
     void NotePainted(int row, int col);
 

@@ -128,16 +128,35 @@ bool DrawnWithoutSign(std::int32_t colFlags)
     return ((colFlags & kColLink) && !(colFlags & kColKeepLinkSign)) || (colFlags & (kColStripSign | kColMark));
 }
 
-// The sign colour of a body text by its first character; null text colour for "?".
-plat::Color BodySignColour(char first)
+namespace {
+
+// The sign colours of body texts, by a text's first character ("?" has none of its own).
+enum BodySign { kBodyRise, kBodyFall, kBodyUnknown, kBodyFlat, kBodySigns };
+
+BodySign BodySignOf(char first)
 {
     switch (first) {
-    case '+': return NamedColour(kRise, kRiseDefault);
-    case '-': return NamedColour(kFall, kFallDefault);
-    case '?': return NamedColour(kDynamicText, kTextDefault);  // no sign colour of its own
+    case '+': return kBodyRise;
+    case '-': return kBodyFall;
+    case '?': return kBodyUnknown;
+    default: return kBodyFlat;
+    }
+}
+
+plat::Color BodySignColour(BodySign sign)
+{
+    switch (sign) {
+    case kBodyRise: return NamedColour(kRise, kRiseDefault);
+    case kBodyFall: return NamedColour(kFall, kFallDefault);
+    case kBodyUnknown: return NamedColour(kDynamicText, kTextDefault);
     default: return NamedColour(kFlat, kFlatDefault);
     }
 }
+
+} // namespace
+
+// The sign colour of a body text by its first character; null text colour for "?".
+plat::Color BodySignColour(char first) { return BodySignColour(BodySignOf(first)); }
 
 std::int32_t ColumnFlags(qzTableColume* column) { return column ? column->GetStyle() : 0; }
 
@@ -150,16 +169,41 @@ bool ColumnColourWins(qzTableColume* column)
     return entry && entry->colorId != -1;
 }
 
+namespace {
+
 // A body text's colour: a flash's change colour, else the cell's own, else its column's when that
-// wins, else the sign colour.
+// wins, else the sign colour (asked only then).
+template <class ColumnColour, class SignColour>
+plat::Color ChooseBodyColour(const std::optional<PushFlash>& flash, plat::Color cell, bool columnWins,
+                             ColumnColour&& column, SignColour&& sign)
+{
+    if (flash && flash->text != kGridAutoColor) return flash->text;
+    if (cell != kGridAutoColor) return cell;
+    if (columnWins) return column();
+    return sign();
+}
+
+} // namespace
+
 plat::Color BodyTextColour(const GridItemInfo& item, qzTableColume* column, const std::string& plain,
                            const std::optional<PushFlash>& flash)
 {
-    if (flash && flash->text != kGridAutoColor) return flash->text;
-    if (item.GetTextColor() != kGridAutoColor) return item.GetTextColor();
-    if (ColumnColourWins(column)) return column->GetTextColor();
-    return BodySignColour(plain.empty() ? ' ' : plain[0]);
+    return ChooseBodyColour(flash, item.GetTextColor(), ColumnColourWins(column), [&] { return column->GetTextColor(); },
+                            [&] { return BodySignColour(plain.empty() ? ' ' : plain[0]); });
 }
+
+namespace {
+
+// The first character of a text as drawn: markup tags start with '<', so any other first
+// character is the plain text's own.
+char FirstPlainChar(const std::string& text)
+{
+    if (!text.empty() && text[0] != '<') return text[0];
+    const std::string plain = StripMarkup(text);
+    return plain.empty() ? ' ' : plain[0];
+}
+
+} // namespace
 
 // The description a painter reads a cell into, with the words its references point at.
 struct DrawnCell {
@@ -757,10 +801,28 @@ CCellID GridCellPainter::FindFirstEmptyRow(int col)
 
 plat::Color GridCellPainter::GetDrawnTextColour(int row, int col)
 {
-    DrawnCell described(row, col);
-    if (!m_grid.GetItemInfo(&described.item)) return kGridAutoColor;
-    return BodyTextColour(described.item, m_grid.GetColumnRecord(col), StripMarkup(described.item.text),
-                          m_grid.pushFlashes.At(row, col));
+    if (!m_grid.GetCell(row, col)) return kGridAutoColor;
+    qzTableColume* column = m_grid.GetColumnRecord(col);
+    const std::string text = m_grid.GetDisplayText(row, col);
+    return ChooseBodyColour(m_grid.pushFlashes.At(row, col), m_grid.GetCellTextColour(row, col), ColumnColourWins(column),
+                            [&] { return column->GetTextColor(); }, [&] { return BodySignColour(FirstPlainChar(text)); });
+}
+
+GridTextColours GridCellPainter::GetTextColours(int row, int col)
+{
+    GridTextColours colours;
+    colours.cell = m_grid.GetCellTextColour(row, col);
+    qzTableColume* column = m_grid.GetColumnRecord(col);
+    colours.columnWins = ColumnColourWins(column);
+    if (colours.columnWins) colours.column = column->GetTextColor();
+    for (int sign = 0; sign < kBodySigns; ++sign) colours.signs[std::size_t(sign)] = BodySignColour(BodySign(sign));
+    return colours;
+}
+
+plat::Color GridTextColours::Drawn(const std::string& text, const std::optional<PushFlash>& flash) const
+{
+    return ChooseBodyColour(flash, cell, columnWins, [&] { return column; },
+                            [&] { return signs[std::size_t(BodySignOf(FirstPlainChar(text)))]; });
 }
 
 std::string GridCellPainter::GetDrawnText(int row, int col)

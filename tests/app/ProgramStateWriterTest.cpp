@@ -341,6 +341,67 @@ TEST_F(StateCellCutTest, ACellIsCutExactlyWhenItsMeasuredTextIsWiderThanItsColum
     EXPECT_GT(fit, 0);
 }
 
+// A grid whose cells take the font the test gives.
+class FontedGrid : public CKtGridCtrl {
+public:
+    const plat::Font* font = nullptr;
+    const plat::Font* GetCustomFont() override { return font; }
+};
+
+// The cuts kept by the cells' places follow all that decides them: each step changes one thing
+// and turns the answer at a place over, and the kept answer must be the one measured afresh.
+TEST_F(StateCellCutTest, ACutKeptByPlaceFollowsTheTextTheWidthAndTheFont)
+{
+    gridtest::HostWindow host;
+    FontedGrid grid;
+    ASSERT_NE(grid.Create({0, 0, 380, 200}, &host, 0), 0u);
+    ASSERT_TRUE(grid.SetColumnCount(1));
+    ASSERT_TRUE(grid.SetRowCount(3));
+    ASSERT_TRUE(grid.SetFixedRowCount(1));
+    plat::LogFont small = plat::Font().logFont();
+    small.height = -12;
+    plat::LogFont large = small;
+    large.height = -30;
+    plat::Font smallFont(small), largeFont(large);
+    grid.font = &smallFont;
+    const std::string longName = "浦发银行浦发银行";
+    ASSERT_TRUE(grid.SetItemText(1, 0, "10.2"));
+    ASSERT_TRUE(grid.SetItemText(2, 0, longName));
+    ASSERT_TRUE(grid.sizes.SetColWidth(0, 80));
+    StateCellCuts cuts;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        {"the first look", [] {}},
+        {"the texts sorted the other way", [&] {
+             ASSERT_TRUE(grid.SetItemText(1, 0, longName));
+             ASSERT_TRUE(grid.SetItemText(2, 0, "10.2"));
+         }},
+        {"a wider column", [&] { ASSERT_TRUE(grid.sizes.SetColWidth(0, 200)); }},
+        {"another font", [&] { grid.font = &largeFont; }},
+        {"the font made smaller where it is", [&] { largeFont = plat::Font(small); }},
+    };
+    std::vector<bool> before;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        std::vector<bool> now;
+        cuts.Column(0, grid.GetCellFont(1, 0), grid.sizes.GetColumnWidth(0));
+        for (int row = 1; row <= 2; ++row) {
+            const bool measured = StateCellTextCut(grid, row, 0, grid.GetCellFont(row, 0));
+            EXPECT_EQ(cuts.Find(row, 0, grid.GetItemText(row, 0), [&] { return measured; }), measured) << "row " << row;
+            // Asked again unchanged, the kept answer stands without a measure.
+            EXPECT_EQ(cuts.Find(row, 0, grid.GetItemText(row, 0), [&] { return !measured; }), measured) << "row " << row;
+            now.push_back(measured);
+        }
+        if (!before.empty()) {
+            EXPECT_NE(now, before) << "the step turns an answer over";
+        }
+        before = now;
+    }
+}
+
 // The header lines name each column as its header draws it: a report's result column keeps its
 // title in its column record and leaves the header cell empty.
 TEST_F(StateCellCutTest, TheHeaderTitlesAreTheOnesTheHeaderDraws)

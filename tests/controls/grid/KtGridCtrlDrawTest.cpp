@@ -160,6 +160,51 @@ TEST_F(CellDrawing, APushedCellFlashesUntilTheFlashesEnd)
     EXPECT_EQ(CountColour(image, kCell, flashBack), 0);
 }
 
+// A describer reads a column's colours once and names each body cell's colour from them: the
+// colour it names is the one the cell is drawn in, for every kind of text, with and without a
+// flash, in a column whose own colour wins too.
+TEST_F(CellDrawing, TheColoursReadOnceForAColumnNameTheColourEachCellIsDrawnIn)
+{
+    constexpr std::int32_t kOwnColour = 0x1000;
+    AddColumn(grid, 10008, kOwnColour);
+    const int ownCol = grid.GetColumnCount() - 1;
+    PushHighlight fell;
+    *fell.flash = 0x402010;
+    *fell.marker = Colour("下跌").crColor;
+    PushHighlight noChangeColour = fell;
+    noChangeColour.marker = nullptr;
+    const struct {
+        int col;
+        const char* text;
+        const PushHighlight* hint;
+    } cases[] = {
+        {2, "+1.25", nullptr},
+        {2, "-1.25", nullptr},
+        {2, " 1.25", nullptr},
+        {1, "1.25", nullptr},
+        {1, "?", nullptr},                    // no sign colour of its own
+        {1, "<sub>+</sub>1.25", nullptr},     // the sign behind a tag
+        {1, "-<sub>1</sub>.25", nullptr},
+        {2, "+1.25", &fell},                  // a flash's change colour
+        {2, "+1.25", &noChangeColour},        // a flash without one keeps the sign colour
+        {ownCol, "+1.25", nullptr},           // the column's own colour
+        {ownCol, "-1.25", &fell},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + " " + c.text + (c.hint ? " flashing" : ""));
+        grid.pushFlashes.Clear();
+        ASSERT_TRUE(grid.SetItemText(kRow, c.col, c.text, kGridRedrawNow, c.hint));
+        const GridTextColours colours = grid.cellPainter.GetTextColours(kRow, c.col);
+        const plat::Color named = colours.Drawn(grid.GetItemText(kRow, c.col), grid.pushFlashes.At(kRow, c.col));
+        EXPECT_EQ(named, grid.cellPainter.GetDrawnTextColour(kRow, c.col));
+        Clear();
+        plat::Dc dc(image);
+        grid.DrawCell(&dc, kRow, c.col, kCell, 0, 0, false, 0);
+        EXPECT_GT(CountColour(image, kCell, named), 0) << "drawn in it";
+    }
+    grid.pushFlashes.Clear();
+}
+
 TEST_F(CellDrawing, AMarkedFallingValueGetsADownTriangleLeftOfItsText)
 {
     const plat::Color fall = Colour("下跌").crColor;
