@@ -499,6 +499,56 @@ __attribute__((target("avx2"))) int WideNoValueForNever(double* ms, int n, doubl
     return k;
 }
 
+// out[k] = the preferred one of first[k], middle[k] (where not null) and last[k], windows that
+// start in that order, as PreferEarlier takes them two by two; never gives no value.
+template <bool highest>
+void PreferEarliestOf(const double* first, const double* middle, const double* last, double never, double* out,
+                      int count)
+{
+    const auto prefer = [](double a, double b) { return highest ? (b > a ? b : a) : (b < a ? b : a); };
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d nevers = _mm_set1_pd(never), noValue = _mm_set1_pd(kNoValue);
+    for (; k + 1 < count; k += 2) {
+        __m128d m = _mm_loadu_pd(first + k);
+        if (middle) {
+            const __m128d b = _mm_loadu_pd(middle + k);
+            m = highest ? _mm_max_pd(b, m) : _mm_min_pd(b, m);
+        }
+        const __m128d b = _mm_loadu_pd(last + k);
+        m = highest ? _mm_max_pd(b, m) : _mm_min_pd(b, m);
+        const __m128d unset = _mm_cmpeq_pd(m, nevers);
+        _mm_storeu_pd(out + k, _mm_or_pd(_mm_and_pd(unset, noValue), _mm_andnot_pd(unset, m)));
+    }
+#endif
+    for (; k < count; ++k) {
+        const double m = prefer(middle ? prefer(first[k], middle[k]) : first[k], last[k]);
+        out[k] = m != never ? m : kNoValue;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <bool highest>
+__attribute__((target("avx2"))) int WidePreferEarliest(const double* first, const double* middle, const double* last,
+                                                       double never, double* out, int count)
+{
+    const __m256d nevers = _mm256_set1_pd(never), noValue = _mm256_set1_pd(kNoValue);
+    int k = 0;
+    for (; k + 3 < count; k += 4) {
+        __m256d m = _mm256_loadu_pd(first + k);
+        if (middle) {
+            const __m256d b = _mm256_loadu_pd(middle + k);
+            m = highest ? _mm256_max_pd(b, m) : _mm256_min_pd(b, m);
+        }
+        const __m256d b = _mm256_loadu_pd(last + k);
+        m = highest ? _mm256_max_pd(b, m) : _mm256_min_pd(b, m);
+        _mm256_storeu_pd(out + k, _mm256_blendv_pd(m, noValue, _mm256_cmp_pd(m, nevers, _CMP_EQ_OQ)));
+    }
+    _mm256_zeroupper();
+    return k;
+}
+#endif
+
 template <bool highest>
 void PreferEarlierOf(const double* earlier, const double* later, double* out, int count)
 {
@@ -562,22 +612,33 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
         ms[j] = put(scan(0 - oldest, lead + j));
     if (j == len)
         return;
-    // The windows of `span` bars ending at each index from span - 1 on, doubled up to the
-    // largest power of two within n.
+    // The windows of `span` bars ending at each index from span - 1 on, doubled up to a power of
+    // two within n of which three windows or fewer cover n bars.
     double* windows = in;
     double* spare = other;
     int span = 1;
-    for (; span * 2 <= n; span *= 2) {
+    for (; span * 2 <= n && (n + span - 1) / span > 3; span *= 2) {
         const int end = 2 * span - 1;
         if (end < total)
             PreferEarlierOf<highest>(windows + (span - 1), windows + end, spare + end, total - end);
         std::swap(windows, spare);
     }
     const int from = lead + j;
-    if (span < n)
-        PreferEarlierOf<highest>(windows + from - (n - span), windows + from, ms + j, len - j);
-    else
-        std::copy(windows + from, windows + total, ms + j);
+    if (span < n) {
+        // The windows that end n - span bars back, span bars back where two don't reach (they
+        // meet or overlap), and at the bar.
+        const double* middle = (n + span - 1) / span > 2 ? windows + from - span : nullptr;
+        const double* first = windows + from - (n - span);
+        int done = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (HasWideLanes())
+            done = WidePreferEarliest<highest>(first, middle, windows + from, never, ms + j, len - j);
+#endif
+        PreferEarliestOf<highest>(first + done, middle ? middle + done : nullptr, windows + from + done, never,
+                                  ms + j + done, len - j - done);
+        return;
+    }
+    std::copy(windows + from, windows + total, ms + j);
 #if defined(__x86_64__) && defined(__GNUC__)
     if (HasWideLanes())
         j += WideNoValueForNever(ms + j, len - j, never);
