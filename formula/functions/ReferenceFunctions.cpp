@@ -1834,8 +1834,10 @@ private:
         }
     };
 
+    // On a cache line of its own: EMA's loop lies here, and where it fell against the lines when
+    // the input became a template moved EMA(C,3) by a few hundredths.
     template <typename X, typename Out>
-    void RunInto(X x, int len, Out out)
+    __attribute__((aligned(64))) void RunInto(X x, int len, Out out)
     {
         int i = 0;
         if (!started_) {
