@@ -50,6 +50,10 @@ public:
     // The next len bars straight into records without host data, in place of Next; false (no
     // bar read) when this stream has no such form or is joined.
     virtual bool NextRecords(DoubleValue* out, int len) { return false; }
+    // The next len bars' values in a buffer of the stream's own, in place of Next, where it
+    // computes them there (an operator chain); else null, no bar read. They stay until the
+    // stream's next call.
+    virtual const double* NextValues(int len) { return nullptr; }
     // The next len bars as records of a series that are read in place, in place of Next, where
     // the stream's bars are such records (a series shifted by a number of bars); else null, no
     // bar read. The records stay as they are while the chain runs. len may be more than a block:

@@ -141,12 +141,46 @@ ORVEX_WIDE void WideBinaryBlockOf(X x, Y y, double* out)
     _mm256_zeroupper();
 }
 
+// The same where y is x's own records Groups * 4 bars back (a series less its shift, as
+// C - REF(C,12)): each four values of x are taken out of their records once and kept in registers
+// until they are y's, Groups groups later.
+template <typename Kind, int Groups>
+ORVEX_WIDE int32_t WideShiftedLoop(Records x, Records y, DoubleValue* out, int32_t n)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    __m256d kept[Groups];
+    for (int g = 0; g < Groups; ++g)
+        kept[g] = y.Four(4 * g);
+    int32_t i = 0;
+    for (; i + 4 * Groups <= n; i += 4 * Groups) {
+        for (int g = 0; g < Groups; ++g) {
+            const __m256d a = x.Four(i + 4 * g), b = kept[g];
+            kept[g] = a;
+            PutFourRecords(out + i + 4 * g, WideValidOrNone(Kind::InWide(a, b), a, b, none));
+        }
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
 // The records of the bars [0, n) four at a time; returns the bars done.
 template <typename Kind, typename X, typename Y>
 ORVEX_WIDE int32_t WideBinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
 {
-    const __m256d none = _mm256_set1_pd(kNoValue);
     int32_t i = 0;
+    if constexpr (std::is_same_v<X, Records> && std::is_same_v<Y, Records>) {
+        // The records' distance in bytes: the two may lie in different series.
+        const uintptr_t back = reinterpret_cast<uintptr_t>(x.p) - reinterpret_cast<uintptr_t>(y.p);
+        if (back == 4 * sizeof(DoubleValue))
+            i = WideShiftedLoop<Kind, 1>(x, y, out, n);
+        else if (back == 8 * sizeof(DoubleValue))
+            i = WideShiftedLoop<Kind, 2>(x, y, out, n);
+        else if (back == 12 * sizeof(DoubleValue))
+            i = WideShiftedLoop<Kind, 3>(x, y, out, n);
+        else if (back == 16 * sizeof(DoubleValue))
+            i = WideShiftedLoop<Kind, 4>(x, y, out, n);
+    }
+    const __m256d none = _mm256_set1_pd(kNoValue);
     for (; i + 3 < n; i += 4) {
         const __m256d a = x.Four(i), b = y.Four(i);
         PutFourRecords(out + i, WideValidOrNone(Kind::InWide(a, b), a, b, none));
@@ -1158,6 +1192,40 @@ public:
         }
         if (alone_ && alone_->NextRecords(to, len))
             return;
+        ReadLeaves(base, len);
+        RunSteps(base);
+        // The last node writes the result's records itself, without a pass over its buffer.
+        if (last_)
+            last_->rule->blockRecords(Operand(last_->x), Operand(last_->y), to, len);
+        else if (lastChoice_)
+            lastChoice_->test->chooseBy(Operand(lastChoice_->tx), Operand(lastChoice_->ty), Operand(lastChoice_->y),
+                                        Operand(lastChoice_->z), lastChoice_->count - base, nullptr, to, len);
+        else
+            PutRecords(to, result_, len);
+    }
+    // The same as plain numbers, for a function that reads the chain as its argument: the block's
+    // values in the result's buffer (the bars from len on have none), the very numbers BlockTo
+    // writes into records; null, nothing read, where the result is no step of the chain's own.
+    const double* BlockValues(int32_t base, int len)
+    {
+        if (joined_ || alone_ || inPlace_[size_t(resultSlot_)] || borrowed_[size_t(resultSlot_)])
+            return nullptr;
+        ReadLeaves(base, len);
+        RunSteps(base);
+        double* values = Buffer(resultSlot_);
+        if (last_)
+            last_->rule->block(Operand(last_->x), Operand(last_->y), values);
+        else if (lastChoice_)
+            lastChoice_->test->chooseBy(Operand(lastChoice_->tx), Operand(lastChoice_->ty), Operand(lastChoice_->y),
+                                        Operand(lastChoice_->z), lastChoice_->count - base, values, nullptr, 0);
+        std::fill(values + len, values + kBlock, kNoValue);
+        return values;
+    }
+
+private:
+    // Each leaf's block: its records read in place, or its values in its buffer.
+    void ReadLeaves(int32_t base, int len)
+    {
         for (const Leaf& leaf : leaves_) {
             double* values = Buffer(leaf.slot);
             const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
@@ -1182,7 +1250,10 @@ public:
             }
             std::fill(values + held, values + kBlock, kNoValue);
         }
-        // The last node writes the result's records itself, without a pass over its buffer.
+    }
+    // The steps before the last into their buffers.
+    void RunSteps(int32_t base)
+    {
         for (size_t k = 0; k < inBuffers_; ++k) {
             const Step& step = steps_[k];
             if (borrowed_[size_t(step.out)] || step.fused)
@@ -1195,16 +1266,8 @@ public:
             else
                 step.rule->block(Operand(step.x), Operand(step.y), Buffer(step.out));
         }
-        if (last_)
-            last_->rule->blockRecords(Operand(last_->x), Operand(last_->y), to, len);
-        else if (lastChoice_)
-            lastChoice_->test->chooseBy(Operand(lastChoice_->tx), Operand(lastChoice_->ty), Operand(lastChoice_->y),
-                                        Operand(lastChoice_->z), lastChoice_->count - base, nullptr, to, len);
-        else
-            PutRecords(to, result_, len);
     }
 
-private:
     // A number (slot -1) or a series of count elements held in a slot; carry is the flag the
     // node's own frame would have passed on.
     struct Planned {
@@ -1620,6 +1683,10 @@ public:
     ChainStream(Frame* root, CExpression* e) : chain(root, e) {}
     void Next(double* out, int len) override
     {
+        if (const double* values = NextValues(len)) {
+            std::copy_n(values, len, out);
+            return;
+        }
         std::array<DoubleValue, kBlock> records;
         NextRecords(records.data(), len);
         for (int k = 0; k < len; ++k)
@@ -1630,6 +1697,13 @@ public:
         chain.BlockTo(done_, len, out);
         done_ += len;
         return true;
+    }
+    const double* NextValues(int len) override
+    {
+        const double* values = chain.BlockValues(done_, len);
+        if (values)
+            done_ += len;
+        return values;
     }
     ElementChain chain;
 

@@ -28,11 +28,11 @@ __attribute__((target("avx2"))) inline void PutFourRecords(DoubleValue* out, __m
     const __m256i words = _mm256_castpd_si256(v);
     const __m256i head = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(words, _mm256_setr_epi32(0, 1, 0, 2, 3, 0, 4, 5)),
                                             _mm256_setzero_si256(), 0x24);
-    const __m128i high = _mm256_extracti128_si256(words, 1);
-    const __m128i tail = _mm_and_si128(_mm_shuffle_epi32(high, _MM_SHUFFLE(0, 3, 2, 0)), _mm_set_epi32(0, -1, -1, 0));
+    const __m256i last = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(words, _mm256_setr_epi32(0, 6, 7, 0, 0, 0, 0, 0)),
+                                            _mm256_setzero_si256(), 0x09);
     char* at = reinterpret_cast<char*>(out);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), head);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), tail);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), _mm256_castsi256_si128(last));
 }
 
 } // namespace formula

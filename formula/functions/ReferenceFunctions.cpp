@@ -499,6 +499,56 @@ __attribute__((target("avx2"))) int WideNoValueForNever(double* ms, int n, doubl
     return k;
 }
 
+// out[k] = the preferred one of first[k], middle[k] (where not null) and last[k], windows that
+// start in that order, as PreferEarlier takes them two by two; never gives no value.
+template <bool highest>
+void PreferEarliestOf(const double* first, const double* middle, const double* last, double never, double* out,
+                      int count)
+{
+    const auto prefer = [](double a, double b) { return highest ? (b > a ? b : a) : (b < a ? b : a); };
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d nevers = _mm_set1_pd(never), noValue = _mm_set1_pd(kNoValue);
+    for (; k + 1 < count; k += 2) {
+        __m128d m = _mm_loadu_pd(first + k);
+        if (middle) {
+            const __m128d b = _mm_loadu_pd(middle + k);
+            m = highest ? _mm_max_pd(b, m) : _mm_min_pd(b, m);
+        }
+        const __m128d b = _mm_loadu_pd(last + k);
+        m = highest ? _mm_max_pd(b, m) : _mm_min_pd(b, m);
+        const __m128d unset = _mm_cmpeq_pd(m, nevers);
+        _mm_storeu_pd(out + k, _mm_or_pd(_mm_and_pd(unset, noValue), _mm_andnot_pd(unset, m)));
+    }
+#endif
+    for (; k < count; ++k) {
+        const double m = prefer(middle ? prefer(first[k], middle[k]) : first[k], last[k]);
+        out[k] = m != never ? m : kNoValue;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <bool highest>
+__attribute__((target("avx2"))) int WidePreferEarliest(const double* first, const double* middle, const double* last,
+                                                       double never, double* out, int count)
+{
+    const __m256d nevers = _mm256_set1_pd(never), noValue = _mm256_set1_pd(kNoValue);
+    int k = 0;
+    for (; k + 3 < count; k += 4) {
+        __m256d m = _mm256_loadu_pd(first + k);
+        if (middle) {
+            const __m256d b = _mm256_loadu_pd(middle + k);
+            m = highest ? _mm256_max_pd(b, m) : _mm256_min_pd(b, m);
+        }
+        const __m256d b = _mm256_loadu_pd(last + k);
+        m = highest ? _mm256_max_pd(b, m) : _mm256_min_pd(b, m);
+        _mm256_storeu_pd(out + k, _mm256_blendv_pd(m, noValue, _mm256_cmp_pd(m, nevers, _CMP_EQ_OQ)));
+    }
+    _mm256_zeroupper();
+    return k;
+}
+#endif
+
 template <bool highest>
 void PreferEarlierOf(const double* earlier, const double* later, double* out, int count)
 {
@@ -562,22 +612,33 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
         ms[j] = put(scan(0 - oldest, lead + j));
     if (j == len)
         return;
-    // The windows of `span` bars ending at each index from span - 1 on, doubled up to the
-    // largest power of two within n.
+    // The windows of `span` bars ending at each index from span - 1 on, doubled up to a power of
+    // two within n of which three windows or fewer cover n bars.
     double* windows = in;
     double* spare = other;
     int span = 1;
-    for (; span * 2 <= n; span *= 2) {
+    for (; span * 2 <= n && (n + span - 1) / span > 3; span *= 2) {
         const int end = 2 * span - 1;
         if (end < total)
             PreferEarlierOf<highest>(windows + (span - 1), windows + end, spare + end, total - end);
         std::swap(windows, spare);
     }
     const int from = lead + j;
-    if (span < n)
-        PreferEarlierOf<highest>(windows + from - (n - span), windows + from, ms + j, len - j);
-    else
-        std::copy(windows + from, windows + total, ms + j);
+    if (span < n) {
+        // The windows that end n - span bars back, span bars back where two don't reach (they
+        // meet or overlap), and at the bar.
+        const double* middle = (n + span - 1) / span > 2 ? windows + from - span : nullptr;
+        const double* first = windows + from - (n - span);
+        int done = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (HasWideLanes())
+            done = WidePreferEarliest<highest>(first, middle, windows + from, never, ms + j, len - j);
+#endif
+        PreferEarliestOf<highest>(first + done, middle ? middle + done : nullptr, windows + from + done, never,
+                                  ms + j + done, len - j - done);
+        return;
+    }
+    std::copy(windows + from, windows + total, ms + j);
 #if defined(__x86_64__) && defined(__GNUC__)
     if (HasWideLanes())
         j += WideNoValueForNever(ms + j, len - j, never);
@@ -1297,6 +1358,10 @@ inline bool AnyNoValue(double x0, double x1, double x2, double x3)
 }
 using FactorsFn = Factors (*)(int n, int m);
 
+// Bar i of an average's input: a series' records or a buffer of values.
+inline double ValueAt(const DoubleValue* x, int i) { return x[i].value; }
+inline double ValueAt(const double* x, int i) { return x[i]; }
+
 // Y = (Y·p + X·q)/d as Y·a + X·b with a = p/d and b = q/d taken once: no division on the serial
 // path. Y starts at the first valid bar (whose result stays empty, Y from the rule's own form)
 // and moves on at each later valid bar. Four valid bars in a row advance together,
@@ -1381,9 +1446,18 @@ public:
         a4_ = a2_ * a2_;
     }
 
-    void Run(const DoubleValue* x, int len, double* out) { RunInto(x, len, IntoValues{out}); }
+    // x is a series' records or a buffer of values.
+    template <typename X>
+    void Run(X x, int len, double* out)
+    {
+        RunInto(x, len, IntoValues{out});
+    }
     // The same steps straight into the records of a result series, without a pass over a buffer.
-    void RunIntoRecords(const DoubleValue* x, int len, DoubleValue* out) { RunInto(x, len, IntoRecords{out}); }
+    template <typename X>
+    void RunIntoRecords(X x, int len, DoubleValue* out)
+    {
+        RunInto(x, len, IntoRecords{out});
+    }
 
     // Two averages over the same bars, p in the low lane of one register and q in the high one:
     // each lane takes the very steps Run takes (both start and skip at the same bars), so the
@@ -1397,8 +1471,8 @@ public:
     // the high one while both have started and their four-bar groups fall alike (a bar without
     // value in the same groups): each lane takes the very steps Run takes over its bars, so the
     // results are Run's bit for bit. From the first group that falls otherwise each goes on alone.
-    static void RunTwo(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* xp, const DoubleValue* xq, int len,
-                       double* outP, double* outQ)
+    template <typename X, typename Y>
+    static void RunTwo(RecursiveSteps& p, RecursiveSteps& q, X xp, Y xq, int len, double* outP, double* outQ)
     {
         int i = 0;
         if (p.started_ && q.started_) {
@@ -1406,8 +1480,10 @@ public:
                         a4 = {p.a4_, q.a4_};
             Lanes y = {p.y_, q.y_};
             while (i + 3 < len) {
-                const double p0 = xp[i].value, p1 = xp[i + 1].value, p2 = xp[i + 2].value, p3 = xp[i + 3].value;
-                const double q0 = xq[i].value, q1 = xq[i + 1].value, q2 = xq[i + 2].value, q3 = xq[i + 3].value;
+                const double p0 = ValueAt(xp, i), p1 = ValueAt(xp, i + 1), p2 = ValueAt(xp, i + 2),
+                             p3 = ValueAt(xp, i + 3);
+                const double q0 = ValueAt(xq, i), q1 = ValueAt(xq, i + 1), q2 = ValueAt(xq, i + 2),
+                             q3 = ValueAt(xq, i + 3);
                 const bool gapP = AnyNoValue(p0, p1, p2, p3);
                 if (gapP != AnyNoValue(q0, q1, q2, q3))
                     break;
@@ -1758,16 +1834,18 @@ private:
         }
     };
 
-    template <typename Out>
-    void RunInto(const DoubleValue* x, int len, Out out)
+    // On a cache line of its own: EMA's loop lies here, and where it fell against the lines when
+    // the input became a template moved EMA(C,3) by a few hundredths.
+    template <typename X, typename Out>
+    __attribute__((aligned(64))) void RunInto(X x, int len, Out out)
     {
         int i = 0;
         if (!started_) {
-            for (; i < len && !IsValidNumber(x[i].value); ++i)
+            for (; i < len && !IsValidNumber(ValueAt(x, i)); ++i)
                 out.Put(i, kNoValue);
             if (i == len)
                 return;
-            y_ = seed_(x[i].value, n_, m_);
+            y_ = seed_(ValueAt(x, i), n_, m_);
             started_ = true;
             out.Put(i++, kNoValue);
         }
@@ -1775,7 +1853,7 @@ private:
         const double a = a_, b = b_, a2 = a2_, a3 = a3_, a4 = a4_;
         double y = y_;
         auto single = [&](int at) {
-            const double v = x[at].value;
+            const double v = ValueAt(x, at);
             if (IsValidNumber(v)) {
                 y = y * a + v * b;
                 out.Put(at, y);
@@ -1784,7 +1862,7 @@ private:
             }
         };
         while (i + 3 < len) {
-            const double x0 = x[i].value, x1 = x[i + 1].value, x2 = x[i + 2].value, x3 = x[i + 3].value;
+            const double x0 = ValueAt(x, i), x1 = ValueAt(x, i + 1), x2 = ValueAt(x, i + 2), x3 = ValueAt(x, i + 3);
             if (AnyNoValue(x0, x1, x2, x3)) {
                 single(i++);
                 continue;
@@ -1824,6 +1902,16 @@ struct AverageInput {
             PutRecords(block.data(), values.data(), len);
         }
         return block.data();
+    }
+    // run over the next len bars from bar done on: plain values where the stream computes them
+    // in a buffer of its own, records otherwise.
+    template <typename Run>
+    void Read(int done, int len, Run run)
+    {
+        if (const double* values = stream ? stream->NextValues(len) : nullptr)
+            run(values);
+        else
+            run(Next(done, len));
     }
 
     FunctionArg x;
@@ -1872,7 +1960,7 @@ DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* arg
     // The blocks a stream is read in: the four-bar steps start anew at each.
     for (int base = 0; base < L; base += kStreamBlock) {
         const int len = std::min(kStreamBlock, L - base);
-        steps.RunIntoRecords(input.Next(base, len), len, out + base);
+        input.Read(base, len, [&](auto x) { steps.RunIntoRecords(x, len, out + base); });
     }
     r->value = kSeriesMarker;
     return r;
@@ -1888,20 +1976,22 @@ public:
         if (lead_) {
             std::copy_n(kept_.data(), len, out);
         } else if (partner_ && ownInputs_) {
-            const DoubleValue* xp = input.Next(done_, len);
-            const DoubleValue* xq = partner_->input.Next(done_, len);
-            RecursiveSteps::RunTwo(*steps_, *partner_->steps_, xp, xq, len, out, partner_->kept_.data());
+            input.Read(done_, len, [&](auto xp) {
+                partner_->input.Read(done_, len, [&](auto xq) {
+                    RecursiveSteps::RunTwo(*steps_, *partner_->steps_, xp, xq, len, out, partner_->kept_.data());
+                });
+            });
         } else if (partner_)
             RecursiveSteps::RunPair(*steps_, *partner_->steps_, x.Series() + done_, len, out, partner_->kept_.data());
         else
-            steps_->Run(input.Next(done_, len), len, out);
+            input.Read(done_, len, [&](auto xs) { steps_->Run(xs, len, out); });
         done_ += len;
     }
     bool NextRecords(DoubleValue* out, int len) override
     {
         if (lead_ || partner_)
             return false;
-        steps_->RunIntoRecords(input.Next(done_, len), len, out);
+        input.Read(done_, len, [&](auto xs) { steps_->RunIntoRecords(xs, len, out); });
         done_ += len;
         return true;
     }

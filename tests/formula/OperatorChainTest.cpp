@@ -153,7 +153,10 @@ TEST_F(OperatorChainTest, ShiftsReadInsideAChainTakeTheBarsTheFunctionGives)
         c.push_back(std::isnan(v) ? NV : std::llround(v * 100) / 100.0);
     const long long count = static_cast<long long>(c.size());
     // Periods of none, one and a few bars, backwards, fractional, beyond the series both ways.
-    for (const char* period : {"0", "1", "3", "-2", "2.7", "-2.7", "1099", "1100", "5000", "-5000", "10000000000", "-10000000000"}) {
+    // Shifts of whole groups of four bars up to 16, where a node of the closes and their shift
+    // reads each group of closes once, and the next one.
+    for (const char* period : {"0", "1", "3", "4", "8", "12", "16", "17", "-2", "-4", "2.7", "-2.7", "1099", "1100",
+                               "5000", "-5000", "10000000000", "-10000000000"}) {
         const double p = std::trunc(std::stod(period));
         std::vector<double> shifted, change;
         for (long long i = 0; i < count; ++i) {

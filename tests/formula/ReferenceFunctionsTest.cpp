@@ -212,7 +212,9 @@ TEST_F(ReferenceFunctionsTest, ExtremesOfShortPeriodsEqualAScanOfEachWindow)
         return b;
     };
     for (const bool highest : {true, false}) {
-        for (const int n : {1, 2, 3, 4, 5, 7, 8, 9, 10, 15, 16, 17, 31, 32, 33}) {
+        // Periods that the windows of the largest power of two within cover twice or three times,
+        // about each bound, and the first long one.
+        for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 24, 25, 31, 32, 33}) {
             std::vector<double> want(count, NV);
             for (size_t i = first; i < count; ++i) {
                 const double never = highest ? -HUGE_VAL : HUGE_VAL;

@@ -9,6 +9,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
+#include <vector>
 
 namespace formula::test {
 namespace {
@@ -67,6 +70,36 @@ TEST(SupportRoutinesTest, RecordPairsHoldTheirNumbersAndNoHandle)
                 const double want = !inPair ? 7.0 : i == at ? p[0] : p[1];
                 EXPECT_EQ(std::memcmp(&records[i].value, &want, sizeof want), 0) << at << " " << i;
                 EXPECT_EQ(records[i].handle, inPair ? 0u : 0xA5A5A5A5u) << at << " " << i;
+            }
+        }
+    }
+}
+
+// A run of records written from doubles, four at a time where the processor has the wide lanes
+// and two or one at the end, holds each number bit for bit and no handle, and leaves the records
+// around it alone: runs of every length about the groups, wherever they start.
+TEST(SupportRoutinesTest, RecordRunsHoldTheirNumbersAndNoHandle)
+{
+    const double numbers[] = {1.5,  -2.25, kNoValue, kSeriesMarker, 0.0, -0.0, 1e308, 5e-324, std::nan(""),
+                              -std::numeric_limits<double>::infinity(), 123456.789, std::numeric_limits<double>::infinity()};
+    constexpr size_t kSpan = 24;
+    for (const int n : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 13, 16, 17}) {
+        for (size_t at = 0; at < 4; ++at) {
+            std::vector<double> v(static_cast<size_t>(n));
+            for (size_t k = 0; k < v.size(); ++k)
+                v[k] = numbers[(k + at) % std::size(numbers)];
+            DoubleValue records[kSpan];
+            for (DoubleValue& r : records) {
+                r.value = 7.0;
+                r.handle = 0xA5A5A5A5u;
+            }
+            PutRecords(records + at, v.data(), n);
+            for (size_t i = 0; i < kSpan; ++i) {
+                const bool inRun = i >= at && i < at + size_t(n);
+                const double want = inRun ? v[i - at] : 7.0;
+                const double got = records[i].value;
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << n << " from " << at << ", record " << i;
+                EXPECT_EQ(records[i].handle, inRun ? 0u : 0xA5A5A5A5u) << n << " from " << at << ", record " << i;
             }
         }
     }
