@@ -7,10 +7,12 @@
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/resources/KLineMenuResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
 #include "dialogs/DlgMassData.h"
 #include "platform/ui/ModalHook.h"
 #include "view/TableBaseWnd.h"
@@ -266,6 +268,29 @@ TEST_F(PageChartCommands, CommandStatesFollowTheViewKindAndTheCodeKind)
     plat::CmdUi other(28403);
     EXPECT_EQ(page->OnUpdateCommand(other), 0);
     page->SetCurrentPane(nullptr);
+}
+
+// The value axis's menu belongs to the page window: its items are the chart's commands, which
+// the page runs, so the update before it shows leaves them enabled (all were greyed). An id the
+// page has no handler for is still greyed.
+TEST_F(PageChartCommands, TheValueAxisMenuKeepsTheItemsThePageRuns)
+{
+    RegisterKLineMenuResources();
+    std::optional<plat::Menu> loaded = plat::resources::menu(kIdrKLineAxisMenu);
+    ASSERT_TRUE(loaded);
+    plat::Menu* menu = loaded->getSubMenu(0);
+    ASSERT_NE(menu, nullptr);
+    constexpr std::uint32_t kUnhandled = 65001;
+    menu->appendMenu(plat::MF_STRING, kUnhandled, "other");
+    ChartPage* page = Page();
+    menu->updateCommandUi(*page);
+    const struct {
+        std::uint32_t id;
+        bool enabled;
+    } items[] = {{kCmdNormalAxis, true}, {kCmdPercentAxis, true}, {kCmdFlip, true},
+                 {kCmdAddSubChart, true}, {kCmdDelete, true}, {kUnhandled, false}};
+    for (const auto& item : items)
+        EXPECT_EQ((menu->getMenuState(item.id, plat::MF_BYCOMMAND) & plat::MF_GRAYED) == 0, item.enabled) << item.id;
 }
 
 TEST_F(PageChartCommands, TheInformationPageIsAskedOfItsFrame)
