@@ -89,20 +89,28 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
     out += "pane_count=" + std::to_string(panes.size()) + '\n';
     const std::vector<CDrawTechKLine*> figures = tech->Figures();
     plat::Window* window = page->GetViewWnd();
+    // A point of the screen, from the view's logical one.
+    const auto screen = [&](plat::Point at) {
+        page->LPtoDPPoint(&at);
+        at = window->clientToScreen(at);
+        return std::to_string(at.x) + ',' + std::to_string(at.y);
+    };
     for (size_t p = 0; p < panes.size(); ++p) {
-        std::string line, title;
+        std::string line, title, axis;
         for (CDrawTechKLine* figure : figures) {
             if (!figure || !figure->IsVisible() || tech->Lookup().FindPaneOfFigure(figure) != panes[p].get()) continue;
             if (!line.empty()) line += "; ";
             line += DescribeFigure(*figure);
+            // A point on the pane's right value axis, whose right click offers the axis menu.
+            if (CKtLinear* painter = figure->GetLinear(); painter && axis.empty() && window) {
+                const plat::Rect r = painter->GetMarginRect(kGfxRightMargin);
+                if (!r.isEmpty()) axis = screen({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            }
             // A point on the pane's title line, whose right click offers its indicator's menu.
             if (CKtLinear* painter = figure->GetLinear(); painter && title.empty() && window)
                 for (const auto& label : painter->GetAxisLabels()) {
                     if (label.side != kTitleSide || label.text.empty() || label.box.isEmpty()) continue;
-                    plat::Point at{(label.box.left + label.box.right) / 2, (label.box.top + label.box.bottom) / 2};
-                    page->LPtoDPPoint(&at);
-                    at = window->clientToScreen(at);
-                    title = std::to_string(at.x) + ',' + std::to_string(at.y);
+                    title = screen({(label.box.left + label.box.right) / 2, (label.box.top + label.box.bottom) / 2});
                     break;
                 }
         }
@@ -110,5 +118,6 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
             if (c == '\n' || c == '\r') c = ' ';
         out += "pane" + std::to_string(p + 1) + '=' + line + '\n';
         out += "panetitle" + std::to_string(p + 1) + '=' + title + '\n';
+        out += "paneaxis" + std::to_string(p + 1) + '=' + axis + '\n';
     }
 }

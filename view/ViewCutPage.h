@@ -384,6 +384,9 @@ public:
     plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     // A menu the page owns (its charts' pop-ups) takes the page's command states too.
     bool onUpdateCommand(plat::CmdUi& ui) override { return OnUpdateCommand(ui) != 0; }
+    // The chart commands the window runs count as handled there: a pop-up the page owns (the
+    // value axis's) keeps them enabled.
+    bool hasCommandHandler(std::uint32_t id) override;
 
 private:
     PageChartSwitch m_chartSwitch{*this};

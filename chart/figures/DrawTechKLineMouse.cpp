@@ -332,9 +332,10 @@ int CDrawTechKLine::HandleFrameClick(std::uint32_t flags, int x, int y, std::uin
                 menu = kPeriodMenu;
             else if (flags == 2)
                 menu = m_pView->IsViewKind(kViewKindTrend) ? int(kIdrKLineTrendAxisMenu) : int(kIdrKLineAxisMenu);
+            // Noted first: the menu's command may delete this figure.
             if (menu) {
-                ShowFigureMenu(menu, x, y, false);
                 m_bFrameMenuShown = true;
+                ShowFigureMenu(menu, x, y, false);
             }
             return 1;
         }
@@ -342,8 +343,8 @@ int CDrawTechKLine::HandleFrameClick(std::uint32_t flags, int x, int y, std::uin
     if (painter->TestState(kPainterMarked) && painter->GetMarkRect().contains(p)) {
         if (hit)
             *hit = 15;
-        ShowFigureMenu(IsKLineStyle() ? kKLineMenu : kIndicatorMenu, x, y, false);
         m_bFrameMenuShown = true;
+        ShowFigureMenu(IsKLineStyle() ? kKLineMenu : kIndicatorMenu, x, y, false);
         return 1;
     }
     const plat::Rect strip = GetTitleStripRect();

@@ -231,11 +231,13 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
     int result = 1;
     int kind = kUpdateTotals;
     bool dateFixed = false;
-    const int n = page_.barPeriod.code == kPeriodMulti ? page_.barPeriod.record.multiplier : minutesPerBar;
+    // The long minute periods count their bars' minutes in the request's multiplier.
+    const bool longMinutes = page_.barPeriod.code == 11 || page_.barPeriod.code == 12;
+    const int n = page_.barPeriod.code == kPeriodMulti || longMinutes ? page_.barPeriod.record.multiplier : minutesPerBar;
     const bool minuteBar = bar->date >= kMinuteDateFloor;
     if (bar->date != 0) {
         const std::int64_t last = PackedDateToTime(bar->date);
-        if (IsMinuteCode(page_.barPeriod.code) || ((page_.barPeriod.code == 11 || page_.barPeriod.code == 12 || multiMinutes) && n != 0 && minuteBar)) {
+        if (IsMinuteCode(page_.barPeriod.code) || ((longMinutes || multiMinutes) && n != 0 && minuteBar)) {
             const int p = IsMinuteCode(page_.barPeriod.code) ? minutesPerBar : n;
             const int k = std::max(minuteIndex / p, 0);
             const int c = ClockOfPacked(bar->date);
@@ -259,7 +261,7 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
                 bar->date = PackDayMinuteDate(day, TradingMinuteToClock(minuteIndex + 1, segments, count));
             dateFixed = true;
             block->SetDataTime(t);
-        } else if (page_.barPeriod.code == 11 || page_.barPeriod.code == 12 || multiMinutes) {
+        } else if (longMinutes || multiMinutes) {
             result = multiMinutes && n == 0 ? 0 : 0;
             kind = multiMinutes && n == 0 ? kUpdateDifference0 : kUpdateTotals;
             dateFixed = true;

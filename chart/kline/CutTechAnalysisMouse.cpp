@@ -342,6 +342,10 @@ bool CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost
                 menuFigure = figure;
                 std::uint8_t code = kTmHitNone;
                 if (figure->OnRButtonDown(flags, x, y, view, &code)) {
+                    // Its menu's command may have deleted it (删除副图): the press ends here.
+                    const std::vector<CDrawTechKLine*> now = Figures();
+                    if (std::find(now.begin(), now.end(), figure) == now.end())
+                        return true;
                     if (code == kTmHitDone2 || code == kTmHitDone3)
                         return true;
                     if (code == kTmHitRedrawPage1 || code == kTmHitRedrawPage2)

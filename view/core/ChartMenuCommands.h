@@ -17,6 +17,8 @@ public:
 
     // Runs a menu command of the page; true when the id is one of them.
     bool Run(std::uint32_t id);
+    // Whether the id is one of them.
+    static bool Handles(std::uint32_t id);
     // The state of a menu command; 1 when the id is one of them and a state was set.
     int Update(plat::CmdUi& ui);
     void OnCommonIndicator(std::uint32_t id);

@@ -68,28 +68,54 @@ bool IsMainPaneOf(CKtView* view, const CKtDrawObj* figure)
 
 } // namespace
 
+namespace {
+
+// The page's menu commands by their ranges.
+enum class ChartCommand { None, IntradayView, Range, MarketAnalysis, CommonIndicator, ViewCombo, MaGroup, RightTab, KLine, LineColours };
+
+ChartCommand ChartCommandOf(std::uint32_t id)
+{
+    if (id >= kMarketPageDetail && id <= kChartCmdIntradayLast) return ChartCommand::IntradayView;
+    if (id >= kChartCmdRangeFirst && id <= kPageIntradayLast) return ChartCommand::Range;
+    if (id >= kPageAnalysisFirst && id <= kMenuPageCommandLast) return ChartCommand::MarketAnalysis;
+    if (id >= kCmdCommonIndicators && id <= kCmdCommonLast) return ChartCommand::CommonIndicator;
+    if (id >= kCmdViewCombinationFirst && id <= kChartCmdComboLast) return ChartCommand::ViewCombo;
+    if (id >= kCmdMaGroups && id <= kChartCmdMaNone) return ChartCommand::MaGroup;
+    if (id >= kRightTabQuote && id <= kChartCmdForwardedTabLast) return ChartCommand::RightTab;
+    if ((id >= kPageKLineFirst && id <= kCmdGridLines) || (id >= kChartCmdKLineExtraFirst && id <= kChartCmdKLineExtraLast))
+        return ChartCommand::KLine;
+    if (id == kCmdMenuIndicator) return ChartCommand::LineColours;
+    return ChartCommand::None;
+}
+
+} // namespace
+
+bool ChartMenuCommands::Handles(std::uint32_t id) { return ChartCommandOf(id) != ChartCommand::None; }
+
 bool ChartMenuCommands::Run(std::uint32_t id)
 {
-    if (id >= kMarketPageDetail && id <= kChartCmdIntradayLast) OnIntradayView(id);
-    else if (id >= kChartCmdRangeFirst && id <= kPageIntradayLast) OnChartRange(id);
-    else if (id >= kPageAnalysisFirst && id <= kMenuPageCommandLast) OnMarketAnalysis(id);
-    else if (id >= kCmdCommonIndicators && id <= kCmdCommonLast) OnCommonIndicator(id);
-    else if (id >= kCmdViewCombinationFirst && id <= kChartCmdComboLast) OnViewCombo(id);
-    else if (id >= kCmdMaGroups && id <= kChartCmdMaNone) OnMaGroup(id);
+    switch (ChartCommandOf(id)) {
+    case ChartCommand::IntradayView: OnIntradayView(id); break;
+    case ChartCommand::Range: OnChartRange(id); break;
+    case ChartCommand::MarketAnalysis: OnMarketAnalysis(id); break;
+    case ChartCommand::CommonIndicator: OnCommonIndicator(id); break;
+    case ChartCommand::ViewCombo: OnViewCombo(id); break;
+    case ChartCommand::MaGroup: OnMaGroup(id); break;
     // A right-hand panel tab chosen by command (a menu, or the panel turning back to its first
     // tab for a new instrument) goes to the page whose tab strip shows it.
-    else if (id >= kRightTabQuote && id <= kChartCmdForwardedTabLast) m_page.ForwardCommand(id);
-    else if ((id >= kPageKLineFirst && id <= kCmdGridLines) || (id >= kChartCmdKLineExtraFirst && id <= kChartCmdKLineExtraLast))
-        OnKLine(id);
-    else if (id == kCmdMenuIndicator) {
+    case ChartCommand::RightTab: m_page.ForwardCommand(id); break;
+    case ChartCommand::KLine: OnKLine(id); break;
+    case ChartCommand::LineColours: {
         // The pane hands over the indicator whose lines the dialog recolours.
         CExpressStylePage dialog(&m_page);
         dialog.m_pRedraw = &m_page;
         CKtDrawObj* pane = m_page.GetCurrentPane();
         if (pane && pane->OnCommand(id, reinterpret_cast<std::intptr_t>(&dialog.m_pIndicator)) && dialog.m_pIndicator)
             dialog.DoModal();
+        break;
     }
-    else return false;
+    case ChartCommand::None: return false;
+    }
     return true;
 }
 

@@ -369,6 +369,11 @@ bool PageChartSwitch::RunChartCommand(std::uint32_t id)
     return false;
 }
 
+bool CViewCutPage::hasCommandHandler(std::uint32_t id)
+{
+    return ChartMenuCommands::Handles(id) || CKtBaseView::hasCommandHandler(id);
+}
+
 plat::LParam CViewCutPage::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == plat::WM_COMMAND && ChartSwitch().RunChartCommand(std::uint32_t(w & 0xFFFF))) return 1;

@@ -490,6 +490,46 @@ TEST_F(TechBars, OneMinuteBarsUpdateWithinTheMinuteAndOpenTheNextOneAMinuteLater
     EXPECT_EQ(Last(*page).volume, 6u) << "(2100 - 1500) / 100";
 }
 
+// A 120- or 240-minute bar of today takes every trade of its span into itself: a minute's first
+// trade opens no bar of its own (one that brought no volume counted the bar's volume twice).
+TEST_F(TechBars, ALongMinuteBarTakesEveryTradeOfItsSpan)
+{
+    struct Case {
+        int period;
+        const char* name;
+        std::vector<WireBar> bars;  // the answer: the day before and today's bar so far
+    };
+    const auto bar = [](int day, int clock, std::uint32_t lots) {
+        return WireBar{PackDayMinuteDate(day, clock), 1000, 1010, 990, 1000, std::int32_t(lots * 1000), lots};
+    };
+    const Case cases[] = {
+        {11, "120分", {bar(20240104, 11 * 60 + 30, 900), bar(20240104, 15 * 60, 800), bar(kDate, 9 * 60 + 35, 300)}},
+        {12, "240分", {bar(20240103, 15 * 60, 1500), bar(20240104, 15 * 60, 1700), bar(kDate, 9 * 60 + 35, 300)}},
+    };
+    // Minute by minute: a trade with volume, one without, and so on.
+    const Trade trades[] = {
+        {1000, 1010, 990, 1000, 30000, 3.0e6f, 4}, {1000, 1010, 990, 1001, 30000, 3.0e6f, 5},
+        {1000, 1010, 990, 1002, 31000, 3.1e6f, 5}, {1000, 1010, 990, 1003, 31000, 3.1e6f, 6},
+        {1000, 1012, 990, 1012, 32500, 3.25e6f, 7}, {1000, 1012, 990, 1006, 32500, 3.25e6f, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
+        page->SetPeriod(c.period, nullptr, &view, 0);
+        ASSERT_EQ(page->Period().name, c.name);
+        Deliver(*page, KLineReply(page->GetHandle(), code, c.period, c.bars), &view);
+        ASSERT_EQ(page->GetMainData()->GetRawCount(), 3);
+        for (const Trade& t : trades)
+            Push(*page, t);
+        EXPECT_EQ(page->GetMainData()->GetRawCount(), 3) << "no bar of a minute of its own";
+        ASSERT_EQ(page->GetMainData()->GetCount(), 3);
+        const StockDay& today = page->GetMainData()->Bars().back();
+        EXPECT_EQ(today.volume, 325u) << "the day's 32500 shares in lots";
+        EXPECT_EQ(today.close, 1006);
+        EXPECT_EQ(today.high, 1012);
+    }
+}
+
 TEST_F(TechBars, WeeklyBarsOpenOnAMondayAfterFridayAndUpdateOnAThursdayAfterMonday)
 {
     SetTradingDate(20240108);  // a Monday

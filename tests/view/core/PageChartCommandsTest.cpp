@@ -4,13 +4,17 @@
 
 #include "app/KtControlApp.h"
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/painter/Graphics.h"
+#include "chart/painter/KtLinear.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/resources/KLineMenuResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
 #include "dialogs/DlgMassData.h"
 #include "platform/ui/ModalHook.h"
 #include "view/TableBaseWnd.h"
@@ -266,6 +270,81 @@ TEST_F(PageChartCommands, CommandStatesFollowTheViewKindAndTheCodeKind)
     plat::CmdUi other(28403);
     EXPECT_EQ(page->OnUpdateCommand(other), 0);
     page->SetCurrentPane(nullptr);
+}
+
+// The value axis's menu belongs to the page window: its items are the chart's commands, which
+// the page runs, so the update before it shows leaves them enabled (all were greyed). An id the
+// page has no handler for is still greyed.
+TEST_F(PageChartCommands, TheValueAxisMenuKeepsTheItemsThePageRuns)
+{
+    RegisterKLineMenuResources();
+    std::optional<plat::Menu> loaded = plat::resources::menu(kIdrKLineAxisMenu);
+    ASSERT_TRUE(loaded);
+    plat::Menu* menu = loaded->getSubMenu(0);
+    ASSERT_NE(menu, nullptr);
+    constexpr std::uint32_t kUnhandled = 65001;
+    menu->appendMenu(plat::MF_STRING, kUnhandled, "other");
+    ChartPage* page = Page();
+    menu->updateCommandUi(*page);
+    const struct {
+        std::uint32_t id;
+        bool enabled;
+    } items[] = {{kCmdNormalAxis, true}, {kCmdPercentAxis, true}, {kCmdFlip, true},
+                 {kCmdAddSubChart, true}, {kCmdDelete, true}, {kUnhandled, false}};
+    for (const auto& item : items)
+        EXPECT_EQ((menu->getMenuState(item.id, plat::MF_BYCOMMAND) & plat::MF_GRAYED) == 0, item.enabled) << item.id;
+}
+
+// 删除副图 chosen from a pane's value-axis menu deletes the pane's figure while the right press
+// that opened the menu is still running: the press ends there (it went on over the deleted
+// figure and the program ended).
+TEST_F(PageChartCommands, APaneDeletedFromItsAxisMenuEndsThePressThatOpenedIt)
+{
+    CPublicData* data = GetPublicData();
+    BuildSharedObjectTable(data, {});
+    std::vector<std::unique_ptr<OwnFormula>> formulas;
+    std::vector<std::unique_ptr<OwnValue>> values;
+    for (const char* name : {"MA", "VOL"}) {
+        formulas.push_back(std::make_unique<OwnFormula>(name));
+        formulas.back()->SetStyle(std::string(name) == "MA" ? 8 : 16);
+        values.push_back(std::make_unique<OwnValue>(formulas.back().get()));
+        data->GetVarMap1()->SetAt(FormulaTypedName(formulas.back().get()), values.back().get());
+    }
+    auto* plain = Open<CKtChildFrame>("axis", plat::Rect{0, 0, 1200, 800});
+    ASSERT_NE(plain, nullptr);
+    auto page = std::make_unique<ChartPage>();
+    ASSERT_TRUE(page->createView(*plain, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    plain->SetFocusView(page.get());
+    auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 600, 400}, page.get(), Stock("600000"), 3, 6, 0,
+                                                   0, nullptr);
+    CCutTechAnalysis* tech = made.get();
+    page->Panes().SetOwn(ViewPane::TechAnalysis, std::move(made));
+    page->SetCurrentPane(tech);
+    const std::size_t before = tech->GetPanes().size();
+    page->send(plat::WM_COMMAND, kCmdAddSubChart, 0);
+    ASSERT_EQ(tech->GetPanes().size(), before + 1) << "a VOL pane";
+    CDrawTechKLine* added = tech->Figures().back();
+    CKtLinear* painter = added->GetLinear();
+    ASSERT_NE(painter, nullptr);
+    painter->SetMargins(70, 18, 60, 0);
+    plat::Rect whole;
+    added->GetRect(&whole);
+    painter->SetDrawRect(whole);
+    const plat::Rect axis = painter->GetMarginRect(kGfxRightMargin);
+    ASSERT_FALSE(axis.isEmpty());
+    std::vector<std::uint32_t> offered;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) offered.push_back(menu.getMenuItemId(i));
+        return kCmdDelete;
+    });
+    const int x = (axis.left + axis.right) / 2, y = (axis.top + axis.bottom) / 2;
+    EXPECT_TRUE(tech->OnRButtonDown(2, x, y, page.get(), 0));
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), kCmdDelete), offered.end());
+    EXPECT_EQ(tech->GetPanes().size(), before);
+    page->SetCurrentPane(nullptr);
+    page.reset();
+    ClearVariableMap(data->GetVarMap1());
 }
 
 TEST_F(PageChartCommands, TheInformationPageIsAskedOfItsFrame)
