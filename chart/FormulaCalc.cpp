@@ -521,12 +521,6 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
 
 // ---- lines ----
 
-formula::CValue* CFormulaCalc::FindLine(CalcRetData* data, const std::string& line, const std::string& name, int kind,
-                                        bool build)
-{
-    return data ? FindLine(data, line, CompiledFormula(name, kind), build) : nullptr;
-}
-
 formula::CValue* CFormulaCalc::FindLine(CalcRetData* data, const std::string& line, formula::CExpression* expression,
                                         bool build)
 {

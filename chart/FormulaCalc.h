@@ -156,10 +156,8 @@ public:
     // The same for the compiled formula a caller has already found (null: none).
     static int CalcLines(formula::CExpression* expression, const std::string& line1, const std::string& line2,
                          const std::string& line3, CalcRetData* data, int& first, int& count);
-    // The formula's variable of the line name (upper-cased; empty with build: the last
+    // The compiled formula's variable of the line name (upper-cased; empty with build: the last
     // variable); with build the calculation's entries are made too. Null when not found.
-    static formula::CValue* FindLine(CalcRetData* data, const std::string& line, const std::string& name, int kind,
-                                     bool build);
     static formula::CValue* FindLine(CalcRetData* data, const std::string& line, formula::CExpression* expression,
                                      bool build);
 

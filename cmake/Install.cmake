@@ -5,9 +5,7 @@
 include(GNUInstallDirs)
 set(ORVEX_INSTALL_FOLDER ${CMAKE_INSTALL_LIBDIR}/orvex)
 
-# The programs and the libraries they link or load by name from their folder.
-set(orvex_installed_targets orvex upvane Tessel Quillon quillon_engine
-  plat_base plat_system plat_http plat_paint plat_ui plat_controls plat_frame plat_sound plat_web plat_webengine)
+# The programs and the libraries they link or load by name from their folder (CMakeLists.txt).
 install(TARGETS ${orvex_installed_targets}
   RUNTIME DESTINATION ${ORVEX_INSTALL_FOLDER}
   LIBRARY DESTINATION ${ORVEX_INSTALL_FOLDER})

@@ -54,6 +54,9 @@ CodeInfo CodeOfIntelligentKey(const std::string& key)
 
 bool WriteIntelligentSelections(const std::vector<IntelligentSelection>& ran, const std::string& file)
 {
+    // The profile functions read a file they can't open as empty, which would drop its sections.
+    plat::profile::Document doc;
+    if (!doc.load(file)) return false;
     std::vector<const IntelligentSelection*> order;
     for (const IntelligentSelection& selection : ran) {
         const std::string name(plat::trimWhite(selection.screening));

@@ -13,7 +13,8 @@ inline constexpr const char* kIntelligentGroupFile = "IntelligentGroup.ini";
 inline constexpr const char* kIntelligentSelectFile = "IntelligentSelect.ini";
 
 // 'H' for a six-character code of a Shanghai market, 'Z' for one of a Shenzhen market, '*' for
-// any other code (another market's, a shorter one), then the code.
+// any other code (another market's, a shorter one), then the code. The letters are this
+// program's own form of the key: a market word does not fit one character.
 std::string IntelligentStockKey(const CodeInfo& code);
 // The code of a stock key: its last six characters, a key of six or fewer the code from its
 // start, after a '*' the characters that follow; the market the class of the exchange letter of

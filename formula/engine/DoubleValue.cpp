@@ -2,6 +2,7 @@
 
 #include "formula/engine/WideRecords.h"
 
+#include <atomic>
 #include <new>
 
 namespace formula {
@@ -54,14 +55,23 @@ void FreeSeriesMemory(void* raw, size_t n)
         ::operator delete(raw, std::align_val_t(AlignmentOf(n)));
 }
 
+namespace {
+std::atomic<bool> g_narrowForTests{false};
+} // namespace
+
 bool HasWideLanes()
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return wide;
+    return wide && !g_narrowForTests.load(std::memory_order_relaxed);
 #else
     return false;
 #endif
+}
+
+void SetWideLanesForTests(bool wide)
+{
+    g_narrowForTests.store(!wide, std::memory_order_relaxed);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)

@@ -119,6 +119,8 @@ inline void StoreHighLane(DoubleValue& r, __m128d v) { StoreLowLane(r, _mm_unpac
 // Whether the processor has the four-lane instructions (AVX2 and FMA) the faster loops take,
 // asked once; the program is built without them.
 bool HasWideLanes();
+// For tests: false makes HasWideLanes answer false, so the narrow loops run on any processor.
+void SetWideLanesForTests(bool wide);
 
 // Two doubles at a time (GCC and Clang vector types).
 using Lanes = double __attribute__((vector_size(16)));

@@ -139,6 +139,8 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
         return RunWithSlot(dialog, request);
     }
     case 0x930: {
+        // The ready-made groups are in their file before the dialog reads it.
+        InstallScreeningGroups(GetUserDataPath(kFolderSetting));
         CDlgIntelligentSelStock dialog(screeningParent, &request);
         return RunWithSlot(dialog, request);
     }

@@ -335,7 +335,9 @@ constexpr const char* kReadyScreenings[] = {"MACDJC", "KDJJC", "ABOVEMA"};
 bool InstallScreeningGroups(const std::string& settingFolder)
 {
     const std::string file = plat::withSlash(settingFolder) + kIntelligentGroupFile;
-    if (plat::fileExists(file))
+    // An earlier dialog left an empty file where there was none; a file with a group stays the user's.
+    std::string bytes;
+    if (plat::fileExists(file) && (!plat::readFile(file, bytes) || !plat::profile::sectionNames(file).empty()))
         return true;
     std::vector<std::string> groups;
     std::vector<std::vector<std::string>> names;

@@ -25,7 +25,8 @@ struct SystemInstallResult {
 // indicators: the Indicators/ folder (made when missing); profile: the ini file for the digests.
 SystemInstallResult InstallSystemFormulas(const std::string& indicators, const std::string& profile);
 
-// Writes the intelligent screening's groups file into the settings folder when it has none: the
+// Writes the intelligent screening's groups file into the settings folder when it has none, or
+// one without a section that it can read: the
 // ready-made screenings among the shipped condition formulas, each in a group named after its
 // group of the condition tree, in the order shipped.
 // True when the folder has the file.

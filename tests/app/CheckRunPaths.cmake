@@ -1,6 +1,6 @@
 # Fails unless each program or library of FILES (a list) finds its libraries through its own
-# folder only: every entry of its run path starts with $ORIGIN, and none is empty (the loader
-# searches the working folder for an empty entry).
+# folder only: every entry of its run path is $ORIGIN, or $ORIGIN/.. for a file in the folder's
+# Exchange/, and none is empty (the loader searches the working folder for an empty entry).
 foreach(file ${FILES})
   execute_process(COMMAND readelf -d ${file} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -14,9 +14,14 @@ foreach(file ${FILES})
     message(FATAL_ERROR "${file}: the run path \"${path}\" has an empty entry, read as the working folder")
   endif()
   string(REPLACE ":" ";" entries "${path}")
+  set(allowed "$ORIGIN")
+  if(file MATCHES "/Exchange/[^/]*$")
+    list(APPEND allowed "$ORIGIN/..")
+  endif()
   foreach(entry ${entries})
-    if(NOT entry MATCHES "^\\$ORIGIN(/|$)")
-      message(FATAL_ERROR "${file}: the run path \"${path}\" names ${entry}, outside the program's folder")
+    list(FIND allowed "${entry}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${file}: the run path \"${path}\" names ${entry}, not the program's folder")
     endif()
   endforeach()
 endforeach()

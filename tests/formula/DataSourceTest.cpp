@@ -116,33 +116,36 @@ TEST(DataSourceTest, DividedFieldsGiveEachBarItsOwnQuotient)
     bars[4].open = kStoredNone;
     bars[8].close = kStoredNone;   // a last bar alone
     const auto images = BarImages(bars);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CKtDataSource source;
-        if (c.previous > 0) {
-            // The old bars keep their values: the load before had other prices.
-            std::vector<Bar> before(bars.begin(), bars.begin() + c.previous);
-            for (Bar& b : before)
-                b.close = b.open = b.amount = 1;
-            const auto old = BarImages(before);
-            source.LoadBars(old.data(), c.previous, 1, 7, 0, 100, 2, c.field, 1);
-        }
-        source.LoadBars(images.data(), c.count, 1, 7, 0, 100, 2, c.field, c.previous > 0 ? 1 : 0);
-        for (const int field : {kFieldOpen, kFieldClose, kFieldAmount}) {
-            if (c.field != kFieldAll && field != c.field)
-                continue;
-            const DoubleValue* got = source.GetFieldValues(field);
-            ASSERT_NE(got, nullptr);
-            const double unit = field == kFieldAmount ? 7.0 : 100.0;
-            for (int i = 0; i < c.count; ++i) {
-                const Bar& b = bars[std::size_t(i)];
-                const int32_t raw = field == kFieldOpen ? b.open : field == kFieldClose ? b.close : b.amount;
-                const double want = i < c.previous ? 1 / unit : raw == kStoredNone ? kNoValue : raw / unit;
-                const double have = got[i].value;
-                EXPECT_EQ(std::memcmp(&want, &have, sizeof want), 0) << "field " << field << " bar " << i;
+    // The pairs' loop runs alone where the processor has no wide lanes.
+    for (const bool wide : {true, false})
+        for (const Case& c : cases) {
+            const LanesForTests lanes(wide);
+            SCOPED_TRACE(std::string(c.name) + (wide ? "" : ", narrow lanes"));
+            CKtDataSource source;
+            if (c.previous > 0) {
+                // The old bars keep their values: the load before had other prices.
+                std::vector<Bar> before(bars.begin(), bars.begin() + c.previous);
+                for (Bar& b : before)
+                    b.close = b.open = b.amount = 1;
+                const auto old = BarImages(before);
+                source.LoadBars(old.data(), c.previous, 1, 7, 0, 100, 2, c.field, 1);
+            }
+            source.LoadBars(images.data(), c.count, 1, 7, 0, 100, 2, c.field, c.previous > 0 ? 1 : 0);
+            for (const int field : {kFieldOpen, kFieldClose, kFieldAmount}) {
+                if (c.field != kFieldAll && field != c.field)
+                    continue;
+                const DoubleValue* got = source.GetFieldValues(field);
+                ASSERT_NE(got, nullptr);
+                const double unit = field == kFieldAmount ? 7.0 : 100.0;
+                for (int i = 0; i < c.count; ++i) {
+                    const Bar& b = bars[std::size_t(i)];
+                    const int32_t raw = field == kFieldOpen ? b.open : field == kFieldClose ? b.close : b.amount;
+                    const double want = i < c.previous ? 1 / unit : raw == kStoredNone ? kNoValue : raw / unit;
+                    const double have = got[i].value;
+                    EXPECT_EQ(std::memcmp(&want, &have, sizeof want), 0) << "field " << field << " bar " << i;
+                }
             }
         }
-    }
 }
 
 // A reload of as many bars writes over the values where they are: the host data a value held

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formula/data/KtDataSource.h"
+#include "formula/engine/DoubleValue.h"
 #include "formula/engine/EngineErrors.h"
 #include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/LineProperty.h"
@@ -42,6 +43,15 @@ inline std::string Dump(const nodElement* node)
         out += "(" + Dump(node->left) + "," + Dump(node->right) + ")";
     return out;
 }
+
+// While it lives the wide lanes are on or off as given, so the narrow loops run on this processor too.
+class LanesForTests {
+public:
+    explicit LanesForTests(bool wide) { SetWideLanesForTests(wide); }
+    ~LanesForTests() { SetWideLanesForTests(true); }
+    LanesForTests(const LanesForTests&) = delete;
+    LanesForTests& operator=(const LanesForTests&) = delete;
+};
 
 // The value of a formula's whole tree, evaluated with a frame that reports errors.
 inline double EvaluateRoot(CExpression& e)

@@ -99,10 +99,14 @@ TEST_F(LogicFunctionsTest, CrossAtEveryBarOfAPairAndOfTheTail)
         {"CROSS(" + special + ",C)", {0, 0, 0, 0, 0}, {2, 1, 3, 2, 1}, {NV, 1, 0, 0, 1}},
     };
     variables.Add("NOTANUMBER", new CNumericValue(kNoValue));
-    for (const Case& c : cases) {
-        Load(c.closes, std::vector<double>(c.opens.begin(), c.opens.begin() + std::min(c.opens.size(), c.closes.size())));
-        EXPECT_TRUE(SameSeries(Eval(c.text), c.want)) << c.text << " over " << c.closes.size() << " bars";
-    }
+    // The pairs carry on from one to the next where the processor has no wide lanes.
+    for (const bool wide : {true, false})
+        for (const Case& c : cases) {
+            const LanesForTests lanes(wide);
+            Load(c.closes, std::vector<double>(c.opens.begin(), c.opens.begin() + std::min(c.opens.size(), c.closes.size())));
+            EXPECT_TRUE(SameSeries(Eval(c.text), c.want))
+                << c.text << " over " << c.closes.size() << " bars" << (wide ? "" : ", narrow lanes");
+        }
 }
 
 TEST_F(LogicFunctionsTest, SingleNumbers)

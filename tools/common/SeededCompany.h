@@ -3,6 +3,8 @@
 // the share capital, the float and the per-share figures read the same in both.
 #pragma once
 
+#include "tools/common/MarketLot.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -79,10 +81,14 @@ inline std::array<std::int32_t, kCompanyReports> CompanyReportDates(std::int32_t
     return dates;
 }
 
-// How many times a mainland company's float a company of the market word has: a Hong Kong lot is
-// 1,000 shares, ten times a mainland one, and its seeded day trades as many lots, so its float is
-// ten times larger for a day to turn as much of it.
-constexpr double CompanyFloatScale(std::uint16_t market) { return (market & 0xF000) == 0x2000 ? 10.0 : 1.0; }
+// How many times a mainland company's float a company of the market word has: its seeded day
+// trades as many lots as a mainland one's, so a larger lot makes its float as many times larger
+// for a day to turn as much of it (a smaller one keeps the mainland float).
+constexpr double CompanyFloatScale(std::uint16_t market)
+{
+    constexpr std::uint32_t kMainlandLot = SharesPerLot(0x1000);
+    return SharesPerLot(market) > kMainlandLot ? double(SharesPerLot(market)) / kMainlandLot : 1.0;
+}
 
 // The figures of a company's report of a date (yyyymmdd; a half-year's on 30 June), [0] unused,
 // for a share of the market word priced `price` (yuan; 0 when unknown). The statements add up as a company's do:

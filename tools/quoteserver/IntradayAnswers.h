@@ -3,6 +3,8 @@
 // history day, ticks, the day's minutes and the line sets).
 #pragma once
 
+#include "tools/common/MarketLot.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,12 +65,8 @@ constexpr bool BoughtAtAsk(std::int32_t price, std::int32_t before, bool boughtB
 // *lastBought when asked.
 std::uint32_t OutsideVolume(const SeededDay& day, bool* lastBought = nullptr);
 
-// Shares of a lot of the market, in which the seeded minutes trade: the quotes count shares.
-constexpr std::uint32_t SharesPerLot(std::uint16_t market)
-{
-    const std::uint16_t category = market & 0xF000;
-    return category == 0x1000 ? 100 : category == 0x2000 ? 1000 : 1;
-}
+// The seeded minutes trade in the market's lots; the quotes count shares.
+using standin::SharesPerLot;
 
 // Shares a bar's volume counts, the pages' hand: a mainland share's 100, a Hong Kong share's 1
 // (its pages count shares, as its quote does, and add a pushed trade so to the newest bar).

@@ -114,6 +114,11 @@ std::vector<std::uint8_t> ListedShareImage(const std::string& code)
     return ImageAmong(quoteserver::ListedShareCodes(), code);
 }
 
+std::vector<std::uint8_t> FinanceShareImage(const std::string& code)
+{
+    return ImageAmong(quoteserver::FinanceShareCodes(), code);
+}
+
 std::string SeededF10Text(const std::string& path, std::uint32_t seed)
 {
     const std::size_t slash = path.rfind('/');
@@ -127,7 +132,7 @@ std::string SeededF10Text(const std::string& path, std::uint32_t seed)
         return {};
     const std::string code = file.substr(0, file.size() - 4);
     // The company's newest report, as the quote server's finance records give it.
-    const std::vector<std::uint8_t> image = ImageAmong(quoteserver::FinanceShareCodes(), code);
+    const std::vector<std::uint8_t> image = FinanceShareImage(code);
     const auto figures =
         standin::CompanyFigures(MarketOf(image), code, seed, standin::CompanyReportDates(standin::MarketDate()).back(),
                                 SharePrice(image, code, seed));

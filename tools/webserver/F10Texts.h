@@ -11,6 +11,8 @@ namespace webserver {
 // The 8-byte image (market word, padded code) of the share the market tables list under a code;
 // empty when they list no share of it.
 std::vector<std::uint8_t> ListedShareImage(const std::string& code);
+// The same among the shares of the quote server's finance records.
+std::vector<std::uint8_t> FinanceShareImage(const std::string& code);
 
 // The text for a request path, or empty when the path names no F10 text: its share capital,
 // float and per-share figures are the company's newest report as the quote server's finance

@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -83,13 +90,57 @@ TEST_F(IntelligentSelectFileTest, TheScreeningsThatRanReplaceTheirSectionsAndThe
     EXPECT_EQ(plat::profile::readString("MINE", "H600009", "", file), "note");
 }
 
-TEST_F(IntelligentSelectFileTest, AMissingFileIsMadeAndANameNoSectionCanHaveWritesNothing)
+std::string Bytes(const std::string& file)
 {
-    ASSERT_TRUE(WriteIntelligentSelections({{"A", {CodeInfo(0x1101, "600000")}}}, file));
-    EXPECT_EQ(plat::profile::keyNames("A", file), std::vector<std::string>{"H600000"});
-    for (const char* bad : {"", "x]y", "a\nb"}) {
-        EXPECT_FALSE(WriteIntelligentSelections({{"B", {}}, {bad, {}}}, file)) << bad;
-        EXPECT_FALSE(plat::profile::hasSection("B", file)) << bad;
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The writer's result, run without the super-user's right to read any file when the tests run as root.
+bool WriteAsAUser(const std::vector<IntelligentSelection>& ran, const std::string& file)
+{
+    if (::access(file.c_str(), R_OK) != 0 || ::geteuid() != 0) return WriteIntelligentSelections(ran, file);
+    const pid_t pid = ::fork();
+    if (pid == 0) _exit(::setuid(65534) == 0 && WriteIntelligentSelections(ran, file) ? 0 : 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(IntelligentSelectFileTest, AFileItCannotReadOrANameNoSectionCanHaveWritesNothing)
+{
+    constexpr const char* kOld = "[KEEP]\r\nH600009=\r\n";
+    struct Case {
+        const char* label;
+        std::optional<std::string> before;  // no file when empty
+        ::mode_t mode;
+        const char* name;
+        bool written;
+    };
+    const Case cases[] = {
+        {"missing file", std::nullopt, 0644, "A", true},
+        {"readable file", kOld, 0644, "A", true},
+        {"unreadable file", kOld, 0000, "A", false},
+        {"empty name", kOld, 0644, "", false},
+        {"bracket in the name", kOld, 0644, "x]y", false},
+        {"line break in the name", kOld, 0644, "a\nb", false},
+    };
+    ::chmod(dir.c_str(), 0777);  // the user the root run becomes may replace the file
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        if (c.before) {
+            ASSERT_TRUE(plat::writeFileAtomic(file, *c.before)) << c.label;
+            ::chmod(file.c_str(), c.mode);
+        }
+        const std::vector<IntelligentSelection> ran = {{"B", {}}, {c.name, {CodeInfo(0x1101, "600000")}}};
+        EXPECT_EQ(WriteAsAUser(ran, file), c.written) << c.label;
+        ::chmod(file.c_str(), 0644);
+        if (c.written) {
+            EXPECT_EQ(plat::profile::keyNames(c.name, file), std::vector<std::string>{"H600000"}) << c.label;
+            EXPECT_EQ(plat::profile::hasSection("KEEP", file), c.before.has_value()) << c.label;
+        } else {
+            EXPECT_EQ(Bytes(file), *c.before) << c.label;
+        }
     }
 }
 

@@ -15,8 +15,10 @@
 #include "platform/ui/App.h"
 #include "platform/system/Library.h"
 #include "platform/ui/ModalHook.h"
+#include "platform/base/Profile.h"
 
 #include <cstddef>
+#include <fstream>
 #include <type_traits>
 #include <vector>
 
@@ -273,6 +275,26 @@ TEST_F(QuillonExportsTest, RequestKindsOpenTheirWindows)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, 7110u);
     plat::setModalHook(nullptr);
+}
+
+TEST_F(QuillonExportsTest, TheIntelligentScreeningFindsTheReadyMadeGroupsInAFolderWhoseFileHasNone)
+{
+    const std::string file = (dir / "Setting" / "IntelligentGroup.ini").string();
+    std::vector<std::vector<std::string>> seen;
+    plat::setModalHook([&](const plat::ModalRequest&) {
+        seen.push_back(plat::profile::sectionNames(file));  // what the dialog reads
+        return 2;
+    });
+    plat::WindowId slot = 0;
+    // An empty file, as an earlier dialog made it, gets the groups; the user's own groups stay.
+    for (const char* bytes : {"", "[mine]\r\n"}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(Express(0x930, &slot), 0);
+    }
+    plat::setModalHook(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].empty());
+    EXPECT_EQ(seen[1], std::vector<std::string>{"mine"});
 }
 
 TEST_F(QuillonExportsTest, TheScreeningsSitOverTheManagerWhileTheUserHasItOpen)

@@ -376,24 +376,36 @@ TEST_F(DlgConditionTest, ABlankValueTheOperatorNeedsIsRefusedWithOneBox)
 // Only a kind that compares a line (an indicator's, a field's) has values to miss.
 TEST(ConditionValues, OnlyALineComparedWithABlankValueMissesOne)
 {
+    // Between and the crossings after a number of days take both boxes; the others the first.
     const struct {
         int32_t kind;
         uint8_t op;
         const char* first;
+        const char* second;
         bool misses;
     } cases[] = {
-        {kKindTech, kCompareAbove, "", true},          {kSelKindLineCompare, kCompareBelow, "\t", true},
-        {kSelKindLineCompare, kCompareEqual, "3", false}, {kKindTech, kCompareNone, "", false},
-        {kKindExplorer, kOperatorOfExplorer, "", false},  {kKindSystem, kOperatorOfSystem, "", false},
-        {kKindKColor, kOperatorOfKColor, "", false},      {kKindCombined, kCompareAbove, "", false},
-        {kSelKindUnset, kCompareAbove, "", false},
+        {kKindTech, kCompareAbove, "", "5", true},
+        {kSelKindLineCompare, kCompareBelow, "\t", "", true},
+        {kSelKindLineCompare, kCompareEqual, "3", "", false},
+        {kKindTech, kCompareNone, "", "", false},
+        {kKindTech, kCompareCrossUpAfter, "3", "", true},
+        {kKindTech, kCompareCrossDownAfter, "3", "DEA", false},
+        {kSelKindLineCompare, kCompareCrossDownAfter, "", "DEA", true},
+        {kKindTech, kCompareBetween, "0", " ", true},
+        {kKindTech, kCompareBetween, "0", "5", false},
+        {kKindExplorer, kOperatorOfExplorer, "", "", false},
+        {kKindSystem, kOperatorOfSystem, "", "", false},
+        {kKindKColor, kOperatorOfKColor, "", "", false},
+        {kKindCombined, kCompareAbove, "", "", false},
+        {kSelKindUnset, kCompareAbove, "", "", false},
     };
     for (const auto& c : cases) {
         SelConditionInfo info;
         info.kind = c.kind;
         info.compare.op = c.op;
         info.compare.first = c.first;
-        EXPECT_EQ(MissesConditionValue(info), c.misses) << c.kind << " " << int(c.op);
+        info.compare.second = c.second;
+        EXPECT_EQ(MissesConditionValue(info), c.misses) << c.kind << " " << int(c.op) << " '" << c.second << "'";
     }
 }
 

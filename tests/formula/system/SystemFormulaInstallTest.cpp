@@ -217,14 +217,21 @@ TEST_F(SystemFormulaInstallTest, AFreshSettingsFolderGetsReadyMadeScreeningGroup
             ASSERT_NE(shipped, nullptr) << name;
             EXPECT_EQ(group, shipped->group) << name;
         }
-    // The user's own file, an emptied one too, is left as it is.
-    for (const char* bytes : {"[mine]\r\nX=\r\n", ""}) {
+    const std::string shipped = plat_test::readFileText(file);
+    // A file with a group, even an empty one, is the user's and stays; one without any section (as
+    // an earlier dialog made it) gets the ready-made groups.
+    const struct {
+        const char* bytes;
+        bool installed;
+    } cases[] = {{"[mine]\r\nX=\r\n", false}, {"[mine]\r\n", false}, {"; notes\r\n[a]", false},
+                 {"", true}, {"\r\n\r\n", true}, {"; notes\r\n", true}};
+    for (const auto& c : cases) {
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out << bytes;
+            out << c.bytes;
         }
         EXPECT_TRUE(InstallScreeningGroups(setting));
-        EXPECT_EQ(plat_test::readFileText(file), bytes);
+        EXPECT_EQ(plat_test::readFileText(file), c.installed ? shipped : std::string(c.bytes)) << c.bytes;
     }
 }
 

@@ -116,9 +116,7 @@ TEST(F10Figures, TheCompanyFileNamesTheSharesExchangeAndIndustry)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         const std::string text = webserver::SeededF10Text(std::string("/ZS/") + c.code + ".txt", 1);
-        Bytes image;
-        for (const Bytes& share : quoteserver::FinanceShareCodes())
-            if (quoteserver::UnpaddedCode(std::string(share.begin() + 2, share.begin() + 8)) == c.code) image = share;
+        const Bytes image = webserver::FinanceShareImage(c.code);
         ASSERT_FALSE(image.empty());
         EXPECT_EQ(LineAfter(text, kName), quoteserver::ListedName(image.data()));
         EXPECT_EQ(LineAfter(text, kMarket), *c.exchange);

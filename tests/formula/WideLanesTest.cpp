@@ -1,0 +1,46 @@
+// The loops that take four or two bars at a time give every bar the same bits with the wide lanes
+// and without them, so a processor without the wide lanes shows the same values.
+#include "SeriesFixture.h"
+
+#include <cstring>
+
+namespace formula::test {
+namespace {
+
+using WideLanesTest = SeriesTest;
+
+TEST_F(WideLanesTest, EveryBarHasTheSameBitsWithAndWithoutTheWideLanes)
+{
+    // Forty-one bars: gaps alone, in a pair and at the end, falls and rises, equal neighbours.
+    std::vector<double> closes, opens, volumes;
+    for (int i = 0; i < 41; ++i) {
+        closes.push_back(i == 3 || i == 17 || i == 18 || i == 40 ? kGap : 10 + (i * 37 % 23) / 4.0 - (i % 5 == 0) * 3);
+        opens.push_back(i == 9 || i == 26 ? kGap : i % 7 == 0 ? closes.back() : 11 + (i * 13 % 17) / 8.0);
+        volumes.push_back(double(i * 101 % 67));
+    }
+    const char* const formulas[] = {
+        "C", "O", "VOL",  // the bar fields' division
+        "C+O", "C-O*2", "C/O", "C*C-O", "C>O", "C>=O AND O<12", "C<O OR C=O", "-C", "ABS(C-O)", "NOT(C>O)",
+        "IF(C>O,C,O)", "IF(C>O,1,O)", "CROSS(C,O)", "CROSS(C,11)", "CROSS(11,C)",
+        "MA(C,1)", "MA(C,2)", "MA(C,3)", "MA(C,4)", "MA(C,5)", "MA(C,7)", "MA(C,0)", "MA(C+O,6)",
+        "SUM(C,0)", "SUM(C,3)", "SUM(VOL,6)", "HHV(C,3)", "HHV(C,5)", "LLV(C,4)", "LLV(O,9)",
+        "HHVBARS(C,4)", "LLVBARS(C,6)", "COUNT(C>O,5)", "REF(C,2)", "EMA(C,5)", "SMA(C,5,2)", "DMA(C,0.3)",
+        "STD(C,5)", "STDP(C,4)", "VAR(C,3)", "VARP(C,8)", "AVEDEV(C,5)", "DEVSQ(C,4)", "SLOPE(C,5)",
+        "FORCAST(C,6)", "STD(C,2)", "SLOPE(O,9)",
+    };
+    for (const char* text : formulas) {
+        std::vector<double> lanes[2];
+        for (const bool wide : {true, false}) {
+            const LanesForTests setting(wide);
+            Load(closes, opens, volumes);
+            lanes[wide ? 0 : 1] = Eval(text);
+        }
+        ASSERT_EQ(lanes[0].size(), lanes[1].size()) << text;
+        for (std::size_t i = 0; i < lanes[0].size(); ++i)
+            EXPECT_EQ(std::memcmp(&lanes[0][i], &lanes[1][i], sizeof(double)), 0)
+                << text << " bar " << i << ": " << lanes[0][i] << " wide, " << lanes[1][i] << " narrow";
+    }
+}
+
+} // namespace
+} // namespace formula::test
