@@ -164,6 +164,11 @@ function(orvex_tests)
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "${filter}"
     PROPERTIES ${properties})
+  # A program that lists no test (a second main() linked in, say) would make no test at all and
+  # pass unseen: this one fails then.
+  add_test(NAME ${A_NAME}_lists_its_tests COMMAND ${A_NAME} --gtest_list_tests)
+  set_tests_properties(${A_NAME}_lists_its_tests PROPERTIES LABELS ${A_NAME}
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen PASS_REGULAR_EXPRESSION "\\.\n  [A-Za-z_]")
   # The tests left out above run together in one test of their own, with the browser engine's
   # known reports off: its new/delete size mismatch (no suppression file takes that kind by frame,
   # so the check is off for this run alone) and its leaks (named by the engine's library).
