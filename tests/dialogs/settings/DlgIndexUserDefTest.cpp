@@ -92,8 +92,11 @@ TEST_F(IndexDialogTest, DropsReplaceTheSelectedRowOfAFullColumnAndBadCodesAreRef
     ASSERT_TRUE(dlg.Create(nullptr));
     EXPECT_EQ(Rows(dlg.GetList(1)), std::vector<std::string>{"自编指数"});
 
+    // The keyboard in the interval edit: no current list (the first list, which has the
+    // keyboard when the dialog opens, is the current one until then).
+    dlg.send(plat::WM_COMMAND, plat::makeWParam(CDlgIndexUserDef::kSecondsEditId, plat::EN_SETFOCUS), 0);
     DragDataInfo first = Drag(codes[0]);
-    EXPECT_EQ(dlg.OnCompileDragData(&first), 0);  // no current list yet
+    EXPECT_EQ(dlg.OnCompileDragData(&first), 0);
     dlg.SetCurrentList(0);
     for (int i : {0, 1, 2, 4, 5, 6}) {
         DragDataInfo info = Drag(codes[std::size_t(i)]);
