@@ -8,6 +8,7 @@
 
 #include "platform/paint/Dc.h"
 #include "platform/paint/Pen.h"
+#include "platform/paint/Screen.h"
 #include "platform/paint/Brush.h"
 #include "platform/ui/Input.h"
 
@@ -247,8 +248,13 @@ Size ToolTip::measure(const std::string& text) const {
 void ToolTip::showTip(const std::string& text, Point screenPt) {
   if (!exists()) return;
   shown_ = text;
-  Size s = hasMarkup(text) ? measureLines(parseMarkup(text)) : measure(text);
-  moveWindow(screenPt.x, screenPt.y, s.cx + 2 * kPad + 2, s.cy + 2 * kPad + 2);
+  const Size s = hasMarkup(text) ? measureLines(parseMarkup(text)) : measure(text);
+  const int cx = s.cx + 2 * kPad + 2, cy = s.cy + 2 * kPad + 2;
+  // Kept on the screen: a tip asked for at its edge (the status bar's) ran off it unread.
+  const Rect work = workArea();
+  const int x = std::max(work.left, std::min(screenPt.x, work.right - cx));
+  const int y = std::max(work.top, std::min(screenPt.y, work.bottom - cy));
+  moveWindow(x, y, cx, cy);
   invalidate();
   show(SW_SHOWNOACTIVATE);
 }

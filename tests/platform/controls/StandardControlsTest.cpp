@@ -30,6 +30,7 @@
 #include "platform/controls/TabCtrl.h"
 #include "platform/controls/ToolTip.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/TestSupport.h"
 
 using namespace plat;
@@ -634,6 +635,42 @@ TEST_F(ControlsTest, ToolTipGoesWhenThePointerLeavesItsToolsWindow) {
   tip.relayEvent(Msg{target.id(), WM_MOUSELEAVE, 0, 0, {}});
   tip.send(WM_TIMER, 1, 0);
   EXPECT_FALSE(tip.isShowing());
+}
+
+// A tip asked for at a point near the screen's edge is moved back onto the screen whole; one
+// with room stays where it was asked for. The status bar's connection tip ran off the screen.
+TEST_F(ControlsTest, ATipShownAtTheScreensEdgeStaysOnTheScreen) {
+  ToolTip tip;
+  ASSERT_TRUE(tip.create(&host));
+  const std::string text = "行情-本地演示: 连接 127.0.0.1:7709";
+  const Rect work = workArea();
+  // Shown once first: the first showing of a window reports its rectangle with a frame.
+  tip.showTip(text, Point{work.left + 100, work.top + 100});
+  // Where the tip's left and top edges go: where asked, against the far edge, or the near one.
+  enum Edge { kAsked, kFar, kNear };
+  struct Case {
+    const char* what;
+    Point asked;
+    Edge x, y;
+  };
+  const Case cases[] = {
+      {"with room", {work.left + 10, work.top + 10}, kAsked, kAsked},
+      {"at the right edge", {work.right - 5, work.top + 10}, kFar, kAsked},
+      {"at the bottom", {work.left + 10, work.bottom - 5}, kAsked, kFar},
+      {"in the corner", {work.right - 5, work.bottom - 5}, kFar, kFar},
+      {"before the screen", {work.left - 50, work.top - 50}, kNear, kNear},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tip.showTip(text, c.asked);
+    ASSERT_TRUE(tip.isShowing());
+    const Rect at = tip.windowRect();
+    ASSERT_LT(at.width(), work.width() / 2);
+    const int x = c.x == kAsked ? c.asked.x : c.x == kFar ? work.right - at.width() : work.left;
+    const int y = c.y == kAsked ? c.asked.y : c.y == kFar ? work.bottom - at.height() : work.top;
+    EXPECT_EQ(at.left, x);
+    EXPECT_EQ(at.top, y);
+  }
 }
 
 namespace {
