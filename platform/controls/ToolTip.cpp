@@ -209,6 +209,7 @@ ToolTip::Tool* ToolTip::toolAt(WindowId window, Point client) {
 void ToolTip::relayEvent(const Msg& msg) {
   if (!exists() || !active_) return;
   if (msg.message == WM_MOUSEMOVE) {
+    if (!over_.isEmpty() && !over_.contains(msg.pt)) hideTip();
     Point client{xFromLParam(msg.lParam), yFromLParam(msg.lParam)};
     Tool* t = toolAt(msg.window, client);
     if (t == hover_) return;
@@ -245,9 +246,10 @@ Size ToolTip::measure(const std::string& text) const {
   return Size{r.width(), r.height()};
 }
 
-void ToolTip::showTip(const std::string& text, Point screenPt) {
+void ToolTip::showTip(const std::string& text, Point screenPt, const Rect& over) {
   if (!exists()) return;
   shown_ = text;
+  over_ = over;
   const Size s = hasMarkup(text) ? measureLines(parseMarkup(text)) : measure(text);
   const int cx = s.cx + 2 * kPad + 2, cy = s.cy + 2 * kPad + 2;
   // Kept on the screen: a tip asked for at its edge (the status bar's) ran off it unread.
@@ -262,6 +264,7 @@ void ToolTip::showTip(const std::string& text, Point screenPt) {
 void ToolTip::hideTip() {
   if (exists() && isVisible()) show(SW_HIDE);
   shown_.clear();
+  over_ = Rect{};
 }
 
 void ToolTip::onPaint(Dc& dc) {

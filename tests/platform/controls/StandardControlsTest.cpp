@@ -673,6 +673,36 @@ TEST_F(ControlsTest, ATipShownAtTheScreensEdgeStaysOnTheScreen) {
   }
 }
 
+// A tip shown over a place (the status bar's connection light, a caption button) goes when the
+// pointer moves out of it, and stays while it moves inside; one shown at a bare point stays. The
+// connection tip stayed over the clock after the pointer had gone.
+TEST_F(ControlsTest, ATipShownOverAPlaceGoesWhenThePointerLeavesIt) {
+  ToolTip tip;
+  ASSERT_TRUE(tip.create(&host));
+  tip.activate(true);
+  const Rect place{200, 300, 226, 320};
+  struct Case {
+    const char* what;
+    Rect over;
+    Point moved;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"moved inside", place, {210, 310}, true},
+      {"moved out", place, {260, 310}, false},
+      {"moved onto the right edge", place, {226, 310}, false},
+      {"at a bare point", Rect{}, {260, 310}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tip.showTip("行情-本地演示：连接 1", Point{place.left, place.top}, c.over);
+    ASSERT_TRUE(tip.isShowing());
+    tip.relayEvent(Msg{host.id(), WM_MOUSEMOVE, 0, makeLParam(c.moved.x, c.moved.y), c.moved});
+    EXPECT_EQ(tip.isShowing(), c.shown);
+    tip.hideTip();
+  }
+}
+
 namespace {
 // Answers a tip's text request with the tool id in the text.
 class TipOwner : public Window {
