@@ -76,6 +76,12 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     // The menu bar, which carries the caption: full screen takes it away.
     out.emplace_back("menubarshown", live && frame && frame->isMenuBarVisible() ? "1" : "0");
     out.emplace_back("workarea", StateRectText(plat::workArea()));
+    // The main window's tip (the status bar's connection tip): where it shows, and its text.
+    CMainFrame* tipOwner = live ? GetMainFrame() : nullptr;
+    const plat::ToolTip* tip = tipOwner ? &tipOwner->GetToolTip() : nullptr;
+    out.emplace_back("maintip", tip && tip->exists() && tip->isShowing()
+                                    ? StateRectText(tip->windowRect()) + '|' + tip->shownText()
+                                    : std::string());
     // Whether the active page frame shows its right information panel.
     CKtChildFrame* child = GetCurrentChildFrame();
     out.emplace_back("rightpanel", child ? (child->IsRightPanelShown() ? "1" : "0") : std::string());

@@ -244,7 +244,9 @@ plat::LParam CMainFrame::OnMainRequest(plat::WParam w, plat::LParam l)
                                  ? request->text
                                  : "<b><al_c>" + request->title + "</b></al><br><hr=100%><br>" +
                                        request->text;
-    m_toolTip.showTip(text, plat::Point{request->rect[0], request->rect[1]});
+    // It goes again when the pointer leaves the place it was asked for.
+    m_toolTip.showTip(text, plat::Point{request->rect[0], request->rect[1]},
+                      plat::Rect{request->rect[0], request->rect[1], request->rect[2], request->rect[3]});
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "common/instruments/MarketClass.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
+#include "dialogs/datamaint/DlgSelStock.h"
+#include "formula/data/FormulaParamInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/IndexStripCodes.h"
 #include "platform/controls/ControlConstants.h"
@@ -13,12 +15,25 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
+// "添加" picks one instrument in the picker over this dialog.
+bool PickWithPicker(plat::Window* owner, CodeInfo& picked)
+{
+    CDlgSelStock picker(owner);
+    formula::FormulaParamInfo record;
+    picker.m_nOption = CDlgSelStock::kSingleStock;
+    picker.m_pRecord = &record;
+    if (picker.DoModal() != plat::IDOK) return false;
+    picked = CodeInfo(record.market, std::string_view(record.code, strnlen(record.code, sizeof record.code)));
+    return true;
+}
+
 CDlgIndexUserDef::InstrumentPicker& Picker()
 {
-    static CDlgIndexUserDef::InstrumentPicker picker;
+    static CDlgIndexUserDef::InstrumentPicker picker = &PickWithPicker;
     return picker;
 }
 

@@ -32,7 +32,8 @@ public:
     static constexpr std::uint32_t kDeleteId = 10065;
     static constexpr std::uint32_t kSecondsEditId = 10036;
 
-    // The instrument picker behind "添加": true and the key when one was chosen.
+    // The instrument picker behind "添加": true and the key when one was chosen. The picker
+    // dialog over this one unless replaced.
     using InstrumentPicker = std::function<bool(plat::Window* owner, CodeInfo& picked)>;
     static void SetInstrumentPicker(InstrumentPicker picker);
 

@@ -41,6 +41,16 @@ bool ListBox::create(std::uint32_t style, const Rect& rect, Window& parent, std:
   return createControl(parent, rect, id, style | WS_TABSTOP, exStyle, l, "ListBox");
 }
 
+void ListBox::onSetFocus(WindowId) {
+  defaultProc();
+  notifyCommand(LBN_SETFOCUS);
+}
+
+void ListBox::onKillFocus(WindowId) {
+  defaultProc();
+  notifyCommand(LBN_KILLFOCUS);
+}
+
 int ListBox::addString(const std::string& text) {
   if (!list_) return LB_ERR;
   const QString t = QString::fromStdString(text);

@@ -46,6 +46,9 @@ class ListBox : public Control {
   // The item nearest a client point; *outside is set when the point lies below the items.
   int itemFromPoint(Point p, bool* outside) const;
   LParam windowProc(MsgId msg, WParam w, LParam l) override;
+  // The parent hears LBN_SETFOCUS and LBN_KILLFOCUS whatever the style, as of a system list.
+  void onSetFocus(WindowId previous) override;
+  void onKillFocus(WindowId next) override;
 
  private:
   QListWidget* list_ = nullptr;

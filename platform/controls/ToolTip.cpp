@@ -8,6 +8,7 @@
 
 #include "platform/paint/Dc.h"
 #include "platform/paint/Pen.h"
+#include "platform/paint/Screen.h"
 #include "platform/paint/Brush.h"
 #include "platform/ui/Input.h"
 
@@ -208,6 +209,7 @@ ToolTip::Tool* ToolTip::toolAt(WindowId window, Point client) {
 void ToolTip::relayEvent(const Msg& msg) {
   if (!exists() || !active_) return;
   if (msg.message == WM_MOUSEMOVE) {
+    if (!over_.isEmpty() && !over_.contains(msg.pt)) hideTip();
     Point client{xFromLParam(msg.lParam), yFromLParam(msg.lParam)};
     Tool* t = toolAt(msg.window, client);
     if (t == hover_) return;
@@ -244,11 +246,17 @@ Size ToolTip::measure(const std::string& text) const {
   return Size{r.width(), r.height()};
 }
 
-void ToolTip::showTip(const std::string& text, Point screenPt) {
+void ToolTip::showTip(const std::string& text, Point screenPt, const Rect& over) {
   if (!exists()) return;
   shown_ = text;
-  Size s = hasMarkup(text) ? measureLines(parseMarkup(text)) : measure(text);
-  moveWindow(screenPt.x, screenPt.y, s.cx + 2 * kPad + 2, s.cy + 2 * kPad + 2);
+  over_ = over;
+  const Size s = hasMarkup(text) ? measureLines(parseMarkup(text)) : measure(text);
+  const int cx = s.cx + 2 * kPad + 2, cy = s.cy + 2 * kPad + 2;
+  // Kept on the screen: a tip asked for at its edge (the status bar's) ran off it unread.
+  const Rect work = workArea();
+  const int x = std::max(work.left, std::min(screenPt.x, work.right - cx));
+  const int y = std::max(work.top, std::min(screenPt.y, work.bottom - cy));
+  moveWindow(x, y, cx, cy);
   invalidate();
   show(SW_SHOWNOACTIVATE);
 }
@@ -256,6 +264,7 @@ void ToolTip::showTip(const std::string& text, Point screenPt) {
 void ToolTip::hideTip() {
   if (exists() && isVisible()) show(SW_HIDE);
   shown_.clear();
+  over_ = Rect{};
 }
 
 void ToolTip::onPaint(Dc& dc) {

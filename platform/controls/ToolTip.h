@@ -65,8 +65,9 @@ class ToolTip : public Window {
   // Mouse messages of the tools' windows come here (from their preTranslateMessage; the
   // WM_MOUSELEAVE of a tool's window from its onMouseLeave).
   void relayEvent(const Msg& msg);
-  // Shows a text at a screen point now (tracking tips).
-  void showTip(const std::string& text, Point screenPt);
+  // Shows a text at a screen point now (tracking tips). A tip shown over a screen rectangle
+  // goes when a relayed move of the pointer leaves it.
+  void showTip(const std::string& text, Point screenPt, const Rect& over = {});
   void hideTip();
   bool isShowing() const { return isVisible(); }
   const std::string& shownText() const { return shown_; }
@@ -100,6 +101,7 @@ class ToolTip : public Window {
   std::string pending_;
   Point pendingPt_;
   const Tool* hover_ = nullptr;
+  Rect over_;  // where the pointer keeps a tip shown by showTip, empty for none
 };
 
 }  // namespace plat

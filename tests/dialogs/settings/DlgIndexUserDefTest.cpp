@@ -2,6 +2,7 @@
 #include "dialogs/settings/DlgIndexUserDef.h"
 
 #include "app/mainframe/IndexStrip.h"
+#include "dialogs/datamaint/DlgSelStock.h"
 #include "formula/data/DragDataInfo.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/App.h"
@@ -91,8 +92,11 @@ TEST_F(IndexDialogTest, DropsReplaceTheSelectedRowOfAFullColumnAndBadCodesAreRef
     ASSERT_TRUE(dlg.Create(nullptr));
     EXPECT_EQ(Rows(dlg.GetList(1)), std::vector<std::string>{"自编指数"});
 
+    // The keyboard in the interval edit: no current list (the first list, which has the
+    // keyboard when the dialog opens, is the current one until then).
+    dlg.send(plat::WM_COMMAND, plat::makeWParam(CDlgIndexUserDef::kSecondsEditId, plat::EN_SETFOCUS), 0);
     DragDataInfo first = Drag(codes[0]);
-    EXPECT_EQ(dlg.OnCompileDragData(&first), 0);  // no current list yet
+    EXPECT_EQ(dlg.OnCompileDragData(&first), 0);
     dlg.SetCurrentList(0);
     for (int i : {0, 1, 2, 4, 5, 6}) {
         DragDataInfo info = Drag(codes[std::size_t(i)]);
@@ -186,6 +190,52 @@ TEST_F(IndexDialogTest, ADragReordersAnyRowAndOkPutsTheSlotsInTheListsOrder)
     EXPECT_EQ(strip.Entry(0, 0).info.key, codes[2]);
     EXPECT_EQ(strip.Entry(0, 1).info.key, codes[0]);
     EXPECT_EQ(strip.Entry(0, 2).info.key, codes[1]);
+}
+
+// "添加" opens the instrument picker over the dialog; what is chosen there joins the current
+// list as a drop does. The button did nothing: no picker was behind it.
+TEST_F(IndexDialogTest, AddPicksAnInstrumentInThePickerForTheCurrentList)
+{
+    struct Case {
+        const char* what;
+        std::string typed;  // into the picker's box; empty: the picker is cancelled
+        std::vector<std::string> rows;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"an index", "399001", {"上证指数", "深证成指"}, {}},
+        {"a share", "600000", {"上证指数", "浦发银行"}, {}},
+        {"already listed: only selected", "000001", {"上证指数"}, {}},
+        {"a block: refused", "880001", {"上证指数"}, {"不是有效的代码，请重新选择！"}},
+        {"cancelled", "", {"上证指数"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint32_t> pickers;
+        std::vector<std::string> boxes;
+        plat::setModalHook([&](const plat::ModalRequest& r) {
+            if (r.kind == plat::ModalRequest::Kind::MessageBox) {
+                boxes.push_back(r.text);
+                return int(plat::IDOK);
+            }
+            pickers.push_back(r.templateId);
+            auto* picker = dynamic_cast<CDlgSelStock*>(plat::Window::fromId(r.window));
+            if (!picker || c.typed.empty()) return int(plat::IDCANCEL);
+            picker->setDlgItemText(CDlgSelStock::kChoiceEditId, c.typed);
+            return int(plat::IDOK);
+        });
+        CIndexStrip strip;
+        strip.Entry(2, 0).info.key = codes[0];
+        int seconds = 3;
+        CDlgIndexUserDef dlg(&seconds, nullptr, &strip);
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.SetCurrentList(2);
+        dlg.send(plat::WM_COMMAND, plat::makeWParam(CDlgIndexUserDef::kAddId, plat::BN_CLICKED), 0);
+        EXPECT_EQ(pickers, std::vector<std::uint32_t>{CDlgSelStock::kDialogId});
+        EXPECT_EQ(Rows(dlg.GetList(2)), c.rows);
+        EXPECT_EQ(boxes, c.boxes);
+        plat::setModalHook(nullptr);
+    }
 }
 
 } // namespace DlgIndexUserDefTest_local

@@ -73,8 +73,8 @@ TEST_F(DragListBoxTest, PressDragAndDrop) {
   EXPECT_EQ(list.insertMark(), -1);
   EXPECT_FALSE(list.isDragging());
   EXPECT_EQ(plat::Window::capture(), 0u);
-  ASSERT_FALSE(host.commands.empty());
-  EXPECT_EQ(host.commands.front().code, plat::LBN_SELCHANGE);
+  // The press also gave the list the keyboard (LBN_SETFOCUS).
+  EXPECT_EQ(host.countCommand(10, plat::LBN_SELCHANGE), 1);
 }
 
 TEST_F(DragListBoxTest, EscapeCancelsTheDrag) {
@@ -149,3 +149,34 @@ TEST(EditOwnInputTest, PlainEditKeepsItsOwnClipboardHandling) {
 }
 
 }  // namespace
+
+// A list tells its parent when it gets and loses the keyboard, with or without LBS_NOTIFY: the
+// dialogs that act on "the list last clicked" (its 添加 and 删除 buttons) wait for LBN_SETFOCUS.
+// No list sent it, so those buttons did nothing.
+TEST(ListBoxFocusTest, TheParentHearsTheFocusComeAndGoWhateverTheStyle) {
+  struct Case {
+    const char* what;
+    std::uint32_t style;
+  };
+  for (const Case& c : {Case{"notifying", plat::LBS_NOTIFY}, Case{"plain", 0u}}) {
+    SCOPED_TRACE(c.what);
+    ctltest::Host host;
+    ASSERT_TRUE(host.make());
+    plat::ListBox list;
+    ASSERT_TRUE(list.create(plat::WS_VISIBLE | c.style, plat::Rect{10, 10, 110, 110}, host, 11));
+    list.addString("row");
+    plat::Edit edit;
+    ASSERT_TRUE(edit.create(plat::WS_VISIBLE, plat::Rect{120, 10, 220, 32}, host, 12));
+    list.setFocus();
+    ASSERT_TRUE(ctltest::waitFor([&] { return plat::Window::focus() == list.id(); }));
+    EXPECT_EQ(host.countCommand(11, plat::LBN_SETFOCUS), 1);
+    EXPECT_EQ(host.countCommand(11, plat::LBN_KILLFOCUS), 0);
+    edit.setFocus();
+    ASSERT_TRUE(ctltest::waitFor([&] { return plat::Window::focus() == edit.id(); }));
+    EXPECT_EQ(host.countCommand(11, plat::LBN_SETFOCUS), 1);
+    EXPECT_EQ(host.countCommand(11, plat::LBN_KILLFOCUS), 1);
+    edit.destroy();
+    list.destroy();
+    host.destroy();
+  }
+}

@@ -30,6 +30,7 @@
 #include "platform/controls/TabCtrl.h"
 #include "platform/controls/ToolTip.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/TestSupport.h"
 
 using namespace plat;
@@ -634,6 +635,72 @@ TEST_F(ControlsTest, ToolTipGoesWhenThePointerLeavesItsToolsWindow) {
   tip.relayEvent(Msg{target.id(), WM_MOUSELEAVE, 0, 0, {}});
   tip.send(WM_TIMER, 1, 0);
   EXPECT_FALSE(tip.isShowing());
+}
+
+// A tip asked for at a point near the screen's edge is moved back onto the screen whole; one
+// with room stays where it was asked for. The status bar's connection tip ran off the screen.
+TEST_F(ControlsTest, ATipShownAtTheScreensEdgeStaysOnTheScreen) {
+  ToolTip tip;
+  ASSERT_TRUE(tip.create(&host));
+  const std::string text = "行情-本地演示: 连接 127.0.0.1:7709";
+  const Rect work = workArea();
+  // Shown once first: the first showing of a window reports its rectangle with a frame.
+  tip.showTip(text, Point{work.left + 100, work.top + 100});
+  // Where the tip's left and top edges go: where asked, against the far edge, or the near one.
+  enum Edge { kAsked, kFar, kNear };
+  struct Case {
+    const char* what;
+    Point asked;
+    Edge x, y;
+  };
+  const Case cases[] = {
+      {"with room", {work.left + 10, work.top + 10}, kAsked, kAsked},
+      {"at the right edge", {work.right - 5, work.top + 10}, kFar, kAsked},
+      {"at the bottom", {work.left + 10, work.bottom - 5}, kAsked, kFar},
+      {"in the corner", {work.right - 5, work.bottom - 5}, kFar, kFar},
+      {"before the screen", {work.left - 50, work.top - 50}, kNear, kNear},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tip.showTip(text, c.asked);
+    ASSERT_TRUE(tip.isShowing());
+    const Rect at = tip.windowRect();
+    ASSERT_LT(at.width(), work.width() / 2);
+    const int x = c.x == kAsked ? c.asked.x : c.x == kFar ? work.right - at.width() : work.left;
+    const int y = c.y == kAsked ? c.asked.y : c.y == kFar ? work.bottom - at.height() : work.top;
+    EXPECT_EQ(at.left, x);
+    EXPECT_EQ(at.top, y);
+  }
+}
+
+// A tip shown over a place (the status bar's connection light, a caption button) goes when the
+// pointer moves out of it, and stays while it moves inside; one shown at a bare point stays. The
+// connection tip stayed over the clock after the pointer had gone.
+TEST_F(ControlsTest, ATipShownOverAPlaceGoesWhenThePointerLeavesIt) {
+  ToolTip tip;
+  ASSERT_TRUE(tip.create(&host));
+  tip.activate(true);
+  const Rect place{200, 300, 226, 320};
+  struct Case {
+    const char* what;
+    Rect over;
+    Point moved;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"moved inside", place, {210, 310}, true},
+      {"moved out", place, {260, 310}, false},
+      {"moved onto the right edge", place, {226, 310}, false},
+      {"at a bare point", Rect{}, {260, 310}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tip.showTip("行情-本地演示：连接 1", Point{place.left, place.top}, c.over);
+    ASSERT_TRUE(tip.isShowing());
+    tip.relayEvent(Msg{host.id(), WM_MOUSEMOVE, 0, makeLParam(c.moved.x, c.moved.y), c.moved});
+    EXPECT_EQ(tip.isShowing(), c.shown);
+    tip.hideTip();
+  }
 }
 
 namespace {
