@@ -717,6 +717,14 @@ TEST_F(TechPanes, AnOverlaysBarsStandOnTheMainDatesAndItsPricesScaleFromTheirOwn
     // The highest overlay bar stands higher than the main one's: 28 of 110 against 19 of 1000.
     EXPECT_LT(overlay->ValueToY(data->GetBar(19)->close),
               mainFigure->ValueToY(page->GetMainData()->GetBar(19)->close));
+
+    // The main instrument's newer bars: the overlay follows onto its dates, past its own end in fillers.
+    Deliver(*page, KLineReply(page->GetHandle(), main->key, 6, DayBars(25)), &view);
+    ASSERT_EQ(page->GetMainData()->GetCount(), 25);
+    ASSERT_EQ(data->GetCount(), 25);
+    EXPECT_EQ(data->GetBar(8)->close, 117);
+    EXPECT_EQ(data->GetBar(19)->close, 128);
+    EXPECT_EQ(data->GetBar(20)->date, kFillerBarDate);
 }
 
 TEST_F(TechPanes, AnInstrumentSwitchedToLeavesTheOverlaysAndComesBackAsOneOnTheNextSwitch)
