@@ -714,6 +714,14 @@ TEST_F(TechPanes, AnOverlaysBarsStandOnTheMainDatesAndItsPricesScaleFromTheirOwn
             EXPECT_GE(figure->GetMaxValue().value, bar.high) << i;
         }
     }
+    // The main pane's value scale reads in per cent of the main instrument's first open.
+    std::vector<std::string> left;
+    for (const auto& label : mainFigure->GetLinear()->GetAxisLabels())
+        if (label.side == 0)
+            left.push_back(label.text);
+    ASSERT_FALSE(left.empty());
+    for (const std::string& text : left)
+        EXPECT_EQ(text.back(), '%') << text;
     // The highest overlay bar stands higher than the main one's: 28 of 110 against 19 of 1000.
     EXPECT_LT(overlay->ValueToY(data->GetBar(19)->close),
               mainFigure->ValueToY(page->GetMainData()->GetBar(19)->close));
