@@ -715,6 +715,40 @@ static void DescribeExRightsMarks(std::string& out, CViewCutPage* view, CKtBase*
     AddStateLine(out, "kexrights", text);
 }
 
+// The K-line page's overlaid instruments: "code|bars|y" each, y the screen height of the close
+// drawn at the main instrument's newest bar (empty when the overlay has no bar on that date),
+// and the main pane's top and bottom on the screen, to tell a series drawn inside the pane.
+static void DescribeOverlays(std::string& out, CViewCutPage* view, CKtBase* page)
+{
+    auto* tech = dynamic_cast<CCutTechAnalysis*>(page);
+    std::string text;
+    if (view && tech) {
+        for (const auto& data : tech->GetDataSets()) {
+            CDrawTechKLine* figure = data->GetFigure();
+            if (data.get() == tech->GetMainData() || !figure) continue;
+            std::string y;
+            const StockDay* bar = data->GetCount() > 0 ? data->GetBar(data->GetCount() - 1) : nullptr;
+            if (bar && bar->date != kFillerBarDate) {
+                plat::Point at{figure->GetBarXAbs(data->GetCount() - 1), figure->ValueToY(double(bar->close))};
+                view->LPtoDPPoint(&at);
+                y = std::to_string(view->clientToScreen(at).y);
+            }
+            if (!text.empty()) text += ';';
+            text += data->GetCode().codeText() + '|' + std::to_string(data->GetCount()) + '|' + y;
+        }
+    }
+    AddStateLine(out, "koverlays", text);
+    std::string area;
+    if (CDrawTechKLine* main = view && tech ? tech->GetMainFigure() : nullptr) {
+        plat::Rect r = main->GetLayoutRect();
+        view->LPtoDPRect(&r);
+        const plat::Point top = view->clientToScreen(plat::Point{r.left, r.top});
+        const plat::Point bottom = view->clientToScreen(plat::Point{r.left, r.bottom});
+        area = std::to_string(top.y) + ',' + std::to_string(bottom.y);
+    }
+    AddStateLine(out, "kmainpane", area);
+}
+
 void DescribeCharts(std::string& out, CViewCutPage* view)
 {
     DescribeRightPanel(out, view);
@@ -726,6 +760,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
     DescribeNewestBar(out, view, page);
     DescribeLastVolumes(out, page);
     DescribeExRightsMarks(out, view, page);
+    DescribeOverlays(out, view, page);
     std::vector<CKtMinuteFigure*> figures;
     CollectFigures(page, figures, 0);
     // Figures drawn in one rectangle make one pane (an overlay shares its pane's rectangle).

@@ -219,6 +219,13 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
                 std::string cells;
                 for (int col = 0; col < columns; ++col) cells += (col ? "|" : "") + list->getItemText(row, col);
                 AddStateLine(out, "listrow", dialog + "|" + std::to_string(child->controlId()) + "|" + cells);
+                // The row's first cell and its middle on the screen, for a click on it.
+                plat::Rect r;
+                if (list->getItemRect(row, &r)) {
+                    const plat::Point at = list->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                    AddStateLine(out, "listrowat", dialog + "|" + list->getItemText(row, 0) + "|" + std::to_string(at.x) + "," +
+                                                       std::to_string(at.y));
+                }
             }
         } else if (auto* lines = dynamic_cast<plat::ListBox*>(child)) {
             // A list box's lines shown, by their texts, then the list's id (a settings page's lists).

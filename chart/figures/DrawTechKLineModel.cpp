@@ -989,6 +989,19 @@ void DisplayBound(CDrawTechKLine* self, CTechAnalysisObj* obj, CKtLinear* painte
     // drawn on the main K-line figure's scale.
     const auto* tech = dynamic_cast<const CCutTechAnalysis*>(self->GetParent());
     CDrawTechKLine* pageMain = tech ? tech->GetMainFigure() : nullptr;
+    // In percentage coordinates each price series of the main pane, the main instrument's and
+    // every overlaid one's, spans the page's ratios from its own first open, so all of them
+    // start at one height whatever their price level.
+    const CDragObjManager* firstPane = tech ? tech->Lookup().GetFirstPane() : nullptr;
+    if (painter && !painter->TestState(kPainterSpecialCoordinates) && obj->IsPriceScale() &&
+        !obj->TestStyle(kMainChartFormulaTypes) && firstPane && firstPane->Contains(self->GetObjectId())) {
+        const long double base = self->GetBaseOpenPrice();
+        if (base != INT_MAX && base > 0) {
+            const double ratio = upper ? tech->GetUpperRatio() : tech->GetLowerRatio();
+            *out = formula::DoubleValue(double(base) * (1.0 + ratio / 100.0));
+            return;
+        }
+    }
     const bool sharesMainPane = self->IsOverMainChart();
     if (obj->TestStyle(kMainChartFormulaTypes) || sharesMainPane) {
         CDrawTechKLine* main = sharesMainPane ? pageMain : FindMainKLineFigure(painter);

@@ -165,6 +165,7 @@ public:
     CDrawTechKLine* GetKLineFigure() const override { return hitFigure; }
     double GetUpperRatio() const override { return upperRatio; }
     double GetLowerRatio() const override { return lowerRatio; }
+    bool InOverlayPane(const CKtBase* figure) const override;
 
     // --- construction, panes and the switch to an instrument ---
     void UpdateFigureRatios(int fromHeights);

@@ -360,6 +360,12 @@ int CCutTechAnalysis::ResetZoomRatio()
     return first && first->GetObjCount() > 0 ? 1 : 0;
 }
 
+bool CCutTechAnalysis::InOverlayPane(const CKtBase* figure) const
+{
+    const CDragObjManager* first = lookup.GetFirstPane();
+    return figure && first && first->Contains(figure->GetObjectId());
+}
+
 void TechMenuCommands::CalcPercentRange()
 {
     double upper = formula::kNoValue;

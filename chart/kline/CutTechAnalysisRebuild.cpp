@@ -144,7 +144,12 @@ void TechBarRebuild::UpdateFigures(AnalisysObjData* block, PaneHost* view, bool 
             // A push changes the newest bar only: the instrument's lists stay as last read.
             page_.barMarks.listsLoaded = page_.barMarks.listsLoaded && pushed != nullptr;
             RebuildBars(block, view);
+            if (block == page_.mainData)
+                RealignOverlays(view);
         }
+        // An overlay's bar i is the main instrument's bar i: its history is cut to the main dates.
+        if (block != page_.mainData)
+            block->AlignTo(page_.mainData);
     }
     if (page_.reciprocalShown) {
         // The shown bars come from the raw ones on every update: inverting in place would
@@ -329,6 +334,18 @@ void TechBarRebuild::RebuildBars(AnalisysObjData* block, PaneHost* view)
         page_.m_nCrossBarIndex = after - 1;
     if (block == page_.mainData)
         LoadDataSource(block);
+}
+
+void TechBarRebuild::RealignOverlays(PaneHost* view)
+{
+    for (std::size_t i = 1; i < page_.dataSets.size(); ++i) {
+        AnalisysObjData* overlay = page_.dataSets[i].get();
+        if (overlay == page_.mainData || overlay->GetRawCount() == 0)
+            continue;
+        RebuildBarsPlain(overlay, view);
+        overlay->AlignTo(page_.mainData);
+        ComputeFiguresOf(overlay, -1);
+    }
 }
 
 void TechBarRebuild::RebuildBarsPlain(AnalisysObjData* block, PaneHost* view)

@@ -19,6 +19,8 @@ public:
     void UpdateFigures(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint, const StockDay* pushed);
     void RebuildBars(AnalisysObjData* block, PaneHost* view);
     void RebuildBarsPlain(AnalisysObjData* block, PaneHost* view);
+    // Every overlay's bars again from its raw ones, on the main instrument's dates.
+    void RealignOverlays(PaneHost* view);
     void AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count);
     void MergeDirectionRuns(AnalisysObjData* block);
     // The finance-indicator page: the first main-block indicator with values gives one empty bar

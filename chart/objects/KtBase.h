@@ -184,6 +184,9 @@ public:
     virtual int ResetZoomRatio() { return 0; }
     virtual double GetUpperRatio() const { return 50.0; }
     virtual double GetLowerRatio() const { return -50.0; }
+    // Whether the figure shares the pane of this page's overlaid instruments (its scales then
+    // read as per cent of its base); a page that links its painters answers through them.
+    virtual bool InOverlayPane(const CKtBase* figure) const { return false; }
     virtual std::string FormatTime(std::string* out, int barIndex, const std::string& text, int kind);
     virtual bool UpdateStockInfo(const StockUserInfo* record) { return false; }
     virtual void* CollectIndicatorItems(void* items) { return nullptr; }

@@ -288,8 +288,12 @@ bool CGraphics::IsTickPage() const
 
 bool CGraphics::IsOverlayMode() const
 {
-    if (TestState(kGfxPlainValues) || !m_pOwner || !m_pLinkGroups || m_pLinkGroups->empty())
+    if (TestState(kGfxPlainValues) || !m_pOwner)
         return false;
+    if (!m_pLinkGroups || m_pLinkGroups->empty()) {
+        const CKtBase* page = GetOwnerPage();
+        return page && page->InOverlayPane(m_pOwner);
+    }
     const CDragObjManager* first = m_pLinkGroups->front();
     return first && first->Contains(m_pOwner->GetObjectId());
 }

@@ -659,6 +659,82 @@ TEST_F(TechPanes, TheFirstOverlaySwitchesTheMainChartToCandlesEvenWithCtrlHeldAn
     EXPECT_EQ(page->GetDataSets().size(), 2u);
 }
 
+// The overlay's reply holds more history than the main instrument and lacks one of its dates.
+TEST_F(TechPanes, AnOverlaysBarsStandOnTheMainDatesAndItsPricesScaleFromTheirOwnBase)
+{
+    StockUserInfo* main = Stock(0x1101, "600000");
+    StockUserInfo* other = Stock(0x1101, "600004");
+    auto page = PageWithBars(main);
+    page->GetPanes()[0]->MoveTo(plat::Rect{0, 0, 800, 300});
+    const std::vector<WireBar> mainBars = DayBars(20);
+    ASSERT_EQ(page->Overlays().AddOverlay(other, kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    // Ten weekdays more at the front, a tenth of the main prices, the main's seventh date left out.
+    std::vector<WireBar> otherBars;
+    for (const WireBar& b : DayBars(30, 20221219))
+        if (b.date != mainBars[7].date)
+            otherBars.push_back(Bar(b.date, 100 + std::int32_t(otherBars.size())));
+    Deliver(*page, KLineReply(page->GetHandle(), other->key, 6, otherBars), &view);
+    const AnalisysObjData* data = page->GetDataSets().at(1).get();
+    ASSERT_EQ(data->GetCount(), 20);
+
+    struct Case {
+        int bar;
+        std::uint32_t date;
+        std::int32_t close;
+    };
+    for (const Case c : {Case{0, mainBars[0].date, 110}, Case{6, mainBars[6].date, 116},
+                         Case{7, kFillerBarDate, 0}, Case{8, mainBars[8].date, 117},
+                         Case{19, mainBars[19].date, 128}}) {
+        EXPECT_EQ(data->GetBar(c.bar)->date, c.date) << c.bar;
+        EXPECT_EQ(data->GetBar(c.bar)->close, c.close) << c.bar;
+    }
+
+    CDrawTechKLine* mainFigure = page->GetMainFigure();
+    CDrawTechKLine* overlay = data->GetFigure();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(mainFigure->GetLinear()->TestState(0x2000000));
+    page->ResetZoomRatio();
+    QImage image = paintertest::BlackImage(800, 300);
+    plat::Dc dc(image);
+    mainFigure->Draw(&dc, nullptr);
+    overlay->Draw(&dc, nullptr);
+    ASSERT_EQ(overlay->GetStartIndex(), mainFigure->GetStartIndex());
+    // Each series spans the pane from its own first open: both start at one height, and every
+    // bar of either lies inside its figure's range.
+    const int first = mainFigure->GetStartIndex();
+    EXPECT_EQ(overlay->ValueToY(data->GetBar(first)->open),
+              mainFigure->ValueToY(page->GetMainData()->GetBar(first)->open));
+    for (const CDrawTechKLine* figure : {mainFigure, overlay}) {
+        const AnalisysObjData* bars = figure == overlay ? data : page->GetMainData();
+        for (int i = first; i < bars->GetCount(); ++i) {
+            const StockDay& bar = *bars->GetBar(i);
+            if (bar.date == kFillerBarDate)
+                continue;
+            EXPECT_LE(figure->GetMinValue().value, bar.low) << i;
+            EXPECT_GE(figure->GetMaxValue().value, bar.high) << i;
+        }
+    }
+    // The main pane's value scale reads in per cent of the main instrument's first open.
+    std::vector<std::string> left;
+    for (const auto& label : mainFigure->GetLinear()->GetAxisLabels())
+        if (label.side == 0)
+            left.push_back(label.text);
+    ASSERT_FALSE(left.empty());
+    for (const std::string& text : left)
+        EXPECT_EQ(text.back(), '%') << text;
+    // The highest overlay bar stands higher than the main one's: 28 of 110 against 19 of 1000.
+    EXPECT_LT(overlay->ValueToY(data->GetBar(19)->close),
+              mainFigure->ValueToY(page->GetMainData()->GetBar(19)->close));
+
+    // The main instrument's newer bars: the overlay follows onto its dates, past its own end in fillers.
+    Deliver(*page, KLineReply(page->GetHandle(), main->key, 6, DayBars(25)), &view);
+    ASSERT_EQ(page->GetMainData()->GetCount(), 25);
+    ASSERT_EQ(data->GetCount(), 25);
+    EXPECT_EQ(data->GetBar(8)->close, 117);
+    EXPECT_EQ(data->GetBar(19)->close, 128);
+    EXPECT_EQ(data->GetBar(20)->date, kFillerBarDate);
+}
+
 TEST_F(TechPanes, AnInstrumentSwitchedToLeavesTheOverlaysAndComesBackAsOneOnTheNextSwitch)
 {
     StockUserInfo* first = Stock(0x1101, "600000");
