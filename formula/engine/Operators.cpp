@@ -147,6 +147,10 @@ ORVEX_WIDE void WideBinaryBlockOf(X x, Y y, double* out)
 template <typename Kind, int Groups>
 ORVEX_WIDE int32_t WideShiftedLoop(Records x, Records y, DoubleValue* out, int32_t n)
 {
+    // The first groups of y are read before the loop: a series shorter than them is left whole to
+    // the plain loop, which reads no record past its end.
+    if (n < 4 * Groups)
+        return 0;
     const __m256d none = _mm256_set1_pd(kNoValue);
     __m256d kept[Groups];
     for (int g = 0; g < Groups; ++g)

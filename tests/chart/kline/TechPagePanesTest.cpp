@@ -710,8 +710,10 @@ TEST_F(TechPanes, AnOverlaysBarsStandOnTheMainDatesAndItsPricesScaleFromTheirOwn
             const StockDay& bar = *bars->GetBar(i);
             if (bar.date == kFillerBarDate)
                 continue;
-            EXPECT_LE(figure->GetMinValue().value, bar.low) << i;
-            EXPECT_GE(figure->GetMaxValue().value, bar.high) << i;
+            // Copied out: the packed record's double may stand off its alignment.
+            const double low = figure->GetMinValue().value, high = figure->GetMaxValue().value;
+            EXPECT_LE(low, bar.low) << i;
+            EXPECT_GE(high, bar.high) << i;
         }
     }
     // The main pane's value scale reads in per cent of the main instrument's first open.
