@@ -57,36 +57,33 @@ bool WriteIntelligentSelections(const std::vector<IntelligentSelection>& ran, co
     // The profile functions read a file they can't open as empty, which would drop its sections.
     plat::profile::Document doc;
     if (!doc.load(file)) return false;
-    std::vector<const IntelligentSelection*> order;
+    // Each screening once, by its trimmed name, with its last stocks.
+    std::vector<std::pair<std::string, const IntelligentSelection*>> order;
+    const auto listed = [](const auto& names, const std::string& section, const auto& nameOf) {
+        return std::any_of(names.begin(), names.end(), [&](const auto& n) { return plat::equalsNoCase(nameOf(n), section); });
+    };
+    const auto ranName = [](const std::pair<std::string, const IntelligentSelection*>& r) -> const std::string& { return r.first; };
+    const auto keptName = [](const std::string& k) -> const std::string& { return k; };
     for (const IntelligentSelection& selection : ran) {
-        const std::string name(plat::trimWhite(selection.screening));
+        std::string name(plat::trimWhite(selection.screening));
         if (!IsSectionName(name)) return false;
-        const auto same = [&name](const IntelligentSelection* s) {
-            return plat::equalsNoCase(std::string(plat::trimWhite(s->screening)), name);
-        };
-        order.erase(std::remove_if(order.begin(), order.end(), same), order.end());
-        order.push_back(&selection);
+        order.erase(std::remove_if(order.begin(), order.end(), [&name](const auto& r) { return plat::equalsNoCase(r.first, name); }),
+                    order.end());
+        order.emplace_back(std::move(name), &selection);
     }
     std::string text;
-    const auto ranNow = [&order](const std::string& section) {
-        return std::any_of(order.begin(), order.end(), [&section](const IntelligentSelection* s) {
-            return plat::equalsNoCase(std::string(plat::trimWhite(s->screening)), section);
-        });
-    };
     // The other screenings' sections, as the profile functions read them.
     std::vector<std::string> kept;
     for (const std::string& section : plat::profile::sectionNames(file)) {
-        if (ranNow(section) || std::any_of(kept.begin(), kept.end(), [&section](const std::string& k) {
-                return plat::equalsNoCase(k, section);
-            }))
+        if (listed(order, section, ranName) || listed(kept, section, keptName))
             continue;
         kept.push_back(section);
         text += "[" + section + "]" + kLineEnd;
         for (const auto& [key, value] : plat::profile::sectionEntries(section, file, false))
             text += key + "=" + value + kLineEnd;
     }
-    for (const IntelligentSelection* selection : order) {
-        text += "[" + std::string(plat::trimWhite(selection->screening)) + "]" + kLineEnd;
+    for (const auto& [name, selection] : order) {
+        text += "[" + name + "]" + kLineEnd;
         for (const CodeInfo& code : selection->stocks)
             if (!code.codeText().empty()) text += IntelligentStockKey(code) + "=" + kLineEnd;
     }

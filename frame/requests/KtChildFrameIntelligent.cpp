@@ -17,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace intelligentbatch_local {
@@ -132,8 +133,8 @@ bool StartIntelligentBatch(const SelStockRequest* request)
             for (const auto& condition : group->conditions) {
                 if (!condition || condition->info.kind != formula::kKindExplorer) continue;
                 const std::string name(plat::trimWhite(condition->info.name));
-                bool listed = false;
-                for (const std::string& seen : batch->screenings) listed = listed || plat::equalsNoCase(seen, name);
+                const bool listed = std::any_of(batch->screenings.begin(), batch->screenings.end(),
+                                                [&name](const std::string& seen) { return plat::equalsNoCase(seen, name); });
                 if (!name.empty() && !listed) batch->screenings.push_back(name);
             }
     if (batch->screenings.empty()) return false;
