@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "common/FolderBuilder.h"
+#include "platform/base/CacheFile.h"
 #include "platform/base/Path.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
@@ -249,5 +252,9 @@ bool SaveImageIfMissing(const std::string& path, const std::function<plat::Image
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     if (!folder.empty() && !MakeDirectories(folder, true))
         return false;
-    return draw().save(path, plat::ImageFormat::Bmp);
+    // A picture drawn again whenever it is missing is a cache: written whole, without waiting
+    // for the disk (a first start draws dozens).
+    std::vector<std::uint8_t> bytes;
+    if (!draw().saveToMemory(bytes, plat::ImageFormat::Bmp)) return false;
+    return plat::writeCacheFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
