@@ -12,7 +12,8 @@ namespace plat::profile {
 // written when the last gathering of it ends, with the bytes the separate writes would have
 // left. A crash before then leaves each file as it was. Only for a stretch in which nothing
 // reads those files otherwise (a copy or a size check of the file, another process): that sees
-// the file as it was. Files shared with other processes are not gathered.
+// the file as it was. Files shared with other processes are not gathered. A gathered write is
+// true once in memory; a failure of the one write at the end is told as any failed save.
 class GatheredWrites {
 public:
     explicit GatheredWrites(const std::vector<std::string>& files);
