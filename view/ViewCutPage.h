@@ -230,6 +230,9 @@ public:
     PageAnswers& Answers() { return m_answers; }
     // The page's refresh; a hook counted here.
     int RefreshPage(int code, int arg) override;
+    // The refresh after a formula was stored or its parameters changed: the panes get the
+    // formula itself, so the figures that use it compute again.
+    int RefreshFormula(formula::CExpression* expression);
     // The page's trading-day test on its market word; no test holds until trading hours exist.
     virtual bool TestTradingDay(std::uint16_t market) { return m_tradingDay.IsNew() == 1; }
     // The formula pane of the inner view (tab managers give their current page).
@@ -298,6 +301,8 @@ public:
 private:
     PendingSelections m_pendingSelections{*this};
     int AcceptData(int code, const CommEventRecord* record);
+    // The refresh of RefreshPage and RefreshFormula: the pane hears the expression slot's value.
+    int RefreshPane(formula::CExpression* expression, int arg);
 
     PageSplitter m_split{*this};
     // After the splitter: its views go before it.

@@ -237,10 +237,12 @@ TExchCaclResult* CExchCalcMain::BuildRun(int index, const TExchCaclResult* previ
         run->key = index == -1 ? 0 : index;
         const bool ok = OnUiThread([&]() -> intptr_t {
                             const auto params = NumericParams(*m_exp.formula);
+                            // A parameter to optimise starts at the first value of the range the
+                            // user set (combination 0), not at the formula's own minimum.
                             for (size_t i = 0; i < params.size(); ++i) {
                                 CNumericValue* p = params[i].second;
-                                const bool marked = m_optimize.IsMarked(static_cast<int>(i));
-                                run->values.push_back(!p ? 0.0 : marked ? p->GetMin() : p->GetValue(nullptr));
+                                const bool marked = m_optimize.IsMarked(static_cast<int>(i)) && i < m_optimize.ranges.size();
+                                run->values.push_back(!p ? 0.0 : marked ? RangeValue(m_optimize.ranges[i], 0) : p->GetValue(nullptr));
                             }
                             return 1;
                         }) == 1;

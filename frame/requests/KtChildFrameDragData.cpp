@@ -149,10 +149,18 @@ plat::LParam CKtChildFrame::OnCompileUpdateData(plat::WParam w, plat::LParam l)
 {
     CViewCutPage* page = dynamic_cast<CViewCutPage*>(GetActiveViewEx());
     if (!page) return 0;
+    // wParam 0 comes with a stored or re-parametrised formula in lParam: the pages hand that
+    // address on whole, as an int it would be cut and no figure would know it.
+    const auto refresh = [w, l](CViewCutPage* p) {
+        if (w == 0 && l != 0)
+            p->RefreshFormula(reinterpret_cast<formula::CExpression*>(l));
+        else
+            p->RefreshPage(int(w), int(l));
+    };
     if (std::vector<CViewCutPage*>* panes = GetFramePanes(page))
         for (CViewCutPage* pane : std::vector<CViewCutPage*>(*panes))
-            if (pane && pane != page && pane->exists()) pane->RefreshPage(int(w), int(l));
-    page->RefreshPage(int(w), int(l));
+            if (pane && pane != page && pane->exists()) refresh(pane);
+    refresh(page);
     return 0;
 }
 

@@ -178,8 +178,14 @@ void hideGivingBackActivation(QWidget* w, WindowId owner) {
   if (onOffscreenPlatform() || !(active || coming)) return;
   // The toolkit may still name the window gone the active one until the window system says more.
   QWidget* still = QApplication::activeWindow();
+  // The window handed the activation is marked as asked for it until the window system gives it:
+  // hidden before that (a box and then the dialog that asked it both closing), it hands it on.
+  const auto hand = [](QWidget* to) {
+    to->activateWindow();
+    to->setProperty(kActivationAsked, true);
+  };
   if (coming && canTakeActivation(still, w)) {
-    still->activateWindow();
+    hand(still);
     return;
   }
   if (still && still != w) return;
@@ -196,7 +202,7 @@ void hideGivingBackActivation(QWidget* w, WindowId owner) {
       }
     }
   }
-  if (next) next->activateWindow();
+  if (next) hand(next);
 }
 
 }  // namespace

@@ -368,13 +368,23 @@ bool PageSplitter::AllPanesSelectable()
 
 int CViewCutPage::RefreshPage(int code, int arg)
 {
+    // The refresh code travels in the expression slot, as the panes read it.
+    return RefreshPane(reinterpret_cast<formula::CExpression*>(static_cast<std::intptr_t>(code)), arg);
+}
+
+int CViewCutPage::RefreshFormula(formula::CExpression* expression) { return RefreshPane(expression, 0); }
+
+int CViewCutPage::RefreshPane(formula::CExpression* expression, int arg)
+{
     ++m_steps.refreshes;
     if (CTableBaseWnd* table = GetHostedTable()) {
         table->ActivateTab(1, 0);
     } else if (CKtDrawObj* pane = GetCurrentPane()) {
-        if (!IsOwnerPageValid()) code = arg = 0;
-        // The refresh code travels in the expression slot, as the panes read it.
-        pane->OnFormulaChanged(this, reinterpret_cast<formula::CExpression*>(static_cast<std::intptr_t>(code)), arg);
+        if (!IsOwnerPageValid()) {
+            expression = nullptr;
+            arg = 0;
+        }
+        pane->OnFormulaChanged(this, expression, arg);
     }
     if (COstCoolTab* strip = GetTabCtrl(); strip && strip->exists() && strip->isVisible()) strip->invalidate();
     if (ST_SplitterWnd* splitter = m_split.Get(); splitter && splitter->exists() && splitter->isVisible()) splitter->invalidate();

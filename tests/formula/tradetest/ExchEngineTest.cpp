@@ -308,6 +308,41 @@ TEST_F(ExchEngineTest, AnOptimisedRunGivesOneRunPerCombinationAndTheFormulaGetsI
     EXPECT_EQ(FormatFormulaParams(*test), "(7,9)");
 }
 
+// The ranges set in 参数优选设置 lie inside the formula's own: every run, the first too, takes
+// its values from them (N 3..5 and M 12..13 give six runs, M counting first), in both models.
+TEST_F(ExchEngineTest, AnOptimisationWalksTheRangesTheUserSetFromTheirFirstValues)
+{
+    ScriptedStock s;
+    s.closes = {1000, 1000};
+    s.line = {0, 0};
+    StockUserInfo* stock = main.AddStock("600000", "浦发银行", s);
+    formula::CExpression* f = AddTestFormula("T", 4, {{"N", 7, 1, 120, 1}, {"M", 20, 2, 250, 1}});
+    const std::vector<std::vector<double>> expected = {{3, 12}, {3, 13}, {4, 12}, {4, 13}, {5, 12}, {5, 13}};
+    for (const int32_t perStock : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "per stock " << perStock);
+        auto test = MakeTest(f, {stock});
+        formula::TExchModel model = test->Model();
+        model.perStock = perStock;
+        test->ApplySettings(&model);
+        formula::TExchOptimize optimize;
+        ASSERT_TRUE(optimize.LoadFromFormula(f, false));
+        for (int i : {0, 1})
+            optimize.marks[i] = formula::kMarkOptimised;
+        optimize.ranges[0].minValue = 3;
+        optimize.ranges[0].maxValue = 5;
+        optimize.ranges[1].minValue = 12;
+        optimize.ranges[1].maxValue = 13;
+        test->ApplySettings(&optimize);
+        ASSERT_EQ(Run(*test), formula::kRunStopped);
+        ASSERT_EQ(LastNotice().first, formula::kExchFinished);
+        ASSERT_EQ(test->GetRunCount(), int(expected.size()));
+        for (int k = 0; k < int(expected.size()); ++k) {
+            ASSERT_TRUE(test->GetRun(k));
+            EXPECT_EQ(test->GetRun(k)->values, expected[k]) << k;
+        }
+    }
+}
+
 TEST_F(ExchEngineTest, TheStockRequestCarriesTheRulesAndLineArraysForThePeriodsBars)
 {
     struct Case {

@@ -27,8 +27,10 @@ public:
     void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override
     {
         calls.push_back({int(reinterpret_cast<std::intptr_t>(expression)), flag});
+        expressions.push_back(expression);
     }
     std::vector<std::pair<int, int>> calls;
+    std::vector<formula::CExpression*> expressions;
 };
 
 class PageSplitTest : public UnitFrameTest {
@@ -231,6 +233,43 @@ TEST_F(PageSplitTest, ARefreshOfAPageThatIsNotActivePassesZeros)
     ASSERT_EQ(probe->calls.size(), 2u);
     EXPECT_EQ(probe->calls[0], (std::pair<int, int>{0, 0}));
     if (page->IsOwnerPageValid()) { EXPECT_EQ(probe->calls[1], (std::pair<int, int>{28704, 7})); }
+}
+
+// A formula stored in the editor or changed in the parameter wizard reaches the frame as
+// "Compile Update Data" with wParam 0 and the formula in lParam: the active page's pane gets the
+// formula's whole address (a figure recomputes what uses it); other codes still come as numbers.
+TEST_F(PageSplitTest, AFormulaUpdateHandsThePaneTheFormulaItself)
+{
+    auto* page = AddPage(*root, "日线");
+    auto pane = std::make_unique<RefreshPane>();
+    RefreshPane* probe = pane.get();
+    page->Panes().SetOwn(ViewPane::ShSzIndex, std::move(pane));
+    page->SetCurrentPane(probe);
+    frame->ActivateView(page, false);
+    frame->SetFocusView(page);
+    ASSERT_TRUE(page->IsOwnerPageValid());
+    const plat::MsgId update = plat::registerMessage("Compile Update Data");
+    // An address above four gigabytes: cut to an int it names nothing.
+    auto* formula = reinterpret_cast<formula::CExpression*>(std::uintptr_t {0x7f5a12345670});
+    const struct {
+        plat::WParam w;
+        plat::LParam l;
+        formula::CExpression* expression;
+        int flag;
+    } cases[] = {
+        {0, reinterpret_cast<plat::LParam>(formula), formula, 0},
+        {update, 5, reinterpret_cast<formula::CExpression*>(std::uintptr_t {update}), 5},
+        {update - 1, 2, reinterpret_cast<formula::CExpression*>(std::uintptr_t {update - 1}), 2},
+        {0, 0, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        probe->calls.clear();
+        probe->expressions.clear();
+        EXPECT_EQ(frame->send(update, c.w, c.l), 0);
+        ASSERT_EQ(probe->expressions.size(), 1u) << c.w;
+        EXPECT_EQ(probe->expressions[0], c.expression) << c.w;
+        EXPECT_EQ(probe->calls[0].second, c.flag) << c.w;
+    }
 }
 
 TEST_F(PageSplitTest, PaneTests)
