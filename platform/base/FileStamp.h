@@ -26,8 +26,9 @@ FileStamp stampOf(const struct stat& st);
 // Whether the version of the stamp has lasted long enough that a change made now gets other
 // times: a change within the file system's clock tick of the last one can keep the stamp, so a
 // cache trusts only settled stamps (and what the program itself just wrote). Told by the
-// kernel's clock, which the file times come from, whatever clock the process runs on.
-bool isSettled(const FileStamp& stamp);
+// kernel's clock, which the file times come from, whatever clock the process runs on; `path` is
+// the file or folder stamped (its file system tells how its changes are timed).
+bool isSettled(const FileStamp& stamp, const std::string& path);
 
 // plat::fileExists for a check asked many times a second: the answer is kept while the file's
 // folder keeps its stamp (a name made, renamed or removed there moves the folder's times), so a

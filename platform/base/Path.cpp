@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -108,7 +109,7 @@ std::optional<std::string> findNoCase(const std::string& dir, std::string_view n
     ::closedir(d);
     // Kept when the folder did not change during the walk and has been as it is for a while.
     struct stat after;
-    if (stamped && ::stat(folder.c_str(), &after) == 0 && stampOf(after) == stamp && isSettled(stamp)) {
+    if (stamped && ::stat(folder.c_str(), &after) == 0 && stampOf(after) == stamp && isSettled(stamp, folder)) {
         if (g_folderNames.size() >= kMaxListedFolders)
             g_folderNames.clear();
         listed.stamp = stamp;
@@ -208,24 +209,64 @@ FileStamp stampOf(const struct stat& st)
     return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
-bool isSettled(const FileStamp& stamp)
+namespace {
+
+// Whether the file system at `path` times each change by this kernel's own clock to the
+// nanosecond (not a server's clock, not in steps of milliseconds), known per device.
+bool timedByThisKernel(dev_t dev, const std::string& path)
 {
-    // A file system that keeps parts of a second (both times of the stamp have them) times each
-    // change by the kernel's coarse clock, which moves every few milliseconds, or by a finer
-    // reading past it: once that clock has moved past both times, a change made now gets later
-    // ones. One that keeps whole seconds, or two (or a time set to a whole second), needs two
-    // seconds. A start reads and lists what it made a moment before.
+    static std::mutex mutex;
+    static std::map<dev_t, bool> known;
+    std::lock_guard lock(mutex);
+    if (const auto it = known.find(dev); it != known.end())
+        return it->second;
+    struct statfs fs = {};
+    if (::statfs(path.empty() ? "." : path.c_str(), &fs) != 0)
+        return false;
+    bool local = false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2/3/4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
+    case 0xF2F52010: // f2fs
+    case 0x794C7630: // overlay (its upper folder's times)
+        local = true;
+        break;
+    default:
+        break;
+    }
+    known.emplace(dev, local);
+    return local;
+}
+
+} // namespace
+
+bool isSettled(const FileStamp& stamp, const std::string& path)
+{
+    // A file system that keeps parts of a second (both times of the stamp have them) and is timed
+    // by this kernel to the nanosecond takes each change's time from the kernel's coarse clock
+    // (which moves every few milliseconds) or a finer reading past it: once that clock has moved
+    // past both times, a change made now gets later ones. One timed in steps of milliseconds or by
+    // another machine's clock is given a tenth of a second; one that keeps whole seconds, or two
+    // (or a time set to a whole second), needs two seconds. A start reads and lists what it made a
+    // moment before.
     constexpr time_t kSettledSeconds = 2;
+    constexpr long long kFineSettledNs = 100'000'000;
     const bool fine = stamp.mtime.tv_nsec != 0 && stamp.ctime.tv_nsec != 0;
+    const bool exact = fine && stamp.mtime.tv_nsec % 1'000'000 != 0 && stamp.ctime.tv_nsec % 1'000'000 != 0 &&
+                       timedByThisKernel(stamp.dev, path);
     // Straight from the kernel: a preloaded clock (the tests' set moments) would move the
     // process's time, not the file times.
     struct timespec now = {};
-    if (::syscall(SYS_clock_gettime, fine ? CLOCK_REALTIME_COARSE : CLOCK_REALTIME, &now) != 0)
+    if (::syscall(SYS_clock_gettime, exact ? CLOCK_REALTIME_COARSE : CLOCK_REALTIME, &now) != 0)
         return false;
     if (!fine)
         return now.tv_sec - std::max(stamp.mtime.tv_sec, stamp.ctime.tv_sec) >= kSettledSeconds;
     const auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
-    return ns(now) > std::max(ns(stamp.mtime), ns(stamp.ctime));
+    const long long last = std::max(ns(stamp.mtime), ns(stamp.ctime));
+    return exact ? ns(now) > last : ns(now) - last >= kFineSettledNs;
 }
 
 std::size_t folderListingsForTests()
@@ -439,7 +480,7 @@ bool FileExistsCheck::exists()
     ++m_lookups;
     const bool found = fileExists(m_path);
     struct stat after;
-    if (stamped && ::stat(m_folder.c_str(), &after) == 0 && stampOf(after) == stamp && isSettled(stamp)) {
+    if (stamped && ::stat(m_folder.c_str(), &after) == 0 && stampOf(after) == stamp && isSettled(stamp, m_folder)) {
         m_keptFolder = stamp;
         m_kept = found;
     }

@@ -282,7 +282,7 @@ bool loadText(const std::string& path, std::string& text, bool& exists, TextFile
     // The stamp is of the version read only when it is still the file's after the read.
     struct stat after;
     if (read.whole && exists && ::stat(path.c_str(), &after) == 0 && stampOf(after) == stamp &&
-        static_cast<std::size_t>(stamp.size) == bytes.size() && isSettled(stamp))
+        static_cast<std::size_t>(stamp.size) == bytes.size() && isSettled(stamp, path))
         keepText(path, stamp, read.text, read.encoding);
     text = std::move(read.text);
     if (form) {

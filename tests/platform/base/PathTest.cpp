@@ -552,7 +552,8 @@ TEST(ResolvePath, AFolderJustChangedKeepsItsNamesAndFollowsChangesFromOutside)
         {"made again", [&] { make("NEW.dat"); }, "setting/new.DAT", "NEW.dat", true},
     };
     for (const Step& s : steps) {
-        ASSERT_TRUE(tickedPast(dir)) << s.what;
+        // Both folders listed for the lookup: the parent changed when Setting/ was made.
+        ASSERT_TRUE(tickedPast(t.path()) && tickedPast(dir)) << s.what;
         plat::resolvePath(t / "setting/Missing.ini");
         const std::size_t listed = plat::folderListingsForTests();
         EXPECT_EQ(plat::resolvePath(t / "setting/Missing.ini"), dir + "Missing.ini") << s.what;
@@ -561,6 +562,28 @@ TEST(ResolvePath, AFolderJustChangedKeepsItsNamesAndFollowsChangesFromOutside)
         EXPECT_EQ(plat::resolvePath(t / s.asked), dir + s.found) << s.what;
         EXPECT_EQ(plat::fileExists(t / s.asked), s.exists) << s.what;
     }
+    // Changed within the clock's tick, a folder's listing is not kept: a second change in that
+    // tick could keep its times. Tried until one round falls within one tick.
+    const auto coarse = [] {
+        struct timespec now = {};
+        ::syscall(SYS_clock_gettime, CLOCK_REALTIME_COARSE, &now);
+        return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+    };
+    bool within = false;
+    for (int round = 0; round < 200 && !within; ++round) {
+        const std::string name = "Tick" + std::to_string(round) + ".dat";
+        const long long before = coarse();
+        make(name.c_str());
+        const std::size_t listed = plat::folderListingsForTests();
+        plat::resolvePath(t / "setting/Missing.ini");
+        plat::resolvePath(t / "setting/Missing.ini");
+        const std::size_t lists = plat::folderListingsForTests() - listed;
+        if (coarse() != before)
+            continue;
+        within = true;
+        EXPECT_GE(lists, 2u) << "a folder changed in this tick answered from a listing kept";
+    }
+    EXPECT_TRUE(within);
 }
 
 // The existence check asked at every write of the state file follows the file as it comes and
