@@ -264,7 +264,9 @@ std::string ReplaceProgramIconText(int result, const std::string& file)
 
 bool SaveImageIfMissing(const std::string& path, const std::function<plat::Image()>& draw)
 {
-    if (plat::fileExists(path) || !draw)
+    // An empty file is no picture (a crash right after a write without waiting for the disk
+    // can leave one): drawn again.
+    if ((plat::fileExists(path) && plat::fileSize(path) > 0) || !draw)
         return false;
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     if (!folder.empty() && !MakeDirectories(folder, true))

@@ -105,7 +105,8 @@ void EnsureButtonPictures()
     const std::string folder = GetUserDataPath(kFolderButtonPictures);
     for (int i = 0; i < 4; ++i) {
         const std::string path = folder + names[i];
-        if (plat::fileExists(path))
+        // An empty one is drawn again, as SaveImageIfMissing does.
+        if (plat::fileExists(path) && plat::fileSize(path) > 0)
             continue;
         const std::optional<DibBlock> dib = BitmapToDIB(MakeButtonPicture(i), BI_RGB);
         if (dib)

@@ -74,6 +74,8 @@ TEST(BitmapExport, APictureIsSavedOnlyWhereNoneIs)
     const plat::Color drawn = plat::rgb(30, 140, 220);
     ASSERT_TRUE(plat::makeDirs(dir.path() + "Setting"));
     ASSERT_TRUE(plat::writeFileAtomic(dir.path() + "Setting/Mine.BMP", "the user's own picture"));
+    // What a crash right after a write without the disk's wait can leave at a new name.
+    ASSERT_TRUE(plat::writeFileAtomic(dir.path() + "Setting/Empty.bmp", ""));
     struct Case {
         const char* name;
         bool draws;   // the drawing gives a picture
@@ -86,6 +88,7 @@ TEST(BitmapExport, APictureIsSavedOnlyWhereNoneIs)
         {"setting/mine.bmp", true, false, "Setting/Mine.BMP"},
         {"Setting/STATUS_BACK.BMP", true, false, "Setting/status_Back.bmp"},
         {"Setting/none.bmp", false, false, ""},
+        {"Setting/Empty.bmp", true, true, "Setting/Empty.bmp"}, // an empty file is drawn again
     };
     for (const Case& c : cases) {
         int draws = 0;
