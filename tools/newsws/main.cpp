@@ -36,12 +36,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    // Dated by the demo market's clock, which runs a session of its own outside market hours:
-    // no item is dated after the market's now.
-    const std::int64_t clockStart = std::int64_t(standin::Now());
-    options.clock = [clockStart] {
-        return std::time_t(quoteserver::DemoMarketMoment(clockStart, std::int64_t(standin::Now())));
-    };
+    // Dated by the demo market's clock: no item is dated after the market's now.
+    options.clock = quoteserver::DemoMarketClock();
     newsws::Server server(options);
     if (!server.start()) {
         std::fprintf(stderr, "newsws: cannot listen on 127.0.0.1:%u\n", unsigned(options.port));

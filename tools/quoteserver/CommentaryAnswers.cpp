@@ -118,7 +118,7 @@ const char* CmPhase(int minute, bool closed)
 std::int32_t CmClockTime(int minute, int second)
 {
     if (minute >= kClosedMinute) return 150000;
-    const int t = minute < 120 ? 9 * 60 + 30 + minute : 13 * 60 + minute - 120;
+    const int t = SessionClockMinute(minute);
     return (t / 60) * 10000 + (t % 60) * 100 + std::clamp(second, 0, 59);
 }
 

@@ -644,15 +644,18 @@ std::int32_t DateOf(std::time_t t, std::tm* parts = nullptr)
 }
 
 // The midnight (in market time, as seconds of the UTC calendar) of the trading date.
-std::time_t TradingDateStart()
+// The midnight (market time read as UTC) of the trading date at the moment `at`.
+std::time_t TradingDateStartAt(std::time_t at)
 {
-    const std::time_t now = standin::Now() + kMarketOffset;
+    const std::time_t now = at + kMarketOffset;
     std::time_t day = now - now % kSecondsADay;
     // A year has at most a few days off in a row: the search stays short.
     for (int i = 0; i < 14 && !IsTradingDate(DateOf(day)); ++i)
         day -= kSecondsADay;
     return day;
 }
+
+std::time_t TradingDateStart() { return TradingDateStartAt(standin::Now()); }
 
 }  // namespace
 
@@ -1033,12 +1036,18 @@ std::int64_t DemoMarketMoment(std::int64_t startMoment, std::int64_t now)
     const SessionStart start = DemoSessionStart(startMoment);
     const MarketClock clock =
         MarketClockAt(start.marketTime, start.second, (std::max(now, startMoment) - startMoment) * 1000, 60000, true);
-    const int minute = std::min(clock.minute, kClosedMinute - 1);
-    const int second = clock.minute >= kClosedMinute ? 59 : clock.second;
-    const int ofDay = (minute < 120 ? 9 * 60 + 30 + minute : 13 * 60 + minute - 120) * 60 + second;
-    const std::int64_t market = now + 8 * 3600;
-    return market - market % 86400 + ofDay - 8 * 3600;
+    // The clock running on through sessions of its own never stands at the close.
+    const int ofDay = SessionClockMinute(clock.minute) * 60 + clock.second;
+    return std::int64_t(TradingDateStartAt(std::time_t(now))) + ofDay - kMarketOffset;
 }
+
+std::function<std::time_t()> DemoMarketClock()
+{
+    const std::int64_t start = std::int64_t(standin::Now());
+    return [start] { return std::time_t(DemoMarketMoment(start, std::int64_t(standin::Now()))); };
+}
+
+int SessionClockMinute(int minute) { return minute < 120 ? 9 * 60 + 30 + minute : 13 * 60 + minute - 120; }
 
 std::string SessionStartLine(const SessionStart& start)
 {

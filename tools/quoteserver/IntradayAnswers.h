@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,11 @@ SessionStart DemoSessionStart(std::int64_t moment);
 // market date of `now` at the clock's time of day, 11:29:59 over the lunch break. Inside a
 // session of the moment it is `now` itself.
 std::int64_t DemoMarketMoment(std::int64_t startMoment, std::int64_t now);
+// That clock started now, read at each call (UTC seconds): what the demo's other stand-ins date by.
+std::function<std::time_t()> DemoMarketClock();
+// The clock minute of the day (minutes since midnight) at which session minute `minute` begins:
+// 0 is 09:30, 120 is 13:00.
+int SessionClockMinute(int minute);
 // The line the quote server begins its standard error with, saying which session runs.
 std::string SessionStartLine(const SessionStart& start);
 // A minute push (0x0A06), sent as the clock's minute opens: the 20-byte head with the 32-bit

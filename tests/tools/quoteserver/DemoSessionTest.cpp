@@ -163,7 +163,9 @@ TEST(DemoSession, TheNewsClockReadsTheMarketsMoment)
         {"over the lunch break", "2027-01-05 03:29:00", 1800, "2027-01-05 03:29:59"},
         {"the afternoon", "2027-01-05 03:29:00", 91 * 60, "2027-01-05 05:00:00"},
         {"the next session after the close", "2027-01-05 06:59:00", 120, "2027-01-05 01:31:00"},
-        {"a Saturday's own session", "2027-01-02 02:00:00", 60, "2027-01-02 01:31:00"},
+        // Dated by the market's trading date, as its tables are: New Year's Day is none.
+        {"a Saturday's own session", "2027-01-02 02:00:00", 60, "2026-12-31 01:31:00"},
+        {"an own session past midnight", "2027-01-05 15:50:00", 20 * 60, "2027-01-06 01:50:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
