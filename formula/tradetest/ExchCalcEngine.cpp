@@ -238,11 +238,16 @@ TExchCaclResult* CExchCalcMain::BuildRun(int index, const TExchCaclResult* previ
         const bool ok = OnUiThread([&]() -> intptr_t {
                             const auto params = NumericParams(*m_exp.formula);
                             // A parameter to optimise starts at the first value of the range the
-                            // user set (combination 0), not at the formula's own minimum.
+                            // user set (combination 0), not at the formula's own minimum; the
+                            // single run of nothing to combine keeps the formula's minimum.
                             for (size_t i = 0; i < params.size(); ++i) {
                                 CNumericValue* p = params[i].second;
-                                const bool marked = m_optimize.IsMarked(static_cast<int>(i)) && i < m_optimize.ranges.size();
-                                run->values.push_back(!p ? 0.0 : marked ? RangeValue(m_optimize.ranges[i], 0) : p->GetValue(nullptr));
+                                const bool marked = m_optimize.IsMarked(static_cast<int>(i));
+                                const bool ranged = marked && index != -1 && i < m_optimize.ranges.size();
+                                run->values.push_back(!p       ? 0.0
+                                                      : ranged ? RangeValue(m_optimize.ranges[i], 0)
+                                                      : marked ? p->GetMin()
+                                                               : p->GetValue(nullptr));
                             }
                             return 1;
                         }) == 1;

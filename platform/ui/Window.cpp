@@ -180,9 +180,10 @@ void hideGivingBackActivation(QWidget* w, WindowId owner) {
   QWidget* still = QApplication::activeWindow();
   // The window handed the activation is marked as asked for it until the window system gives it:
   // hidden before that (a box and then the dialog that asked it both closing), it hands it on.
+  // One the toolkit already names active gets no activation to clear the mark.
   const auto hand = [](QWidget* to) {
     to->activateWindow();
-    to->setProperty(kActivationAsked, true);
+    if (to != QApplication::activeWindow()) to->setProperty(kActivationAsked, true);
   };
   if (coming && canTakeActivation(still, w)) {
     hand(still);

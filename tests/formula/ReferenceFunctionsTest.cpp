@@ -303,7 +303,8 @@ TEST_F(ReferenceFunctionsTest, RunningSumsOverWholeBlocksKeepTheBitsOfTheCompens
     // The open picks the value: 1 -V*2^60, 3 V*2^60, 4 V*2^-80, 5 -V, else V.
     const std::string x = "IF(O=1,-V*1099511627776*1048576,IF(O=3,V*1099511627776*1048576,"
                           "IF(O=4,V/1099511627776/1099511627776,IF(O=5,-V,V))))";
-    const size_t count = 700; // two whole blocks and a part of one
+    // Two whole blocks and a part of one: a part of whole fours, and one ending in three bars.
+    const size_t counts[] = {700, 703};
     const struct {
         const char* what;
         std::function<int(size_t)> kind;
@@ -319,6 +320,7 @@ TEST_F(ReferenceFunctionsTest, RunningSumsOverWholeBlocksKeepTheBitsOfTheCompens
         {"a lower part left, then whole blocks",
          [](size_t i) { return i == 1 ? 4 : i == 2 || (i > 255 && i % 2) ? 5 : 0; }},
     };
+    for (const size_t count : counts)
     for (const auto& k : cases) {
         std::vector<double> closes(count, 1.0), opens(count), volumes(count, 1.0);
         for (size_t i = 0; i < count; ++i)
