@@ -73,7 +73,10 @@ void limitOwnFilesForTests(bool swaps, bool leases)
     g_leasesRefused = !leases;
 }
 
-OwnFile::OwnFile(std::string path) : m_path(std::move(path)), m_spare(m_path + ".writing") {}
+OwnFile::OwnFile(std::string path)
+    : m_path(std::move(path)), m_spare(m_path + ".writing"), m_name(fileName(m_path)), m_spareName(m_name + ".writing")
+{
+}
 
 OwnFile::~OwnFile()
 {
@@ -81,6 +84,19 @@ OwnFile::~OwnFile()
         ::unlink(m_spare.c_str());
     closeFd(m_spareFd);
     closeFd(m_current);
+    closeFd(m_folder);
+}
+
+bool OwnFile::swapNames()
+{
+    // In the folder held open: the folders above are not walked again at every put.
+    if (m_folder < 0) {
+        const std::string folder = folderOf(m_path);
+        m_folder = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_folder < 0)
+            return ::renameat2(AT_FDCWD, m_spare.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) == 0;
+    }
+    return ::renameat2(m_folder, m_spareName.c_str(), m_folder, m_name.c_str(), RENAME_EXCHANGE) == 0;
 }
 
 void OwnFile::dropSpare()
@@ -131,6 +147,8 @@ OwnFile::Put OwnFile::putByRename(std::string_view data)
     // A reader that removed the file has it stay gone.
     if (m_current >= 0 && !fileExists(m_path)) {
         closeFd(m_current);
+        // The folder too: a folder made again at its name is another.
+        closeFd(m_folder);
         return Put::gone;
     }
     if (!makeSpare())
@@ -165,7 +183,7 @@ OwnFile::Put OwnFile::put(std::string_view data)
         dropSpare();
         return Put::failed;
     }
-    if (::renameat2(AT_FDCWD, m_spare.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) == 0) {
+    if (swapNames()) {
         std::swap(m_current, m_spareFd);
         return Put::written;
     }

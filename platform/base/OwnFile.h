@@ -42,6 +42,9 @@ public:
 private:
     std::string m_path;
     std::string m_spare;
+    std::string m_name;
+    std::string m_spareName;
+    int m_folder = -1;
     // The file at the path (the last one put there) and the spare, with the bytes each holds.
     int m_current = -1;
     int m_spareFd = -1;
@@ -54,6 +57,7 @@ private:
     // A spare to write into, leased when it held an earlier picture; false when none can be made.
     bool takeSpare(bool& leased);
     bool makeSpare();
+    bool swapNames();
     void dropSpare();
 };
 
