@@ -3,10 +3,13 @@
 #include "platform/base/FileDescriptor.h"
 #include "platform/base/Path.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -41,6 +44,19 @@ void closeFd(int& fd)
     fd = -1;
 }
 
+// The spares' names of the own files alive, for an end of the process that runs no destructor.
+std::mutex g_sparesLock;
+std::vector<const std::string*> g_spares;
+
+void noteSpare(const std::string* name, bool alive)
+{
+    std::lock_guard<std::mutex> hold(g_sparesLock);
+    if (alive)
+        g_spares.push_back(name);
+    else
+        g_spares.erase(std::remove(g_spares.begin(), g_spares.end(), name), g_spares.end());
+}
+
 // Linked at exactly one name: nobody removed it, put another file over it or linked it elsewhere.
 bool linkedOnce(int fd, off_t* size = nullptr)
 {
@@ -67,6 +83,13 @@ void ignoreIoSignals()
 
 } // namespace
 
+void removeOwnFileSpares()
+{
+    std::lock_guard<std::mutex> hold(g_sparesLock);
+    for (const std::string* name : g_spares)
+        ::unlink(name->c_str());
+}
+
 void limitOwnFilesForTests(bool swaps, bool leases)
 {
     g_swapsRefused = !swaps;
@@ -76,10 +99,12 @@ void limitOwnFilesForTests(bool swaps, bool leases)
 OwnFile::OwnFile(std::string path)
     : m_path(std::move(path)), m_spare(m_path + ".writing"), m_name(fileName(m_path)), m_spareName(m_name + ".writing")
 {
+    noteSpare(&m_spare, true);
 }
 
 OwnFile::~OwnFile()
 {
+    noteSpare(&m_spare, false);
     if (m_spareFd >= 0)
         ::unlink(m_spare.c_str());
     closeFd(m_spareFd);

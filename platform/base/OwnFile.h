@@ -61,6 +61,10 @@ private:
     void dropSpare();
 };
 
+// Removes the spares' names of the own files still open: a process that ends at once (no
+// destructors run) leaves no spare beside a file it kept.
+void removeOwnFileSpares();
+
 // Tests: as a file system that can't swap two names (every put renames a new file over the
 // path), or can't lease a file (every put makes a new spare).
 void limitOwnFilesForTests(bool swaps, bool leases);

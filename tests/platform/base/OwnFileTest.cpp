@@ -336,3 +336,21 @@ TEST_P(OwnFileTest, EachPutIsOneRenameAtExactlyTheNameAndTheSpareGoesWithTheWrit
     EXPECT_EQ(readAll(path), "x");
     EXPECT_EQ(plat::listDir(t.path()).size(), 2u);
 }
+
+// A process that ends at once runs no destructor: the spare's name goes all the same, and a
+// writer still alive then goes on putting whole pictures.
+TEST_P(OwnFileTest, AnEndWithoutDestructorsLeavesNoSpare)
+{
+    TempDir t;
+    const std::string path = t / "state";
+    plat::OwnFile file(path);
+    for (int n = 0; n < 3; ++n)
+        ASSERT_EQ(file.put(picture(n)), Put::written);
+    plat::removeOwnFileSpares();
+    EXPECT_FALSE(present(path + ".writing"));
+    EXPECT_EQ(readAll(path), picture(2));
+    for (int n = 3; n < 6; ++n) {
+        ASSERT_EQ(file.put(picture(n)), Put::written);
+        EXPECT_EQ(readAll(path), picture(n));
+    }
+}
