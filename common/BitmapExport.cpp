@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "common/FolderBuilder.h"
+#include "platform/base/CacheFile.h"
 #include "platform/base/Path.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
@@ -166,9 +169,12 @@ std::optional<DibBlock> BitmapToDIB(const plat::Bitmap& bitmap, std::uint32_t co
     return dib;
 }
 
-bool SaveDIBToFile(const std::string& path, const DibBlock* dib)
+namespace {
+
+// The .bmp file of a DIB: the file header before it; empty for what is no DIB.
+std::string DibFileBytes(const DibBlock* dib)
 {
-    if (!dib || dib->size() < kDibHeaderAndColour) return false;
+    if (!dib || dib->size() < kDibHeaderAndColour) return {};
     const std::uint32_t headerSize = std::uint32_t((*dib)[0]) | (std::uint32_t((*dib)[1]) << 8);
     const std::uint32_t bitsPerPixel = std::uint32_t((*dib)[14]) | (std::uint32_t((*dib)[15]) << 8);
     std::string out;
@@ -178,7 +184,21 @@ bool SaveDIBToFile(const std::string& path, const DibBlock* dib)
     PutU16(out, 0);
     PutU32(out, headerSize + 4 * (1u << (bitsPerPixel % 32)) + kBmpFileHeaderSize);
     out.append(reinterpret_cast<const char*>(dib->data()), dib->size());
-    return plat::writeFileAtomic(path, out);
+    return out;
+}
+
+}  // namespace
+
+bool SaveDIBToFile(const std::string& path, const DibBlock* dib)
+{
+    const std::string bytes = DibFileBytes(dib);
+    return !bytes.empty() && plat::writeFileAtomic(path, bytes);
+}
+
+bool SaveDIBToCacheFile(const std::string& path, const DibBlock* dib)
+{
+    const std::string bytes = DibFileBytes(dib);
+    return !bytes.empty() && plat::writeCacheFileAtomic(path, bytes);
 }
 
 std::string ProgramIconPath(const std::string& programPath)
@@ -249,5 +269,9 @@ bool SaveImageIfMissing(const std::string& path, const std::function<plat::Image
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     if (!folder.empty() && !MakeDirectories(folder, true))
         return false;
-    return draw().save(path, plat::ImageFormat::Bmp);
+    // A picture drawn again whenever it is missing is a cache: written whole, without waiting
+    // for the disk (a first start draws dozens).
+    std::vector<std::uint8_t> bytes;
+    if (!draw().saveToMemory(bytes, plat::ImageFormat::Bmp)) return false;
+    return plat::writeCacheFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -34,6 +34,9 @@ std::optional<DibBlock> BitmapToDIB(const plat::Bitmap& bitmap, std::uint32_t co
                                     const std::vector<plat::Color>* palette = nullptr);
 // Writes the file header and the DIB; false without a DIB or when the file can't be written.
 bool SaveDIBToFile(const std::string& path, const DibBlock* dib);
+// The same for a picture the program draws again whenever it is missing: written whole, without
+// waiting for the disk.
+bool SaveDIBToCacheFile(const std::string& path, const DibBlock* dib);
 
 // The program's own pictures: drawn and saved as a .bmp (its folder made) only when the file is
 // missing, so a user's picture is never replaced. True when one was written.

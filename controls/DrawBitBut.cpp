@@ -109,7 +109,7 @@ void EnsureButtonPictures()
             continue;
         const std::optional<DibBlock> dib = BitmapToDIB(MakeButtonPicture(i), BI_RGB);
         if (dib)
-            SaveDIBToFile(path, &*dib);
+            SaveDIBToCacheFile(path, &*dib);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "controls/grid/ColumnDictionary.h"
+#include "platform/base/CacheFile.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -132,8 +133,9 @@ std::string GetTemplateFileName(int kindBits)
 std::string GetTemplateFilePath(int kindBits)
 {
     const std::string path = GetUserDataPath(kFolderSetting) + GetTemplateFileName(kindBits);
+    // An empty file is made again when missing: nothing to wait for the disk for.
     if (!plat::fileExists(path))
-        plat::writeFileAtomic(path, "");
+        plat::writeCacheFileAtomic(path, "");
     return path;
 }
 

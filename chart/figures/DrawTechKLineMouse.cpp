@@ -460,7 +460,7 @@ bool CDrawTechKLine::OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* vi
             else if (IsKLineStyle())
                 return true;
         } else {
-            menu = HasStyle(kOverlayFigure) || IsOverlaid() ? kOverlayMenu : IsKLineStyle() ? kKLineMenu : kIndicatorMenu;
+            menu = HasStyle(kOverlayFigure) ? kOverlayMenu : IsKLineStyle() ? kKLineMenu : kIndicatorMenu;
         }
         if (!menu)
             return true;
@@ -485,7 +485,7 @@ bool CDrawTechKLine::OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* vi
     if (flags == 0)
         return false;
     const int menu = flags == kIntervalMenuFlags                    ? int(kIdrTrendStatsMenu)
-                     : HasStyle(kOverlayFigure) || IsOverlaid()     ? kOverlayMenu
+                     : HasStyle(kOverlayFigure)                     ? kOverlayMenu
                      : IsKLineStyle()                               ? kKLineMenu
                                                                     : kIndicatorMenu;
     ShowFigureMenu(menu, x, y, false);

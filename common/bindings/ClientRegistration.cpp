@@ -3,6 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/RequestMainWindow.h"
 #include "common/settings/PublicData.h"
+#include "platform/base/GatheredWrites.h"
 #include "platform/base/Profile.h"
 #include "platform/system/Process.h"
 #include "platform/ui/Ipc.h"
@@ -57,9 +58,13 @@ int RegisterClientWindow(const std::string& title)
         plat::profile::hasSection(primary, file) ? primary : company + "\\" + kClientFallbackKey;
     MakeFileDirectories(file);
     const plat::WindowId window = GetRequestMainWindow();
-    plat::profile::writeString(section, std::string_view("Handle"), std::to_string(window), file);
-    plat::profile::writeString(section, std::string_view("Name"),
-                               Clipped(plat::currentExecutablePath(), kClientValueLimit), file);
+    {
+        // One write, in place before the window is told to the other programs.
+        const plat::profile::GatheredWrites gathered({file});
+        plat::profile::writeString(section, std::string_view("Handle"), std::to_string(window), file);
+        plat::profile::writeString(section, std::string_view("Name"),
+                                   Clipped(plat::currentExecutablePath(), kClientValueLimit), file);
+    }
     if (window != 0) plat::Ipc::publish(window);
     if (title.empty()) return 0;
     plat::profile::writeString(section, std::string_view("Title"), Clipped(title, kClientValueLimit), file);

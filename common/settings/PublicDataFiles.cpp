@@ -5,6 +5,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Archive.h"
+#include "platform/base/GatheredWrites.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -370,6 +371,7 @@ int CPublicData::SaveStyleTemplates(const std::string& colour, const std::string
 {
     const std::string ini = StyleIni();
     const std::string profile = MainProfilePath();
+    const plat::profile::GatheredWrites gathered({ini, profile});
     if (!colour.empty()) {
         plat::profile::writeString(kStyleSection, std::string_view("配色模板"),
                                    std::string_view(colour), ini);

@@ -1,6 +1,7 @@
 #include "common/settings/ReportTabPaths.h"
 
 #include "common/FolderBuilder.h"
+#include "platform/base/GatheredWrites.h"
 #include "platform/base/Profile.h"
 
 #include <utility>
@@ -43,6 +44,8 @@ bool EnsureDefaultReportTabs()
         titles.emplace_back(title, market);
         members += (members.empty() ? "" : ",") + market;
     }
+    // The sections land in one write.
+    const plat::profile::GatheredWrites gathered({file});
     bool written = plat::profile::replaceSection(kDefaultReportTabSection, DefaultTabs(), file);
     if (!plat::profile::hasSection(kLinkSection, file) && !plat::profile::hasSection(kGroupSection, file)) {
         written = plat::profile::replaceSection(kLinkSection, {{kGroupSection, members}}, file) && written;

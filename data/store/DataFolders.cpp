@@ -5,6 +5,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Path.h"
+#include "platform/base/GatheredWrites.h"
 
 namespace {
 
@@ -50,8 +51,11 @@ void InitDataFolders()
     if (r.ready)
         return;
     const std::string file = plat::resolvePath(GetUserDataPath(kFolderSetting) + kDataRootFile);
-    r.afterClose = readRoot(file, kAfterCloseRootKey);
-    r.intraday = readRoot(file, kIntradayRootKey);
+    {
+        const plat::profile::GatheredWrites gathered({file});
+        r.afterClose = readRoot(file, kAfterCloseRootKey);
+        r.intraday = readRoot(file, kIntradayRootKey);
+    }
     if (r.afterClose.empty())
         r.afterClose = GetProgramDir() + "data/";
     if (r.intraday.empty())

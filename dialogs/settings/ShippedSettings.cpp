@@ -4,6 +4,7 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "platform/base/Path.h"
+#include "platform/base/GatheredWrites.h"
 #include "platform/base/Profile.h"
 #include "dialogs/settings/KeyTables.h"
 
@@ -56,6 +57,8 @@ void InstallScheme(int kindBits, const char* name)
 {
     std::vector<std::string> names;
     if (ReadTemplateSectionNames(names, kindBits) == 0) {
+        // The scheme and its light one in one write, ended before the backup copies the file.
+        const plat::profile::GatheredWrites gathered({GetTemplateFilePath(kindBits)});
         WriteSchemeOfSettings(name, kindBits);
         if (kindBits == kTemplateColours) WriteLightScheme(GetTemplateFilePath(kindBits));
     }
@@ -134,6 +137,8 @@ void InstallShippedSettings()
     CPublicData* data = GetPublicData();
     if (!data) return;
     const std::string ini = GetWindowStyleIniPath();
+    // The style file is read here only through the profile calls: its defaults land in one write.
+    const plat::profile::GatheredWrites gathered({ini});
     if (plat::profile::readString(kStyleSection, kCurrentStyleKey, "", ini).empty()) {
         plat::profile::writeString(kStyleSection, std::string_view(kCurrentStyleKey),
                                    std::string_view(kShippedStyleName), ini);

@@ -900,6 +900,60 @@ void ChooseBy(BlockOperand p, BlockOperand q, BlockOperand a, BlockOperand b, in
 }
 template <typename Op>
 constexpr ChooseByFn kChooseBy<LaneRelation<Op>> = ChooseBy<Op>;
+
+// IF(p>q,a,IF(p<q,b,c)) as one step: the inner IF's choice made in the outer one's loop, so p and
+// q are read once and the inner IF has no buffer. Both choices are the two steps' own masks, so
+// the bits are theirs: c where p or q has no value or neither holds (a NaN, or equal).
+template <typename P, typename Q, typename A, typename B, typename C>
+ORVEX_WIDE inline __m256d ByOrderFour(P p, Q q, A a, B b, C c, int32_t i, __m256d none)
+{
+    const __m256d u = p.Four(i), w = q.Four(i);
+    const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(u, none, _CMP_NEQ_UQ), _mm256_cmp_pd(w, none, _CMP_NEQ_UQ));
+    const __m256d above = _mm256_and_pd(valid, GreaterOp::Wide(u, w));
+    const __m256d below = _mm256_and_pd(valid, LessOp::Wide(u, w));
+    return _mm256_blendv_pd(_mm256_blendv_pd(c.Four(i), b.Four(i), below), a.Four(i), above);
+}
+
+template <typename P, typename Q, typename A, typename B, typename C>
+ORVEX_WIDE void WideChooseByOrder(P p, Q q, A a, B b, C c, double* out, DoubleValue* to, int32_t len)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    if (!to) {
+        for (int i = 0; i < kBlock; i += 4)
+            _mm256_storeu_pd(out + i, ByOrderFour(p, q, a, b, c, i, none));
+        _mm256_zeroupper();
+        return;
+    }
+    int32_t i = 0;
+    for (; i + 3 < len; i += 4)
+        PutFourRecords(to + i, ByOrderFour(p, q, a, b, c, i, none));
+    _mm256_zeroupper();
+    for (; i < len; ++i) {
+        const double u = p[i], w = q[i];
+        const bool valid = Valid(u) && Valid(w);
+        to[i].value = valid && u > w ? a[i] : valid && u < w ? b[i] : c[i];
+        to[i].handle = 0;
+    }
+}
+
+// The step's operands as ChooseBy takes them; out and held as ChooseBy's.
+void ChooseByOrder(BlockOperand p, BlockOperand q, BlockOperand a, BlockOperand b, BlockOperand c, int32_t held,
+                   double* out, DoubleValue* to, int32_t len)
+{
+    WithStored(p, [&](auto u) {
+        WithStored(q, [&](auto w) {
+            WithStored(a, [&](auto x) {
+                WithStored(b, [&](auto y) {
+                    WithStored(c, [&](auto z) { WideChooseByOrder(u, w, x, y, z, out, to, len); });
+                });
+            });
+        });
+    });
+    if (to)
+        return;
+    for (int i = int(std::clamp<int32_t>(held, 0, kBlock)); i < kBlock; ++i)
+        out[i] = kNoValue;
+}
 #endif
 
 // The function an element-wise call node stands for, or none; such a call has its arguments.
@@ -1202,8 +1256,7 @@ public:
         if (last_)
             last_->rule->blockRecords(Operand(last_->x), Operand(last_->y), to, len);
         else if (lastChoice_)
-            lastChoice_->test->chooseBy(Operand(lastChoice_->tx), Operand(lastChoice_->ty), Operand(lastChoice_->y),
-                                        Operand(lastChoice_->z), lastChoice_->count - base, nullptr, to, len);
+            ChooseLast(base, nullptr, to, len);
         else
             PutRecords(to, result_, len);
     }
@@ -1220,8 +1273,7 @@ public:
         if (last_)
             last_->rule->block(Operand(last_->x), Operand(last_->y), values);
         else if (lastChoice_)
-            lastChoice_->test->chooseBy(Operand(lastChoice_->tx), Operand(lastChoice_->ty), Operand(lastChoice_->y),
-                                        Operand(lastChoice_->z), lastChoice_->count - base, values, nullptr, 0);
+            ChooseLast(base, values, nullptr, 0);
         std::fill(values + len, values + kBlock, kNoValue);
         return values;
     }
@@ -1255,6 +1307,21 @@ private:
             std::fill(values + held, values + kBlock, kNoValue);
         }
     }
+    // The result's IF over a comparison, into the buffer out or (to not null) the len records at to.
+    void ChooseLast(int32_t base, double* out, DoubleValue* to, int32_t len)
+    {
+        const Step& choice = *lastChoice_;
+#if ORVEX_WIDE_LANES
+        if (nested_) {
+            ChooseByOrder(Operand(above_), Operand(below_), Operand(choice.y), Operand(nested_->y), Operand(nested_->z),
+                          choice.count - base, out, to, len);
+            return;
+        }
+#endif
+        choice.test->chooseBy(Operand(choice.tx), Operand(choice.ty), Operand(choice.y), Operand(choice.z),
+                              choice.count - base, out, to, len);
+    }
+
     // The steps before the last into their buffers.
     void RunSteps(int32_t base)
     {
@@ -1598,6 +1665,7 @@ private:
     void FuseConditions()
     {
         lastChoice_ = nullptr;
+        nested_ = nullptr;
         for (Step& step : steps_) {
             step.test = nullptr;
             step.tx = step.ty = -1;
@@ -1633,6 +1701,48 @@ private:
             lastChoice_ = &steps_.back();
             inBuffers_ = steps_.size() - 1;
         }
+#if ORVEX_WIDE_LANES
+        // Its second choice an IF of its own bars over the other order of the same two operands
+        // (the sign of a change: OBV's), both choices are made in its loop.
+        if (!lastChoice_)
+            return;
+        const ElementRule* greater = &kBinaryRule<LaneRelation<GreaterOp>>;
+        const ElementRule* less = &kBinaryRule<LaneRelation<LessOp>>;
+        if (lastChoice_->test != greater && lastChoice_->test != less)
+            return;
+        // The operand that must be the greater for the first choice, and the other.
+        const bool greaterFirst = lastChoice_->test == greater;
+        const int above = greaterFirst ? lastChoice_->tx : lastChoice_->ty;
+        const int below = greaterFirst ? lastChoice_->ty : lastChoice_->tx;
+        for (size_t k = 0; k < inBuffers_; ++k) {
+            Step& inner = steps_[k];
+            if (inner.out != lastChoice_->z || !inner.test || inner.fused || inner.count != lastChoice_->count ||
+                reads(inner.out) != 1)
+                continue;
+            const bool lessStraight =
+                inner.test == less && SameOperand(inner.tx, above) && SameOperand(inner.ty, below);
+            const bool greaterCrossed =
+                inner.test == greater && SameOperand(inner.tx, below) && SameOperand(inner.ty, above);
+            if (!lessStraight && !greaterCrossed)
+                continue;
+            inner.fused = true;
+            nested_ = &inner;
+            above_ = above;
+            below_ = below;
+            break;
+        }
+#endif
+    }
+
+    // Slots that hold the same values in every block: one slot, or two leaves of the same
+    // series read whole.
+    bool SameOperand(int a, int b) const
+    {
+        if (a == b)
+            return true;
+        const Leaf* x = LeafIn(a);
+        const Leaf* y = LeafIn(b);
+        return x && y && !x->stream && !y->stream && x->series && x->series == y->series && x->count == y->count;
     }
 
     double* Buffer(int slot) { return buffers_.data() + size_t(slot) * kBlock; }
@@ -1668,6 +1778,8 @@ private:
     DoubleValue* out_ = nullptr;
     const Step* last_ = nullptr;
     const Step* lastChoice_ = nullptr; // the result's IF over a comparison, where not last_
+    const Step* nested_ = nullptr;     // the IF lastChoice_ chooses in its own loop, or null
+    int above_ = -1, below_ = -1;      // nested_'s operands: the first choice where above > below
     size_t inBuffers_ = 0;
     int resultSlot_ = -1;
     SeriesStream* joined_ = nullptr; // leads the two streams the only step combines

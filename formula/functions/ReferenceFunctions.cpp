@@ -83,29 +83,39 @@ inline constexpr double kExactStep = 0x1p40, kExactSum = 0x1p52;
 // The running sums of a block of len records from hi on, each plus lo, in one pass: the values
 // without one count 0. False when a value is no whole number of at most kExactStep; out then
 // holds nothing of use and the block is summed again the compensated way. last is the last sum.
-__attribute__((target("avx2"))) bool ExactRunningBlock(const DoubleValue* x, int len, double hi, double lo,
-                                                       DoubleValue* out, double& last)
+template <bool kWithLow>
+__attribute__((target("avx2"))) bool ExactRunningBlockOf(const DoubleValue* x, int len, double hi, double lo,
+                                                         DoubleValue* out, double& last)
 {
-    const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd(), sign = _mm256_set1_pd(-0.0);
-    const __m256d step = _mm256_set1_pd(kExactStep);
+    const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd();
     __m256d whole = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    // The block's largest and smallest values, held to kExactStep after the loop.
+    __m256d most = zero, least = zero;
     __m256d carry = _mm256_set1_pd(hi);
     const __m256d low = _mm256_set1_pd(lo);
     int k = 0;
     for (; k + 3 < len; k += 4) {
         const __m256d raw = LoadFourValues(x + k);
         __m256d v = _mm256_blendv_pd(raw, zero, _mm256_cmp_pd(raw, none, _CMP_EQ_OQ));
-        const __m256d same = _mm256_cmp_pd(_mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), v, _CMP_EQ_OQ);
-        const __m256d small = _mm256_cmp_pd(_mm256_andnot_pd(sign, v), step, _CMP_LE_OQ);
-        whole = _mm256_and_pd(whole, _mm256_and_pd(same, small));
-        // [v0, v0+v1, v1+v2, v2+v3], then the first two added to the last two.
-        v = _mm256_add_pd(v, _mm256_blend_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(2, 1, 0, 0)), zero, 1));
-        v = _mm256_add_pd(v, _mm256_permute2f128_pd(v, v, 0x08));
+        const __m256d truncated = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        whole = _mm256_and_pd(whole, _mm256_cmp_pd(truncated, v, _CMP_EQ_OQ));
+        // A NaN the two may pass over has failed the test above.
+        most = _mm256_max_pd(most, v);
+        least = _mm256_min_pd(least, v);
+        // [v0, v0+v1, v2, v2+v3], then v0+v1 added to the last two: the additions are exact, so
+        // their order is free.
+        v = _mm256_add_pd(v, _mm256_unpacklo_pd(zero, v));
+        const __m256d second = _mm256_permute_pd(v, 0xF);
+        v = _mm256_add_pd(v, _mm256_permute2f128_pd(second, second, 0x08));
         // The carry waits on one addition per four bars, not on the shuffles.
         const __m256d total = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
-        PutFourRecords(out + k, _mm256_add_pd(_mm256_add_pd(v, carry), low));
+        // Neither part of the sum is ever -0, so adding a lower part of +0 changes nothing.
+        const __m256d sums = _mm256_add_pd(v, carry);
+        PutFourRecords(out + k, kWithLow ? _mm256_add_pd(sums, low) : sums);
         carry = _mm256_add_pd(carry, total);
     }
+    whole = _mm256_and_pd(whole, _mm256_and_pd(_mm256_cmp_pd(most, _mm256_set1_pd(kExactStep), _CMP_LE_OQ),
+                                               _mm256_cmp_pd(least, _mm256_set1_pd(-kExactStep), _CMP_GE_OQ)));
     bool all = _mm256_movemask_pd(whole) == 0xF;
     double sum = _mm256_cvtsd_f64(carry);
     _mm256_zeroupper();
@@ -118,6 +128,11 @@ __attribute__((target("avx2"))) bool ExactRunningBlock(const DoubleValue* x, int
     }
     last = sum;
     return all;
+}
+bool ExactRunningBlock(const DoubleValue* x, int len, double hi, double lo, DoubleValue* out, double& last)
+{
+    return lo == 0.0 ? ExactRunningBlockOf<false>(x, len, hi, lo, out, last)
+                     : ExactRunningBlockOf<true>(x, len, hi, lo, out, last);
 }
 #endif
 

@@ -171,8 +171,9 @@ void CDlgIntelligentSelStock::ChooseScreening(int index)
             continue;
         const CodeInfo code = CodeOfIntelligentKey(key);
         auto* stock = reinterpret_cast<StockUserInfo*>(SendCompileDataToMain(kIntelStockOfCode, reinterpret_cast<plat::LParam>(&code)));
-        // The main program answers an unknown code with its default record: not this stock.
-        if (stock && plat::equalsNoCase(stock->key.codeText(), code.codeText()))
+        // A code the main program doesn't know comes back as its shared empty record, which is
+        // listed and counted like the others: the file's stocks stay visible one for one.
+        if (stock)
             stocks.push_back(stock);
     }
     SendCompileDataToMain(kIntelResultStocks, reinterpret_cast<plat::LParam>(&stocks));

@@ -1,6 +1,8 @@
-// Files the program can make again from the server (the day's caches, wiped at every start):
-// written whole and atomically like writeFileAtomic, but without waiting for the disk. A crash
-// may lose the new file, never leave a part of one.
+// Files the program can make again (the day's caches from the server, wiped at every start;
+// the pictures it draws when they are missing, an empty settings file made to be filled in):
+// written whole and atomically like
+// writeFileAtomic, but without waiting for the disk. A crash may lose the new file, never leave
+// a part of one.
 #pragma once
 
 #include <string>

@@ -211,22 +211,21 @@ FileStamp stampOf(const struct stat& st)
 bool isSettled(const FileStamp& stamp)
 {
     // A file system that keeps parts of a second (both times of the stamp have them) times each
-    // change by the kernel's coarse clock, which moves every few milliseconds: a tenth of a second
-    // after the last change a new one gets other times. One that keeps whole seconds, or two (or
-    // a time set to a whole second), needs two seconds. A start reads the files the last close
-    // wrote a moment before.
+    // change by the kernel's coarse clock, which moves every few milliseconds, or by a finer
+    // reading past it: once that clock has moved past both times, a change made now gets later
+    // ones. One that keeps whole seconds, or two (or a time set to a whole second), needs two
+    // seconds. A start reads and lists what it made a moment before.
     constexpr time_t kSettledSeconds = 2;
-    constexpr long long kFineSettledNs = 100'000'000;
+    const bool fine = stamp.mtime.tv_nsec != 0 && stamp.ctime.tv_nsec != 0;
     // Straight from the kernel: a preloaded clock (the tests' set moments) would move the
     // process's time, not the file times.
     struct timespec now = {};
-    if (::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now) != 0)
+    if (::syscall(SYS_clock_gettime, fine ? CLOCK_REALTIME_COARSE : CLOCK_REALTIME, &now) != 0)
         return false;
-    const bool fine = stamp.mtime.tv_nsec != 0 && stamp.ctime.tv_nsec != 0;
     if (!fine)
         return now.tv_sec - std::max(stamp.mtime.tv_sec, stamp.ctime.tv_sec) >= kSettledSeconds;
     const auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
-    return ns(now) - std::max(ns(stamp.mtime), ns(stamp.ctime)) >= kFineSettledNs;
+    return ns(now) > std::max(ns(stamp.mtime), ns(stamp.ctime));
 }
 
 std::size_t folderListingsForTests()

@@ -3,6 +3,7 @@
 
 #include "platform/base/DamagedFiles.h"
 #include "platform/base/FileStamp.h"
+#include "platform/base/GatheredWrites.h"
 #include "platform/base/Path.h"
 #include "platform/base/PathStat.h"
 #include "platform/base/Text.h"
@@ -194,11 +195,31 @@ bool readsWhole(const std::string& path, std::string_view bytes, const TextFileT
     return read.whole && (!g_wholeWrittenFiles.count(path) || writtenWhole(bytes, read));
 }
 
+// The files whose writes are gathered (GatheredWrites), by resolved path, under g_mutex: the
+// text written so far, which every read here finds in place of the file's, and its bytes.
+struct Gathered {
+    int holders = 0;
+    bool written = false;
+    std::string bytes;
+    std::string text;
+    TextEncoding encoding = TextEncoding::utf8;
+};
+std::map<std::string, Gathered> g_gathered;
+
 // Writes the bytes of a settings file; the text they hold is what the next read finds, with no
 // read of the file: the stamp is of the version now in place, these bytes. changed: the bytes
 // are known to differ from the file's, so they are not compared with it first.
 bool writeProfileBytes(const std::string& path, const std::string& bytes, bool changed = false)
 {
+    if (const auto it = g_gathered.find(path); it != g_gathered.end() && !g_sharedFiles.count(path)) {
+        TextFileText read = decodeTextFile(bytes);
+        forgetText(path);
+        it->second.written = true;
+        it->second.bytes = bytes;
+        it->second.text = std::move(read.text);
+        it->second.encoding = read.encoding;
+        return true;
+    }
     forgetText(path);
     if (!(changed ? writeChangedFileAtomic(path, bytes) : writeFileAtomic(path, bytes)))
         return false;
@@ -218,6 +239,13 @@ bool loadText(const std::string& path, std::string& text, bool& exists, TextFile
     text.clear();
     if (form)
         *form = TextFileText{};
+    if (const auto it = g_gathered.find(path); it != g_gathered.end() && it->second.written) {
+        text = it->second.text;
+        exists = true;
+        if (form)
+            form->encoding = it->second.encoding;
+        return true;
+    }
     struct stat st;
     const bool found = known ? known->first : !path.empty() && ::stat(path.c_str(), &st) == 0;
     if (known && found)
@@ -666,6 +694,32 @@ bool Document::save()
     m_dirty = false;
     m_exists = true;
     return true;
+}
+
+GatheredWrites::GatheredWrites(const std::vector<std::string>& files)
+{
+    std::lock_guard lock(g_mutex);
+    for (const std::string& file : files) {
+        std::string path = resolvePath(file);
+        if (path.empty())
+            continue;
+        ++g_gathered[path].holders;
+        m_paths.push_back(std::move(path));
+    }
+}
+
+GatheredWrites::~GatheredWrites()
+{
+    std::lock_guard lock(g_mutex);
+    for (const std::string& path : m_paths) {
+        const auto it = g_gathered.find(path);
+        if (it == g_gathered.end() || --it->second.holders > 0)
+            continue;
+        Gathered gathered = std::move(it->second);
+        g_gathered.erase(it);
+        if (gathered.written)
+            writeProfileBytes(path, gathered.bytes);
+    }
 }
 
 std::size_t fileReadsForTests()

@@ -56,6 +56,60 @@ TEST(BitmapExport, AWindowOf100By50GivesThe32BitFileWithPixelOffset58)
     w.destroy();
 }
 
+plat::Image Plain(int w, int h, plat::Color c)
+{
+    plat::Bitmap bitmap(w, h);
+    plat::Dc dc;
+    dc.selectBitmap(bitmap);
+    dc.fillSolidRect(plat::Rect{0, 0, w, h}, c);
+    return plat::Image(bitmap);
+}
+
+// The program's own pictures are drawn only where no file of the name is, whatever its letters,
+// and what is written reads back as drawn, whole, with nothing left beside it.
+TEST(BitmapExport, APictureIsSavedOnlyWhereNoneIs)
+{
+    commontest::ScopedApp app;
+    TempProgramDir dir;
+    const plat::Color drawn = plat::rgb(30, 140, 220);
+    ASSERT_TRUE(plat::makeDirs(dir.path() + "Setting"));
+    ASSERT_TRUE(plat::writeFileAtomic(dir.path() + "Setting/Mine.BMP", "the user's own picture"));
+    struct Case {
+        const char* name;
+        bool draws;   // the drawing gives a picture
+        bool written; // what SaveImageIfMissing answers
+        const char* file;  // the file then at the name, looked up as the program does ("" none)
+    };
+    const Case cases[] = {
+        {"Setting/status_Back.bmp", true, true, "Setting/status_Back.bmp"},
+        {"Face/3/images/Mini.bmp", true, true, "Face/3/images/Mini.bmp"}, // its folders made
+        {"setting/mine.bmp", true, false, "Setting/Mine.BMP"},
+        {"Setting/STATUS_BACK.BMP", true, false, "Setting/status_Back.bmp"},
+        {"Setting/none.bmp", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        int draws = 0;
+        const bool written = SaveImageIfMissing(dir.path() + c.name, [&] {
+            ++draws;
+            return c.draws ? Plain(6, 4, drawn) : plat::Image();
+        });
+        EXPECT_EQ(written, c.written) << c.name;
+        EXPECT_EQ(draws, c.written || !c.draws ? 1 : 0) << c.name;
+        const std::string at = dir.path() + c.file;
+        EXPECT_EQ(plat::fileExists(dir.path() + c.name), *c.file != 0) << c.name;
+        if (!c.written) continue;
+        EXPECT_EQ(plat::resolvePath(dir.path() + c.name), at) << c.name;
+        plat::Image back;
+        ASSERT_TRUE(back.load(at)) << c.name << ": " << back.error();
+        EXPECT_TRUE(back.samePixels(Plain(6, 4, drawn))) << c.name;
+        for (const plat::DirEntry& e : plat::listDir(plat::folderOf(at)))
+            EXPECT_NE(e.name.front(), '.') << c.name << ": " << e.name; // no temporary beside it
+    }
+    std::string mine;
+    ASSERT_TRUE(plat::readFile(dir.path() + "Setting/Mine.BMP", mine));
+    EXPECT_EQ(mine, "the user's own picture");
+}
+
 TEST(BitmapExport, BitFieldsAndMissingDibsAreRefused)
 {
     EXPECT_FALSE(BitmapToDIB(plat::Bitmap(4, 4), BI_BITFIELDS));

@@ -328,6 +328,80 @@ TEST_F(OperatorChainTest, ChoicesOverAComparisonKeepTheBitsOfTheComparisonThenTh
     }
 }
 
+// An IF whose second choice is an IF over the other order of the same two operands (OBV's sign of
+// a change) chooses among the three in one loop; the bits must stay those of the two IFs, in
+// either order of the operands, inside a function's argument too, and a look-alike that is not
+// the other order must not be taken for one.
+TEST_F(OperatorChainTest, ChoicesByTheOrderOfTwoOperandsKeepBothChoicesBits)
+{
+    std::mt19937 random(20270103);
+    std::uniform_int_distribution<int> pick(0, 9), level(-2, 2);
+    // Infinities, NaN (inf - inf), -0 (0 * -1) and bars without value among the operands.
+    const std::string lines =
+        "AA:=IF(V=1,EXP(1000),IF(V=2,-EXP(1000),IF(V=3,EXP(1000)-EXP(1000),IF(V=4,C*-1,C))));"
+        "BB:=IF(V=5,EXP(1000),IF(V=6,EXP(1000)-EXP(1000),IF(V=7,O*-1,IF(V=8,-EXP(1000),O))));";
+    // 1027 bars end in a block of three records, 5 are shorter than a block, 1 is a single bar.
+    for (const size_t count : {size_t(1027), size_t(5), size_t(1)}) {
+        std::vector<double> closes(count), opens(count), volumes(count);
+        for (size_t i = 0; i < count; ++i) {
+            closes[i] = i == 0 || pick(random) == 0 ? kGap : level(random) * 1.25;
+            opens[i] = pick(random) == 0 ? kGap : level(random) * 0.5;
+            volumes[i] = pick(random);
+        }
+        Load(closes, opens, volumes);
+        const std::vector<double> a = LineOfFormula(source).Last(lines + "Z:AA;");
+        const std::vector<double> b = LineOfFormula(source).Last(lines + "Z:BB;");
+        const std::vector<double> c = LineOfFormula(source).Last("Z:C;");
+        const std::vector<double> o = LineOfFormula(source).Last("Z:O;");
+        const std::vector<double> v = LineOfFormula(source).Last("Z:V;");
+        ASSERT_EQ(a.size(), count);
+        const auto valid = [](double x, double y) { return x != NV && y != NV; };
+        const auto above = [&](double x, double y) { return valid(x, y) && x > y; };
+        const auto below = [&](double x, double y) { return valid(x, y) && x < y; };
+        const auto negated = [](double x) { return x == NV ? NV : -x; };
+        const auto before = [](const std::vector<double>& s, size_t i) { return i > 0 ? s[i - 1] : NV; };
+        const struct {
+            std::string text;
+            std::function<double(size_t)> bar;
+        } cases[] = {
+            // The three-way choice in each way of writing it.
+            {"IF(AA>BB,C,IF(AA<BB,-V,O))",
+             [&](size_t i) { return above(a[i], b[i]) ? c[i] : below(a[i], b[i]) ? negated(v[i]) : o[i]; }},
+            {"IF(AA<BB,C,IF(AA>BB,-V,O))",
+             [&](size_t i) { return below(a[i], b[i]) ? c[i] : above(a[i], b[i]) ? negated(v[i]) : o[i]; }},
+            {"IF(AA>BB,C,IF(BB>AA,-V,O))",
+             [&](size_t i) { return above(a[i], b[i]) ? c[i] : above(b[i], a[i]) ? negated(v[i]) : o[i]; }},
+            {"IF(AA<BB,C,IF(BB<AA,-V,O))",
+             [&](size_t i) { return below(a[i], b[i]) ? c[i] : below(b[i], a[i]) ? negated(v[i]) : o[i]; }},
+            {"IF(AA>BB,5,IF(AA<BB,BB,1/0))",
+             [&](size_t i) { return above(a[i], b[i]) ? 5.0 : below(a[i], b[i]) ? b[i] : NV; }},
+            // OBV's: a shift of C and two copies of C.
+            {"IF(C>REF(C,1),V,IF(C<REF(C,1),-V,0))",
+             [&](size_t i) { return above(c[i], before(c, i)) ? v[i] : below(c[i], before(c, i)) ? negated(v[i]) : 0.0; }},
+            // Ties at every bar with a value, the last bars of a block included: the third choice.
+            {"IF(C>REF(C,0),V,IF(C<REF(C,0),-V,O))", [&](size_t i) { return o[i]; }},
+            // Look-alikes: the same order again, another operand, another comparison.
+            {"IF(AA>BB,C,IF(BB<AA,-V,O))",
+             [&](size_t i) { return above(a[i], b[i]) ? c[i] : below(b[i], a[i]) ? negated(v[i]) : o[i]; }},
+            {"IF(AA>BB,C,IF(AA<O,-V,O))",
+             [&](size_t i) { return above(a[i], b[i]) ? c[i] : below(a[i], o[i]) ? negated(v[i]) : o[i]; }},
+            {"IF(AA>BB,C,IF(AA<=BB,-V,O))",
+             [&](size_t i) { return above(a[i], b[i]) ? c[i] : valid(a[i], b[i]) && a[i] <= b[i] ? negated(v[i]) : o[i]; }},
+        };
+        for (const auto& k : cases) {
+            std::vector<double> want(count);
+            for (size_t i = 0; i < count; ++i)
+                want[i] = k.bar(i);
+            const std::string where = k.text + " over " + std::to_string(count) + " bars";
+            EXPECT_TRUE(SameBits(LineOfFormula(source).Last(lines + "Z:" + k.text + ";"), want)) << where;
+            // Read by an average as plain numbers: the average of the line of the same choice.
+            EXPECT_TRUE(SameBits(LineOfFormula(source).Last(lines + "Z:SMA(" + k.text + ",3,1);"),
+                                 LineOfFormula(source).Last(lines + "XA:=" + k.text + ";Z:SMA(XA,3,1);")))
+                << "SMA of " << where;
+        }
+    }
+}
+
 TEST_F(OperatorChainTest, ExtremesAndAbsoluteValuesInsideAChainFollowTheFunctionsRules)
 {
     const std::vector<double> closes = EdgeCloses();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -291,6 +292,52 @@ TEST_F(ReferenceFunctionsTest, RunningSumsKeepTheBitsOfTheCompensatedSum)
                 ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0)
                     << text << " bar " << i << ": " << got[i] << " instead of " << want[i];
         }
+    }
+}
+
+// Blocks of whole numbers are summed four bars at a time where every addition is exact; what an
+// earlier block leaves in the sum's lower part, and whole numbers too large for that, must still
+// give the compensated sum's bits.
+TEST_F(ReferenceFunctionsTest, RunningSumsOverWholeBlocksKeepTheBitsOfTheCompensatedSum)
+{
+    // The open picks the value: 1 -V*2^60, 3 V*2^60, 4 V*2^-80, 5 -V, else V.
+    const std::string x = "IF(O=1,-V*1099511627776*1048576,IF(O=3,V*1099511627776*1048576,"
+                          "IF(O=4,V/1099511627776/1099511627776,IF(O=5,-V,V))))";
+    const size_t count = 700; // two whole blocks and a part of one
+    const struct {
+        const char* what;
+        std::function<int(size_t)> kind;
+    } cases[] = {
+        // A whole number below -2^40 first: its block is not exact, and the sum keeps what
+        // the ones after it add until +2^60 takes it back.
+        {"-2^60 then ones, +2^60 in the next block",
+         [](size_t i) { return i == 0 ? 1 : i == 300 ? 3 : 0; }},
+        {"ones then -2^60 in the second block",
+         [](size_t i) { return i == 260 ? 1 : i == 520 ? 3 : 0; }},
+        // 1 + 2^-80 - 1 leaves 0 with 2^-80 below it; the whole blocks after it return to 0
+        // at every other bar, where that lower part is all the sum has.
+        {"a lower part left, then whole blocks",
+         [](size_t i) { return i == 1 ? 4 : i == 2 || (i > 255 && i % 2) ? 5 : 0; }},
+    };
+    for (const auto& k : cases) {
+        std::vector<double> closes(count, 1.0), opens(count), volumes(count, 1.0);
+        for (size_t i = 0; i < count; ++i)
+            opens[i] = k.kind(i);
+        Load(closes, opens, volumes);
+        const std::vector<double> values = Eval(x);
+        ASSERT_EQ(values.size(), count) << k.what;
+        std::vector<double> want(count);
+        CompensatedSum sum;
+        for (size_t i = 0; i < count; ++i) {
+            if (values[i] != 0.0)
+                sum.Add(values[i]);
+            want[i] = sum.Value();
+        }
+        const std::vector<double> got = Eval("SUM(" + x + ",0)");
+        ASSERT_EQ(got.size(), count) << k.what;
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0)
+                << k.what << ", bar " << i << ": " << got[i] << " instead of " << want[i];
     }
 }
 

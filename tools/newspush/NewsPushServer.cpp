@@ -127,7 +127,7 @@ void Server::handleLogin(Client& c)
 void Server::seedNews()
 {
     const unsigned n = ++seeded_;
-    const long now = long(standin::Now());
+    const long now = long(options_.clock ? options_.clock() : standin::Now());
     std::string json;
     std::uint16_t type = 514;
     if (n % 5 == 0) {

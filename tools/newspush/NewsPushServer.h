@@ -5,7 +5,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +21,8 @@ struct Options {
     bool reply = true;  // answer the login at all
     int seedIntervalMs = 0;  // seeded news every so often to each logged-in client; 0: none
     unsigned seed = 1;
+    // The clock the seeded news are dated by (UTC seconds); the stand-ins' own when not set.
+    std::function<std::time_t()> clock;
 };
 
 // A frame as the server sends it (frame kind 2 unless told otherwise).

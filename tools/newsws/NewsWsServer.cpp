@@ -279,8 +279,11 @@ std::string Server::answerFor(const Request& r) const
 {
     if (!options_.answerJson.empty()) return options_.answerJson;
     // Seeded news, each older than the mark (or than now for an empty mark), newest first.
+    // On a clock of its own the latest news (action 0) are those up to its now, whatever the
+    // terminal's mark (its own clock, not the market's), and none is dated after it.
+    const std::time_t now = (options_.clock ? options_.clock() : standin::Now()) + 8 * 3600;
     std::time_t from = parseTime(r.newsCatchTime);
-    if (!from) from = standin::Now() + 8 * 3600;
+    if (!from || (options_.clock && (r.action == "0" || from > now))) from = now;
     std::string json = "{\"newsJsonData\":[";
     for (int i = 1; i <= options_.count; ++i) {
         // The times are market time (UTC+8) read as UTC; the feed's item of that minute.

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +23,8 @@ struct Options {
     Mode mode = Mode::answer;
     int count = 3;  // seeded news per answer
     std::string answerJson;  // when set, the "newsJson" of every answer
+    // The clock the seeded news are dated by (UTC seconds); the stand-ins' own when not set.
+    std::function<std::time_t()> clock;
 };
 
 // One request as the service read it.

@@ -2,6 +2,7 @@
 #include "tools/newsws/NewsWsServer.h"
 #include "tools/common/StandInClock.h"
 #include "tools/common/StandInSocket.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,12 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // Dated by the demo market's clock, which runs a session of its own outside market hours:
+    // no item is dated after the market's now.
+    const std::int64_t clockStart = std::int64_t(standin::Now());
+    options.clock = [clockStart] {
+        return std::time_t(quoteserver::DemoMarketMoment(clockStart, std::int64_t(standin::Now())));
+    };
     newsws::Server server(options);
     if (!server.start()) {
         std::fprintf(stderr, "newsws: cannot listen on 127.0.0.1:%u\n", unsigned(options.port));

@@ -1028,6 +1028,18 @@ SessionStart DemoSessionStart(std::int64_t moment)
     return {};
 }
 
+std::int64_t DemoMarketMoment(std::int64_t startMoment, std::int64_t now)
+{
+    const SessionStart start = DemoSessionStart(startMoment);
+    const MarketClock clock =
+        MarketClockAt(start.marketTime, start.second, (std::max(now, startMoment) - startMoment) * 1000, 60000, true);
+    const int minute = std::min(clock.minute, kClosedMinute - 1);
+    const int second = clock.minute >= kClosedMinute ? 59 : clock.second;
+    const int ofDay = (minute < 120 ? 9 * 60 + 30 + minute : 13 * 60 + minute - 120) * 60 + second;
+    const std::int64_t market = now + 8 * 3600;
+    return market - market % 86400 + ofDay - 8 * 3600;
+}
+
 std::string SessionStartLine(const SessionStart& start)
 {
     char line[200];

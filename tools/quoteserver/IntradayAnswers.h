@@ -178,6 +178,12 @@ struct SessionStart {
     bool own = true;
 };
 SessionStart DemoSessionStart(std::int64_t moment);
+// The demo market's clock as a moment (UTC seconds), for the stand-ins that date what they send by
+// it (the news): the clock started at `startMoment` as the quote server's demo starts it (the
+// session of that moment, else one of its own, the next after each close), read at `now`: the
+// market date of `now` at the clock's time of day, 11:29:59 over the lunch break. Inside a
+// session of the moment it is `now` itself.
+std::int64_t DemoMarketMoment(std::int64_t startMoment, std::int64_t now);
 // The line the quote server begins its standard error with, saying which session runs.
 std::string SessionStartLine(const SessionStart& start);
 // A minute push (0x0A06), sent as the clock's minute opens: the 20-byte head with the 32-bit

@@ -223,6 +223,43 @@ TEST_F(TechMouse, TheInfoMineTipNeedsATextAndHasItsTitle)
     EXPECT_EQ(input.tips[0].value2, 40);
 }
 
+// A figure's own right-click menu: an overlaid instrument gets the overlay menu (26080, whose
+// 删除叠加 takes it away), the main K-line its style menu (26009), and an indicator drawn over
+// the main chart, MA, the indicator menu (26006). MA was offered 26080 too, and its 删除叠加
+// deleted MA and left the overlay on the chart.
+TEST_F(TechMouse, EachFigureOfTheMainPaneOpensItsOwnMenu)
+{
+    auto page = DayPage(20);
+    ASSERT_EQ(page->Overlays().AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    CDrawTechKLine* overlay = nullptr;
+    CDrawTechKLine* ma = nullptr;
+    for (CDrawTechKLine* figure : page->Figures()) {
+        if (figure != page->GetMainFigure() && figure->HasStyle(0x40000))
+            overlay = figure;
+        if (IndicatorNameOf(figure) == "MA")
+            ma = figure;
+    }
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(ma, nullptr);
+    ASSERT_TRUE(ma->IsOverlaid()) << "MA is drawn over the main K-line";
+    const struct {
+        const char* what;
+        CDrawTechKLine* figure;
+        int menu;
+    } cases[] = {
+        {"the overlay", overlay, 26080},
+        {"MA over the main chart", ma, 26006},
+        {"the main K-line", page->GetMainFigure(), 26009},
+    };
+    for (const auto& c : cases) {
+        input.codes.clear();
+        // Inside the figure, clear of its axes and title: the figure's menu at the point.
+        const plat::Point at = Middle(c.figure);
+        EXPECT_TRUE(c.figure->OnRButtonUp(3, at.x, at.y, &input, nullptr)) << c.what;
+        EXPECT_EQ(input.codes, std::vector<int>{c.menu}) << c.what;
+    }
+}
+
 TEST_F(TechMouse, TheTimeAxisStripOfTheBottomFigureGivesThePeriodMenu)
 {
     auto page = DayPage(20);

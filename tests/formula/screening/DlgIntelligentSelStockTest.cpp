@@ -144,8 +144,8 @@ TEST_F(DlgIntelligentSelStockTest, TabsScreeningsTheBatchAndTheChosenScreeningsS
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "b"}));
     EXPECT_EQ(items, (std::vector<std::string>{"a", "b"}));
     // A key's exchange letter gives the market class it is asked in; another first character
-    // and a key of six characters ask in any market (0), and the default record answering an
-    // unknown code is not this stock.
+    // and a key of six characters ask in any market (0); the default record answering an
+    // unknown code is listed and counted with the others.
     ASSERT_EQ(asked.size(), 4u);
     const std::vector<std::pair<std::string, uint16_t>> want = {
         {"600000", 0x1100}, {"000001", 0x1200}, {"999999", 0}, {"600000", 0}};
@@ -153,8 +153,8 @@ TEST_F(DlgIntelligentSelStockTest, TabsScreeningsTheBatchAndTheChosenScreeningsS
         EXPECT_EQ(asked[i].codeText(), want[i].first) << i;
         EXPECT_EQ(asked[i].market, want[i].second) << i;
     }
-    EXPECT_EQ(shown, (std::vector<StockUserInfo*>{&known[0], &known[1], &known[0]}));
-    EXPECT_EQ(count, "共选中3支股票！");
+    EXPECT_EQ(shown, (std::vector<StockUserInfo*>{&known[0], &known[1], &fallback, &known[0]}));
+    EXPECT_EQ(count, "共选中4支股票！");
     EXPECT_EQ(notes, "b的用法");
 }
 

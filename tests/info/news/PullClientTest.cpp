@@ -134,6 +134,49 @@ TEST_F(PullClientTest, TheStandInsEarlierItemsAreTheFeedsOwnOfThoseMinutes)
     EXPECT_EQ(titles.size(), 3u);
 }
 
+// On the demo market's clock (a session of its own in the evening) the latest items are the
+// minutes before its now, whatever the terminal's mark, and no earlier page starts after it: they
+// carried the terminal's 20:10 beside a market at 09:31.
+TEST(NewsWsStandIn, OnAClockOfItsOwnNoItemIsDatedAfterItsNow)
+{
+    std::tm tm {};
+    tm.tm_year = 124;
+    tm.tm_mon = 4;
+    tm.tm_mday = 6;
+    tm.tm_hour = 9 - 8;  // market time 09:31 is 01:31 UTC
+    tm.tm_min = 31;
+    const std::time_t marketNow = timegm(&tm);
+    newsws::Server server {[&] {
+        newsws::Options o;
+        o.key = "abcdefgh12345678";
+        o.clock = [marketNow] { return marketNow; };
+        return o;
+    }()};
+    ASSERT_TRUE(server.start());
+    const newstest::ProgramDir dir("SoapHost=127.0.0.1\nSoapPort=" + std::to_string(server.port())
+        + "\nSoapKey=abcdefgh12345678\n");
+    const struct {
+        const char* mark;
+        int mode;
+        std::vector<std::string> times;
+    } cases[] = {
+        {"2024-05-06 20:10:00", kPullFirstLoad, {"09:30", "09:29", "09:28"}},
+        {"2024-05-06 02:00:00", kPullFirstLoad, {"09:30", "09:29", "09:28"}},
+        {"2024-05-06 09:20:00", kPullLoadMore, {"09:19", "09:18", "09:17"}},
+        {"2024-05-06 20:10:00", kPullLoadMore, {"09:30", "09:29", "09:28"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mark) + " mode " + std::to_string(c.mode));
+        OwnerLog owner;
+        CQuickInfoPullClient client {&owner};
+        client.FetchNews(c.mark, c.mode);
+        std::vector<std::string> times;
+        for (const auto& item : owner.items)
+            times.push_back(item->timeText);
+        EXPECT_EQ(times, c.times);
+    }
+}
+
 // In a session the feed tells what the market does, in the session's part of the day; at night,
 // on a weekend, the markets that trade then.
 TEST(NewsStandIn, TheHeadlinesFitTheMarketsHour)

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,7 +19,9 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 using plattest::readAll;
@@ -28,6 +32,23 @@ namespace {
 void put(const std::string& path, const std::string& data)
 {
     ASSERT_TRUE(plat::writeFileAtomic(path, data)) << path;
+}
+
+// Waits (at most 5 s) until the kernel's coarse clock, which times a folder's changes, is past
+// the folder's last change: from then on any change there moves its times.
+bool tickedPast(const std::string& folder)
+{
+    const auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
+    for (int i = 0; i < 5000; ++i) {
+        struct stat st;
+        struct timespec now = {};
+        if (::stat(folder.c_str(), &st) != 0 || ::syscall(SYS_clock_gettime, CLOCK_REALTIME_COARSE, &now) != 0)
+            return false;
+        if (ns(now) > std::max(ns(st.st_mtim), ns(st.st_ctim)))
+            return true;
+        ::usleep(1000);
+    }
+    return false;
 }
 
 TEST(ProgramDir, IsFolderOfRunningProgramAndOverridable)
@@ -459,6 +480,47 @@ TEST(ResolvePath, LookupsFollowTheFolderAsItChanges)
     const std::size_t listed = plat::folderListingsForTests();
     EXPECT_EQ(plat::resolvePath(old + "No-Such-Name.orvex"), old + "No-Such-Name.orvex");
     EXPECT_EQ(plat::folderListingsForTests(), listed);
+}
+
+// A folder changed a moment ago keeps its names between lookups once the clock that times its
+// changes has moved on, and still follows every change another program makes there at once.
+TEST(ResolvePath, AFolderJustChangedKeepsItsNamesAndFollowsChangesFromOutside)
+{
+    TempDir t;
+    ASSERT_TRUE(plat::makeDir(t / "Setting"));
+    const std::string dir = t / "Setting/";
+    const auto make = [&](const char* name) {
+        const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change; // made without the platform's calls, as another program would
+        const char* asked;
+        const char* found; // the name resolved in Setting/
+        bool exists;
+    };
+    const std::vector<Step> steps = {
+        {"made in other letters", [&] { make("Quill.INI"); }, "SETTING/quill.ini", "Quill.INI", true},
+        {"a second file made", [&] { make("New.dat"); }, "setting/NEW.DAT", "New.dat", true},
+        {"the first still found", [] {}, "Setting/QUILL.ini", "Quill.INI", true},
+        {"removed", [&] { ASSERT_EQ(::unlink((dir + "New.dat").c_str()), 0); }, "setting/new.dat", "new.dat", false},
+        {"renamed to other letters",
+         [&] { ASSERT_EQ(::rename((dir + "Quill.INI").c_str(), (dir + "quill.ini").c_str()), 0); }, "Setting/QUILL.INI",
+         "quill.ini", true},
+        {"made again", [&] { make("NEW.dat"); }, "setting/new.DAT", "NEW.dat", true},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(tickedPast(dir)) << s.what;
+        plat::resolvePath(t / "setting/Missing.ini");
+        const std::size_t listed = plat::folderListingsForTests();
+        EXPECT_EQ(plat::resolvePath(t / "setting/Missing.ini"), dir + "Missing.ini") << s.what;
+        EXPECT_EQ(plat::folderListingsForTests(), listed) << s.what;
+        s.change();
+        EXPECT_EQ(plat::resolvePath(t / s.asked), dir + s.found) << s.what;
+        EXPECT_EQ(plat::fileExists(t / s.asked), s.exists) << s.what;
+    }
 }
 
 // The existence check asked at every write of the state file follows the file as it comes and

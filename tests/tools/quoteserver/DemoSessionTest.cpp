@@ -145,6 +145,33 @@ TEST(DemoSession, TheClockKeepsTheLunchBreakAndOpensTheNextSessionAtTheClose)
     }
 }
 
+// The moment the demo's clock reads, by which the news are dated: the wall clock inside a session
+// of the moment, else the session of its own on the day's date, standing over the lunch break and
+// opening the next session at the close (the news carried the wall clock: 20:00 beside a market
+// at 09:31).
+TEST(DemoSession, TheNewsClockReadsTheMarketsMoment)
+{
+    struct Case {
+        const char* what;
+        const char* start;
+        int elapsed;  // seconds
+        const char* moment;
+    } const cases[] = {
+        {"a session of the moment", "2027-01-05 02:15:20", 600, "2027-01-05 02:25:20"},
+        {"the evening's own session", "2027-01-05 12:00:00", 90, "2027-01-05 01:31:30"},
+        {"before the opening", "2027-01-04 22:00:00", 0, "2027-01-05 01:30:00"},
+        {"over the lunch break", "2027-01-05 03:29:00", 1800, "2027-01-05 03:29:59"},
+        {"the afternoon", "2027-01-05 03:29:00", 91 * 60, "2027-01-05 05:00:00"},
+        {"the next session after the close", "2027-01-05 06:59:00", 120, "2027-01-05 01:31:00"},
+        {"a Saturday's own session", "2027-01-02 02:00:00", 60, "2027-01-02 01:31:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int64_t start = std::int64_t(Moment(c.start));
+        EXPECT_EQ(quoteserver::DemoMarketMoment(start, start + c.elapsed), std::int64_t(Moment(c.moment)));
+    }
+}
+
 // Whether an answer or push of the type holds the one record of the code, its body through the
 // day's volume (body at 32, volume at 16).
 bool IsRecordOf(const Bytes& answer, std::uint16_t type, const Bytes& code)
