@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -50,6 +51,9 @@ std::vector<const std::string*> g_spares;
 
 void noteSpare(const std::string* name, bool alive)
 {
+    // An exit() the program did not ask for (its display went) runs no destructor either.
+    static const bool atExit = std::atexit(removeOwnFileSpares) == 0;
+    (void)atExit;
     std::lock_guard<std::mutex> hold(g_sparesLock);
     if (alive)
         g_spares.push_back(name);

@@ -337,12 +337,24 @@ TEST_P(OwnFileTest, EachPutIsOneRenameAtExactlyTheNameAndTheSpareGoesWithTheWrit
     EXPECT_EQ(plat::listDir(t.path()).size(), 2u);
 }
 
-// A process that ends at once runs no destructor: the spare's name goes all the same, and a
-// writer still alive then goes on putting whole pictures.
+// A process that ends at once runs no destructor: the spare's name goes all the same, at an
+// exit() the program did not ask for too, and a writer still alive then goes on putting whole
+// pictures.
 TEST_P(OwnFileTest, AnEndWithoutDestructorsLeavesNoSpare)
 {
     TempDir t;
     const std::string path = t / "state";
+    EXPECT_EXIT(
+        {
+            auto* left = new plat::OwnFile(t / "exited");
+            for (int n = 0; n < 3; ++n)
+                if (left->put(picture(n)) != Put::written) std::_Exit(2);
+            // Where names are swapped the spare stands beside the file till the end.
+            std::exit(!GetParam().swaps || present(t / "exited.writing") ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(present(t / "exited.writing"));
+    EXPECT_EQ(readAll(t / "exited"), picture(2));
     plat::OwnFile file(path);
     for (int n = 0; n < 3; ++n)
         ASSERT_EQ(file.put(picture(n)), Put::written);
