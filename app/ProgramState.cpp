@@ -38,7 +38,6 @@
 #include "controls/grid/TableColume.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/KtChildFrame.h"
-#include "platform/base/CacheFile.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
@@ -509,7 +508,7 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
 
 std::string DescribeProgramState() { return DescribeProgramState(nullptr, true); }
 
-CProgramStateWriter::CProgramStateWriter(std::string path) : m_strPath(std::move(path)), m_strTemp(m_strPath + ".writing") {}
+CProgramStateWriter::CProgramStateWriter(std::string path) : m_strPath(std::move(path)), m_file(m_strPath) {}
 
 CProgramStateWriter::~CProgramStateWriter()
 {
@@ -532,10 +531,9 @@ bool CProgramStateWriter::Start()
     return true;
 }
 
-bool CProgramStateWriter::WriteNow() { return Write(false); }
-
-bool CProgramStateWriter::Write(bool readerLooked)
+bool CProgramStateWriter::WriteNow()
 {
+    if (m_bStopped) return false;
     plat::App::paintWaiting();
     const std::int64_t takenAt = plat::nowUtcMs();
     const std::uint64_t shownNow = plat::shownChanges();
@@ -567,16 +565,18 @@ bool CProgramStateWriter::Write(bool readerLooked)
         m_parts.spare = std::move(state);
         return true;
     }
-    // A reader that removed the file stops the writer before it is written again (unless the
-    // timer looked just now).
-    if (!readerLooked && ReaderRemovedFile()) return false;
     const std::size_t described = state.size();
     AddStateLine(state, "pictureat", std::to_string(takenAt));
-    // Put in place whole by a rename, but never synced: the picture is for the tests' eyes, and a
-    // sync of each one (every 10 ms while measured) would hold up the program it pictures.
-    // The name is the one the reader gave, beside a temporary of the writer's own: neither is
-    // looked up without regard to case (which would list the folder at every write).
-    const bool written = plat::replaceOwnFile(m_strPath, m_strTemp, state);
+    // Put in place whole, but never synced: the picture is for the tests' eyes, and a sync of
+    // each one (every 10 ms while measured) would hold up the program it pictures. The put
+    // looks for the reader's removal too: a removed file is not made again.
+    const plat::OwnFile::Put put = m_file.put(state);
+    m_nSinceLook = 0;
+    if (put == plat::OwnFile::Put::gone) {
+        Stop();
+        return false;
+    }
+    const bool written = put == plat::OwnFile::Put::written;
     // Kept without its time for the next compare, and without a copy of the whole picture; the
     // last one's room serves the next.
     state.resize(described);
@@ -587,13 +587,18 @@ bool CProgramStateWriter::Write(bool readerLooked)
     return written;
 }
 
+void CProgramStateWriter::Stop()
+{
+    m_bStopped = true;
+    killTimer(kStateTimerId);
+}
+
 bool CProgramStateWriter::ReaderRemovedFile()
 {
     if (m_bStopped) return true;
     m_nSinceLook = 0;
     if (!m_bWritten || plat::fileExists(m_strPath)) return false;
-    m_bStopped = true;
-    killTimer(kStateTimerId);
+    Stop();
     return true;
 }
 
@@ -601,7 +606,7 @@ void CProgramStateWriter::onTimer(std::uint32_t timerId)
 {
     if (timerId != kStateTimerId) return;
     // Looked for at the usual period too, so that a writer whose picture stands still stops.
-    // Not when a write looked within the usual period: each write looks before it writes.
+    // Not when a write looked within the usual period: each write looks as it writes.
     if (++m_nSinceLook >= m_nWholeEvery && ReaderRemovedFile()) return;
-    Write(m_nSinceLook == 0);
+    WriteNow();
 }

@@ -3,6 +3,7 @@
 // program from outside and read its state instead of its pixels.
 #pragma once
 
+#include "platform/base/OwnFile.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ protected:
 
 private:
     std::string m_strPath;
-    std::string m_strTemp;
+    plat::OwnFile m_file;
     std::string m_strLast;
     // The left-button presses the program has taken: a walk knows its click was taken before it
     // reads what the click did (a slow machine takes it seconds late).
@@ -83,8 +84,7 @@ private:
     std::uint64_t m_nPartsShown = 0;
     ProgramStateParts m_parts;
 
-    // WriteNow, told whether the reader's removal was looked for already this period.
-    bool Write(bool readerLooked);
+    void Stop();
     // True (and the timer stopped) once the file written went: its reader removed it.
     bool ReaderRemovedFile();
 };

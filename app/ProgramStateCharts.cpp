@@ -191,7 +191,12 @@ std::string TableTexts(const CDrawRTable* table, int n)
 // centre on the screen); empty when none does.
 std::string FirstPriceCell(CDrawRTable& form, CViewCutPage& host)
 {
+    std::string own;
     for (int i = 0; i < form.GetCellCount(); ++i) {
+        // The text a hit on the cell gives is a part of its own: one without a digit (or the n
+        // of "inf" and "nan") reads as no price, and needs no hit test over the cells before it.
+        form.GetCellTextByIndex(i, own);
+        if (own.find_first_of("0123456789nN") == std::string::npos) continue;
         const plat::Point pos = form.GetCellPos(i);
         plat::Rect cell;
         if (pos.y >= form.GetDataRowCount() || !form.GetCellRect(pos.x, pos.y, &cell)) continue;

@@ -14,11 +14,4 @@ namespace plat {
 // As writeFileAtomic (the same bytes again write nothing), without the syncs.
 bool writeCacheFileAtomic(std::string_view path, std::string_view data);
 
-// A file the program keeps up to date many times a second for a reader beside it, at a name it
-// was given exactly: the bytes go to `temp` (emptied first) and a rename puts it over `path`, so
-// a reader finds the old file or the new one whole. No name is looked up without regard to case
-// (the folder is not listed), no old bytes are compared and nothing is synced. False on any
-// failure, and then `path` is left as it was.
-bool replaceOwnFile(const std::string& path, const std::string& temp, std::string_view data);
-
 } // namespace plat

@@ -835,17 +835,6 @@ bool writeCacheFileAtomic(std::string_view path, std::string_view data)
     return writeAtomic(path, data, 0666, false);
 }
 
-bool replaceOwnFile(const std::string& path, const std::string& temp, std::string_view data)
-{
-    if (path.empty() || temp.empty() || temp == path)
-        return false;
-    int fd;
-    do {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd >= 0 && fillAndRename(fd, true, temp, path, data, false);
-}
-
 void syncFolderOf(std::string_view path)
 {
     const std::string dir = folderOf(path);

@@ -1,5 +1,7 @@
 #include "platform/system/ExitProcess.h"
 
+#include "platform/base/OwnFile.h"
+
 #include <cstdlib>
 #include <mutex>
 
@@ -20,6 +22,8 @@ std::function<void(int)>& exitHook() {
 }  // namespace
 
 void exitProcess(int code) {
+  // No destructor runs: the files kept for a reader leave no spare beside them.
+  removeOwnFileSpares();
   std::function<void(int)> hook;
   {
     std::lock_guard<std::mutex> guard(hookLock());

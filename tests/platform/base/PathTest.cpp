@@ -3,7 +3,6 @@
 #include "platform/base/CacheFile.h"
 #include "platform/base/FileStamp.h"
 
-#include "RenamesInto.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -451,45 +450,6 @@ TEST(AtomicWrite, ACacheFileIsWrittenTheSameWayWithoutTheSyncs)
     EXPECT_EQ(readAll(t / "day"), "");
     EXPECT_EQ(plat::listDir(t.path()).size(), 1u);
     EXPECT_FALSE(plat::writeCacheFileAtomic(t / "missing/day", "x"));
-}
-
-// A file kept up to date for a reader beside it is put in place whole by one rename at exactly
-// the name given: another spelling of it stays what it was, and no write lists the folder.
-TEST(AtomicWrite, AnOwnFileIsReplacedWholeAtExactlyItsNameWithoutListingTheFolder)
-{
-    TempDir t;
-    put(t / "State", "another file of that name in other letters");
-    // The folder just changed: a lookup without regard to case would list it at every write.
-    struct timespec ahead = {};
-    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &ahead), 0);
-    ahead.tv_sec += 600;
-    const struct timespec times[2] = {ahead, ahead};
-    ASSERT_EQ(::utimensat(AT_FDCWD, t.path().c_str(), times, 0), 0);
-    const auto present = [&](const char* name) {
-        struct stat st;
-        return ::lstat((t / name).c_str(), &st) == 0;
-    };
-    const std::size_t listed = plat::folderListingsForTests();
-    for (const std::string data : {"first picture", "a longer second picture", "short", "", "short"}) {
-        const int renames = plattest::renamesInto(t.path(), "state", [&] {
-            EXPECT_TRUE(plat::replaceOwnFile(t / "state", t / "state.writing", data)) << data;
-        });
-        EXPECT_EQ(renames, 1) << data;
-        EXPECT_EQ(readAll(t / "state"), data);
-        EXPECT_FALSE(present("state.writing")) << data;
-    }
-    EXPECT_EQ(plat::folderListingsForTests(), listed);
-    EXPECT_EQ(readAll(t / "State"), "another file of that name in other letters");
-    EXPECT_EQ(plat::listDir(t.path()).size(), 2u);
-
-    // A failure leaves the file as it was and no temporary beside it.
-    ASSERT_TRUE(plat::makeDir(t / "state.dir"));
-    EXPECT_FALSE(plat::replaceOwnFile(t / "state.dir", t / "state.writing", "x"));
-    EXPECT_TRUE(plat::dirExists(t / "state.dir"));
-    EXPECT_FALSE(present("state.writing"));
-    EXPECT_FALSE(plat::replaceOwnFile(t / "missing/state", t / "missing/state.writing", "x"));
-    EXPECT_FALSE(plat::replaceOwnFile(t / "state", t / "state", "x"));
-    EXPECT_EQ(readAll(t / "state"), "short");
 }
 
 // A name looked up without regard to case follows the folder as entries come and go, though a

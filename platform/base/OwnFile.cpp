@@ -1,0 +1,227 @@
+#include "platform/base/OwnFile.h"
+
+#include "platform/base/FileDescriptor.h"
+#include "platform/base/Path.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+std::atomic<bool> g_swapsRefused{false};
+std::atomic<bool> g_leasesRefused{false};
+
+bool writeAllAt(int fd, std::string_view data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+void closeFd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// The spares' names of the own files alive, for an end of the process that runs no destructor.
+std::mutex g_sparesLock;
+std::vector<const std::string*> g_spares;
+
+void noteSpare(const std::string* name, bool alive)
+{
+    // An exit() the program did not ask for (its display went) runs no destructor either.
+    static const bool atExit = std::atexit(removeOwnFileSpares) == 0;
+    (void)atExit;
+    std::lock_guard<std::mutex> hold(g_sparesLock);
+    if (alive)
+        g_spares.push_back(name);
+    else
+        g_spares.erase(std::remove(g_spares.begin(), g_spares.end(), name), g_spares.end());
+}
+
+// Linked at exactly one name: nobody removed it, put another file over it or linked it elsewhere.
+bool linkedOnce(int fd, off_t* size = nullptr)
+{
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_nlink != 1)
+        return false;
+    if (size)
+        *size = st.st_size;
+    return true;
+}
+
+// A lease a reader breaks signals its holder with SIGIO (also when another signal was asked for
+// and can't be queued), which would end the program: it asks for no I/O signals, so they go.
+void ignoreIoSignals()
+{
+    static const bool ignored = [] {
+        struct sigaction now = {};
+        if (::sigaction(SIGIO, nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
+            ::signal(SIGIO, SIG_IGN);
+        return true;
+    }();
+    (void)ignored;
+}
+
+} // namespace
+
+void removeOwnFileSpares()
+{
+    std::lock_guard<std::mutex> hold(g_sparesLock);
+    for (const std::string* name : g_spares)
+        ::unlink(name->c_str());
+}
+
+void limitOwnFilesForTests(bool swaps, bool leases)
+{
+    g_swapsRefused = !swaps;
+    g_leasesRefused = !leases;
+}
+
+OwnFile::OwnFile(std::string path)
+    : m_path(std::move(path)), m_spare(m_path + ".writing"), m_name(fileName(m_path)), m_spareName(m_name + ".writing")
+{
+    noteSpare(&m_spare, true);
+}
+
+OwnFile::~OwnFile()
+{
+    noteSpare(&m_spare, false);
+    if (m_spareFd >= 0)
+        ::unlink(m_spare.c_str());
+    closeFd(m_spareFd);
+    closeFd(m_current);
+    closeFd(m_folder);
+}
+
+bool OwnFile::swapNames()
+{
+    // In the folder held open: the folders above are not walked again at every put.
+    if (m_folder < 0) {
+        const std::string folder = folderOf(m_path);
+        m_folder = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_folder < 0)
+            return ::renameat2(AT_FDCWD, m_spare.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) == 0;
+    }
+    return ::renameat2(m_folder, m_spareName.c_str(), m_folder, m_name.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+void OwnFile::dropSpare()
+{
+    if (m_spareFd >= 0)
+        ::unlink(m_spare.c_str());
+    closeFd(m_spareFd);
+    m_spareSize = 0;
+}
+
+bool OwnFile::makeSpare()
+{
+    // Never emptied in place: whatever stands at the spare's name (the picture before last, a
+    // file an earlier run left) may be held by a reader.
+    dropSpare();
+    ::unlink(m_spare.c_str());
+    do {
+        m_spareFd = ::open(m_spare.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (m_spareFd < 0 && errno == EINTR);
+    if (m_spareFd < 0)
+        return false;
+    ++m_made;
+    return true;
+}
+
+bool OwnFile::takeSpare(bool& leased)
+{
+    leased = false;
+    off_t size = 0;
+    if (m_spareFd >= 0 && m_leases && !g_leasesRefused && linkedOnce(m_spareFd, &size)) {
+        // Granted only while nobody else has the file open; anyone opening it while held waits
+        // until it is given back.
+        ignoreIoSignals();
+        if (::fcntl(m_spareFd, F_SETLEASE, F_WRLCK) == 0) {
+            leased = true;
+            // As long as it was at the path, whoever wrote into it there.
+            m_spareSize = std::size_t(size);
+            return true;
+        }
+        if (errno != EAGAIN && errno != EBUSY)
+            m_leases = false;
+    }
+    return makeSpare();
+}
+
+OwnFile::Put OwnFile::putByRename(std::string_view data)
+{
+    // A reader that removed the file has it stay gone.
+    if (m_current >= 0 && !fileExists(m_path)) {
+        closeFd(m_current);
+        // The folder too: a folder made again at its name is another.
+        closeFd(m_folder);
+        return Put::gone;
+    }
+    if (!makeSpare())
+        return Put::failed;
+    if (!writeFully(m_spareFd, data.data(), data.size()) || ::rename(m_spare.c_str(), m_path.c_str()) != 0) {
+        dropSpare();
+        return Put::failed;
+    }
+    closeFd(m_current);
+    m_current = std::exchange(m_spareFd, -1);
+    m_spareSize = 0;
+    return Put::written;
+}
+
+OwnFile::Put OwnFile::put(std::string_view data)
+{
+    if (m_path.empty() || m_path.back() == '/')
+        return Put::failed;
+    // The first put (the path may hold an earlier run's file, or nothing), one after the file at
+    // the path stopped being the one put there, and every put where names can't be swapped.
+    if (!m_swaps || g_swapsRefused || !linkedOnce(m_current))
+        return putByRename(data);
+    bool leased = false;
+    if (!takeSpare(leased))
+        return Put::failed;
+    bool ok = writeAllAt(m_spareFd, data);
+    if (ok && data.size() < m_spareSize)
+        ok = ::ftruncate(m_spareFd, off_t(data.size())) == 0;
+    if (leased)
+        ::fcntl(m_spareFd, F_SETLEASE, F_UNLCK);
+    if (!ok) {
+        dropSpare();
+        return Put::failed;
+    }
+    if (swapNames()) {
+        std::swap(m_current, m_spareFd);
+        return Put::written;
+    }
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+        m_swaps = false;
+    else if (errno != ENOENT)
+        return Put::failed;
+    // The path went (then nothing is made), or the spare's name did.
+    return putByRename(data);
+}
+
+} // namespace plat
