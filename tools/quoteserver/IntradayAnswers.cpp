@@ -307,6 +307,16 @@ void PutLiveRecord(DayBytes& out, std::size_t otherAt, std::size_t from, std::si
         std::copy_n(record.begin() + std::ptrdiff_t(kCode + kOtherSize), body, out.begin() + std::ptrdiff_t(quoteAt));
 }
 
+// A Hong Kong day's minutes carry each minute's own volume, which the client adds up; other
+// markets' minutes, and every overlay's (0x0302), the day's volume by the minute's end.
+std::uint32_t MinuteVolumeField(const SeededDay& day, std::size_t i, std::uint16_t type)
+{
+    const DayMinute& m = day.minutes[i];
+    if ((day.market & 0xF000) != 0x2000 || type == 0x0302)
+        return m.total;
+    return m.total - (i == 0 ? 0 : day.minutes[i - 1].total);
+}
+
 DayBytes TrendAnswer(const DayBytes& request, const SeededDay& day)
 {
     const std::size_t n = day.minutes.size();
@@ -321,7 +331,7 @@ DayBytes TrendAnswer(const DayBytes& request, const SeededDay& day)
     PutQuote(out, 44, day, request);
     for (std::size_t i = 0; i < n; ++i) {
         DayPut32(out, 156 + 8 * i, std::uint32_t(day.minutes[i].price));
-        DayPut32(out, 156 + 8 * i + 4, day.minutes[i].total);
+        DayPut32(out, 156 + 8 * i + 4, MinuteVolumeField(day, i, DayU16(request.data())));
     }
     return out;
 }
@@ -337,7 +347,7 @@ DayBytes HistoryAnswer(const DayBytes& request, const SeededDay& day, bool ratio
     for (std::size_t i = 0; i < n; ++i) {
         const DayMinute& m = day.minutes[i];
         DayPut32(out, 140 + 20 * i, std::uint32_t(m.price));
-        DayPut32(out, 140 + 20 * i + 4, m.total);
+        DayPut32(out, 140 + 20 * i + 4, MinuteVolumeField(day, i, DayU16(request.data())));
         const float ratio = ratios && day.prevClose != 0
                                 ? float((double(m.average) - day.prevClose) * 10000.0 / day.prevClose)
                                 : float(m.average);

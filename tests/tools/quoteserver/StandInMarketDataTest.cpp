@@ -1129,4 +1129,47 @@ TEST_F(StandInMarketData, TheValuePanelsAveragesHighsAndLowsAreTheDayBars)
     }
 }
 
+// A day's minutes add up to the day's volume the way a client reads them: a Hong Kong page's own
+// day (0x0301, 0x0E06, 0x0304) gives each minute's volume, every other day and any overlay's trend
+// (0x0302) the volume by the minute's end.
+TEST_F(StandInMarketData, ADaysMinutesAddUpToItsVolumeAsTheClientReadsThem)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        std::uint16_t type;
+        bool ownVolumes;
+    };
+    const Case cases[] = {
+        {0x2101, "00001", 0x0301, true},  {0x2101, "00011", 0x0E06, true},  {0x2101, "00001", 0x0304, true},
+        {0x2101, "00001", 0x0302, false}, {0x1101, "600001", 0x0301, false}, {0x1101, "600001", 0x0304, false},
+        {0x4201, "CU2701", 0x0301, false}, {0x110E, "000001", 0x0301, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.type));
+        const bool history = c.type == 0x0304;
+        Bytes request(32, 0);
+        Put16(request, 0, c.type);
+        const Bytes code = Code(c.market, c.code);
+        std::copy(code.begin(), code.end(), request.begin() + 20);
+        const Bytes answer = quoteserver::IntradayAnswer(request, kSeed, 100, 30);
+        const std::size_t items = history ? 140 : 156, size = history ? 20 : 8;
+        const std::size_t quote = history ? 24 : 44;
+        ASSERT_GT(answer.size(), items);
+        const std::size_t n = U16(answer, history ? 136 : 16);
+        ASSERT_EQ(answer.size(), items + n * size);
+        std::uint32_t total = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t v = std::uint32_t(I32(answer, items + i * size + 4));
+            if (c.ownVolumes) {
+                total += v;
+            } else {
+                EXPECT_GE(v, total) << "minute " << i;
+                total = v;
+            }
+        }
+        EXPECT_EQ(total, std::uint32_t(I32(answer, quote + 16)));
+    }
+}
+
 }  // namespace standinmarketdatatest_local
