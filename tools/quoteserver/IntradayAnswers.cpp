@@ -307,12 +307,13 @@ void PutLiveRecord(DayBytes& out, std::size_t otherAt, std::size_t from, std::si
         std::copy_n(record.begin() + std::ptrdiff_t(kCode + kOtherSize), body, out.begin() + std::ptrdiff_t(quoteAt));
 }
 
-// A Hong Kong day's minutes carry each minute's own volume, which the client adds up; other
-// markets' minutes, and every overlay's (0x0302), the day's volume by the minute's end.
-std::uint32_t MinuteVolumeField(const SeededDay& day, std::size_t i, std::uint16_t type)
+// A Hong Kong day's minutes carry each minute's own volume where the page adds them up (its own
+// trend, a dated or compact page's history day); other markets' minutes, an overlay's trend
+// (0x0302) and a multi-day page's days, whose merge takes differences, the volume by the minute's end.
+std::uint32_t MinuteVolumeField(const SeededDay& day, std::size_t i, bool ownVolumes)
 {
     const DayMinute& m = day.minutes[i];
-    if ((day.market & 0xF000) != 0x2000 || type == 0x0302)
+    if ((day.market & 0xF000) != 0x2000 || !ownVolumes)
         return m.total;
     return m.total - (i == 0 ? 0 : day.minutes[i - 1].total);
 }
@@ -331,13 +332,15 @@ DayBytes TrendAnswer(const DayBytes& request, const SeededDay& day)
     PutQuote(out, 44, day, request);
     for (std::size_t i = 0; i < n; ++i) {
         DayPut32(out, 156 + 8 * i, std::uint32_t(day.minutes[i].price));
-        DayPut32(out, 156 + 8 * i + 4, MinuteVolumeField(day, i, DayU16(request.data())));
+        DayPut32(out, 156 + 8 * i + 4, MinuteVolumeField(day, i, DayU16(request.data()) != 0x0302));
     }
     return out;
 }
 
 DayBytes HistoryAnswer(const DayBytes& request, const SeededDay& day, bool ratios)
 {
+    // A multi-day page asks its days in requests of 40 bytes, the others in 36.
+    const bool multiDay = request.size() >= 40;
     const std::size_t n = day.minutes.size();
     DayBytes out = AnswerHead(request, 140 + 20 * n);
     DayPut32(out, 16, std::uint32_t(day.date));
@@ -347,7 +350,7 @@ DayBytes HistoryAnswer(const DayBytes& request, const SeededDay& day, bool ratio
     for (std::size_t i = 0; i < n; ++i) {
         const DayMinute& m = day.minutes[i];
         DayPut32(out, 140 + 20 * i, std::uint32_t(m.price));
-        DayPut32(out, 140 + 20 * i + 4, MinuteVolumeField(day, i, DayU16(request.data())));
+        DayPut32(out, 140 + 20 * i + 4, MinuteVolumeField(day, i, !multiDay));
         const float ratio = ratios && day.prevClose != 0
                                 ? float((double(m.average) - day.prevClose) * 10000.0 / day.prevClose)
                                 : float(m.average);

@@ -1129,29 +1129,39 @@ TEST_F(StandInMarketData, TheValuePanelsAveragesHighsAndLowsAreTheDayBars)
     }
 }
 
-// A day's minutes add up to the day's volume the way a client reads them: a Hong Kong page's own
-// day (0x0301, 0x0E06, 0x0304) gives each minute's volume, every other day and any overlay's trend
-// (0x0302) the volume by the minute's end.
-TEST_F(StandInMarketData, ADaysMinutesAddUpToItsVolumeAsTheClientReadsThem)
+// A day's minutes add up to the day's volume the way the page reads them: a Hong Kong page's own
+// day (0x0301, 0x0E06, a dated or compact page's history day 0x0304 of 36 bytes) gives each
+// minute's volume; every other market's day, an overlay's trend (0x0302) and a multi-day page's
+// days (40 bytes: today as 0, a day back as ~i), which the page merges by differences, the volume
+// by the minute's end.
+TEST_F(StandInMarketData, ADaysMinutesAddUpToItsVolumeAsThePageReadsThem)
 {
     struct Case {
         std::uint16_t market;
         const char* code;
         std::uint16_t type;
+        std::size_t size;
+        std::int32_t day;
         bool ownVolumes;
     };
     const Case cases[] = {
-        {0x2101, "00001", 0x0301, true},  {0x2101, "00011", 0x0E06, true},  {0x2101, "00001", 0x0304, true},
-        {0x2101, "00001", 0x0302, false}, {0x1101, "600001", 0x0301, false}, {0x1101, "600001", 0x0304, false},
-        {0x4201, "CU2701", 0x0301, false}, {0x110E, "000001", 0x0301, false},
+        {0x2101, "00001", 0x0301, 28, 0, true},   {0x2101, "00011", 0x0E06, 28, 0, true},
+        {0x2101, "00001", 0x0304, 36, 0, true},   {0x2101, "00001", 0x0304, 40, ~0, false},
+        {0x2101, "00002", 0x0304, 40, 0, false},  {0x2101, "00001", 0x0302, 28, 0, false},
+        {0x1101, "600001", 0x0301, 28, 0, false}, {0x1101, "600001", 0x0304, 36, 0, false},
+        {0x4201, "CU2701", 0x0301, 28, 0, false}, {0x110E, "000001", 0x0301, 28, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.type));
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.type) + " of " + std::to_string(c.size) +
+                     " bytes, day " + std::to_string(c.day));
         const bool history = c.type == 0x0304;
-        Bytes request(32, 0);
+        Bytes request(c.size, 0);
         Put16(request, 0, c.type);
         const Bytes code = Code(c.market, c.code);
         std::copy(code.begin(), code.end(), request.begin() + 20);
+        if (history)
+            for (int k = 0; k < 4; ++k)
+                request[28 + std::size_t(k)] = std::uint8_t(std::uint32_t(c.day) >> (8 * k));
         const Bytes answer = quoteserver::IntradayAnswer(request, kSeed, 100, 30);
         const std::size_t items = history ? 140 : 156, size = history ? 20 : 8;
         const std::size_t quote = history ? 24 : 44;
