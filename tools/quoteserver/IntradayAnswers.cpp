@@ -36,6 +36,8 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
     };
     const bool hongKong = (day.market & 0xF000) == 0x2000;
     const PriceSteps steps = PriceStepsOf(day.market, day.code);
+    std::int32_t before = day.prevClose;
+    bool bought = true;
     for (std::size_t t = 0; t < day.trades.size(); ++t) {
         const DayTrade& trade = day.trades[t];
         const std::size_t at = kTickSize * t;
@@ -44,10 +46,14 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
         out[at + 3] = trade.second;
         put32(at + 4, std::uint32_t(trade.price));
         put32(at + 8, trade.total);
-        // The best prices a step around the deal, and the day's deal count so far.
+        // The deal took the ask when bought and the bid when sold (the outside and inside volumes
+        // count them so), a step from the other side; then the day's deal count so far.
         const std::int32_t step = std::max<std::int32_t>(1, steps.At(trade.price));
-        put32(at + 12, std::uint32_t(trade.price - step));
-        put32(at + 16, std::uint32_t(trade.price + step));
+        bought = BoughtAtAsk(trade.price, before, bought);
+        before = trade.price;
+        const std::int32_t bid = bought ? std::max<std::int32_t>(step, trade.price - step) : trade.price;
+        put32(at + 12, std::uint32_t(bid));
+        put32(at + 16, std::uint32_t(bought ? trade.price : trade.price + step));
         put32(at + 20, hongKong ? std::uint32_t('A') : std::uint32_t(t + 1));
     }
     return out;

@@ -1182,4 +1182,56 @@ TEST_F(StandInMarketData, ADaysMinutesAddUpToItsVolumeAsThePageReadsThem)
     }
 }
 
+// Every deal of a tick list stands at the ask when bought and at the bid when sold, a step from
+// the other side, so that its deals at the ask make the day's outside volume: the ticks stood a
+// step inside both sides, so no deal was ever at the bid and a contract's every tick read one
+// trade nature. On a market clock and with the pushes' deals after the seeded day.
+TEST_F(StandInMarketData, EveryDealStandsAtTheAskWhenBoughtAndAtTheBidWhenSold)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        int lastMinute;
+        std::uint32_t tick;
+    };
+    const Case cases[] = {{0x1101, "600001", 100, 30}, {0x1201, "000002", 239, 59}, {0x4201, "CU2701", 60, 10},
+                          {0x1101, "600001", -1, 300}, {0x4201, "CU2701", -1, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " at minute " + std::to_string(c.lastMinute) + " tick " +
+                     std::to_string(c.tick));
+        const Bytes code = Code(c.market, c.code);
+        Bytes request(20, 0);
+        Put16(request, 0, 0x0603);
+        request.insert(request.end(), code.begin(), code.end());
+        request.resize(40, 0);
+        const Bytes ticks = quoteserver::TickListAnswer(request, kSeed, c.lastMinute, c.tick);
+        ASSERT_GT(ticks.size(), 20u);
+        const std::size_t n = std::size_t(I32(ticks, 16));
+        ASSERT_EQ(ticks.size(), 20 + n * quoteserver::kTickSize);
+        std::uint32_t atAsk = 0, before = 0;
+        int bids = 0, asks = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t at = 20 + i * quoteserver::kTickSize;
+            const std::int32_t price = I32(ticks, at + 4), bid = I32(ticks, at + 12), ask = I32(ticks, at + 16);
+            const std::uint32_t total = std::uint32_t(I32(ticks, at + 8));
+            ASSERT_LT(bid, ask) << "deal " << i;
+            ASSERT_TRUE(price == bid || price == ask) << "deal " << i << " at " << price << " between " << bid << " and " << ask;
+            if (price == ask)
+                atAsk += total - before;
+            bids += price == bid;
+            asks += price == ask;
+            before = total;
+        }
+        EXPECT_GT(bids, 0);
+        EXPECT_GT(asks, 0);
+        Bytes trend(28, 0);
+        Put16(trend, 0, 0x0301);
+        std::copy(code.begin(), code.end(), trend.begin() + 20);
+        const Bytes answer = quoteserver::IntradayAnswer(trend, kSeed, c.lastMinute, c.tick);
+        ASSERT_GT(answer.size(), 44u + 20);
+        EXPECT_EQ(std::uint32_t(I32(answer, 44 + 16)), before) << "the day's volume";
+        EXPECT_EQ(std::uint32_t(I32(answer, 20 + 8)), atAsk) << "the outside volume";
+    }
+}
+
 }  // namespace standinmarketdatatest_local
