@@ -299,6 +299,7 @@ private:
     int InitFirstFrame();
     void CheckPrompt();
     void OnPromptFetched(plat::WParam ok);
+    void FocusShownView();
     plat::LParam OnAllMsgData(plat::WParam w, plat::LParam l);
     void OnContextHelp();
     void ApplySplitSide(int side);

@@ -15,6 +15,8 @@ class Window;
 
 // The frame's own message: a prompt fetch ended (wParam 1 when the file came).
 inline constexpr const char* kFramePromptFetchedMessage = "Orvex frame prompt fetched";
+// Posted when the frame gave the focus to a view not shown yet: the view takes it once shown.
+inline constexpr const char* kFrameFocusShownViewMessage = "Orvex frame focus shown view";
 
 // Handles that name frames in 32-bit timer ids, counted from far above the fixed timer ids.
 plat::HandleTable& FrameTimerHandles();

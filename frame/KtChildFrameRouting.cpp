@@ -122,6 +122,10 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
             OnPromptFetched(w);
             return 0;
         }
+        if (msg == plat::registerMessage(kFrameFocusShownViewMessage)) {
+            FocusShownView();
+            return 0;
+        }
         for (const Entry& e : kEntries) {
             if (msg != plat::registerMessage(e.name)) continue;
             if (e.handler) return (this->*e.handler)(w, l);

@@ -4,7 +4,9 @@
 
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
+#include "frame/ChildFrames.h"
 #include "frame/bars/DialogBarBaseEx.h"
+#include "frame/KtChildFrameMap.h"
 #include "frame/KtSplitterWnd.h"
 #include "host/KeyBindings.h"
 #include "host/CommandIds.h"
@@ -141,8 +143,21 @@ int CKtChildFrame::SetFocusView(plat::Window* view)
     // Panes that are no views (grids of a composite pane) take the key focus only.
     if (isLiveView(view)) ActivateView(view, false);
     view->setFocus();
+    // A view not shown yet can't hold the focus: it takes it once the frame has come up, or the
+    // keys would go back to the page it covers.
+    if (!view->isVisible()) post(plat::registerMessage(kFrameFocusShownViewMessage), 0, 0);
     if (m_nViewType != kSplitAnalysisViewType) return 0;
     return int(m_splitViews.size());
+}
+
+void CKtChildFrame::FocusShownView()
+{
+    plat::Window* view = plat::Window::fromId(m_focusView);
+    if (!view || !view->exists() || !view->isVisible() || GetCurrentChildFrame() != this) return;
+    // A window in sight over the program (a dialog) keeps the keys.
+    plat::Window* focused = plat::Window::fromId(plat::Window::focus());
+    if (focused && focused->isVisible() && focused->topLevel() != topLevel()) return;
+    view->setFocus();
 }
 
 bool CKtChildFrame::SwitchFocusView(plat::Window* view)

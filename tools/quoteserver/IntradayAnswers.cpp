@@ -36,6 +36,8 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
     };
     const bool hongKong = (day.market & 0xF000) == 0x2000;
     const PriceSteps steps = PriceStepsOf(day.market, day.code);
+    std::int32_t before = day.prevClose;
+    bool bought = true;
     for (std::size_t t = 0; t < day.trades.size(); ++t) {
         const DayTrade& trade = day.trades[t];
         const std::size_t at = kTickSize * t;
@@ -44,10 +46,14 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
         out[at + 3] = trade.second;
         put32(at + 4, std::uint32_t(trade.price));
         put32(at + 8, trade.total);
-        // The best prices a step around the deal, and the day's deal count so far.
+        // The deal took the ask when bought and the bid when sold (the outside and inside volumes
+        // count them so), a step from the other side; then the day's deal count so far.
         const std::int32_t step = std::max<std::int32_t>(1, steps.At(trade.price));
-        put32(at + 12, std::uint32_t(trade.price - step));
-        put32(at + 16, std::uint32_t(trade.price + step));
+        bought = BoughtAtAsk(trade.price, before, bought);
+        before = trade.price;
+        const std::int32_t bid = bought ? std::max<std::int32_t>(step, trade.price - step) : trade.price;
+        put32(at + 12, std::uint32_t(bid));
+        put32(at + 16, std::uint32_t(bought ? trade.price : trade.price + step));
         put32(at + 20, hongKong ? std::uint32_t('A') : std::uint32_t(t + 1));
     }
     return out;
@@ -307,6 +313,17 @@ void PutLiveRecord(DayBytes& out, std::size_t otherAt, std::size_t from, std::si
         std::copy_n(record.begin() + std::ptrdiff_t(kCode + kOtherSize), body, out.begin() + std::ptrdiff_t(quoteAt));
 }
 
+// A Hong Kong day's minutes carry each minute's own volume where the page adds them up (its own
+// trend, a dated or compact page's history day); other markets' minutes, an overlay's trend
+// (0x0302) and a multi-day page's days, whose merge takes differences, the volume by the minute's end.
+std::uint32_t MinuteVolumeField(const SeededDay& day, std::size_t i, bool ownVolumes)
+{
+    const DayMinute& m = day.minutes[i];
+    if ((day.market & 0xF000) != 0x2000 || !ownVolumes)
+        return m.total;
+    return m.total - (i == 0 ? 0 : day.minutes[i - 1].total);
+}
+
 DayBytes TrendAnswer(const DayBytes& request, const SeededDay& day)
 {
     const std::size_t n = day.minutes.size();
@@ -321,13 +338,15 @@ DayBytes TrendAnswer(const DayBytes& request, const SeededDay& day)
     PutQuote(out, 44, day, request);
     for (std::size_t i = 0; i < n; ++i) {
         DayPut32(out, 156 + 8 * i, std::uint32_t(day.minutes[i].price));
-        DayPut32(out, 156 + 8 * i + 4, day.minutes[i].total);
+        DayPut32(out, 156 + 8 * i + 4, MinuteVolumeField(day, i, DayU16(request.data()) != 0x0302));
     }
     return out;
 }
 
 DayBytes HistoryAnswer(const DayBytes& request, const SeededDay& day, bool ratios)
 {
+    // A multi-day page asks its days in requests of 40 bytes, the others in 36.
+    const bool multiDay = request.size() >= 40;
     const std::size_t n = day.minutes.size();
     DayBytes out = AnswerHead(request, 140 + 20 * n);
     DayPut32(out, 16, std::uint32_t(day.date));
@@ -337,7 +356,7 @@ DayBytes HistoryAnswer(const DayBytes& request, const SeededDay& day, bool ratio
     for (std::size_t i = 0; i < n; ++i) {
         const DayMinute& m = day.minutes[i];
         DayPut32(out, 140 + 20 * i, std::uint32_t(m.price));
-        DayPut32(out, 140 + 20 * i + 4, m.total);
+        DayPut32(out, 140 + 20 * i + 4, MinuteVolumeField(day, i, !multiDay));
         const float ratio = ratios && day.prevClose != 0
                                 ? float((double(m.average) - day.prevClose) * 10000.0 / day.prevClose)
                                 : float(m.average);

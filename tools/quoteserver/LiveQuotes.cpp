@@ -141,10 +141,12 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
     const auto noise = [&](std::uint32_t j) {
         return j == 0 ? 0 : std::int32_t(Mix(h, j) % std::uint32_t(2 * reach + 1)) - reach;
     };
-    // The latest deal was at the bid or at the ask.
-    const auto quoteSides = [&](std::uint32_t changes, std::int32_t last, std::int32_t* bid, std::int32_t* ask) {
+    // The latest deal took the ask when bought and the bid when sold, as the outside and inside
+    // volumes count it; the draw sizes the book.
+    const auto quoteSides = [&](std::uint32_t changes, std::int32_t last, bool atAsk, std::int32_t* bid,
+                                std::int32_t* ask) {
         const std::uint32_t side = Mix(h ^ 0x27d4eb2fu, changes);
-        *bid = side & 1 ? last : std::max(step, last - step);
+        *bid = atAsk ? std::max(step, last - step) : last;
         *ask = *bid + step;
         return side;
     };
@@ -198,11 +200,11 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
             d.tick = j * period - phase;
             d.price = q.last;
             d.total = forex ? 0 : q.volume;
-            quoteSides(std::uint32_t(day.trades.size()) + j, q.last, &d.bid, &d.ask);
+            quoteSides(std::uint32_t(day.trades.size()) + j, q.last, bought, &d.bid, &d.ask);
             deals->push_back(d);
         }
     }
-    const std::uint32_t side = quoteSides(q.trades, q.last, &q.bid, &q.ask);
+    const std::uint32_t side = quoteSides(q.trades, q.last, bought, &q.bid, &q.ask);
     q.bidVolume = lot * (1 + (side >> 4) % 90);
     q.askVolume = lot * (1 + (side >> 12) % 90);
     if (forex)

@@ -199,7 +199,12 @@ TEST(OneMarket, TodaysMinutesAndBarsHoldTheDealsPushedBeforeThem)
             EXPECT_EQ(std::int32_t(U32(trend, 156 + 8 * 239)), quote.last) << "the last minute's price";
             // A pair's body holds its rates where a share's holds the volume: it has none.
             const std::uint32_t volume = c.lot == 1 ? 0u : quote.volume;
-            EXPECT_EQ(U32(trend, 156 + 8 * 239 + 4), volume) << "the last minute's running total";
+            // A Hong Kong day's minutes carry their own volumes, the others' the running total.
+            std::uint32_t read = U32(trend, 156 + 8 * 239 + 4);
+            if ((c.market & 0xF000) == 0x2000)
+                for (std::size_t i = 0; i < 239; ++i)
+                    read += U32(trend, 156 + 8 * i + 4);
+            EXPECT_EQ(read, volume) << "the day's volume as the minutes give it";
             if (c.lot != 1) {
                 EXPECT_EQ(U32(trend, 44 + 16), quote.volume) << "the quote part's volume";
             }

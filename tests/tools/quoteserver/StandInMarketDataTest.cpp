@@ -1129,4 +1129,109 @@ TEST_F(StandInMarketData, TheValuePanelsAveragesHighsAndLowsAreTheDayBars)
     }
 }
 
+// A day's minutes add up to the day's volume the way the page reads them: a Hong Kong page's own
+// day (0x0301, 0x0E06, a dated or compact page's history day 0x0304 of 36 bytes) gives each
+// minute's volume; every other market's day, an overlay's trend (0x0302) and a multi-day page's
+// days (40 bytes: today as 0, a day back as ~i), which the page merges by differences, the volume
+// by the minute's end.
+TEST_F(StandInMarketData, ADaysMinutesAddUpToItsVolumeAsThePageReadsThem)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        std::uint16_t type;
+        std::size_t size;
+        std::int32_t day;
+        bool ownVolumes;
+    };
+    const Case cases[] = {
+        {0x2101, "00001", 0x0301, 28, 0, true},   {0x2101, "00011", 0x0E06, 28, 0, true},
+        {0x2101, "00001", 0x0304, 36, 0, true},   {0x2101, "00001", 0x0304, 40, ~0, false},
+        {0x2101, "00002", 0x0304, 40, 0, false},  {0x2101, "00001", 0x0302, 28, 0, false},
+        {0x1101, "600001", 0x0301, 28, 0, false}, {0x1101, "600001", 0x0304, 36, 0, false},
+        {0x4201, "CU2701", 0x0301, 28, 0, false}, {0x110E, "000001", 0x0301, 28, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.type) + " of " + std::to_string(c.size) +
+                     " bytes, day " + std::to_string(c.day));
+        const bool history = c.type == 0x0304;
+        Bytes request(c.size, 0);
+        Put16(request, 0, c.type);
+        const Bytes code = Code(c.market, c.code);
+        std::copy(code.begin(), code.end(), request.begin() + 20);
+        if (history)
+            for (int k = 0; k < 4; ++k)
+                request[28 + std::size_t(k)] = std::uint8_t(std::uint32_t(c.day) >> (8 * k));
+        const Bytes answer = quoteserver::IntradayAnswer(request, kSeed, 100, 30);
+        const std::size_t items = history ? 140 : 156, size = history ? 20 : 8;
+        const std::size_t quote = history ? 24 : 44;
+        ASSERT_GT(answer.size(), items);
+        const std::size_t n = U16(answer, history ? 136 : 16);
+        ASSERT_EQ(answer.size(), items + n * size);
+        std::uint32_t total = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t v = std::uint32_t(I32(answer, items + i * size + 4));
+            if (c.ownVolumes) {
+                total += v;
+            } else {
+                EXPECT_GE(v, total) << "minute " << i;
+                total = v;
+            }
+        }
+        EXPECT_EQ(total, std::uint32_t(I32(answer, quote + 16)));
+    }
+}
+
+// Every deal of a tick list stands at the ask when bought and at the bid when sold, a step from
+// the other side, so that its deals at the ask make the day's outside volume: the ticks stood a
+// step inside both sides, so no deal was ever at the bid and a contract's every tick read one
+// trade nature. On a market clock and with the pushes' deals after the seeded day.
+TEST_F(StandInMarketData, EveryDealStandsAtTheAskWhenBoughtAndAtTheBidWhenSold)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        int lastMinute;
+        std::uint32_t tick;
+    };
+    const Case cases[] = {{0x1101, "600001", 100, 30}, {0x1201, "000002", 239, 59}, {0x4201, "CU2701", 60, 10},
+                          {0x1101, "600001", -1, 300}, {0x4201, "CU2701", -1, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " at minute " + std::to_string(c.lastMinute) + " tick " +
+                     std::to_string(c.tick));
+        const Bytes code = Code(c.market, c.code);
+        Bytes request(20, 0);
+        Put16(request, 0, 0x0603);
+        request.insert(request.end(), code.begin(), code.end());
+        request.resize(40, 0);
+        const Bytes ticks = quoteserver::TickListAnswer(request, kSeed, c.lastMinute, c.tick);
+        ASSERT_GT(ticks.size(), 20u);
+        const std::size_t n = std::size_t(I32(ticks, 16));
+        ASSERT_EQ(ticks.size(), 20 + n * quoteserver::kTickSize);
+        std::uint32_t atAsk = 0, before = 0;
+        int bids = 0, asks = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t at = 20 + i * quoteserver::kTickSize;
+            const std::int32_t price = I32(ticks, at + 4), bid = I32(ticks, at + 12), ask = I32(ticks, at + 16);
+            const std::uint32_t total = std::uint32_t(I32(ticks, at + 8));
+            ASSERT_LT(bid, ask) << "deal " << i;
+            ASSERT_TRUE(price == bid || price == ask) << "deal " << i << " at " << price << " between " << bid << " and " << ask;
+            if (price == ask)
+                atAsk += total - before;
+            bids += price == bid;
+            asks += price == ask;
+            before = total;
+        }
+        EXPECT_GT(bids, 0);
+        EXPECT_GT(asks, 0);
+        Bytes trend(28, 0);
+        Put16(trend, 0, 0x0301);
+        std::copy(code.begin(), code.end(), trend.begin() + 20);
+        const Bytes answer = quoteserver::IntradayAnswer(trend, kSeed, c.lastMinute, c.tick);
+        ASSERT_GT(answer.size(), 44u + 20);
+        EXPECT_EQ(std::uint32_t(I32(answer, 44 + 16)), before) << "the day's volume";
+        EXPECT_EQ(std::uint32_t(I32(answer, 20 + 8)), atAsk) << "the outside volume";
+    }
+}
+
 }  // namespace standinmarketdatatest_local
