@@ -72,14 +72,23 @@ bool linkedOnce(int fd, off_t* size = nullptr)
     return true;
 }
 
+void onIoSignal(int) {}
+
 // A lease a reader breaks signals its holder with SIGIO (also when another signal was asked for
-// and can't be queued), which would end the program: it asks for no I/O signals, so they go.
+// and can't be queued), which would end the program: it asks for no I/O signals, so they are
+// caught and dropped. A handler, not SIG_IGN: an ignored signal stays ignored in a program run
+// from this one, a handler goes back to the default.
 void ignoreIoSignals()
 {
     static const bool ignored = [] {
         struct sigaction now = {};
-        if (::sigaction(SIGIO, nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
-            ::signal(SIGIO, SIG_IGN);
+        if (::sigaction(SIGIO, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+            struct sigaction drop = {};
+            drop.sa_handler = onIoSignal;
+            drop.sa_flags = SA_RESTART;
+            sigemptyset(&drop.sa_mask);
+            ::sigaction(SIGIO, &drop, nullptr);
+        }
         return true;
     }();
     (void)ignored;
@@ -173,8 +182,10 @@ bool OwnFile::takeSpare(bool& leased)
 
 OwnFile::Put OwnFile::putByRename(std::string_view data)
 {
-    // A reader that removed the file has it stay gone.
-    if (m_current >= 0 && !fileExists(m_path)) {
+    // A reader that removed the file has it stay gone: the name itself, not another spelling.
+    struct stat st;
+    if (m_current >= 0 && ::lstat(m_path.c_str(), &st) != 0 && errno == ENOENT) {
+        dropSpare();
         closeFd(m_current);
         // The folder too: a folder made again at its name is another.
         closeFd(m_folder);

@@ -215,6 +215,7 @@ TEST_P(OwnFileTest, AFileItsReaderRemovedIsToldAndComesBackWithTheNextPut)
         ASSERT_EQ(::unlink(path.c_str()), 0);
         EXPECT_EQ(file.put(picture(50)), Put::gone);
         EXPECT_FALSE(present(path));
+        EXPECT_FALSE(present(path + ".writing")); // nothing of the writer's left in the folder
         EXPECT_EQ(file.put(picture(51)), Put::written);
         EXPECT_EQ(readAll(path), picture(51));
         EXPECT_EQ(file.put(picture(52)), Put::written);
