@@ -505,3 +505,29 @@ TEST_F(OrderDlgTest, ANewSubmitTakesTheLastFailureOffTheScreen)
         ASSERT_TRUE(Settle());
     }
 }
+
+// Escape leaves the ticket from whichever of its fields holds the keyboard, as 取消 does, and gives
+// the keyboard back to the window the ticket belongs to; the order is not sent.
+TEST_F(OrderDlgTest, EscapeLeavesTheTicketFromAnyField)
+{
+    m_owner.show(plat::SW_SHOW);
+    OrderParam limit;
+    limit.kind = 2;
+    const struct {
+        const char* what;
+        plat::Window* field;
+    } cases[] = {{"the type list", &m_ticket.TypeList()}, {"the lots", &m_ticket.Lots()},
+                 {"the price", &m_ticket.Price()},       {"the stop loss", &m_ticket.StopLoss()},
+                 {"the ticket itself", &m_ticket}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ticket.Open(limit);
+        ASSERT_TRUE(m_ticket.isVisible());
+        c.field->setFocus();
+        plat::Msg escape{c.field->id(), plat::WM_KEYDOWN, plat::VK_ESCAPE, 0, {}};
+        EXPECT_TRUE(c.field->preTranslateChain(escape));
+        EXPECT_FALSE(m_ticket.isVisible());
+        EXPECT_EQ(plat::Window::focus(), m_owner.id());
+    }
+    EXPECT_EQ(Orders(), 0);
+}
