@@ -321,10 +321,8 @@ void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
 
 bool COrderDlg::preTranslateMessage(plat::Msg& msg)
 {
-    // Escape leaves the ticket as 取消 does, before the trading window's filter swallows it; the
-    // keyboard goes back to the trading window.
-    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_ESCAPE && isVisible()) {
-        send(plat::WM_COMMAND, plat::makeWParam(kTicketCancel, plat::BN_CLICKED), 0);
+    // Escape leaves the ticket as 取消 does; the keyboard goes back to the trading window.
+    if (EscapeCancels(msg, kTicketCancel)) {
         if (plat::Window* owner = plat::Window::fromId(this->owner())) owner->setFocus();
         return true;
     }
