@@ -90,6 +90,7 @@ void CChangePwdDlg::DrawFrame(plat::Dc& dc, int width, int height)
 
 bool CChangePwdDlg::preTranslateMessage(plat::Msg& msg)
 {
-    // Swallowed before the window sees them: the new password is letters and digits only.
-    return RefusedFieldKey(msg, {&m_new, &m_confirm}, NewPasswordKeyPasses);
+    // Escape cancels as 取消 does. Swallowed before the window sees them: the new password is
+    // letters and digits only.
+    return EscapeCancels(msg, kPwdCancel) || RefusedFieldKey(msg, {&m_new, &m_confirm}, NewPasswordKeyPasses);
 }

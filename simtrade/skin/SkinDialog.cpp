@@ -53,6 +53,13 @@ bool CSkinDialog::RefusedFieldKey(const plat::Msg& msg, std::initializer_list<co
     return false;
 }
 
+bool CSkinDialog::EscapeCancels(const plat::Msg& msg, std::uint32_t cancelCommand)
+{
+    if (msg.message != plat::WM_KEYDOWN || msg.wParam != plat::VK_ESCAPE) return false;
+    send(plat::WM_COMMAND, plat::makeWParam(cancelCommand, plat::BN_CLICKED), 0);
+    return true;
+}
+
 void CSkinDialog::onPaint(plat::Dc& dc)
 {
     const plat::Rect r = clientRect();

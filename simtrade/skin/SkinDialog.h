@@ -58,6 +58,9 @@ protected:
     // swallows it before the field sees it).
     static bool RefusedFieldKey(const plat::Msg& msg, std::initializer_list<const plat::Window*> fields,
                                 bool (*passes)(std::uint32_t vk));
+    // Escape pressed anywhere in the dialog runs its cancel command, as a click on that button
+    // would, before a filter further up (the trading window's) swallows it. Whether it did.
+    bool EscapeCancels(const plat::Msg& msg, std::uint32_t cancelCommand);
     // A press on the body drags the window; a window that must not move overrides it.
     void onLButtonDown(std::uint32_t flags, plat::Point p) override { DragByBody(p); }
 

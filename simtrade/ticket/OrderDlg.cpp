@@ -202,7 +202,12 @@ void COrderDlg::TypeChanged()
 bool COrderDlg::Submit()
 {
     if (m_submission.Loading()) return false;  // one order until its result
-    m_status.clear();
+    if (!m_status.empty()) {
+        // The last result's text goes from the screen too, before a refusal's box or the loading.
+        m_status.clear();
+        const plat::Rect client = clientRect();
+        invalidateRect(StatusArea(client.width(), client.height()));
+    }
     OrderInput in;
     in.typeText = m_type.text();
     const std::string instrument = m_instrument.text();
@@ -316,5 +321,10 @@ void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
 
 bool COrderDlg::preTranslateMessage(plat::Msg& msg)
 {
+    // Escape leaves the ticket as 取消 does; the keyboard goes back to the trading window.
+    if (EscapeCancels(msg, kTicketCancel)) {
+        if (plat::Window* owner = plat::Window::fromId(this->owner())) owner->setFocus();
+        return true;
+    }
     return RefusedFieldKey(msg, {&m_price, &m_stopLoss, &m_takeProfit}, TicketPriceKeyPasses);
 }

@@ -207,3 +207,32 @@ TEST_F(ChangePwdDlgTest, AWindowThatGoesWhileRunningEndsAsCancelled)
     EXPECT_FALSE(m_dlg.InModalRun());
     EXPECT_EQ(m_dlg.DoModal(), -1);
 }
+
+// Escape in any of its fields cancels the running dialog as 取消 does: it ends with IDCANCEL,
+// nothing checked or sent.
+TEST_F(ChangePwdDlgTest, EscapeCancelsFromAnyField)
+{
+    std::vector<std::string> notices;
+    m_dlg.showNotice = [&](const std::string& t) { notices.push_back(t); };
+    const struct {
+        const char* what;
+        plat::Window* field;
+    } cases[] = {{"the account", &m_dlg.Account()},
+                 {"the current password", &m_dlg.OldPassword()},
+                 {"the new password", &m_dlg.NewPassword()},
+                 {"the confirmation", &m_dlg.Confirmation()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool swallowed = false;
+        plat::pushModalAnswer([&](const plat::ModalRequest&) {
+            plat::Msg escape{c.field->id(), plat::WM_KEYDOWN, plat::VK_ESCAPE, 0, {}};
+            swallowed = c.field->preTranslateChain(escape);
+            return 0;  // no button: the key alone ends the run
+        });
+        EXPECT_EQ(m_dlg.DoModal(), plat::IDCANCEL);
+        EXPECT_TRUE(swallowed);
+        EXPECT_FALSE(m_dlg.InModalRun());
+        EXPECT_FALSE(m_dlg.isVisible());
+    }
+    EXPECT_TRUE(notices.empty());
+}

@@ -468,3 +468,66 @@ TEST_F(OrderDlgTest, TheSkinnedPaintCoversTheTicketAndDrawsTheTitleFromTheCache)
     EXPECT_EQ(plat::fromPixel(shown.pixel(w - 40, 13)), titleColour);
     EXPECT_EQ(plat::fromPixel(shown.pixel(0, h / 2)), kTicketFrameColor);
 }
+
+// A new submit takes the last result's red text off the shown ticket, whatever comes of it: a
+// refusal of the input (its own box) or a new request (the loading frame in its place).
+TEST_F(OrderDlgTest, ANewSubmitTakesTheLastFailureOffTheScreen)
+{
+    const plat::Rect foot{5, m_ticket.clientRect().height() - 66, m_ticket.clientRect().width() - 5,
+                          m_ticket.clientRect().height() - 45};
+    const auto redOnScreen = [&] {
+        const QImage shown = plat::test::renderWindow(m_ticket);
+        return CountColour(shown.copy(foot.left, foot.top, foot.width(), foot.height()), 0, foot.height(),
+                           plat::rgb(200, 0, 0));
+    };
+    struct Case {
+        const char* what;
+        const char* lots;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"lots refused by the ticket", "0", false},
+        {"an order sent again", "1", true},
+    };
+    m_server.setOrderReply("12");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ticket.Open(OrderParam{});
+        m_ticket.Lots().setText("1");
+        ASSERT_TRUE(m_ticket.Submit());
+        ASSERT_TRUE(Settle());
+        ASSERT_EQ(m_ticket.StatusText(), "提交失败:保证金不足");
+        ASSERT_GT(redOnScreen(), 0);
+        m_ticket.Lots().setText(c.lots);
+        EXPECT_EQ(m_ticket.Submit(), c.sent);
+        EXPECT_EQ(m_ticket.StatusText(), "");
+        EXPECT_EQ(redOnScreen(), 0);
+        ASSERT_TRUE(Settle());
+    }
+}
+
+// Escape leaves the ticket from whichever of its fields holds the keyboard, as 取消 does, and gives
+// the keyboard back to the window the ticket belongs to; the order is not sent.
+TEST_F(OrderDlgTest, EscapeLeavesTheTicketFromAnyField)
+{
+    m_owner.show(plat::SW_SHOW);
+    OrderParam limit;
+    limit.kind = 2;
+    const struct {
+        const char* what;
+        plat::Window* field;
+    } cases[] = {{"the type list", &m_ticket.TypeList()}, {"the lots", &m_ticket.Lots()},
+                 {"the price", &m_ticket.Price()},       {"the stop loss", &m_ticket.StopLoss()},
+                 {"the ticket itself", &m_ticket}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ticket.Open(limit);
+        ASSERT_TRUE(m_ticket.isVisible());
+        c.field->setFocus();
+        plat::Msg escape{c.field->id(), plat::WM_KEYDOWN, plat::VK_ESCAPE, 0, {}};
+        EXPECT_TRUE(c.field->preTranslateChain(escape));
+        EXPECT_FALSE(m_ticket.isVisible());
+        EXPECT_EQ(plat::Window::focus(), m_owner.id());
+    }
+    EXPECT_EQ(Orders(), 0);
+}

@@ -412,3 +412,55 @@ TEST_F(SimTradeServerTest, PricesFollowTheQuoteStandInsSessionClock)
         server.stop();
     }
 }
+
+// Orders and deals are dated by the market's clock, the one the prices come from: in a session
+// of the moment its own time, outside trading hours the demo's session of its own (from 09:30),
+// after a close the next session's; never a time the market was shut.
+TEST_F(SimTradeServerTest, OrdersAndDealsBookAtTheMarketClocksTime)
+{
+    struct Case {
+        const char* what;
+        const char* start;
+        const char* opened;  // the position's and the pending order's time, to the minute
+        const char* later;
+        const char* closed;  // the closing deal's
+    };
+    const Case cases[] = {
+        {"a Monday at 10:30 in market time", "2027-01-04 02:30", "2027-01-04 10:30", "2027-01-04 02:47",
+         "2027-01-04 10:47"},
+        {"a Monday at 02:30 in market time: a session of its own", "2027-01-03 18:30", "2027-01-04 09:30",
+         "2027-01-03 18:45", "2027-01-04 09:45"},
+        {"a Tuesday at 14:58, closed in the next session", "2027-01-05 06:58", "2027-01-05 14:58",
+         "2027-01-05 07:03", "2027-01-05 09:33"},
+        {"a Saturday evening: a session of its own", "2027-01-02 12:00", "2027-01-02 09:30", "2027-01-02 12:20",
+         "2027-01-02 09:50"},
+    };
+    const auto minute = [](const std::string& time) { return time.substr(0, 16); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(standin::SetClock(c.start));
+        SimTradeServer server("13900000000", "pass99");
+        server.setUtf8(true);
+        server.setPrice("EURUSD", 1.1000, 1.0998);
+        ASSERT_TRUE(server.start());
+        const auto order = [&](const std::string& name, const std::string& payload) {
+            return Get(server.orderPort(), "/index.aspx?" + name + "=" + SimTradeServer::Scramble(payload));
+        };
+        const auto reply = Split(order("login", "13900000000|pass99"), '|');
+        ASSERT_EQ(reply.size(), 2u);
+        const std::string session = "|13900000000|" + reply[1];
+        ASSERT_EQ(order("placeorder", "MarketOpen|EURUSD|1|1.1000|0" + session), "-1018");
+        ASSERT_EQ(order("placeorder", "LimitOpen|EURUSD|1|1.0900|0|0|0" + session), "-1018");
+        ASSERT_EQ(server.positions().size(), 1u);
+        ASSERT_EQ(server.pendingOrders().size(), 1u);
+        EXPECT_EQ(minute(server.positions()[0].time), c.opened);
+        EXPECT_EQ(minute(server.pendingOrders()[0].time), c.opened);
+
+        ASSERT_TRUE(standin::SetClock(c.later));
+        const std::string id = std::to_string(server.positions()[0].id);
+        ASSERT_EQ(order("placeorder", "MarketClose|EURUSD|1|1.0998|1|" + id + session), "-1018");
+        ASSERT_EQ(server.deals().size(), 2u);
+        EXPECT_EQ(minute(server.deals()[1].time), c.closed);
+        server.stop();
+    }
+}

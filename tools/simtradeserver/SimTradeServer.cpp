@@ -139,10 +139,11 @@ constexpr double kFeePerLot = 10.0;
 // The account's deposit.
 constexpr double kDeposit = 100000.0;
 
-std::string NowText()
+// The moment on the demo market's clock started at clockMoment, in market time (UTC+8): an order
+// books at a time the market trades, the time of the prices it fills at, as the news are dated.
+std::string MarketNowText(std::time_t clockMoment)
 {
-    // Market time (UTC+8), the terminal's and the other stand-ins' time.
-    const std::time_t now = standin::Now() + 8 * 3600;
+    const std::time_t now = std::time_t(quoteserver::DemoMarketMoment(clockMoment, std::int64_t(standin::Now()))) + 8 * 3600;
     std::tm local{};
     gmtime_r(&now, &local);
     char text[32];
@@ -549,7 +550,7 @@ void SimTradeServer::fillReachedOrders()
             ++it;
             continue;
         }
-        it->time = NowText();
+        it->time = MarketNowText(m_clockMoment);
         it->entryPrice = it->price;
         m_positions.push_back(*it);
         m_deals.push_back(*it);
@@ -580,7 +581,7 @@ std::vector<SimTradeServer::Order>::iterator SimTradeServer::closePosition(std::
     const long closing = std::min(held, std::max(1L, lots));
     Order deal;
     deal.id = m_nextOrderId++;
-    deal.time = NowText();
+    deal.time = MarketNowText(m_clockMoment);
     deal.name = position->name;
     deal.side = position->side == "0" ? "1" : "0";
     deal.lots = std::to_string(closing);
@@ -607,7 +608,7 @@ std::string SimTradeServer::book(const std::vector<std::string>& f)
     const auto order = [&](std::size_t stopLoss, std::size_t takeProfit) {
         Order o;
         o.id = m_nextOrderId++;
-        o.time = NowText();
+        o.time = MarketNowText(m_clockMoment);
         o.name = f[1];
         o.lots = f[2];
         o.price = f[3];

@@ -107,6 +107,31 @@ std::string ExchangeOf(const std::vector<std::uint8_t>& image)
     }
 }
 
+// The image of any instrument the market tables list under the code (an index, a currency pair,
+// a future); empty when none does.
+std::vector<std::uint8_t> ListedInstrumentImage(const std::string& code)
+{
+    for (int group = 1; group < 0x100; ++group)
+        if (std::vector<std::uint8_t> image = ImageAmong(quoteserver::ListedExchangeCodes(std::uint16_t(group << 8)), code);
+            !image.empty())
+            return image;
+    return {};
+}
+
+// GBK: the overview of an instrument that is no company (an index, a pair, a future): its code,
+// name and exchange, with none of a company's industry, finance or share figures.
+// 【品种概况】 代码： 名称： 所属市场：
+std::string InstrumentText(const std::vector<std::uint8_t>& image, const std::string& code)
+{
+    std::string text = "\xA1\xBE\xC6\xB7\xD6\xD6\xB8\xC5\xBF\xF6\xA1\xBF\r\n";
+    text += "\xB4\xFA\xC2\xEB\xA3\xBA" + code + "\r\n";
+    if (const std::string name = quoteserver::ListedName(image.data()); !name.empty())
+        text += "\xC3\xFB\xB3\xC6\xA3\xBA" + name + "\r\n";
+    if (const std::string exchange = ExchangeOf(image); !exchange.empty())
+        text += "\xCB\xF9\xCA\xF4\xCA\xD0\xB3\xA1\xA3\xBA" + exchange + "\r\n";
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> ListedShareImage(const std::string& code)
@@ -133,6 +158,11 @@ std::string SeededF10Text(const std::string& path, std::uint32_t seed)
     const std::string code = file.substr(0, file.size() - 4);
     // The company's newest report, as the quote server's finance records give it.
     const std::vector<std::uint8_t> image = FinanceShareImage(code);
+    if (image.empty()) {
+        // No company reports under the code: what the market lists there, else nothing.
+        const std::vector<std::uint8_t> listed = ListedInstrumentImage(code);
+        return listed.empty() ? std::string() : InstrumentText(listed, code);
+    }
     const auto figures =
         standin::CompanyFigures(MarketOf(image), code, seed, standin::CompanyReportDates(standin::MarketDate()).back(),
                                 SharePrice(image, code, seed));
@@ -142,7 +172,7 @@ std::string SeededF10Text(const std::string& path, std::uint32_t seed)
         return std::string(buffer);
     };
     const auto figure = [&figures](int k) { return double(figures[std::size_t(k)]); };
-    const std::string name = image.empty() ? std::string() : quoteserver::ListedName(image.data());
+    const std::string name = quoteserver::ListedName(image.data());
     const std::string exchange = ExchangeOf(image);
     const Industry& industry = IndustryOf(code, seed);
     // GBK: 【公司概况】 证券代码： 证券简称： 所属市场： 所属行业： 主营业务：

@@ -16,7 +16,8 @@ std::vector<std::uint8_t> FinanceShareImage(const std::string& code);
 
 // The text for a request path, or empty when the path names no F10 text: its share capital,
 // float and per-share figures are the company's newest report as the quote server's finance
-// records of the same seed give them.
+// records of the same seed give them. An instrument the market lists that is no company (an
+// index, a pair, a future) gets its code, name and exchange alone; a code nobody lists, nothing.
 std::string SeededF10Text(const std::string& path, std::uint32_t seed = 1);
 
 // The demo's fixed information items (上证信息 and the others: "/XX/sh.txt" ...), or empty.

@@ -138,4 +138,43 @@ TEST(F10Figures, TheCompanyFileNamesTheSharesExchangeAndIndustry)
     standin::Clock() = {};
 }
 
+// An instrument that is no company (an index, a currency pair) gets its code, name and exchange
+// and none of a company's industry, finance or share lines; a code nobody lists gets no text. A
+// code that is an index's and a share's (000001) is the share's: the address holds no market.
+TEST(F10Figures, AnInstrumentThatIsNoCompanyGetsNoCompanyFigures)
+{
+    ASSERT_TRUE(standin::SetClock("2027-05-06 02:00"));
+    // GBK: 名称：
+    const std::string kInstrumentName = "\xC3\xFB\xB3\xC6\xA3\xBA";
+    const struct {
+        const char* path;
+        const char* code;          // its 8-byte image: market word, code
+        std::uint16_t market;
+        const std::string* exchange;  // null: none named
+    } cases[] = {{"/ZS/1A0001.txt", "1A0001", 0x1100, &kShanghai},
+                 {"/ZS/399001.txt", "399001", 0x1200, &kShenzhen},
+                 {"/WH/ZP/EURUSD.txt", "EURUSD", 0x8100, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string text = webserver::SeededF10Text(c.path, 1);
+        ASSERT_FALSE(text.empty());
+        Bytes image(8, 0);
+        std::memcpy(image.data() + 2, c.code, std::strlen(c.code));
+        std::string name;
+        for (std::uint16_t word = c.market; name.empty() && word < c.market + 0x100; ++word) {
+            image[0] = std::uint8_t(word & 0xFF);
+            image[1] = std::uint8_t(word >> 8);
+            name = quoteserver::ListedName(image.data());
+        }
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(LineAfter(text, kInstrumentName), name);
+        EXPECT_EQ(LineAfter(text, kMarket), c.exchange ? *c.exchange : std::string());
+        for (const std::string* company : {&kIndustry, &kEarnings, &kNetAssets, &kReturn, &kTotal, &kFloat})
+            EXPECT_EQ(text.find(*company), std::string::npos);
+    }
+    EXPECT_EQ(webserver::SeededF10Text("/ZS/ZZ9999.txt", 1), "");
+    EXPECT_EQ(LineAfter(webserver::SeededF10Text("/ZS/000001.txt", 1), kMarket), kShenzhen);
+    standin::Clock() = {};
+}
+
 }  // namespace f10figurestest_local
