@@ -432,8 +432,9 @@ TEST_F(SimTradeServerTest, OrdersAndDealsBookAtTheMarketClocksTime)
          "2027-01-03 18:45", "2027-01-04 09:45"},
         {"a Tuesday at 14:58, closed in the next session", "2027-01-05 06:58", "2027-01-05 14:58",
          "2027-01-05 07:03", "2027-01-05 09:33"},
-        {"a Saturday evening: a session of its own", "2027-01-02 12:00", "2027-01-02 09:30", "2027-01-02 12:20",
-         "2027-01-02 09:50"},
+        // On the market's trading date, as its tables are: Thursday's (New Year's Day is none).
+        {"a Saturday evening: a session of its own", "2027-01-02 12:00", "2026-12-31 09:30", "2027-01-02 12:20",
+         "2026-12-31 09:50"},
     };
     const auto minute = [](const std::string& time) { return time.substr(0, 16); };
     for (const Case& c : cases) {
