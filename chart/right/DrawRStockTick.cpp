@@ -475,8 +475,10 @@ bool CDrawRStockTick::AddTick(const StockTick& tick, int line, plat::Dc* dc, std
             } else if (m_nMode == kModeFutures) {
                 const std::int64_t change = m_nLastCount == 0 ? 0 : std::int64_t(tick.count) - m_nLastCount;
                 SetCellText(3, row, DoubleText(double(change), 0, 1, 0), dc);
+                // The nature's flag is the active buy: a deal that did not take the bid (one at
+                // the bid is a sell, and a buy that opens reads 多开仓, not 空开仓).
                 const std::string nature =
-                    GetTradeNatureText(int(growth), int(change), tick.price == tick.bid);
+                    GetTradeNatureText(int(growth), int(change), tick.price != tick.bid);
                 SetCellText(4, row, " " + nature, dc);
             }
         }

@@ -689,6 +689,27 @@ TEST_F(RightPanel, TradeDirectionMarksTheLots)
     }
 }
 
+// A contract's deal at the ask is a buy, at the bid a sell: its nature names the side that opened
+// or closed.
+TEST_F(RightPanel, AFuturesDealsNatureNamesTheSideThatTookTheOtherPrice)
+{
+    struct Case {
+        std::int32_t price;
+        std::uint32_t count; // the open interest after the second deal's 1000 shares; 500 before
+        const char* nature;
+    } cases[] = {
+        {10110, 504, " 多开仓"}, {10090, 504, " 空开仓"}, {10110, 496, " 空平仓"},
+        {10090, 496, " 多平仓"}, {10110, 500, " 换手"},   {10090, 1500, " 双开仓"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.price) + " " + std::to_string(c.count));
+        auto t = TickList(shanghai, CDrawRStockTick::kModeFutures);
+        ASSERT_TRUE(t->AddTick(Tick(1, 0, 10100, 1000, 10090, 10110, 500), -1, nullptr, 0, 0x0A01));
+        ASSERT_TRUE(t->AddTick(Tick(1, 10, c.price, 2000, 10090, 10110, c.count), -1, nullptr, 0, 0x0A01));
+        EXPECT_EQ(Cell(*t, 4, 1), c.nature); // the second row
+    }
+}
+
 TEST_F(RightPanel, HongKongGrowthInTenThousands)
 {
     struct Case {
