@@ -162,9 +162,11 @@ void CCutStockTrend::GetCrossRect(plat::Rect* out) const
     if (!out)
         return;
     *out = {};
-    if (!m_pActiveChild || m_pActiveChild == static_cast<const CKtDrawObj*>(m_pNewsInfo))
+    if (m_pActiveChild == static_cast<const CKtDrawObj*>(m_pNewsInfo) && m_pActiveChild)
         return;
-    if (auto* child = dynamic_cast<CKtMinuteFigure*>(m_pActiveChild))
+    // Before the mouse has been over a figure the keyboard's cursor walks the price figure.
+    const CKtDrawObj* active = m_pActiveChild ? m_pActiveChild : static_cast<const CKtDrawObj*>(m_pTrend);
+    if (auto* child = dynamic_cast<const CKtMinuteFigure*>(active))
         if (CKtLinear* painter = child->GetLinear())
             *out = painter->GetDrawRect();
 }

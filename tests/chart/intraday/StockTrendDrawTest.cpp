@@ -188,6 +188,28 @@ TEST_F(TrendDraw, MarkerDotsAtTheCursorMinute)
     }
 }
 
+// Before the mouse has been over a figure, the keyboard's cursor walks the price figure: its
+// dot is drawn at the cursor's minute, inside the price figure's cross area.
+TEST_F(TrendDraw, TheKeyboardCursorDrawsOnThePriceFigureBeforeAnyMouse)
+{
+    QImage image = paintertest::BlackImage(480, 300);
+    LoadDrawnDay(0x1101, "600000", 0x3000, &image);
+    ASSERT_EQ(page->GetActiveChild(), nullptr);
+    CDrawTStockTrend* trend = page->GetTrendFigure();
+    plat::Rect cross{};
+    page->GetCrossRect(&cross);
+    ASSERT_FALSE(cross.isEmpty());
+    EXPECT_EQ(cross, trend->GetLinear()->GetDrawRect());
+    const plat::Point at = trend->PointOf(1, page->Minutes()[1].price);
+    page->MoveCrossCursor(1, at.y, &view);
+    page->OnMouseMove(0, at.x, at.y, &view);
+    plat::Dc dc{image};
+    page->DrawCrossLayer(&dc, 0);
+    const plat::Rect priceDot = page->GetMarkerRect(1);
+    ASSERT_FALSE(priceDot.isEmpty());
+    EXPECT_EQ(paintertest::PixelAt(image, priceDot.left + 5, priceDot.top + 5), Entry("分时图, 价格线"));
+}
+
 // The cursor's value label reads the price at the mouse's height on the price figure: higher up
 // a higher price, both inside the scale's range.
 TEST_F(TrendDraw, TheValueLabelReadsThePriceAtTheMouseHeight)
