@@ -57,6 +57,8 @@ constexpr std::size_t kLoginAnswerSize = 64;
 constexpr std::size_t kQuoteRecords = 60;
 constexpr std::uint16_t kTypeCombined = 0x8FFE;
 constexpr std::uint16_t kTypePushQuotes = 0x0A01;
+// A tick list's subscription to the trades of its Hong Kong code.
+constexpr std::uint16_t kTypePushTicks = 0x0A06;
 constexpr std::chrono::seconds kFloatPushInterval{2};
 constexpr std::uint16_t kCommentaryCategory = 258;
 // Where a commentary push's two records keep their date and time: after the 20-byte head, the
@@ -177,7 +179,8 @@ struct Server::Client {
     Bytes in;
     bool http = false;   // speaks through the HTTP gateway
     std::string method;  // of the request being answered
-    // The push lists of the registrations in combined requests, by type and server kind.
+    // The push lists of the registrations in combined requests, by type and server kind (a
+    // tick list's subscription among them).
     std::map<std::pair<std::uint16_t, int>, std::vector<Bytes>> pushCodes;
     // The codes of the last quote list asked, pushed each second with the marker it came with.
     std::vector<Bytes> askedCodes;
@@ -337,16 +340,24 @@ void Server::PushClockRecords(Client& client)
     // Nothing trades after the close: the day's last minute was pushed at 14:59.
     if (minute < 0 || minute >= kClosedMinute || client.http || client.clockMarker.empty())
         return;
-    std::vector<Bytes> codes;
-    for (const auto& [key, list] : client.pushCodes)
+    std::vector<Bytes> codes, ticked;
+    for (const auto& [key, list] : client.pushCodes) {
         if (key.first == kTypePushQuotes)
             codes.insert(codes.end(), list.begin(), list.end());
-    if (codes.empty())
-        return;
+        else if (key.first == kTypePushTicks)
+            ticked.insert(ticked.end(), list.begin(), list.end());
+    }
     const auto now = std::chrono::steady_clock::now();
+    // A Hong Kong code trades to whoever registered its quotes or subscribed to its ticks (a
+    // tick list does, its quotes come with the asked lists), each code once.
     std::vector<Bytes> hongKong, others;
     for (const Bytes& code : codes)
         (IsHongKongCode(code) ? hongKong : others).push_back(code);
+    for (const Bytes& code : ticked)
+        if (IsHongKongCode(code) && std::find(hongKong.begin(), hongKong.end(), code) == hongKong.end())
+            hongKong.push_back(code);
+    if (codes.empty() && hongKong.empty())
+        return;
     const long long run = ClockMinutesRun();
     const bool opened = run > client.clockMinuteSent;
     if (opened) {
@@ -361,7 +372,8 @@ void Server::PushClockRecords(Client& client)
                     traded.push_back(code);
             if (!traded.empty())
                 SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, before, 59));
-            SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, before, 59, 59));
+            if (!codes.empty())
+                SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, before, 59, 59));
         }
         client.clockMinuteSent = run;
         if (!others.empty())
@@ -381,7 +393,8 @@ void Server::PushClockRecords(Client& client)
             traded.push_back(code);
     if (!traded.empty())
         SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, minute, int(second)));
-    SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, minute, int(second), second));
+    if (!codes.empty())
+        SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, minute, int(second), second));
 }
 
 void Server::Stop()
@@ -857,8 +870,9 @@ void Server::ServeHttp(Client& client)
 
 // The account password query: the head of the request, then the account's text at 84 (the
 // stand-in's made-up password "pw-" + account).
-// Takes the push registrations out of a combined request into the client's lists (an empty one
-// clears its list); malformed tables are ignored. True when it was a combined request.
+// Takes the push registrations (quotes, futures, a tick list's Hong Kong trades) out of a
+// combined request into the client's lists (an empty one clears its list); malformed tables are
+// ignored. True when it was a combined request.
 static bool TakePushRegistrations(const Bytes& request, std::map<std::pair<std::uint16_t, int>, std::vector<Bytes>>& lists)
 {
     constexpr std::size_t kHead = 18, kCodesAt = 20, kCode = 8;
@@ -882,7 +896,7 @@ static bool TakePushRegistrations(const Bytes& request, std::map<std::pair<std::
         if (len < kCodesAt)
             continue;
         const std::uint16_t type = U16(request.data() + sub);
-        if (type != kTypePushQuotes && type != kTypePushFutures)
+        if (type != kTypePushQuotes && type != kTypePushFutures && type != kTypePushTicks)
             continue;
         const std::size_t m = U16(request.data() + sub + 16);
         if (kCodesAt + kCode * m > len)

@@ -604,4 +604,72 @@ TEST(DemoSession, TheRecordHeadsCarryThePreviousCloseAndABlockIndexHasOneOfItsOw
     }
 }
 
+// A tick list subscribes to its Hong Kong code's trades with a 0x0A06 part of a combined request
+// (its quotes come with the lists it asks): on the clock it is pushed each trade as it comes, at
+// the day's own second, price and running volume. A mainland code's subscription brings no tick
+// pushes: its trades come in its quote pushes. (The Hong Kong trades once went only to codes
+// registered for quote pushes, which a tick list never is, so its list stood at its answer.)
+TEST(DemoSession, ATickListSubscriptionIsPushedItsHongKongCodesTrades)
+{
+    const struct {
+        std::uint16_t market;
+        const char* code;
+        bool pushed;
+    } table[] = {{0x2101, "00001", true}, {0x2101, "00005", true}, {0x1101, "600000", false}};
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.code);
+        const standin::MinuteStartClock clock;  // the seeded day stays one day
+        quoteserver::Options options;
+        options.compress = false;
+        options.seed = kSeed;
+        options.marketTime = 930;
+        options.minuteMs = 600;  // a market second is 10 ms
+        quoteserver::Server server(options);
+        ASSERT_TRUE(server.Start());
+        quoteserver::FramedClient client(server.Port());
+        ASSERT_TRUE(client.Connected());
+        const Bytes code = Code(c.market, c.code);
+        // The subscription: the code in the head's field and as the one listed code.
+        Bytes part = ListRequest(0x0A06, {code});
+        std::copy(code.begin(), code.end(), part.begin() + 8);
+        Bytes combined(20, 0);
+        Put16(combined, 0, 0x8FFE);
+        Put16(combined, 16, 1);
+        Put16(combined, 18, std::uint16_t(part.size()));
+        combined.insert(combined.end(), part.begin(), part.end());
+        ASSERT_TRUE(client.Send(combined));
+        struct Pushed {
+            int minute, second;
+            std::int32_t price;
+            std::uint32_t volume;
+        };
+        std::vector<Pushed> pushed;
+        // Bounded: rounds of at least 20 ms (two market seconds; a Hong Kong code trades four
+        // times a minute), ten market minutes at most; a mainland code's wait is three minutes.
+        const int rounds = c.pushed ? 300 : 100;
+        for (int round = 0; round < rounds && pushed.size() < 4; ++round)
+            for (const Bytes& answer : client.Receive(20))
+                if (answer.size() >= 56 && U16(answer, 0) == 0x0A06 && I32(answer, 16) == 1 &&
+                    std::equal(code.begin(), code.end(), answer.begin() + 20) && I32(answer, 28) == 1)
+                    pushed.push_back({std::int16_t(U16(answer, 32)), answer[35], I32(answer, 36),
+                                      std::uint32_t(I32(answer, 40))});
+        server.Stop();
+        if (!c.pushed) {
+            EXPECT_TRUE(pushed.empty()) << pushed.size() << " tick pushes";
+            continue;
+        }
+        EXPECT_GE(pushed.size(), 4u);
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(c.market, c.code, kSeed);
+        for (const Pushed& p : pushed) {
+            SCOPED_TRACE(std::to_string(p.minute) + ":" + std::to_string(p.second));
+            const auto trade = std::find_if(day.trades.begin(), day.trades.end(), [&](const quoteserver::DayTrade& t) {
+                return t.minute == p.minute && t.second == p.second;
+            });
+            ASSERT_NE(trade, day.trades.end()) << "no trade at the push's time";
+            EXPECT_EQ(p.price, trade->price);
+            EXPECT_EQ(p.volume, trade->total);
+        }
+    }
+}
+
 }  // namespace demosessiontest_local
