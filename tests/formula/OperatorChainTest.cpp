@@ -85,6 +85,27 @@ TEST_F(OperatorChainTest, EveryElementFollowsTheRulesOfEachOperator)
 }
 
 // The last line of a formula, every statement computed in order as a chart computes them.
+// Bars whose close and open are whole multiples of 1.25 and 0.5 in -2..2 or no value (a tenth of
+// them), the volume 0..9 picking among kEdgeLines' edge values.
+struct EdgeBars {
+    std::vector<double> closes, opens, volumes;
+};
+EdgeBars MakeEdgeBars(size_t count, std::mt19937& random, bool firstWithoutClose)
+{
+    std::uniform_int_distribution<int> pick(0, 9), level(-2, 2);
+    EdgeBars bars{std::vector<double>(count), std::vector<double>(count), std::vector<double>(count)};
+    for (size_t i = 0; i < count; ++i) {
+        bars.closes[i] = (firstWithoutClose && i == 0) || pick(random) == 0 ? kGap : level(random) * 1.25;
+        bars.opens[i] = pick(random) == 0 ? kGap : level(random) * 0.5;
+        bars.volumes[i] = pick(random);
+    }
+    return bars;
+}
+// AA and BB: an infinity of either sign, NaN, -0 or the bar's own number, picked by the volume.
+const std::string kEdgeLines =
+    "AA:=IF(V=1,EXP(1000),IF(V=2,-EXP(1000),IF(V=3,EXP(1000)-EXP(1000),IF(V=4,C*-1,C))));"
+    "BB:=IF(V=5,EXP(1000),IF(V=6,EXP(1000)-EXP(1000),IF(V=7,O*-1,IF(V=8,-EXP(1000),O))));";
+
 class LineOfFormula {
 public:
     explicit LineOfFormula(CKtDataSource& source) : source_(source) {}
@@ -200,19 +221,10 @@ TEST_F(OperatorChainTest, ShiftsReadInsideAChainTakeTheBarsTheFunctionGives)
 TEST_F(OperatorChainTest, EveryNodeKeepsTheBitsOfItsRuleOverInfinitiesNanAndZeros)
 {
     std::mt19937 random(20270103);
-    std::uniform_int_distribution<int> pick(0, 9), level(-2, 2);
     const size_t count = 1027;
-    std::vector<double> closes(count), opens(count), volumes(count);
-    for (size_t i = 0; i < count; ++i) {
-        closes[i] = pick(random) == 0 ? kGap : level(random) * 1.25;
-        opens[i] = pick(random) == 0 ? kGap : level(random) * 0.5;
-        volumes[i] = pick(random);
-    }
-    Load(closes, opens, volumes);
-    // AA and BB: an infinity of either sign, NaN, -0 or the bar's own number, picked by the volume.
-    const std::string lines =
-        "AA:=IF(V=1,EXP(1000),IF(V=2,-EXP(1000),IF(V=3,EXP(1000)-EXP(1000),IF(V=4,C*-1,C))));"
-        "BB:=IF(V=5,EXP(1000),IF(V=6,EXP(1000)-EXP(1000),IF(V=7,O*-1,IF(V=8,-EXP(1000),O))));";
+    const EdgeBars bars = MakeEdgeBars(count, random, false);
+    Load(bars.closes, bars.opens, bars.volumes);
+    const std::string& lines = kEdgeLines;
     const std::vector<double> x = LineOfFormula(source).Last(lines + "Z:AA;");
     const std::vector<double> y = LineOfFormula(source).Last(lines + "Z:BB;");
     const std::vector<double> c = LineOfFormula(source).Last("Z:C;");
@@ -265,7 +277,6 @@ TEST_F(OperatorChainTest, EveryNodeKeepsTheBitsOfItsRuleOverInfinitiesNanAndZero
 TEST_F(OperatorChainTest, ChoicesOverAComparisonKeepTheBitsOfTheComparisonThenTheChoice)
 {
     std::mt19937 random(20270104);
-    std::uniform_int_distribution<int> pick(0, 9), level(-2, 2);
     const struct {
         const char* text;
         std::function<bool(double, double)> holds;
@@ -279,17 +290,10 @@ TEST_F(OperatorChainTest, ChoicesOverAComparisonKeepTheBitsOfTheComparisonThenTh
         {" AND ", [](double a, double b) { return a != 0 && b != 0; }},
         {" OR ", [](double a, double b) { return a != 0 || b != 0; }},
     };
-    const std::string lines =
-        "AA:=IF(V=1,EXP(1000),IF(V=2,-EXP(1000),IF(V=3,EXP(1000)-EXP(1000),IF(V=4,C*-1,C))));"
-        "BB:=IF(V=5,EXP(1000),IF(V=6,EXP(1000)-EXP(1000),IF(V=7,O*-1,IF(V=8,-EXP(1000),O))));";
+    const std::string& lines = kEdgeLines;
     for (const size_t count : {size_t(1027), size_t(5)}) {
-        std::vector<double> closes(count), opens(count), volumes(count);
-        for (size_t i = 0; i < count; ++i) {
-            closes[i] = i == 0 || pick(random) == 0 ? kGap : level(random) * 1.25;
-            opens[i] = pick(random) == 0 ? kGap : level(random) * 0.5;
-            volumes[i] = pick(random);
-        }
-        Load(closes, opens, volumes);
+        const EdgeBars bars = MakeEdgeBars(count, random, true);
+        Load(bars.closes, bars.opens, bars.volumes);
         const std::vector<double> a = LineOfFormula(source).Last(lines + "Z:AA;");
         const std::vector<double> b = LineOfFormula(source).Last(lines + "Z:BB;");
         const std::vector<double> c = LineOfFormula(source).Last("Z:C;");
@@ -335,20 +339,12 @@ TEST_F(OperatorChainTest, ChoicesOverAComparisonKeepTheBitsOfTheComparisonThenTh
 TEST_F(OperatorChainTest, ChoicesByTheOrderOfTwoOperandsKeepBothChoicesBits)
 {
     std::mt19937 random(20270103);
-    std::uniform_int_distribution<int> pick(0, 9), level(-2, 2);
     // Infinities, NaN (inf - inf), -0 (0 * -1) and bars without value among the operands.
-    const std::string lines =
-        "AA:=IF(V=1,EXP(1000),IF(V=2,-EXP(1000),IF(V=3,EXP(1000)-EXP(1000),IF(V=4,C*-1,C))));"
-        "BB:=IF(V=5,EXP(1000),IF(V=6,EXP(1000)-EXP(1000),IF(V=7,O*-1,IF(V=8,-EXP(1000),O))));";
+    const std::string& lines = kEdgeLines;
     // 1027 bars end in a block of three records, 5 are shorter than a block, 1 is a single bar.
     for (const size_t count : {size_t(1027), size_t(5), size_t(1)}) {
-        std::vector<double> closes(count), opens(count), volumes(count);
-        for (size_t i = 0; i < count; ++i) {
-            closes[i] = i == 0 || pick(random) == 0 ? kGap : level(random) * 1.25;
-            opens[i] = pick(random) == 0 ? kGap : level(random) * 0.5;
-            volumes[i] = pick(random);
-        }
-        Load(closes, opens, volumes);
+        const EdgeBars bars = MakeEdgeBars(count, random, true);
+        Load(bars.closes, bars.opens, bars.volumes);
         const std::vector<double> a = LineOfFormula(source).Last(lines + "Z:AA;");
         const std::vector<double> b = LineOfFormula(source).Last(lines + "Z:BB;");
         const std::vector<double> c = LineOfFormula(source).Last("Z:C;");

@@ -330,6 +330,27 @@ TEST(DemoSession, AfterTheCloseTheNextSessionOpensAndTheQuotesMoveOn)
     server.Stop();
 }
 
+// A trade as a push carried it: its minute and second, price and the day's volume after it.
+struct PushedTrade {
+    int minute, second;
+    std::int32_t price;
+    std::uint32_t volume;
+};
+
+// Each pushed trade is the seeded day's trade at its second, with its price and running volume.
+void ExpectTheDaysTrades(const quoteserver::SeededDay& day, const std::vector<PushedTrade>& pushed)
+{
+    for (const PushedTrade& p : pushed) {
+        SCOPED_TRACE(std::to_string(p.minute) + ":" + std::to_string(p.second));
+        const auto trade = std::find_if(day.trades.begin(), day.trades.end(), [&](const quoteserver::DayTrade& t) {
+            return t.minute == p.minute && t.second == p.second;
+        });
+        ASSERT_NE(trade, day.trades.end()) << "no trade at the push's time";
+        EXPECT_EQ(p.price, trade->price);
+        EXPECT_EQ(p.volume, trade->total);
+    }
+}
+
 // On the session's clock a listening client is pushed its code's trades as they come: each push
 // is a trade of the day's ticks at the push's minute and second, with its price and the day's
 // volume after it, and the trades keep coming from minute to minute.
@@ -348,12 +369,7 @@ TEST(DemoSession, OnTheClockAListenerIsPushedTheTradesOfItsCode)
     ASSERT_TRUE(client.Connected());
     const Bytes code = Code(0x1101, "600000");
     ASSERT_TRUE(client.Send(ListRequest(0x0201, {code})));
-    struct Pushed {
-        int minute, second;
-        std::int32_t last;
-        std::uint32_t volume;
-    };
-    std::vector<Pushed> pushed;
+    std::vector<PushedTrade> pushed;
     std::set<int> minutes;
     // Bounded: 300 rounds of 20 ms are ten market minutes.
     for (int round = 0; round < 300 && minutes.size() < 4; ++round)
@@ -366,16 +382,7 @@ TEST(DemoSession, OnTheClockAListenerIsPushedTheTradesOfItsCode)
     server.Stop();
     EXPECT_GE(minutes.size(), 4u) << pushed.size() << " pushes";
     ASSERT_FALSE(pushed.empty());
-    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600000", kSeed);
-    for (const Pushed& p : pushed) {
-        SCOPED_TRACE(std::to_string(p.minute) + ":" + std::to_string(p.second));
-        const auto trade = std::find_if(day.trades.begin(), day.trades.end(), [&](const quoteserver::DayTrade& t) {
-            return t.minute == p.minute && t.second == p.second;
-        });
-        ASSERT_NE(trade, day.trades.end()) << "no trade at the push's time";
-        EXPECT_EQ(p.last, trade->price);
-        EXPECT_EQ(p.volume, trade->total);
-    }
+    ExpectTheDaysTrades(quoteserver::IntradayDay(0x1101, "600000", kSeed), pushed);
 }
 
 // The strip's record of an instrument (0x0A02: price, amount and previous close) is the lists'
@@ -638,12 +645,7 @@ TEST(DemoSession, ATickListSubscriptionIsPushedItsHongKongCodesTrades)
         Put16(combined, 18, std::uint16_t(part.size()));
         combined.insert(combined.end(), part.begin(), part.end());
         ASSERT_TRUE(client.Send(combined));
-        struct Pushed {
-            int minute, second;
-            std::int32_t price;
-            std::uint32_t volume;
-        };
-        std::vector<Pushed> pushed;
+        std::vector<PushedTrade> pushed;
         // Bounded: rounds of at least 20 ms (two market seconds; a Hong Kong code trades four
         // times a minute), ten market minutes at most; a mainland code's wait is three minutes.
         const int rounds = c.pushed ? 300 : 100;
@@ -659,16 +661,7 @@ TEST(DemoSession, ATickListSubscriptionIsPushedItsHongKongCodesTrades)
             continue;
         }
         EXPECT_GE(pushed.size(), 4u);
-        const quoteserver::SeededDay day = quoteserver::IntradayDay(c.market, c.code, kSeed);
-        for (const Pushed& p : pushed) {
-            SCOPED_TRACE(std::to_string(p.minute) + ":" + std::to_string(p.second));
-            const auto trade = std::find_if(day.trades.begin(), day.trades.end(), [&](const quoteserver::DayTrade& t) {
-                return t.minute == p.minute && t.second == p.second;
-            });
-            ASSERT_NE(trade, day.trades.end()) << "no trade at the push's time";
-            EXPECT_EQ(p.price, trade->price);
-            EXPECT_EQ(p.volume, trade->total);
-        }
+        ExpectTheDaysTrades(quoteserver::IntradayDay(c.market, c.code, kSeed), pushed);
     }
 }
 
