@@ -162,7 +162,7 @@ void CCutStockTrend::GetCrossRect(plat::Rect* out) const
     if (!out)
         return;
     *out = {};
-    if (m_pActiveChild == static_cast<const CKtDrawObj*>(m_pNewsInfo) && m_pActiveChild)
+    if (m_pActiveChild && m_pActiveChild == static_cast<const CKtDrawObj*>(m_pNewsInfo))
         return;
     // Before the mouse has been over a figure the keyboard's cursor walks the price figure.
     const CKtDrawObj* active = m_pActiveChild ? m_pActiveChild : static_cast<const CKtDrawObj*>(m_pTrend);
