@@ -296,8 +296,10 @@ TEST_F(CaptionBarTest, TopTitleStripPaintsFromTheRightAndTakesItsClicks)
 {
     ReleaseTopTitleStrip();
     EXPECT_EQ(OnTopTitleMouse(nullptr, 0, 5, 5, plat::Rect{0, 0, 300, 20}, plat::WM_LBUTTONDOWN), 0);
-    // Drawn buttons need no pictures.
+    // Drawn buttons need no pictures. The settings load once a process: drop what an earlier
+    // test of the program loaded.
     WriteSetting("AdvanceFile.cfg", "[自绘制顶部工具条设置]\n是否使用高级绘制=1\n");
+    ResetSelfDrawSettingsForTests();
     LoadSelfDrawSettings();
     WriteSetting("TopTitleButton.cfg", "[Top]\n1=,0,57664,,,,关于\n");
     CMainFrame frame;
