@@ -49,5 +49,8 @@ int GetDefaultPeriodKind(const void* periodSetting);
 
 float GetPriceTick(float price, int market);
 std::string GetTradeNatureText(int volumeChange, int openInterestChange, bool activeBuy);
+// The nature's active-buy flag of a futures deal known only by its price and the bid of its
+// moment (a push): a deal that did not take the bid was bought.
+inline bool IsActiveBuyDeal(std::int32_t price, std::int32_t bid) { return price != bid; }
 std::string GetInstrumentWord(int market);
 int RemoveListedBourses();

@@ -478,7 +478,7 @@ bool CDrawRStockTick::AddTick(const StockTick& tick, int line, plat::Dc* dc, std
                 // The nature's flag is the active buy: a deal that did not take the bid (one at
                 // the bid is a sell, and a buy that opens reads 多开仓, not 空开仓).
                 const std::string nature =
-                    GetTradeNatureText(int(growth), int(change), tick.price != tick.bid);
+                    GetTradeNatureText(int(growth), int(change), IsActiveBuyDeal(tick.price, tick.bid));
                 SetCellText(4, row, " " + nature, dc);
             }
         }

@@ -216,6 +216,9 @@ void CGridTrendDetail::TakePushedQuote(const std::uint8_t* record, int bodySize)
     tick->bid = field(best.bidPrice);
     tick->ask = field(best.askPrice);
     if (futuresLike) tick->count = static_cast<std::uint32_t>(field(kBodyOpenInterest));
+    // A push carries no trade kind: a contract's nature reads its side from the price as the
+    // server's ticks name it, or every pushed buy would read as a sell.
+    if (category == kCategoryFutures) tick->kind = IsActiveBuyDeal(tick->price, tick->bid) ? 1 : 0;
     m_nLastCumVolume = cumulative;
     m_ticks.push_back(std::move(tick));
     if (AppendDetailRow(static_cast<int>(m_ticks.size()))) return;

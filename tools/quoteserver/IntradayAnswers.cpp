@@ -35,6 +35,7 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
             out[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
     };
     const bool hongKong = (day.market & 0xF000) == 0x2000;
+    const bool contract = IsContractMarket(day.market);
     const PriceSteps steps = PriceStepsOf(day.market, day.code);
     std::int32_t before = day.prevClose;
     bool bought = true;
@@ -54,6 +55,8 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
         const std::int32_t bid = bought ? std::max<std::int32_t>(step, trade.price - step) : trade.price;
         put32(at + 12, std::uint32_t(bid));
         put32(at + 16, std::uint32_t(bought ? trade.price : trade.price + step));
+        if (contract)
+            out[at + 2] = TradeKindOfDeal(bought);
         put32(at + 20, hongKong ? std::uint32_t('A') : std::uint32_t(t + 1));
     }
     return out;

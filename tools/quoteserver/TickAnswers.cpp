@@ -69,6 +69,8 @@ void AppendLiveDeals(TickBytes& ticks, const SeededDay& day, const std::uint8_t*
         TickPut32(ticks, at + 12, std::uint32_t(deal.bid));
         TickPut32(ticks, at + 16, std::uint32_t(deal.ask));
         TickPut32(ticks, at + 20, ++count);
+        if (IsContractMarket(TickU16(code)))
+            ticks[at + 2] = TradeKindOfDeal(deal.price == deal.ask);
     }
 }
 

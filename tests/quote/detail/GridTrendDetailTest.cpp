@@ -348,7 +348,8 @@ TEST_F(GridTrendDetailTest, TheFirstFuturesPushOnlyPrimesTheVolumeCounter)
     Open(futures, 0x4101, "CU01");
     EXPECT_GE(futures.GetColumnIndexById(tickcol::kNature), 0);
     const CodeInfo code(0x4101, "CU01");
-    auto push = [&](std::uint32_t volume, std::int32_t price) {
+    auto push = [&](std::uint32_t volume, std::int32_t price, std::int32_t held = 777, std::int32_t bid = 0,
+                    std::int32_t ask = 0) {
         auto b = Header(kReplyQuotePush, 0, code, 32 + 96);
         pkt::Put<std::int32_t>(b.data(), 16, 1);
         code.toBytes(b.data() + 20);
@@ -356,7 +357,9 @@ TEST_F(GridTrendDetailTest, TheFirstFuturesPushOnlyPrimesTheVolumeCounter)
         std::uint8_t* body = b.data() + 20 + 32;
         pkt::Put<std::int32_t>(body, 12, price);
         pkt::Put<std::uint32_t>(body, 16, volume);
-        pkt::Put<std::int32_t>(body, 20, 777);
+        pkt::Put<std::int32_t>(body, 20, held);
+        pkt::Put<std::int32_t>(body, 24, bid);
+        pkt::Put<std::int32_t>(body, 32, ask);
         Event e(std::move(b));
         futures.OnAnswerPacket(e.get());
     };
@@ -369,6 +372,23 @@ TEST_F(GridTrendDetailTest, TheFirstFuturesPushOnlyPrimesTheVolumeCounter)
     ASSERT_EQ(futures.GetTicks().size(), 1u);
     EXPECT_EQ(futures.GetTicks()[0]->volume, 30u);
     EXPECT_EQ(futures.GetTicks()[0]->count, 777u);
+    // A pushed deal's nature follows the side it took: bought at the ask it opens longs or
+    // closes shorts, sold at the bid it opens shorts or closes longs (a push carries no trade
+    // kind, so every pushed deal read as a sell).
+    push(560, 50030, 790, 50020, 50030);
+    push(600, 50020, 800, 50020, 50030);
+    push(650, 50030, 780, 50020, 50030);
+    push(690, 50020, 770, 50020, 50030);
+    ASSERT_EQ(futures.GetTicks().size(), 5u);
+    futures.RebuildTable();
+    const int first = futures.GetFixedRowCount();
+    const auto nature = [&](int row) {
+        return futures.GetItemText(first + row, futures.GetColumnIndexById(tickcol::kNature));
+    };
+    EXPECT_EQ(nature(1), " 多开仓");
+    EXPECT_EQ(nature(2), " 空开仓");
+    EXPECT_EQ(nature(3), " 空平仓");
+    EXPECT_EQ(nature(4), " 多平仓");
     futures.destroy();
 }
 

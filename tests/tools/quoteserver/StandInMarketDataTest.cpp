@@ -1185,7 +1185,8 @@ TEST_F(StandInMarketData, ADaysMinutesAddUpToItsVolumeAsThePageReadsThem)
 // Every deal of a tick list stands at the ask when bought and at the bid when sold, a step from
 // the other side, so that its deals at the ask make the day's outside volume: the ticks stood a
 // step inside both sides, so no deal was ever at the bid and a contract's every tick read one
-// trade nature. On a market clock and with the pushes' deals after the seeded day.
+// trade nature, and no contract's trade said which side it took. On a market clock and with the
+// pushes' deals after the seeded day.
 TEST_F(StandInMarketData, EveryDealStandsAtTheAskWhenBoughtAndAtTheBidWhenSold)
 {
     struct Case {
@@ -1218,6 +1219,9 @@ TEST_F(StandInMarketData, EveryDealStandsAtTheAskWhenBoughtAndAtTheBidWhenSold)
             ASSERT_TRUE(price == bid || price == ask) << "deal " << i << " at " << price << " between " << bid << " and " << ask;
             if (price == ask)
                 atAsk += total - before;
+            // A contract's deal names its side in the kind byte (its nature reads 多开仓 or
+            // 空开仓 by it); a share's byte stays 0.
+            EXPECT_EQ(int(ticks[at + 2]), (c.market & 0xF000) == 0x4000 && price == ask ? 1 : 0) << "deal " << i;
             bids += price == bid;
             asks += price == ask;
             before = total;
