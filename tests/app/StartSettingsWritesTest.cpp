@@ -60,4 +60,35 @@ TEST_F(StartSettingsWritesTest, AFirstStartWritesEachSettingsFileOnce)
     EXPECT_FALSE(plat::profile::sectionNames(Path("Setting/ReportTab.ini")).empty());
 }
 
+// The templates' backups are copies the start makes again whenever one is missing or empty (a
+// crash just after an unsynced copy), so the restore command never copies an empty file back.
+TEST_F(StartSettingsWritesTest, AnEmptyTemplateBackupIsMadeAgainAtTheNextStart)
+{
+    const auto start = [] {
+        ResetDataFoldersForTests();
+        EnsureDefaultReportTabs();
+        InitDataFolders();
+        CKtControlApp app;
+        return app.InitInstance();
+    };
+    ASSERT_TRUE(start());
+    for (const char* name : {"Setting/ColorTempl.cfg", "Setting/FontTempl.cfg"}) {
+        const std::string file = Path(name);
+        std::string kept, backup;
+        ASSERT_TRUE(plat::readFile(file, kept)) << name;
+        ASSERT_TRUE(plat::readFile(file + ".bak", backup)) << name;
+        EXPECT_FALSE(kept.empty()) << name;
+        EXPECT_EQ(backup, kept) << name;
+        ASSERT_TRUE(plat::writeFileAtomic(file + ".bak", ""));
+    }
+    ASSERT_TRUE(start());
+    for (const char* name : {"Setting/ColorTempl.cfg", "Setting/FontTempl.cfg"}) {
+        const std::string file = Path(name);
+        std::string kept, backup;
+        ASSERT_TRUE(plat::readFile(file, kept)) << name;
+        ASSERT_TRUE(plat::readFile(file + ".bak", backup)) << name;
+        EXPECT_EQ(backup, kept) << name << ": an empty backup stays empty";
+    }
+}
+
 } // namespace start_settings_writes_local
