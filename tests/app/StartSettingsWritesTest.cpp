@@ -71,24 +71,23 @@ TEST_F(StartSettingsWritesTest, AnEmptyTemplateBackupIsMadeAgainAtTheNextStart)
         CKtControlApp app;
         return app.InitInstance();
     };
+    const char* const templates[] = {"Setting/ColorTempl.cfg", "Setting/FontTempl.cfg"};
+    const auto expectBackups = [&](const char* when) {
+        for (const char* name : templates) {
+            std::string kept, backup;
+            ASSERT_TRUE(plat::readFile(Path(name), kept)) << name;
+            ASSERT_TRUE(plat::readFile(Path(name) + ".bak", backup)) << name << " " << when;
+            EXPECT_FALSE(kept.empty()) << name;
+            EXPECT_EQ(backup.size(), kept.size()) << name << " " << when;
+            EXPECT_TRUE(backup == kept) << name << " " << when;
+        }
+    };
     ASSERT_TRUE(start());
-    for (const char* name : {"Setting/ColorTempl.cfg", "Setting/FontTempl.cfg"}) {
-        const std::string file = Path(name);
-        std::string kept, backup;
-        ASSERT_TRUE(plat::readFile(file, kept)) << name;
-        ASSERT_TRUE(plat::readFile(file + ".bak", backup)) << name;
-        EXPECT_FALSE(kept.empty()) << name;
-        EXPECT_EQ(backup, kept) << name;
-        ASSERT_TRUE(plat::writeFileAtomic(file + ".bak", ""));
-    }
+    expectBackups("after the first start");
+    for (const char* name : templates)
+        ASSERT_TRUE(plat::writeFileAtomic(Path(name) + ".bak", ""));
     ASSERT_TRUE(start());
-    for (const char* name : {"Setting/ColorTempl.cfg", "Setting/FontTempl.cfg"}) {
-        const std::string file = Path(name);
-        std::string kept, backup;
-        ASSERT_TRUE(plat::readFile(file, kept)) << name;
-        ASSERT_TRUE(plat::readFile(file + ".bak", backup)) << name;
-        EXPECT_EQ(backup, kept) << name << ": an empty backup stays empty";
-    }
+    expectBackups("after a start that found them empty");
 }
 
 } // namespace start_settings_writes_local
