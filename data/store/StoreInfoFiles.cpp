@@ -22,6 +22,7 @@
 #include "platform/base/Text.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TurnWrites.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -122,6 +123,8 @@ bool WriteDownloaded(const uint8_t* p, std::string_view content, const std::stri
 {
     if (target.empty())
         return false;
+    // The files of a login come in one read, each with its digest: one write of the list.
+    plat::gatherWritesForTurn(plat::folderOf(target) + kDownloadDigestFile);
     WriteFileDigest(p + kAnswerDigestAt, plat::folderOf(target), plat::fileName(target), kDownloadDigestFile);
     return plat::writeFileAtomic(target, content);
 }

@@ -3,6 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/settings/StyleTemplate.h"
+#include "platform/base/CacheFile.h"
 #include "platform/base/Path.h"
 #include "platform/base/GatheredWrites.h"
 #include "platform/base/Profile.h"
@@ -64,7 +65,11 @@ void InstallScheme(int kindBits, const char* name)
     }
     const std::string path = GetTemplateFilePath(kindBits);
     const std::string backup = path + kBackupSuffix;
-    if (!plat::fileExists(backup) && plat::fileSize(path) > 0) plat::copyFile(path, backup);
+    // The backup is made again from the file whenever it is missing or empty (a crash just after
+    // the copy), so it needn't wait for the disk.
+    std::string bytes;
+    if (plat::fileSize(backup) <= 0 && plat::readFile(path, bytes) && !bytes.empty())
+        plat::writeCacheFileAtomic(backup, bytes);
 }
 
 // The hot-key help's lines (Setting/ShortCut.ini, section "快捷键", keys File1, File2, ...): the

@@ -38,6 +38,7 @@
 #include "platform/base/Text.h"
 #include "platform/system/Zip.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TurnWrites.h"
 #include "quote/KtExchangeRate.h"
 #include "info/InfoTreePage.h"
 #include "view/KtFloatWnd.h"
@@ -70,6 +71,20 @@ std::int32_t AnswerWord32(const std::uint8_t* answer, std::size_t at)
 }
 
 std::string SettingFile(const std::string& name) { return GetUserDataPath(kFolderSetting) + name; }
+
+// The answers whose handling writes a [LastUpdated] date into the main profile.
+bool IsStampedDataAnswer(std::uint16_t type)
+{
+    switch (type) {
+    case kAnswerFinanceFile:
+    case kAnswerExRightFile:
+    case kAnswerSysBlock:
+    case kAnswerUserArchive:
+    case kAnswerFinanceRecords:
+    case kAnswerExRightRecords: return true;
+    default: return false;
+    }
+}
 
 void ProcessForcedDisconnect(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)
 {
@@ -316,6 +331,9 @@ int FrameAnswers::ProcessAnswer(const CommEventRecord& record, int received, std
     auto* answer = const_cast<std::uint8_t*>(record.data);
     const auto length = std::size_t(received);
     const std::uint16_t type = AnswerType(answer, received);
+    // The data files of a login come in one read, and each stamps its date in the profile: the
+    // stamps of the turn reach the disk in one write.
+    if (IsStampedDataAnswer(type)) plat::gatherWritesForTurn(CPublicData::MainProfilePath());
     switch (type) {
     case kAnswerForcedDisconnect: ProcessForcedDisconnect(m_frame, answer, length); break;
     case kAnswerServerBlock:

@@ -30,6 +30,7 @@
 #include "data/comm/MarketInitQueue.h"
 #include "platform/base/Text.h"
 #include "platform/ui/App.h"
+#include "platform/ui/TurnWrites.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
@@ -281,6 +282,8 @@ int FrameSession::OnLoginAnswer(const CommEventRecord& record, const std::uint8_
     CommConnection* connection = manager.FindConnectionByHandle(record.handle, nullptr, &owner);
     if (answer.loginKind != kLoginKindYellowList && connection) {
         connection->block.SetU16(CommConnectInfo::kLiveNumber, std::uint16_t(answer.serverId & 0xFFFF));
+        // The data files that follow in the same read stamp the profile too: one write for all.
+        plat::gatherWritesForTurn(CPublicData::MainProfilePath());
         IniWriteString(kServerIdSection, connection->block.Name(), std::to_string(answer.serverId),
                        CPublicData::MainProfilePath());
     }

@@ -60,4 +60,34 @@ TEST_F(StartSettingsWritesTest, AFirstStartWritesEachSettingsFileOnce)
     EXPECT_FALSE(plat::profile::sectionNames(Path("Setting/ReportTab.ini")).empty());
 }
 
+// The templates' backups are copies the start makes again whenever one is missing or empty (a
+// crash just after an unsynced copy), so the restore command never copies an empty file back.
+TEST_F(StartSettingsWritesTest, AnEmptyTemplateBackupIsMadeAgainAtTheNextStart)
+{
+    const auto start = [] {
+        ResetDataFoldersForTests();
+        EnsureDefaultReportTabs();
+        InitDataFolders();
+        CKtControlApp app;
+        return app.InitInstance();
+    };
+    const char* const templates[] = {"Setting/ColorTempl.cfg", "Setting/FontTempl.cfg"};
+    const auto expectBackups = [&](const char* when) {
+        for (const char* name : templates) {
+            std::string kept, backup;
+            ASSERT_TRUE(plat::readFile(Path(name), kept)) << name;
+            ASSERT_TRUE(plat::readFile(Path(name) + ".bak", backup)) << name << " " << when;
+            EXPECT_FALSE(kept.empty()) << name;
+            EXPECT_EQ(backup.size(), kept.size()) << name << " " << when;
+            EXPECT_TRUE(backup == kept) << name << " " << when;
+        }
+    };
+    ASSERT_TRUE(start());
+    expectBackups("after the first start");
+    for (const char* name : templates)
+        ASSERT_TRUE(plat::writeFileAtomic(Path(name) + ".bak", ""));
+    ASSERT_TRUE(start());
+    expectBackups("after a start that found them empty");
+}
+
 } // namespace start_settings_writes_local

@@ -34,8 +34,11 @@
 #include "frame/download/DownloadMessages.h"
 #include "dialogs/ProgressDlg.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "platform/base/FileStamp.h"
+#include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
+#include "platform/ui/App.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/ActiveWindow.h"
 #include "view/KtFloatWnd.h"
@@ -49,6 +52,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -388,6 +392,49 @@ TEST_F(FrameAnswerTest, ExRightRecordsJoinTheirInstrumentsListsAndTheFileIsSaved
     frame->Session().OnDataEvent(later);
     ASSERT_NE(FindExRightData(&code), nullptr);
     EXPECT_EQ(FindExRightData(&code)->size(), 2u);
+}
+
+// The data files of a login arrive in one read: their stamps of the main profile reach the disk
+// in one write once the turn is over, holding every stamp.
+TEST_F(FrameAnswerTest, TheStampsOfAnswersHandledInOneTurnAreWrittenOnce)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Shanghai(20240105);
+    LoadExRightData({});
+    LoadCurFinance({});
+    Bytes finance(20 + kFinanceRecordSize, 0);
+    Put16(finance, 0, kAnswerFinanceRecords);
+    Put16(finance, kRecordCountAt, 1);
+    CodeInfo(0x1101, "600000").toBytes(&finance[20]);
+    Bytes exRights(20 + 16 + 20 + 4 + 4, 0);
+    Put16(exRights, 0, kAnswerExRightRecords);
+    Put32(exRights, 16, std::int32_t(exRights.size() - 20));
+    CodeInfo(0x1101, "600000").toBytes(&exRights[20]);
+    Put32(exRights, 36, 20240102);
+    Put32(exRights, 56, -1);
+    Put32(exRights, 60, -1);
+    CommEventRecord first = DataEvent(finance);
+    CommEventRecord second = DataEvent(exRights);
+    const std::string profile = CPublicData::MainProfilePath();
+    std::map<std::string, int> writes;
+    plat::setWriteFileHookForTests([&](std::string_view path) {
+        ++writes[plat::fileName(std::string(path))];
+        return 0;
+    });
+    plat::LocalLoop loop;
+    ASSERT_TRUE(plat::App::postTask([&] {
+        frame->Session().OnDataEvent(first);
+        frame->Session().OnDataEvent(second);
+        plat::App::postTask([&] { loop.exit(0); });
+    }));
+    loop.exec();
+    plat::App::processEvents(0);
+    plat::setWriteFileHookForTests(nullptr);
+    EXPECT_EQ(writes[plat::fileName(profile)], 1);
+    plat::profile::forgetReadTextsForTests();
+    EXPECT_EQ(Profile("curfinance.fin"), "20240105");
+    EXPECT_EQ(Profile("exright.dat"), "20240105");
 }
 
 TEST(StartupAnswers, NamesAndMarketWords)
