@@ -12,6 +12,7 @@
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/Dialog.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/HotKeyCtrl.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/ModalRun.h"
@@ -456,33 +457,40 @@ TEST_F(DialogTest, TabLeavesASelfDrawnWindowUnlessItKeepsTab) {
   dlg.destroy();
 }
 
-// A date picker between two edits: Tab goes on to the next control and Shift+Tab back, as from
-// any other control; it never walks the date's own parts.
-TEST_F(DialogTest, TabLeavesADatePicker) {
-  DialogTemplate t;
-  t.id = 302;
-  t.caption = "日期";
-  t.rect = {0, 0, 200, 80};
-  t.editText(1401, {7, 7, 80, 14});
-  t.add(DlgItemKind::DateTime, 1402, "", {7, 25, 95, 13}, WS_TABSTOP);
-  t.editText(1403, {7, 43, 80, 14});
-  Dialog dlg(t);
-  ASSERT_TRUE(dlg.createModeless());
-  dlg.show();
-  Window* date = dlg.item(1402);
-  ASSERT_NE(date, nullptr);
-  const struct {
-    std::uint32_t keys;
-    int next;
-  } cases[] = {{0, 1403}, {MK_SHIFT, 1401}};
-  for (const auto& c : cases) {
-    date->setFocus();
-    ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == date->id(); }));
-    test::injectKeyStroke(*date, VK_TAB, c.keys);
-    Window* focused = Window::fromId(Window::focus());
-    EXPECT_EQ(focused ? int(focused->controlId()) : 0, c.next) << (c.keys ? "Shift+Tab" : "Tab");
+// A date picker or a hot-key box between two edits: Tab goes on to the next control and
+// Shift+Tab back, as from any other control; it never walks the date's own parts, and the
+// hot-key box does not take Tab as its key (it held the keyboard there).
+TEST_F(DialogTest, TabLeavesADatePickerAndAHotKeyBox) {
+  for (const DlgItemKind kind : {DlgItemKind::DateTime, DlgItemKind::HotKey}) {
+    const char* name = kind == DlgItemKind::DateTime ? "date" : "hot key";
+    DialogTemplate t;
+    t.id = 302;
+    t.caption = "日期";
+    t.rect = {0, 0, 200, 80};
+    t.editText(1401, {7, 7, 80, 14});
+    t.add(kind, 1402, "", {7, 25, 95, 13}, WS_TABSTOP);
+    t.editText(1403, {7, 43, 80, 14});
+    Dialog dlg(t);
+    ASSERT_TRUE(dlg.createModeless());
+    dlg.show();
+    Window* middle = dlg.item(1402);
+    ASSERT_NE(middle, nullptr) << name;
+    const struct {
+      std::uint32_t keys;
+      int next;
+    } cases[] = {{0, 1403}, {MK_SHIFT, 1401}};
+    for (const auto& c : cases) {
+      middle->setFocus();
+      ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == middle->id(); })) << name;
+      test::injectKeyStroke(*middle, VK_TAB, c.keys);
+      Window* focused = Window::fromId(Window::focus());
+      EXPECT_EQ(focused ? int(focused->controlId()) : 0, c.next) << name << (c.keys ? " Shift+Tab" : " Tab");
+    }
+    if (auto* hotKey = dynamic_cast<HotKeyCtrl*>(middle)) {
+      EXPECT_EQ(hotKey->text(), "无") << "Tab is no hot key";
+    }
+    dlg.destroy();
   }
-  dlg.destroy();
 }
 
 // Edits with a hidden one and a disabled one between them.
