@@ -1,7 +1,9 @@
 // Dialogs from templates: building, the modal hook, data exchange, validation, keys.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -16,6 +18,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/ModalRun.h"
+#include "platform/controls/TreeView.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 
@@ -491,6 +494,72 @@ TEST_F(DialogTest, TabLeavesADatePickerAndAHotKeyBox) {
     }
     dlg.destroy();
   }
+}
+
+// A list and a tree whose labels the dialog lets change, beside a default button.
+class LabelDialog : public Dialog {
+ public:
+  static DialogTemplate labels() {
+    DialogTemplate t;
+    t.id = 303;
+    t.caption = "板块";
+    t.rect = {0, 0, 220, 150};
+    t.add(DlgItemKind::ListView, 1501, {}, {7, 7, 100, 110}, LVS_REPORT | LVS_EDITLABELS | WS_TABSTOP)
+        .add(DlgItemKind::TreeView, 1502, {}, {112, 7, 100, 110}, TVS_EDITLABELS | WS_TABSTOP)
+        .defPushButton("确定", IDOK, {160, 128, 50, 14});
+    return t;
+  }
+  LabelDialog() : Dialog(labels()) {}
+
+ protected:
+  bool onNotify(WParam, NotifyHeader* h, LParam* result) override {
+    if (h->code != LVN_ENDLABELEDIT && h->code != TVN_ENDLABELEDIT) return false;
+    *result = 1;
+    return true;
+  }
+};
+
+// Return or Escape in a list's or a tree's label editor ends the edit and no more: the dialog
+// stays open (Return went on from the editor and pressed 确定, closing the block dialog).
+TEST_F(DialogTest, ReturnAndEscapeEndALabelEditAndLeaveTheDialogOpen) {
+  LabelDialog dlg;
+  ASSERT_TRUE(dlg.createModeless());
+  dlg.show();
+  auto* list = dlg.itemAs<ListView>(1501);
+  auto* tree = dlg.itemAs<TreeView>(1502);
+  ASSERT_TRUE(list && tree);
+  list->insertColumn(0, "名称", LVCFMT_LEFT, 90);
+  list->insertItem(0, "自选板块");
+  const TreeItem node = tree->insertItem("自选板块", TVI_ROOT);
+  const struct {
+    const char* what;
+    Qt::Key key;
+    const char* shown;
+  } cases[] = {{"list, Return", Qt::Key_Return, "科技"},
+               {"list, Enter", Qt::Key_Enter, "科技"},
+               {"list, Escape", Qt::Key_Escape, "自选板块"},
+               {"tree, Return", Qt::Key_Return, "科技"},
+               {"tree, Escape", Qt::Key_Escape, "自选板块"}};
+  for (const auto& c : cases) {
+    const bool onList = std::string(c.what).starts_with("list");
+    if (onList) {
+      list->setItemText(0, 0, "自选板块");
+      ASSERT_TRUE(list->editLabel(0)) << c.what;
+      list->setLabelEditText("科技");
+    } else {
+      tree->setItemText(node, "自选板块");
+      ASSERT_TRUE(tree->editLabel(node)) << c.what;
+      tree->setLabelEditText("科技");
+    }
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr) << c.what;
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.key == Qt::Key_Escape ? "\x1b" : "\r");
+    QApplication::sendEvent(editor, &press);
+    EXPECT_FALSE(dlg.hasEnded()) << c.what;
+    EXPECT_FALSE(onList ? list->isEditingLabel() : tree->isEditingLabel()) << c.what;
+    EXPECT_EQ(onList ? list->getItemText(0, 0) : tree->getItemText(node), c.shown) << c.what;
+  }
+  dlg.destroy();
 }
 
 // Edits with a hidden one and a disabled one between them.
