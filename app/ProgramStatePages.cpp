@@ -217,6 +217,16 @@ void DescribePagesState(std::string& out)
         CountLeafUnits(*frame, plat::Size{client.width(), client.height()}, units, hidden, whole);
     }
     AddStateLine(out, "units", std::to_string(units) + '|' + std::to_string(hidden) + (whole ? "|whole" : "|part"));
+    // "pagetitle": the items of the active page's title bar that show a text, "id:text" each
+    // (a report's range 10221 and period 10223).
+    std::string items;
+    plat::Window* titleBar = page ? page->GetPageData() : nullptr;
+    for (plat::Window* item : titleBar && titleBar->exists() ? titleBar->children() : std::vector<plat::Window*>{}) {
+        if (!item || !item->exists() || !item->isVisible() || item->text().empty()) continue;
+        if (!items.empty()) items += '|';
+        items += std::to_string(item->controlId()) + ':' + item->text();
+    }
+    AddStateLine(out, "pagetitle", items);
     DescribeDrawings(out, page);
     DescribeStars(out, page);
     auto* info = dynamic_cast<CViewInfo*>(content ? content : page);

@@ -72,6 +72,9 @@ public:
     // The title bar of the view (a page or any other view with one) names the day and the code;
     // nothing for a window without one.
     virtual void SetPageStockTitle(plat::Window* view, const std::string& day, const std::string& code) = 0;
+    // The text of one item of the view's title bar (a report's range, period or summary, by the
+    // item's control id); nothing for a window without a bar or a bar without the item.
+    virtual void SetPageTitleItem(plat::Window* view, int item, const std::string& text) = 0;
     // A composite page's list row: the centre page shows the instrument with the page's code
     // list (the list's stocks when the page keeps none) and selects it as a typed code; false
     // when the page has no centre page.

@@ -166,6 +166,11 @@ public:
         if (auto* title = page ? dynamic_cast<CSuperTitle*>(page->GetPageData()) : nullptr)
             title->SetStockTitle(day, code);
     }
+    void SetPageTitleItem(plat::Window* window, int item, const std::string& text) override
+    {
+        auto* page = dynamic_cast<CKtBaseView*>(window);
+        if (auto* title = page ? dynamic_cast<CSuperTitle*>(page->GetPageData()) : nullptr) title->SetItemText(item, text);
+    }
 
     void LayOutTable(plat::Window* window) override
     {

@@ -28,6 +28,7 @@
 #include "platform/controls/Static.h"
 #include "platform/controls/TabCtrl.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/WindowInternal.h"
 #include "platform/controls/TreeView.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ClientStrip.h"
@@ -497,8 +498,9 @@ bool Dialog::preTranslateMessage(Msg& msg) {
   // A control that wants every key (an in-place editor) keeps Esc and Return.
   if (dlgCode & DLGC_WANTALLKEYS) return false;
   // Tab moves between the controls unless a self-drawn window keeps it; Qt's own controls
-  // move on by themselves.
-  if (msg.wParam == VK_TAB && target && target != this && !dynamic_cast<Control*>(target)) {
+  // move on by themselves. A self-drawn control (the hot-key box) is walked on as any window:
+  // left to itself it took Tab as a key and held the keyboard.
+  if (msg.wParam == VK_TAB && target && target != this && !WindowPrivate::of(*target)->nativeWidget) {
     if (dlgCode & DLGC_WANTTAB) return false;
     nextDlgCtrl(getKeyState(VK_SHIFT) < 0);
     return true;

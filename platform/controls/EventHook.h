@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QObject>
 
 #include <functional>
@@ -20,5 +21,12 @@ class EventHook : public QObject {
  private:
   std::function<bool(QEvent*)> fn_;
 };
+
+// The key of a press that ends a label edit (Return, Enter or Escape), else 0.
+inline int labelEditEndKey(const QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return 0;
+  const int key = static_cast<const QKeyEvent*>(e)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ? key : 0;
+}
 
 }  // namespace plat::detail

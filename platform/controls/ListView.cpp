@@ -1074,11 +1074,12 @@ bool ListView::editLabel(int index) {
   editor_->setGeometry(r);
   editor_->show();
   editor_->setFocus();
-  QObject::connect(editor_, &QLineEdit::returnPressed, editor_, [this] { endLabelEdit(false); });
   QLineEdit* ed = editor_;
   new detail::EventHook(ed, [this, ed](QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-      if (editor_ == ed) endLabelEdit(true);
+    // Return and Escape end the edit and are spent there: the edit ignored Return, which went on
+    // to the list and pressed its dialog's default button.
+    if (const int key = detail::labelEditEndKey(e)) {
+      if (editor_ == ed) endLabelEdit(key == Qt::Key_Escape);
       return true;
     }
     if (e->type() == QEvent::FocusOut && editor_ == ed) endLabelEdit(false);

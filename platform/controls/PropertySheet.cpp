@@ -347,6 +347,12 @@ bool PropertySheet::onNotify(WParam, NotifyHeader* h, LParam* result) {
 
 bool PropertySheet::preTranslateMessage(Msg& msg) {
   if (msg.message != WM_KEYDOWN) return false;
+  // Tab walks the active page as a dialog's own controls are walked; from a self-drawn control
+  // (the hot-key box) nothing else moves it on.
+  if (msg.wParam == VK_TAB) {
+    PropertyPage* page = getActivePage();
+    return page && page->exists() && page->Dialog::preTranslateMessage(msg);
+  }
   if (msg.wParam == VK_ESCAPE) {
     pressId(IDCANCEL);
     return true;

@@ -552,12 +552,10 @@ bool TreeView::editLabel(TreeItem item) {
   editor_->show();
   editor_->setFocus();
   QLineEdit* ed = editor_;
-  QObject::connect(ed, &QLineEdit::returnPressed, ed, [this, ed] {
-    if (editor_ == ed) endLabelEdit(false);
-  });
   new detail::EventHook(ed, [this, ed](QEvent* e) {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-      if (editor_ == ed) endLabelEdit(true);
+    // Spent here, as in the list view: Return left to the edit went on to the dialog.
+    if (const int key = detail::labelEditEndKey(e)) {
+      if (editor_ == ed) endLabelEdit(key == Qt::Key_Escape);
       return true;
     }
     if (e->type() == QEvent::FocusOut && editor_ == ed) endLabelEdit(false);

@@ -6,6 +6,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "controls/ControlHost.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "host/CommandIds.h"
@@ -24,6 +25,7 @@
 #include "host/CompileDataCodes.h"
 #include "host/FormulaHost.h"
 #include "host/WorkspaceFrames.h"
+#include "quote/GridHost.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -675,8 +677,16 @@ void CGridReportAnalysisBase::StartCalculation()
 
 void CGridReportAnalysisBase::PostReportCommand(int item, const std::string& text)
 {
-    // The report page's title bar is not in this tree yet; its text stays with the report.
     m_titleTexts[item] = text;
+    // The bar of the report's own page: the bar of whichever page is active would take a report's
+    // range while it runs behind another page.
+    GridHost* host = GetGridHost();
+    if (!host) return;
+    for (plat::Window* w = parent(); w; w = w->parent())
+        if (HostIsPage(w)) {
+            host->SetPageTitleItem(w, item, text);
+            return;
+        }
 }
 
 void CGridReportAnalysisBase::SetStockRange(const std::vector<formula::StockArea*>* list, bool copy)

@@ -360,6 +360,10 @@ public:
     {
         if (m_next) m_next->SetPageStockTitle(w, day, code);
     }
+    void SetPageTitleItem(plat::Window* w, int item, const std::string& text) override
+    {
+        if (m_next) m_next->SetPageTitleItem(w, item, text);
+    }
     bool ShowInCompositeCentre(PageAccess* p, StockUserInfo* stock, const std::vector<StockUserInfo*>& list) override
     {
         return m_next && m_next->ShowInCompositeCentre(p, stock, list);

@@ -46,7 +46,8 @@ Bytes Head(const Bytes& request, std::size_t body)
 }
 
 // Bars older than the ones the client holds: begin position bars back from today, count asked.
-Bytes BarAnswer(const Bytes& request, std::uint16_t market, const std::string& code, std::uint32_t seed)
+Bytes BarAnswer(const Bytes& request, std::uint16_t market, const std::string& code, std::uint32_t seed,
+                int lastMinute, std::uint32_t tick)
 {
     if (request.size() < 40) return {};
     const std::int32_t begin = std::max<std::int32_t>(0, Get<std::int32_t>(request, 24));
@@ -58,8 +59,11 @@ Bytes BarAnswer(const Bytes& request, std::uint16_t market, const std::string& c
     const std::vector<std::int32_t> dates = SeededHistoryDates(begin + count);
     for (int i = 0; i < count; ++i) {
         const int back = begin + count - 1 - i;
-        const SeededDay day = IntradayDay(market, code, seed, dates[std::size_t(back)]);
+        SeededDay day = IntradayDay(market, code, seed, dates[std::size_t(back)]);
         if (day.minutes.empty()) return {};
+        // Today as the running market stands, as its K-line bar and quote: the whole seeded day
+        // showed prices and a volume hours ahead of the clock.
+        if (back == 0) day = LiveDayAt(day, request.data() + 8, seed, tick, lastMinute);
         const std::size_t at = kHead + kBarSize * std::size_t(i);
         Put<std::uint32_t>(out, at, std::uint32_t(day.date));
         Put<std::int32_t>(out, at + 4, day.open);
@@ -199,7 +203,7 @@ Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute, std
     if (type == 0x0601) return DayTradesAnswer(request, seed, lastMinute, tick);
     const std::uint16_t market = Get<std::uint16_t>(request, 8);
     const std::string code(reinterpret_cast<const char*>(request.data() + 10), 6);
-    if (bars) return BarAnswer(request, market, code, seed);
+    if (bars) return BarAnswer(request, market, code, seed, lastMinute, tick);
     SeededDay day = IntradayDay(market, code, seed);
     if (day.minutes.empty()) return {};
     // Today as the running market stands: the pushes' deals are in its last minute.

@@ -173,6 +173,7 @@ TEST_F(GridHostImplTest, NoFrameAPageOfNoProgramKindOrAnyOtherWindowAnswersAsNon
         SCOPED_TRACE(window ? "a plain window" : "no window");
         EXPECT_FALSE(host.IsFrameSplitter(window));
         host.SetPageStockTitle(window, "day", "600000");
+        host.SetPageTitleItem(window, 10221, "股票:上海证券交易所");
         host.LayOutTable(window);
     }
     // No instrument opens no page.

@@ -1,7 +1,9 @@
 // Dialogs from templates: building, the modal hook, data exchange, validation, keys.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -12,9 +14,11 @@
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/Dialog.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/HotKeyCtrl.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/ModalRun.h"
+#include "platform/controls/TreeView.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 
@@ -456,31 +460,104 @@ TEST_F(DialogTest, TabLeavesASelfDrawnWindowUnlessItKeepsTab) {
   dlg.destroy();
 }
 
-// A date picker between two edits: Tab goes on to the next control and Shift+Tab back, as from
-// any other control; it never walks the date's own parts.
-TEST_F(DialogTest, TabLeavesADatePicker) {
-  DialogTemplate t;
-  t.id = 302;
-  t.caption = "日期";
-  t.rect = {0, 0, 200, 80};
-  t.editText(1401, {7, 7, 80, 14});
-  t.add(DlgItemKind::DateTime, 1402, "", {7, 25, 95, 13}, WS_TABSTOP);
-  t.editText(1403, {7, 43, 80, 14});
-  Dialog dlg(t);
+// A date picker or a hot-key box between two edits: Tab goes on to the next control and
+// Shift+Tab back, as from any other control; it never walks the date's own parts, and the
+// hot-key box does not take Tab as its key (it held the keyboard there).
+TEST_F(DialogTest, TabLeavesADatePickerAndAHotKeyBox) {
+  for (const DlgItemKind kind : {DlgItemKind::DateTime, DlgItemKind::HotKey}) {
+    const char* name = kind == DlgItemKind::DateTime ? "date" : "hot key";
+    DialogTemplate t;
+    t.id = 302;
+    t.caption = "日期";
+    t.rect = {0, 0, 200, 80};
+    t.editText(1401, {7, 7, 80, 14});
+    t.add(kind, 1402, "", {7, 25, 95, 13}, WS_TABSTOP);
+    t.editText(1403, {7, 43, 80, 14});
+    Dialog dlg(t);
+    ASSERT_TRUE(dlg.createModeless());
+    dlg.show();
+    Window* middle = dlg.item(1402);
+    ASSERT_NE(middle, nullptr) << name;
+    const struct {
+      std::uint32_t keys;
+      int next;
+    } cases[] = {{0, 1403}, {MK_SHIFT, 1401}};
+    for (const auto& c : cases) {
+      middle->setFocus();
+      ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == middle->id(); })) << name;
+      test::injectKeyStroke(*middle, VK_TAB, c.keys);
+      Window* focused = Window::fromId(Window::focus());
+      EXPECT_EQ(focused ? int(focused->controlId()) : 0, c.next) << name << (c.keys ? " Shift+Tab" : " Tab");
+    }
+    if (auto* hotKey = dynamic_cast<HotKeyCtrl*>(middle)) {
+      EXPECT_EQ(hotKey->text(), "无") << "Tab is no hot key";
+    }
+    dlg.destroy();
+  }
+}
+
+// A list and a tree whose labels the dialog lets change, beside a default button.
+class LabelDialog : public Dialog {
+ public:
+  static DialogTemplate labels() {
+    DialogTemplate t;
+    t.id = 303;
+    t.caption = "板块";
+    t.rect = {0, 0, 220, 150};
+    t.add(DlgItemKind::ListView, 1501, {}, {7, 7, 100, 110}, LVS_REPORT | LVS_EDITLABELS | WS_TABSTOP)
+        .add(DlgItemKind::TreeView, 1502, {}, {112, 7, 100, 110}, TVS_EDITLABELS | WS_TABSTOP)
+        .defPushButton("确定", IDOK, {160, 128, 50, 14});
+    return t;
+  }
+  LabelDialog() : Dialog(labels()) {}
+
+ protected:
+  bool onNotify(WParam, NotifyHeader* h, LParam* result) override {
+    if (h->code != LVN_ENDLABELEDIT && h->code != TVN_ENDLABELEDIT) return false;
+    *result = 1;
+    return true;
+  }
+};
+
+// Return or Escape in a list's or a tree's label editor ends the edit and no more: the dialog
+// stays open (Return went on from the editor and pressed 确定, closing the block dialog).
+TEST_F(DialogTest, ReturnAndEscapeEndALabelEditAndLeaveTheDialogOpen) {
+  LabelDialog dlg;
   ASSERT_TRUE(dlg.createModeless());
   dlg.show();
-  Window* date = dlg.item(1402);
-  ASSERT_NE(date, nullptr);
+  auto* list = dlg.itemAs<ListView>(1501);
+  auto* tree = dlg.itemAs<TreeView>(1502);
+  ASSERT_TRUE(list && tree);
+  list->insertColumn(0, "名称", LVCFMT_LEFT, 90);
+  list->insertItem(0, "自选板块");
+  const TreeItem node = tree->insertItem("自选板块", TVI_ROOT);
   const struct {
-    std::uint32_t keys;
-    int next;
-  } cases[] = {{0, 1403}, {MK_SHIFT, 1401}};
+    const char* what;
+    Qt::Key key;
+    const char* shown;
+  } cases[] = {{"list, Return", Qt::Key_Return, "科技"},
+               {"list, Enter", Qt::Key_Enter, "科技"},
+               {"list, Escape", Qt::Key_Escape, "自选板块"},
+               {"tree, Return", Qt::Key_Return, "科技"},
+               {"tree, Escape", Qt::Key_Escape, "自选板块"}};
   for (const auto& c : cases) {
-    date->setFocus();
-    ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == date->id(); }));
-    test::injectKeyStroke(*date, VK_TAB, c.keys);
-    Window* focused = Window::fromId(Window::focus());
-    EXPECT_EQ(focused ? int(focused->controlId()) : 0, c.next) << (c.keys ? "Shift+Tab" : "Tab");
+    const bool onList = std::string(c.what).starts_with("list");
+    if (onList) {
+      list->setItemText(0, 0, "自选板块");
+      ASSERT_TRUE(list->editLabel(0)) << c.what;
+      list->setLabelEditText("科技");
+    } else {
+      tree->setItemText(node, "自选板块");
+      ASSERT_TRUE(tree->editLabel(node)) << c.what;
+      tree->setLabelEditText("科技");
+    }
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr) << c.what;
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.key == Qt::Key_Escape ? "\x1b" : "\r");
+    QApplication::sendEvent(editor, &press);
+    EXPECT_FALSE(dlg.hasEnded()) << c.what;
+    EXPECT_FALSE(onList ? list->isEditingLabel() : tree->isEditingLabel()) << c.what;
+    EXPECT_EQ(onList ? list->getItemText(0, 0) : tree->getItemText(node), c.shown) << c.what;
   }
   dlg.destroy();
 }

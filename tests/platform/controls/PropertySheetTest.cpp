@@ -218,6 +218,47 @@ TEST_F(PropertySheetTest, ASheetWithoutApplyShowsOnlyOkAndCancel) {
 
 }  // namespace
 
+// A page with a hot-key box between two edits: Tab and Shift+Tab leave the box for the next and
+// the previous control of the page (the page gave its keys to the sheet, which left Tab to the
+// box, and the keyboard stayed there).
+TEST_F(PropertySheetTest, TabLeavesAHotKeyBoxOnAPage) {
+  class HotKeyPage : public PropertyPage {
+   public:
+    HotKeyPage() {
+      DialogTemplate t;
+      t.id = 294;
+      t.caption = "基本参数设置";
+      t.rect = {0, 0, 180, 80};
+      t.style = WS_CHILD;
+      t.editText(1101, {7, 7, 60, 14});
+      t.add(DlgItemKind::HotKey, 1102, {}, {7, 25, 90, 13}, WS_TABSTOP);
+      t.editText(1103, {7, 43, 60, 14});
+      setTemplate(t);
+    }
+  };
+  HotKeyPage page;
+  PropertySheet sheet("系统设置");
+  sheet.setNoApplyButton(true);
+  sheet.addPage(page);
+  ASSERT_TRUE(sheet.createModeless());
+  sheet.show();
+  Window* box = page.item(1102);
+  ASSERT_NE(box, nullptr);
+  const struct {
+    std::uint32_t keys;
+    int next;
+  } cases[] = {{0, 1103}, {MK_SHIFT, 1101}};
+  for (const auto& c : cases) {
+    box->setFocus();
+    ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == box->id(); }));
+    test::injectKeyStroke(*box, VK_TAB, c.keys);
+    Window* focused = Window::fromId(Window::focus());
+    EXPECT_EQ(focused ? int(focused->controlId()) : 0, c.next) << (c.keys ? "Shift+Tab" : "Tab");
+  }
+  EXPECT_FALSE(sheet.hasEnded());
+  sheet.destroy();
+}
+
 TEST_F(PropertySheetTest, APageThatGoesFirstLeavesItsSheet) {
   PropertySheet sheet("设置");
   ValuePage kept(301, "保留", 1);

@@ -150,6 +150,46 @@ TEST(OneMarket, TheDownloadedDayFileAndTheKLineAnswerCountLotsOfTheQuotesVolume)
     }
 }
 
+// The bar detail's history (0x0402) ends with today as the running market stands, the day the
+// K-line's newest bar and the quote show: it gave the whole seeded day, its high, low and close
+// hours ahead of the market clock.
+TEST(OneMarket, TheBarDetailsTodayIsTheDayTheKLineAndTheQuoteShow)
+{
+    struct Clock {
+        int minute;
+        std::uint32_t tick;
+    };
+    for (const Case& c : kCases) {
+        for (const Clock clock : {Clock{-1, 0}, Clock{-1, 30}, Clock{15, 30}, Clock{120, 200}}) {
+            SCOPED_TRACE(std::string(c.code) + " minute " + std::to_string(clock.minute) + " tick " +
+                         std::to_string(clock.tick));
+            const Bytes code = Code(c.market, c.code);
+            const Quote quote =
+                QuoteOf(quoteserver::QuoteListAnswer(QuoteListRequest(code), kSeed, clock.tick, clock.minute));
+            const std::vector<Bar> kline =
+                KLineBars(quoteserver::KLineAnswer(KLineRequest(code, 0x10, 5), kSeed, clock.minute, clock.tick));
+            Bytes request(44, 0);
+            Put16(request, 0, 0x0402);
+            std::copy(code.begin(), code.end(), request.begin() + 8);
+            Put16(request, 16, 3);
+            Put16(request, 28, 5);
+            const Bytes answer = quoteserver::DetailAnswer(request, kSeed, clock.minute, clock.tick);
+            ASSERT_GE(answer.size(), 20u);
+            const std::vector<Bar> detail = BarsAt(answer, 20, U32(answer, 16), 32);
+            ASSERT_EQ(detail.size(), 5u);
+            ASSERT_EQ(kline.size(), 5u);
+            for (std::size_t i = 0; i < detail.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(detail[i].date, kline[i].date);
+                EXPECT_EQ(detail[i].high, kline[i].high);
+                EXPECT_EQ(detail[i].low, kline[i].low);
+                EXPECT_EQ(detail[i].close, kline[i].close);
+            }
+            EXPECT_EQ(detail.back().close, quote.last);
+        }
+    }
+}
+
 // The stand-in keeps an instrument's walked days for the trading date: a download from a date on
 // is the tail of the whole history, and the days before today stay the same while today's bar
 // follows the pushes.
