@@ -809,18 +809,23 @@ TEST_F(OperatorChainTest, ChoicesInsideAChainKeepTheFunctionsBitsErrorsAndFlags)
 // does; and each line's values.
 class StepLines {
 public:
-    StepLines(CKtDataSource& source, const std::string& text) : source_(source)
+    StepLines(CKtDataSource& source, const std::string& text, double n = kNoValue) : source_(source)
     {
+        // With n, the formula has the parameter N of that value.
+        if (n != kNoValue)
+            e_.AddParam("N", new CNumericValue(n));
         EXPECT_EQ(e_.Compile(text), 0) << text;
         CMapVariabile* variables = e_.GetVariables();
         for (int i = 0; variables && i < variables->GetOrderCount(); ++i)
             lines_.push_back(std::make_unique<CLineProperty>());
     }
-    void Calc(int i, int count = 0, CKtDataSource* other = nullptr, int first = 0)
+    // Into a new record, or (keep) into the line's record as it is, as a chart computes again.
+    void Calc(int i, int count = 0, CKtDataSource* other = nullptr, int first = 0, bool keep = false)
     {
         CValue* variable = e_.GetVariables() ? e_.GetVariables()->GetAt(i) : nullptr;
         ASSERT_NE(variable, nullptr) << i;
-        lines_[size_t(i)] = std::make_unique<CLineProperty>();
+        if (!keep)
+            lines_[size_t(i)] = std::make_unique<CLineProperty>();
         lines_[size_t(i)]->dataSource = other ? other : &source_;
         variable->CalcSeries(lines_[size_t(i)].get(), first, count, nullptr, nullptr);
     }
@@ -839,6 +844,12 @@ public:
     }
     CLineProperty& Line(int i) { return *lines_[size_t(i)]; }
     CMapVariabile* Variables() const { return e_.GetVariables(); }
+    void SetN(double n)
+    {
+        CValue* value = nullptr;
+        ASSERT_TRUE(e_.GetParamMap() && e_.GetParamMap()->Lookup("N", value));
+        static_cast<CNumericValue*>(value)->SetValue(n);
+    }
     int Count() const { return int(lines_.size()); }
 
 private:
@@ -958,13 +969,38 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
         EXPECT_TRUE(SameBits(lines.Values(1), less(c, x, 300))) << "fewer bars";
     }
     {
-        // The line computed over the bars from a later one has no value before it, nor the reader.
+        // The line computed whole and then over the bars from a later one has no value before it,
+        // nor the reader.
         StepLines lines(source, text);
+        lines.Calc(0);
         lines.Calc(0, count, nullptr, 300);
         lines.Calc(1);
         std::vector<double> fromLater = x;
         std::fill(fromLater.begin(), fromLater.begin() + 300, NV);
         EXPECT_TRUE(SameBits(lines.Values(1), less(c, fromLater, count))) << "line from a later bar";
+    }
+    {
+        // The line computed over its own record again after new bars keeps its values where the
+        // new closes have none (a chart's record), and the reader reads those values.
+        StepLines lines(source, text);
+        lines.Calc(0, count);
+        std::vector<double> gapped = closes;
+        gapped[100] = kGap;
+        Load(gapped, gapped);
+        lines.Calc(0, count, nullptr, 0, true);
+        lines.Calc(1);
+        std::vector<double> now = c;
+        now[100] = NV;
+        EXPECT_TRUE(SameBits(lines.Values(1), less(now, x, count))) << "a record computed again";
+        Load(closes, closes);
+    }
+    {
+        // A shift by a parameter changed after the line: the reader reads what the line holds.
+        StepLines lines(source, "LC:=REF(C,N);Z:C-LC;", 1);
+        lines.Calc(0);
+        lines.SetN(3);
+        lines.Calc(1);
+        EXPECT_TRUE(SameBits(lines.Values(1), less(c, x, count))) << "a parameter changed";
     }
     {
         // One bar of the reader is the one number of that bar.
