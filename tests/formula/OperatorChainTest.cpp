@@ -984,13 +984,16 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
         // new closes have none (a chart's record), and the reader reads those values.
         StepLines lines(source, text);
         lines.Calc(0, count);
+        size_t gap = 100;
+        while (c[gap] == NV)
+            ++gap;
         std::vector<double> gapped = closes;
-        gapped[100] = kGap;
+        gapped[gap] = kGap;
         Load(gapped, gapped);
         lines.Calc(0, count, nullptr, 0, true);
         lines.Calc(1);
         std::vector<double> now = c;
-        now[100] = NV;
+        now[gap] = NV;
         EXPECT_TRUE(SameBits(lines.Values(1), less(now, x, count))) << "a record computed again";
         Load(closes, closes);
     }
