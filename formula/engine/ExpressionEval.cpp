@@ -245,8 +245,10 @@ int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext*
         line->series = frame.TakeSeries(taken, borrowed);
         line->count = line->allocated = taken;
         // The series is the field shifted, read from its source: chains may read the field instead.
-        if (cache && taken > 0 && frame.dataSource && IsFieldShift(m_tree))
+        if (cache && taken > 0 && frame.dataSource && IsFieldShift(m_tree)) {
             cache->shift = {line->series, taken, frame.dataSource, frame.dataSource->LoadNumber()};
+            (m_parent ? m_parent : this)->NoteShiftedLine();
+        }
         return settle(true);
     }
     if (!line->AllocSeries(count))

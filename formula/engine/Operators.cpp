@@ -1506,8 +1506,9 @@ private:
     // it reads the same leaf. Like the name's own read it reports nothing and carries no flag.
     bool ShiftedLine(const nodElement* node, Planned& planned)
     {
-        if (!node || node->code != kNodeName || !node->HasName() || (node->flags & kNodeStringLiteral) ||
-            !root_->dataSource || (root_->flags & (kFrameDefinePass | kFrameOneBar)))
+        const CExpression* lines = e_->GetParent() ? e_->GetParent() : e_;
+        if (!lines->HasShiftedLines() || !node || node->code != kNodeName || !node->HasName() ||
+            (node->flags & kNodeStringLiteral) || !root_->dataSource || (root_->flags & (kFrameDefinePass | kFrameOneBar)))
             return false;
         int kind = kNameNowhere;
         CValue* value = e_->ResolveName(*node->name, kind, -1);
