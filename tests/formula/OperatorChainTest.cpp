@@ -804,6 +804,24 @@ TEST_F(OperatorChainTest, ChoicesInsideAChainKeepTheFunctionsBitsErrorsAndFlags)
     }
 }
 
+// The closes as the source holds them: whole hundredths, no value for a gap.
+std::vector<double> AsHeld(const std::vector<double>& closes)
+{
+    std::vector<double> held;
+    for (double v : closes)
+        held.push_back(std::isnan(v) ? NV : std::llround(v * 100) / 100.0);
+    return held;
+}
+
+// a less b bar by bar over the first n bars (no value where either has none), none after them.
+std::vector<double> Less(const std::vector<double>& a, const std::vector<double>& b, size_t n)
+{
+    std::vector<double> out(a.size(), NV);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = a[i] == NV || b[i] == NV ? NV : a[i] - b[i];
+    return out;
+}
+
 // The lines of one formula over the source, each computed when the test says: whole (count 0)
 // into a new record as the formula pages compute them, or over the first count bars as a chart
 // does; and each line's values.
@@ -863,9 +881,7 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedReadsInChainsAsItsSeriesHoldsI
     // Gaps from the first bar on, flat runs and zeros, longer than a few blocks.
     const std::vector<double> closes = EdgeCloses();
     Load(closes, closes);
-    std::vector<double> c;
-    for (double v : closes)
-        c.push_back(std::isnan(v) ? NV : std::llround(v * 100) / 100.0);
+    const std::vector<double> c = AsHeld(closes);
     const int count = int(c.size());
     const auto shifted = [&](const std::vector<double>& x, double by) {
         std::vector<double> out;
@@ -873,12 +889,6 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedReadsInChainsAsItsSeriesHoldsI
             const double j = double(i) - std::trunc(by);
             out.push_back(j >= 0 && j < double(count) ? x[size_t(j)] : NV);
         }
-        return out;
-    };
-    const auto less = [&](const std::vector<double>& x, const std::vector<double>& y) {
-        std::vector<double> out;
-        for (int i = 0; i < count; ++i)
-            out.push_back(x[size_t(i)] == NV || y[size_t(i)] == NV ? NV : x[size_t(i)] - y[size_t(i)]);
         return out;
     };
     // The shift by none, one bar, a block and one more, the whole series and beyond it, ahead; by
@@ -923,7 +933,7 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedReadsInChainsAsItsSeriesHoldsI
         const std::string one = std::string("LC:=REF(C,") + k.shift + ");Z:C-LC;";
         StepLines lines(source, one);
         lines.CalcAll();
-        EXPECT_TRUE(SameBits(lines.Values(1), less(c, x))) << one;
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(c, x, c.size()))) << one;
     }
 }
 
@@ -931,22 +941,11 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
 {
     const std::vector<double> closes = EdgeCloses();
     Load(closes, closes);
-    std::vector<double> c;
-    for (double v : closes)
-        c.push_back(std::isnan(v) ? NV : std::llround(v * 100) / 100.0);
+    const std::vector<double> c = AsHeld(closes);
     const int count = int(c.size());
-    std::vector<double> x(size_t(count), NV), later(c.size()), lower(c.size());
+    std::vector<double> x(size_t(count), NV);
     for (int i = 1; i < count; ++i)
         x[size_t(i)] = c[size_t(i - 1)];
-    for (int i = 0; i < count; ++i)
-        later[size_t(i)] = c[size_t(i)] == NV ? NV : std::llround((closes[size_t(i)] - 1.0) * 100) / 100.0;
-    const auto less = [&](const std::vector<double>& a, const std::vector<double>& b, int n) {
-        std::vector<double> out;
-        for (int i = 0; i < n; ++i)
-            out.push_back(a[size_t(i)] == NV || b[size_t(i)] == NV ? NV : a[size_t(i)] - b[size_t(i)]);
-        out.resize(size_t(count), NV);
-        return out;
-    };
     const std::string text = "LC:=REF(C,1);Z:C-LC;";
     {
         // New bars after the line: the reader takes the new closes less the line's series.
@@ -957,7 +956,7 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
             moved.push_back(std::isnan(v) ? v : v - 1.0);
         Load(moved, moved);
         lines.Calc(1);
-        EXPECT_TRUE(SameBits(lines.Values(1), less(later, x, count))) << "new bars";
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(AsHeld(moved), x, c.size()))) << "new bars";
         Load(closes, closes);
     }
     {
@@ -966,7 +965,7 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
         lines.Calc(0);
         lines.Calc(0, 300);
         lines.Calc(1);
-        EXPECT_TRUE(SameBits(lines.Values(1), less(c, x, 300))) << "fewer bars";
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(c, x, 300))) << "fewer bars";
     }
     {
         // The line computed whole and then over the bars from a later one has no value before it,
@@ -977,7 +976,7 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
         lines.Calc(1);
         std::vector<double> fromLater = x;
         std::fill(fromLater.begin(), fromLater.begin() + 300, NV);
-        EXPECT_TRUE(SameBits(lines.Values(1), less(c, fromLater, count))) << "line from a later bar";
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(c, fromLater, c.size()))) << "line from a later bar";
     }
     {
         // The line computed over its own record again after new bars keeps its values where the
@@ -994,7 +993,7 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
         lines.Calc(1);
         std::vector<double> now = c;
         now[gap] = NV;
-        EXPECT_TRUE(SameBits(lines.Values(1), less(now, x, count))) << "a record computed again";
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(now, x, c.size()))) << "a record computed again";
         Load(closes, closes);
     }
     {
@@ -1003,7 +1002,7 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
         lines.Calc(0);
         lines.SetN(3);
         lines.Calc(1);
-        EXPECT_TRUE(SameBits(lines.Values(1), less(c, x, count))) << "a parameter changed";
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(c, x, c.size()))) << "a parameter changed";
     }
     {
         // One bar of the reader is the one number of that bar.
@@ -1015,7 +1014,7 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
             frame.barIndex = bar;
             CValue* reader = nullptr;
             ASSERT_TRUE(lines.Variables()->Lookup("Z", reader));
-            const double want = less(c, x, count)[size_t(bar)];
+            const double want = Less(c, x, c.size())[size_t(bar)];
             EXPECT_EQ(reader->GetValue(&frame), want) << "bar " << bar;
             EXPECT_EQ(frame.series, nullptr) << "bar " << bar;
         }
@@ -1036,7 +1035,7 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
         StepLines lines(source, text);
         lines.Calc(0);
         lines.Calc(1, 0, &other);
-        EXPECT_TRUE(SameBits(lines.Values(1), less(own, x, count))) << "another source";
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(own, x, c.size()))) << "another source";
     }
     {
         // The line's record keeps its series whole: the host reads it as it always did.
