@@ -4,6 +4,7 @@
 #include "formula/engine/WideRecords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace formula {
@@ -105,6 +106,10 @@ inline constexpr PeriodEntry kPeriods[] = {
     {8, 0x10, 30}, {10, 0x30, 36}, {11, 0x30, 24}, {12, 0x30, 48}, {13, 0x10, 90}, {14, 0x10, 360},
 };
 
+// Unique across sources, so a source made where another was never takes its numbers.
+std::atomic<uint64_t> g_loadNumbers{0};
+uint64_t NextLoadNumber() { return g_loadNumbers.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 } // namespace
 
 bool IsIndexMarket(uint16_t market)
@@ -113,7 +118,8 @@ bool IsIndexMarket(uint16_t market)
     return (market & kCategoryMask) == kCategoryExchange && (market & kExchangeMask) != 0 && (type == 0 || type == 14);
 }
 
-CKtDataSource::CKtDataSource(const DataSourceCodeBlock* block, uint32_t createFlags) : m_createFlags(createFlags)
+CKtDataSource::CKtDataSource(const DataSourceCodeBlock* block, uint32_t createFlags)
+    : m_createFlags(createFlags), m_loadNumber(NextLoadNumber())
 {
     if (block)
         m_block = *block;
@@ -126,6 +132,7 @@ void CKtDataSource::FreeFieldValues()
     for (auto& field : m_fields)
         field.reset();
     m_pendingFields = 0;
+    m_loadNumber = NextLoadNumber();
 }
 
 std::string CKtDataSource::CodeText() const
@@ -175,6 +182,7 @@ void CKtDataSource::ReleaseRecords()
         if (m_pendingFields & (1u << f))
             m_fields[f].reset();
     m_pendingFields = 0;
+    m_loadNumber = NextLoadNumber();
 }
 
 int CKtDataSource::LoadBars(const void* records, int count, int32_t volumeUnit, int32_t amountUnit, int16_t loadWord,
@@ -192,6 +200,7 @@ int CKtDataSource::LoadBars(const void* records, int count, int32_t volumeUnit, 
         m_nDecimals = decimals;
     if (!records || recordSize < kBarFieldWords * 4)
         count = 0;
+    m_loadNumber = NextLoadNumber();
     const int previous = m_nBarCount;
     const int firstField = field == kFieldAll ? 1 : field;
     const int lastField = field == kFieldAll ? kFieldCount : field;

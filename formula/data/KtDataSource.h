@@ -70,6 +70,9 @@ public:
     // (they read as none until the next load).
     void ReleaseRecords();
     int GetBarCount() const { return m_nBarCount; }
+    // Names the field values the source holds: another number after every load, release or free,
+    // and never the number of another source.
+    uint64_t LoadNumber() const { return m_loadNumber; }
 
     void SetPeriod(const DataSourceCodeBlock* block, int periodCode);
     void SetReferenceSource(CKtDataSource* source);
@@ -150,6 +153,7 @@ private:
     mutable uint32_t m_pendingFields = 0;
     int32_t m_pendingPrevious = 0;
     CKtDataSource* m_pReference = nullptr;
+    uint64_t m_loadNumber = 0;
     std::vector<const void*> m_exRights;
     std::array<uint8_t, kFinanceRecordSize> m_finance{};
     HistoryFinanceBuffer m_history;

@@ -72,6 +72,9 @@ int CExpValue::CalcSeries(CLineProperty* line, int firstBar, int barCount, ExpCa
         m_cache.count = barCount;
     }
     const int ok = formula->CalcLine(line, firstBar, barCount, target, &m_cache);
+    // An output line's series is the host's to read and draw on: chains read that series itself.
+    if (HasFlags(kValueOutputLine))
+        m_cache.shift = FieldShift();
     m_cache.series = line->series;
     // The cache never reaches past the line's series.
     m_cache.count = line->series ? std::min(m_cache.count, line->count) : 0;

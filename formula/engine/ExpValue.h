@@ -49,6 +49,17 @@ struct SeriesAhead {
     std::vector<Read> reads;
 };
 
+// A line computed whole as a price field of its data source shifted by a constant number of
+// bars (LC:=REF(CLOSE,1)): the series it was written into and the source's load it read. While
+// the line's cache still holds that series and the source that load, an operator chain reads the
+// field shifted in place of the series, which then holds the very same values.
+struct FieldShift {
+    const DoubleValue* series = nullptr;
+    int32_t count = 0;
+    const CKtDataSource* source = nullptr;
+    uint64_t load = 0;
+};
+
 // The last series computed for a formula value.
 struct SeriesCache {
     DoubleValue* series = nullptr;
@@ -57,6 +68,7 @@ struct SeriesCache {
     // Names the values series holds over count (0: unknown), kept by the line's calculation.
     uint64_t content = 0;
     std::unique_ptr<SeriesAhead> ahead;
+    FieldShift shift;
     bool IsValid() const { return series && count > 0; }
 };
 

@@ -207,6 +207,10 @@ public:
     CValue* FindVariable(const std::string& name) const;
     // What a code switch lends to the calls beneath it (null clears it).
     void SetCallDataSource(CKtDataSource* source) { m_callDataSource = source; }
+    // Whether a line of this formula (the parent of its lines) was computed as a price shifted
+    // (FieldShift): only then do the chains look for such lines among the names they read.
+    bool HasShiftedLines() const { return m_shiftedLines; }
+    void NoteShiftedLine() { m_shiftedLines = true; }
 
 private:
     // Back to the state loading, copying and import start from: nothing compiled, no parameters.
@@ -278,6 +282,7 @@ private:
     uint32_t m_style = kStyleDefault;
     CKtDataSource** m_dataSourceLink = nullptr;
     CKtDataSource* m_callDataSource = nullptr;
+    bool m_shiftedLines = false;
 };
 
 // Makes an empty record; "CExpression" is registered with the class registry to call it.

@@ -167,6 +167,8 @@ int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext*
         return 0;
     const uint64_t calculation = ++t_lineCalculations;
     const bool ranged = line->series || first != 0 || n != 0;
+    if (cache)
+        cache->shift = FieldShift();
     // What was computed ahead serves this calculation or none.
     const std::unique_ptr<SeriesAhead> ahead = cache ? std::move(cache->ahead) : nullptr;
     ExpCalcContext frame(0u);
@@ -242,6 +244,11 @@ int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext*
         int32_t taken = 0;
         line->series = frame.TakeSeries(taken, borrowed);
         line->count = line->allocated = taken;
+        // The series is the field shifted, read from its source: chains may read the field instead.
+        if (cache && taken > 0 && frame.dataSource && IsFieldShift(m_tree)) {
+            cache->shift = {line->series, taken, frame.dataSource, frame.dataSource->LoadNumber()};
+            (m_parent ? m_parent : this)->NoteShiftedLine();
+        }
         return settle(true);
     }
     if (!line->AllocSeries(count))

@@ -1040,7 +1040,7 @@ bool JoinedKindOf(const ElementRule* rule, JoinedKind& kind)
 
 // Functions marked by the function table, in the order they were marked.
 using MarkedFunctions = std::array<std::atomic<FunctionImpl>, 32>;
-MarkedFunctions repeatables{}, opensWhole{}, barsAlone{};
+MarkedFunctions repeatables{}, opensWhole{}, barsAlone{}, shifts{}, fieldLenders{};
 
 void Mark(MarkedFunctions& marks, FunctionImpl impl)
 {
@@ -1370,6 +1370,11 @@ private:
         int tx = -1, ty = -1;
         bool fused = false;
     };
+    // A line read as its price field shifted (ShiftedLine).
+    struct ShiftedRead {
+        const CExpValue* line;
+        Planned planned;
+    };
     // A repeatable call planned so far; quiet when planned inside IF, where no error is reported.
     struct Call {
         const nodElement* node;
@@ -1387,6 +1392,8 @@ private:
             return Choose(node);
         if (rule)
             return Combine(node, rule);
+        if (Planned shifted{}; ShiftedLine(node, shifted))
+            return shifted;
         // A repeatable call met again in the chain reads the series its first copy gave, and one
         // the chain of the line this one is computed beside has whole reads that line's. A copy
         // inside IF, where errors go unreported, stands only for other copies inside IF.
@@ -1491,6 +1498,52 @@ private:
         result.count = series ? count : 0;
         leaves_.push_back({series, result.count, result.slot, series && !borrowed, nullptr});
         return result;
+    }
+
+    // The name of an own line whose cache still holds the price field shifted that it was computed
+    // as (FieldShift) reads the field shifted a block at a time, in place, as the line's REF would
+    // in the chain: the same values without a pass over the line's series. Met again in the chain
+    // it reads the same leaf. Like the name's own read it reports nothing and carries no flag.
+    bool ShiftedLine(const nodElement* node, Planned& planned)
+    {
+        const CExpression* lines = e_->GetParent() ? e_->GetParent() : e_;
+        if (!lines->HasShiftedLines() || !node || node->code != kNodeName || !node->HasName() ||
+            (node->flags & kNodeStringLiteral) || !root_->dataSource || (root_->flags & (kFrameDefinePass | kFrameOneBar)))
+            return false;
+        int kind = kNameNowhere;
+        CValue* value = e_->ResolveName(*node->name, kind, -1);
+        if (kind != kNameOwn || !value || !value->HasFlags(kValueFormula) || value->HasFlags(kValueCombinedCondition))
+            return false;
+        auto* line = static_cast<CExpValue*>(value);
+        for (const ShiftedRead& read : shiftedReads_) {
+            if (read.line == line) {
+                planned = read.planned;
+                return true;
+            }
+        }
+        const SeriesCache& cache = line->GetSeriesCache();
+        const FieldShift& shift = cache.shift;
+        if (!shift.series || shift.series != cache.series || shift.count != cache.count || cache.firstBar != 0 ||
+            shift.source != root_->dataSource || root_->dataSource->LoadNumber() != shift.load)
+            return false;
+        CExpression* formula = line->Formula();
+        nodElement* root = formula ? formula->GetTree() : nullptr;
+        FunctionParam* param = IsFieldShift(root) ? root->Param() : nullptr;
+        const StreamImpl open = param ? param->function->GetStream() : nullptr;
+        if (!open)
+            return false;
+        Frame frame(root_);
+        DoubleValue result;
+        int resultKind = -1;
+        int32_t count = 0;
+        std::unique_ptr<SeriesStream> stream = open(&result, formula, param, &frame, &resultKind, count);
+        result.ReleaseData();
+        if (!stream || count != cache.count)
+            return false;
+        planned = {kSeriesMarker, slots_++, count, 0};
+        leaves_.push_back({nullptr, count, planned.slot, false, std::move(stream)});
+        shiftedReads_.push_back({line, planned});
+        return true;
     }
 
     // A call of a function with a stream form is read a block at a time; everything else, and
@@ -1765,6 +1818,7 @@ private:
     std::vector<Constant> constants_;
     std::vector<Step> steps_;
     std::vector<Call> calls_;                                   // the repeatable calls planned so far
+    std::vector<ShiftedRead> shiftedReads_;
     const ElementChain* donor_ = nullptr;                       // whose whole calls are read
     int slots_ = 0;
     bool quiet_ = false; // planning IF's arguments
@@ -2392,6 +2446,22 @@ bool CalculatesFromBarsAlone(CExpression* formula)
 }
 
 void MarkOpensWhole(FunctionImpl impl) { Mark(opensWhole, impl); }
+
+void MarkShift(FunctionImpl impl) { Mark(shifts, impl); }
+
+void MarkFieldLender(FunctionImpl impl) { Mark(fieldLenders, impl); }
+
+bool IsFieldShift(const nodElement* root)
+{
+    const FunctionParam* param = root && root->code == kNodeCall ? root->Param() : nullptr;
+    if (!param || !Marked(shifts, param->function) || param->arguments.Count() != 2)
+        return false;
+    const nodElement* field = param->arguments.GetAt(0);
+    const nodElement* by = param->arguments.GetAt(1);
+    const FunctionParam* lender = field && field->code == kNodeCall ? field->Param() : nullptr;
+    return lender && Marked(fieldLenders, lender->function) && lender->arguments.Count() == 0 && by &&
+           by->code == kNodeConst && !(by->flags & kNodeStringLiteral);
+}
 
 EvalRoutine DispatchRoutine(int code)
 {

@@ -58,6 +58,13 @@ bool CalculatesFromBarsAlone(CExpression* formula);
 // Marks a function whose stream form reads its argument's bars when it opens, not only those up
 // to each block it hands out: it never reads a line that is written beside it.
 void MarkOpensWhole(FunctionImpl impl);
+// Marks the function that shifts its first argument's series by its second's bars (REF), and the
+// functions that lend their data source's own field values (the prices and volumes).
+void MarkShift(FunctionImpl impl);
+void MarkFieldLender(FunctionImpl impl);
+// Whether a line's tree is the shift of a lent field by a number written in the formula
+// (REF(CLOSE,1)): such a line, computed whole, is read by operator chains from the field.
+bool IsFieldShift(const nodElement* root);
 // The line calculations this thread has begun so far.
 uint64_t LineCalculations();
 // Records an error when the frame asks for reports (or there is none).

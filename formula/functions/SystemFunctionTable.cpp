@@ -273,6 +273,10 @@ void BuildSystemFunctions(CMapVariabile*& functions)
     for (FunctionImpl alone :
          {FunCross, FunIf, FunMax, FunMin, FunAbs, FunNot, FunSum, FunCount, FunBarsLast, FunCapital, FunFinance})
         MarkBarsAlone(alone);
+    // A line that is REF of a price by a number is read by the chains from the price itself.
+    MarkShift(FunRef);
+    for (FunctionImpl lender : {FunOpen, FunHigh, FunLow, FunClose, FunVolume, FunAmount, FunNetValue})
+        MarkFieldLender(lender);
     // HHV's and LLV's streams find the first bar with a value when they open.
     MarkOpensWhole(FunHhv);
     MarkOpensWhole(FunLlv);

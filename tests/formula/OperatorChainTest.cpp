@@ -804,5 +804,247 @@ TEST_F(OperatorChainTest, ChoicesInsideAChainKeepTheFunctionsBitsErrorsAndFlags)
     }
 }
 
+// The closes as the source holds them: whole hundredths, no value for a gap.
+std::vector<double> AsHeld(const std::vector<double>& closes)
+{
+    std::vector<double> held;
+    for (double v : closes)
+        held.push_back(std::isnan(v) ? NV : std::llround(v * 100) / 100.0);
+    return held;
+}
+
+// a less b bar by bar over the first n bars (no value where either has none), none after them.
+std::vector<double> Less(const std::vector<double>& a, const std::vector<double>& b, size_t n)
+{
+    std::vector<double> out(a.size(), NV);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = a[i] == NV || b[i] == NV ? NV : a[i] - b[i];
+    return out;
+}
+
+// The lines of one formula over the source, each computed when the test says: whole (count 0)
+// into a new record as the formula pages compute them, or over the first count bars as a chart
+// does; and each line's values.
+class StepLines {
+public:
+    StepLines(CKtDataSource& source, const std::string& text, double n = kNoValue) : source_(source)
+    {
+        // With n, the formula has the parameter N of that value.
+        if (n != kNoValue)
+            e_.AddParam("N", new CNumericValue(n));
+        EXPECT_EQ(e_.Compile(text), 0) << text;
+        CMapVariabile* variables = e_.GetVariables();
+        for (int i = 0; variables && i < variables->GetOrderCount(); ++i)
+            lines_.push_back(std::make_unique<CLineProperty>());
+    }
+    // Into a new record, or (keep) into the line's record as it is, as a chart computes again.
+    void Calc(int i, int count = 0, CKtDataSource* other = nullptr, int first = 0, bool keep = false)
+    {
+        CValue* variable = e_.GetVariables() ? e_.GetVariables()->GetAt(i) : nullptr;
+        ASSERT_NE(variable, nullptr) << i;
+        if (!keep)
+            lines_[size_t(i)] = std::make_unique<CLineProperty>();
+        lines_[size_t(i)]->dataSource = other ? other : &source_;
+        variable->CalcSeries(lines_[size_t(i)].get(), first, count, nullptr, nullptr);
+    }
+    void CalcAll(int count = 0)
+    {
+        for (int i = 0; i < int(lines_.size()); ++i)
+            Calc(i, count);
+    }
+    std::vector<double> Values(int i) const
+    {
+        std::vector<double> out;
+        const CLineProperty& line = *lines_[size_t(i)];
+        for (int b = 0; b < line.count; ++b)
+            out.push_back(double(line.series[b].value));
+        return out;
+    }
+    CLineProperty& Line(int i) { return *lines_[size_t(i)]; }
+    CMapVariabile* Variables() const { return e_.GetVariables(); }
+    void SetN(double n)
+    {
+        CValue* value = nullptr;
+        ASSERT_TRUE(e_.GetParamMap() && e_.GetParamMap()->Lookup("N", value));
+        static_cast<CNumericValue*>(value)->SetValue(n);
+    }
+    int Count() const { return int(lines_.size()); }
+
+private:
+    CKtDataSource& source_;
+    CExpression e_;
+    std::vector<std::unique_ptr<CLineProperty>> lines_;
+};
+
+TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedReadsInChainsAsItsSeriesHoldsIt)
+{
+    // Gaps from the first bar on, flat runs and zeros, longer than a few blocks.
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, closes);
+    const std::vector<double> c = AsHeld(closes);
+    const int count = int(c.size());
+    const auto shifted = [&](const std::vector<double>& x, double by) {
+        std::vector<double> out;
+        for (int i = 0; i < count; ++i) {
+            const double j = double(i) - std::trunc(by);
+            out.push_back(j >= 0 && j < double(count) ? x[size_t(j)] : NV);
+        }
+        return out;
+    };
+    // The shift by none, one bar, a block and one more, the whole series and beyond it, ahead; by
+    // a number per bar and by a parameter-like line, which stay reads of the line's series.
+    const struct {
+        const char* shift;
+        double by; // NaN: by the bar's own period
+    } shifts[] = {{"0", 0}, {"1", 1}, {"12", 12}, {"256", 256}, {"257", 257}, {"1099", 1099}, {"1100", 1100},
+                  {"5000", 5000}, {"-3", -3}, {"2.7", 2.7}, {"IF(C>10,1,3)", kGap}};
+    // What reads the line: one node (one loop over the rest), a chain, a choice between the line
+    // and the closes, the line twice, and an average reading a chain of it.
+    const char* readers[] = {"C-LC", "(C-LC)*1", "IF(C>LC,LC,C)-LC", "LC*LC-C", "SMA(MAX(C-LC,0),3,1)"};
+    for (const auto& k : shifts) {
+        std::vector<double> x;
+        if (std::isnan(k.by)) {
+            for (int i = 0; i < count; ++i) {
+                const int by = c[size_t(i)] != NV && c[size_t(i)] > 10 ? 1 : 3;
+                x.push_back(i >= by ? c[size_t(i - by)] : NV);
+            }
+        } else {
+            x = shifted(c, k.by);
+        }
+        for (const char* reader : readers) {
+            const std::string text = std::string("LC:=REF(C,") + k.shift + ");Z:" + reader + ";";
+            // Whole, where the chain may read the closes shifted; over the bars, as a chart computes
+            // it, where it reads the line's series: bit for bit the same.
+            StepLines whole(source, text), ranged(source, text);
+            whole.CalcAll();
+            ranged.CalcAll(count);
+            EXPECT_TRUE(SameBits(whole.Values(0), x)) << text;
+            EXPECT_TRUE(SameBits(whole.Values(1), ranged.Values(1))) << text;
+            // The line computed whole, the reader over the bars from the first, and from a later one.
+            StepLines mixed(source, text);
+            mixed.Calc(0);
+            mixed.Calc(1, count);
+            EXPECT_TRUE(SameBits(mixed.Values(1), ranged.Values(1))) << text << " over the bars";
+            mixed.Calc(1, count, nullptr, 300);
+            std::vector<double> fromLater = ranged.Values(1);
+            std::fill(fromLater.begin(), fromLater.begin() + 300, NV);
+            EXPECT_TRUE(SameBits(mixed.Values(1), fromLater)) << text << " from a later bar";
+        }
+        const std::string one = std::string("LC:=REF(C,") + k.shift + ");Z:C-LC;";
+        StepLines lines(source, one);
+        lines.CalcAll();
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(c, x, c.size()))) << one;
+    }
+}
+
+TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBarsOrItsSeriesChange)
+{
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, closes);
+    const std::vector<double> c = AsHeld(closes);
+    const int count = int(c.size());
+    std::vector<double> x(size_t(count), NV);
+    for (int i = 1; i < count; ++i)
+        x[size_t(i)] = c[size_t(i - 1)];
+    const std::string text = "LC:=REF(C,1);Z:C-LC;";
+    {
+        // New bars after the line: the reader takes the new closes less the line's series.
+        StepLines lines(source, text);
+        lines.Calc(0);
+        std::vector<double> moved;
+        for (double v : closes)
+            moved.push_back(std::isnan(v) ? v : v - 1.0);
+        Load(moved, moved);
+        lines.Calc(1);
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(AsHeld(moved), x, c.size()))) << "new bars";
+        Load(closes, closes);
+    }
+    {
+        // The line computed again over fewer bars: the reader has no value past them.
+        StepLines lines(source, text);
+        lines.Calc(0);
+        lines.Calc(0, 300);
+        lines.Calc(1);
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(c, x, 300))) << "fewer bars";
+    }
+    {
+        // The line computed whole and then over the bars from a later one has no value before it,
+        // nor the reader.
+        StepLines lines(source, text);
+        lines.Calc(0);
+        lines.Calc(0, count, nullptr, 300);
+        lines.Calc(1);
+        std::vector<double> fromLater = x;
+        std::fill(fromLater.begin(), fromLater.begin() + 300, NV);
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(c, fromLater, c.size()))) << "line from a later bar";
+    }
+    {
+        // The line computed over its own record again after new bars keeps its values where the
+        // new closes have none (a chart's record), and the reader reads those values.
+        StepLines lines(source, text);
+        lines.Calc(0, count);
+        size_t gap = 100;
+        while (c[gap] == NV)
+            ++gap;
+        std::vector<double> gapped = closes;
+        gapped[gap] = kGap;
+        Load(gapped, gapped);
+        lines.Calc(0, count, nullptr, 0, true);
+        lines.Calc(1);
+        std::vector<double> now = c;
+        now[gap] = NV;
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(now, x, c.size()))) << "a record computed again";
+        Load(closes, closes);
+    }
+    {
+        // A shift by a parameter changed after the line: the reader reads what the line holds.
+        StepLines lines(source, "LC:=REF(C,N);Z:C-LC;", 1);
+        lines.Calc(0);
+        lines.SetN(3);
+        lines.Calc(1);
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(c, x, c.size()))) << "a parameter changed";
+    }
+    {
+        // One bar of the reader is the one number of that bar.
+        StepLines lines(source, text);
+        lines.Calc(0);
+        ExpCalcContext frame(kFrameOneBar);
+        frame.dataSource = &source;
+        for (const int bar : {0, 1, 21, 300, count - 1}) {
+            frame.barIndex = bar;
+            CValue* reader = nullptr;
+            ASSERT_TRUE(lines.Variables()->Lookup("Z", reader));
+            const double want = Less(c, x, c.size())[size_t(bar)];
+            EXPECT_EQ(reader->GetValue(&frame), want) << "bar " << bar;
+            EXPECT_EQ(frame.series, nullptr) << "bar " << bar;
+        }
+    }
+    {
+        // The reader over another source's bars reads the line's series, not that source's closes.
+        CKtDataSource other;
+        std::vector<Bar> bars(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            bars[size_t(i)].date = uint32_t(plat::addDays(20100101, i));
+            bars[size_t(i)].close = bars[size_t(i)].open = bars[size_t(i)].high = bars[size_t(i)].low = 100 * i;
+        }
+        const std::vector<uint8_t> otherImages = BarImages(bars);
+        other.LoadBars(otherImages.data(), count, 1, 1, 0, 100, 2, kFieldAll, 0);
+        std::vector<double> own(c.size());
+        for (int i = 0; i < count; ++i)
+            own[size_t(i)] = double(i);
+        StepLines lines(source, text);
+        lines.Calc(0);
+        lines.Calc(1, 0, &other);
+        EXPECT_TRUE(SameBits(lines.Values(1), Less(own, x, c.size()))) << "another source";
+    }
+    {
+        // The line's record keeps its series whole: the host reads it as it always did.
+        StepLines lines(source, text);
+        lines.CalcAll();
+        EXPECT_TRUE(SameBits(lines.Values(0), x));
+        EXPECT_EQ(lines.Line(0).count, count);
+    }
+}
+
 } // namespace
 } // namespace formula::test
