@@ -360,7 +360,8 @@ TEST_F(TechPanes, ASubChartKeepsItsDrawingsThroughEveryAddObjectRoad)
 
 // The next start builds the page from the stored indicator set, its sub-charts with object ids
 // from the counter: the drawings on them come back all the same, and the main chart is the
-// "KLINE0" figure that the alert line and the code-only drawings file are for.
+// "KLINE0" figure that the alert line and the code-only drawings file are for, the volume chart
+// the one 坐标翻转 knows.
 TEST_F(TechPanes, ASubChartsDrawingsComeBackOnThePageOfTheNextStart)
 {
     StockUserInfo* stock = Stock(0x1101, "600000");
@@ -372,6 +373,10 @@ TEST_F(TechPanes, ASubChartsDrawingsComeBackOnThePageOfTheNextStart)
         return nullptr;
     };
     auto first = MakePage(stock);
+    // The default page's volume chart is one that 坐标翻转 leaves upright.
+    CDrawTechKLine* volume = FigureOf(*first, "VOL");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(CDragObjManager::IsVolumeFigureName(volume->GetFigureName())) << volume->GetFigureName();
     auto set = Set(stored);
     ASSERT_EQ(first->IndicatorSets().ApplyIndicatorSet(0, &set), 1);
     EXPECT_EQ(first->GetMainFigure()->GetFigureName(), "KLINE0");
