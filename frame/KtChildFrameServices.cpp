@@ -10,6 +10,7 @@
 #include "frame/MainFrameHost.h"
 #include "platform/frame/MdiFrame.h"
 #include "common/bindings/ApiCompile.h"
+#include "common/settings/FormulaLinks.h"
 #include "common/settings/KtWindowStyleConfig.h"
 #include "common/instruments/PinyinTable.h"
 #include "common/instruments/StockLookup.h"
@@ -164,6 +165,8 @@ void ReleaseProcessObjects()
     CloseReplayWindow();
     ReleaseStockTables();
     if (CApiCompile*& api = ApiCompileInstance()) {
+        // Closing writes the changed formula files in the library's order.
+        KeepCommonIndicatorOrder();
         api->CloseCompile(0);
         delete api;  // the binding is the process's one object, made with new
         api = nullptr;

@@ -217,6 +217,9 @@ plat::LParam CMainFrame::OnCompileData(plat::WParam w, plat::LParam l)
 
 plat::LParam CMainFrame::OnCompileUpdateData(plat::WParam w, plat::LParam l)
 {
+    // The library writes the changed formula's file in its own order: the common indicators'
+    // order is kept first, or the next start shows their tabs shuffled.
+    KeepCommonIndicatorOrder();
     plat::LParam result = 0;
     for (CKtChildFrame* frame : GetChildFrames())
         if (static_cast<plat::Window*>(frame) != this && frame->exists())

@@ -882,6 +882,11 @@ void CDrawTechKLine::ReplaceTechObj(PaneHost* view, std::unique_ptr<CTechAnalysi
     m_pTechObj = std::move(object);
     if (m_pTechObj) {
         m_pTechObj->SetOwner(this);
+        // A sub-chart is named by the indicator it shows, so its drawings are that indicator's;
+        // the main chart keeps its name (its drawings file and the alert line go by it).
+        const formula::CExpression* formula = m_pTechObj->GetExpression();
+        if (formula && !formula->GetName().empty() && m_nObjectId != kMainKLineObjectId)
+            SetFigureName(formula->GetName());
         m_nRows = m_pTechObj->GetPreferredRows();
         if (m_bTechTitle)
             SetTechTitle(m_strTechTitle, m_strTechTitle2);

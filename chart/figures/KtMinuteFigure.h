@@ -234,6 +234,8 @@ public:
     // The drawings file of the instrument's code for this figure; empty when the code or the
     // figure name can't be a file name.
     std::string GetDrawFilePath(const std::string& codeText) const;
+    // The same file as earlier builds named it; empty when no such name can be made.
+    std::string GetOlderDrawFilePath(const std::string& codeText) const;
     // The period code of the page that shows the figure; -1 without a page.
     std::int32_t GetDrawingPeriod() const;
 

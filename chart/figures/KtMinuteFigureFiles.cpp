@@ -46,6 +46,21 @@ std::string CKtMinuteFigure::GetDrawFilePath(const std::string& codeText) const
     return GetUserDataPath(kFolderSaveDrawInfo) + name + kDrawFileSuffix;
 }
 
+std::string CKtMinuteFigure::GetOlderDrawFilePath(const std::string& codeText) const
+{
+    // Earlier builds put the object id between the indicator's name and the data set's number
+    // ("600000_KLINE1310720" for "600000", "600000_VOL1310730" for "600000_VOL0").
+    const std::string tag = std::to_string(int(m_cTag));
+    if (m_strFigureName.size() <= tag.size() ||
+        m_strFigureName.compare(m_strFigureName.size() - tag.size(), tag.size(), tag) != 0)
+        return {};
+    const std::string older = codeText + "_" + m_strFigureName.substr(0, m_strFigureName.size() - tag.size()) +
+                              std::to_string(m_nObjectId) + tag;
+    if (!plat::isSafeFileName(older + kDrawFileSuffix))
+        return {};
+    return GetUserDataPath(kFolderSaveDrawInfo) + older + kDrawFileSuffix;
+}
+
 bool CKtMinuteFigure::SerializeDrawLines(StockUserInfo* stock, bool store)
 {
     // Only the K-line figure with the fixed id uses the file without the name part.
@@ -62,9 +77,20 @@ bool CKtMinuteFigure::SerializeDrawLines(StockUserInfo* stock, bool store)
     const std::string path = GetDrawFilePath(code);
     if (path.empty())
         return false;
-    if (!store && !plat::fileExists(path))
-        return false;
     m_drawCode = stock->key;
+    if (!store && !plat::fileExists(path)) {
+        // A file an earlier build wrote under the older name is read once and kept under the
+        // new one, so the drawings on it are not lost.
+        const std::string older = GetOlderDrawFilePath(code);
+        if (older.empty() || !plat::fileExists(older))
+            return false;
+        const bool read = SerializeFile(*this, older, true);
+        if (!m_drawObjects.empty() && SerializeFile(*this, path, false))
+            plat::removeFile(older);
+        else if (m_drawObjects.empty())
+            plat::removeFile(older);
+        return read;
+    }
     const bool done = SerializeFile(*this, path, !store);
     // Files of instruments without drawings go.
     if (!store && m_drawObjects.empty())

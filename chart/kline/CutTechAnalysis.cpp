@@ -322,9 +322,10 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     }
     if (id != 0 && !figure->SetFixedId(std::uint32_t(id)))
         WriteRunLog("CreateFigure: fixed id refused: " + std::to_string(id));
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%d", figure->GetObjectId());
-    figure->SetFigureName(name + suffix);
+    // Named by the indicator and the data set's number ("KLINE0", "VOL0"): the name keys the
+    // drawings file, the alert-line tool and the volume test, and an object id from the
+    // counter differs at every start.
+    figure->SetFigureName(name);
     figure->SetKLineDataBlock(data);
     figure->SetDataSource(&dataSource);
     figure->SetView(GetView());

@@ -205,7 +205,10 @@ int CommonInsertIndex(const CMapVariabile& map, const std::string& typed)
 
 } // namespace
 
-bool SaveCommonIndicatorOrder()
+namespace {
+
+// The list's present order as the profile keeps it.
+std::string CommonOrderText()
 {
     std::string order;
     CMapVariabile* map = GetGlobalVariableMap();
@@ -218,6 +221,25 @@ bool SaveCommonIndicatorOrder()
             order += '|';
         order += typed;
     }
+    return order;
+}
+
+} // namespace
+
+bool SaveCommonIndicatorOrder()
+{
+    return IniWriteString(kCommonOrderSection, kCommonOrderKey, CommonOrderText(), CPublicData::MainProfilePath());
+}
+
+bool KeepCommonIndicatorOrder()
+{
+    const std::string order = CommonOrderText();
+    // A list that never came (no formula library) must not wipe the order kept before.
+    if (order.empty())
+        return false;
+    const std::string kept = IniGetStringDef(kCommonOrderSection, kCommonOrderKey, "", CPublicData::MainProfilePath());
+    if (order == kept)
+        return false;
     return IniWriteString(kCommonOrderSection, kCommonOrderKey, order, CPublicData::MainProfilePath());
 }
 

@@ -62,6 +62,11 @@ int UpdateCommonIndicatorList(formula::CExpValue* entry, char operation);
 // Keeps the list's present order in the main profile for the next start, when the formula
 // library adds the common formulas in its own order. False when the profile was not written.
 bool SaveCommonIndicatorOrder();
+// The same once the list is whole, for a list the user never ordered: the formula library
+// rewrites its files in its tree's order (a parameter changed is enough), and the next start
+// would add them in that order. Nothing for an empty list or an order already kept; false
+// when the profile was not written.
+bool KeepCommonIndicatorOrder();
 
 // The library reports formula events through this (entry 3 of the table).
 using FormulaEventFunction = formula::NotifyFn;

@@ -64,6 +64,45 @@ TEST_F(DrawLineFiles, TheFileNameFollowsTheFigureNameAndId)
     }
 }
 
+// Earlier builds named a K-line page's figures by their object id as well: their files are
+// read once and kept under the name the figure has now, so no drawing is lost.
+TEST_F(DrawLineFiles, AFileUnderTheOlderNameIsReadAndKeptUnderTheNewOne)
+{
+    const struct {
+        const char* label;
+        std::int32_t id;
+        const char* name;   // the figure name now
+        const char* older;  // the file an earlier build wrote
+        const char* file;   // where it is kept now
+    } cases[] = {
+        {"the K-line figure", 0x20000, "KLINE", "600000_KLINE1310720.dawline", "600000.dawline"},
+        {"the volume figure", 0x20001, "VOL", "600000_VOL1310730.dawline", "600000_VOL0.dawline"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(DrawDir());
+        ToolFigure writer({0, 0, 400, 200}, "", c.id);
+        const std::string older = std::string(c.older);
+        writer.SetNameText(older.substr(7, older.size() - 7 - 8));
+        writer.SetView(&view);
+        writer.Add(30134, {20, 30, 140, 90});
+        ASSERT_TRUE(writer.SerializeDrawLines(nullptr, true)) << c.label;
+        ASSERT_TRUE(std::filesystem::exists(DrawFile(c.older))) << c.label;
+
+        ToolFigure reader({0, 0, 400, 200}, c.name, c.id);
+        reader.SetView(&view);
+        EXPECT_TRUE(reader.SerializeDrawLines(nullptr, false)) << c.label;
+        ASSERT_EQ(reader.DrawObjects().size(), 1u) << c.label;
+        EXPECT_EQ(reader.DrawObjects()[0]->m_nToolId, 30134) << c.label;
+        EXPECT_EQ(AllDrawFiles(), (std::vector<std::string>{std::string("SaveDrawInfo/") + c.file})) << c.label;
+    }
+    // A figure whose id came from the counter has no older file to find.
+    std::filesystem::remove_all(DrawDir());
+    ToolFigure counted({0, 0, 400, 200}, "KDJ", 77);
+    counted.SetView(&view);
+    EXPECT_FALSE(counted.SerializeDrawLines(nullptr, false));
+    EXPECT_TRUE(counted.DrawObjects().empty());
+}
+
 TEST_F(DrawLineFiles, ALoadThatYieldsNoObjectsRemovesTheFile)
 {
     ASSERT_TRUE(figure.SerializeDrawLines(nullptr, true));

@@ -358,6 +358,45 @@ TEST_F(TechPanes, ASubChartKeepsItsDrawingsThroughEveryAddObjectRoad)
     EXPECT_EQ(macd->DrawObjects().size(), 1u) << "read once, not twice";
 }
 
+// The next start builds the page from the stored indicator set, its sub-charts with object ids
+// from the counter: the drawings on them come back all the same, and the main chart is the
+// "KLINE0" figure that the alert line and the code-only drawings file are for, the volume chart
+// the one 坐标翻转 knows.
+TEST_F(TechPanes, ASubChartsDrawingsComeBackOnThePageOfTheNextStart)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    const std::vector<TechUnionItem> stored = {{"KLINE", {"MA"}}, {"KDJ", {}}, {"MACD", {}}};
+    auto FigureOf = [](CCutTechAnalysis& page, const char* name) -> CDrawTechKLine* {
+        for (CDrawTechKLine* figure : page.Figures())
+            if (figure->GetTechName() == name)
+                return figure;
+        return nullptr;
+    };
+    auto first = MakePage(stock);
+    // The default page's volume chart is one that 坐标翻转 leaves upright.
+    CDrawTechKLine* volume = FigureOf(*first, "VOL");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(CDragObjManager::IsVolumeFigureName(volume->GetFigureName())) << volume->GetFigureName();
+    auto set = Set(stored);
+    ASSERT_EQ(first->IndicatorSets().ApplyIndicatorSet(0, &set), 1);
+    EXPECT_EQ(first->GetMainFigure()->GetFigureName(), "KLINE0");
+    CDrawTechKLine* kdj = FigureOf(*first, "KDJ");
+    ASSERT_NE(kdj, nullptr);
+    EXPECT_EQ(kdj->GetFigureName(), "KDJ0");
+    kdj->DrawObjects().push_back(kdj->CreateDrawObj(30134, plat::Rect{10, 10, 50, 50}));
+    ASSERT_TRUE(kdj->SerializeDrawLines(stock, true));
+    first.reset();
+
+    auto next = MakePage(stock);
+    auto again = Set(stored);
+    ASSERT_EQ(next->IndicatorSets().ApplyIndicatorSet(0, &again), 1);
+    Deliver(*next, KLineReply(next->GetHandle(), stock->key, 6, DayBars(20)), &view);
+    CDrawTechKLine* shown = FigureOf(*next, "KDJ");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->DrawObjects().size(), 1u) << shown->GetFigureName();
+    EXPECT_EQ(shown->DrawObjects()[0]->m_nToolId, 30134);
+}
+
 // ---- moving and deleting ----
 
 TEST_F(TechPanes, MovingAboveTheFirstPaneExchangesASingleFigurePaneAndSplitsAStackedOne)

@@ -206,6 +206,33 @@ TEST_F(FormulaLinksTest, AddAndRemoveEventsKeepTheGlobalMap)
     EXPECT_EQ(FormulaEventCallback(&value, 0, 0, '?'), 1);
 }
 
+// The formula library rewrites a changed file in its tree's order and adds the common
+// indicators in that order at the next start: the order the user saw is kept before.
+TEST_F(FormulaLinksTest, TheCommonOrderSurvivesAFileRewrittenInAnotherOrder)
+{
+    CExpression ma(1, "MA"), expma(1, "EXPMA"), boll(1, "BOLL");
+    ShownValue vma(&ma), vexpma(&expma), vboll(&boll);
+    // No list (the library did not come): nothing is written.
+    EXPECT_FALSE(KeepCommonIndicatorOrder());
+    for (ShownValue* v : {&vma, &vexpma, &vboll})
+        FormulaEventCallback(v, 0, 0, '+');
+    EXPECT_TRUE(KeepCommonIndicatorOrder());
+    EXPECT_FALSE(KeepCommonIndicatorOrder());  // kept already: the profile is left alone
+
+    // The next start: the rewritten file brings them sorted by its groups.
+    FormulaEventCallback(nullptr, 0, 0, 'd');
+    for (ShownValue* v : {&vboll, &vexpma, &vma})
+        FormulaEventCallback(v, 0, 0, '+');
+    EXPECT_EQ(OrderOf(*GetGlobalVariableMap()), (std::vector<CValue*>{&vma, &vexpma, &vboll}));
+
+    // A start without the library keeps the order for the one after.
+    FormulaEventCallback(nullptr, 0, 0, 'd');
+    EXPECT_FALSE(KeepCommonIndicatorOrder());
+    for (ShownValue* v : {&vexpma, &vboll, &vma})
+        FormulaEventCallback(v, 0, 0, '+');
+    EXPECT_EQ(OrderOf(*GetGlobalVariableMap()), (std::vector<CValue*>{&vma, &vexpma, &vboll}));
+}
+
 TEST_F(FormulaLinksTest, GlobalFormulaNamesInOrderWithWrapAround)
 {
     CExpression a(1, "A"), b(1, "B"), c(1, "C");
