@@ -45,6 +45,9 @@ struct CalcState {
     StoredBarsAhead* ahead = nullptr;
     // The host data of the instrument being loaded, taken before (null: looked up).
     const StockBarsHostData* host = nullptr;
+    // The store's folders a trading-system test's requests on this thread have looked up: it asks
+    // for thousands of files one request at a time, and only reads them.
+    MadeFolders testFolders;
 };
 
 // Each thread calculates in its own state: a screening's workers each load their instrument.
@@ -103,8 +106,11 @@ void ReadFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& b
 // The instrument's whole file of the unit, as stored records, into images (their room is kept).
 void ReadImages(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8_t>& images)
 {
-    const LocalStoreCommand command = WholeFileCommand(code, unit);
-    CDataManagerBase::ReadRequestImages(command.data(), int(command.size()), kWholeFile, images);
+    // The file named as the store's whole-file command names it, read in one open and one read.
+    const std::int16_t multiple = 1;
+    const std::string path = MakeDataFileName(&code, std::int16_t(unit), 0, std::string(), &multiple);
+    if (path.empty() || !CDataManagerBase::ReadFileImages(path, images))
+        images.clear();
 }
 
 // The code's ex-rights events, from the host data when given; false without an ex-rights map.
@@ -451,6 +457,7 @@ void CFormulaCalc::ReleaseCalcData()
     s.images.clear();
     s.images.shrink_to_fit();
     s.imageBars = -1;
+    s.testFolders = MadeFolders();
 }
 
 // ---- bars by date ----
@@ -631,6 +638,7 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
     const int adjust = AdjustFlags(request->exRights);
     // The last stock's buffers are reused: a test over thousands allocates none of its size.
     const bool asStored = AsStored(code, multiple, unit, adjust);
+    const MadeFoldersScope folders(s.testFolders);
     int count = 0;
     if (asStored) {
         ReadImages(code, unit, s.images);

@@ -296,6 +296,42 @@ TEST_F(FormulaCalcTest, StoredRecordsAnswerAsTheirBarsDoWhateverTheFileHolds)
     LoadExRightData({});
 }
 
+// A test's requests look each store folder up once; what they read is still the file named
+// now: a folder removed between two requests gives no bars, and one made again with new bars
+// gives those.
+TEST_F(FormulaCalcTest, EachRequestReadsTheFileThereNowThoughItsFolderWasLookedUpBefore)
+{
+    ASSERT_EQ(Send(), kExchCalcDone);
+    ASSERT_EQ(buffers.count1, int(std::size(kDates)));
+    const std::string path = MakeDataFileName(&key, kNameDayBars, 0, "", nullptr);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::remove_all(folder);
+    SetUpRequestAgain();
+    EXPECT_EQ(Send(), kExchCalcNoBars);
+
+    // Written again by the store, with three bars of other closes.
+    std::filesystem::create_directories(folder);
+    std::vector<std::uint8_t> bytes(3 * StockDay::kImageSize);
+    for (int i = 0; i < 3; ++i) {
+        StockDay bar;
+        bar.date = kDates[i];
+        bar.open = bar.high = bar.low = bar.close = 5000 + 100 * i;
+        StockDayToBytes(bar, bytes.data() + std::size_t(i) * StockDay::kImageSize);
+    }
+    {
+        auto file = OpenDataFile(path, false);
+        ASSERT_TRUE(file);
+        file->write(bytes.data(), bytes.size());
+    }
+    SetUpRequestAgain();
+    ASSERT_EQ(Send(), kExchCalcDone);
+    ASSERT_EQ(buffers.count1, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(TestedBar(i).close, 5000 + 100 * i) << i;
+        EXPECT_DOUBLE_EQ(values1[std::size_t(i)].value, double(5000 + 100 * i) / double(GetBourseUnitOfCode(&key))) << i;
+    }
+}
+
 // A run's host data opens each file's folder once and its files by name there: the bars loaded
 // are the file's as by its path, the folder shared among the codes in it.
 TEST_F(FormulaCalcTest, HostDataWithTheRunsFoldersLoadsWhatThePathLoads)
