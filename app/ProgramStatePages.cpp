@@ -31,14 +31,15 @@ namespace {
 constexpr int kPageGridsShown = 9;
 constexpr std::size_t kInfoTextShown = 400;
 
-std::string FirstRowOf(CKtGridTable& grid)
+// The first data row's texts, as held or (drawn) as painted, where a column may strip the signs.
+std::string FirstRowOf(CKtGridTable& grid, bool drawn = false)
 {
     const int row = grid.GetFixedRowCount();
     if (row >= grid.GetRowCount()) return {};
     std::string line;
     for (int col = 0; col < grid.GetColumnCount(); ++col) {
         if (col) line += '|';
-        line += grid.GetItemText(row, col);
+        line += drawn ? grid.cellPainter.GetDrawnText(row, col) : grid.GetItemText(row, col);
     }
     return line;
 }
@@ -63,6 +64,7 @@ void DescribeMultiPage(std::string& out, CViewMulti* multi)
             const int rows = grid->GetRowCount() - grid->GetFixedRowCount();
             const std::string title = grid->GetRowCount() > 0 && grid->GetColumnCount() > 0 ? grid->GetItemText(0, 0) : "";
             AddStateLine(out, "rank" + std::to_string(grids), title + '|' + std::to_string(std::max(rows, 0)) + '|' + FirstRowOf(*grid));
+            AddStateLine(out, "rankdrawn" + std::to_string(grids), FirstRowOf(*grid, true));
         }
     }
     AddStateLine(out, "multicodes", codes);

@@ -36,6 +36,14 @@ COstTableColProperty* qzTableColume::GetProperty()
     return entry;
 }
 
+void qzTableColume::SetOwnStyle(std::int32_t style)
+{
+    if (!m_ownMask) m_ownMask = std::make_unique<std::int32_t>(style);
+    *m_ownMask = style;
+    ownFlags |= kOwnsMask;
+    mask = m_ownMask.get();
+}
+
 std::int32_t* qzTableColume::GetCellMaskPtr()
 {
     COstTableColProperty* e = GetProperty();

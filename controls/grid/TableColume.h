@@ -29,6 +29,8 @@ public:
     void SaveWidth(int chars);
     // The style word (the flags the grid tests).
     std::int32_t GetStyle() const { return GetMask(); }
+    // Gives this record a style word of its own: the dictionary entry's stays the other grids'.
+    void SetOwnStyle(std::int32_t style);
 
     std::uint8_t ownFlags = 0;
     std::uint16_t columnId = 0;

@@ -137,6 +137,18 @@ void COstGridTableSpe::SetPanel(std::unique_ptr<RankPanelInfo> panel)
     if (!panel) return;
     m_pPanel = std::move(panel);
     m_pPanel->grid = this;
+    SetValueColumnStyle();
+}
+
+// The dictionary's amount column draws without its sign; a fall, a fast fall or an order ratio
+// below zero keeps its minus here, as the quote table's 涨幅% does. Only this grid's record changes.
+void COstGridTableSpe::SetValueColumnStyle()
+{
+    if (!m_pPanel) return;
+    const int col = GetColumnIndexById(rankgrid::kValueColumnId);
+    if (qzTableColume* column = col >= 0 ? GetColumn(col) : nullptr)
+        column->SetOwnStyle(std::int32_t(m_pPanel->index == 7 || m_pPanel->index == 8 ? kValueMaskAmount
+                                                                                      : kValueMaskPlain));
 }
 
 int COstGridTableSpe::OnCreate()
@@ -170,6 +182,7 @@ void COstGridTableSpe::LoadColumns(const std::string& layoutName)
     AddColumn(rankgrid::kValueColumnId);
     g_BaseColumnGroup = previous;
     CKtGridTable::LoadColumns(layoutName);
+    SetValueColumnStyle();
 }
 
 void COstGridTableSpe::ResetRows()

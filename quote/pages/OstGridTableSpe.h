@@ -154,6 +154,8 @@ protected:
     void OnPeriodButton();
     // Reset the grid and request through the host after a change of kind, market or period.
     void RequestFromHost();
+    // Gives the value column the style of the panel's figures (signed per cents, plain amounts).
+    void SetValueColumnStyle();
 };
 
 // Fills the grid from one kind's section of a composite answer (length bytes at section).

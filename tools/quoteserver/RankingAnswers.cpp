@@ -85,7 +85,7 @@ RaRanked RaRank(const Bytes& code, const Bytes& record, std::uint32_t seed, int 
     const std::int32_t fast = before > 0 ? std::int32_t(std::llround((last - before) * 10000.0 / before)) : 0;
     r.values[2] = r.values[3] = fast;
     r.values[4] = r.values[5] = RecordOrderRatio(record);
-    r.values[6] = close ? std::int32_t((high - low) * 10000.0 / close) : 0;
+    r.values[6] = close ? std::int32_t(std::llround((high - low) * 10000.0 / close)) : 0;
     r.values[7] = RecordVolumeRatio(record, seed);
     r.values[8] = std::int32_t(std::llround(RecordAmount(record) / 100.0));
     return r;

@@ -255,6 +255,29 @@ TEST_F(OstGridTableSpeTest, ValueFormatsOfThePanelIndexes)
     }
 }
 
+// A fall, a fast fall or a negative order ratio is drawn with its minus, so a ranking's figure
+// reads like the quote table's 涨幅%; amounts and volume ratios are drawn bare. The quote
+// table's own amount column keeps its dictionary style.
+TEST_F(OstGridTableSpeTest, TheValueColumnDrawsTheSignOfItsPerCents)
+{
+    const struct {
+        int kind;
+        std::int32_t value;
+        const char* drawn;
+    } cases[] = {{2, -2300, "-2.30%"}, {8, -75, "-0.75%"}, {32, -9500, "-95.00%"},
+                 {1, 2300, "+2.30%"},  {128, 150, "1.50"},   {256, 123456, "1234.56"}};
+    for (const auto& c : cases) {
+        COstGridTableSpe& g = Make(c.kind);
+        const auto s = Section(c.kind, 0, {Item(0x1101, "600001", 1100, c.value)});
+        FillRankingPanel(&g, s.data(), s.size(), g.GetPanel()->index);
+        const int col = g.GetColumnIndexById(10067);
+        EXPECT_EQ(g.cellPainter.GetDrawnText(1, col), c.drawn) << c.kind;
+        EXPECT_EQ(g.cellPainter.GetShownText(1, col), c.drawn) << c.kind;
+    }
+    qzTableColume amount(10067);
+    EXPECT_TRUE(amount.GetStyle() & 0x100);
+}
+
 TEST_F(OstGridTableSpeTest, SectionsOfAnotherKindOrCutShortAreHandledSafely)
 {
     COstGridTableSpe& g = Make(2);

@@ -413,6 +413,38 @@ TEST_F(StandInMarketData, TheCombinedAShareWordRanksTheListedAShares)
 // quotes: the day's volume against the tables' five-day day over the minutes run, and the change
 // over the request's span of minutes (five when it names none). They were the volume's remainder
 // by 400 (every ratio 0.50, 1.50, 2.50 or 3.50) and a third of the day's rise.
+// The amplitude ranking gives the figure the quote table's 振幅 shows for the same quote: the
+// range over the previous close rounded to hundredths of a per cent, never cut short.
+TEST_F(StandInMarketData, TheAmplitudeRankingRoundsAsTheTableDoes)
+{
+    int rounded = 0;
+    for (const int minute : {42, 120, 200}) {
+        SCOPED_TRACE(minute);
+        Bytes composite(28, 0);
+        Put16(composite, 0, 0x0205);
+        Put16(composite, 8, 0x1101);
+        Put16(composite, 20, 0x1101);
+        Put16(composite, 22, 20);
+        Put16(composite, 24, 0x0040);
+        const Bytes items = quoteserver::CompositeRankingAnswer(composite, kSeed, 3, minute);
+        ASSERT_EQ(items.size(), 24u + 20 * 16);
+        for (int i = 0; i < 20; ++i) {
+            const std::size_t at = 24 + std::size_t(i) * 16;
+            const Bytes code(items.begin() + std::ptrdiff_t(at), items.begin() + std::ptrdiff_t(at) + 8);
+            SCOPED_TRACE(Text(code));
+            const Bytes record = quoteserver::LiveQuoteRecord(code.data(), kSeed, 3, minute);
+            ASSERT_GE(record.size(), 32u + 12);
+            const double close = I32(record, 24);
+            const double range = double(I32(record, 32 + 4)) - I32(record, 32 + 8);
+            ASSERT_GT(close, 0);
+            const double exact = range * 10000.0 / close;
+            EXPECT_EQ(I32(items, at + 12), std::int32_t(std::llround(exact)));
+            if (std::llround(exact) != std::int64_t(exact)) ++rounded;
+        }
+    }
+    EXPECT_GT(rounded, 0) << "some amplitude rounds up";
+}
+
 TEST_F(StandInMarketData, TheCompositeRankingsVolumeRatiosAndFastRisesAreTheQuotesOwn)
 {
     std::map<std::string, std::int32_t> bases;
