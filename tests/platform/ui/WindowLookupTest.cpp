@@ -35,9 +35,7 @@ struct Top {
     p.style = plat::WS_POPUP | plat::WS_VISIBLE;
     p.rect = {10, 10, 310, 210};
     if (!window.create(p)) return false;
-    window.widget()->activateWindow();
-    QApplication::setActiveWindow(window.widget());
-    uitest::waitFor([&] { return QApplication::activeWindow() == window.widget(); }, 500);
+    uitest::activate(window.widget());
     return true;
   }
 };
