@@ -535,7 +535,6 @@ bool CProgramStateWriter::WriteNow()
 {
     if (m_bStopped) return false;
     plat::App::paintWaiting();
-    const std::int64_t takenAt = plat::nowUtcMs();
     const std::uint64_t shownNow = plat::shownChanges();
     // At a shorter period than the usual one (a measurement) the parts it never times are
     // described at the usual period when their windows showed a change since, all at once
@@ -554,6 +553,8 @@ bool CProgramStateWriter::WriteNow()
         // parts were last looked at, when they are due): it stands.
         return true;
     }
+    // Read once a picture is taken, not at each look (the clock is dear under a faked time).
+    const std::int64_t takenAt = plat::nowUtcMs();
     m_nPictureShown = shownNow;
     if (whole || due) m_nPartsShown = shownNow;
     m_parts.due = due;

@@ -197,6 +197,9 @@ std::string FirstPriceCell(CDrawRTable& form, CViewCutPage& host)
         // of "inf" and "nan") reads as no price, and needs no hit test over the cells before it.
         form.GetCellTextByIndex(i, own);
         if (own.find_first_of("0123456789nN") == std::string::npos) continue;
+        // A hit finds the cell only when it takes a click: the cells that take none are passed
+        // over without a hit test over the cells before them.
+        if (!form.TakesClick(i)) continue;
         const plat::Point pos = form.GetCellPos(i);
         plat::Rect cell;
         if (pos.y >= form.GetDataRowCount() || !form.GetCellRect(pos.x, pos.y, &cell)) continue;

@@ -65,6 +65,9 @@ CKtListBox* ShownSettingsListUnder(plat::Window* window)
 
 CKtListBox* ShownSettingsList(plat::Window* window)
 {
+    // Most pictures are of the main window, with no settings list alive to look for among its
+    // hundreds of windows.
+    if (CKtListBox::LiveCount() == 0) return nullptr;
     return window && window->isVisible() ? ShownSettingsListUnder(window) : nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Input.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -29,10 +30,15 @@ plat::Color InverseColour(plat::Color c)
     return plat::rgb(255 - plat::redOf(c), 255 - plat::greenOf(c), 255 - plat::blueOf(c));
 }
 
+std::atomic<int> g_liveLists{0};
+
 } // namespace
+
+int CKtListBox::LiveCount() { return g_liveLists.load(); }
 
 CKtListBox::CKtListBox()
 {
+    ++g_liveLists;
     RegisterSettingListImages();
     if (auto strip = plat::resources::bitmap(kIdbSettingCheckBoxes))
         m_images.createFromStrip(*strip, kSettingCheckBoxSize, plat::rgb(255, 0, 0));
@@ -42,6 +48,7 @@ CKtListBox::~CKtListBox()
 {
     m_pPalette.reset();
     destroy();
+    --g_liveLists;
 }
 
 // --- records ----------------------------------------------------------------------------------

@@ -60,6 +60,8 @@ public:
     void DrawRow(const plat::DrawItemStruct& dis);
     // Orders rows by value, smaller first.
     static int CompareRecords(const ListData& a, const ListData& b);
+    // The lists alive: while there is none, no window needs a look among its children for one.
+    static int LiveCount();
 
 protected:
     // Rows are never dragged here; the left button only selects and edits.

@@ -605,6 +605,12 @@ int CDrawRTable::DrawCellText(plat::Dc* dc, const std::string& text, int length,
 }
 
 // Clickable cells: drawn, with a click kind above 0.
+bool CDrawRTable::TakesClick(int index) const
+{
+    const GridLineInfo* d = CellDescriptor(index);
+    return d && (d->flags & kGridDrawn) && d->clickKind > 0;
+}
+
 int CDrawRTable::HitTestCell(int x, int y, PaneHost*, int* outKind, std::string* outText)
 {
     if (m_nDataRows <= 0)
@@ -621,11 +627,10 @@ int CDrawRTable::HitTestCell(int x, int y, PaneHost*, int* outKind, std::string*
             break;
         if (!cell.contains({x, y}))
             continue;
-        const GridLineInfo* d = CellDescriptor(i);
-        if (!d || !(d->flags & kGridDrawn) || d->clickKind <= 0)
+        if (!TakesClick(i))
             return -1;
         if (outKind)
-            *outKind = d->clickKind;
+            *outKind = CellDescriptor(i)->clickKind;
         if (outText)
             *outText = DropFirstChar(m_cells[std::size_t(i)]);
         return i;

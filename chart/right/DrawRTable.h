@@ -159,6 +159,9 @@ public:
     int GetCellIndex(int column, int row) const;
     plat::Point GetCellPos(int index) const;
     bool GetCellRect(int column, int row, plat::Rect* out) const;
+    // Whether a hit on the cell takes it (HitTestCell finds a cell only when it is drawn and
+    // has a click kind): a look for a clickable cell need not hit-test the others.
+    bool TakesClick(int index) const;
     void GetCellTextRect(plat::Rect& rect, int index, plat::Dc* dc) const;
     void SetFirstVisible(PaneHost* view, int column, int row);
     plat::Size CalcLayout(plat::Size size);

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QDialog>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -222,9 +223,14 @@ Registry& registry() {
 
 Window* windowOfWidget(const QWidget* w) {
   if (!w) return nullptr;
-  QVariant v = w->property(kIdProperty);
-  if (!v.isValid()) return nullptr;
-  return Window::fromId(v.toUInt());
+  auto& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  const auto known = reg.byWidget.find(w);
+  if (known == reg.byWidget.end()) return nullptr;
+  const auto it = reg.windows.find(known->second);
+  // A window whose widget went (its parent widget took it along) is not that of a widget made
+  // since at the same address.
+  return it != reg.windows.end() && it->second->widget.data() == w ? it->second->q : nullptr;
 }
 
 Window* windowAt(QWidget* w) {
@@ -345,6 +351,8 @@ bool Window::createWithWidget(const CreateParams& params, QWidget* native) {
     if (reg.next == 0) reg.next = 0x10000;
     reg.windows[d.id] = &d;
     if (!d.parent) reg.topLevels.insert(d.id);
+    reg.byWidget[w] = d.id;
+    d.registeredWidget = w;
   }
   w->setProperty(kIdProperty, d.id);
   d.mailbox = detail::makeMailbox(&d);
@@ -419,6 +427,9 @@ void Window::destroy() {
     std::lock_guard lock(reg.mutex);
     reg.windows.erase(me);
     reg.topLevels.erase(me);
+    if (const auto it = reg.byWidget.find(d.registeredWidget); it != reg.byWidget.end() && it->second == me)
+      reg.byWidget.erase(it);
+    d.registeredWidget = nullptr;
   }
   if (d.parent) {
     auto& sib = d.parent->d_->children;
@@ -607,14 +618,19 @@ std::vector<QWidget*> shownTopLevelWidgets() {
 
 std::vector<MenuEntry> menuEntriesOnScreen() {
   std::vector<MenuEntry> bars, items;
-  const auto plain = [](QString text) {
+  // The labels are the same from one look to the next (a picture of the program looks every
+  // few milliseconds): each is made plain once.
+  static QHash<QString, std::string> plainLabels;
+  const auto plain = [](const QString& label) -> const std::string& {
+    if (const auto known = plainLabels.constFind(label); known != plainLabels.constEnd()) return *known;
+    if (plainLabels.size() > 4096) plainLabels.clear();
     // The label alone, without the room the pop-up leaves before its shortcut.
-    text = text.section(QLatin1Char('\t'), 0, 0);
+    QString text = label.section(QLatin1Char('\t'), 0, 0);
     while (text.endsWith(QLatin1Char(' '))) text.chop(1);
     text.replace(QLatin1String("&&"), QString(QChar(0x1)));
     text.remove(QLatin1Char('&'));
     text.replace(QChar(0x1), QLatin1Char('&'));
-    return text.toStdString();
+    return *plainLabels.insert(label, text.toStdString());
   };
   for (QWidget* top : shownTopLevelWidgets()) {
     if (auto* menu = qobject_cast<QMenu*>(top)) {

@@ -39,6 +39,8 @@ struct WindowPrivate {
   Window* q;
   WindowId id = 0;
   QPointer<QWidget> widget;
+  // The widget as the registry knows it by its address, for the window's lookup by widget.
+  const QWidget* registeredWidget = nullptr;
   bool nativeWidget = false;  // a Qt control wrapped by createWithWidget
   QObject* filter = nullptr;  // the event filter of a native widget
   Mailbox* mailbox = nullptr;
@@ -122,6 +124,10 @@ struct Registry {
   std::unordered_map<WindowId, WindowPrivate*> windows;
   // The top-level ones among them, in order (a window is top-level or a child for life).
   std::set<WindowId> topLevels;
+  // The windows by their widgets' addresses: the focus, the capture and every event look a
+  // widget's window up, and a widget's property is looked up by its name. An address a widget
+  // went from may come back with another; the window's own widget tells.
+  std::unordered_map<const QWidget*, WindowId> byWidget;
   WindowId next = 0x10000;
 };
 Registry& registry();

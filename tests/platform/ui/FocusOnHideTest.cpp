@@ -11,11 +11,7 @@
 
 namespace focusonhidetest_local {
 
-void activate(plat::Window& top) {
-  top.widget()->activateWindow();
-  QApplication::setActiveWindow(top.widget());
-  uitest::waitFor([&] { return QApplication::activeWindow() == top.widget(); }, 500);
-}
+void activate(plat::Window& top) { uitest::activate(top.widget()); }
 
 bool createTop(plat::Window& top, int x) {
   plat::CreateParams p;

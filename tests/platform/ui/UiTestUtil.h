@@ -1,6 +1,9 @@
 // Small helpers shared by the window-layer tests.
 #pragma once
 
+#include <QApplication>
+#include <QWidget>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -17,6 +20,13 @@ inline bool waitFor(const std::function<bool()>& pred, int timeoutMs = 3000) {
     plat::App::processEvents(5);
   }
   return true;
+}
+
+// Makes a top-level widget the active window and waits (half a second at most) until it is.
+inline void activate(QWidget* top) {
+  top->activateWindow();
+  QApplication::setActiveWindow(top);
+  waitFor([&] { return QApplication::activeWindow() == top; }, 500);
 }
 
 // The peer mode of this test program (the two-program IPC test starts itself with it).
