@@ -57,10 +57,7 @@ inline constexpr std::size_t kTickSize = 24;
 std::vector<std::uint8_t> DayTicks(const SeededDay& day);
 // A contract's trade names its side in the tick's kind byte, as its nature (多开仓, 空平仓…) is
 // read: 1 when the deal took the ask, 0 when it took the bid. A share's trades leave it 0.
-inline bool IsContractMarket(std::uint16_t market)
-{
-    return (market & 0xF000) == 0x4000 || (market & 0xF000) == 0x5000;
-}
+inline bool IsContractMarket(std::uint16_t market) { return (market & 0xF000) == 0x4000; }
 inline std::uint8_t TradeKindOfDeal(bool atAsk) { return atAsk ? 1 : 0; }
 
 // The side of the next deal by the tick rule: bought at the ask (outside) when its price is above
