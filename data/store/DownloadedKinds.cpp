@@ -12,6 +12,7 @@
 #include "common/InfoPaths.h"
 #include "common/RunLog.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
 #include "data/files/KtTrendFile.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/CodeInfo.h"
@@ -110,7 +111,7 @@ int InstallFinanceOrExRights(const uint8_t* data, int length, const std::string&
     }
     const CKtBourseInfo* shanghai = FindBourse(0x1100);
     if (shanghai && shanghai->record().date != 0)
-        IniWriteInt("LastUpdated", fileName, shanghai->record().date, GetUserDataPath(kFolderSetting) + "Brannock.ini");
+        IniWriteInt("LastUpdated", fileName, shanghai->record().date, CPublicData::MainProfilePath());
     return 1;
 }
 

@@ -500,7 +500,8 @@ bool Dialog::preTranslateMessage(Msg& msg) {
   // Tab moves between the controls unless a self-drawn window keeps it; Qt's own controls
   // move on by themselves. A self-drawn control (the hot-key box) is walked on as any window:
   // left to itself it took Tab as a key and held the keyboard.
-  if (msg.wParam == VK_TAB && target && target != this && !WindowPrivate::of(*target)->nativeWidget) {
+  const bool qtControl = dynamic_cast<Control*>(target) && WindowPrivate::of(*target)->nativeWidget;
+  if (msg.wParam == VK_TAB && target && target != this && !qtControl) {
     if (dlgCode & DLGC_WANTTAB) return false;
     nextDlgCtrl(getKeyState(VK_SHIFT) < 0);
     return true;

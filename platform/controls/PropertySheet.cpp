@@ -351,7 +351,11 @@ bool PropertySheet::preTranslateMessage(Msg& msg) {
   // (the hot-key box) nothing else moves it on.
   if (msg.wParam == VK_TAB) {
     PropertyPage* page = getActivePage();
-    return page && page->exists() && page->Dialog::preTranslateMessage(msg);
+    if (!page || !page->exists()) return false;
+    // Only a key from inside the page: the sheet's own buttons keep Qt's order.
+    for (const Window* w = Window::fromId(msg.window); w; w = w->parent())
+      if (w == page) return page->Dialog::preTranslateMessage(msg);
+    return false;
   }
   if (msg.wParam == VK_ESCAPE) {
     pressId(IDCANCEL);

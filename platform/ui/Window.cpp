@@ -43,7 +43,6 @@ namespace {
 // Paints, captions set and windows shown or hidden (shownChanges()).
 std::uint64_t g_shownChanges = 0;
 
-const char* const kIdProperty = "plat.windowId";
 // The modality a window takes once it hides (see Window::restoreModality).
 const char* const kModalityAfterHide = "plat.modalityAfterHide";
 // Set on a top level that asked the window system for the activation, until it has it.
@@ -354,7 +353,6 @@ bool Window::createWithWidget(const CreateParams& params, QWidget* native) {
     reg.byWidget[w] = d.id;
     d.registeredWidget = w;
   }
-  w->setProperty(kIdProperty, d.id);
   d.mailbox = detail::makeMailbox(&d);
   if (child) params.parent->d_->children.push_back(this);
 
@@ -443,7 +441,6 @@ void Window::destroy() {
     } else {
       static_cast<WindowWidget*>(w)->detach();
     }
-    w->setProperty(kIdProperty, QVariant());
     hideGivingBackActivation(w, d.owner);
     // Deleting a widget inside its own event handler would pull the floor from under Qt.
     if (d.eventDepth > 0) {
@@ -621,7 +618,7 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
   // The labels are the same from one look to the next (a picture of the program looks every
   // few milliseconds): each is made plain once.
   static QHash<QString, std::string> plainLabels;
-  const auto plain = [](const QString& label) -> const std::string& {
+  const auto plain = [](const QString& label) -> std::string {
     if (const auto known = plainLabels.constFind(label); known != plainLabels.constEnd()) return *known;
     if (plainLabels.size() > 4096) plainLabels.clear();
     // The label alone, without the room the pop-up leaves before its shortcut.
