@@ -106,11 +106,10 @@ void ReadFile(const CodeInfo& code, std::uint16_t unit, std::vector<StockDay>& b
 // The instrument's whole file of the unit, as stored records, into images (their room is kept).
 void ReadImages(const CodeInfo& code, std::uint16_t unit, std::vector<std::uint8_t>& images)
 {
-    // The file named as the store's whole-file command names it, read in one open and one read.
-    const std::int16_t multiple = 1;
-    const std::string path = MakeDataFileName(&code, std::int16_t(unit), 0, std::string(), &multiple);
-    if (path.empty() || !CDataManagerBase::ReadFileImages(path, images))
-        images.clear();
+    // Through the store's whole-file command, as the bars are read: a file whose last record is
+    // cut keeps its whole records.
+    const LocalStoreCommand command = WholeFileCommand(code, unit);
+    CDataManagerBase::ReadRequestImages(command.data(), int(command.size()), kWholeFile, images);
 }
 
 // The code's ex-rights events, from the host data when given; false without an ex-rights map.
