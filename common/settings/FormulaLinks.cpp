@@ -238,9 +238,7 @@ bool KeepCommonIndicatorOrder()
     if (order.empty())
         return false;
     const std::string kept = IniGetStringDef(kCommonOrderSection, kCommonOrderKey, "", CPublicData::MainProfilePath());
-    if (order == kept)
-        return false;
-    return IniWriteString(kCommonOrderSection, kCommonOrderKey, order, CPublicData::MainProfilePath());
+    return order != kept && SaveCommonIndicatorOrder();
 }
 
 int UpdateCommonIndicatorList(CExpValue* entry, char operation)
