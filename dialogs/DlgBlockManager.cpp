@@ -458,6 +458,10 @@ bool CDlgBlockManager::EndBlockRename(int row, const std::string& text)
         return false;
     }
     m_blockList.setItemText(row, 0, name);
+    // The summary above the stocks names the block it counts: it follows the new name.
+    const std::string summary = getDlgItemText(kSummaryId);
+    if (summary.rfind(m_strOldName + ' ', 0) == 0)
+        setDlgItemText(kSummaryId, name + summary.substr(m_strOldName.size()));
     const bool system = !plat::equalsNoCase(m_strCategory, kUserBlockSection) && IsSystemCategory(m_strCategory);
     const std::string definitions = system ? BlockDefPath() : UserBlockDefPath();
     if (CPublicData* settings = GetPublicData())

@@ -102,6 +102,7 @@ TEST_F(ManagerTest, ARenameMovesTheFileAndTheKeyAndRefusesTooLongOrTakenNames)
         {" D ", ""},
     };
     std::vector<std::string> shown;
+    std::string summary;
     bool favouriteEdits = true;
     RunManager(8, [&](CDlgBlockManager& m) {
         Select(m.m_blockList, {0});
@@ -117,10 +118,12 @@ TEST_F(ManagerTest, ARenameMovesTheFileAndTheKeyAndRefusesTooLongOrTakenNames)
             if (!s.box.empty()) { EXPECT_TRUE(HasBlockFile("A")) << s.to; }
         }
         shown = Rows(m.m_blockList);
+        summary = m.getDlgItemText(CDlgBlockManager::kSummaryId);
         return plat::IDCANCEL;
     });
     EXPECT_FALSE(favouriteEdits);
     EXPECT_EQ(shown, (std::vector<std::string>{"自选板块", "D", "B"}));
+    EXPECT_EQ(summary, "D 合约数:   3只");
     EXPECT_FALSE(HasBlockFile("A"));
     EXPECT_EQ(Stocks("D"), (std::vector<StockUserInfo*>{Share(1), Share(2), Share(3)}));
     // The new key takes the old one's place at the section's end.
