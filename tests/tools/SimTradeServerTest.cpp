@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -464,4 +465,44 @@ TEST_F(SimTradeServerTest, OrdersAndDealsBookAtTheMarketClocksTime)
         EXPECT_EQ(minute(server.deals()[1].time), c.closed);
         server.stop();
     }
+}
+
+// A pair the quote stand-in doesn't list (XAUUSD) is no frozen rate: it walks on the same market
+// clock, so later moments give other prices near its rate, one moment gives one price (a second
+// server of the same seed answers it too), the buy stays the spread above the sell and a bought
+// lot floats with the market.
+TEST_F(SimTradeServerTest, AnUnlistedPairMovesOnTheMarketClock)
+{
+    const auto gold = [](const SimTradeServer& server) {
+        for (const std::string& line : Split(Get(server.infoPort(), "/getnewpriceall.aspx"), '\n'))
+            if (const auto f = Split(line, '|'); f.size() >= 9 && f[0] == "XAUUSD") return std::make_pair(f[1], f[2]);
+        return std::make_pair(std::string(), std::string());
+    };
+    ASSERT_EQ(Place("MarketOpen|XAUUSD|1|1800.00|0"), "-1018");
+    const double entry = std::atof(List(1).at(0)[8].c_str());
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const char* at : {"2027-01-04 02:30", "2027-01-04 02:47", "2027-01-04 05:59", "2027-01-04 07:30"}) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(standin::SetClock(at));
+        const auto shown = gold(m_server);
+        const double buy = std::atof(shown.first.c_str()), sell = std::atof(shown.second.c_str());
+        EXPECT_NEAR(buy - sell, 0.50, 1e-9);
+        EXPECT_NEAR(sell, 1800.0, 100.0);
+        EXPECT_EQ(gold(m_server), shown) << "one moment, one price";
+        // The bought lot of 100 ounces floats at the sell price of the moment.
+        char floating[32];
+        std::snprintf(floating, sizeof floating, "%.2f", (sell - entry) * 100.0);
+        EXPECT_EQ(List(1).at(0)[13], floating);
+        for (const auto& before : seen) EXPECT_NE(shown, before) << "the price stood still";
+        seen.push_back(shown);
+    }
+    // Another server of the seed, started at the same moment: the same market at the same time.
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:30"));
+    SimTradeServer other("13900000000", "pass99");
+    other.setUtf8(true);
+    other.seedPrices(1);
+    ASSERT_TRUE(other.start());
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:47"));
+    EXPECT_EQ(gold(other), seen[1]);
+    other.stop();
 }

@@ -57,8 +57,8 @@ public:
     void setOrderList(int type, const std::string& rows);
     // The currency pairs' prices from the quote stand-in's market of that seed (1 unless set), on
     // its demo clock from the moment the server started (the session of that moment, else one of
-    // its own from 09:30, a market minute a minute): they move as that market does. Ends the prices
-    // set below.
+    // its own from 09:30, a market minute a minute): they move as that market does, and a pair it
+    // doesn't list (XAUUSD) walks from its rate on that clock. Ends the prices set below.
     void seedPrices(std::uint32_t seed);
     // The market clock's trading minute and second now (quoteserver::kClosedMinute: closed).
     std::pair<int, std::uint32_t> marketClock() const;
