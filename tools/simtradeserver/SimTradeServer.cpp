@@ -165,7 +165,8 @@ constexpr const char* kOldPasswordWrong = "-1002";
 // An order whose margin the account can't hold.
 constexpr const char* kMarginShort = "12";
 constexpr const char* kListHeader = "单号|时间|商品|买卖|数量|价格\n";
-// Margin and fee per lot the stand-in books.
+// Margin and fee per lot the stand-in books: the fee of an opening, frozen while a limit order
+// waits and charged when it fills (a market order pays it at once).
 constexpr double kMarginPerLot = 1000.0;
 constexpr double kFeePerLot = 10.0;
 // The account's deposit.
@@ -584,8 +585,7 @@ void SimTradeServer::fillReachedOrders()
         }
         it->time = MarketNowText(m_clockMoment);
         it->entryPrice = it->price;
-        m_positions.push_back(*it);
-        m_deals.push_back(*it);
+        open(*it);
         it = m_pending.erase(it);
         filled = true;
     }
@@ -604,6 +604,16 @@ void SimTradeServer::fillReachedOrders()
         filled = true;
     }
     if (filled) m_orderLists.clear();
+}
+
+void SimTradeServer::open(const Order& order)
+{
+    m_positions.push_back(order);
+    // The opening deal books its fee.
+    Order deal = order;
+    deal.profit = -std::atof(order.lots.c_str()) * kFeePerLot;
+    m_realised += deal.profit;
+    m_deals.push_back(deal);
 }
 
 std::vector<SimTradeServer::Order>::iterator SimTradeServer::closePosition(std::vector<Order>::iterator position,
@@ -650,17 +660,13 @@ std::string SimTradeServer::book(const std::vector<std::string>& f)
         o.entryPrice = o.price;
         return o;
     };
-    const auto marginFits = [&] {
-        const double lots = std::atof(f[2].c_str());
-        return money().available >= lots * (kMarginPerLot + (kind == "LimitOpen" ? kFeePerLot : 0.0));
-    };
+    const auto marginFits = [&] { return money().available >= std::atof(f[2].c_str()) * (kMarginPerLot + kFeePerLot); };
     if (kind == "MarketOpen" && f.size() >= 7) {
         if (!marginFits()) return kMarginShort;
         Order o = order(0, 0);
         // A market order fills at the market: a buy at the buy price, a sell at the sell price.
         if (const auto q = quote(o.name)) o.price = o.entryPrice = Price(o.name, o.side == "0" ? q->first : q->second);
-        m_positions.push_back(o);
-        m_deals.push_back(o);
+        open(o);
     } else if (kind == "LimitOpen" && f.size() >= 9) {
         if (!marginFits()) return kMarginShort;
         Order o = order(5, 6);
