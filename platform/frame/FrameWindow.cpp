@@ -1,6 +1,7 @@
 #include "platform/frame/FrameWindow.h"
 
 #include <QDockWidget>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <typeinfo>
@@ -81,6 +83,45 @@ class EmptyDockTitle : public QWidget {
   QSize minimumSizeHint() const override { return QSize(0, 0); }
 };
 
+std::vector<FrameWindow*>& allFrameObjects();
+
+// Tells the frame of the docks' sizes while the user drags a separator of its main window
+// (the left button pressed on the main window itself, where only the separators take it): those
+// sizes are the user's. The frame's own layout (resizeDocks) happens outside a drag.
+class SeparatorDragWatcher : public QObject {
+ public:
+  SeparatorDragWatcher(QMainWindow* main, FrameWindow* frame, std::function<void(const QDockWidget*, Size)> told)
+      : QObject(main), main_(main), frame_(frame), told_(std::move(told)) {
+    main->installEventFilter(this);
+  }
+  void watch(QDockWidget* dock) { dock->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == main_) {
+      if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        dragging_ = true;
+      else if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        dragging_ = false;
+      return false;
+    }
+    auto* dock = qobject_cast<QDockWidget*>(watched);
+    if (!dragging_ || !dock || e->type() != QEvent::Resize || dock->isFloating()) return false;
+    // The frame may be gone before its main window's children are.
+    const auto& frames = allFrameObjects();
+    if (std::find(frames.begin(), frames.end(), frame_) == frames.end()) return false;
+    const QSize size = static_cast<QResizeEvent*>(e)->size();
+    told_(dock, Size{size.width(), size.height()});
+    return false;
+  }
+
+ private:
+  QMainWindow* main_;
+  FrameWindow* frame_;
+  std::function<void(const QDockWidget*, Size)> told_;
+  bool dragging_ = false;
+};
+
 Qt::DockWidgetArea areaOf(DockSide side) {
   switch (side) {
     case DockSide::Top: return Qt::TopDockWidgetArea;
@@ -123,6 +164,8 @@ struct FrameWindow::Impl {
   // window's central place, and the hook decides the client's part of it.
   QPointer<QWidget> holder;
   ClientAreaHook areaHook;
+  // Owned by the main window.
+  QPointer<SeparatorDragWatcher> dragWatcher;
 };
 
 namespace {
@@ -162,6 +205,9 @@ bool FrameWindow::createFrame(const CreateParams& params) {
     f_->main = nullptr;
     return false;
   }
+  // After the window's own filter, so that it sees the presses first.
+  f_->dragWatcher =
+      new SeparatorDragWatcher(mw, this, [this](const QDockWidget* dock, Size size) { dockResizedByUser(dock, size); });
   return true;
 }
 
@@ -326,6 +372,7 @@ bool FrameWindow::dockControlBar(ControlBar& bar, DockSide side) {
     dock->setObjectName(name);
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dock->setTitleBarWidget(new EmptyDockTitle(dock));  // dialog bars draw their own faces
+    if (f_->dragWatcher) f_->dragWatcher->watch(dock);
     dock->setWidget(w);
     w->show();
   }
@@ -404,6 +451,19 @@ void FrameWindow::forgetBar(ControlBar* bar) {
     f_->docks.erase(it);
   }
   if (f_->status == bar) f_->status = nullptr;
+}
+
+void FrameWindow::dockResizedByUser(const QDockWidget* dock, Size size) {
+  for (auto& [bar, d] : f_->docks) {
+    if (d != dock || bar->side_ == DockSide::Floating) continue;
+    // Only the extent across the side it docks at: the frame gives it the rest.
+    if (bar->side_ == DockSide::Left || bar->side_ == DockSide::Right) {
+      if (size.cx > 0) bar->size_.cx = size.cx;
+    } else if (size.cy > 0) {
+      bar->size_.cy = size.cy;
+    }
+    return;
+  }
 }
 
 std::vector<std::uint8_t> FrameWindow::barState() const {

@@ -12,6 +12,7 @@
 #include "platform/frame/ControlBar.h"
 #include "platform/ui/Window.h"
 
+class QDockWidget;
 class QMenuBar;
 
 namespace plat {
@@ -133,6 +134,8 @@ class FrameWindow : public Window, public CmdTarget {
   friend class ControlBar;
   friend class View;
   void forgetBar(ControlBar* bar);
+  // A docked bar the user resized (its separator dragged) asks for that size from then on.
+  void dockResizedByUser(const QDockWidget* dock, Size size);
   void viewGone(View* view);
   void layoutClientArea();
   struct Impl;

@@ -717,8 +717,9 @@ TEST_F(ExchangeDlgTest, OrdersPlacedShowInTheirListsAndALimitOrderCancels)
     m_dlg.SelectTab(3);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m_dlg.List().getItemCount(), 1);
-    // The filled position's margin is in use; bought at 1.0850 it floats at the sell price 1.0848.
-    EXPECT_EQ(account(), (std::vector<std::string>{"x", "99960.00", "-40.00", "97960.00", "2000.00", "0.00", "0.00", "2.00"}));
+    // The filled position's margin is in use and its fee paid; bought at 1.0850 it floats at the
+    // sell price 1.0848.
+    EXPECT_EQ(account(), (std::vector<std::string>{"x", "99940.00", "-40.00", "97940.00", "2000.00", "0.00", "0.00", "2.00"}));
 }
 
 // The account's name at the top opens the password change; so does the account page's own

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -129,19 +130,20 @@ TEST_F(SimTradeServerTest, PricesAreTheQuoteStandInsMarket)
 }
 
 // A bought position floats at the sell price; closing a part books its profit with the
-// position's entry price in the deal; equity holds deposit, booked and floating profit.
+// position's entry price in the deal; equity holds deposit, booked and floating profit, the
+// opening's fee (10 a lot) taken.
 TEST_F(SimTradeServerTest, ClosingBooksTheProfitAndEquityFollows)
 {
     m_server.setPrice("EURUSD", 1.1000, 1.0998);
     ASSERT_EQ(Place("MarketOpen|EURUSD|2|1.0900|0"), "-1018");  // fills at the market, not the ticket's price
     ASSERT_EQ(List(1).size(), 1u);
     EXPECT_EQ(List(1)[0][8], "1.1000");
-    EXPECT_EQ(Account(), (std::vector<std::string>{"99960.00", "-40.00", "97960.00", "2000.00", "0.00", "0.00", "2.00"}));
+    EXPECT_EQ(Account(), (std::vector<std::string>{"99940.00", "-40.00", "97940.00", "2000.00", "0.00", "0.00", "2.00"}));
 
     m_server.setPrice("EURUSD", 1.1050, 1.1048);
     EXPECT_EQ(List(1)[0][12], "1.1048");  // 平仓价
     EXPECT_EQ(List(1)[0][13], "960.00");  // 当日浮动盈亏
-    EXPECT_EQ(Account()[0], "100960.00");
+    EXPECT_EQ(Account()[0], "100940.00");
     EXPECT_EQ(Account()[1], "960.00");
 
     const std::string id = Id(1, 0);
@@ -152,15 +154,54 @@ TEST_F(SimTradeServerTest, ClosingBooksTheProfitAndEquityFollows)
     EXPECT_EQ(deals[1][8], "1.1000");    // 入场价: the position's
     EXPECT_EQ(deals[1][9], "1.1048");    // 成交价
     EXPECT_EQ(deals[1][10], "480.00");   // 盈亏
-    EXPECT_EQ(deals[0][10], "0.00");     // the opening deal booked nothing
+    EXPECT_EQ(deals[0][10], "-20.00");   // the opening deal booked its fee
     EXPECT_EQ(List(1)[0][7], "1");
-    EXPECT_EQ(Account(), (std::vector<std::string>{"100960.00", "480.00", "99960.00", "1000.00", "0.00", "0.00", "0.99"}));
+    EXPECT_EQ(Account(), (std::vector<std::string>{"100940.00", "480.00", "99940.00", "1000.00", "0.00", "0.00", "0.99"}));
 
     m_server.setPrice("EURUSD", 1.0950, 1.0948);  // the rest closes at a loss
     ASSERT_EQ(Place("MarketClose|EURUSD|1|1.0948|1|" + id), "-1018");
     EXPECT_TRUE(List(1).empty());
     EXPECT_EQ(List(3).back()[10], "-520.00");
-    EXPECT_EQ(Account(), (std::vector<std::string>{"99960.00", "0.00", "99960.00", "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(Account(), (std::vector<std::string>{"99940.00", "0.00", "99940.00", "0.00", "0.00", "0.00", "0.00"}));
+}
+
+// The fee of an opening is paid once, when a position opens: a waiting limit order holds it
+// frozen beside its margin and pays it when it fills, a cancelled one pays nothing, a market
+// order pays it at once. The equity is always the deposit, the deals' 盈亏 and the floating.
+TEST_F(SimTradeServerTest, AnOpeningPaysItsFeeOnceWhenItFills)
+{
+    const auto sum = [&] {
+        double booked = 0.0;
+        for (const auto& deal : List(3)) booked += std::atof(deal[10].c_str());
+        return booked;
+    };
+    const auto equityAddsUp = [&] {
+        const auto a = Account();
+        EXPECT_NEAR(std::atof(a[0].c_str()), 100000.0 + sum() + std::atof(a[1].c_str()), 0.005) << a[0];
+    };
+    m_server.setPrice("EURUSD", 1.1000, 1.0998);
+    ASSERT_EQ(Place("LimitOpen|EURUSD|2|1.0950|0|0|0"), "-1018");
+    EXPECT_EQ(Account(), (std::vector<std::string>{"100000.00", "0.00", "97980.00", "0.00", "2000.00", "20.00", "0.00"}));
+    ASSERT_EQ(Place("Cancelled|EURUSD|2|1.0950|1|" + Id(2, 0)), "-1018");
+    EXPECT_EQ(Account()[0], "100000.00") << "a cancelled order pays no fee";
+    EXPECT_TRUE(List(3).empty());
+
+    ASSERT_EQ(Place("LimitOpen|EURUSD|2|1.0950|0|0|0"), "-1018");
+    m_server.setPrice("EURUSD", 1.0950, 1.0948);  // it fills at 1.0950 and floats at 1.0948
+    ASSERT_EQ(List(3).size(), 1u);
+    EXPECT_EQ(List(3)[0][10], "-20.00");
+    EXPECT_EQ(Account(), (std::vector<std::string>{"99940.00", "-40.00", "97940.00", "2000.00", "0.00", "0.00", "2.00"}));
+    equityAddsUp();
+
+    ASSERT_EQ(Place("MarketOpen|EURUSD|1|1.0950|1"), "-1018");  // a sell at 1.0948
+    ASSERT_EQ(List(3).size(), 2u);
+    EXPECT_EQ(List(3)[1][10], "-10.00");
+    EXPECT_EQ(Account()[0], "99910.00");  // 20 and 10 of fees, 40 and 20 floating
+    equityAddsUp();
+    // Closing pays no fee: the deal books the move alone.
+    ASSERT_EQ(Place("MarketClose|EURUSD|1|1.0950|0|" + Id(1, 1)), "-1018");
+    EXPECT_EQ(List(3).back()[10], "-20.00");
+    equityAddsUp();
 }
 
 // A pending order fills as a market fills it: once the price it opens at comes to its own from
@@ -406,7 +447,7 @@ TEST_F(SimTradeServerTest, PricesFollowTheQuoteStandInsSessionClock)
         ASSERT_GE(account.size(), 3u);
         if (server.marketClock() == after) {
             EXPECT_EQ(account[2], floating);
-            EXPECT_NEAR(std::atof(account[1].c_str()), 100000.0 + std::atof(floating), 0.005);
+            EXPECT_NEAR(std::atof(account[1].c_str()), 100000.0 - 10.0 + std::atof(floating), 0.005);  // less the fee
         }
         EXPECT_NE(account[2], "0.00");
         server.stop();
@@ -464,4 +505,44 @@ TEST_F(SimTradeServerTest, OrdersAndDealsBookAtTheMarketClocksTime)
         EXPECT_EQ(minute(server.deals()[1].time), c.closed);
         server.stop();
     }
+}
+
+// A pair the quote stand-in doesn't list (XAUUSD) is no frozen rate: it walks on the same market
+// clock, so later moments give other prices near its rate, one moment gives one price (a second
+// server of the same seed answers it too), the buy stays the spread above the sell and a bought
+// lot floats with the market.
+TEST_F(SimTradeServerTest, AnUnlistedPairMovesOnTheMarketClock)
+{
+    const auto gold = [](const SimTradeServer& server) {
+        for (const std::string& line : Split(Get(server.infoPort(), "/getnewpriceall.aspx"), '\n'))
+            if (const auto f = Split(line, '|'); f.size() >= 9 && f[0] == "XAUUSD") return std::make_pair(f[1], f[2]);
+        return std::make_pair(std::string(), std::string());
+    };
+    ASSERT_EQ(Place("MarketOpen|XAUUSD|1|1800.00|0"), "-1018");
+    const double entry = std::atof(List(1).at(0)[8].c_str());
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const char* at : {"2027-01-04 02:30", "2027-01-04 02:47", "2027-01-04 05:59", "2027-01-04 07:30"}) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(standin::SetClock(at));
+        const auto shown = gold(m_server);
+        const double buy = std::atof(shown.first.c_str()), sell = std::atof(shown.second.c_str());
+        EXPECT_NEAR(buy - sell, 0.50, 1e-9);
+        EXPECT_NEAR(sell, 1800.0, 100.0);
+        EXPECT_EQ(gold(m_server), shown) << "one moment, one price";
+        // The bought lot of 100 ounces floats at the sell price of the moment.
+        char floating[32];
+        std::snprintf(floating, sizeof floating, "%.2f", (sell - entry) * 100.0);
+        EXPECT_EQ(List(1).at(0)[13], floating);
+        for (const auto& before : seen) EXPECT_NE(shown, before) << "the price stood still";
+        seen.push_back(shown);
+    }
+    // Another server of the seed, started at the same moment: the same market at the same time.
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:30"));
+    SimTradeServer other("13900000000", "pass99");
+    other.setUtf8(true);
+    other.seedPrices(1);
+    ASSERT_TRUE(other.start());
+    ASSERT_TRUE(standin::SetClock("2027-01-04 02:47"));
+    EXPECT_EQ(gold(other), seen[1]);
+    other.stop();
 }

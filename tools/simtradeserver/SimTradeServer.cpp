@@ -66,7 +66,7 @@ std::vector<std::string> Fields(const std::string& text)
 }
 
 // The currency pairs: name, the quote stand-in's market of the pair (0: it lists none), the rate
-// of a pair it doesn't list, decimals, stop distance, units of a lot.
+// a pair it doesn't list walks from, decimals, stop distance, units of a lot.
 struct PairRow {
     const char* name;
     std::uint16_t market;
@@ -100,9 +100,39 @@ std::string Price(const std::string& name, double value)
     return text;
 }
 
+// Steps of a walk a quarter of a market minute each, at most this many units of the pair's last
+// decimal place up or down.
+constexpr int kWalkStepsPerMinute = 4;
+constexpr int kWalkMaxStep = 50;
+
+std::uint64_t MixBits(std::uint64_t v)
+{
+    v += 0x9E3779B97F4A7C15ull;
+    v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+    v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+    return v ^ (v >> 31);
+}
+
+// How far, in units of the last decimal place, a pair the quote stand-in doesn't list has walked
+// from its rate by the market clock's minute and second: the sum of the steps so far, each drawn
+// from the seed, the pair and the step's number, so one moment gives one price however often it
+// is asked.
+long long WalkedUnits(const PairRow& pair, std::uint32_t seed, int minute, std::uint32_t second)
+{
+    const int steps = std::clamp(minute, 0, quoteserver::kClosedMinute) * kWalkStepsPerMinute +
+                      (minute >= 0 && minute < quoteserver::kClosedMinute ? int(std::min<std::uint32_t>(second, 59)) * kWalkStepsPerMinute / 60 : 0);
+    std::uint64_t name = 0;
+    for (const char* c = pair.name; *c; ++c) name = name * 131 + std::uint8_t(*c);
+    long long units = 0;
+    for (int k = 0; k <= steps; ++k)
+        units += static_cast<long long>(MixBits(MixBits(seed ^ name) + std::uint64_t(k)) % (2 * kWalkMaxStep + 1)) - kWalkMaxStep;
+    return units;
+}
+
 // The buy and sell prices of a pair: the quote stand-in's running quote of the same seed at the
 // market clock's minute and second, what the terminal's table and chart show at that moment; a pair
-// it doesn't list keeps its rate and a spread of half a unit of its last decimal place x 10.
+// it doesn't list walks from its rate on the same clock, with a spread of half a unit of its last
+// decimal place x 10.
 std::pair<double, double> SeededQuote(const PairRow& pair, std::uint32_t seed, int minute, std::uint32_t second)
 {
     if (pair.market) {
@@ -118,7 +148,9 @@ std::pair<double, double> SeededQuote(const PairRow& pair, std::uint32_t seed, i
             return {std::max(sell + place, std::ceil(q.ask / unit / place - 1e-6) * place), sell};
         }
     }
-    return {pair.rate, pair.rate - 50.0 * std::pow(10.0, -pair.decimals)};
+    const double place = std::pow(10.0, -pair.decimals);
+    const double buy = pair.rate + double(WalkedUnits(pair, seed, minute, second)) * place;
+    return {buy, buy - 50.0 * place};
 }
 
 constexpr const char* kOrderSuccess = "-1018";
@@ -133,7 +165,8 @@ constexpr const char* kOldPasswordWrong = "-1002";
 // An order whose margin the account can't hold.
 constexpr const char* kMarginShort = "12";
 constexpr const char* kListHeader = "单号|时间|商品|买卖|数量|价格\n";
-// Margin and fee per lot the stand-in books.
+// Margin and fee per lot the stand-in books: the fee of an opening, frozen while a limit order
+// waits and charged when it fills (a market order pays it at once).
 constexpr double kMarginPerLot = 1000.0;
 constexpr double kFeePerLot = 10.0;
 // The account's deposit.
@@ -552,8 +585,7 @@ void SimTradeServer::fillReachedOrders()
         }
         it->time = MarketNowText(m_clockMoment);
         it->entryPrice = it->price;
-        m_positions.push_back(*it);
-        m_deals.push_back(*it);
+        open(*it);
         it = m_pending.erase(it);
         filled = true;
     }
@@ -572,6 +604,16 @@ void SimTradeServer::fillReachedOrders()
         filled = true;
     }
     if (filled) m_orderLists.clear();
+}
+
+void SimTradeServer::open(const Order& order)
+{
+    m_positions.push_back(order);
+    // The opening deal books its fee.
+    Order deal = order;
+    deal.profit = -std::atof(order.lots.c_str()) * kFeePerLot;
+    m_realised += deal.profit;
+    m_deals.push_back(deal);
 }
 
 std::vector<SimTradeServer::Order>::iterator SimTradeServer::closePosition(std::vector<Order>::iterator position,
@@ -618,17 +660,13 @@ std::string SimTradeServer::book(const std::vector<std::string>& f)
         o.entryPrice = o.price;
         return o;
     };
-    const auto marginFits = [&] {
-        const double lots = std::atof(f[2].c_str());
-        return money().available >= lots * (kMarginPerLot + (kind == "LimitOpen" ? kFeePerLot : 0.0));
-    };
+    const auto marginFits = [&] { return money().available >= std::atof(f[2].c_str()) * (kMarginPerLot + kFeePerLot); };
     if (kind == "MarketOpen" && f.size() >= 7) {
         if (!marginFits()) return kMarginShort;
         Order o = order(0, 0);
         // A market order fills at the market: a buy at the buy price, a sell at the sell price.
         if (const auto q = quote(o.name)) o.price = o.entryPrice = Price(o.name, o.side == "0" ? q->first : q->second);
-        m_positions.push_back(o);
-        m_deals.push_back(o);
+        open(o);
     } else if (kind == "LimitOpen" && f.size() >= 9) {
         if (!marginFits()) return kMarginShort;
         Order o = order(5, 6);

@@ -57,8 +57,8 @@ public:
     void setOrderList(int type, const std::string& rows);
     // The currency pairs' prices from the quote stand-in's market of that seed (1 unless set), on
     // its demo clock from the moment the server started (the session of that moment, else one of
-    // its own from 09:30, a market minute a minute): they move as that market does. Ends the prices
-    // set below.
+    // its own from 09:30, a market minute a minute): they move as that market does, and a pair it
+    // doesn't list (XAUUSD) walks from its rate on that clock. Ends the prices set below.
     void seedPrices(std::uint32_t seed);
     // The market clock's trading minute and second now (quoteserver::kClosedMinute: closed).
     std::pair<int, std::uint32_t> marketClock() const;
@@ -67,7 +67,7 @@ public:
     void setPrice(const std::string& name, double buy, double sell);
     // The orders kept: open positions, pending limit orders, deals (in the order they came). A
     // deal's price is its own; entryPrice the position's it closed (its own for an opening);
-    // profit what it booked.
+    // profit what it booked (an opening its fee, a closing its gain or loss).
     struct Order {
         int id = 0;
         std::string time, name, side, lots, price, stopLoss, takeProfit, entryPrice;
@@ -101,6 +101,8 @@ private:
     // and the positions it has taken to their stop loss or take profit close (the caller holds
     // the mutex).
     void fillReachedOrders();
+    // An order that opens a position: the position, and its deal with the opening fee booked.
+    void open(const Order& order);
     // Closes that many lots of a position (at least one, at most all) at a price: a deal the
     // other way with the profit booked. The position after it in the list.
     std::vector<Order>::iterator closePosition(std::vector<Order>::iterator position, long lots, double price);

@@ -3,8 +3,11 @@
 // moved by dragging and its window region.
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QMenuBar>
 #include <QMainWindow>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -262,6 +265,59 @@ TEST_F(BarsTest, ASideBarShownLaterTakesItsWidth) {
     EXPECT_NEAR(left.clientRect().width(), 200, 2) << round;
     frame.showControlBar(left, false);
     frametest::settle();
+  }
+}
+
+// Dragging the separator of a docked bar gives it a new size that the frame keeps: hidden and
+// shown again, or laid out again for another bar, it comes back as the user left it (the
+// frame's layout put it back at its first size, and a bar that saves its size saved that one).
+TEST_F(BarsTest, ABarResizedByItsSeparatorKeepsTheNewSize) {
+  const struct {
+    const char* name;
+    std::uint32_t style;
+    int drag;  // pixels the separator moves, into the client area
+  } cases[] = {{"bottom", 0x8208, -40}, {"left", 0x1000, 50}};
+  std::uint32_t id = 0x1300;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::DialogBar bar;
+    ASSERT_TRUE(bar.createBar(frame, 30883, c.style, id++, plat::Size{150, 120}));
+    frametest::settle();
+    const bool rows = bar.dockSide() == plat::DockSide::Bottom;
+    auto* dock = qobject_cast<QDockWidget*>(bar.widget()->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    auto* main = qobject_cast<QMainWindow*>(dock->parentWidget());
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->windowHandle(), nullptr);
+    const int before = rows ? dock->height() : dock->width();
+    ASSERT_NEAR(before, rows ? 120 : 150, 2);
+    // The drag on the main window, where its separator lies: pressed, moved, released.
+    const QRect d = dock->geometry();
+    const QPoint from = rows ? QPoint(d.center().x(), d.top() - 2) : QPoint(d.right() + 2, d.center().y());
+    const QPoint to = from + (rows ? QPoint(0, c.drag) : QPoint(c.drag, 0));
+    auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(at), QPointF(main->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    held, Qt::NoModifier);
+      QApplication::sendEvent(main, &e);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    // The main window moves its separator on a timer of its own: each step is let run.
+    for (int step = 1; step <= 4; ++step) {
+      mouse(QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+      frametest::settle();
+    }
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    frametest::settle();
+    const int dragged = rows ? dock->height() : dock->width();
+    ASSERT_NEAR(dragged, before + std::abs(c.drag), 3) << "the separator did not move";
+    EXPECT_EQ(rows ? bar.barSize().cy : bar.barSize().cx, dragged);
+    frame.recalcLayout();
+    frame.showControlBar(bar, false);
+    frametest::settle();
+    frame.showControlBar(bar, true);
+    frametest::settle();
+    EXPECT_EQ(rows ? dock->height() : dock->width(), dragged);
+    frame.showControlBar(bar, false);
   }
 }
 
