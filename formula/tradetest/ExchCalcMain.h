@@ -188,6 +188,10 @@ private:
         std::unordered_map<std::string, TDealFlowStock*> byCode;
     };
     TDealFlowStock* GetFlowFormCode(StockUserInfo* stock, FlowIndex& index);
+    // GetFlowFormCode in two: the flow found or made (made true, named by its code) in the walk,
+    // and the main program's name for a made one (on the thread that asks it).
+    TDealFlowStock* FindOrMakeFlow(StockUserInfo* stock, FlowIndex& index, bool& made);
+    void NameFlow(TDealFlowStock* flow, const StockUserInfo* stock) const;
     int WalkPerStock(int runIndex, int runCount);
     int WalkWholeMarket(int runIndex, int runCount);
     // What a request points at: the line arrays and the three line names.
@@ -199,6 +203,23 @@ private:
     int PrepareWalk(TExchStockRequest& request, TExchLineBuffers& lines, RequestStore& store) const;
     // 0x42 and 0x44 for the stock; the answer of 0x42, with what it filled copied into out.
     intptr_t AskStock(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out);
+    // AskStock's halves: the request pointed at the stock (in the walk), then the asks and the
+    // copy (on the thread that asks the main program).
+    void PrepareAsk(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out) const;
+    intptr_t AnswerAsk(TExchStockRequest& request, ExchStockData& out) const;
+    // One stock of the per-stock walk on its way to the main program: its flow, what the asks
+    // answered and the call that asks them.
+    struct StockAsk {
+        TDealFlowStock* flow = nullptr;
+        bool newFlow = false; // still to be named
+        intptr_t answer = 1;  // of 0x42; 1 while not asked
+        ExchStockData data;
+        std::function<intptr_t()> call;
+        plat::PendingSend pending; // last: withdrawn before what its call reads goes
+    };
+    // Begins the asks of stock index: on the UI thread without waiting for them (pending), or at
+    // once with a host answer.
+    void BeginStockAsk(StockAsk& ask, TExchStockRequest& request, int index, FlowIndex& flows);
     intptr_t AskMain(uintptr_t code, intptr_t argument, intptr_t noMainWindow) const;
     void SetState(int state);
     int Buy(TDealFlowStock* flow, const ExchStockData& data, int j, bool first);

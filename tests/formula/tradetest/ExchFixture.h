@@ -68,6 +68,8 @@ public:
     // Answers the codes the stand-in does not serve itself (0 without it).
     std::function<plat::LParam(plat::WParam w, plat::LParam l)> onOther;
     int stockRequests = 0;
+    // The requests in arrival order: "13 600000", "42 600000", "44" (the divisor names no code).
+    std::vector<std::string> requests;
     // What the last stock request asked for (its pointers are the engine's and stay out).
     struct Asked {
         std::string lineName, value1Text, value2Text;
@@ -93,10 +95,13 @@ protected:
     {
         if (msg != plat::registerMessage("Compile Data"))
             return plat::Window::onMessage(msg, w, l);
-        if (w == 0x44)
+        if (w == 0x44) {
+            requests.push_back("44");
             return 100;
+        }
         if (w == 0x13) {
             const auto* code = reinterpret_cast<const CodeInfo*>(l);
+            requests.push_back("13 " + (code ? code->codeText() : std::string()));
             for (const auto& s : table)
                 if (code && s->key == *code)
                     return reinterpret_cast<plat::LParam>(s.get());
@@ -107,6 +112,7 @@ protected:
         ++stockRequests;
         auto* request = reinterpret_cast<formula::TExchStockRequest*>(l);
         const std::string code = CodeInfo::fromBytes(request->code).codeText();
+        requests.push_back("42 " + code);
         auto text = [](const std::string* t) { return t ? *t : std::string("(none)"); };
         asked = {text(request->lineName),
                  text(request->value1Text),
