@@ -79,6 +79,19 @@ int LineAloneBuy(double l) { return IsValid(l) ? TruncToInt(l) : 0; }
 
 } // namespace
 
+void ExchStockData::SetBars(const uint8_t* records, int count)
+{
+    bars.resize(size_t(std::max(count, 0)));
+    for (size_t j = 0; j < bars.size(); ++j) {
+        const uint8_t* record = records + j * kBarRecordSize;
+        ExchBar& bar = bars[j];
+        std::memcpy(&bar.date, record, sizeof bar.date);
+        std::memcpy(&bar.high, record + 8, sizeof bar.high);
+        std::memcpy(&bar.low, record + 12, sizeof bar.low);
+        std::memcpy(&bar.close, record + 16, sizeof bar.close);
+    }
+}
+
 // --- life ---
 
 CExchCalcMain::CExchCalcMain()
@@ -412,7 +425,7 @@ bool CExchCalcMain::PrepareRequest(TExchStockRequest& request, TExchLineBuffers&
     return true;
 }
 
-void CExchCalcMain::PrepareAsk(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out) const
+void CExchCalcMain::ResetAnswer(StockUserInfo* stock, ExchStockData& out) const
 {
     // A walk hands the same record for every stock: its room is kept.
     out.bars.clear();
@@ -421,6 +434,10 @@ void CExchCalcMain::PrepareAsk(TExchStockRequest& request, StockUserInfo* stock,
     out.divisor = 1;
     out.stock = stock;
     stock->key.toBytes(out.codeImage);
+}
+
+void CExchCalcMain::PointRequest(TExchStockRequest& request, ExchStockData& out) const
+{
     request.code = out.codeImage;
     request.bars = nullptr;
     request.lines->count1 = request.lines->count2 = request.lines->count3 = 0;
@@ -435,7 +452,7 @@ intptr_t CExchCalcMain::AnswerAsk(TExchStockRequest& request, ExchStockData& out
     const int count = std::clamp(lines.count1, 0, capacity);
     if (count > 0 && request.bars) {
         const auto* bars = static_cast<const uint8_t*>(request.bars);
-        out.bars.assign(bars, bars + size_t(count) * kBarRecordSize);
+        out.SetBars(bars, count);
         const std::pair<int32_t, const DoubleValue*> got[3] = {
             {lines.count1, lines.line1}, {lines.count2, lines.line2}, {lines.count3, lines.line3}};
         for (int k = 0; k < 3; ++k) {
@@ -452,7 +469,8 @@ intptr_t CExchCalcMain::AnswerAsk(TExchStockRequest& request, ExchStockData& out
 
 intptr_t CExchCalcMain::AskStock(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out)
 {
-    PrepareAsk(request, stock, out);
+    ResetAnswer(stock, out);
+    PointRequest(request, out);
     if (m_host)
         return AnswerAsk(request, out);
     intptr_t answer = 1;
@@ -463,20 +481,29 @@ intptr_t CExchCalcMain::AskStock(TExchStockRequest& request, StockUserInfo* stoc
     return answer;
 }
 
-void CExchCalcMain::BeginStockAsk(StockAsk& ask, TExchStockRequest& request, int index, FlowIndex& flows)
+void CExchCalcMain::StockAsk::Serve(CExchCalcMain& test, TExchStockRequest& request)
+{
+    call = [this, &test, &request]() -> intptr_t {
+        // A stop ends the run at its next look: the main program is not asked for it any more.
+        if (test.IsStopRequested())
+            return 0;
+        if (newFlow)
+            test.NameFlow(flow, data.stock);
+        answer = test.AnswerAsk(request, data);
+        return 1;
+    };
+}
+
+void CExchCalcMain::ReadyStockAsk(StockAsk& ask, int index, FlowIndex& flows)
 {
     ask.flow = FindOrMakeFlow(m_model.stocks[index], flows, ask.newFlow);
     ask.answer = 1;
-    PrepareAsk(request, m_model.stocks[index], ask.data);
-    ask.call = [this, &ask, &request]() -> intptr_t {
-        // A stop ends the run at its next look: the main program is not asked for it any more.
-        if (IsStopRequested())
-            return 0;
-        if (ask.newFlow)
-            NameFlow(ask.flow, ask.data.stock);
-        ask.answer = AnswerAsk(request, ask.data);
-        return 1;
-    };
+    ResetAnswer(m_model.stocks[index], ask.data);
+}
+
+void CExchCalcMain::SendStockAsk(StockAsk& ask, TExchStockRequest& request)
+{
+    PointRequest(request, ask.data);
     if (m_host)
         ask.call();
     else
@@ -511,6 +538,8 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
     // request, whose answer each ask copies out before the next is begun. Leaving the walk
     // withdraws an ask still on its way.
     StockAsk asks[2];
+    for (StockAsk& ask : asks)
+        ask.Serve(*this, request);
     StockAsk* now = &asks[0];
     StockAsk* next = &asks[1];
     const auto nextStock = [&](int from) {
@@ -522,17 +551,19 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
     if (i < stocks) {
         if (IsStopRequested())
             return kExchStopped;
-        BeginStockAsk(*now, request, i, flows);
+        ReadyStockAsk(*now, i, flows);
+        SendStockAsk(*now, request);
     }
-    for (; i < stocks; std::swap(now, next), i = nextStock(i + 1)) {
+    for (int following = 0; i < stocks; std::swap(now, next), i = following) {
+        // What needs no request is made ready while the UI thread still answers.
+        following = nextStock(i + 1);
+        if (following < stocks)
+            ReadyStockAsk(*next, following, flows);
         now->pending.wait();
         if (IsStopRequested())
             return kExchStopped;
-        if (const int following = nextStock(i + 1); following < stocks) {
-            if (IsStopRequested())
-                return kExchStopped;
-            BeginStockAsk(*next, request, following, flows);
-        }
+        if (following < stocks)
+            SendStockAsk(*next, request);
         if (now->newFlow)
             LastDealCount = 0;
         TDealFlowStock* flow = now->flow;

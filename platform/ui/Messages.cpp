@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/ui/WindowInternal.h"
 
@@ -73,6 +74,7 @@ struct SendState {
   bool started = false;    // the handler has begun
   bool withdrawn = false;  // the sender gave up before it began: it never runs
   LParam result = 0;
+  std::atomic<bool> finished{false};  // done, for a sender that looks without the lock
   // True when the handler may run (the sender has not withdrawn the message).
   bool begin() {
     std::lock_guard lock(mutex);
@@ -85,6 +87,7 @@ struct SendState {
     if (done) return;
     done = true;
     result = r;
+    finished.store(true, std::memory_order_release);
     cv.notify_all();
   }
 };
@@ -331,6 +334,11 @@ bool sendMessageUnlessStopped(WindowId to, MsgId msg, WParam w, LParam l, const 
   return true;
 }
 
+namespace {
+// A millisecond or so of yields on an idle core: longer than most handlers a worker waits for.
+constexpr int kWaitSpins = 4000;
+}  // namespace
+
 PendingSend beginSend(WindowId to, MsgId msg, WParam w, LParam l) {
   PendingSend pending;
   if (onUiThread()) {
@@ -355,6 +363,11 @@ PendingSend& PendingSend::operator=(PendingSend&& other) noexcept {
 
 LParam PendingSend::wait() {
   if (!state_) return 0;
+  // A begun send is waited for when the sender has done its own work: the handler is often
+  // about to end, and a sender put to sleep wakes later than it ends, which a worker that hands
+  // the UI thread one request after another pays at every one.
+  for (int spin = 0; spin < kWaitSpins && !state_->finished.load(std::memory_order_acquire); ++spin)
+    std::this_thread::yield();
   std::unique_lock lock(state_->mutex);
   state_->cv.wait(lock, [&] { return state_->done || state_->withdrawn; });
   return state_->done ? state_->result : 0;

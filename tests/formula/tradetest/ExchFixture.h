@@ -44,13 +44,21 @@ inline void PutBar(std::vector<uint8_t>& out, uint32_t date, int32_t high, int32
     out.insert(out.end(), bar, bar + sizeof bar);
 }
 
+// The stock's bar records as the main program answers them.
+inline std::vector<uint8_t> MakeRecords(const ScriptedStock& s)
+{
+    std::vector<uint8_t> records;
+    for (size_t j = 0; j < s.closes.size(); ++j)
+        PutBar(records, kFirstBarDate + uint32_t(j), j < s.highs.size() ? s.highs[j] : s.closes[j],
+               j < s.lows.size() ? s.lows[j] : s.closes[j], s.closes[j]);
+    return records;
+}
+
 // The stock's data as the walks read it (divisor 100).
 inline formula::ExchStockData MakeData(const ScriptedStock& s)
 {
     formula::ExchStockData d;
-    for (size_t j = 0; j < s.closes.size(); ++j)
-        PutBar(d.bars, kFirstBarDate + uint32_t(j), j < s.highs.size() ? s.highs[j] : s.closes[j],
-               j < s.lows.size() ? s.lows[j] : s.closes[j], s.closes[j]);
+    d.SetBars(MakeRecords(s).data(), int(s.closes.size()));
     d.lines[0] = s.line;
     d.lines[1] = s.line1;
     d.divisor = 100;
@@ -132,7 +140,7 @@ protected:
         if (it == scripts.end())
             return 100;
         const ScriptedStock& s = it->second;
-        bars_[code] = MakeData(s).bars;
+        bars_[code] = MakeRecords(s);
         request->bars = bars_[code].data();
         formula::TExchLineBuffers& lines = *request->lines;
         auto fill = [&](int k, const std::vector<double>& values) {
