@@ -8,6 +8,7 @@
 // bench/scale runs them pinned.
 #include "QtBenchMain.h"
 #include "DayStoreFixture.h"
+#include "ExchMaCrossSettings.h"
 #include "RunTimes.h"
 
 #include "chart/FormulaCalc.h"
@@ -169,7 +170,6 @@ void BM_ExchRunMaCross(benchmark::State& state)
     formula::TestStartDate = 20230101;
     formula::TestEndDate = 20991231;
 
-    // The settings of bench_exch_backtest's BM_ExchMaCross.
     auto test = std::make_unique<formula::CExchCalcMain>();
     formula::TExchExp exp;
     exp.formula = cross.expression;
@@ -177,21 +177,7 @@ void BM_ExchRunMaCross(benchmark::State& state)
     exp.exRights = 1;
     test->ApplySettings(&exp);
     test->SetFormula(cross.expression);
-    formula::TExchModel model;
-    model.stocks = store.stocks;
-    test->ApplySettings(&model);
-    formula::TExchBuy buy;
-    buy.testDays = kBars;
-    buy.buyMode = 1;
-    buy.repeatMode = 1;
-    buy.lineName = "ENTERLONG";
-    buy.condition.kind = formula::kBuyKindTradingSystem;
-    buy.condition.value1 = "EXITLONG";
-    test->ApplySettings(&buy);
-    formula::TExchSell sell;
-    sell.closeAfterPeriods = 10;
-    sell.stopLossOn = 1;
-    test->ApplySettings(&sell);
+    ApplyMaCrossSettings(*test, store.stocks, kBars);
 
     RunTimes times;
     double trades = 0, flows = 0;
