@@ -9,6 +9,7 @@
 // program's part of it, those lines computed over the stored day files, is bench_exch_signal's.
 // Counters min_ms / median_ms / max_ms of three runs; bench/scale runs both pinned.
 #include "QtBenchMain.h"
+#include "ExchMaCrossSettings.h"
 #include "RunTimes.h"
 
 #include "common/instruments/StockUserInfo.h"
@@ -196,21 +197,7 @@ void BM_ExchMaCross(benchmark::State& state)
     formula.SetKind(4);
     auto test = std::make_unique<formula::CExchCalcMain>();
     test->SetFormula(&formula);
-    formula::TExchModel model;
-    model.stocks = stocks;
-    test->ApplySettings(&model);
-    formula::TExchBuy buy;
-    buy.testDays = kBars;
-    buy.buyMode = 1;
-    buy.repeatMode = 1;
-    buy.lineName = "ENTERLONG";
-    buy.condition.kind = formula::kBuyKindTradingSystem;
-    buy.condition.value1 = "EXITLONG";
-    test->ApplySettings(&buy);
-    formula::TExchSell sell;
-    sell.closeAfterPeriods = 10;
-    sell.stopLossOn = 1;
-    test->ApplySettings(&sell);
+    ApplyMaCrossSettings(*test, stocks, kBars);
     test->SetHostAnswer([&](uintptr_t code, intptr_t argument) -> intptr_t {
         if (code == 0x44)
             return 100;

@@ -79,6 +79,19 @@ int LineAloneBuy(double l) { return IsValid(l) ? TruncToInt(l) : 0; }
 
 } // namespace
 
+void ExchStockData::SetBars(const uint8_t* records, int count)
+{
+    bars.resize(size_t(std::max(count, 0)));
+    for (size_t j = 0; j < bars.size(); ++j) {
+        const uint8_t* record = records + j * kBarRecordSize;
+        ExchBar& bar = bars[j];
+        std::memcpy(&bar.date, record, sizeof bar.date);
+        std::memcpy(&bar.high, record + 8, sizeof bar.high);
+        std::memcpy(&bar.low, record + 12, sizeof bar.low);
+        std::memcpy(&bar.close, record + 16, sizeof bar.close);
+    }
+}
+
 // --- life ---
 
 CExchCalcMain::CExchCalcMain()
@@ -322,8 +335,9 @@ int CExchCalcMain::StopWithCode(int code)
     return code;
 }
 
-TDealFlowStock* CExchCalcMain::GetFlowFormCode(StockUserInfo* stock, FlowIndex& index)
+TDealFlowStock* CExchCalcMain::FindOrMakeFlow(StockUserInfo* stock, FlowIndex& index, bool& made)
 {
+    made = false;
     TExchCaclResult* run = LastRun();
     if (!run || !stock)
         return nullptr;
@@ -341,21 +355,35 @@ TDealFlowStock* CExchCalcMain::GetFlowFormCode(StockUserInfo* stock, FlowIndex& 
     auto flow = std::make_unique<TDealFlowStock>();
     flow->code = stock->key;
     flow->name = stock->key.codeText();
-    auto name = [&]() -> intptr_t {
-        const auto* known = reinterpret_cast<const StockUserInfo*>(
-            AskMain(kExchAskStock, reinterpret_cast<intptr_t>(&stock->key), 0));
-        if (known && known->key.codeText() == stock->key.codeText() && !known->GetName().empty())
-            flow->name = known->GetName();
-        return 1;
-    };
-    if (m_host)
-        name();
-    else
-        OnUiThread(name);
     flow->cash = m_model.initialCapital;
-    LastDealCount = 0;
     run->flows.push_back(std::move(flow));
+    made = true;
     return run->flows.back().get();
+}
+
+void CExchCalcMain::NameFlow(TDealFlowStock* flow, const StockUserInfo* stock) const
+{
+    const auto* known =
+        reinterpret_cast<const StockUserInfo*>(AskMain(kExchAskStock, reinterpret_cast<intptr_t>(&stock->key), 0));
+    if (known && known->key.codeText() == stock->key.codeText() && !known->GetName().empty())
+        flow->name = known->GetName();
+}
+
+TDealFlowStock* CExchCalcMain::GetFlowFormCode(StockUserInfo* stock, FlowIndex& index)
+{
+    bool made = false;
+    TDealFlowStock* flow = FindOrMakeFlow(stock, index, made);
+    if (!made)
+        return flow;
+    if (m_host)
+        NameFlow(flow, stock);
+    else
+        OnUiThread([&]() -> intptr_t {
+            NameFlow(flow, stock);
+            return 1;
+        });
+    LastDealCount = 0;
+    return flow;
 }
 
 bool CExchCalcMain::PrepareRequest(TExchStockRequest& request, TExchLineBuffers& lines,
@@ -397,7 +425,7 @@ bool CExchCalcMain::PrepareRequest(TExchStockRequest& request, TExchLineBuffers&
     return true;
 }
 
-intptr_t CExchCalcMain::AskStock(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out)
+void CExchCalcMain::ResetAnswer(StockUserInfo* stock, ExchStockData& out) const
 {
     // A walk hands the same record for every stock: its room is kept.
     out.bars.clear();
@@ -406,39 +434,80 @@ intptr_t CExchCalcMain::AskStock(TExchStockRequest& request, StockUserInfo* stoc
     out.divisor = 1;
     out.stock = stock;
     stock->key.toBytes(out.codeImage);
+}
+
+void CExchCalcMain::PointRequest(TExchStockRequest& request, ExchStockData& out) const
+{
     request.code = out.codeImage;
     request.bars = nullptr;
     request.lines->count1 = request.lines->count2 = request.lines->count3 = 0;
+}
+
+intptr_t CExchCalcMain::AnswerAsk(TExchStockRequest& request, ExchStockData& out) const
+{
     // The bars and lines belong to the main program until its next read: copy them at once.
-    auto ask = [&]() -> intptr_t {
-        const intptr_t answer = AskMain(kRequestExchStock, reinterpret_cast<intptr_t>(&request), 1);
-        const TExchLineBuffers& lines = *request.lines;
-        const int capacity = lines.capacity;
-        const int count = std::clamp(lines.count1, 0, capacity);
-        if (count > 0 && request.bars) {
-            const auto* bars = static_cast<const uint8_t*>(request.bars);
-            out.bars.assign(bars, bars + size_t(count) * kBarRecordSize);
-            const std::pair<int32_t, const DoubleValue*> got[3] = {
-                {lines.count1, lines.line1}, {lines.count2, lines.line2}, {lines.count3, lines.line3}};
-            for (int k = 0; k < 3; ++k) {
-                const int n = std::clamp(got[k].first, 0, k == 0 ? count : capacity);
-                out.lines[k].resize(n);
-                for (int i = 0; i < n; ++i)
-                    out.lines[k][i] = got[k].second[i].value;
-            }
-            const intptr_t divisor = AskMain(kExchAskDivisor, stock->key.market, 1);
-            out.divisor = divisor > 0 && divisor <= std::numeric_limits<int32_t>::max() ? int32_t(divisor) : 1;
+    const intptr_t answer = AskMain(kRequestExchStock, reinterpret_cast<intptr_t>(&request), 1);
+    const TExchLineBuffers& lines = *request.lines;
+    const int capacity = lines.capacity;
+    const int count = std::clamp(lines.count1, 0, capacity);
+    if (count > 0 && request.bars) {
+        const auto* bars = static_cast<const uint8_t*>(request.bars);
+        out.SetBars(bars, count);
+        const std::pair<int32_t, const DoubleValue*> got[3] = {
+            {lines.count1, lines.line1}, {lines.count2, lines.line2}, {lines.count3, lines.line3}};
+        for (int k = 0; k < 3; ++k) {
+            const int n = std::clamp(got[k].first, 0, k == 0 ? count : capacity);
+            out.lines[k].resize(n);
+            for (int i = 0; i < n; ++i)
+                out.lines[k][i] = got[k].second[i].value;
         }
-        return answer;
-    };
+        const intptr_t divisor = AskMain(kExchAskDivisor, out.stock->key.market, 1);
+        out.divisor = divisor > 0 && divisor <= std::numeric_limits<int32_t>::max() ? int32_t(divisor) : 1;
+    }
+    return answer;
+}
+
+intptr_t CExchCalcMain::AskStock(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out)
+{
+    ResetAnswer(stock, out);
+    PointRequest(request, out);
     if (m_host)
-        return ask();
+        return AnswerAsk(request, out);
     intptr_t answer = 1;
     OnUiThread([&]() -> intptr_t {
-        answer = ask();
+        answer = AnswerAsk(request, out);
         return 1;
     });
     return answer;
+}
+
+void CExchCalcMain::StockAsk::Serve(CExchCalcMain& test, TExchStockRequest& request)
+{
+    call = [this, &test, &request]() -> intptr_t {
+        // A stop ends the run at its next look: the main program is not asked for it any more.
+        if (test.IsStopRequested())
+            return 0;
+        if (newFlow)
+            test.NameFlow(flow, data.stock);
+        answer = test.AnswerAsk(request, data);
+        return 1;
+    };
+}
+
+void CExchCalcMain::ReadyStockAsk(StockAsk& ask, int index, FlowIndex& flows)
+{
+    ask.flow = FindOrMakeFlow(m_model.stocks[index], flows, ask.newFlow);
+    ask.answer = 1;
+    ResetAnswer(m_model.stocks[index], ask.data);
+}
+
+void CExchCalcMain::SendStockAsk(StockAsk& ask, TExchStockRequest& request)
+{
+    PointRequest(request, ask.data);
+    if (m_host)
+        ask.call();
+    else
+        ask.pending = plat::beginSend(m_bridgeId, kMsgRunOnUi, 0, reinterpret_cast<plat::LParam>(&ask.call));
 }
 
 // --- walks ---
@@ -461,21 +530,45 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         return failed;
     const int stocks = static_cast<int>(m_model.stocks.size());
     FlowIndex flows;
-    ExchStockData data;
     // The condition is read at every bar: a kind that reads its line alone skips the rest.
     const bool lineAlone = BuysOnLineAlone(m_buy.condition.kind);
     int events = 0;
     int asked = 0, barless = 0;
-    for (int i = 0; i < stocks; ++i) {
+    // While a stock is walked the UI thread already answers the next one; both reuse the one
+    // request, whose answer each ask copies out before the next is begun. Leaving the walk
+    // withdraws an ask still on its way.
+    StockAsk asks[2];
+    for (StockAsk& ask : asks)
+        ask.Serve(*this, request);
+    StockAsk* now = &asks[0];
+    StockAsk* next = &asks[1];
+    const auto nextStock = [&](int from) {
+        while (from < stocks && !m_model.stocks[from])
+            ++from;
+        return from;
+    };
+    int i = nextStock(0);
+    if (i < stocks) {
         if (IsStopRequested())
             return kExchStopped;
-        StockUserInfo* stock = m_model.stocks[i];
-        if (!stock)
-            continue;
-        TDealFlowStock* flow = GetFlowFormCode(stock, flows);
-        const intptr_t answer = AskStock(request, stock, data);
+        ReadyStockAsk(*now, i, flows);
+        SendStockAsk(*now, request);
+    }
+    for (int following = 0; i < stocks; std::swap(now, next), i = following) {
+        // What needs no request is made ready while the UI thread still answers.
+        following = nextStock(i + 1);
+        if (following < stocks)
+            ReadyStockAsk(*next, following, flows);
+        now->pending.wait();
         if (IsStopRequested())
             return kExchStopped;
+        if (following < stocks)
+            SendStockAsk(*next, request);
+        if (now->newFlow)
+            LastDealCount = 0;
+        TDealFlowStock* flow = now->flow;
+        const ExchStockData& data = now->data;
+        const intptr_t answer = now->answer;
         const int n = data.count();
         ++asked;
         // Answers 101-103 tell of a calculation that failed on bars the instrument has.

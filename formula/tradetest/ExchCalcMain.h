@@ -71,28 +71,30 @@ inline constexpr int kRunStopped = -1;
 inline constexpr uintptr_t kExchAskStock = 0x13;
 inline constexpr uintptr_t kExchAskDivisor = 0x44;
 
+// A bar as the walks read it: the fields of the main program's record they use.
+struct ExchBar {
+    uint32_t date = 0;
+    int32_t high = 0;
+    int32_t low = 0;
+    int32_t close = 0;
+};
+
 // A stock's bars and lines as the walks read them: a copy of what the main program answered.
 struct ExchStockData {
     StockUserInfo* stock = nullptr;
-    std::vector<uint8_t> bars;       // count() records of kBarRecordSize bytes
+    std::vector<ExchBar> bars;
     std::vector<double> lines[3];    // the tested line, the value-1 line, the value-2 line
     int32_t divisor = 1;             // the market's price divisor
     uint8_t codeImage[kCodeInfoSize] = {}; // what the request's code points at while it is asked
 
     int count() const { return static_cast<int>(lines[0].size()); }
+    // Takes count records of kBarRecordSize bytes (date at 0, high at 8, low at 12, close at 16).
+    void SetBars(const uint8_t* records, int count);
     // The walks read these at every bar: in line.
-    uint32_t Date(int j) const { return Word<uint32_t>(j, 0); }
-    int32_t High(int j) const { return Word<int32_t>(j, 8); }
-    int32_t Low(int j) const { return Word<int32_t>(j, 12); }
-    int32_t Close(int j) const { return Word<int32_t>(j, 16); }
-
-private:
-    template <typename T> T Word(int j, size_t at) const
-    {
-        T v = 0;
-        std::memcpy(&v, bars.data() + size_t(j) * kBarRecordSize + at, sizeof v);
-        return v;
-    }
+    uint32_t Date(int j) const { return bars[size_t(j)].date; }
+    int32_t High(int j) const { return bars[size_t(j)].high; }
+    int32_t Low(int j) const { return bars[size_t(j)].low; }
+    int32_t Close(int j) const { return bars[size_t(j)].close; }
 };
 
 class CExchCalcMain {
@@ -188,6 +190,10 @@ private:
         std::unordered_map<std::string, TDealFlowStock*> byCode;
     };
     TDealFlowStock* GetFlowFormCode(StockUserInfo* stock, FlowIndex& index);
+    // GetFlowFormCode in two: the flow found or made (made true, named by its code) in the walk,
+    // and the main program's name for a made one (on the thread that asks it).
+    TDealFlowStock* FindOrMakeFlow(StockUserInfo* stock, FlowIndex& index, bool& made);
+    void NameFlow(TDealFlowStock* flow, const StockUserInfo* stock) const;
     int WalkPerStock(int runIndex, int runCount);
     int WalkWholeMarket(int runIndex, int runCount);
     // What a request points at: the line arrays and the three line names.
@@ -199,6 +205,28 @@ private:
     int PrepareWalk(TExchStockRequest& request, TExchLineBuffers& lines, RequestStore& store) const;
     // 0x42 and 0x44 for the stock; the answer of 0x42, with what it filled copied into out.
     intptr_t AskStock(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out);
+    // AskStock in three: the copy emptied for the stock and the request pointed at it (in the
+    // walk), then the asks and the copy (on the thread that asks the main program).
+    void ResetAnswer(StockUserInfo* stock, ExchStockData& out) const;
+    void PointRequest(TExchStockRequest& request, ExchStockData& out) const;
+    intptr_t AnswerAsk(TExchStockRequest& request, ExchStockData& out) const;
+    // One stock of the per-stock walk on its way to the main program: its flow, what the asks
+    // answered and the call that asks them.
+    struct StockAsk {
+        TDealFlowStock* flow = nullptr;
+        bool newFlow = false; // still to be named
+        intptr_t answer = 1;  // of 0x42; 1 while not asked
+        ExchStockData data;
+        std::function<intptr_t()> call;
+        plat::PendingSend pending; // last: withdrawn before what its call reads goes
+        // Makes the call that asks for this stock with the walk's request.
+        void Serve(CExchCalcMain& test, TExchStockRequest& request);
+    };
+    // The flow and the emptied copy of stock index (the walk's own state only).
+    void ReadyStockAsk(StockAsk& ask, int index, FlowIndex& flows);
+    // Begins the asks: on the UI thread without waiting for them (pending), or at once with a
+    // host answer.
+    void SendStockAsk(StockAsk& ask, TExchStockRequest& request);
     intptr_t AskMain(uintptr_t code, intptr_t argument, intptr_t noMainWindow) const;
     void SetState(int state);
     int Buy(TDealFlowStock* flow, const ExchStockData& data, int j, bool first);

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/ui/WindowInternal.h"
 
@@ -62,6 +63,10 @@ class PostedEvent : public QEvent {
   Payload payload;  // freed with the event when nobody took it
 };
 
+}  // namespace
+
+namespace detail {
+
 struct SendState {
   std::mutex mutex;
   std::condition_variable cv;
@@ -69,6 +74,7 @@ struct SendState {
   bool started = false;    // the handler has begun
   bool withdrawn = false;  // the sender gave up before it began: it never runs
   LParam result = 0;
+  std::atomic<bool> finished{false};  // done, for a sender that looks without the lock
   // True when the handler may run (the sender has not withdrawn the message).
   bool begin() {
     std::lock_guard lock(mutex);
@@ -81,9 +87,16 @@ struct SendState {
     if (done) return;
     done = true;
     result = r;
+    finished.store(true, std::memory_order_release);
     cv.notify_all();
   }
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::SendState;
 
 class SentEvent : public QEvent {
  public:
@@ -254,23 +267,35 @@ LParam sendMessage(WindowId to, MsgId msg, WParam w, LParam l) {
   return r;
 }
 
-bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutMs, LParam* result) {
-  if (onUiThread()) {
-    Window* win = Window::fromId(to);
-    if (!win) return false;
-    LParam r = win->windowProc(msg, w, l);
-    if (result) *result = r;
-    return true;
-  }
+namespace {
+
+// Queues a sent message for the UI thread (a worker's half of a send); null when the window is gone.
+std::shared_ptr<SendState> queueSent(WindowId to, MsgId msg, WParam w, LParam l) {
   auto state = std::make_shared<SendState>();
-  {
-    auto& reg = detail::registry();
-    std::lock_guard lock(reg.mutex);
-    auto it = reg.windows.find(to);
-    if (it == reg.windows.end() || !it->second->mailbox) return false;
-    detail::QueueHandOff handOff;
-    QCoreApplication::postEvent(it->second->mailbox, new SentEvent(msg, w, l, state), Qt::HighEventPriority);
-  }
+  auto& reg = detail::registry();
+  std::lock_guard lock(reg.mutex);
+  auto it = reg.windows.find(to);
+  if (it == reg.windows.end() || !it->second->mailbox) return nullptr;
+  detail::QueueHandOff handOff;
+  QCoreApplication::postEvent(it->second->mailbox, new SentEvent(msg, w, l, state), Qt::HighEventPriority);
+  return state;
+}
+
+// Handles the message at once on the UI thread; false when the window is gone.
+bool sendHere(WindowId to, MsgId msg, WParam w, LParam l, LParam* result) {
+  Window* win = Window::fromId(to);
+  if (!win) return false;
+  LParam r = win->windowProc(msg, w, l);
+  if (result) *result = r;
+  return true;
+}
+
+}  // namespace
+
+bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutMs, LParam* result) {
+  if (onUiThread()) return sendHere(to, msg, w, l, result);
+  const std::shared_ptr<SendState> state = queueSent(to, msg, w, l);
+  if (!state) return false;
   std::unique_lock lock(state->mutex);
   if (timeoutMs < 0) {
     state->cv.wait(lock, [&] { return state->done; });
@@ -290,16 +315,9 @@ bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutM
 
 bool sendMessageUnlessStopped(WindowId to, MsgId msg, WParam w, LParam l, const std::function<bool()>& stop,
                               int sliceMs, LParam* result) {
-  if (onUiThread()) return sendMessageTimeout(to, msg, w, l, -1, result);
-  auto state = std::make_shared<SendState>();
-  {
-    auto& reg = detail::registry();
-    std::lock_guard lock(reg.mutex);
-    auto it = reg.windows.find(to);
-    if (it == reg.windows.end() || !it->second->mailbox) return false;
-    detail::QueueHandOff handOff;
-    QCoreApplication::postEvent(it->second->mailbox, new SentEvent(msg, w, l, state), Qt::HighEventPriority);
-  }
+  if (onUiThread()) return sendHere(to, msg, w, l, result);
+  const std::shared_ptr<SendState> state = queueSent(to, msg, w, l);
+  if (!state) return false;
   std::unique_lock lock(state->mutex);
   while (!state->cv.wait_for(lock, std::chrono::milliseconds(sliceMs), [&] { return state->done; })) {
     // A handler that has begun is waited for: it may still read what lParam points to.
@@ -314,6 +332,56 @@ bool sendMessageUnlessStopped(WindowId to, MsgId msg, WParam w, LParam l, const 
   }
   if (result) *result = state->result;
   return true;
+}
+
+namespace {
+// A millisecond or so of yields on an idle core: longer than most handlers a worker waits for.
+constexpr int kWaitSpins = 4000;
+}  // namespace
+
+PendingSend beginSend(WindowId to, MsgId msg, WParam w, LParam l) {
+  PendingSend pending;
+  if (onUiThread()) {
+    pending.state_ = std::make_shared<SendState>();
+    LParam r = 0;
+    const bool ran = sendHere(to, msg, w, l, &r);
+    pending.state_->started = ran;
+    pending.state_->finish(r);
+    return pending;
+  }
+  pending.state_ = queueSent(to, msg, w, l);
+  return pending;
+}
+
+PendingSend& PendingSend::operator=(PendingSend&& other) noexcept {
+  if (this != &other) {
+    withdraw();
+    state_ = std::move(other.state_);
+  }
+  return *this;
+}
+
+LParam PendingSend::wait() {
+  if (!state_) return 0;
+  // A begun send is waited for when the sender has done its own work: the handler is often
+  // about to end, and a sender put to sleep wakes later than it ends, which a worker that hands
+  // the UI thread one request after another pays at every one.
+  for (int spin = 0; spin < kWaitSpins && !state_->finished.load(std::memory_order_acquire); ++spin)
+    std::this_thread::yield();
+  std::unique_lock lock(state_->mutex);
+  state_->cv.wait(lock, [&] { return state_->done || state_->withdrawn; });
+  return state_->done ? state_->result : 0;
+}
+
+bool PendingSend::withdraw() {
+  if (!state_) return false;
+  std::unique_lock lock(state_->mutex);
+  if (!state_->started && !state_->done) {
+    state_->withdrawn = true;
+    return false;
+  }
+  state_->cv.wait(lock, [&] { return state_->done; });
+  return state_->started;
 }
 
 }  // namespace plat

@@ -279,6 +279,33 @@ bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutM
 bool sendMessageUnlessStopped(WindowId to, MsgId msg, WParam w, LParam l, const std::function<bool()>& stop,
                               int sliceMs, LParam* result);
 
+namespace detail {
+struct SendState;
+}
+// A sendMessage from a worker in two halves, so the worker can go on while the UI thread handles
+// it: beginSend queues it as sendMessage does (on the UI thread the handler runs at once), wait()
+// blocks until it was handled and gives its answer (0 when the window is gone). withdraw() keeps
+// one not yet begun from ever running and waits for one that has begun; so does the destructor,
+// which makes it safe to let go of what lParam points to after it.
+class PendingSend {
+ public:
+  PendingSend() = default;
+  PendingSend(PendingSend&& other) noexcept = default;
+  PendingSend& operator=(PendingSend&& other) noexcept;
+  PendingSend(const PendingSend&) = delete;
+  PendingSend& operator=(const PendingSend&) = delete;
+  ~PendingSend() { withdraw(); }
+
+  LParam wait();
+  // True when the handler ran (or runs, and has now ended).
+  bool withdraw();
+
+ private:
+  friend PendingSend beginSend(WindowId to, MsgId msg, WParam w, LParam l);
+  std::shared_ptr<detail::SendState> state_;
+};
+PendingSend beginSend(WindowId to, MsgId msg, WParam w = 0, LParam l = 0);
+
 // Mouse messages of the non-client area (wParam the hit-test code, lParam the screen point),
 // and the hit-test code of a window's border.
 inline constexpr MsgId WM_NCMOUSEMOVE = 0x00A0;

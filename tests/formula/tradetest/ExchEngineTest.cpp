@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace formulatest {
 namespace {
@@ -508,6 +511,167 @@ TEST_F(ExchEngineTest, ARunGivesTheSameDealsWhateverRanOrWasClearedBeforeIt)
                     << "flow " << f << " deal " << d;
             }
         }
+    }
+}
+
+
+TEST_F(ExchEngineTest, AStockIsAskedForWhileTheOneBeforeIsWalkedAndTheRunComesOutAsIfAskedOneByOne)
+{
+    // Stocks of their own prices and signals, one without bars, one whose calculation failed on
+    // the bars it had, and a null entry among them.
+    const auto pattern = [](int k, int n) {
+        ScriptedStock s;
+        for (int j = 0; j < n; ++j) {
+            s.closes.push_back(1000 + (j * (7 + k * 3)) % (60 + k * 10));
+            s.line.push_back((j + k) % (4 + k) == 0 ? 1 : 0);
+        }
+        return s;
+    };
+    ScriptedStock failed = pattern(1, 40);
+    failed.answer = 102;
+    StockUserInfo* first = main.AddStock("600000", "甲", pattern(0, 60));
+    StockUserInfo* barless = main.AddStock("600001", "乙", ScriptedStock{});
+    StockUserInfo* broken = main.AddStock("600002", "丙", failed);
+    StockUserInfo* fourth = main.AddStock("600003", "丁", pattern(2, 90));
+    StockUserInfo* last = main.AddStock("600004", "戊", pattern(3, 30));
+    formula::CExpression* formula = AddTestFormula("T", 4);
+    formula::TExchSell sell;
+    sell.closeAfterOn = 1;
+    sell.closeAfterPeriods = 3;
+
+    struct Taken {
+        std::vector<std::string> requests;
+        std::vector<std::pair<plat::WParam, plat::LParam>> notices;
+        std::vector<std::string> names;
+        std::vector<int> events;
+        std::vector<std::vector<formula::TDealFlowItem>> deals;
+        std::vector<double> figures;
+    };
+    // The market's run; with serial, every request is answered while the worker waits for it.
+    const auto run = [&](const std::vector<StockUserInfo*>& stocks, bool serial) {
+        notices.got.clear();
+        auto test = MakeTest(formula, stocks);
+        test->ApplySettings(&sell);
+        main.requests.clear(); // the settings looked their stocks up
+        if (serial)
+            test->SetHostAnswer([&](uintptr_t code, intptr_t argument) -> intptr_t {
+                return plat::sendMessage(main.id(), plat::registerMessage("Compile Data"), code, argument);
+            });
+        Taken t;
+        EXPECT_EQ(Run(*test), formula::kRunStopped);
+        t.requests = main.requests;
+        t.notices = notices.got;
+        if (const auto* flows = test->GetFlows(-1))
+            for (const auto& flow : *flows) {
+                t.names.push_back(flow->name);
+                t.events.push_back(flow->eventCount);
+                t.deals.push_back(flow->deals);
+            }
+        if (const formula::TCaclOneStockResult* r = test->GetSummary(-1))
+            t.figures = {r->netProfit, r->profitRate, double(r->tradeCount), r->maxFloatProfit, r->maxFloatLoss,
+                         r->avgPeriods};
+        return t;
+    };
+    const auto sameDeals = [](const std::vector<formula::TDealFlowItem>& a,
+                              const std::vector<formula::TDealFlowItem>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t d = 0; d < a.size(); ++d)
+            if (!(a[d].type == b[d].type && a[d].date == b[d].date && a[d].price == b[d].price &&
+                  a[d].volume == b[d].volume && a[d].profit == b[d].profit && a[d].periods == b[d].periods))
+                return false;
+        return true;
+    };
+
+    const std::vector<StockUserInfo*> market = {first, nullptr, barless, broken, fourth, last};
+    const Taken overlapped = run(market, false);
+    const Taken serial = run(market, true);
+    // The main program hears the same requests in the stock order either way.
+    const std::vector<std::string> expected = {"13 600000", "42 600000", "44",        "13 600001", "42 600001",
+                                               "13 600002", "42 600002", "44",        "13 600003", "42 600003",
+                                               "44",        "13 600004", "42 600004", "44"};
+    EXPECT_EQ(overlapped.requests, expected);
+    EXPECT_EQ(serial.requests, expected);
+    ASSERT_FALSE(overlapped.notices.empty());
+    EXPECT_EQ(overlapped.notices.back().first, formula::kExchFinished);
+    EXPECT_EQ(overlapped.notices, serial.notices);
+    EXPECT_EQ(overlapped.names, (std::vector<std::string>{"甲", "乙", "丙", "丁", "戊"}));
+    EXPECT_EQ(overlapped.names, serial.names);
+    EXPECT_EQ(overlapped.events, serial.events);
+    EXPECT_EQ(overlapped.figures, serial.figures);
+    ASSERT_EQ(overlapped.deals.size(), 5u);
+    ASSERT_EQ(serial.deals.size(), 5u);
+    for (size_t f = 0; f < 5; ++f)
+        EXPECT_TRUE(sameDeals(overlapped.deals[f], serial.deals[f])) << "flow " << f;
+    // Each stock's deals are those of its run alone: no walk read a neighbour's answer.
+    const std::pair<size_t, StockUserInfo*> alone[] = {{0, first}, {3, fourth}, {4, last}};
+    for (const auto& [flow, stock] : alone) {
+        SCOPED_TRACE(stock->key.codeText());
+        const Taken own = run({stock}, false);
+        ASSERT_EQ(own.deals.size(), 1u);
+        EXPECT_FALSE(own.deals[0].empty());
+        EXPECT_TRUE(sameDeals(overlapped.deals[flow], own.deals[0]));
+    }
+    EXPECT_TRUE(overlapped.deals[1].empty());
+    EXPECT_TRUE(overlapped.deals[2].empty());
+}
+
+TEST_F(ExchEngineTest, AStopOrAGoneTestWhileTheNextStockWaitsToBeAnsweredLeavesItUnanswered)
+{
+    // The first stock has no bars, so no progress is told before the second stock's walk. A
+    // long walk is still under way at the stop (the waiting request is withdrawn), a short one
+    // is over and its worker waits for the request (which then sees the stop and asks nothing).
+    ScriptedStock none, longWalk, shortWalk;
+    for (int j = 0; j < 3000; ++j) {
+        longWalk.closes.push_back(1000 + j % 50);
+        longWalk.line.push_back(j % 3 == 0 ? 1 : 0);
+    }
+    shortWalk.closes = {1000, 1010};
+    shortWalk.line = {1, 0};
+    struct Case {
+        const char* name;
+        const ScriptedStock* second;
+        bool destroy;
+    } cases[] = {{"a stop in a long walk", &longWalk, false},
+                 {"a stop after a short walk", &shortWalk, false},
+                 {"the test destroyed in a long walk", &longWalk, true},
+                 {"the test destroyed after a short walk", &shortWalk, true}};
+    int code = 600000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string third = std::to_string(code + 2);
+        std::vector<StockUserInfo*> stocks = {main.AddStock(std::to_string(code), "甲", none),
+                                              main.AddStock(std::to_string(code + 1), "乙", *c.second)};
+        for (int i = 2; i < 5; ++i)
+            stocks.push_back(main.AddStock(std::to_string(code + i), "股票", longWalk));
+        code += 10;
+        notices.got.clear();
+        auto test = MakeTest(AddTestFormula("T", 4), stocks);
+        main.requests.clear();
+        main.stockRequests = 0;
+        ASSERT_EQ(test->Start(), 0);
+        // The loop's turn that answers the second stock ends before the third stock's request,
+        // begun after that answer, is handled.
+        for (long i = 0; i < 100000000 && main.stockRequests < 2; ++i)
+            plat::App::processEvents();
+        ASSERT_EQ(main.stockRequests, 2);
+        // The second stock's walk tells its progress: the third stock's request waits by then.
+        for (long i = 0; i < 100000000 && !plat::postedMessagesWaiting(); ++i)
+            std::this_thread::yield();
+        ASSERT_TRUE(plat::postedMessagesWaiting());
+        if (c.destroy) {
+            test.reset();
+        } else {
+            test->RequestStop();
+            for (int i = 0; i < 100000 && !test->IsWorkerDone(); ++i)
+                plat::App::processEvents(5);
+            ASSERT_TRUE(test->IsWorkerDone());
+            EXPECT_EQ(test->GetRunCount(), 0);
+        }
+        plat::App::processEvents();
+        EXPECT_EQ(LastNotice(), (std::pair<plat::WParam, plat::LParam>{formula::kExchFailed, formula::kExchStopped}));
+        EXPECT_EQ(main.stockRequests, 2);
+        EXPECT_EQ(std::count(main.requests.begin(), main.requests.end(), "42 " + third), 0);
     }
 }
 

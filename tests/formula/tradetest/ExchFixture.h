@@ -44,13 +44,21 @@ inline void PutBar(std::vector<uint8_t>& out, uint32_t date, int32_t high, int32
     out.insert(out.end(), bar, bar + sizeof bar);
 }
 
+// The stock's bar records as the main program answers them.
+inline std::vector<uint8_t> MakeRecords(const ScriptedStock& s)
+{
+    std::vector<uint8_t> records;
+    for (size_t j = 0; j < s.closes.size(); ++j)
+        PutBar(records, kFirstBarDate + uint32_t(j), j < s.highs.size() ? s.highs[j] : s.closes[j],
+               j < s.lows.size() ? s.lows[j] : s.closes[j], s.closes[j]);
+    return records;
+}
+
 // The stock's data as the walks read it (divisor 100).
 inline formula::ExchStockData MakeData(const ScriptedStock& s)
 {
     formula::ExchStockData d;
-    for (size_t j = 0; j < s.closes.size(); ++j)
-        PutBar(d.bars, kFirstBarDate + uint32_t(j), j < s.highs.size() ? s.highs[j] : s.closes[j],
-               j < s.lows.size() ? s.lows[j] : s.closes[j], s.closes[j]);
+    d.SetBars(MakeRecords(s).data(), int(s.closes.size()));
     d.lines[0] = s.line;
     d.lines[1] = s.line1;
     d.divisor = 100;
@@ -68,6 +76,8 @@ public:
     // Answers the codes the stand-in does not serve itself (0 without it).
     std::function<plat::LParam(plat::WParam w, plat::LParam l)> onOther;
     int stockRequests = 0;
+    // The requests in arrival order: "13 600000", "42 600000", "44" (the divisor names no code).
+    std::vector<std::string> requests;
     // What the last stock request asked for (its pointers are the engine's and stay out).
     struct Asked {
         std::string lineName, value1Text, value2Text;
@@ -93,10 +103,13 @@ protected:
     {
         if (msg != plat::registerMessage("Compile Data"))
             return plat::Window::onMessage(msg, w, l);
-        if (w == 0x44)
+        if (w == 0x44) {
+            requests.push_back("44");
             return 100;
+        }
         if (w == 0x13) {
             const auto* code = reinterpret_cast<const CodeInfo*>(l);
+            requests.push_back("13 " + (code ? code->codeText() : std::string()));
             for (const auto& s : table)
                 if (code && s->key == *code)
                     return reinterpret_cast<plat::LParam>(s.get());
@@ -107,6 +120,7 @@ protected:
         ++stockRequests;
         auto* request = reinterpret_cast<formula::TExchStockRequest*>(l);
         const std::string code = CodeInfo::fromBytes(request->code).codeText();
+        requests.push_back("42 " + code);
         auto text = [](const std::string* t) { return t ? *t : std::string("(none)"); };
         asked = {text(request->lineName),
                  text(request->value1Text),
@@ -126,7 +140,7 @@ protected:
         if (it == scripts.end())
             return 100;
         const ScriptedStock& s = it->second;
-        bars_[code] = MakeData(s).bars;
+        bars_[code] = MakeRecords(s);
         request->bars = bars_[code].data();
         formula::TExchLineBuffers& lines = *request->lines;
         auto fill = [&](int k, const std::vector<double>& values) {

@@ -204,6 +204,53 @@ TEST(Messages, SendUnlessStoppedIsWithdrawnWhenStoppedAndAnswersOtherwise) {
   EXPECT_FALSE(sendMessageUnlessStopped(0, WM_USER + 1, 0, 0, {}, 20, nullptr));
 }
 
+TEST(Messages, ABegunSendAnswersWhenWaitedForAndAWithdrawnOneNeverRuns) {
+  Answerer w;
+  ASSERT_TRUE(createTop(w));
+  const WindowId id = w.id();
+  // On the UI thread the handler runs at once.
+  {
+    PendingSend here = beginSend(id, WM_USER + 1, 3);
+    EXPECT_EQ(w.seen, 1);
+    EXPECT_EQ(here.wait(), 7);
+  }
+  // From a worker: begun, then withdrawn while the UI thread handles nothing.
+  bool ranBeforeWithdrawn = true;
+  std::thread worker([&] {
+    PendingSend pending = beginSend(id, WM_USER + 1, 1);
+    ranBeforeWithdrawn = pending.withdraw();
+  });
+  worker.join();
+  EXPECT_FALSE(ranBeforeWithdrawn);
+  App::processEvents();
+  EXPECT_EQ(w.seen, 1);  // never ran
+  // Let go of unwaited, it is withdrawn too.
+  std::thread dropper([&] { PendingSend dropped = beginSend(id, WM_USER + 1, 1); });
+  dropper.join();
+  App::processEvents();
+  EXPECT_EQ(w.seen, 1);
+
+  // Begun, the worker goes on; the UI thread answers; the wait gives the answer.
+  std::atomic<bool> begun{false}, done{false};
+  LParam answer = -1, gone = -1;
+  bool ranWhenWithdrawn = false;
+  std::thread asker([&] {
+    PendingSend pending = beginSend(id, WM_USER + 1, 10);
+    begun = true;
+    answer = pending.wait();
+    ranWhenWithdrawn = pending.withdraw();  // after the answer: it ran
+    gone = beginSend(0x7FFFFFF0, WM_USER + 1, 1).wait();
+    done = true;
+  });
+  EXPECT_TRUE(uitest::waitFor([&] { return done.load(); }));
+  asker.join();
+  EXPECT_TRUE(begun.load());
+  EXPECT_EQ(answer, 21);
+  EXPECT_TRUE(ranWhenWithdrawn);
+  EXPECT_EQ(gone, 0);
+  EXPECT_EQ(w.seen, 2);
+}
+
 TEST(Messages, RegisteredNamesGiveOneIdPerName) {
   MsgId a = registerMessage("Compile Data");
   MsgId b = registerMessage("Compile Update Data");
