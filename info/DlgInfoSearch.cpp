@@ -52,7 +52,7 @@ plat::DialogTemplate SearchTemplate()
     t.ltext("(输入时用\"+\"表示相与关系)", plat::IDC_STATIC, {76, 48, 218, 10});
     t.radioButton("按发表人：", CDlgInfoSearch::kModeAuthor, {10, 62, 64, 10});
     t.comboBox(CDlgInfoSearch::kAuthorBox, {76, 60, 218, 80});
-    t.ltext("(仅对券商发表的资讯有效)", plat::IDC_STATIC, {76, 76, 218, 10});
+    t.ltext("(仅对券商发表的资讯有效)", CDlgInfoSearch::kAuthorHint, {76, 76, 218, 10});
     t.ltext("", CDlgInfoSearch::kStatusLine, {10, 90, 298, 10});
     t.defPushButton(kSearchStartText, plat::IDOK, {120, 104, 60, 16});
     t.pushButton("资讯商...", 10289, {186, 104, 56, 16});
@@ -170,7 +170,7 @@ bool CDlgInfoSearch::onInitDialog()
     }
     if (auto* from = itemAs<plat::DateTimeCtrl>(kFromPicker))
         from->setTime(plat::marketTime(plat::nowUtc() - 3 * 24 * 3600));
-    for (int hidden : {kModeAuthor, kAuthorBox, 10289})
+    for (int hidden : {kModeAuthor, kAuthorBox, kAuthorHint, 10289})
         if (plat::Window* w = item(hidden)) w->show(plat::SW_HIDE);
     EnableControls(m_nMode);
     LoadPreviousSearches(GetInfoSearchFolder());

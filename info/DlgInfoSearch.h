@@ -55,6 +55,8 @@ public:
     static constexpr int kToPicker = 10204;
     static constexpr int kKeywordBox = 10151;
     static constexpr int kAuthorBox = 10290;
+    // The author mode's hint, hidden with that mode.
+    static constexpr int kAuthorHint = 10291;
     static constexpr int kStatusLine = 10114;
 
     // With a holder the modeless window is made at once (the creator shows it and keeps the

@@ -110,6 +110,8 @@ bool CNewsTreeCtrl::Create(std::uint32_t style, const plat::Rect& rect, plat::Wi
 {
     if (!create(style, rect, parent, id)) return false;
     setItemHeight(kInfoTreeItemHeight);
+    // A press on an item's label opens it, a right press on a folder offers 展开/折叠.
+    forwardItemMouse(true);
     return true;
 }
 

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -97,6 +98,20 @@ plat::DialogTemplate SelStockTypeTemplate()
 
 bool InStockCategory(std::uint16_t market) { return market == 0 || (market & 0xF000) == 0x1000; }
 
+// The words a search lists of an exchange: each of its named types with instruments. The
+// exchange's own word would list only its last type (a stock exchange's indices, not its shares).
+void AppendSearchWords(const CKtBourseInfo& bourse, std::vector<std::uint16_t>& words)
+{
+    const MarketRecord& record = bourse.record();
+    const std::size_t before = words.size();
+    const int types = std::min<int>(record.typeCount, MarketRecord::kTypeSlots);
+    for (int i = 0; i < types; ++i) {
+        const MarketTypeEntry& type = record.types[std::size_t(i)];
+        if (type.count > 0 && !type.name.empty()) words.push_back(type.market);
+    }
+    if (words.size() == before) words.push_back(bourse.classWord());
+}
+
 void PrepareList(COstListCtrlBase& list, int type)
 {
     list.SetListType(type);
@@ -119,7 +134,7 @@ CDlgSelStock::CDlgSelStock(plat::Window* parent) : COstBaseDialog(SelStockTempla
         std::vector<CKtBourseInfo*> bourses;
         CollectBoursesOfCategory(category, bourses, 1);
         for (CKtBourseInfo* bourse : bourses)
-            if (bourse) m_searchMarkets.push_back(bourse->classWord());
+            if (bourse) AppendSearchWords(*bourse, m_searchMarkets);
     }
 }
 
@@ -325,10 +340,12 @@ void CDlgSelStock::OnSearch()
     if (text.empty()) return;
     m_stockList.deleteAllItems();
     const std::string initials = GetPinyinInitials(text);
+    std::set<const StockUserInfo*> listed;
     for (std::uint16_t market : m_searchMarkets)
         for (StockUserInfo* stock : MarketInstruments(market))
             // By the initials of its name, or by the start of its code (600000, EURUSD).
-            if (StockUserInfo::MatchInitials(stock, initials) == 0 || stock->key.codeText().rfind(text, 0) == 0)
+            if ((StockUserInfo::MatchInitials(stock, initials) == 0 || stock->key.codeText().rfind(text, 0) == 0) &&
+                listed.insert(stock).second)
                 AddStockRow(stock);
     UpdateOkButton();
 }

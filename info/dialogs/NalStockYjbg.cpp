@@ -336,14 +336,18 @@ void CNalStockYjbg::StartSearch(const std::vector<StockUserInfo*>& stocks)
     if (stocks.empty()) return;
     const int limit = GetInfoServiceUser().m_nResearchMaxCodes;
     std::string codes;
-    int taken = 0;
+    int taken = 0, searched = 0;
+    m_searchedCode = CodeInfo();
     for (StockUserInfo* stock : stocks) {
         if (limit > 0 && taken >= limit) break;
         ++taken;
         if (!stock) continue;
         const std::string code(plat::trimWhite(stock->key.codeText()));
-        if (!code.empty()) codes += code + ",";
+        if (code.empty()) continue;
+        codes += code + ",";
+        if (++searched == 1) m_searchedCode = stock->key;
     }
+    if (searched != 1) m_searchedCode = CodeInfo();
     m_strCodes = codes;
     if (!m_strCodes.empty()) {
         OnOK();
@@ -468,6 +472,9 @@ int CNalStockYjbg::OnSearchComplete()
         formula::DragDataInfo record;
         record.SetText(m_strPagePath);
         record.request = 0;
+        // The page's instrument becomes the searched one, so its F10 and its next search agree
+        // with the reports it lists.
+        m_searchedCode.toBytes(record.code);
         WorkspaceDropOnFrame(kDragOpenPage, record);
         m_nRunState = kCloseRequested;
         return 1;

@@ -3,6 +3,7 @@
 // HTML page, writes it and has the current child frame show it. Windows are kept newest first.
 #pragma once
 
+#include "common/instruments/CodeInfo.h"
 #include "controls/OstBaseDialog.h"
 
 #include <atomic>
@@ -96,6 +97,8 @@ private:
     std::string m_strTitle;
     std::function<void(const std::string&)> m_statusSink;
     std::string m_strCodes;
+    // The one instrument searched, which the shown page then stands for; none for several.
+    CodeInfo m_searchedCode;
     std::string m_strPageText;
     std::string m_strPagePath;
     ResearchSettings m_settings;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -19,6 +20,7 @@
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
+#include "platform/ui/WindowInternal.h"
 
 namespace plat {
 
@@ -161,13 +163,24 @@ bool TreeView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   // Drags start from the viewport, which gets the mouse.
   auto press = std::make_shared<std::pair<QPoint, bool>>(QPoint(), false);
   new detail::EventHook(t->viewport(), [this, press](QEvent* e) {
-    if (e->type() == QEvent::MouseButtonPress) {
+    const QEvent::Type type = e->type();
+    if (type == QEvent::MouseButtonPress) {
       auto* me = static_cast<QMouseEvent*>(e);
       *press = {me->position().toPoint(), me->button() == Qt::LeftButton || me->button() == Qt::RightButton};
       const QPoint at = tree_->viewport()->mapTo(tree_, me->position().toPoint());
       hitTest(Point{at.x(), at.y()}, &lastPressFlags_);
-    } else if (e->type() == QEvent::MouseButtonRelease) {
+    } else if (type == QEvent::MouseButtonRelease) {
       press->second = false;
+    }
+    if (forwardItemMouse_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+      Msg m;
+      if (!detail::inputMessage(e, tree_->viewport(), this, &m)) return false;
+      QPointer<QWidget> guard(tree_->viewport());
+      windowProc(m.message, m.wParam, m.lParam);
+      return !guard;  // the tree went with its handler
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+      return false;
     } else if (e->type() == QEvent::MouseMove && press->second && !(tvStyle_ & TVS_DISABLEDRAGDROP)) {
       auto* me = static_cast<QMouseEvent*>(e);
       if ((me->position().toPoint() - press->first).manhattanLength() < QApplication::startDragDistance()) return false;

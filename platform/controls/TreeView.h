@@ -135,6 +135,9 @@ class TreeView : public Control {
   bool setCheck(TreeItem item, bool check = true);
   // The TVHT_* flags of the last mouse press on the items.
   std::uint32_t lastPressFlags() const { return lastPressFlags_; }
+  // The viewport takes the mouse: its button presses and releases reach the tree's handlers
+  // (onLButtonDown ...) only once asked for, before the tree's own handling.
+  void forwardItemMouse(bool on) { forwardItemMouse_ = on; }
   TreeItem findItemByData(std::uintptr_t data, TreeItem from = TVI_ROOT) const;
   bool sortChildren(TreeItem item);
 
@@ -220,6 +223,7 @@ class TreeView : public Control {
   void setSelectedBit(TreeItem item, bool on);
   int checkBoxWidth() const;
   std::uint32_t lastPressFlags_ = 0;
+  bool forwardItemMouse_ = false;
   QObject* selfDrawHook_ = nullptr;  // lives with the viewport
 };
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace dlginfosearchtest_local {
@@ -133,6 +134,22 @@ TEST_F(InfoSearchTest, ASearchWithHitsClosesTheDialogAndOpensTheBrowser)
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->text(), "资讯检索结果 - 股票+年报");
     EXPECT_EQ(browser->GetList()->getItemCount(), 2);
+}
+
+// The author mode stays hidden with its hint and its provider button: the dialog shows the date
+// and keyword searches only.
+TEST_F(InfoSearchTest, TheHiddenAuthorModeShowsNoneOfItsTexts)
+{
+    AnsweredSearch dialog(&main, nullptr);
+    dialog.createModeless(&main);
+    dialog.show(plat::SW_SHOW);
+    std::vector<std::string> shown;
+    for (plat::Window* child : dialog.children())
+        if (child && child->isVisible() && !child->text().empty()) shown.push_back(child->text());
+    for (const char* hidden : {"按发表人：", "(仅对券商发表的资讯有效)", "资讯商..."})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(hidden)), 0) << hidden;
+    for (const char* kept : {"按时间检索：", "按标题关键字：", "(输入时用\"+\"表示相与关系)", "开始检索"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(kept)), 1) << kept;
 }
 
 TEST_F(InfoSearchTest, BadInputIsRefusedAndASearchWithoutHitsSaysSo)

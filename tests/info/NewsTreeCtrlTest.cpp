@@ -13,12 +13,17 @@
 #include "frame/session/DataRequest.h"
 #include "info/InfoTreePage.h"
 #include "platform/base/Text.h"
+#include "platform/ui/App.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 #include "tests/info/InfoAnswerTestSupport.h"
 #include "tests/info/news/NewsTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
 
 #include <cstring>
 #include <filesystem>
@@ -191,6 +196,38 @@ TEST_F(NewsTreeCtrlTest, AnInformationSourceOpensTheTreePageAndPostsItsListReque
     EXPECT_EQ(plat::fromGbk(std::string(source, strnlen(source, 128))), "%s特色资讯路径;A-B;y;InfoTree.ini");
     EXPECT_EQ(std::get<1>(frame->posted[0]), 1);
     EXPECT_EQ(std::get<2>(frame->posted[0]), 0);
+}
+
+// A press of the mouse on an item's label opens it, as the tree's viewport gets it from the
+// screen; one on its image or right of its text only selects.
+TEST_F(NewsTreeCtrlTest, APressOnAnItemsLabelOpensIt)
+{
+    bar->show(plat::SW_SHOW);
+    tree->show(plat::SW_SHOW);
+    const plat::TreeItem item = At({"A", "B", "x"});
+    ASSERT_NE(item, plat::TreeItem(0));
+    tree->ensureVisible(item);
+    plat::App::processEvents(5);
+    plat::Rect label;
+    ASSERT_TRUE(tree->getItemRect(item, &label, true));
+    QWidget* vp = tree->treeWidget()->viewport();
+    auto press = [&](plat::Point at) {
+        const QPoint p = vp->mapFrom(tree->treeWidget(), QPoint(at.x, at.y));
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &up);
+    };
+    const int middle = (label.top + label.bottom) / 2;
+    press({label.right + 40, middle});
+    EXPECT_TRUE(frame->dragged.empty()) << "a press right of the text opened the item";
+    press({(label.left + label.right) / 2, middle});
+    ASSERT_EQ(frame->dragged.size(), 1u);
+    EXPECT_EQ(std::get<0>(frame->dragged[0]), 0x100B);
+    EXPECT_EQ(std::get<2>(frame->dragged[0]), "http://x/?c=600000&d=%20");
+    EXPECT_EQ(tree->getSelectedItem(), item);
 }
 
 TEST_F(NewsTreeCtrlTest, AValueChangedOutsideIsWrittenBackOrWarnsWhenTheFileIsReadOnly)

@@ -266,4 +266,45 @@ TEST_F(SelStockTest, TheStandInsGoldExchangeListsGoldAndSilver)
     EXPECT_EQ(silverFound, std::vector<std::string>{"白银T+D"});
 }
 
+// On the stand-in's tables, where an exchange's own word lists only its indices, a search by
+// code or initials still finds the shares of every type, each once: the price-alarm sheet's
+// 增加 offers no other way to a share.
+TEST_F(SelStockTest, ASearchOnTheStandInsTablesFindsSharesAndIndices)
+{
+    loopbacktest::InstallStandInMarkets(7);
+    formula::FormulaParamInfo record;
+    D dialog(nullptr);
+    dialog.m_nOption = D::kSingleStock;
+    dialog.m_pRecord = &record;
+    struct Case {
+        const char* text;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"600000", {"股票000"}},
+        {"000001", {"上证指数", "深股001"}},
+        {"399001", {"深证成指"}},
+        {"GP001", {"股票001"}},
+        {"999999", {}},
+    };
+    std::vector<std::vector<std::string>> found;
+    Run(dialog, [&](D& d, int round) {
+        if (round > 0) return int(plat::IDCANCEL);
+        for (const Case& c : cases) {
+            d.setDlgItemText(D::kSearchEditId, c.text);
+            d.OnSearch();
+            found.push_back(blocktest::Rows(d.m_stockList));
+        }
+        d.setDlgItemText(D::kSearchEditId, "600000");
+        d.OnSearch();
+        Select(d.m_stockList, 0);
+        d.send(WM_KICKIDLE, 0, 0);
+        return int(plat::IDOK);
+    });
+    ASSERT_EQ(found.size(), std::size(cases));
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], cases[i].rows) << cases[i].text;
+    EXPECT_EQ(result, plat::IDOK);
+    EXPECT_EQ(std::string(record.code, 6), "600000");
+}
+
 } // namespace selstocktest

@@ -34,9 +34,12 @@ constexpr const char* kResearchTemplates =
 class ResearchShowFrame : public CKtChildFrame {
 public:
     std::vector<std::pair<plat::WParam, std::string>> shown;
+    std::vector<CodeInfo> shownCodes;
     plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l) override
     {
-        shown.emplace_back(w, reinterpret_cast<const formula::DragDataInfo*>(l)->GetText());
+        const auto* record = reinterpret_cast<const formula::DragDataInfo*>(l);
+        shown.emplace_back(w, record->GetText());
+        shownCodes.push_back(CodeInfo::fromBytes(record->code));
         return 1;
     }
 };
@@ -111,6 +114,31 @@ TEST_F(ResearchWindowTest, ASearchAsksForTheSessionsCodesWritesThePageAndCloses)
     EXPECT_NE(text.find("年度策略"), std::string::npos);
     for (const char* shown : {"600000", "600001", "20270104", "20261231", "20261230"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
+}
+
+// The shown page stands for the one instrument searched (the info page then takes it, so that
+// its F10 and its next search are that instrument's); a page of several names none.
+TEST_F(ResearchWindowTest, TheShownPageNamesTheOneInstrumentSearched)
+{
+    struct Case {
+        std::vector<StockUserInfo*> stocks;
+        CodeInfo named;
+    };
+    const Case cases[] = {
+        {{stocks[3].get()}, stocks[3]->key},
+        {{nullptr, stocks[2].get()}, stocks[2]->key},
+        {{stocks[0].get(), stocks[1].get()}, CodeInfo()},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = frame->shownCodes.size();
+        CNalStockYjbg* window = GetResearchReportWindow(nullptr, true);
+        ASSERT_NE(window, nullptr);
+        const plat::WindowId id = window->id();
+        window->StartSearch(c.stocks);
+        ASSERT_TRUE(WaitFor([&] { return !plat::isWindow(id); }, 15000)) << c.named.codeText();
+        ASSERT_EQ(frame->shownCodes.size(), before + 1) << c.named.codeText();
+        EXPECT_EQ(frame->shownCodes.back(), c.named) << frame->shownCodes.back().codeText();
+    }
 }
 
 TEST_F(ResearchWindowTest, FailuresStayInTheStatusLine)
