@@ -472,6 +472,14 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
                    stock && stock->IsVisible()) {
             kind = "stock";
             form = stock;
+        } else if (auto* bond = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kBondForm));
+                   bond && bond->IsVisible()) {
+            kind = "bond";
+            form = bond;
+        } else if (auto* fund = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kFundForm));
+                   fund && fund->IsVisible()) {
+            kind = "fund";
+            form = fund;
         } else if (auto* forex = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kForeignForm));
                    forex && forex->IsVisible()) {
             kind = "forex";
