@@ -464,25 +464,18 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     std::string kind;
     CDrawRTable* form = nullptr;
     if (manager && stockPane && manager->GetCurrentPane() == stockPane) {
-        if (auto* index = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kIndexForm));
-            index && index->IsVisible()) {
-            kind = "index";
-            form = index;
-        } else if (auto* stock = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kStockForm));
-                   stock && stock->IsVisible()) {
-            kind = "stock";
-            form = stock;
-        } else if (auto* forex = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kForeignForm));
-                   forex && forex->IsVisible()) {
-            kind = "forex";
-            form = forex;
-        } else if (auto* hongKong = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kHKForm));
-                   hongKong && hongKong->IsVisible()) {
-            kind = "hongkong";
-            form = hongKong;
-        } else {
-            kind = "other";
-        }
+        // The visible form names the kind; the first one shown counts.
+        static const std::pair<CCutRBottom::Slot, const char*> kForms[] = {
+            {CCutRBottom::kIndexForm, "index"}, {CCutRBottom::kStockForm, "stock"},
+            {CCutRBottom::kBondForm, "bond"},   {CCutRBottom::kFundForm, "fund"},
+            {CCutRBottom::kForeignForm, "forex"}, {CCutRBottom::kHKForm, "hongkong"}};
+        kind = "other";
+        for (const auto& [slot, name] : kForms)
+            if (auto* shown = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(slot)); shown && shown->IsVisible()) {
+                kind = name;
+                form = shown;
+                break;
+            }
     } else if (manager && manager->GetCurrentPane()) {
         kind = "index";
     }

@@ -341,6 +341,34 @@ bool CViewRight::onMouseWheel(std::uint32_t flags, int delta, plat::Point screen
     return RouteMouseWheel(flags | kWheelRouted, short(delta), screenPt);
 }
 
+void CViewRight::ShowTabBar(bool show)
+{
+    if (show == m_bTabBar) return;
+    m_bTabBar = show;
+    CTabRight* tab = GetRightTab();
+    if (!tab || !tab->exists()) return;
+    if (!show) {
+        // The stock pane takes the strip's tabs whatever its type (a level-2 panel's 逐 and 龙):
+        // only an index's pane lets the strip go.
+        if (CCutRMainManager* manager = GetPanelManager(); manager && manager->GetCurrentPane() == manager->GetStockPane())
+            return;
+        // The layout shows the strip while the view keeps its strip style: both go.
+        m_bStripHidden = tab->isVisible();
+        m_bStripStyled = TestViewStyle(kViewStyleTabStrip) != 0;
+        if (!m_bStripHidden) return;
+        RemoveViewStyle(kViewStyleTabStrip, false);
+        tab->show(plat::SW_HIDE);
+        tab->enable(false);
+    } else {
+        if (!m_bStripHidden) return;
+        m_bStripHidden = false;
+        if (m_bStripStyled) AddViewStyle(kViewStyleTabStrip, false);
+        tab->enable(true);
+        tab->show(plat::SW_SHOWNA);
+    }
+    RecalcPageLayout(plat::Rect{}, -1);
+}
+
 int CViewRight::onCreate()
 {
     if (CViewCutPage::onCreate() == -1) return -1;

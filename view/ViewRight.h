@@ -47,8 +47,9 @@ public:
     bool TakePaneMessage(int kind, void* record, int* result);
     // The tab of the bottom pane's last tab notice, -1 before one.
     int GetNoticedTab() const { return m_nNoticedTab; }
-    // The tab bar is kept shown or hidden until the view has a strip of its own.
-    void ShowTabBar(bool show) override { m_bTabBar = show; }
+    // The strip is shown for the share panes and hidden while an index's pane, which takes none of
+    // its tabs, is shown.
+    void ShowTabBar(bool show) override;
     bool IsTabBarShown() const { return m_bTabBar; }
     // Closes the panes and the page.
     virtual void CloseView();
@@ -136,6 +137,9 @@ private:
     const StockUserInfo* m_pStock = nullptr;
     int m_nNoticedTab = -1;
     bool m_bTabBar = true;
+    // The strip was shown when an index's pane hid it: a share's pane shows it again.
+    bool m_bStripHidden = false;
+    bool m_bStripStyled = false;
     // The right-hand view answers for itself as one (the pane factory stops at it).
 public:
     bool IsRightView() override { return true; }

@@ -156,7 +156,6 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         return m_slots[slot];
     StockUserInfo* stock = CKtDrawObj::GetStock();
     PaneHost* view = m_pView;
-    const bool activeView = view && view->IsViewActive();
     auto table = [&](std::unique_ptr<CDrawRTable> made) -> CKtDrawObj* {
         CDrawRTable* raw = made.get();
         made->SetView(view);
@@ -177,18 +176,13 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         made->BuildCells(view);
         return table(std::move(made));
     }
+    // The share forms follow the instrument on every tab: a pane given a bond after a share, or a
+    // share after a contract, on its tick tab shows that kind's form above the list, not none.
     case kStockForm:
-        if (activeView && m_nTab != kRightTabQuote && m_nTab != kRightTabHkQuote1 && m_nTab != kRightTabHkQuote0 &&
-            m_nTab != kRightTabFuturesQuote && m_nTab != kRightTabForexQuote)
-            return nullptr;
         return form(CDrawRStockForm::kKindStock);
     case kBondForm:
-        if (activeView && m_nTab != kRightTabQuote)
-            return nullptr;
         return form(CDrawRStockForm::kKindBond);
     case kFundForm:
-        if (activeView && m_nTab != kRightTabQuote)
-            return nullptr;
         return form(CDrawRStockForm::kKindFund);
     case kFuturesFormA:
     case kFuturesFormB:
@@ -276,7 +270,7 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
     }
     case kHKQuote1:
     case kHKQuote0: {
-        if (activeView && m_nTab != (slot == kHKQuote1 ? kRightTabHkQuote1 : kRightTabHkQuote0))
+        if (view && view->IsViewActive() && m_nTab != (slot == kHKQuote1 ? kRightTabHkQuote1 : kRightTabHkQuote0))
             return nullptr;
         auto made = std::make_unique<CDrawRHKTableQuote>(plat::Rect{}, slot == kHKQuote1 ? 1u : 0u);
         made->SetView(view);
@@ -476,11 +470,8 @@ int CCutRBottom::SetPaneType(int type)
         return 0;
     m_nPaneType = type;
     if (m_nTab == -1) {
-        // An active view makes the quote form only on its own tab: the pane starts there, so
-        // the form is made once and stays above the first tab's list.
-        m_nTab = kRightTabQuote;
+        // The form is made at once, above the first tab's list.
         ChooseMainTable();
-        m_nTab = -1;
         if (type == 3 || type == 15)
             m_nTab = kRightTabTicks;
         else if (type == 4)

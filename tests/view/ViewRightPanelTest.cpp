@@ -82,6 +82,29 @@ TEST_F(RightPanel, TheDefaultTabsAndTheirPanelWindows)
     }
 }
 
+// An index's pane takes none of the strip's tabs: the strip goes while the manager shows it (a
+// click on 价 there lit the tab and left the panel as it was) and comes back for a share.
+TEST_F(RightPanel, TheStripGoesWhileAnIndexsPaneIsShownAndComesBackForAShare)
+{
+    Make();
+    view->show(plat::SW_SHOW);
+    CTabRight* tab = view->GetRightTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->isVisible());
+    CKtView& asView = *view;
+    asView.ShowTabBar(false);
+    EXPECT_FALSE(tab->isVisible());
+    asView.ShowTabBar(false);
+    EXPECT_FALSE(tab->isVisible());
+    asView.ShowTabBar(true);
+    EXPECT_TRUE(tab->isVisible());
+    // A strip hidden for another reason stays hidden.
+    tab->show(plat::SW_HIDE);
+    asView.ShowTabBar(false);
+    asView.ShowTabBar(true);
+    EXPECT_FALSE(tab->isVisible());
+}
+
 TEST_F(RightPanel, TheCostTabIsLeftOutUnderItsOption)
 {
     ASSERT_NE(GetPublicData(), nullptr);

@@ -70,7 +70,7 @@ Bytes BarAnswer(const Bytes& request, std::uint16_t market, const std::string& c
         Put<std::int32_t>(out, at + 8, day.high);
         Put<std::int32_t>(out, at + 12, day.low);
         Put<std::int32_t>(out, at + 16, day.latest);
-        Put<std::int32_t>(out, at + 20, std::int32_t(day.amount / 1000));
+        Put<std::int32_t>(out, at + 20, std::int32_t(day.amount / AmountPriceUnit(market)));
         Put<std::uint32_t>(out, at + 24, day.volume);
     }
     return out;

@@ -287,9 +287,10 @@ void PutQuote(DayBytes& b, std::size_t at, const SeededDay& day, const DayBytes&
     QuoteFigures figures;
     figures.bid = day.latest;
     figures.ask = day.latest + 10;
-    figures.bidVolume = 100 * (1 + day.volume % 90);
-    figures.askVolume = 100 * (1 + day.volume / 7 % 90);
-    figures.lot = 100;
+    const std::uint32_t lot = SharesPerLot(market);
+    figures.bidVolume = lot * (1 + day.volume % 90);
+    figures.askVolume = lot * (1 + day.volume / 7 % 90);
+    figures.lot = std::int32_t(lot);
     const DayBytes body = QuoteBody(market, figures);
     if (body.size() >= 112)
         std::copy(body.begin() + 24, body.begin() + 112, b.begin() + std::ptrdiff_t(at + 24));

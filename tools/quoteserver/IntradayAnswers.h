@@ -78,7 +78,7 @@ using standin::SharesPerLot;
 // (its pages count shares, as its quote does, and add a pushed trade so to the newest bar).
 constexpr std::uint32_t SharesPerBarUnit(std::uint16_t market)
 {
-    return (market & 0xF000) == 0x1000 ? 100 : 1;
+    return (market & 0xF000) == 0x1000 ? SharesPerLot(market) : 1;
 }
 
 // The mean volume of a seeded day of shares: 240 minutes of 1 to 500 lots of 100 shares each

@@ -94,11 +94,11 @@ void KLinePutBar(KLineBytes& b, std::uint32_t date, std::int32_t open, std::int3
         KLinePut32(b, at + 28, openInterest * 10u);
 }
 
-// A bar's amount in yuan from price units times shares; an index's day is more than the
-// field holds, so it is held at the largest amount the field takes.
-std::int32_t KLineAmount(double priceTimesShares)
+// A bar's amount in yuan from price units times shares, as the quotes count it; an index's day is
+// more than the field holds, so it is held at the largest amount the field takes.
+std::int32_t KLineAmount(double priceTimesShares, std::uint16_t market)
 {
-    const double yuan = priceTimesShares / 1000.0;
+    const double yuan = priceTimesShares / AmountPriceUnit(market);
     return std::int32_t(std::clamp(yuan, 0.0, double(std::numeric_limits<std::int32_t>::max())));
 }
 
@@ -136,7 +136,7 @@ void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int s
         traded += volume;
         KLineBytes one;
         KLinePutBar(one, KLinePackMinute(day.date, KLineClockAfter(first + step - 1)), open, high, low, close,
-                    KLineAmount(amount), volume / lot,
+                    KLineAmount(amount, day.market), volume / lot,
                     holds ? OpenInterestAfter(code, seed, day.date, traded, dayVolume) : 0u);
         made.push_back(std::move(one));
     }
@@ -149,7 +149,7 @@ KLineBytes DayBarBytes(const SeededDay& day, const std::uint8_t* code, std::uint
     KLineBytes bar;
     const std::uint32_t holding =
         code && HoldsOpenInterest(day.market) ? OpenInterestAfter(code, seed, day.date, day.volume, dayVolume) : 0u;
-    KLinePutBar(bar, std::uint32_t(day.date), day.open, day.high, day.low, day.latest, KLineAmount(day.amount),
+    KLinePutBar(bar, std::uint32_t(day.date), day.open, day.high, day.low, day.latest, KLineAmount(day.amount, day.market),
                 day.volume / SharesPerBarUnit(day.market), holding);
     return bar;
 }

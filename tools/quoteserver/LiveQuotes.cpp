@@ -108,6 +108,10 @@ std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vect
 double AmountPriceUnit(std::uint16_t market)
 {
     const std::uint16_t category = market & 0xF000;
+    // A bond's price is of 100 yuan of face value and its lot is 1,000 of it: a lot's money is ten
+    // times its price.
+    if (category == 0x1000 && (market & 0x000F) == 3)
+        return 100.0;
     return category == 0x1000 || category == 0x2000 ? 1000.0 : 1.0;
 }
 

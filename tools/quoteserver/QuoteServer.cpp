@@ -1148,7 +1148,7 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         f.volume = 0;
         f.bidVolume = f.askVolume = 0;
     } else {
-        f.lot = (market & 0xF000) == 0x1000 ? 100 : (market & 0xF000) == 0x2000 ? 1000 : 1;
+        f.lot = std::int32_t(SharesPerLot(market));
         f.prevClose = close;
     }
     PutIndexBreadth(f, market, seed, tick, clockMinute);

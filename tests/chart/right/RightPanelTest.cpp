@@ -50,7 +50,9 @@ public:
     void RestartPageTimer(int) override { ++restarts; }
     CKtView* GetLinkedView() override { return linked; }
     CKtDrawObj* GetSubFigure() override { return sub ? sub : CKtView::GetSubFigure(); }
+    bool IsViewActive() override { return active; }
     std::vector<bool> tabBars;
+    bool active = false;
     int restarts = 0;
     CKtView* linked = nullptr;
     CKtDrawObj* sub = nullptr;
@@ -456,6 +458,38 @@ TEST_F(RightPanel, SwitchingTheInstrumentReloadsTheTables)
     EXPECT_EQ(pane->GetTickTable(), pane->GetSlot(CCutRBottom::kTickB));
     EXPECT_EQ(pane->GetTickTable()->GetStock()->key, shenzhen->key);
     EXPECT_EQ(pane->GetTitle()->GetRowList().GetAt(0)->title, shenzhen->key.codeText());
+}
+
+// A page that shows its panel (an active view) opens on the tick tab: a share, then a bond, or a
+// contract, then a share, must each bring their own form above the list, not an empty panel.
+TEST_F(RightPanel, AnActivePageShowsTheFormOfEachKindItIsGiven)
+{
+    view.active = true;
+    StockUserInfo* bond = Find("010107", 0x1103);
+    StockUserInfo* contract = Find("CU2701", 0x4201);
+    ASSERT_TRUE(bond && contract);
+    struct Case {
+        const char* name;
+        StockUserInfo* first;
+        StockUserInfo* then;
+        int kind;
+    };
+    for (const Case& c : {Case{"share, then a bond", shanghai, bond, CDrawRStockForm::kKindBond},
+                          Case{"bond, then a share", bond, shenzhen, CDrawRStockForm::kKindStock},
+                          Case{"contract, then a share", contract, shanghai, CDrawRStockForm::kKindStock}}) {
+        SCOPED_TRACE(c.name);
+        auto m = Manager(c.first);
+        CCutRBottom* pane = m->GetStockPane();
+        ASSERT_NE(pane->GetMainTable(), nullptr);
+        m->SwitchStock(c.then);
+        ASSERT_EQ(pane->GetCurrentTab(), 40001);
+        auto* form = dynamic_cast<CDrawRStockForm*>(pane->GetMainTable());
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->IsKind(c.kind));
+        EXPECT_TRUE(form->IsVisible());
+        EXPECT_EQ(form->GetStock()->key, c.then->key);
+        EXPECT_EQ(RectOf(pane->GetTickTable()).top, RectOf(form).bottom);
+    }
 }
 
 TEST_F(RightPanel, HelpTextsFollowTheTab)

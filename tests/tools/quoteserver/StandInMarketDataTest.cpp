@@ -445,6 +445,40 @@ TEST_F(StandInMarketData, TheAmplitudeRankingRoundsAsTheTableDoes)
     EXPECT_GT(rounded, 0) << "some amplitude rounds up";
 }
 
+// A bond's quote reads as the terminal reads a bond's: its lot is one (the tick list counts a
+// bond's lots by its code, and a lot of 100 in the record made the form's 总手 a hundredth of the
+// trades listed under it), and its 均价, the money over the shares ten times over for a bond, is a
+// price of its day as a share's is (the bond's read 987.70 beside a price of 98.77).
+TEST_F(StandInMarketData, ABondsQuoteCountsItsLotsAndItsMoneyAsTheTerminalReadsThem)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        int lot;
+        double times;
+    };
+    for (const Case& c : {Case{0x1101, "600000", 100, 1.0}, Case{0x1103, "010107", 1, 10.0},
+                          Case{0x1203, "100115", 1, 10.0}}) {
+        for (const int minute : {3, 150}) {
+            SCOPED_TRACE(std::string(c.code) + " minute " + std::to_string(minute));
+            const Bytes code = Code(c.market, c.code);
+            const Bytes record = quoteserver::LiveQuoteRecord(code.data(), kSeed, 20, minute);
+            ASSERT_GE(record.size(), 32u + 112);
+            constexpr std::size_t body = 32;
+            const int lot = U16(record, body + 104);
+            EXPECT_EQ(lot, c.lot);
+            const double volume = std::uint32_t(I32(record, body + 16));
+            float amount = 0;
+            std::memcpy(&amount, record.data() + body + 20, 4);
+            ASSERT_GT(volume, 0);
+            const double unit = quoteserver::SeededPriceUnit(c.market);
+            const double average = double(amount) * unit / (volume * 100.0 / std::max(lot, 1)) * c.times;
+            EXPECT_GE(average, I32(record, body + 8) - 1.0);
+            EXPECT_LE(average, I32(record, body + 4) + 1.0);
+        }
+    }
+}
+
 TEST_F(StandInMarketData, TheCompositeRankingsVolumeRatiosAndFastRisesAreTheQuotesOwn)
 {
     std::map<std::string, std::int32_t> bases;
