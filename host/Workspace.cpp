@@ -95,6 +95,11 @@ plat::LParam WorkspaceSendToFrame(plat::MsgId message, plat::WParam w, plat::LPa
 {
     return Registered().SendToFrame(message, w, l);
 }
+plat::LParam WorkspaceRelayCharToFrame(std::uint32_t ch)
+{
+    // The high word marks a key relayed from another window.
+    return WorkspaceSendToFrame(plat::WM_CHAR, ch, plat::LParam(0xFFFF0000u));
+}
 bool WorkspacePostToFrame(plat::MsgId message, plat::WParam w, plat::LParam l)
 {
     return Registered().PostToFrame(message, w, l);

@@ -77,3 +77,6 @@ bool WorkspacePostToFrame(plat::MsgId message, plat::WParam w = 0, plat::LParam 
 bool WorkspaceDropOnFrame(plat::WParam kind, formula::DragDataInfo& record);
 void WorkspaceRunCommand(std::uint32_t id, bool post = false);
 void WorkspaceRefreshCodeLists();
+// A character typed in a window that is no page, relayed to the current frame as a page relays
+// it: the frame's keyboard lookup takes codes and names.
+plat::LParam WorkspaceRelayCharToFrame(std::uint32_t ch);

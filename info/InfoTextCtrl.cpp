@@ -59,7 +59,6 @@ constexpr std::uint32_t kMenuFlags = 2049;
 constexpr int kViewFrame = -1;
 constexpr plat::MsgId kMsgTreePageProbe = plat::WM_USER + 10;
 constexpr plat::WParam kTreePagePanel = 30872;
-constexpr plat::LParam kLookupCharFlags = plat::LParam(0xFFFF0000u);
 constexpr int kMarginLineLength = 10000;
 constexpr int kTwipsPerInch = 1440;
 // The formatting rectangle: the client area less these on the left and the top.
@@ -405,7 +404,7 @@ void CInfoTextCtrl::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t
 {
     if (ch == '\t' && m_pPage && m_pPage->exists()) m_pPage->send(plat::WM_CHAR, ch, 0);
     // Typing goes to the keyboard lookup of the current child frame.
-    WorkspaceSendToFrame(plat::WM_CHAR, ch, kLookupCharFlags);
+    WorkspaceRelayCharToFrame(ch);
     plat::RichEdit::onChar(ch, repeat, flags);
 }
 

@@ -474,6 +474,17 @@ void CNewsTreeCtrl::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint3
     plat::TreeView::onKeyDown(vk, repeat, flags);
 }
 
+void CNewsTreeCtrl::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    // A code or name typed while the tree has the keyboard opens the keyboard lookup, as on a
+    // page: the labels are Chinese, so the tree's own search by letter finds nothing anyway.
+    if (ch > ' ' && ch != 0x7F) {
+        WorkspaceRelayCharToFrame(ch);
+        return;
+    }
+    plat::TreeView::onChar(ch, repeat, flags);
+}
+
 bool CNewsTreeCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     if (id == kCmdFilePrintPreview || id == kCmdTreeCollapse) {

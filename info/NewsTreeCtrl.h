@@ -112,6 +112,7 @@ protected:
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     void onRButtonDown(std::uint32_t flags, plat::Point p) override;
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     void onDestroy() override;

@@ -20,7 +20,6 @@ constexpr std::int32_t kAutoPageOption = 26165;  // "自动换页时间", second
 constexpr std::uint32_t kLineScrollMs = 3000;
 constexpr std::uint32_t kDefaultPageScrollMs = 1000;
 constexpr int kRowsCountedVisible = 25;  // a grid not shown yet
-constexpr plat::LParam kForwardedCharFlags = 0xFFFF0000;
 
 } // namespace
 
@@ -240,5 +239,5 @@ bool CKtGridTable::IsSameRequest(const RequestInfo* key)
 
 void CKtGridTable::OnChar(std::uint32_t ch, std::uint32_t, std::uint32_t)
 {
-    WorkspaceSendToFrame(plat::WM_CHAR, ch, kForwardedCharFlags);
+    WorkspaceRelayCharToFrame(ch);
 }

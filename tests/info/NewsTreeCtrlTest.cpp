@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -228,6 +229,31 @@ TEST_F(NewsTreeCtrlTest, APressOnAnItemsLabelOpensIt)
     EXPECT_EQ(std::get<0>(frame->dragged[0]), 0x100B);
     EXPECT_EQ(std::get<2>(frame->dragged[0]), "http://x/?c=600000&d=%20");
     EXPECT_EQ(tree->getSelectedItem(), item);
+}
+
+// Keys typed while the tree has the keyboard: a code or letters go to the frame's keyboard lookup,
+// the space bar and Enter stay the tree's.
+TEST_F(NewsTreeCtrlTest, ACodeTypedInTheTreeGoesToTheKeyboardLookup)
+{
+    bar->show(plat::SW_SHOW);
+    tree->show(plat::SW_SHOW);
+    const plat::TreeItem item = At({"A", "B", "x"});
+    ASSERT_NE(item, plat::TreeItem(0));
+    tree->selectItem(item);
+    auto type = [&](Qt::Key key, const QString& text) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(tree->treeWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(tree->treeWidget(), &up);
+    };
+    type(Qt::Key_6, "6");
+    type(Qt::Key_0, "0");
+    type(Qt::Key_G, "g");
+    type(Qt::Key_Space, " ");
+    EXPECT_EQ(frame->chars, (std::vector<std::uint32_t>{'6', '0', 'g'}));
+    EXPECT_TRUE(frame->dragged.empty()) << "a typed key opened the item";
+    type(Qt::Key_Return, "\r");
+    EXPECT_EQ(frame->dragged.size(), 1u) << "Enter no longer opens the item";
 }
 
 TEST_F(NewsTreeCtrlTest, AValueChangedOutsideIsWrittenBackOrWarnsWhenTheFileIsReadOnly)

@@ -177,6 +177,13 @@ public:
             dragged.emplace_back(w, info->request, plat::fromGbk(info->text));
         return CKtChildFrame::OnCompileDragData(w, l);
     }
+    // Characters relayed to the frame, which its keyboard lookup takes.
+    void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        chars.push_back(ch);
+        CKtChildFrame::onChar(ch, repeat, flags);
+    }
+    std::vector<std::uint32_t> chars;
     std::vector<std::tuple<std::vector<std::uint8_t>, int, int>> posted;
     std::vector<std::string> calls;
     std::vector<plat::WParam> mainRequests;
