@@ -215,21 +215,7 @@ void BM_ExchMaCross(benchmark::State& state)
     });
 
     RunTimes times;
-    double trades = 0;
-    for (auto _ : state) {
-        times.Start();
-        if (test->Start() != 0) {
-            state.SkipWithError("the run did not start");
-            break;
-        }
-        while (!test->IsWorkerDone())
-            plat::App::processEvents(1);
-        times.Stop();
-        plat::App::processEvents(10);
-        const formula::TCaclOneStockResult* summary = test->GetSummary(-1);
-        trades = summary ? summary->tradeCount : -1;
-    }
-    state.counters["trades"] = trades;
+    TimeMaCrossRuns(state, *test, times);
     times.Report(state, kStocks, kBars);
     test.reset();
     plat::setProgramDirForTests("");

@@ -3,8 +3,13 @@
 // stop loss.
 #pragma once
 
+#include "RunTimes.h"
+
 #include "common/instruments/StockUserInfo.h"
 #include "formula/tradetest/ExchCalcMain.h"
+#include "platform/ui/App.h"
+
+#include <benchmark/benchmark.h>
 
 #include <vector>
 
@@ -25,4 +30,27 @@ inline void ApplyMaCrossSettings(formula::CExchCalcMain& test, const std::vector
     sell.closeAfterPeriods = 10;
     sell.stopLossOn = 1;
     test.ApplySettings(&sell);
+}
+
+// Times each run of the test from its start to its worker's end, the UI thread handling events
+// meanwhile; the counter "trades" of the last run (-1 without a summary). False when a run did
+// not start.
+inline bool TimeMaCrossRuns(benchmark::State& state, formula::CExchCalcMain& test, RunTimes& times)
+{
+    double trades = 0;
+    for (auto _ : state) {
+        times.Start();
+        if (test.Start() != 0) {
+            state.SkipWithError("the run did not start");
+            return false;
+        }
+        while (!test.IsWorkerDone())
+            plat::App::processEvents(1);
+        times.Stop();
+        plat::App::processEvents(10);
+        const formula::TCaclOneStockResult* summary = test.GetSummary(-1);
+        trades = summary ? summary->tradeCount : -1;
+    }
+    state.counters["trades"] = trades;
+    return true;
 }

@@ -180,24 +180,9 @@ void BM_ExchRunMaCross(benchmark::State& state)
     ApplyMaCrossSettings(*test, store.stocks, kBars);
 
     RunTimes times;
-    double trades = 0, flows = 0;
-    for (auto _ : state) {
-        times.Start();
-        if (test->Start() != 0) {
-            state.SkipWithError("the run did not start");
-            break;
-        }
-        while (!test->IsWorkerDone())
-            plat::App::processEvents(1);
-        times.Stop();
-        plat::App::processEvents(10);
-        const formula::TCaclOneStockResult* summary = test->GetSummary(-1);
-        trades = summary ? summary->tradeCount : -1;
-        const auto* kept = test->GetFlows(-1);
-        flows = kept ? double(kept->size()) : -1;
-    }
-    state.counters["trades"] = trades;
-    state.counters["flows"] = flows;
+    TimeMaCrossRuns(state, *test, times);
+    const auto* kept = test->GetFlows(-1);
+    state.counters["flows"] = kept ? double(kept->size()) : -1;
     times.Report(state, kStocks, kBars);
     test.reset();
     formula::TestStartDate = savedDates[0];
