@@ -45,6 +45,22 @@ protected:
     plat::TreeItem root = 0, group = 0;
 };
 
+// Presses and releases the button at the tree's client point where the window system delivers
+// them: the rows' viewport.
+void ClickRows(CTreeCtrlFormula& tree, plat::Point at, Qt::MouseButton button)
+{
+    QTreeWidget* widget = tree.treeWidget();
+    ASSERT_NE(widget, nullptr);
+    const QPoint local = widget->viewport()->mapFrom(widget, QPoint(at.x, at.y));
+    const QPoint global = widget->viewport()->mapToGlobal(local);
+    QCursor::setPos(global);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(local), QPointF(global), button,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget->viewport(), &event);
+    }
+}
+
 // A window that keeps the keys its children hand it.
 class KeyHost : public plat::Window {
 public:
@@ -146,17 +162,7 @@ TEST_F(TreeCommandsTest, AClickOnAGroupsOwnBoxChecksItsFormulasAsWell)
             at.x = x;
     }
     ASSERT_GE(at.x, 0);
-    // Press and release on the box, where the window system delivers them: the rows' viewport.
-    QTreeWidget* widget = boxes->treeWidget();
-    ASSERT_NE(widget, nullptr);
-    const QPoint local = widget->viewport()->mapFrom(widget, QPoint(at.x, at.y));
-    const QPoint global = widget->viewport()->mapToGlobal(local);
-    QCursor::setPos(global);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget->viewport(), &event);
-    }
+    ClickRows(*boxes, at, Qt::LeftButton);
     EXPECT_EQ(boxes->StateImageOf(common), 2);
     EXPECT_EQ(boxes->StateImageOf(boxes->FindRecord(macd->Formula(), 0)->item), 2);
     EXPECT_EQ(boxes->StateImageOf(boxes->FindRecord(kdj->Formula(), 0)->item), 2);
@@ -187,15 +193,7 @@ TEST_F(TreeCommandsTest, ARightPressOnAGroupOpensItsMenuOnceAndItsCommandActs)
         menus.push_back(ids);
         return kCmdCollapseAll;
     });
-    QTreeWidget* widget = bar->treeWidget();
-    const QPoint local = widget->viewport()->mapFrom(widget, QPoint((text.left + text.right) / 2, (text.top + text.bottom) / 2));
-    const QPoint global = widget->viewport()->mapToGlobal(local);
-    QCursor::setPos(global);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(local), QPointF(global), Qt::RightButton,
-                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget->viewport(), &event);
-    }
+    ClickRows(*bar, plat::Point{(text.left + text.right) / 2, (text.top + text.bottom) / 2}, Qt::RightButton);
     plat::setMenuTrackHook(nullptr);
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_EQ(menus[0], (std::vector<int>{int(kCmdExpandAll), int(kCmdCollapseAll)}));
