@@ -21,6 +21,7 @@
 #include "platform/frame/CaptionButtonPlaces.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/frame/MdiFrame.h"
+#include "platform/controls/TreeView.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/ActiveWindow.h"
 #include "platform/ui/WindowList.h"
@@ -42,6 +43,14 @@ std::string ButtonCentre(const std::vector<plat::CaptionButtonInfo>& buttons, pl
         return std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
     }
     return {};
+}
+
+// The centre of a strip's tab on the screen, as "x,y".
+std::string TabCentre(const COstCoolTab& strip, const COstCoolTab::OstTCItem& item)
+{
+    const plat::Point at = strip.clientToScreen(
+        plat::Point{(item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2});
+    return std::to_string(at.x) + ',' + std::to_string(at.y);
 }
 
 // "main", "commentary", the title of another window of the program, or empty for none.
@@ -96,6 +105,15 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     COstCoolTab* treeTabs = treeBar && treeBar->exists() ? treeBar->GetTabStrip() : nullptr;
     const COstCoolTab::OstTCItem* shownTab = treeTabs ? treeTabs->GetItemPtr(treeTabs->GetCurSel()) : nullptr;
     out.emplace_back("infotreetab", shownTab ? shownTab->text : std::string());
+    // Its tabs, each with the screen point of its centre (caption@x,y;...).
+    std::string barTabs;
+    if (treeTabs && treeTabs->isVisible()) {
+        treeTabs->RecalcItemRects();
+        for (int i = 0; i < treeTabs->GetItemCount(); ++i)
+            if (const COstCoolTab::OstTCItem* item = treeTabs->GetItemPtr(i))
+                barTabs += (barTabs.empty() ? "" : ";") + item->text + '@' + TabCentre(*treeTabs, *item);
+    }
+    out.emplace_back("infotreetabat", barTabs);
     // The information tree's selected item and the screen point of its text, when it shows.
     std::string selected;
     if (CNewsTreeCtrl* infoTree = treeBar && treeBar->exists() ? treeBar->GetInfoTree() : nullptr;
@@ -108,6 +126,25 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
         }
     }
     out.emplace_back("infotreeselected", selected);
+    // The formula tree of the bar, while its tab shows: the rows on screen (text@x,y of the text's
+    // centre) and the selected row with whether its children show.
+    std::string formulaRows, formulaSelected;
+    auto* formulaTree = treeBar && treeBar->exists() ? dynamic_cast<plat::TreeView*>(treeBar->GetFormulaTree()) : nullptr;
+    if (formulaTree && formulaTree->exists() && formulaTree->isVisible()) {
+        const plat::Rect client = formulaTree->clientRect();
+        plat::TreeItem item = formulaTree->getFirstVisibleItem();
+        for (int rows = 0; item && rows < 40; item = formulaTree->getNextVisibleItem(item), ++rows) {
+            plat::Rect r;
+            if (!formulaTree->getItemRect(item, &r, true) || r.top >= client.bottom) break;
+            const plat::Point at = formulaTree->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            formulaRows += (formulaRows.empty() ? "" : ";") + formulaTree->getItemText(item) + '@' + std::to_string(at.x) +
+                           ',' + std::to_string(at.y);
+        }
+        if (const plat::TreeItem chosen = formulaTree->getSelectedItem())
+            formulaSelected = formulaTree->getItemText(chosen) + '|' + (formulaTree->isExpanded(chosen) ? "1" : "0");
+    }
+    out.emplace_back("formulatree", formulaRows);
+    out.emplace_back("formulatreeselected", formulaSelected);
     // The status bar at the bottom: shown or not.
     plat::ControlBar* status = shell ? shell->FindBar(kBarTypeStatusBar) : nullptr;
     out.emplace_back("statusbar", status && status->exists() ? (shell->isControlBarVisible(*status) ? "1" : "0") : "");
@@ -138,9 +175,7 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
             const COstCoolTab::OstTCItem* item = tabStrip->GetItemPtr(i);
             if (!item) continue;
             captions += (i ? "|" : "") + std::string(i == tabStrip->GetCurSel() ? "*" : "") + item->text;
-            const plat::Point at = tabStrip->clientToScreen(
-                plat::Point{(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2});
-            centres += (i ? "|" : "") + std::to_string(at.x) + ',' + std::to_string(at.y);
+            centres += (i ? "|" : "") + TabCentre(*tabStrip, *item);
         }
     }
     out.emplace_back("pagetabstrip", tabsShown ? StateRectText(tabStrip->windowRect()) : std::string());

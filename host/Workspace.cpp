@@ -1,5 +1,8 @@
 #include "host/Workspace.h"
 
+#include "host/PageAccess.h"
+#include "platform/ui/Window.h"
+
 namespace {
 
 // What each call gives before a workspace registers: no frame, no page, nothing opens.
@@ -111,6 +114,16 @@ bool WorkspaceDropOnFrame(plat::WParam kind, formula::DragDataInfo& record)
 void WorkspaceRunCommand(std::uint32_t id, bool post) { Registered().RunCommand(id, post); }
 void WorkspaceRefreshCodeLists() { Registered().RefreshCodeLists(); }
 PageAccess* WorkspaceCurrentPage() { return Registered().CurrentPage(); }
+bool WorkspaceRelayKeyToPage(std::uint32_t vk)
+{
+    PageAccess* page = Registered().CurrentPage();
+    plat::Window* window = page ? page->PageWindow() : nullptr;
+    if (!window || !window->exists()) return false;
+    Registered().ActivateView(window, true);
+    window->setFocus();
+    window->send(plat::WM_KEYDOWN, vk, 0);
+    return true;
+}
 plat::Window* WorkspaceOwner() { return Registered().Owner(); }
 int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force)
 {

@@ -2,6 +2,8 @@
 // the page, its kind, its instrument and the views it hosts.
 #pragma once
 
+#include <cstdint>
+
 namespace plat {
 class Window;
 }
@@ -50,3 +52,7 @@ WorkspacePages& GetWorkspacePages();
 
 // The active page on the registered workspace; null without one.
 PageAccess* WorkspaceCurrentPage();
+// A key pressed in a window that is no page (a bar's tree), given to that page as the dialog
+// bars give theirs: the page becomes the frame's active view, takes the keyboard back and gets
+// the key. False without a page.
+bool WorkspaceRelayKeyToPage(std::uint32_t vk);

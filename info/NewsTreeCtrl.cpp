@@ -471,6 +471,9 @@ void CNewsTreeCtrl::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint3
         ToggleOrOpen(0);
         return;
     }
+    // Esc goes back on the page the tree opened items in, which takes the keyboard back: the
+    // tree itself has nothing to leave.
+    if (vk == plat::VK_ESCAPE && WorkspaceRelayKeyToPage(vk)) return;
     plat::TreeView::onKeyDown(vk, repeat, flags);
 }
 

@@ -814,9 +814,11 @@ int CViewInfo::OnKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t f
         }
         return CViewCutPage::OnKeyDown(vk, repeat, flags);
     }
+    // Esc goes back from a page that shows a browser as well: without a text viewer it had no
+    // way out by the keyboard.
+    if (command == KeyCommand::Back && !m_bListMode) return RefreshData(1) ? 1 : 0;
     if (!m_pTextCtrl || !m_pTextCtrl->exists()) return 0;
     if (command == KeyCommand::Back) {
-        if (!m_bListMode) return RefreshData(1) ? 1 : 0;
         if (m_pFocusWindow != m_pListWindow.get()) {
             SwitchListFocus();
             return 1;

@@ -16,6 +16,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "host/Messages.h"
 #include "host/TopWindows.h"
+#include "host/WorkspacePages.h"
 #include "host/CommandIds.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/browser/HtmlInfoDlg.h"
@@ -326,6 +327,14 @@ void CDlgToolBarInfoTree::ApplyColors()
 }
 
 // --- messages ---
+
+void CDlgToolBarInfoTree::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    // The formula tree hands up the keys it does not move by: Esc goes back on the page, which
+    // takes the keyboard back, as from the information tree.
+    if (vk == plat::VK_ESCAPE && WorkspaceRelayKeyToPage(vk)) return;
+    CExtControlBarOst::onKeyDown(vk, repeat, flags);
+}
 
 plat::LParam CDlgToolBarInfoTree::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {

@@ -86,6 +86,7 @@ protected:
     int OnCreate() override;
     void RecalcLayout() override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
     bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
     void onTimer(std::uint32_t timerId) override;
     void onDestroy() override;

@@ -14,18 +14,16 @@ void CTorTreeCtrl::SetCheckTree(plat::TreeItem item, bool checked, bool withDesc
 
 void CTorTreeCtrl::onLButtonDown(std::uint32_t flags, plat::Point p)
 {
-    const plat::TreeItem item = hitTest(p, &m_uHitFlags);
-    m_bToggledOnPress = ToggleOnBox(item);
+    ToggleOnBox(hitTest(p, &m_uHitFlags));
     (void)flags;
     defaultProc();
 }
 
-bool CTorTreeCtrl::ToggleOnBox(plat::TreeItem item)
+void CTorTreeCtrl::ToggleOnBox(plat::TreeItem item)
 {
-    if (!item || !(m_uHitFlags & plat::TVHT_ONITEMSTATEICON)) return false;
+    if (!item || !(m_uHitFlags & plat::TVHT_ONITEMSTATEICON)) return;
     selectItem(item);
     SetCheckTree(item, !getCheck(item), true);
-    return true;
 }
 
 void CTorTreeCtrl::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
@@ -42,13 +40,7 @@ bool CTorTreeCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, pl
     if (msg == plat::WM_NOTIFY && l) {
         const auto* header = reinterpret_cast<const plat::NotifyHeader*>(l);
         if (header->code == plat::NM_CLICK) {
-            // A press on the items' area arrives here only as the click; the tree's own toggle
-            // would undo ours, so a click on a box answers 1.
-            if (!m_bToggledOnPress) {
-                m_uHitFlags = lastPressFlags();
-                if (m_uHitFlags & plat::TVHT_ONITEMSTATEICON) ToggleOnBox(getSelectedItem());  // the press made it the selection
-            }
-            m_bToggledOnPress = false;
+            // The press toggled the box already; the tree's own toggle would undo it.
             *result = (m_uHitFlags & plat::TVHT_ONITEMSTATEICON) ? 1 : 0;
             return true;
         }

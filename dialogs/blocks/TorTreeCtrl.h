@@ -7,6 +7,8 @@
 
 class CTorTreeCtrl : public plat::TreeView {
 public:
+    // The press on a box toggles its subtree: the handler sees the presses on the items.
+    CTorTreeCtrl() { forwardItemMouse(true); }
     ~CTorTreeCtrl() override { destroy(); }
     // Sets the item's check and, when asked, every descendant's (depth first).
     void SetCheckTree(plat::TreeItem item, bool checked, bool withDescendants);
@@ -20,8 +22,7 @@ protected:
 
 private:
     // Selects the item and toggles its subtree when the last press lay on its box.
-    bool ToggleOnBox(plat::TreeItem item);
+    void ToggleOnBox(plat::TreeItem item);
 
     std::uint32_t m_uHitFlags = 0;
-    bool m_bToggledOnPress = false;
 };

@@ -134,6 +134,8 @@ bool UnpackFormulaFile(const std::string& file, std::vector<uint8_t>& plain)
 CTreeCtrlFormula::CTreeCtrlFormula(const std::string& caption)
     : m_caption(caption), m_dropTarget(std::make_unique<CTreeDropTarget>(*this))
 {
+    // The right press's menu, the drag and a self-drawn box's toggle start at the press on an item.
+    forwardItemMouse(true);
 }
 
 CTreeCtrlFormula::~CTreeCtrlFormula()

@@ -28,6 +28,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -254,6 +255,41 @@ TEST_F(NewsTreeCtrlTest, ACodeTypedInTheTreeGoesToTheKeyboardLookup)
     EXPECT_TRUE(frame->dragged.empty()) << "a typed key opened the item";
     type(Qt::Key_Return, "\r");
     EXPECT_EQ(frame->dragged.size(), 1u) << "Enter no longer opens the item";
+}
+
+// Esc while a tree of the bar has the keyboard goes back on the frame's page, as Esc on the page
+// does, and the page takes the keyboard back; before, the tree kept the keyboard and Esc did
+// nothing. The formula tree hands the key up to the bar.
+TEST_F(NewsTreeCtrlTest, EscInTheBarsTreesGoesToThePageWhichTakesTheKeyboardBack)
+{
+    bar->show(plat::SW_SHOW);
+    tree->show(plat::SW_SHOW);
+    tree->selectItem(At({"A", "B", "x"}));
+    const struct {
+        const char* from;
+        std::function<void()> press;
+    } cases[] = {
+        {"the information tree",
+         [&] {
+             QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(tree->treeWidget(), &down);
+             QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(tree->treeWidget(), &up);
+         }},
+        {"the formula tree, by the bar", [&] { bar->send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0); }},
+    };
+    for (const auto& c : cases) {
+        tree->setFocus();
+        ASSERT_EQ(plat::Window::focus(), tree->id()) << c.from;
+        stockPage.received.clear();
+        c.press();
+        int escapes = 0;
+        for (const menutest::Received& r : stockPage.received)
+            escapes += r.msg == plat::WM_KEYDOWN && r.w == plat::VK_ESCAPE;
+        EXPECT_EQ(escapes, 1) << c.from;
+        EXPECT_EQ(plat::Window::focus(), stockPage.id()) << c.from;
+    }
+    EXPECT_TRUE(frame->dragged.empty()) << "Esc opened the item";
 }
 
 TEST_F(NewsTreeCtrlTest, AValueChangedOutsideIsWrittenBackOrWarnsWhenTheFileIsReadOnly)

@@ -62,7 +62,14 @@ public:
     {
         boxes.push_back(text);
     }
+    // The page's way back, as Esc takes it.
+    bool RefreshData(int how) override
+    {
+        backs.push_back(how);
+        return CViewInfo::RefreshData(how);
+    }
     std::vector<std::string> boxes;
+    std::vector<int> backs;
 };
 
 using newstest::EngineWorks;
@@ -470,6 +477,21 @@ TEST_F(ViewInfoTest, AFlatListShowsTheNewestFirstAndADoubleClickAsksForTheText)
     EXPECT_EQ(sent.size(), 1u);
     page->SetDisplayMode(1);
     EXPECT_FALSE(page->IsListMode());
+}
+
+// Esc goes back from the page whether it shows its text viewer or a browser (it has no viewer
+// then); the page's other keys still need the viewer.
+TEST_F(ViewInfoTest, EscapeGoesBackAlsoFromAPageWithoutItsTextViewer)
+{
+    for (const bool viewer : {false, true}) {
+        if (viewer) page->LoadTextFromUrl("");
+        ASSERT_EQ(page->GetTextCtrl() != nullptr, viewer);
+        page->backs.clear();
+        page->send(plat::WM_KEYDOWN, plat::VK_F1, 1);
+        EXPECT_TRUE(page->backs.empty()) << viewer;
+        page->send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 1);
+        EXPECT_EQ(page->backs, std::vector<int>{1}) << viewer;
+    }
 }
 
 TEST_F(ViewInfoTest, EnterAndEscapeMoveTheFocusBetweenTheListAndTheViewer)

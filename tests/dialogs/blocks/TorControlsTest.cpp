@@ -339,4 +339,24 @@ TEST_F(TorTreeTest, AClickOnTheBoxTogglesTheSubtreeOnceAndSpaceDoesTheSame)
     EXPECT_TRUE(tree.getCheck(root));
 }
 
+// The box toggles on the press, as the window system delivers it to the rows' viewport, and the
+// click that follows leaves it toggled once.
+TEST_F(TorTreeTest, ThePressOnABoxTogglesItsSubtreeAndTheClickAfterItNotAgain)
+{
+    plat::App::processEvents(5);
+    QWidget* vp = tree.treeWidget()->viewport();
+    const plat::Point box = BoxOf(a);
+    const QPoint local = vp->mapFrom(tree.treeWidget(), QPoint(box.x, box.y));
+    QMouseEvent down(QEvent::MouseButtonPress, local, vp->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &down);
+    EXPECT_TRUE(tree.getCheck(a));
+    EXPECT_TRUE(tree.getCheck(a1));
+    EXPECT_FALSE(tree.getCheck(root));
+    EXPECT_EQ(tree.getSelectedItem(), a);
+    QMouseEvent up(QEvent::MouseButtonRelease, local, vp->mapToGlobal(local), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &up);
+    EXPECT_TRUE(tree.getCheck(a));
+    EXPECT_TRUE(tree.getCheck(a1));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "formula/editor/EditorFixture.h"
 
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
 
 #include <QApplication>
@@ -43,6 +44,22 @@ protected:
     std::unique_ptr<CTreeCtrlFormula> tree;
     plat::TreeItem root = 0, group = 0;
 };
+
+// Presses and releases the button at the tree's client point where the window system delivers
+// them: the rows' viewport.
+void ClickRows(CTreeCtrlFormula& tree, plat::Point at, Qt::MouseButton button)
+{
+    QTreeWidget* widget = tree.treeWidget();
+    ASSERT_NE(widget, nullptr);
+    const QPoint local = widget->viewport()->mapFrom(widget, QPoint(at.x, at.y));
+    const QPoint global = widget->viewport()->mapToGlobal(local);
+    QCursor::setPos(global);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(local), QPointF(global), button,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget->viewport(), &event);
+    }
+}
 
 // A window that keeps the keys its children hand it.
 class KeyHost : public plat::Window {
@@ -145,21 +162,43 @@ TEST_F(TreeCommandsTest, AClickOnAGroupsOwnBoxChecksItsFormulasAsWell)
             at.x = x;
     }
     ASSERT_GE(at.x, 0);
-    // Press and release on the box, where the window system delivers them: the rows' viewport.
-    QTreeWidget* widget = boxes->treeWidget();
-    ASSERT_NE(widget, nullptr);
-    const QPoint local = widget->viewport()->mapFrom(widget, QPoint(at.x, at.y));
-    const QPoint global = widget->viewport()->mapToGlobal(local);
-    QCursor::setPos(global);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget->viewport(), &event);
-    }
+    ClickRows(*boxes, at, Qt::LeftButton);
     EXPECT_EQ(boxes->StateImageOf(common), 2);
     EXPECT_EQ(boxes->StateImageOf(boxes->FindRecord(macd->Formula(), 0)->item), 2);
     EXPECT_EQ(boxes->StateImageOf(boxes->FindRecord(kdj->Formula(), 0)->item), 2);
     EXPECT_EQ(boxes->StateImageOf(boxes->FindRoot(kTreeTech)), 2);
+}
+
+// A right press on a group of the left bar's tree, where the window system delivers it (the rows'
+// viewport), selects the group and opens its menu once; the command chosen acts on the group.
+TEST_F(TreeCommandsTest, ARightPressOnAGroupOpensItsMenuOnceAndItsCommandActs)
+{
+    auto bar = MakeTree(kTreeTech, kTreeReadOnly);
+    bar->AddItem(kTreeTech, 1, "常用", macd, 0, 0);
+    bar->AddItem(kTreeTech, 1, "均线", kdj, 0, 0);
+    host->show(plat::SW_SHOW);
+    const plat::TreeItem common = bar->FindGroup("常用");
+    const plat::TreeItem other = bar->FindGroup("均线");
+    ASSERT_NE(common, 0u);
+    bar->expand(bar->FindRoot(kTreeTech), plat::TVE_EXPAND);
+    bar->expand(common, plat::TVE_EXPAND);
+    bar->selectItem(other);
+    plat::Rect text;
+    ASSERT_TRUE(bar->getItemRect(common, &text, true));
+    std::vector<std::vector<int>> menus;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        std::vector<int> ids;
+        for (int i = 0; i < menu.getMenuItemCount(); ++i)
+            ids.push_back(menu.getMenuItemId(i));
+        menus.push_back(ids);
+        return kCmdCollapseAll;
+    });
+    ClickRows(*bar, plat::Point{(text.left + text.right) / 2, (text.top + text.bottom) / 2}, Qt::RightButton);
+    plat::setMenuTrackHook(nullptr);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], (std::vector<int>{int(kCmdExpandAll), int(kCmdCollapseAll)}));
+    EXPECT_EQ(bar->getSelectedItem(), common);
+    EXPECT_FALSE(bar->isExpanded(common));
 }
 
 TEST_F(TreeCommandsTest, AProtectedFormulaIsCheckedOnlyWithItsPassword)
