@@ -215,9 +215,17 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
         } else if (auto* list = dynamic_cast<plat::ListView*>(child)) {
             // A list's first rows, their cells joined by "|" (an alarm list's hits, say).
             const int columns = int(list->getColumnOrderArray().size());
+            // "listcut": the texts of those rows too wide for their columns, which show cut.
+            std::string cut;
             for (int row = 0; row < list->getItemCount() && row < 20; ++row) {
                 std::string cells;
-                for (int col = 0; col < columns; ++col) cells += (col ? "|" : "") + list->getItemText(row, col);
+                for (int col = 0; col < columns; ++col) {
+                    const std::string text = list->getItemText(row, col);
+                    cells += (col ? "|" : "") + text;
+                    if (!text.empty() && list->getColumnWidth(col) > 0 &&
+                        list->textCellWidth(col, text) > list->getColumnWidth(col))
+                        cut += (cut.empty() ? "" : "|") + text;
+                }
                 AddStateLine(out, "listrow", dialog + "|" + std::to_string(child->controlId()) + "|" + cells);
                 // The row's first cell and its middle on the screen, for a click on it.
                 plat::Rect r;
@@ -227,6 +235,8 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
                                                        std::to_string(at.y));
                 }
             }
+            if (list->getItemCount() > 0)
+                AddStateLine(out, "listcut", dialog + "|" + std::to_string(child->controlId()) + "|" + cut);
         } else if (auto* lines = dynamic_cast<plat::ListBox*>(child)) {
             // A list box's lines shown, by their texts, then the list's id (a settings page's lists).
             const plat::Rect view = lines->clientRect();

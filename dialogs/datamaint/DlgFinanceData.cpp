@@ -259,11 +259,15 @@ void CDlgFinanceData::SetRowTexts(int row, const ChuQuanData& record)
     char date[16];
     std::snprintf(date, sizeof date, "%04d/%02d/%02d", record.date / 10000, record.date / 100 % 100,
                   record.date % 100);
-    m_exRightList.setItemText(row, 0, date);
-    m_exRightList.setItemText(row, 1, ExRightValueText(double(record.bonus) * kExRightPerTen));
-    m_exRightList.setItemText(row, 2, ExRightValueText(double(record.rights) * kExRightPerTen));
-    m_exRightList.setItemText(row, 3, ExRightValueText(double(record.rightsPrice)));
-    m_exRightList.setItemText(row, 4, ExRightValueText(double(record.dividend) * kExRightPerTen));
+    const std::string texts[] = {date, ExRightValueText(double(record.bonus) * kExRightPerTen),
+                                 ExRightValueText(double(record.rights) * kExRightPerTen),
+                                 ExRightValueText(double(record.rightsPrice)),
+                                 ExRightValueText(double(record.dividend) * kExRightPerTen)};
+    // The columns' widths were set for another font: each widens to show its texts whole.
+    for (int col = 0; col < 5; ++col) {
+        m_exRightList.setItemText(row, col, texts[col]);
+        m_exRightList.fitColumnToText(col, texts[col]);
+    }
     m_exRightList.setItemImage(row, record.flag == 1 ? kExRightTicked : kExRightUnticked);
     m_exRightList.setItemData(row, reinterpret_cast<std::uintptr_t>(&record));
 }

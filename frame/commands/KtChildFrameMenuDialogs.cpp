@@ -55,11 +55,12 @@ constexpr DialogCommand kDialogCommands[] = {
     {kCmdInfoDialog, "CDlgQVZiXunInfo", false},
     {kCmdReplay, "CReplayDlg", true},
     {kCmdFuturesDialog, "CFutureDlg", true},
-    {kMarkCommandExRights, "OpenFinanceDataDialog", true},
+    // "财务/除权数据" runs the dialog over the instrument list; "高级复权" shows the one modeless window.
+    {kMarkCommandExRights, "OpenFinanceDataDialog 1", true},
     {kCmdDataMaintenance, "CDownloadData", false},
     {kTitleWebLoginCommand, "CPropertyPageLogin", false},
     {kCmdHttpConnect, "ShowUserGradeDialog", false},
-    {kCmdExRightsAdvanced, "OpenFinanceDataDialog 1", true},
+    {kCmdExRightsAdvanced, "OpenFinanceDataDialog", true},
     {kCmdArbitrage, "CTLFXdlg", true},
 };
 

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -605,6 +606,20 @@ bool ListView::setColumnWidth(int col, int width) {
 int ListView::getColumnWidth(int col) const {
   if (!tree_ || col < 0 || col >= tree_->columnCount()) return 0;
   return tree_->columnWidth(col);
+}
+
+int ListView::textCellWidth(int col, const std::string& text) const {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return 0;
+  // The item delegate keeps a focus-frame margin and one pixel on either side of the text.
+  const int margin = tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1;
+  int width = tree_->fontMetrics().horizontalAdvance(QString::fromStdString(text)) + 2 * margin;
+  if (col == 0 && images_ && images_->count() > 0) width += images_->imageSize().cx + 2;
+  return width;
+}
+
+void ListView::fitColumnToText(int col, const std::string& text) {
+  const int need = textCellWidth(col, text);
+  if (need > getColumnWidth(col)) setColumnWidth(col, need);
 }
 
 bool ListView::setColumnText(int col, const std::string& text) {

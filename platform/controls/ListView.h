@@ -129,6 +129,11 @@ class ListView : public Control {
   int columnCount() const;
   bool setColumnWidth(int col, int width);
   int getColumnWidth(int col) const;
+  // The width a cell of the column needs to show the text whole in the list's font: the text,
+  // the cell's margins and, in the first column, the item image.
+  int textCellWidth(int col, const std::string& text) const;
+  // Widens the column, never narrows it, so that the text shows whole in its cells.
+  void fitColumnToText(int col, const std::string& text);
   bool setColumnText(int col, const std::string& text);
   std::string getColumnText(int col) const;
   // The sub-item number a column carries (its position until one is set), and its LVCFMT_*

@@ -176,6 +176,27 @@ TEST_F(ProgramStateWriterTest, AClosedFormulaEditorsGridIsNotDrawnForEveryPictur
     EXPECT_EQ(PictureValue(closed, "gridcell"), "absent") << "a closed editor's cells are not drawn";
 }
 
+// A dialog's list names the texts of its rows too wide for their columns, and none once the
+// columns fit them; a list without rows names nothing.
+TEST_F(ProgramStateWriterTest, ADialogsListNamesTheTextsItShowsCut)
+{
+    plat::Window dialog;
+    ASSERT_TRUE(dialog.create(plat::CreateParams {"", "除权列表", 0, 0, plat::Rect {0, 0, 400, 300}}));
+    plat::ListView list;
+    ASSERT_TRUE(list.create(plat::WS_CHILD | plat::WS_VISIBLE | plat::LVS_REPORT, plat::Rect {0, 0, 300, 120}, dialog, 1205));
+    list.insertColumn(0, "除权日", plat::LVCFMT_RIGHT, 20);
+    list.insertColumn(1, "红利", plat::LVCFMT_RIGHT, 200);
+    dialog.show(plat::SW_SHOW);
+    plat::App::processEvents(20);
+    EXPECT_EQ(PictureValue(DescribeProgramState(), "listcut"), "absent");
+    list.insertItem(0, "2026/06/05");
+    list.setItemText(0, 1, "10.7");
+    plat::App::processEvents(20);
+    EXPECT_EQ(PictureValue(DescribeProgramState(), "listcut"), "除权列表|1205|2026/06/05");
+    list.fitColumnToText(0, "2026/06/05");
+    EXPECT_EQ(PictureValue(DescribeProgramState(), "listcut"), "除权列表|1205|");
+}
+
 // At a measurement's short period the parts no measurement times (here the formula editor's)
 // are described at the usual period, or at once after a key; a picture between keeps them.
 TEST_F(ProgramStateWriterTest, AShortPeriodDescribesTheUntimedPartsAtTheUsualPeriodOrAfterAKey)

@@ -236,6 +236,27 @@ TEST_F(FinanceTest, TheEnableFlagOfAnInstrumentsRecords)
     EXPECT_EQ(Records()[0]->flag, 1);
 }
 
+// Every day and value of the list shows whole in its column, the widest digits too: the
+// widths of another font are only where the columns start.
+TEST_F(FinanceTest, TheListsDaysAndValuesShowWhole)
+{
+    std::vector<std::string> cut;
+    Run([&](D& d) {
+        Editor(20260608, "10.125", "8.888", "48.888", "10.888");
+        Press(d, D::kAddId);
+        Editor(20081208, "1");
+        Press(d, D::kAddId);
+        for (int row = 0; row < d.m_exRightList.getItemCount(); ++row)
+            for (int col = 0; col < 5; ++col) {
+                const std::string text = d.m_exRightList.getItemText(row, col);
+                if (d.m_exRightList.textCellWidth(col, text) > d.m_exRightList.getColumnWidth(col))
+                    cut.push_back(text);
+            }
+        EXPECT_EQ(d.m_exRightList.getItemCount(), 2);
+    });
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
 TEST_F(FinanceTest, ValuesShowWithoutTrailingZeros)
 {
     const struct {

@@ -57,6 +57,17 @@ TEST_F(MenuDialogTest, DialogsThatNeedAPageWaitForOne)
                                                             "window CMemoInfoDataBrowseDlg"}));
 }
 
+// "财务/除权数据" is the modal dialog with the instrument list ("1"), "高级复权" the modeless window
+// of that caption.
+TEST_F(MenuDialogTest, TheFinanceDataItemRunsTheListAndAdvancedExRightsTheModelessWindow)
+{
+    ShowPage(4);
+    Command(30019);
+    Command(29927);
+    EXPECT_EQ(menuServices.calls,
+              (std::vector<std::string>{"dialog OpenFinanceDataDialog 1", "dialog OpenFinanceDataDialog"}));
+}
+
 TEST_F(MenuDialogTest, TheReplayPanelLeavesTheFloatingQuoteViewAlone)
 {
     // The floating quote view has nothing to replay.
