@@ -79,23 +79,21 @@ inline DoubleValue operator-(double a, const DoubleValue& b) { return DoubleValu
 inline DoubleValue operator*(double a, const DoubleValue& b) { return DoubleValue(a * b.value); }
 inline DoubleValue operator/(double a, const DoubleValue& b) { return DoubleValue(a / b.value); }
 
-// Two neighbouring records without host data: their 24 bytes in two stores, not four (a loop
-// that writes a series is bound by its stores).
+// Two neighbouring records without host data: the first value with eight zero bytes after it by
+// one store, then the second value over the upper four and a zero handle (a loop that writes a
+// series is bound by its stores and shuffles).
 inline void PutRecordPair(DoubleValue* out, double v0, double v1)
 {
-#if defined(__SSE2__)
-    // Words v0lo v0hi v1lo v1hi become v0lo v0hi 0 v1lo and v1hi 0.
-    const __m128i words = _mm_castpd_si128(_mm_set_pd(v1, v0));
-    const __m128i head = _mm_and_si128(_mm_shuffle_epi32(words, _MM_SHUFFLE(2, 0, 1, 0)), _mm_set_epi32(-1, 0, -1, -1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), head);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(reinterpret_cast<char*>(out) + 16), _mm_srli_si128(words, 12));
-#else
     const uint32_t none = 0;
+#if defined(__SSE2__)
+    _mm_storeu_pd(reinterpret_cast<double*>(out), _mm_set_pd(0.0, v0));
+    _mm_storel_pd(reinterpret_cast<double*>(reinterpret_cast<char*>(out) + sizeof(DoubleValue)), _mm_set_sd(v1));
+#else
     std::memcpy(&out[0].value, &v0, sizeof v0);
     std::memcpy(&out[0].handle, &none, sizeof none);
     std::memcpy(&out[1].value, &v1, sizeof v1);
-    std::memcpy(&out[1].handle, &none, sizeof none);
 #endif
+    std::memcpy(&out[1].handle, &none, sizeof none);
 }
 
 #if defined(__SSE2__)

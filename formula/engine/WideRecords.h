@@ -10,29 +10,33 @@
 
 namespace formula {
 
-// The values of four records: their 32-bit words picked out of the 48 bytes by two loads.
+// The values of four records: four 8-byte loads paired by two inserts and one lane insert
+// (cheaper here than two wide loads and two cross-lane permutes).
 __attribute__((target("avx2"))) inline __m256d LoadFourValues(const DoubleValue* p)
 {
-    const char* at = reinterpret_cast<const char*>(p);
-    const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 16));
-    const __m256i first = _mm256_permutevar8x32_epi32(head, _mm256_setr_epi32(0, 1, 3, 4, 6, 7, 6, 7));
-    const __m256i last = _mm256_permutevar8x32_epi32(tail, _mm256_setr_epi32(5, 6, 5, 6, 5, 6, 5, 6));
-    return _mm256_castsi256_pd(_mm256_blend_epi32(first, last, 0xC0));
+    const double* at[4];
+    for (int k = 0; k < 4; ++k)
+        at[k] = reinterpret_cast<const double*>(reinterpret_cast<const char*>(p) + k * sizeof(DoubleValue));
+    const __m128d low = _mm_loadh_pd(_mm_load_sd(at[0]), at[1]);
+    const __m128d high = _mm_loadh_pd(_mm_load_sd(at[2]), at[3]);
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
 }
 
-// Four records without host data from four lanes: the first 32 bytes by one store, the last 16
-// by another.
+// Four records without host data from four lanes: each value with eight zero bytes after it by
+// one 16-byte store, in bar order so each store's zeros under the next value are overwritten by
+// it, the last by an 8-byte store and a 4-byte zero so nothing past the 48 bytes is touched.
 __attribute__((target("avx2"))) inline void PutFourRecords(DoubleValue* out, __m256d v)
 {
-    const __m256i words = _mm256_castpd_si256(v);
-    const __m256i head = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(words, _mm256_setr_epi32(0, 1, 0, 2, 3, 0, 4, 5)),
-                                            _mm256_setzero_si256(), 0x24);
-    const __m256i last = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(words, _mm256_setr_epi32(0, 6, 7, 0, 0, 0, 0, 0)),
-                                            _mm256_setzero_si256(), 0x09);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d evens = _mm256_unpacklo_pd(v, zero), odds = _mm256_unpackhi_pd(v, zero); // v0 0 v2 0, v1 0 v3 0
     char* at = reinterpret_cast<char*>(out);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), head);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), _mm256_castsi256_si128(last));
+    constexpr size_t kStep = sizeof(DoubleValue);
+    _mm_storeu_pd(reinterpret_cast<double*>(at), _mm256_castpd256_pd128(evens));
+    _mm_storeu_pd(reinterpret_cast<double*>(at + kStep), _mm256_castpd256_pd128(odds));
+    _mm_storeu_pd(reinterpret_cast<double*>(at + 2 * kStep), _mm256_extractf128_pd(evens, 1));
+    _mm_storel_pd(reinterpret_cast<double*>(at + 3 * kStep), _mm256_extractf128_pd(odds, 1));
+    const uint32_t none = 0;
+    std::memcpy(at + 3 * kStep + sizeof(double), &none, sizeof none);
 }
 
 } // namespace formula

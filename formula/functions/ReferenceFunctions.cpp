@@ -758,10 +758,26 @@ Shift ShiftOf(double period, int count, int dataCount)
     return {(long long)lo, (long long)hi, (long long)d};
 }
 
-// n records' values into records without host data, two at a time.
+#if defined(__x86_64__) && defined(__GNUC__)
+// The first records of CopyRecordValues four at a time: how many were.
+__attribute__((target("avx2"))) long long WideCopyRecordValues(const DoubleValue* from, long long n, DoubleValue* out)
+{
+    long long k = 0;
+    for (; k + 3 < n; k += 4)
+        PutFourRecords(out + k, LoadFourValues(from + k));
+    _mm256_zeroupper();
+    return k;
+}
+#endif
+
+// n records' values into records without host data, four or two at a time.
 void CopyRecordValues(const DoubleValue* from, long long n, DoubleValue* out)
 {
     long long k = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (n >= 8 && HasWideLanes())
+        k = WideCopyRecordValues(from, n, out);
+#endif
     for (; k + 1 < n; k += 2)
         PutRecordPair(out + k, from[k].value, from[k + 1].value);
     if (k < n)

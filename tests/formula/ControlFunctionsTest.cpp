@@ -42,6 +42,26 @@ TEST_F(ControlFunctionsTest, StrOutAttachesTheTextConstants)
     EXPECT_FALSE(Flags() & kFrameCarry);
 }
 
+// REF moves a series' numbers, never the texts its elements hold: the copy four records at a
+// time, where the processor has the wide lanes, leaves every handle behind as the copy two at a
+// time does (a handle taken along would name host data its own series frees).
+TEST_F(ControlFunctionsTest, ReferenceToATextSeriesMovesNoText)
+{
+    Load(Iota(12));
+    const std::string texts = "STROUT('a','b','c','d','e','f','g','h','i','j','k','l')";
+    for (const bool wide : {true, false}) {
+        LanesForTests lanes(wide);
+        for (const char* shift : {"0", "1", "5"}) {
+            const std::vector<double> v = Run("REF(" + texts + "," + shift + ")");
+            ASSERT_EQ(v.size(), 12u) << shift;
+            for (int i = 0; i < 12; ++i) {
+                EXPECT_EQ(v[size_t(i)], NV) << (wide ? "wide, " : "narrow, ") << shift << ", bar " << i;
+                EXPECT_EQ(frame_->series[i].handle, 0u) << (wide ? "wide, " : "narrow, ") << shift << ", bar " << i;
+            }
+        }
+    }
+}
+
 TEST_F(ControlFunctionsTest, DateToStrFormatsTheDatesInMarketTime)
 {
     Load({1, 2});

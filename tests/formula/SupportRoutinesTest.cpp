@@ -2,6 +2,7 @@
 // the price grid and the chip-distribution step.
 #include "FormulaFixture.h"
 
+#include "formula/engine/WideRecords.h"
 #include "formula/functions/HolderRecord.h"
 #include "formula/functions/SystemFun.h"
 #include "formula/functions/ValueFootArray.h"
@@ -104,6 +105,55 @@ TEST(SupportRoutinesTest, RecordRunsHoldTheirNumbersAndNoHandle)
         }
     }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void ReadFourRecords(const DoubleValue* records, double* lanes)
+{
+    _mm256_storeu_pd(lanes, LoadFourValues(records));
+    _mm256_zeroupper();
+}
+__attribute__((target("avx2"))) void WriteFourRecords(DoubleValue* records, const double* lanes)
+{
+    PutFourRecords(records, _mm256_loadu_pd(lanes));
+    _mm256_zeroupper();
+}
+
+// Four records read into the wide lanes give their numbers bit for bit and nothing of their
+// handles, and four lanes written back over the same records hold them again without handles,
+// the records around untouched: every group of a run of odd numbers, wherever it starts.
+TEST(SupportRoutinesTest, FourRecordsReadAndWrittenInTheWideLanesKeepTheirBits)
+{
+    if (!HasWideLanes())
+        GTEST_SKIP() << "no wide lanes on this processor";
+    const double numbers[] = {1.5,      -2.25,       kNoValue, kSeriesMarker, 0.0,          -0.0,
+                              1e308,    5e-324,      std::nan(""), -std::numeric_limits<double>::infinity(),
+                              123456.789, kMissingData};
+    constexpr size_t kSpan = 10;
+    for (size_t shift = 0; shift < std::size(numbers); ++shift) {
+        for (size_t at = 0; at + 4 < kSpan; ++at) {
+            DoubleValue records[kSpan];
+            for (size_t i = 0; i < kSpan; ++i) {
+                records[i].value = numbers[(i + shift) % std::size(numbers)];
+                records[i].handle = 0xA5A5A5A5u - uint32_t(i); // a load that takes handle bytes changes the bits
+            }
+            double lanes[4];
+            ReadFourRecords(records + at, lanes);
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_EQ(std::memcmp(&lanes[k], &records[at + k].value, sizeof(double)), 0)
+                    << "shift " << shift << " from " << at << ", lane " << k;
+            WriteFourRecords(records + at, lanes);
+            for (size_t i = 0; i < kSpan; ++i) {
+                const bool inGroup = i >= at && i < at + 4;
+                const double want = numbers[(i + shift) % std::size(numbers)];
+                EXPECT_EQ(std::memcmp(&records[i].value, &want, sizeof want), 0)
+                    << "shift " << shift << " from " << at << ", record " << i;
+                EXPECT_EQ(records[i].handle, inGroup ? 0u : 0xA5A5A5A5u - uint32_t(i))
+                    << "shift " << shift << " from " << at << ", record " << i;
+            }
+        }
+    }
+}
+#endif
 
 TEST(SupportRoutinesTest, NumberHelpers)
 {
