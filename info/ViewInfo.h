@@ -131,8 +131,12 @@ public:
     // Fetches a text over HTTP into the text viewer (made when missing).
     virtual void LoadTextFromUrl(const std::string& address);
     void LoadText(const std::string& address) { LoadTextFromUrl(address); }
-    // The text shown or the status of the last fetch ("CInternetException", "fail").
+    // The text last given to the viewer or the status of the last fetch ("fail").
     const std::string& GetShownText() const { return m_strShownText; }
+    // What the page shows: its viewer's text while the viewer shows, none while the browser does.
+    std::string GetTextOnScreen() const;
+    // The browser shows (HTML mode with a browser made), the text viewer is hidden.
+    bool BrowserShown() const;
     const std::string& GetLoadedAddress() const { return m_strLoadedAddress; }
     // Shows a text: an address in the browser, HTML through a file the browser opens, plain
     // text in the viewer. html: 1 HTML, 0 text, -1 decide; title may be null.
