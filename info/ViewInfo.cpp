@@ -488,6 +488,14 @@ void CViewInfo::LoadTextFromUrl(const std::string& address)
     });
 }
 
+void CViewInfo::ShowNoInfo()
+{
+    // A text still on its way was asked for another instrument.
+    m_strLoadedAddress.clear();
+    EnsureTextCtrl();
+    ShowText(kNoInfoText, 0, nullptr);
+}
+
 std::string CViewInfo::GetHtmlFilePath() const
 {
     const std::string folder = GetUserDataPath(kFolderHtml);
