@@ -12,7 +12,6 @@
 #include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
 #include "host/CommandIds.h"
-#include "host/FrameAppHost.h"
 #include "host/KeyInput.h"
 #include "common/instruments/BourseRegistry.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
@@ -242,24 +241,6 @@ TEST_F(DragRequestTest, AnInfoPageTakesEnterAndFunctionKeys)
 
 namespace dragrequesttest_local {
 
-// The frames asked for; each ask gets the one frame given.
-class OpenRecordingHost final : public FrameAppHost {
-public:
-    std::vector<std::uint16_t> opens;
-    plat::Window* opened = nullptr;
-    plat::Window* OpenViewFrame(std::uint16_t viewType, const void*, std::uint32_t, const void*, std::intptr_t) override
-    {
-        opens.push_back(viewType);
-        return opened;
-    }
-    plat::Window* FindViewFrame(std::uint16_t) override { return nullptr; }
-    plat::DocTemplate* FindViewTypeTemplate(std::uint16_t) override { return nullptr; }
-    void ShowFrameSubTitle(const std::string&, int) override {}
-    void ShowMainPageTabMenu(int, int, int) override {}
-    void ShowOrderProgramsMenu(plat::Window*, int, int) override {}
-    void ShowNotice(const std::string&, int) override {}
-    int AutoConnectFlag() override { return 0; }
-};
 
 // A chart page that keeps the code it has when its F9 runs.
 class F9CodePage : public RequestPage {
@@ -290,7 +271,7 @@ TEST_F(DragRequestTest, AnInstrumentPickedOnAnInfoPageOpensItsOwnPage)
     F9CodePage chart;
     ASSERT_TRUE(chart.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
     frame->setActiveView(&chart, false);
-    OpenRecordingHost host;
+    frametest::WindowsHost host;
     host.opened = frame;
     FrameAppHost* saved = GetFrameAppHost();
     SetFrameAppHost(&host);
