@@ -232,7 +232,7 @@ void DescribePagesState(std::string& out)
     DescribeDrawings(out, page);
     DescribeStars(out, page);
     auto* info = dynamic_cast<CViewInfo*>(content ? content : page);
-    std::string text = info ? info->GetShownText() : std::string();
+    std::string text = info ? info->GetTextOnScreen() : std::string();
     if (text.size() > kInfoTextShown) {
         std::size_t cut = kInfoTextShown;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;

@@ -355,10 +355,21 @@ void CViewInfo::Layout(const plat::Rect& rect)
     ShowPane();
 }
 
+bool CViewInfo::BrowserShown() const
+{
+    return m_nHtmlMode == 1 && m_pHandler && m_pHandler->GetBrowser();
+}
+
+std::string CViewInfo::GetTextOnScreen() const
+{
+    if (BrowserShown() || !m_pTextCtrl || !m_pTextCtrl->exists()) return {};
+    return m_pTextCtrl->text();
+}
+
 void CViewInfo::ShowPane()
 {
     plat::Browser* browser = m_pHandler ? m_pHandler->GetBrowser() : nullptr;
-    const bool html = m_nHtmlMode == 1 && browser;
+    const bool html = BrowserShown();
     if (browser) browser->show(html ? plat::SW_SHOW : plat::SW_HIDE);
     if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->show(html ? plat::SW_HIDE : plat::SW_SHOW);
 }
@@ -475,6 +486,14 @@ void CViewInfo::LoadTextFromUrl(const std::string& address)
             result->text = InfoTextLines(plat::isValidUtf8(answer.body) ? answer.body : plat::fromGbk(answer.body));
         plat::postMessage(self, InfoTextLoadedMessage(), 0, std::move(result));
     });
+}
+
+void CViewInfo::ShowNoInfo()
+{
+    // A text still on its way was asked for another instrument.
+    m_strLoadedAddress.clear();
+    EnsureTextCtrl();
+    ShowText(kNoInfoText, 0, nullptr);
 }
 
 std::string CViewInfo::GetHtmlFilePath() const
@@ -944,6 +963,9 @@ plat::LParam CViewInfo::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam 
         }
         m_strShownText = answer->text;
         if (!answer->text.empty() && m_pTextCtrl) m_pTextCtrl->SetInfoText(answer->text);
+        // The text is what the page shows now, in place of a page its browser showed.
+        m_nHtmlMode = 0;
+        ShowPane();
         return 0;
     }
     if (msg == kMsgInfoListNotify) return OnListNotify(w, reinterpret_cast<const void*>(l));

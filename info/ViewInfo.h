@@ -36,6 +36,8 @@ inline constexpr std::uint16_t kInfoIndexRequestType = 0x502;
 inline constexpr std::uint16_t kInfoTextRequestType = 0x503;
 inline constexpr std::uint16_t kInfoSourceTextRequestType = 0x504;
 inline constexpr const char* kInfoF10KeyPattern = "%sF10资讯路径";
+// What the page shows for an instrument that has no text of its kind.
+inline constexpr const char* kNoInfoText = "无此信息!";
 // The list window's double-click (wParam WM_LBUTTONDBLCLK, lParam the item's record).
 inline constexpr plat::MsgId kMsgInfoListNotify = plat::WM_USER + 10;
 // "Compile Drag Data" code that opens the address at byte 4 of the record.
@@ -131,8 +133,14 @@ public:
     // Fetches a text over HTTP into the text viewer (made when missing).
     virtual void LoadTextFromUrl(const std::string& address);
     void LoadText(const std::string& address) { LoadTextFromUrl(address); }
-    // The text shown or the status of the last fetch ("CInternetException", "fail").
+    // Shows kNoInfoText in the text viewer (made when missing) in place of what it showed.
+    void ShowNoInfo();
+    // The text last given to the viewer or the status of the last fetch ("fail").
     const std::string& GetShownText() const { return m_strShownText; }
+    // What the page shows: its viewer's text while the viewer shows, none while the browser does.
+    std::string GetTextOnScreen() const;
+    // The browser shows (HTML mode with a browser made), the text viewer is hidden.
+    bool BrowserShown() const;
     const std::string& GetLoadedAddress() const { return m_strLoadedAddress; }
     // Shows a text: an address in the browser, HTML through a file the browser opens, plain
     // text in the viewer. html: 1 HTML, 0 text, -1 decide; title may be null.

@@ -81,6 +81,14 @@ int DragMarketClass(const DragDataInfo& record)
 // A formula's parameters ride in the record when its name is set.
 bool DragCarriesFormula(const DragDataInfo& record) { return record.params.name[0] != '\0'; }
 
+// The keyboard lookup's pick of an instrument: its code with no typed text (a typed number
+// comes as text), neither a block nor a formula.
+bool PicksInstrument(std::uint32_t kind, const DragDataInfo& record)
+{
+    return kind == kDragShow && record.GetText().empty() && !CodeInfo::fromBytes(record.code).codeText().empty() &&
+           !DragCarriesFormula(record) && DragMarketClass(record) != kDragMarketClassBlocks;
+}
+
 bool IsQuickNumberText(int number)
 {
     FormulaParamInfo probe;
@@ -244,6 +252,9 @@ int FrameOuterRequests::CheckDragTarget(std::uint32_t kind, DragDataInfo* record
     if (dynamic_cast<CViewMenuPage*>(view)) return 1;
     if (!page) return 1;
     if (page->TestMultiMode(kDragMultiModeMask)) return 0;
+    // An information page has no place for another instrument and takes Enter as its way back:
+    // an instrument picked there opens its own page, as from any other page.
+    if (dynamic_cast<CViewInfo*>(view) && PicksInstrument(kind, *record)) return 1;
     if (dynamic_cast<CViewInfo*>(view) || m_frame.IsFrameViewType(kPaneDetailView)) return 0;
     const bool report = IsReportPageFrame(m_frame);
     if ((t == kViewStayHere || t == kMktUserManager) && report) return 0;

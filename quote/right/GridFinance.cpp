@@ -1,6 +1,7 @@
 // The finance and value panels' grid: the rows, the value panel's requests, answers and pushes.
 #include "quote/right/GridFinance.h"
 
+#include "common/FinanceFigureText.h"
 #include "common/ValueFormat.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/FinanceData.h"
@@ -74,7 +75,7 @@ std::string FormatFinanceValue(double value, double divisor, const std::string& 
     } else if (v * 100 > 1 || v * 100 < -1) {
         // Cut, not rounded: two decimals.
         const std::size_t point = text.find('.');
-        if (point != std::string::npos && text.size() > point + 3) text.resize(point + 3);
+        if (point != std::string::npos && text.size() > point + 3) text = CutFinanceDecimals(v, 2);
         if (text.size() >= 3 && text.compare(text.size() - 3, 3, ".00") == 0) text.resize(text.size() - 3);
     }
     if (v < 0) text = " " + text;

@@ -8,6 +8,7 @@
 #include "common/settings/CommSettingsRecords.h"
 #include "frame/KtChildFrame.h"
 #include "frame/NewsTicker.h"
+#include "host/FrameAppHost.h"
 #include "platform/base/Path.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/system/Library.h"
@@ -147,6 +148,33 @@ protected:
     plat::MdiFrame main;
     std::vector<std::unique_ptr<CKtChildFrame>> frames;
     std::vector<std::string> boxes;
+};
+
+// Hands back the windows a test gives it and keeps the view types it was asked for.
+class WindowsHost final : public FrameAppHost {
+public:
+    plat::Window* found = nullptr;
+    plat::Window* opened = nullptr;
+    std::vector<std::uint16_t> finds;
+    std::vector<std::uint16_t> opens;
+
+    plat::Window* OpenViewFrame(std::uint16_t viewType, const void*, std::uint32_t, const void*,
+                                std::intptr_t) override
+    {
+        opens.push_back(viewType);
+        return opened;
+    }
+    plat::Window* FindViewFrame(std::uint16_t viewType) override
+    {
+        finds.push_back(viewType);
+        return found;
+    }
+    plat::DocTemplate* FindViewTypeTemplate(std::uint16_t) override { return nullptr; }
+    void ShowFrameSubTitle(const std::string&, int) override {}
+    void ShowMainPageTabMenu(int, int, int) override {}
+    void ShowOrderProgramsMenu(plat::Window*, int, int) override {}
+    void ShowNotice(const std::string&, int) override {}
+    int AutoConnectFlag() override { return 0; }
 };
 
 } // namespace frametest

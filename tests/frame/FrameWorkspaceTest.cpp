@@ -556,33 +556,6 @@ namespace pageopenservicestest_local {
 
 using namespace frametest;
 
-// Hands back the windows a test gives it and keeps the view types it was asked for.
-class WindowsHost final : public FrameAppHost {
-public:
-    plat::Window* found = nullptr;
-    plat::Window* opened = nullptr;
-    std::vector<std::uint16_t> finds;
-    std::vector<std::uint16_t> opens;
-
-    plat::Window* OpenViewFrame(std::uint16_t viewType, const void*, std::uint32_t, const void*,
-                                std::intptr_t) override
-    {
-        opens.push_back(viewType);
-        return opened;
-    }
-    plat::Window* FindViewFrame(std::uint16_t viewType) override
-    {
-        finds.push_back(viewType);
-        return found;
-    }
-    plat::DocTemplate* FindViewTypeTemplate(std::uint16_t) override { return nullptr; }
-    void ShowFrameSubTitle(const std::string&, int) override {}
-    void ShowMainPageTabMenu(int, int, int) override {}
-    void ShowOrderProgramsMenu(plat::Window*, int, int) override {}
-    void ShowNotice(const std::string&, int) override {}
-    int AutoConnectFlag() override { return 0; }
-};
-
 class PageOpenServicesTest : public FrameTest {
 protected:
     void SetUp() override

@@ -1,6 +1,7 @@
 // Which page shows an instrument the user opens, by where the user was and the key: the page it
 // was chosen on (its linked panes, its selection, its sub figure), a layout of the list's frame
 // or the instrument's default page; a formula row goes to the frame as a dropped formula.
+#include "tests/frame/FrameTestSupport.h"
 #include "tests/frame/GridChildFrameFixture.h"
 
 #include "formula/data/DragDataInfo.h"
@@ -60,24 +61,7 @@ protected:
 const plat::ClassRegistration<plat::MdiChild, RecordingFrame> g_recordingFrame("InstrumentPagesFrame");
 
 // Opens the frame the test gives for every view type and keeps the types asked for.
-class OpeningHost final : public FrameAppHost {
-public:
-    plat::Window* opened = nullptr;
-    std::vector<std::uint16_t> opens;
-
-    plat::Window* OpenViewFrame(std::uint16_t viewType, const void*, std::uint32_t, const void*, std::intptr_t) override
-    {
-        opens.push_back(viewType);
-        return opened;
-    }
-    plat::Window* FindViewFrame(std::uint16_t) override { return nullptr; }
-    plat::DocTemplate* FindViewTypeTemplate(std::uint16_t) override { return nullptr; }
-    void ShowFrameSubTitle(const std::string&, int) override {}
-    void ShowMainPageTabMenu(int, int, int) override {}
-    void ShowOrderProgramsMenu(plat::Window*, int, int) override {}
-    void ShowNotice(const std::string&, int) override {}
-    int AutoConnectFlag() override { return 0; }
-};
+using OpeningHost = frametest::WindowsHost;
 
 // The current frame with the owner page (the active one) split into the inner page, a list in
 // the owner, and a second frame whose page is the instrument's default page when one opens.

@@ -800,4 +800,35 @@ TEST_F(ViewInfoTest, TheCurrentInstrumentIsTheOneThePageShows)
     fresh.destroy();
 }
 
+// What the page says it shows is what its viewer holds now: a new instrument's record clears
+// the viewer, and a text fetched while a local page was in the browser takes the page back to
+// its viewer (it stayed behind the browser, and the old text was still said to show).
+TEST_F(ViewInfoTest, TheTextOnScreenIsWhatTheViewerHoldsWhileItShows)
+{
+    plat_test::LoopbackHttpServer server;
+    ASSERT_GT(server.port(), 0);
+    const std::string body = "【公司概况】\r\n证券代码：600004\r\n";
+    server.setRawAnswer("/ZS/600004.txt", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    page->LoadTextFromUrl("");  // makes the viewer
+    page->ShowText("【公司概况】 600000", 0, nullptr);
+    EXPECT_EQ(page->GetTextOnScreen(), "【公司概况】 600000");
+    page->SetCurrentCode(0x50, kInfoPageF10, CodeInfo(0x1101, "600000"));
+    EXPECT_EQ(page->GetTextOnScreen(), "");
+
+    const std::string local = GetUserDataPath(4) + "SearChHtml.html";
+    ASSERT_TRUE(plat::writeFileAtomic(local, "<p>reports</p>"));
+    page->OpenLocalPage(local);
+    ASSERT_EQ(page->GetHtmlMode(), 1);
+    if (page->BrowserShown()) {
+        EXPECT_EQ(page->GetTextOnScreen(), "");
+    }
+    page->LoadTextFromUrl(server.url("/ZS/600004.txt"));
+    EXPECT_TRUE(WaitUntil([&] { return page->GetTextOnScreen().find("600004") != std::string::npos; }))
+        << page->GetTextOnScreen();
+    EXPECT_EQ(page->GetHtmlMode(), 0);
+    EXPECT_FALSE(page->BrowserShown());
+    EXPECT_TRUE(page->boxes.empty());
+}
+
 } // namespace viewinfotest_local

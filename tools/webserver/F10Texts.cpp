@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/FinanceFigureText.h"
 #include "tools/common/SeededCompany.h"
 #include "tools/common/StandInClock.h"
 #include "tools/quoteserver/BlockAnswers.h"
@@ -187,10 +188,10 @@ std::string SeededF10Text(const std::string& path, std::uint32_t seed)
     text += std::string("\xCB\xF9\xCA\xF4\xD0\xD0\xD2\xB5\xA3\xBA") + industry.name + "\r\n";
     text += std::string("\xD6\xF7\xD3\xAA\xD2\xB5\xCE\xF1\xA3\xBA") + industry.business + "\r\n\r\n";
     text += "\xA1\xBE\xB2\xC6\xCE\xF1\xD5\xAA\xD2\xAA\xA1\xBF\r\n";
-    text += "\xC3\xBF\xB9\xC9\xCA\xD5\xD2\xE6\xA3\xBA" + number("%.2f", figure(standin::kEarningsPerShare)) + "\xD4\xAA\r\n";
-    text += "\xC3\xBF\xB9\xC9\xBE\xBB\xD7\xCA\xB2\xFA\xA3\xBA" + number("%.2f", figure(standin::kNetAssetsPerShare)) +
+    text += "\xC3\xBF\xB9\xC9\xCA\xD5\xD2\xE6\xA3\xBA" + CutFinanceDecimals(figure(standin::kEarningsPerShare), 2) + "\xD4\xAA\r\n";
+    text += "\xC3\xBF\xB9\xC9\xBE\xBB\xD7\xCA\xB2\xFA\xA3\xBA" + CutFinanceDecimals(figure(standin::kNetAssetsPerShare), 2) +
             "\xD4\xAA\r\n";
-    text += "\xBE\xBB\xD7\xCA\xB2\xFA\xCA\xD5\xD2\xE6\xC2\xCA\xA3\xBA" + number("%.2f", figure(standin::kReturnOnEquity)) +
+    text += "\xBE\xBB\xD7\xCA\xB2\xFA\xCA\xD5\xD2\xE6\xC2\xCA\xA3\xBA" + CutFinanceDecimals(figure(standin::kReturnOnEquity), 2) +
             "%\r\n\r\n";
     text += "\xA1\xBE\xB9\xC9\xB1\xBE\xBD\xE1\xB9\xB9\xA1\xBF\r\n";
     text += "\xD7\xDC\xB9\xC9\xB1\xBE\xA3\xBA" + number("%.0f", figure(standin::kTotalShares)) + "\xCD\xF2\xB9\xC9\r\n";

@@ -11,12 +11,16 @@
 #include "frame/requests/RequestTestSupport.h"
 #include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
+#include "host/CommandIds.h"
 #include "host/KeyInput.h"
+#include "common/instruments/BourseRegistry.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace dragrequesttest_local {
@@ -233,6 +237,76 @@ TEST_F(DragRequestTest, AnInfoPageTakesEnterAndFunctionKeys)
     const std::vector<std::pair<plat::WParam, plat::LParam>> expected = {{plat::VK_RETURN, 0x1000}, {plat::VK_F4, 0}};
     EXPECT_EQ(info.keys, expected);
     drag->setActiveView(nullptr, false);
+}
+
+namespace dragrequesttest_local {
+
+
+// A chart page that keeps the code it has when its F9 runs.
+class F9CodePage : public RequestPage {
+public:
+    std::vector<std::string> codes;
+
+protected:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::WM_KEYDOWN && w == plat::VK_F9)
+            codes.emplace_back(GetCurrentCode()->code, strnlen(GetCurrentCode()->code, 6));
+        return RequestPage::windowProc(msg, w, l);
+    }
+};
+
+} // namespace dragrequesttest_local
+
+// An instrument picked in the keyboard lookup while an info page has the keyboard opens the
+// instrument's own page; it was taken as the page's Enter, which goes back to the quote table
+// at the info page's own instrument. Enter alone and a typed function number stay the page's.
+TEST_F(DragRequestTest, AnInstrumentPickedOnAnInfoPageOpensItsOwnPage)
+{
+    instrtest::WireType shares{"A股", 0x1101, 2, 0};
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240515, 0, {shares},
+                                                    {{"股票000", 0x1101, "600000", 1000, 0},
+                                                     {"股票004", 0x1101, "600004", 800, 0}})),
+              nullptr);
+    F9CodePage chart;
+    ASSERT_TRUE(chart.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&chart, false);
+    frametest::WindowsHost host;
+    host.opened = frame;
+    FrameAppHost* saved = GetFrameAppHost();
+    SetFrameAppHost(&host);
+    KeyInfoView info;
+    ASSERT_TRUE(info.createChild(*drag, plat::Rect{0, 0, 300, 300}, 1, plat::WS_CHILD | plat::WS_VISIBLE));
+    CKtHtmlView browser;
+    ASSERT_TRUE(browser.createView(info, plat::Rect{0, 0, 200, 200}, 2, nullptr));
+    drag->setActiveView(&browser, false);
+    const struct {
+        const char* text;
+        const char* code;  // picked, empty: none
+        bool opens;        // the instrument's page asked for
+        std::vector<std::pair<plat::WParam, plat::LParam>> keys;  // pressed on the info page
+        std::vector<std::string> shown;  // the codes the chart page's F9 ran on
+    } cases[] = {
+        {"", "600004", true, {}, {"600004"}},
+        {"", "", false, {{plat::VK_RETURN, 0x1000}}, {}},
+        {"04", "", false, {{plat::VK_F4, 0}}, {}},
+    };
+    for (const auto& c : cases) {
+        info.keys.clear();
+        host.opens.clear();
+        chart.codes.clear();
+        DragDataInfo r = Text(c.text);
+        if (*c.code) CodeInfo(0x1101, c.code).toBytes(r.code);
+        Drag(0x1000, r);
+        EXPECT_EQ(info.keys, c.keys) << c.text << c.code;
+        EXPECT_EQ(std::count(host.opens.begin(), host.opens.end(), kDefaultChartViewType) > 0, c.opens)
+            << c.text << c.code;
+        EXPECT_EQ(chart.codes, c.shown) << c.text << c.code;
+    }
+    drag->setActiveView(nullptr, false);
+    frame->setActiveView(nullptr, false);
+    SetFrameAppHost(saved);
+    ClearAllBourses();
 }
 
 // Only a typed 03, 04 or 05 is pressed on an info page as its function key; the other numbers

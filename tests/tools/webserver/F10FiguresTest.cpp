@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/FinanceFigureText.h"
 #include "tools/common/StandInClock.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
@@ -61,9 +63,10 @@ TEST(F10Figures, TheF10TextGivesTheFiguresOfTheLatestFinanceRecord)
             ASSERT_FALSE(text.empty());
             EXPECT_NEAR(After(text, kTotal), value(3), 0.5);
             EXPECT_NEAR(After(text, kFloat), value(9), 0.5);
-            EXPECT_NEAR(After(text, kEarnings), value(35), 0.005);
-            EXPECT_NEAR(After(text, kNetAssets), value(36), 0.005);
-            EXPECT_NEAR(After(text, kReturn), value(39), 0.005);
+            // Cut to two places, as the panel writes them (below).
+            EXPECT_NEAR(After(text, kEarnings), value(35), 0.01);
+            EXPECT_NEAR(After(text, kNetAssets), value(36), 0.01);
+            EXPECT_NEAR(After(text, kReturn), value(39), 0.01);
             // A day's shares: as many lots of the market's own size.
             const std::uint16_t market = std::uint16_t(shares[i][0] | (shares[i][1] << 8));
             const double dayShares = double(quoteserver::kSeededDayVolume) / 100.0 * quoteserver::SharesPerLot(market);
@@ -98,6 +101,37 @@ std::string LineAfter(const std::string& text, const std::string& label)
         return {};
     const std::size_t from = at + label.size();
     return text.substr(from, text.find("\r\n", from) - from);
+}
+
+// The per-share figures and the return read as the right-hand panel's 财 tab writes them, cut
+// to two places and not rounded (the file said 每股净资产 13.27元 where the panel said 13.26元).
+TEST(F10Figures, ThePerShareFiguresAreCutToTwoPlacesAsThePanelWritesThem)
+{
+    ASSERT_TRUE(standin::SetClock("2027-01-04 11:00"));
+    const std::vector<Bytes> shares = quoteserver::FinanceShareCodes();
+    const Bytes records = quoteserver::LatestFinanceAnswer(shares, 1);
+    ASSERT_EQ(records.size(), 20 + 168 * shares.size());
+    const struct {
+        const std::string* label;
+        int number;
+        const char* unit;
+    } figures[] = {{&kEarnings, 35, "\xD4\xAA"}, {&kNetAssets, 36, "\xD4\xAA"}, {&kReturn, 39, "%"}};
+    int roundedUp = 0;  // figures whose rounding would have shown another last place
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const std::string code = quoteserver::UnpaddedCode(std::string(shares[i].begin() + 2, shares[i].begin() + 8));
+        const std::string text = webserver::SeededF10Text("/ZS/" + code + ".txt", 1);
+        for (const auto& f : figures) {
+            float v = 0;
+            std::memcpy(&v, records.data() + 20 + 168 * i + 8 + 4 * std::size_t(f.number), 4);
+            char rounded[32];
+            std::snprintf(rounded, sizeof rounded, "%.2f", double(v));
+            const std::string cut = CutFinanceDecimals(v, 2);
+            EXPECT_EQ(LineAfter(text, *f.label), cut + f.unit) << code << " " << f.number;
+            if (cut != rounded) ++roundedUp;
+        }
+    }
+    EXPECT_GT(roundedUp, 0);
+    standin::Clock() = {};
 }
 
 // A company file reads like one: the share's name and exchange as the market tables list it, the

@@ -157,6 +157,42 @@ TEST_F(InfoAddress, AMissingFileShowsFail)
     EXPECT_EQ(info.GetShownText(), "fail");
 }
 
+// The texts are filed by code alone: the Shanghai index 000001 would be shown the Shenzhen
+// share's company profile. It shows that it has none; an index whose code no share carries and
+// the share itself fetch theirs.
+TEST_F(InfoAddress, AnIndexWhoseCodeIsAShareTooShowsNoProfile)
+{
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240105, 1, {{"上证指数", 0x110E, 2, 0}},
+                  {{"上证指数", 0x110E, "000001", 3000, 0}, {"上证指数", 0x110E, "1A0001", 3000, 0}})),
+        nullptr);
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("深圳", 0x1200, 20240105, 1,
+                  {{"深证成指", 0x120E, 1, 0}, {"深证A股", 0x1201, 1, 1}},
+                  {{"深证成指", 0x120E, "399001", 10000, 0}, {"平安银行", 0x1201, "000001", 1000, 0}})),
+        nullptr);
+    WriteFile(dir / "Setting" / "F10.cfg", "[IP]\nip=127.0.0.1:" + std::to_string(server.port()) + "\n[parth1]\n国际指数=ZS\n");
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        const char* target;  // asked of the server, empty: nothing
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0x1201, "000001", "/ZS/000001.txt", "share 000001\r"},
+        {0x110E, "000001", "", kNoInfoText},
+        {0x110E, "1A0001", "/ZS/1A0001.txt", "index 1A0001\r"},
+        {0x120E, "399001", "/ZS/399001.txt", "index 399001\r"},
+    };
+    server.setRawAnswer("/ZS/000001.txt", Answer("share 000001\n"));
+    server.setRawAnswer("/ZS/1A0001.txt", Answer("index 1A0001\n"));
+    server.setRawAnswer("/ZS/399001.txt", Answer("index 399001\n"));
+    for (const Case& c : cases) {
+        Show(c.market, c.code);
+        EXPECT_EQ(Fetch(), c.target) << c.market << " " << c.code;
+        EXPECT_EQ(info.GetShownText(), c.shown) << c.market << " " << c.code;
+        EXPECT_EQ(info.GetPageCodeInfo(), CodeInfo(c.market, c.code));
+    }
+}
+
 TEST_F(InfoAddress, AHostWithOtherSignsBuildsNoAddress)
 {
     for (const char* host : {"a/b@c", "127.0.0.1/x", "user@127.0.0.1", "h?q"}) {
