@@ -573,6 +573,10 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         StockAsk* next = sent < count ? &asks[sent % asks.size()] : nullptr;
         if (next)
             ReadyStockAsk(*next, order[sent], flows);
+        // The UI thread is behind: the worker sleeps until a few more are answered, so that
+        // one wake-up serves several stocks (they are answered in the order they were asked).
+        if (!now->pending.answered() && sent > at + 1)
+            asks[std::min(at + asks.size() / 2, sent - 1) % asks.size()].pending.wait();
         now->pending.wait();
         if (IsStopRequested())
             return kExchStopped;

@@ -374,6 +374,10 @@ LParam PendingSend::wait() {
   return state_->done ? state_->result : 0;
 }
 
+bool PendingSend::answered() const {
+  return !state_ || state_->finished.load(std::memory_order_acquire);
+}
+
 bool PendingSend::withdraw() {
   if (!state_) return false;
   std::unique_lock lock(state_->mutex);

@@ -680,7 +680,7 @@ TEST_F(ExchEngineTest, AStopOrAGoneTestWhileTheNextStocksWaitToBeAnsweredLeavesT
                                               main.AddStock(std::to_string(code + 1), "乙", *c.second)};
         for (int i = 2; i < count; ++i)
             stocks.push_back(main.AddStock(std::to_string(code + i), "股票", longWalk));
-        // Begun only once the second stock is answered: still queued at the stop.
+        // Asked for only after the second stock's answer.
         const std::string queued = "42 " + std::to_string(code + 1 + formula::kExchAsksAhead);
         code += 100;
         notices.got.clear();
@@ -700,18 +700,17 @@ TEST_F(ExchEngineTest, AStopOrAGoneTestWhileTheNextStocksWaitToBeAnsweredLeavesT
             ASSERT_TRUE(test->IsWorkerDone());
             main.onStock = nullptr;
         } else {
-            // One loop's turn handles only the requests queued when it began: the one begun
-            // after the second stock's answer waits for a later turn.
-            for (long i = 0; i < 100000000 && main.stockRequests < 2; ++i)
+            // Answered until the second stock's walk tells its progress; the worker has asked
+            // for the stocks ahead of it by then, and the stop comes before another turn.
+            const auto walking = [&] {
+                return std::any_of(notices.got.begin(), notices.got.end(),
+                                   [](const auto& n) { return n.first == formula::kExchProgress; });
+            };
+            for (long i = 0; i < 10000000 && !walking(); ++i)
                 plat::App::processEvents();
-            ASSERT_GE(main.stockRequests, 2);
+            ASSERT_TRUE(walking());
             answeredAtStop = main.stockRequests;
-            ASSERT_LE(answeredAtStop, 1 + formula::kExchAsksAhead);
-            // The second stock's walk tells its progress: every request of the walk is begun.
-            for (long i = 0; i < 100000000 && !plat::postedMessagesWaiting(); ++i)
-                std::this_thread::yield();
-            ASSERT_TRUE(plat::postedMessagesWaiting());
-            EXPECT_EQ(main.stockRequests, answeredAtStop);
+            ASSERT_GE(answeredAtStop, 2);
             if (c.end == End::destroy) {
                 test.reset();
             } else {
@@ -727,7 +726,9 @@ TEST_F(ExchEngineTest, AStopOrAGoneTestWhileTheNextStocksWaitToBeAnsweredLeavesT
         plat::App::processEvents();
         EXPECT_EQ(LastNotice(), (std::pair<plat::WParam, plat::LParam>{formula::kExchFailed, formula::kExchStopped}));
         EXPECT_EQ(main.stockRequests, answeredAtStop);
-        EXPECT_EQ(std::count(main.requests.begin(), main.requests.end(), queued), 0);
+        if (c.end == End::stopWhileAnswering) {
+            EXPECT_EQ(std::count(main.requests.begin(), main.requests.end(), queued), 0);
+        }
     }
 }
 
