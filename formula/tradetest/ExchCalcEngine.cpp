@@ -489,6 +489,9 @@ void CExchCalcMain::StockAsk::Serve(CExchCalcMain& test, TExchStockRequest& requ
             return 0;
         if (newFlow)
             test.NameFlow(flow, data.stock);
+        // Asks answer one after another on this thread: each points the one request at its own
+        // stock and copies its answer out before the next.
+        test.PointRequest(request, data);
         answer = test.AnswerAsk(request, data);
         return 1;
     };
@@ -496,14 +499,14 @@ void CExchCalcMain::StockAsk::Serve(CExchCalcMain& test, TExchStockRequest& requ
 
 void CExchCalcMain::ReadyStockAsk(StockAsk& ask, int index, FlowIndex& flows)
 {
+    ask.index = index;
     ask.flow = FindOrMakeFlow(m_model.stocks[index], flows, ask.newFlow);
     ask.answer = 1;
     ResetAnswer(m_model.stocks[index], ask.data);
 }
 
-void CExchCalcMain::SendStockAsk(StockAsk& ask, TExchStockRequest& request)
+void CExchCalcMain::SendStockAsk(StockAsk& ask)
 {
-    PointRequest(request, ask.data);
     if (m_host)
         ask.call();
     else
@@ -534,36 +537,54 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
     const bool lineAlone = BuysOnLineAlone(m_buy.condition.kind);
     int events = 0;
     int asked = 0, barless = 0;
-    // While a stock is walked the UI thread already answers the next one; both reuse the one
-    // request, whose answer each ask copies out before the next is begun. Leaving the walk
-    // withdraws an ask still on its way.
-    StockAsk asks[2];
+    // While a stock is walked the UI thread already answers the next ones, in the stocks' order;
+    // each ask copies its answer out of the one request before the next begins. Leaving the walk
+    // withdraws the asks still on their way, the last first, so none is answered after it.
+    // A host answers on this thread at once: one ahead keeps it to the order of a serial walk.
+    const int ahead = m_host ? 1 : kExchAsksAhead;
+    std::vector<int> order;
+    for (int i = 0; i < stocks; ++i)
+        if (m_model.stocks[i])
+            order.push_back(i);
+    const size_t count = order.size();
+    struct Ring {
+        std::vector<StockAsk> asks;
+        size_t sent = 0; // asks begun
+        ~Ring()
+        {
+            for (size_t k = asks.size(); k-- > 0;)
+                asks[(sent + k) % asks.size()].pending.withdraw();
+        }
+    } ring{std::vector<StockAsk>(static_cast<size_t>(ahead) + 1)};
+    std::vector<StockAsk>& asks = ring.asks;
+    size_t& sent = ring.sent;
     for (StockAsk& ask : asks)
         ask.Serve(*this, request);
-    StockAsk* now = &asks[0];
-    StockAsk* next = &asks[1];
-    const auto nextStock = [&](int from) {
-        while (from < stocks && !m_model.stocks[from])
-            ++from;
-        return from;
-    };
-    int i = nextStock(0);
-    if (i < stocks) {
-        if (IsStopRequested())
-            return kExchStopped;
-        ReadyStockAsk(*now, i, flows);
-        SendStockAsk(*now, request);
+    if (count > 0 && IsStopRequested())
+        return kExchStopped;
+    for (; sent < count && sent < static_cast<size_t>(ahead); ++sent) {
+        ReadyStockAsk(asks[sent % asks.size()], order[sent], flows);
+        SendStockAsk(asks[sent % asks.size()]);
     }
-    for (int following = 0; i < stocks; std::swap(now, next), i = following) {
-        // What needs no request is made ready while the UI thread still answers.
-        following = nextStock(i + 1);
-        if (following < stocks)
-            ReadyStockAsk(*next, following, flows);
+    for (size_t at = 0; at < count; ++at) {
+        StockAsk* now = &asks[at % asks.size()];
+        // The stock before this one is walked: its slot takes the next stock, made ready while
+        // the UI thread still answers.
+        StockAsk* next = sent < count ? &asks[sent % asks.size()] : nullptr;
+        if (next)
+            ReadyStockAsk(*next, order[sent], flows);
+        // The UI thread is behind: the worker sleeps until a few more are answered, so that
+        // one wake-up serves several stocks (they are answered in the order they were asked).
+        if (!now->pending.answered() && sent > at + 1)
+            asks[std::min(at + asks.size() / 2, sent - 1) % asks.size()].pending.wait();
         now->pending.wait();
         if (IsStopRequested())
             return kExchStopped;
-        if (following < stocks)
-            SendStockAsk(*next, request);
+        if (next) {
+            SendStockAsk(*next);
+            ++sent;
+        }
+        const int i = now->index;
         if (now->newFlow)
             LastDealCount = 0;
         TDealFlowStock* flow = now->flow;

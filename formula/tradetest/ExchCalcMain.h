@@ -61,6 +61,9 @@ inline constexpr int kExchNoData = 100;
 inline constexpr int kExchNoMemory = 104;
 inline constexpr int kExchStatisticsFailed = 105;
 inline constexpr int kExchStopped = 106;
+// How many stocks a per-stock walk has asked the main program for ahead of the one it walks:
+// the UI thread answers them one after another while the worker walks.
+inline constexpr int kExchAsksAhead = 8;
 
 // Run states.
 inline constexpr int kRunActive = 1;
@@ -213,6 +216,7 @@ private:
     // One stock of the per-stock walk on its way to the main program: its flow, what the asks
     // answered and the call that asks them.
     struct StockAsk {
+        int index = 0; // in the test's stocks
         TDealFlowStock* flow = nullptr;
         bool newFlow = false; // still to be named
         intptr_t answer = 1;  // of 0x42; 1 while not asked
@@ -226,7 +230,7 @@ private:
     void ReadyStockAsk(StockAsk& ask, int index, FlowIndex& flows);
     // Begins the asks: on the UI thread without waiting for them (pending), or at once with a
     // host answer.
-    void SendStockAsk(StockAsk& ask, TExchStockRequest& request);
+    void SendStockAsk(StockAsk& ask);
     intptr_t AskMain(uintptr_t code, intptr_t argument, intptr_t noMainWindow) const;
     void SetState(int state);
     int Buy(TDealFlowStock* flow, const ExchStockData& data, int j, bool first);

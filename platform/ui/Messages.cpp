@@ -335,8 +335,9 @@ bool sendMessageUnlessStopped(WindowId to, MsgId msg, WParam w, LParam l, const 
 }
 
 namespace {
-// A millisecond or so of yields on an idle core: longer than most handlers a worker waits for.
-constexpr int kWaitSpins = 4000;
+// A few tens of microseconds of yields: about one handler's time. A sender that waits longer
+// sleeps, and leaves the core's time to the thread it waits for.
+constexpr int kWaitSpins = 100;
 }  // namespace
 
 PendingSend beginSend(WindowId to, MsgId msg, WParam w, LParam l) {
@@ -371,6 +372,10 @@ LParam PendingSend::wait() {
   std::unique_lock lock(state_->mutex);
   state_->cv.wait(lock, [&] { return state_->done || state_->withdrawn; });
   return state_->done ? state_->result : 0;
+}
+
+bool PendingSend::answered() const {
+  return !state_ || state_->finished.load(std::memory_order_acquire);
 }
 
 bool PendingSend::withdraw() {

@@ -297,6 +297,8 @@ class PendingSend {
   ~PendingSend() { withdraw(); }
 
   LParam wait();
+  // Whether wait() would answer at once: the handler has ended, or the window is gone.
+  bool answered() const;
   // True when the handler ran (or runs, and has now ended).
   bool withdraw();
 

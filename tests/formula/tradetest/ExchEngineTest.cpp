@@ -614,13 +614,45 @@ TEST_F(ExchEngineTest, AStockIsAskedForWhileTheOneBeforeIsWalkedAndTheRunComesOu
     }
     EXPECT_TRUE(overlapped.deals[1].empty());
     EXPECT_TRUE(overlapped.deals[2].empty());
+
+    // A market of several times as many stocks as are asked for ahead, so every slot of the
+    // walk is reused: barless and failed stocks, null entries and a stock listed again while
+    // its first listing may still be on its way.
+    std::vector<StockUserInfo*> wide;
+    const int wideCount = 3 * (formula::kExchAsksAhead + 1) + 2;
+    for (int k = 0; k < wideCount; ++k) {
+        ScriptedStock s = k % 5 == 3 ? ScriptedStock{} : pattern(k % 4, 30 + 7 * k);
+        if (k % 7 == 5)
+            s.answer = 102;
+        wide.push_back(main.AddStock(std::to_string(601000 + k), "股" + std::to_string(k), s));
+        if (k % 6 == 2)
+            wide.push_back(nullptr);
+        if (k == 4)
+            wide.push_back(wide[1]);
+    }
+    const Taken many = run(wide, false);
+    const Taken manySerial = run(wide, true);
+    EXPECT_EQ(many.requests, manySerial.requests);
+    EXPECT_EQ(std::count(many.requests.begin(), many.requests.end(), "42 601001"), 2);
+    EXPECT_EQ(std::count(many.requests.begin(), many.requests.end(), "13 601001"), 1);
+    ASSERT_FALSE(many.notices.empty());
+    EXPECT_EQ(many.notices.back().first, formula::kExchFinished);
+    EXPECT_EQ(many.notices, manySerial.notices);
+    EXPECT_EQ(many.names, manySerial.names);
+    EXPECT_EQ(many.names.size(), size_t(wideCount));
+    EXPECT_EQ(many.events, manySerial.events);
+    EXPECT_EQ(many.figures, manySerial.figures);
+    ASSERT_EQ(many.deals.size(), manySerial.deals.size());
+    for (size_t f = 0; f < many.deals.size(); ++f)
+        EXPECT_TRUE(sameDeals(many.deals[f], manySerial.deals[f])) << "flow " << f;
 }
 
-TEST_F(ExchEngineTest, AStopOrAGoneTestWhileTheNextStockWaitsToBeAnsweredLeavesItUnanswered)
+TEST_F(ExchEngineTest, AStopOrAGoneTestWhileTheNextStocksWaitToBeAnsweredLeavesThemUnanswered)
 {
     // The first stock has no bars, so no progress is told before the second stock's walk. A
-    // long walk is still under way at the stop (the waiting request is withdrawn), a short one
-    // is over and its worker waits for the request (which then sees the stop and asks nothing).
+    // long walk is still under way at the stop (the waiting requests are withdrawn), a short one
+    // is over and its worker waits for a request (which then sees the stop and asks nothing).
+    // A stop can also come while the main program answers, with the next requests queued behind.
     ScriptedStock none, longWalk, shortWalk;
     for (int j = 0; j < 3000; ++j) {
         longWalk.closes.push_back(1000 + j % 50);
@@ -628,50 +660,75 @@ TEST_F(ExchEngineTest, AStopOrAGoneTestWhileTheNextStockWaitsToBeAnsweredLeavesI
     }
     shortWalk.closes = {1000, 1010};
     shortWalk.line = {1, 0};
+    enum class End { stop, destroy, stopWhileAnswering };
     struct Case {
         const char* name;
         const ScriptedStock* second;
-        bool destroy;
-    } cases[] = {{"a stop in a long walk", &longWalk, false},
-                 {"a stop after a short walk", &shortWalk, false},
-                 {"the test destroyed in a long walk", &longWalk, true},
-                 {"the test destroyed after a short walk", &shortWalk, true}};
+        End end;
+    } cases[] = {{"a stop in a long walk", &longWalk, End::stop},
+                 {"a stop after a short walk", &shortWalk, End::stop},
+                 {"the test destroyed in a long walk", &longWalk, End::destroy},
+                 {"the test destroyed after a short walk", &shortWalk, End::destroy},
+                 {"a stop while the second stock is answered", &longWalk, End::stopWhileAnswering},
+                 {"a stop while a short second stock is answered", &shortWalk, End::stopWhileAnswering}};
+    // More stocks than are asked for ahead of the second one's walk.
+    const int count = 2 + 2 * formula::kExchAsksAhead;
     int code = 600000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string third = std::to_string(code + 2);
         std::vector<StockUserInfo*> stocks = {main.AddStock(std::to_string(code), "甲", none),
                                               main.AddStock(std::to_string(code + 1), "乙", *c.second)};
-        for (int i = 2; i < 5; ++i)
+        for (int i = 2; i < count; ++i)
             stocks.push_back(main.AddStock(std::to_string(code + i), "股票", longWalk));
-        code += 10;
+        // Asked for only after the second stock's answer.
+        const std::string queued = "42 " + std::to_string(code + 1 + formula::kExchAsksAhead);
+        code += 100;
         notices.got.clear();
         auto test = MakeTest(AddTestFormula("T", 4), stocks);
         main.requests.clear();
         main.stockRequests = 0;
+        if (c.end == End::stopWhileAnswering)
+            main.onStock = [&](const std::string&) {
+                if (main.stockRequests == 2)
+                    test->RequestStop();
+            };
         ASSERT_EQ(test->Start(), 0);
-        // The loop's turn that answers the second stock ends before the third stock's request,
-        // begun after that answer, is handled.
-        for (long i = 0; i < 100000000 && main.stockRequests < 2; ++i)
-            plat::App::processEvents();
-        ASSERT_EQ(main.stockRequests, 2);
-        // The second stock's walk tells its progress: the third stock's request waits by then.
-        for (long i = 0; i < 100000000 && !plat::postedMessagesWaiting(); ++i)
-            std::this_thread::yield();
-        ASSERT_TRUE(plat::postedMessagesWaiting());
-        if (c.destroy) {
-            test.reset();
-        } else {
-            test->RequestStop();
+        int answeredAtStop = 2;
+        if (c.end == End::stopWhileAnswering) {
             for (int i = 0; i < 100000 && !test->IsWorkerDone(); ++i)
                 plat::App::processEvents(5);
             ASSERT_TRUE(test->IsWorkerDone());
+            main.onStock = nullptr;
+        } else {
+            // Answered until the second stock's walk tells its progress; the worker has asked
+            // for the stocks ahead of it by then, and the stop comes before another turn.
+            const auto walking = [&] {
+                return std::any_of(notices.got.begin(), notices.got.end(),
+                                   [](const auto& n) { return n.first == formula::kExchProgress; });
+            };
+            for (long i = 0; i < 10000000 && !walking(); ++i)
+                plat::App::processEvents();
+            ASSERT_TRUE(walking());
+            answeredAtStop = main.stockRequests;
+            ASSERT_GE(answeredAtStop, 2);
+            if (c.end == End::destroy) {
+                test.reset();
+            } else {
+                test->RequestStop();
+                for (int i = 0; i < 100000 && !test->IsWorkerDone(); ++i)
+                    plat::App::processEvents(5);
+                ASSERT_TRUE(test->IsWorkerDone());
+            }
+        }
+        if (test) {
             EXPECT_EQ(test->GetRunCount(), 0);
         }
         plat::App::processEvents();
         EXPECT_EQ(LastNotice(), (std::pair<plat::WParam, plat::LParam>{formula::kExchFailed, formula::kExchStopped}));
-        EXPECT_EQ(main.stockRequests, 2);
-        EXPECT_EQ(std::count(main.requests.begin(), main.requests.end(), "42 " + third), 0);
+        EXPECT_EQ(main.stockRequests, answeredAtStop);
+        if (c.end == End::stopWhileAnswering) {
+            EXPECT_EQ(std::count(main.requests.begin(), main.requests.end(), queued), 0);
+        }
     }
 }
 

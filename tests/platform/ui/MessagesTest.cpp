@@ -204,6 +204,30 @@ TEST(Messages, SendUnlessStoppedIsWithdrawnWhenStoppedAndAnswersOtherwise) {
   EXPECT_FALSE(sendMessageUnlessStopped(0, WM_USER + 1, 0, 0, {}, 20, nullptr));
 }
 
+TEST(Messages, ABegunSendTellsWithoutWaitingWhetherItIsAnswered) {
+  Answerer w;
+  ASSERT_TRUE(createTop(w));
+  const WindowId id = w.id();
+  EXPECT_TRUE(beginSend(id, WM_USER + 1, 1).answered());  // on the UI thread it ran at once
+  EXPECT_TRUE(PendingSend().answered());
+  PendingSend first, second, gone;
+  std::thread worker([&] {
+    first = beginSend(id, WM_USER + 1, 10);
+    second = beginSend(id, WM_USER + 1, 20);
+    gone = beginSend(0x7FFFFFF0, WM_USER + 1, 1);
+  });
+  worker.join();
+  // Queued while the UI thread handles nothing: neither is answered yet; a gone window is.
+  EXPECT_FALSE(first.answered());
+  EXPECT_FALSE(second.answered());
+  EXPECT_TRUE(gone.answered());
+  EXPECT_TRUE(uitest::waitFor([&] { return second.answered(); }));
+  EXPECT_TRUE(first.answered());  // answered in the order they were begun
+  EXPECT_EQ(first.wait(), 21);
+  EXPECT_EQ(second.wait(), 41);
+  EXPECT_EQ(gone.wait(), 0);
+}
+
 TEST(Messages, ABegunSendAnswersWhenWaitedForAndAWithdrawnOneNeverRuns) {
   Answerer w;
   ASSERT_TRUE(createTop(w));
