@@ -22,6 +22,7 @@
 #include "platform/frame/FrameWindow.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/controls/TreeView.h"
+#include "platform/frame/ToolBarCtrl.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/ActiveWindow.h"
 #include "platform/ui/WindowList.h"
@@ -51,6 +52,32 @@ std::string TabCentre(const COstCoolTab& strip, const COstCoolTab::OstTCItem& it
     const plat::Point at = strip.clientToScreen(
         plat::Point{(item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2});
     return std::to_string(at.x) + ',' + std::to_string(at.y);
+}
+
+// The first tool bar control at or below a window.
+plat::ToolBarCtrl* FindToolBar(plat::Window& window)
+{
+    for (plat::Window* child : window.children()) {
+        if (!child) continue;
+        if (auto* bar = dynamic_cast<plat::ToolBarCtrl*>(child)) return bar;
+        if (plat::ToolBarCtrl* found = FindToolBar(*child)) return found;
+    }
+    return nullptr;
+}
+
+// The screen centres of a tool bar's shown buttons by command: "29869@12,285|...".
+std::string ToolBarButtons(plat::ToolBarCtrl* bar)
+{
+    std::string text;
+    for (int i = 0; bar && i < bar->buttonCount(); ++i) {
+        plat::TbButton button;
+        const plat::Rect r = bar->itemRect(i);
+        if (!bar->getButton(i, &button) || !button.command || r.isEmpty()) continue;
+        const plat::Point at = bar->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        if (!text.empty()) text += '|';
+        text += std::to_string(button.command) + '@' + std::to_string(at.x) + ',' + std::to_string(at.y);
+    }
+    return text;
 }
 
 // "main", "commentary", the title of another window of the program, or empty for none.
@@ -163,6 +190,8 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     out.emplace_back("mainbar", mainBar ? std::string(shell->isControlBarVisible(*mainBar) ? "1" : "0") + '|' +
                                               std::to_string(mainBar->windowRect().width())
                                         : std::string());
+    const bool barShown = mainBar && shell->isControlBarVisible(*mainBar);
+    out.emplace_back("mainbarbuttons", barShown ? ToolBarButtons(FindToolBar(*mainBar)) : std::string());
     // The page-tab strip: its screen rectangle (empty when none shows), its captions with the
     // selected one marked by a leading '*', and the screen centres of its tabs.
     CTabManagerWnd* tabs = GetTabManager();

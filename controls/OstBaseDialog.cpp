@@ -148,7 +148,9 @@ int COstBaseDialog::ShowDialog(int nCmd)
             m_nModalResult = -1;
             ShowWindowEx(nCmd);
             m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
-            setFocus();
+            // Keys typed next go to a control (the one made ready before the show, the notes
+            // or a wizard's first spin edit), not to the bare dialog.
+            focusControl();
             // The loop runs when the message is handled; this call returns at once.
             post(OpenDataTipMessage(), plat::WParam(OpenDataTipMessage()), MLF_NOIDLEMSG | MLF_SHOWONIDLE);
         } catch (...) {

@@ -174,9 +174,8 @@ bool FrameCommands::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         if (e.id != id) continue;
         CApiCompile* api = ApiCompileInstance();
         if (!api) return true;
-        if (id == kCmdAlarmManager) {
-            if (plat::Window* main = mainWindowOf(m_frame)) main->send(plat::registerMessage(kMsgCompileData), 1, 0);
-        }
+        // The alarm manager asks the main window nothing first: its "Compile Data" code 1 is the
+        // screenings' block picker, which would show before the manager with a choice nobody takes.
         ExpressRequest request;
         request.text = e.title;
         if (e.mainFramePointer) {

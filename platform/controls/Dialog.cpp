@@ -465,6 +465,20 @@ Window* Dialog::firstTabStop() const {
   return nullptr;
 }
 
+void Dialog::focusControl() {
+  QWidget* me = widget();
+  if (!me) return;
+  QWidget* last = me->window()->focusWidget();
+  if (last && me->isAncestorOf(last) && last->isVisible() && last->isEnabled()) {
+    if (Window* control = detail::windowAt(last)) {
+      control->setFocus();
+      return;
+    }
+  }
+  if (Window* first = firstTabStop()) first->setFocus();
+  else setFocus();
+}
+
 void Dialog::gotoDlgCtrl(Window* control) {
   if (!control || !control->exists()) return;
   control->setFocus();

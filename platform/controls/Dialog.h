@@ -72,6 +72,9 @@ class Dialog : public Window, public CmdTarget {
   int getCheckedRadioButton(int firstId, int lastId) const;  // 0 when none
   void gotoDlgCtrl(Window* control);
   void nextDlgCtrl(bool previous = false);
+  // Gives the keyboard to the control of this dialog that had it last, else to the first tab
+  // stop, else to the dialog itself, as a dialog taking the focus does on the desktop.
+  void focusControl();
   void setDefId(int id);
   int getDefId() const { return defId_; }
 

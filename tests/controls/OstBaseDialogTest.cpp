@@ -129,6 +129,32 @@ TEST_F(BaseDialogTest, SelfOwnedModelessDialogFreesItselfAndClearsTheSlot)
     }
 }
 
+// A modeless dialog shown by ShowDialog takes the keys at a control: the one its owner focused
+// while it was hidden (a wizard's first spin edit), else its first tab stop, never the bare
+// dialog, which would swallow what the user types.
+TEST_F(BaseDialogTest, ShowDialogLeavesTheKeyboardWithAControl)
+{
+    struct Case {
+        const char* what;
+        int focusedWhileHidden;  // 0: none
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing focused before the show", 0, plat::IDOK},
+        {"a later control focused before the show", plat::IDCANCEL, plat::IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        LoopDialog dialog;
+        ASSERT_TRUE(dialog.Create()) << c.what;
+        if (c.focusedWhileHidden) dialog.item(c.focusedWhileHidden)->setFocus();
+        // The pseudo-modal loop the show posts ends at its first idle turn.
+        dialog.onKick = [&](long) { dialog.ShowDialog(kShowDialogOk); };
+        dialog.ShowDialog(plat::SW_SHOW);
+        EXPECT_EQ(plat::Window::focus(), dialog.item(c.expected)->id()) << c.what;
+        plat::App::processEvents(20);
+    }
+}
+
 TEST_F(BaseDialogTest, ControlManagerShadesOnlyPlainPushButtons)
 {
     LoopDialog dialog;

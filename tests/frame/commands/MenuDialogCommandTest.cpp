@@ -6,6 +6,8 @@
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "frame/requests/FormulaRequests.h"
+#include "host/Messages.h"
+#include "host/TopWindows.h"
 #include "platform/system/Library.h"
 #include "quote/pages/GridSelStockResult.h"
 #include "view/ViewUserDefIndex.h"
@@ -119,6 +121,28 @@ TEST_F(MenuDialogTest, FormulaWindowsGetTheirKindTitleFlagsAndOwner)
         EXPECT_EQ(r.reserved[0], c.owner ? std::intptr_t(frame->id()) : 0) << c.id;
         EXPECT_EQ(r.data, nullptr) << c.id;
     }
+}
+
+// 预警系统 opens the alarm manager and nothing before it: the main window hears no "Compile Data"
+// code 1, which is the screenings' block picker and would show that first.
+TEST_F(MenuDialogTest, TheAlarmManagerOpensWithoutTheBlockPickerBeforeIt)
+{
+    struct Main : plat::MdiFrame {
+        plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+        {
+            if (msg == plat::registerMessage(kMsgCompileData)) asked.push_back(w);
+            return plat::MdiFrame::onMessage(msg, w, l);
+        }
+        std::vector<plat::WParam> asked;
+    } recorder;
+    ASSERT_TRUE(recorder.createMain("recorder", plat::Rect{0, 0, 400, 300}));
+    SetMainFrameWindow(&recorder);
+    Command(29869);
+    SetMainFrameWindow(&main);
+    recorder.destroy();
+    ASSERT_EQ(Calls(), 1);
+    EXPECT_EQ(Last(nullptr).kind, 0xE00);
+    EXPECT_TRUE(recorder.asked.empty()) << "first asked " << recorder.asked.front();
 }
 
 TEST_F(MenuDialogTest, TheTestWindowsGoWithoutTitleOrOwner)
