@@ -996,25 +996,46 @@ std::string PrintDay(const std::string& given, std::uint32_t seed)
     return out;
 }
 
+MarketMinute SessionMinuteAt(const TradingSessions& sessions, long long daySecond)
+{
+    const auto& [morning, afternoon] = sessions.session;
+    const long long t = daySecond;
+    const int morningMinutes = morning[1] - morning[0];
+    MarketMinute at;
+    if (t < morning[0] * 60LL)
+        return at;
+    if (t >= afternoon[1] * 60LL)
+        return {kClosedMinute, 59, MarketPhase::Closed};
+    if (t < morning[1] * 60LL)
+        return {int(t / 60 - morning[0]), int(t % 60), MarketPhase::Trading};
+    if (t < afternoon[0] * 60LL)
+        return {morningMinutes - 1, 59, MarketPhase::Lunch};
+    return {morningMinutes + int(t / 60 - afternoon[0]), int(t % 60), MarketPhase::Trading};
+}
+
+MarketMinute MarketMinuteAt(std::uint16_t market, long long daySecond)
+{
+    return SessionMinuteAt(MarketSessions(market), daySecond);
+}
+
+long long ShareClockSecond(int minute, int second)
+{
+    if (minute < 0)
+        return kShareSessions.session[0][0] * 60LL - 1;
+    if (minute >= kClosedMinute)
+        return kShareSessions.session[1][1] * 60LL;
+    return SessionClockMinute(minute) * 60LL + std::clamp(second, 0, 59);
+}
+
 int ClockTradingMinute(int hhmm)
 {
-    constexpr int kMorning = 9 * 60 + 30, kNoon = 11 * 60 + 30, kAfternoon = 13 * 60, kClose = 15 * 60;
-    const int clock = hhmm / 100 * 60 + hhmm % 100;
-    if (clock < kMorning)
-        return -1;
-    if (clock < kNoon)
-        return clock - kMorning;
-    if (clock < kAfternoon)
-        return kNoon - kMorning - 1;
-    if (clock < kClose)
-        return kNoon - kMorning + clock - kAfternoon;
-    return kClosedMinute;
+    return SessionMinuteAt(kShareSessions, (hhmm / 100 * 60 + hhmm % 100) * 60LL).minute;
 }
 
 MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteMs, bool nextSessions)
 {
-    constexpr long long kOpen = (9 * 60 + 30) * 60, kNoon = (11 * 60 + 30) * 60, kAfternoon = 13 * 3600,
-                        kClose = 15 * 3600, kSession = kClose - kOpen;
+    constexpr long long kOpen = kShareSessions.session[0][0] * 60LL, kClose = kShareSessions.session[1][1] * 60LL,
+                        kSession = kClose - kOpen;
     const long long step = std::max(minuteMs, 1);
     // Market seconds since midnight; a clock started before the opening starts at it.
     long long t = std::max<long long>(kOpen, (hhmm / 100 * 60 + hhmm % 100) * 60LL + std::clamp(second, 0, 59)) +
@@ -1024,18 +1045,10 @@ MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteM
         sessions = (t - kOpen) / kSession;
         t -= sessions * kSession;
     }
+    const MarketMinute share = SessionMinuteAt(kShareSessions, t);
     MarketClock clock;
-    if (t >= kClose) {
-        clock.minute = kClosedMinute;
-        clock.second = 59;
-    } else if (t >= kNoon && t < kAfternoon) {
-        // The lunch break: the morning's last minute has closed.
-        clock.minute = 119;
-        clock.second = 59;
-    } else {
-        clock.minute = int(t < kNoon ? (t - kOpen) / 60 : 120 + (t - kAfternoon) / 60);
-        clock.second = int(t % 60);
-    }
+    clock.minute = share.minute;
+    clock.second = share.second;
     clock.run = sessions * kClosedMinute + clock.minute;
     return clock;
 }

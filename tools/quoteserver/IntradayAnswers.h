@@ -160,6 +160,29 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
 // The market clock's minute once the day has closed (15:00 on): the whole day stands, nothing
 // trades after it.
 inline constexpr int kClosedMinute = 240;
+// A market's two trading sessions as minutes of the day, {open, close} each: 240 minutes in all,
+// as the seeded days have.
+struct TradingSessions {
+    int session[2][2];
+};
+// The share markets' sessions: 09:30-11:30 and 13:00-15:00.
+inline constexpr TradingSessions kShareSessions = {{{570, 690}, {780, 900}}};
+// Where a market stands at a time of its clock (seconds since midnight), after its own sessions:
+// trading at its minute index and second; before its opening at minute -1; over its lunch break
+// at the morning's last minute, its last second; from its close at kClosedMinute, second 59.
+enum class MarketPhase { NotOpen, Trading, Lunch, Closed };
+struct MarketMinute {
+    int minute = -1;
+    int second = 0;
+    MarketPhase phase = MarketPhase::NotOpen;
+};
+MarketMinute SessionMinuteAt(const TradingSessions& sessions, long long daySecond);
+// The same for the market a market or type word belongs to (the share sessions for one the tables
+// don't list).
+MarketMinute MarketMinuteAt(std::uint16_t market, long long daySecond);
+// The share market's clock second of the day at its minute index and second (its lunch break's
+// and its close's standing times included): what the share-minute clock of the answers reads as.
+long long ShareClockSecond(int minute, int second);
 // The market clock of the stand-in: the trading minute (0 to 239, 09:30-11:30 and 13:00-15:00)
 // of a clock time hhmm, -1 before the opening, kClosedMinute from the close, 119 over the lunch
 // break.

@@ -1688,6 +1688,14 @@ std::string ListedName(const std::uint8_t* code)
     return {};
 }
 
+TradingSessions MarketSessions(std::uint16_t market)
+{
+    for (const SeededMarket& m : SeededMarkets())
+        if ((m.word & 0xFF00) == (market & 0xFF00))
+            return {{{m.sessions[0][0], m.sessions[0][1]}, {m.sessions[1][0], m.sessions[1][1]}}};
+    return kShareSessions;
+}
+
 std::int32_t SeededPriceTick(std::uint16_t market)
 {
     for (const SeededMarket& m : SeededMarkets()) {
