@@ -183,6 +183,19 @@ MarketMinute MarketMinuteAt(std::uint16_t market, long long daySecond);
 // The share market's clock second of the day at its minute index and second (its lunch break's
 // and its close's standing times included): what the share-minute clock of the answers reads as.
 long long ShareClockSecond(int minute, int second);
+// The tick a code stands at before its market's opening: its first minute, nothing traded in it.
+inline constexpr std::uint32_t kBeforeOpenTick = 0xFFFFFFFFu;
+// The second of the minute a clock's tick cuts a day at: -1 before the opening.
+inline int ClockCutSecond(std::uint32_t tick) { return tick == kBeforeOpenTick ? -1 : int(tick < 59 ? tick : 59); }
+// Where a code of the market word stands at an answer's clock (the share clock's minute index and
+// its second as the tick; clockMinute < 0 without a clock): its own market's minute index and
+// second, the share markets' unchanged. From the share close every market has closed.
+struct CodeClock {
+    int minute = -1;
+    std::uint32_t tick = 0;
+    bool trading = false;  // inside one of its sessions (for a share, any minute of the clock)
+};
+CodeClock CodeClockAt(std::uint16_t market, int clockMinute, std::uint32_t tick);
 // The market clock of the stand-in: the trading minute (0 to 239, 09:30-11:30 and 13:00-15:00)
 // of a clock time hhmm, -1 before the opening, kClosedMinute from the close, 119 over the lunch
 // break.
