@@ -996,25 +996,69 @@ std::string PrintDay(const std::string& given, std::uint32_t seed)
     return out;
 }
 
+MarketMinute SessionMinuteAt(const TradingSessions& sessions, long long daySecond)
+{
+    const auto& [morning, afternoon] = sessions.session;
+    const long long t = daySecond;
+    const int morningMinutes = morning[1] - morning[0];
+    MarketMinute at;
+    if (t < morning[0] * 60LL)
+        return at;
+    if (t >= afternoon[1] * 60LL)
+        return {kClosedMinute, 59, MarketPhase::Closed};
+    if (t < morning[1] * 60LL)
+        return {int(t / 60 - morning[0]), int(t % 60), MarketPhase::Trading};
+    if (t < afternoon[0] * 60LL)
+        return {morningMinutes - 1, 59, MarketPhase::Lunch};
+    return {morningMinutes + int(t / 60 - afternoon[0]), int(t % 60), MarketPhase::Trading};
+}
+
+MarketMinute MarketMinuteAt(std::uint16_t market, long long daySecond)
+{
+    return SessionMinuteAt(MarketSessions(market), daySecond);
+}
+
+long long ShareClockSecond(int minute, int second)
+{
+    if (minute < 0)
+        return kShareSessions.session[0][0] * 60LL - 1;
+    if (minute >= kClosedMinute)
+        return kShareSessions.session[1][1] * 60LL;
+    return SessionClockMinute(minute) * 60LL + std::clamp(second, 0, 59);
+}
+
+CodeClock CodeClockAt(std::uint16_t market, int clockMinute, std::uint32_t tick)
+{
+    const TradingSessions sessions = MarketSessions(market);
+    const auto same = [](const TradingSessions& a, const TradingSessions& b) {
+        return std::equal(&a.session[0][0], &a.session[0][0] + 4, &b.session[0][0]);
+    };
+    if (clockMinute < 0 || same(sessions, kShareSessions))
+        return {clockMinute, tick, clockMinute >= 0 && clockMinute < kClosedMinute};
+    if (clockMinute >= kClosedMinute)
+        return {kClosedMinute, tick, false};
+    const MarketMinute at = SessionMinuteAt(sessions, ShareClockSecond(clockMinute, ClockCutSecond(tick)));
+    switch (at.phase) {
+    case MarketPhase::NotOpen:
+        return {0, kBeforeOpenTick, false};
+    case MarketPhase::Closed:
+        return {kClosedMinute, tick, false};
+    case MarketPhase::Lunch:
+        return {at.minute, 59, false};
+    default:
+        return {at.minute, std::uint32_t(at.second), true};
+    }
+}
+
 int ClockTradingMinute(int hhmm)
 {
-    constexpr int kMorning = 9 * 60 + 30, kNoon = 11 * 60 + 30, kAfternoon = 13 * 60, kClose = 15 * 60;
-    const int clock = hhmm / 100 * 60 + hhmm % 100;
-    if (clock < kMorning)
-        return -1;
-    if (clock < kNoon)
-        return clock - kMorning;
-    if (clock < kAfternoon)
-        return kNoon - kMorning - 1;
-    if (clock < kClose)
-        return kNoon - kMorning + clock - kAfternoon;
-    return kClosedMinute;
+    return SessionMinuteAt(kShareSessions, (hhmm / 100 * 60 + hhmm % 100) * 60LL).minute;
 }
 
 MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteMs, bool nextSessions)
 {
-    constexpr long long kOpen = (9 * 60 + 30) * 60, kNoon = (11 * 60 + 30) * 60, kAfternoon = 13 * 3600,
-                        kClose = 15 * 3600, kSession = kClose - kOpen;
+    constexpr long long kOpen = kShareSessions.session[0][0] * 60LL, kClose = kShareSessions.session[1][1] * 60LL,
+                        kSession = kClose - kOpen;
     const long long step = std::max(minuteMs, 1);
     // Market seconds since midnight; a clock started before the opening starts at it.
     long long t = std::max<long long>(kOpen, (hhmm / 100 * 60 + hhmm % 100) * 60LL + std::clamp(second, 0, 59)) +
@@ -1024,18 +1068,10 @@ MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteM
         sessions = (t - kOpen) / kSession;
         t -= sessions * kSession;
     }
+    const MarketMinute share = SessionMinuteAt(kShareSessions, t);
     MarketClock clock;
-    if (t >= kClose) {
-        clock.minute = kClosedMinute;
-        clock.second = 59;
-    } else if (t >= kNoon && t < kAfternoon) {
-        // The lunch break: the morning's last minute has closed.
-        clock.minute = 119;
-        clock.second = 59;
-    } else {
-        clock.minute = int(t < kNoon ? (t - kOpen) / 60 : 120 + (t - kAfternoon) / 60);
-        clock.second = int(t % 60);
-    }
+    clock.minute = share.minute;
+    clock.second = share.second;
     clock.run = sessions * kClosedMinute + clock.minute;
     return clock;
 }
@@ -1217,17 +1253,18 @@ std::vector<std::uint8_t> MinutePush(const std::vector<std::vector<std::uint8_t>
     std::uint32_t count = 0;
     for (const auto& code : codes) {
         SeededDay day = DayOfCodeBytes(code, seed);
-        if (day.minutes.empty() || minute < 0 || minute >= int(day.minutes.size()))
+        const CodeClock own = CodeClockAt(DayU16(code.data()), minute, 0);
+        if (day.minutes.empty() || minute < 0 || !own.trading || own.minute >= int(day.minutes.size()))
             continue;
         // The minute has just opened: what it traded at its first second, the rest comes in the
         // quote pushes.
-        CutDayAt(day, minute, 0);
-        const DayMinute& m = day.minutes[std::size_t(minute)];
+        CutDayAt(day, own.minute, 0);
+        const DayMinute& m = day.minutes[std::size_t(own.minute)];
         const std::size_t at = out.size();
         out.resize(at + 12 + kEntry, 0);
         std::copy(code.begin(), code.begin() + 8, out.begin() + std::ptrdiff_t(at));
         DayPut32(out, at + 8, 1);
-        DayPut16(out, at + 12, std::uint16_t(minute));
+        DayPut16(out, at + 12, std::uint16_t(own.minute));
         DayPut32(out, at + 12 + 4, std::uint32_t(m.price));
         DayPut32(out, at + 12 + 8, std::uint32_t(m.volume));
         ++count;
@@ -1245,7 +1282,8 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
     std::uint32_t count = 0;
     for (const auto& code : codes) {
         const SeededDay day = DayOfCodeBytes(code, seed);
-        if (day.minutes.empty() || minute < 0 || minute >= int(day.minutes.size()))
+        const CodeClock own = CodeClockAt(DayU16(code.data()), minute, std::uint32_t(std::max(second, 0)));
+        if (day.minutes.empty() || minute < 0 || minute >= int(day.minutes.size()) || own.tick == kBeforeOpenTick)
             continue;
         // The record of the lists and their pushes at the tick of the minute, so that a page fed
         // by this push shows what the table beside it does.
@@ -1260,8 +1298,8 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
         // The head as the record has it (the latest deal, the outside and inside volumes, the
         // previous close and the deal count), at the push's own minute and second.
         std::copy(record.begin(), record.begin() + 8 + kExtension, out.begin() + std::ptrdiff_t(at));
-        DayPut16(out, at + 8, std::uint16_t(minute));
-        DayPut16(out, at + 8 + 2, std::uint16_t(second));
+        DayPut16(out, at + 8, std::uint16_t(own.minute));
+        DayPut16(out, at + 8 + 2, std::uint16_t(own.tick));
         out.insert(out.end(), body.begin(), body.end());
         ++count;
     }

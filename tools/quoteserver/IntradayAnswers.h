@@ -160,6 +160,42 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
 // The market clock's minute once the day has closed (15:00 on): the whole day stands, nothing
 // trades after it.
 inline constexpr int kClosedMinute = 240;
+// A market's two trading sessions as minutes of the day, {open, close} each: 240 minutes in all,
+// as the seeded days have.
+struct TradingSessions {
+    int session[2][2];
+};
+// The share markets' sessions: 09:30-11:30 and 13:00-15:00.
+inline constexpr TradingSessions kShareSessions = {{{570, 690}, {780, 900}}};
+// Where a market stands at a time of its clock (seconds since midnight), after its own sessions:
+// trading at its minute index and second; before its opening at minute -1; over its lunch break
+// at the morning's last minute, its last second; from its close at kClosedMinute, second 59.
+enum class MarketPhase { NotOpen, Trading, Lunch, Closed };
+struct MarketMinute {
+    int minute = -1;
+    int second = 0;
+    MarketPhase phase = MarketPhase::NotOpen;
+};
+MarketMinute SessionMinuteAt(const TradingSessions& sessions, long long daySecond);
+// The same for the market a market or type word belongs to (the share sessions for one the tables
+// don't list).
+MarketMinute MarketMinuteAt(std::uint16_t market, long long daySecond);
+// The share market's clock second of the day at its minute index and second (its lunch break's
+// and its close's standing times included): what the share-minute clock of the answers reads as.
+long long ShareClockSecond(int minute, int second);
+// The tick a code stands at before its market's opening: its first minute, nothing traded in it.
+inline constexpr std::uint32_t kBeforeOpenTick = 0xFFFFFFFFu;
+// The second of the minute a clock's tick cuts a day at: -1 before the opening.
+inline int ClockCutSecond(std::uint32_t tick) { return tick == kBeforeOpenTick ? -1 : int(tick < 59 ? tick : 59); }
+// Where a code of the market word stands at an answer's clock (the share clock's minute index and
+// its second as the tick; clockMinute < 0 without a clock): its own market's minute index and
+// second, the share markets' unchanged. From the share close every market has closed.
+struct CodeClock {
+    int minute = -1;
+    std::uint32_t tick = 0;
+    bool trading = false;  // inside one of its sessions (for a share, any minute of the clock)
+};
+CodeClock CodeClockAt(std::uint16_t market, int clockMinute, std::uint32_t tick);
 // The market clock of the stand-in: the trading minute (0 to 239, 09:30-11:30 and 13:00-15:00)
 // of a clock time hhmm, -1 before the opening, kClosedMinute from the close, 119 over the lunch
 // break.

@@ -186,7 +186,8 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
     const bool days = unit == 0x10;
     const int step = unit == 0x30 ? 5 : 1;
     const int perDay = days ? 1 : (kKLineDayMinutes + step - 1) / step;
-    const int todayMinutes = lastMinute >= 0 ? std::min(lastMinute + 1, kKLineDayMinutes) : kKLineDayMinutes;
+    const int ownMinute = CodeClockAt(market, lastMinute, tick).minute;
+    const int todayMinutes = lastMinute >= 0 ? std::min(ownMinute + 1, kKLineDayMinutes) : kKLineDayMinutes;
     const int todayBars = days ? 1 : (todayMinutes + step - 1) / step;
     const int capacity = todayBars + perDay * (kKLineHistoryDays - 1);
     if (offset >= capacity) {

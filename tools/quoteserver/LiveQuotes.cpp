@@ -89,8 +89,11 @@ bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_
 {
     if (tick == 0 || LiveTick(tick, clockMinute) != tick || clockMinute >= kClosedMinute)
         return false;
-    if (clockMinute >= 0)
-        return tick < 60 && TradesBetween(DayOfCodeImage(code, seed), clockMinute, int(tick) - 1, int(tick));
+    if (clockMinute >= 0) {
+        const CodeClock at = CodeClockAt(LiveU16(code), clockMinute, tick);
+        return at.minute < kClosedMinute && at.tick < 60 &&
+               TradesBetween(DayOfCodeImage(code, seed), at.minute, int(at.tick) - 1, int(at.tick));
+    }
     const std::uint32_t h = CodeHash(code, seed);
     return ChangesUpTo(h, tick) != ChangesUpTo(h, tick - 1);
 }
@@ -128,9 +131,14 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
     // whole day.
     tick = LiveTick(tick, clockMinute);
     const bool clock = clockMinute >= 0;
+    if (clock) {
+        const CodeClock at = CodeClockAt(LiveU16(code), clockMinute, tick);
+        clockMinute = at.minute;
+        tick = at.tick;
+    }
     SeededDay day = whole;
     if (clock)
-        CutDayAt(day, clockMinute, int(std::min<std::uint32_t>(tick, 59)));
+        CutDayAt(day, clockMinute, ClockCutSecond(tick));
     const std::uint16_t market = LiveU16(code);
     const std::uint16_t category = market & 0xF000;
     const bool forex = category == 0x8000;
@@ -173,7 +181,7 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
         q.deal = std::int32_t(day.trades[n - 1].total - (n > 1 ? day.trades[n - 2].total : 0));
         // Before the clock minute's first deal its quote stands at the minute's second.
         q.tradeSecond = clock && day.trades[n - 1].minute != std::min(clockMinute, int(day.minutes.size()) - 1)
-                            ? int(std::min<std::uint32_t>(tick, 59))
+                            ? std::max(0, ClockCutSecond(tick))
                             : day.trades[n - 1].second;
     }
     std::uint32_t period = 0, phase = 0;
@@ -238,7 +246,8 @@ SeededDay LiveDayAt(const SeededDay& whole, const std::uint8_t* code, std::uint3
     SeededDay day = whole;
     if (clockMinute >= 0) {
         // The trades up to the clock's second make the day: the quote is its latest.
-        CutDayAt(day, clockMinute, int(std::min<std::uint32_t>(LiveTick(tick, clockMinute), 59)));
+        const CodeClock at = CodeClockAt(LiveU16(code), clockMinute, tick);
+        CutDayAt(day, at.minute, ClockCutSecond(at.tick));
         return day;
     }
     if (day.minutes.empty())

@@ -67,7 +67,7 @@ std::vector<SnapTrade> SnapshotTrades(const std::uint8_t* code, std::uint32_t se
         const std::uint8_t* t = ticks.data() + at;
         SnapTrade trade;
         trade.minute = std::int16_t(SnapU16(t));
-        if (lastMinute >= 0 && trade.minute >= lastMinute)
+        if (lastMinute >= 0 && trade.minute >= CodeClockAt(SnapU16(code), lastMinute, 0).minute)
             break;
         trade.price = SnapU32(t + 4);
         trade.volume = SnapU32(t + 8);

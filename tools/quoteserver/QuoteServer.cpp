@@ -303,6 +303,16 @@ int MinuteOfRun(const Options& options, long long run)
 }
 }  // namespace
 
+namespace {
+// Whether a code traded in its own market's minute at the clock's, after second `after` up to
+// `upTo`: never outside its sessions.
+bool TradedAtClock(const Bytes& code, std::uint32_t seed, int clockMinute, int after, int upTo)
+{
+    const CodeClock own = CodeClockAt(U16(code.data()), clockMinute, std::uint32_t(std::max(upTo, 0)));
+    return own.trading && TradesBetween(DayOfCodeImage(code.data(), seed), own.minute, after, upTo);
+}
+}  // namespace
+
 int Server::ClockMinute() const { return m_options.marketTime < 0 ? -1 : ClockNow(m_options, m_clockStart).minute; }
 
 std::uint32_t Server::LiveTickNow() const
@@ -368,7 +378,7 @@ void Server::PushClockRecords(Client& client)
             client.clockMinuteSent >= 0 && before >= 0 && before < kClosedMinute && before != minute) {
             std::vector<Bytes> traded;
             for (const Bytes& code : hongKong)
-                if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), before, client.hongKongSecond, 59))
+                if (TradedAtClock(code, m_options.seed, before, client.hongKongSecond, 59))
                     traded.push_back(code);
             if (!traded.empty())
                 SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, before, 59));
@@ -389,7 +399,7 @@ void Server::PushClockRecords(Client& client)
     client.hongKongSecond = int(second);
     std::vector<Bytes> traded;
     for (const Bytes& code : hongKong)
-        if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), minute, after, int(second)))
+        if (TradedAtClock(code, m_options.seed, minute, after, int(second)))
             traded.push_back(code);
     if (!traded.empty())
         SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, minute, int(second)));
@@ -622,7 +632,7 @@ void Server::PushAskedCodes()
                 run == client->clockPushedRun + 1 && before >= 0 && before < kClosedMinute) {
                 std::vector<Bytes> late;
                 for (const Bytes& code : client->askedCodes)
-                    if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), before, client->clockPushedSecond, 59))
+                    if (TradedAtClock(code, m_options.seed, before, client->clockPushedSecond, 59))
                         late.push_back(code);
                 std::erase_if(late, [&](const Bytes& code) { return m_probePrices.count(code) > 0; });
                 if (!late.empty())
@@ -631,7 +641,7 @@ void Server::PushAskedCodes()
             client->clockPushedRun = run;
             client->clockPushedSecond = second;
             for (const Bytes& code : client->askedCodes)
-                if (TradesBetween(DayOfCodeImage(code.data(), m_options.seed), ClockMinute(), after, second))
+                if (TradedAtClock(code, m_options.seed, ClockMinute(), after, second))
                     changed.push_back(code);
         } else {
             if (client->pushedTick >= m_marketTick)
@@ -1139,7 +1149,8 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         // The minute the quote stands at (the clock's, else the seeded day's last one) and the
         // day's volume as bought at the ask (outside) and sold at the bid (inside).
         if (!day.minutes.empty())
-            Put16(r, 8, std::uint16_t(clockMinute >= 0 ? std::min<std::size_t>(std::size_t(clockMinute), day.minutes.size() - 1)
+            Put16(r, 8, std::uint16_t(clockMinute >= 0 ? std::min<std::size_t>(std::size_t(CodeClockAt(market, clockMinute, tick).minute),
+                                                                               day.minutes.size() - 1)
                                                        : day.minutes.size() - 1));
         Put32(r, 16, std::int32_t(outside));
         Put32(r, 20, std::int32_t(f.volume - outside));
@@ -1189,8 +1200,10 @@ Bytes LiveQuoteRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_
     q.trades = LiveTick(tick, clockMinute);  // a code of no seeded day counts the ticks' deals
     q.tradeSecond = DealSecond(LiveTick(tick, clockMinute), clockMinute);
     Bytes record = QuoteListRecord(code, seed, tick, clockMinute, &q);
-    if (!record.empty())
-        AdvanceAskedRecord(record, tick, clockMinute, q.tradeSecond, q.trades);
+    if (!record.empty()) {
+        const CodeClock at = CodeClockAt(U16(code), clockMinute, tick);
+        AdvanceAskedRecord(record, at.tick, at.minute, q.tradeSecond, q.trades);
+    }
     return record;
 }
 
@@ -1686,6 +1699,14 @@ std::string ListedName(const std::uint8_t* code)
                     return i < type.namesGbk.size() ? std::string(type.namesGbk[i]) : ShareName(type.word, digits);
         }
     return {};
+}
+
+TradingSessions MarketSessions(std::uint16_t market)
+{
+    for (const SeededMarket& m : SeededMarkets())
+        if ((m.word & 0xFF00) == (market & 0xFF00))
+            return {{{m.sessions[0][0], m.sessions[0][1]}, {m.sessions[1][0], m.sessions[1][1]}}};
+    return kShareSessions;
 }
 
 std::int32_t SeededPriceTick(std::uint16_t market)

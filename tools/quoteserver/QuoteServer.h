@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/quoteserver/HostileFrames.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 
 namespace quoteserver {
 
@@ -199,6 +200,9 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // (0x4000: the index QH0001, then one variety per category with its continuous contract, for
 // the varieties menu). Every type trades 240 minutes a day in two sessions.
 std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
+// The trading sessions the market tables give the market a market or type word belongs to, as
+// minutes of the day; the share markets' for a word they don't list.
+TradingSessions MarketSessions(std::uint16_t market);
 // The smallest price step of the market word's instruments in their price unit, by the decimals
 // the market tables give their type (a cent of the stock markets' thousandths, a tenth of a cent
 // for Shanghai's B shares).

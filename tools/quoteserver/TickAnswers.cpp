@@ -139,7 +139,10 @@ TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t se
         if (!IsHongKongCode(code) || minute < 0 || minute >= kTickDayMinutes)
             continue;
         SeededDay day = DayOfCodeImage(code.data(), seed, 0);
-        CutDayAt(day, minute, second);
+        const CodeClock own = CodeClockAt(TickU16(code.data()), minute, std::uint32_t(std::max(second, 0)));
+        if (!own.trading)
+            continue;
+        CutDayAt(day, own.minute, ClockCutSecond(own.tick));
         const TickBytes ticks = DayTicks(day);
         if (ticks.size() < kTickSize)
             continue;

@@ -629,8 +629,8 @@ TEST(DemoSession, ATickListSubscriptionIsPushedItsHongKongCodesTrades)
         quoteserver::Options options;
         options.compress = false;
         options.seed = kSeed;
-        options.marketTime = 930;
-        options.minuteMs = 600;  // a market second is 10 ms
+        options.marketTime = 1000;  // Hong Kong's opening
+        options.minuteMs = 600;     // a market second is 10 ms
         quoteserver::Server server(options);
         ASSERT_TRUE(server.Start());
         quoteserver::FramedClient client(server.Port());

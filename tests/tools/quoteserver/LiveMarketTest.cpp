@@ -1070,6 +1070,52 @@ std::vector<Trade> Trades(const Bytes& answer)
 }
 
 
+// At a share-clock moment a future (09:00-11:30, 13:30-15:00) and a Hong Kong share (10:00-12:30,
+// 14:30-16:00) answer at their own sessions' minute: the intraday page's minutes and the tick
+// list's trades go as far as that minute and second, no further and no shorter.
+TEST(LiveMarket, AFutureAndAHongKongShareAnswerAtTheirOwnMinute)
+{
+    struct Own {
+        int minute, second;  // -1: not yet open
+    };
+    struct Case {
+        int clockMinute, second;
+        Own share, future, hongKong;
+    } cases[] = {
+        {10, 30, {10, 30}, {40, 30}, {-1, 0}},      // 09:40:30, before Hong Kong's opening
+        {30, 0, {30, 0}, {60, 0}, {0, 0}},          // 10:00:00, Hong Kong's first minute
+        {119, 59, {119, 59}, {149, 59}, {89, 59}},  // the share lunch: the future's too
+        {150, 20, {150, 20}, {150, 20}, {149, 59}}, // 13:30:20: Hong Kong's lunch
+        {239, 59, {239, 59}, {239, 59}, {179, 59}}, // 14:59:59, the share and future's last minute
+    };
+    const Bytes codes[] = {Code(0x1101, "600000"), Code(0x4001, "CU0000"), Code(0x2101, "00001")};
+    for (const Case& c : cases) {
+        const Own* owns[] = {&c.share, &c.future, &c.hongKong};
+        for (std::size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE(std::to_string(c.clockMinute) + ":" + std::to_string(c.second) + " " +
+                         std::string(codes[k].begin() + 2, codes[k].end()));
+            const Own own = *owns[k];
+            Bytes trend(28, 0);
+            Put16(trend, 0, 0x0301);
+            std::copy(codes[k].begin(), codes[k].end(), trend.begin() + 20);
+            const Bytes answer = quoteserver::IntradayAnswer(trend, kSeed, c.clockMinute, std::uint32_t(c.second));
+            ASSERT_GE(answer.size(), 18u);
+            // Before its opening a code stands in its first minute with nothing traded.
+            EXPECT_EQ(U16(answer, 16), std::max(own.minute, 0) + 1);
+            const quoteserver::SeededDay day = quoteserver::DayOfCodeImage(codes[k].data(), kSeed);
+            const std::size_t traded = std::size_t(std::count_if(day.trades.begin(), day.trades.end(), [&](const auto& t) {
+                return int(t.minute) < own.minute || (int(t.minute) == own.minute && int(t.second) <= own.second);
+            }));
+            const std::vector<Trade> ticks =
+                Trades(quoteserver::TickListAnswer(TickRequest(0x0603, codes[k]), kSeed, c.clockMinute, std::uint32_t(c.second)));
+            EXPECT_EQ(ticks.size(), traded);
+            if (!ticks.empty()) {
+                EXPECT_LE(ticks.back().minute, own.minute);
+            }
+        }
+    }
+}
+
 // The tick list, the day's trades and the detail table answer today as the pushes left it: after
 // the day's own trades one per push of the code, at the push's time, price and volume, so that a
 // list asked after some pushes shows what a list asked before them grew to (it showed the seeded

@@ -182,6 +182,48 @@ TEST_F(StandInMarketData, AHistoryWalksBackInsideItsBand)
     }
 }
 
+// Each market stands at its own sessions' minute: a share, a Shanghai future (09:00-11:30,
+// 13:30-15:00) and a Hong Kong share (10:00-12:30, 14:30-16:00) read one clock time apart.
+TEST_F(StandInMarketData, EachMarketReadsTheClockBySessionsOfItsOwn)
+{
+    using quoteserver::MarketPhase;
+    constexpr MarketPhase N = MarketPhase::NotOpen, T = MarketPhase::Trading, L = MarketPhase::Lunch,
+                          C = MarketPhase::Closed;
+    struct At {
+        int minute;
+        MarketPhase phase;
+    };
+    struct Case {
+        int hhmmss;
+        At share, future, hongKong;
+    };
+    const int closed = quoteserver::kClosedMinute;
+    const Case cases[] = {
+        {85900, {-1, N}, {-1, N}, {-1, N}},          {90000, {-1, N}, {0, T}, {-1, N}},
+        {93000, {0, T}, {30, T}, {-1, N}},           {100000, {30, T}, {60, T}, {0, T}},
+        {112959, {119, T}, {149, T}, {89, T}},       {113000, {119, L}, {149, L}, {90, T}},
+        {114500, {119, L}, {149, L}, {105, T}},      {124500, {119, L}, {149, L}, {149, L}},
+        {133000, {150, T}, {150, T}, {149, L}},      {145900, {239, T}, {239, T}, {179, T}},
+        {153000, {closed, C}, {closed, C}, {210, T}}, {160500, {closed, C}, {closed, C}, {closed, C}},
+    };
+    const std::uint16_t words[] = {0x1101, 0x4201, 0x2101};
+    for (const Case& c : cases) {
+        const long long t = c.hhmmss / 10000 * 3600LL + c.hhmmss / 100 % 100 * 60 + c.hhmmss % 100;
+        const At* expected[] = {&c.share, &c.future, &c.hongKong};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const quoteserver::MarketMinute at = quoteserver::MarketMinuteAt(words[k], t);
+            EXPECT_EQ(at.minute, expected[k]->minute) << c.hhmmss << " market " << std::hex << words[k];
+            EXPECT_EQ(int(at.phase), int(expected[k]->phase)) << c.hhmmss << " market " << std::hex << words[k];
+            // Trading, the second is the clock's; standing still, the minute's last.
+            EXPECT_EQ(at.second, at.phase == T ? c.hhmmss % 100 : at.phase == N ? 0 : 59) << c.hhmmss;
+        }
+    }
+    // The share clock's own minutes read back at their clock seconds, lunch and close included.
+    for (const int minute : {0, 119, 120, 239, closed})
+        EXPECT_EQ(quoteserver::MarketMinuteAt(0x1101, quoteserver::ShareClockSecond(minute, 59)).minute, minute);
+    EXPECT_EQ(quoteserver::MarketMinuteAt(0x1101, quoteserver::ShareClockSecond(-1, 0)).phase, N);
+}
+
 // The clock closes at 15:00: every minute after it is the closed day, whose pushes carry nothing
 // and whose answers hold the whole day.
 TEST_F(StandInMarketData, TheMarketClockClosesAtThreeAndNothingTradesAfterIt)
