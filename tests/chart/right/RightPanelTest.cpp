@@ -1148,11 +1148,15 @@ TEST_F(RightPanel, HongKongTickPushesCarryTheCumulativeVolume)
     EXPECT_EQ(U32At(push, 16), 1u);
     EXPECT_EQ(CodeInfo::fromBytes(&push[20]), hongKong->key);
     EXPECT_EQ(U32At(push, 28), 1u);
-    EXPECT_EQ(U16At(push, 32), 31);
+    // The share clock's minute 31 (10:01) is Hong Kong's own first minute after its opening.
+    const quoteserver::CodeClock own = quoteserver::CodeClockAt(hongKong->key.market, 31, 59);
+    ASSERT_TRUE(own.trading);
+    EXPECT_EQ(own.minute, 1);
+    EXPECT_EQ(U16At(push, 32), own.minute);
     const quoteserver::SeededDay day =
         quoteserver::IntradayDay(hongKong->key.market, std::string(reinterpret_cast<const char*>(&hk[2]), 6), 7);
     ASSERT_EQ(day.minutes.size(), 240u);
-    EXPECT_EQ(U32At(push, 32 + 8), day.minutes[31].total);
+    EXPECT_EQ(U32At(push, 32 + 8), day.minutes[own.minute].total);
 
     // The list takes it on top of the day's trades.
     auto t = TickList(hongKong, CDrawRStockTick::kModeStock);
