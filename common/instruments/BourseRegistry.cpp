@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "common/instruments/MarketCode.h"
 #include "common/instruments/MarketTypeIndex.h"
 #include "common/instruments/MarketWord.h"
 
@@ -205,4 +206,16 @@ int CollectAllStocks(std::vector<StockUserInfo*>* out, int category)
             out->push_back(table->GetStockAt(i));
     }
     return out ? static_cast<int>(out->size()) : total;
+}
+
+bool IndexCodeCarriedByAShare(const CodeInfo& key)
+{
+    if (!IsStockMarketCode(key.market)) return false;
+    const std::string code = key.codeText();
+    for (CKtBourseInfo* bourse : AllBourses())
+        for (int i = 0; bourse && i < bourse->GetStockCount(); ++i)
+            if (const StockUserInfo* other = bourse->GetStockAt(i);
+                other && !IsStockMarketCode(other->key.market) && other->key.codeText() == code)
+                return true;
+    return false;
 }

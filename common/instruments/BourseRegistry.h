@@ -39,6 +39,9 @@ void CreateSpecialBourses();
 
 // Tables in registry order (ascending class word as a signed 16-bit key).
 std::vector<CKtBourseInfo*> AllBourses();
+// An exchange index whose code a share of any table carries too (the Shanghai index 000001 and
+// the Shenzhen share): texts filed by code alone are the share's, the index has none there.
+bool IndexCodeCarriedByAShare(const CodeInfo& key);
 
 // Mode 1 same category, 2 category and exchange equal the word, 3 same class; inserted into
 // the array sorted by class word; returns the array size.

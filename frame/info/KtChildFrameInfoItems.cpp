@@ -31,6 +31,7 @@
 #include "info/web/InfoLinks.h"
 #include "frame/session/DataRequest.h"
 #include "info/ViewInfo.h"
+#include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Path.h"
 #include "platform/ui/Messages.h"
@@ -155,6 +156,12 @@ int FrameInfoLinks::OpenInfoLink(CKtChildFrame* current, const std::vector<std::
         if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiActivate(profile);
         if (auto* info = dynamic_cast<CViewInfo*>(page); info && stock) info->SetCurrentCode(0x50, 0x60, stock->key);
         if (stock) page->ShowStock(stock, 1, 0, 0);
+    }
+    // A profile filed by code would be the share's that carries the index's code.
+    if (auto* view = dynamic_cast<CViewInfo*>(page);
+        view && stock && f[0].find("%s") != std::string::npos && IndexCodeCarriedByAShare(stock->key)) {
+        view->ShowNoInfo();
+        return 1;
     }
     page->send(drag, w, plat::LParam(&info));
     return 1;

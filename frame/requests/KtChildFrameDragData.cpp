@@ -18,6 +18,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/SubMarket.h"
+#include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketCode.h"
 #include "frame/commands/MenuCommandState.h"
 #include "frame/requests/FrameRequests.h"
@@ -358,6 +359,12 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         // makes while the page shows takes that instrument, not the page's own.
         if (const CodeInfo linked = CodeInfo::fromBytes(record->code); linked.market != 0 && !linked.codeText().empty())
             view->SetPageCode(view->GetFirstInt(), view->GetPageKind(), linked);
+        // An address made with an index's code that a share carries too names the share's text.
+        if (const CodeInfo linked = CodeInfo::fromBytes(record->code);
+            !linked.codeText().empty() && url.find(linked.codeText()) != std::string::npos && IndexCodeCarriedByAShare(linked)) {
+            view->ShowNoInfo();
+            return 0;
+        }
         const bool plain = record->request == kDragLinkPlainFive || record->request == kDragLinkHidden || kind == kDragLinkPlain;
         // A page the program wrote into its settings folder (the research reports) opens as a
         // local page; other files are no addresses.

@@ -4,6 +4,7 @@
 #include "view/CodeLink.h"
 #include "chart/right/DrawBox.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/Ipc.h"
 #include "platform/ui/Window.h"
@@ -16,6 +17,10 @@
 #include "view/views/ViewReport.h"
 #include "app/resources/AppResources.h"
 #include "common/settings/FormulaLinks.h"
+#include "formula/data/DragDataInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/InstrumentTestSupport.h"
+#include "common/instruments/StockLookup.h"
 #include "frame/KtChildFrame.h"
 #include "frame/ChildFrameSplit.h"
 #include "frame/ChildFrames.h"
@@ -38,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using apptest::ProgramDirTest;
 
@@ -397,4 +403,55 @@ TEST_F(AppCommandsTest, TheOnlineProfileFromAChartPageShowsInTheInformationPage)
     ASSERT_NE(info, nullptr);
     ASSERT_FALSE(info->m_ayOpenedUrls.empty());
     EXPECT_EQ(info->m_ayOpenedUrls.back().rfind("http://127.0.0.1:9/ZS/", 0), 0u) << info->m_ayOpenedUrls.back();
+}
+
+// The profiles are filed by code alone: from a chart of the Shanghai index 000001 a profile
+// would be the Shenzhen share 000001's, by 网上F10's item as by the information tree's address
+// (made with the code, the record naming the instrument). The information page says it has none.
+TEST_F(AppCommandsTest, TheOnlineProfileOfAnIndexWithAShareCodeIsNotTheShares)
+{
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240105, 1, {{"上证指数", 0x110E, 1, 0}},
+                  {{"上证指数", 0x110E, "000001", 3000, 0}})),
+        nullptr);
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("深圳", 0x1200, 20240105, 1, {{"深证A股", 0x1201, 1, 0}},
+                  {{"平安银行", 0x1201, "000001", 1000, 0}})),
+        nullptr);
+    frame.show(plat::SW_SHOW);
+    const CodeInfo index(0x110E, "000001");
+    StockUserInfo* stock = FindStockByCodeInfo(&index, false);
+    ASSERT_NE(stock, nullptr);
+    const auto fromMenu = [](CKtChildFrame* chart) {
+        chart->InfoLinks().OpenInfoItem("http://127.0.0.1:9/ZS/%s.txt;url", "网上个股资料", "公司概况");
+    };
+    const auto fromTree = [&](CKtChildFrame* chart) {
+        formula::DragDataInfo record;
+        record.request = -1;
+        record.SetText("http://127.0.0.1:9/ZS/000001.txt");
+        index.toBytes(record.code);
+        chart->send(plat::registerMessage(kMsgCompileDragData), 0x100B, plat::LParam(&record));
+    };
+    const struct {
+        const char* road;
+        std::function<void(CKtChildFrame*)> open;
+    } roads[] = {{"网上F10", fromMenu}, {"资讯树", fromTree}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        CKtChildFrame* chart = OpenChildFrame(std::uint16_t(-1));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_NE(chart->GetActivePage(), nullptr);
+        chart->GetActivePage()->ShowStock(stock, 1, 0, 0);
+        const StockUserInfo* shown = chart->GetActivePage()->GetCurrentStock();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->key, index);
+        r.open(chart);
+        CKtChildFrame* current = GetCurrentChildFrame();
+        ASSERT_NE(current, nullptr);
+        auto* info = dynamic_cast<CViewInfo*>(current->GetActivePage());
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->m_ayOpenedUrls.empty()) << info->m_ayOpenedUrls.back();
+        EXPECT_EQ(info->GetShownText(), kNoInfoText);
+        EXPECT_EQ(info->GetPageCodeInfo(), index);
+        app.GetDocManager()->closeAllDocuments();
+    }
+    ClearAllBourses();
 }

@@ -7,7 +7,6 @@
 #include "common/UrlText.h"
 #include "common/settings/IniFile.h"
 #include "common/instruments/BourseRegistry.h"
-#include "common/instruments/MarketCode.h"
 #include "common/instruments/StockUserInfo.h"
 #include "host/CommandIds.h"
 #include "info/ViewInfo.h"
@@ -158,20 +157,6 @@ std::string InfoThird(const std::string& first, const std::string& second, const
 // A path element as the server always got it: its GBK bytes, percent-encoded.
 std::string InfoPathElement(const std::string& element) { return UrlEncodeComponent(plat::toGbk(element)); }
 
-// The texts are filed by code alone, and a code that an exchange index shares with a share
-// (the Shanghai index 000001 and the Shenzhen share) names the share's: the index has none there.
-bool InfoCodeNamesAShare(const StockUserInfo& stock)
-{
-    if (!IsStockMarketCode(stock.key.market)) return false;
-    const std::string code = stock.key.codeText();
-    for (CKtBourseInfo* bourse : AllBourses())
-        for (int i = 0; bourse && i < bourse->GetStockCount(); ++i)
-            if (const StockUserInfo* other = bourse->GetStockAt(i);
-                other && !IsStockMarketCode(other->key.market) && other->key.codeText() == code)
-                return true;
-    return false;
-}
-
 } // namespace
 
 namespace {
@@ -225,7 +210,7 @@ int PageKeyActions::OnKeyStockInfo(plat::Window* target)
             if ((view = dynamic_cast<CViewInfo*>(child))) break;
     if (!view) return kKeyHandled;
     StockUserInfo* stock = InfoAddressStock(m_page.GetPageFrame());
-    if (stock && InfoCodeNamesAShare(*stock))
+    if (stock && IndexCodeCarriedByAShare(stock->key))
         view->ShowNoInfo();
     else
         view->LoadText(address);
