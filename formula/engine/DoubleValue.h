@@ -87,7 +87,8 @@ inline void PutRecordPair(DoubleValue* out, double v0, double v1)
     const uint32_t none = 0;
 #if defined(__SSE2__)
     _mm_storeu_pd(reinterpret_cast<double*>(out), _mm_set_pd(0.0, v0));
-    _mm_storel_pd(reinterpret_cast<double*>(reinterpret_cast<char*>(out) + sizeof(DoubleValue)), _mm_set_sd(v1));
+    // Off its 8-byte line: a memcpy is the same single store, without an aligned access.
+    std::memcpy(reinterpret_cast<char*>(out) + sizeof(DoubleValue), &v1, sizeof v1);
 #else
     std::memcpy(&out[0].value, &v0, sizeof v0);
     std::memcpy(&out[0].handle, &none, sizeof none);

@@ -14,11 +14,12 @@ namespace formula {
 // (cheaper here than two wide loads and two cross-lane permutes).
 __attribute__((target("avx2"))) inline __m256d LoadFourValues(const DoubleValue* p)
 {
-    const double* at[4];
-    for (int k = 0; k < 4; ++k)
-        at[k] = reinterpret_cast<const double*>(reinterpret_cast<const char*>(p) + k * sizeof(DoubleValue));
-    const __m128d low = _mm_loadh_pd(_mm_load_sd(at[0]), at[1]);
-    const __m128d high = _mm_loadh_pd(_mm_load_sd(at[2]), at[3]);
+    // A record's value may sit off its 8-byte line: the loads are of the unaligned kind.
+    const char* at = reinterpret_cast<const char*>(p);
+    const auto value = [](const char* q) { return _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q))); };
+    constexpr size_t kStep = sizeof(DoubleValue);
+    const __m128d low = _mm_unpacklo_pd(value(at), value(at + kStep));
+    const __m128d high = _mm_unpacklo_pd(value(at + 2 * kStep), value(at + 3 * kStep));
     return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
 }
 
@@ -34,7 +35,7 @@ __attribute__((target("avx2"))) inline void PutFourRecords(DoubleValue* out, __m
     _mm_storeu_pd(reinterpret_cast<double*>(at), _mm256_castpd256_pd128(evens));
     _mm_storeu_pd(reinterpret_cast<double*>(at + kStep), _mm256_castpd256_pd128(odds));
     _mm_storeu_pd(reinterpret_cast<double*>(at + 2 * kStep), _mm256_extractf128_pd(evens, 1));
-    _mm_storel_pd(reinterpret_cast<double*>(at + 3 * kStep), _mm256_extractf128_pd(odds, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at + 3 * kStep), _mm_castpd_si128(_mm256_extractf128_pd(odds, 1)));
     const uint32_t none = 0;
     std::memcpy(at + 3 * kStep + sizeof(double), &none, sizeof none);
 }
