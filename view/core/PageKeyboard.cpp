@@ -51,6 +51,8 @@ constexpr int kPageFlagIntradayCommand = 256;
 constexpr int kViewStyleNoPrevView = 0x10000;
 constexpr plat::LParam kTableKeyMark = 0x1000;
 constexpr std::uint32_t kOptionReportFirst = 1;
+constexpr int kTypedTradeDetailAnswer = 241;
+constexpr int kTypedPriceTableAnswer = 242;
 
 constexpr int kToolPlain = 1;
 
@@ -110,6 +112,16 @@ formula::FormulaParamInfo* KbTargetRecord(CViewCutPage* self, plat::Window* targ
 
 namespace {
 
+// The answers 241 and 242 (Enter's, or a typed 01 or 02) open the trade detail or the price
+// table as their keys do; false for any other answer.
+bool RunDetailAnswer(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (r != kTypedTradeDetailAnswer && r != kTypedPriceTableAnswer) return false;
+    const KeyCommand command = r == kTypedTradeDetailAnswer ? KeyCommand::TradeDetail : KeyCommand::PriceTable;
+    page.OnKeyDownDefault(KeyOfPageCommand(page.PageKeyContext(), command), repeat, flags);
+    return true;
+}
+
 int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_t flags, bool* done)
 {
     *done = true;
@@ -122,14 +134,8 @@ int RunEnterResult(CViewCutPage& page, int r, std::uint32_t repeat, std::uint32_
         shown->FocusContent();
         return 1;
     };
+    if (RunDetailAnswer(page, r, repeat, flags)) return 1;
     switch (r) {
-    case 241:
-    case 242: {
-        // The answer opens the trade detail or the price table as their keys do.
-        const KeyCommand command = r == 241 ? KeyCommand::TradeDetail : KeyCommand::PriceTable;
-        page.OnKeyDownDefault(KeyOfPageCommand(page.PageKeyContext(), command), repeat, flags);
-        return 1;
-    }
     case kKeyHandled: case 240: case kInfoPageBrowser: case kWebPageViewType: case -1:
         return 1;
     case 6: case 66:
@@ -305,6 +311,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         break;
     case KeyCommand::TypedCommand:
         r = RunTypedCommand();
+        if (RunDetailAnswer(*this, r, repeat, flags)) return true;
         break;
     case KeyCommand::StockInfo:
         KeyActions().OnKeyStockInfo(nullptr);

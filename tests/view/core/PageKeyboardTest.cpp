@@ -15,6 +15,7 @@
 #include "view/resources/PageToolBarResources.h"
 #include "view/pagefile/KtPageInfoSetting.h"
 #include "frame/ChildFrameProbe.h"
+#include "host/KeyInput.h"
 
 #include <gtest/gtest.h>
 
@@ -507,6 +508,30 @@ TEST_F(PageKeys, EnterAnswersAreActedOn)
     services.quoteFrame = frame;
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_RETURN, 1, 0));
     EXPECT_EQ(services.opened, (std::vector<std::pair<int, bool>>{{29856, true}}));
+}
+
+// A typed 01 or 02 confirmed with F9 (what the lookup's Enter sends) runs the trade detail or the
+// price table, as F1 and F2 do, on the K-line, the intraday and the market table's records.
+TEST_F(PageKeys, TypedZeroOneAndZeroTwoOpenTheTradeDetailAndThePriceTable)
+{
+    const struct {
+        const char* typed;
+        int kind;
+        int call;  // 1 trade detail, 2 price table
+    } cases[] = {
+        {"01", 105, 1}, {"02", 105, 2},
+        {"01", 96, 1}, {"02", 96, 2},
+        {"01", 130, 1}, {"02", 130, 2},
+    };
+    for (const auto& c : cases) {
+        SetRecord(c.kind, "600000", 6);
+        const std::size_t before = page->KeyActions().Calls().size();
+        SetKeyInputBuffer(c.typed);
+        page->OnKeyDownDefault(plat::VK_F9, 0x1000, 0);
+        ASSERT_EQ(page->KeyActions().Calls().size(), before + 1) << c.typed << " on " << c.kind;
+        EXPECT_EQ(page->KeyActions().Calls().back().key, c.call) << c.typed << " on " << c.kind;
+        EXPECT_EQ(GetKeyInputBuffer(), "") << c.typed << " on " << c.kind;
+    }
 }
 
 TEST_F(PageKeys, F12AndInsertAreFrameCommands)
