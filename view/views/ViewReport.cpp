@@ -130,14 +130,33 @@ void RegisterReportViewClasses()
 void CViewReport::onInitialUpdate()
 {
     CViewCutPage::onInitialUpdate();
-    // A page opened without a table shows its record's market table, so it is never blank;
-    // building that table runs this initial update again.
-    if (!m_bShowingTable && !HasHostedTable() && GetPageFrame()) {
-        m_bShowingTable = true;
-        ResetToMarketTable(0, 0, 0);
-        m_bShowingTable = false;
-    }
+    ShowMarketTableWhenBlank();
     UpdatePageTitle(0);
+}
+
+void CViewReport::ShowMarketTableWhenBlank()
+{
+    // A page without a table shows its record's market table, so it is never blank; building
+    // that table runs the initial update again.
+    if (m_bShowingTable || HasHostedTable() || !GetPageFrame()) return;
+    m_bShowingTable = true;
+    ResetToMarketTable(0, 0, 0);
+    m_bShowingTable = false;
+}
+
+int CViewReport::CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
+                                   int forceIntraday)
+{
+    // The panes are released first and the initial update runs before the record's table is
+    // made: its fallback would show the plain market table and take the record's place.
+    const bool outer = !m_bShowingTable;
+    m_bShowingTable = true;
+    const int result = CViewCutPage::CreateViewObjects(record, create, notifyFrame, extra, forceIntraday);
+    if (outer) {
+        m_bShowingTable = false;
+        ShowMarketTableWhenBlank();
+    }
+    return result;
 }
 
 int CViewReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)

@@ -42,6 +42,10 @@ public:
     // A record for the report page (view type 0 or the quote table's) is shown by this page's
     // table: a block record lists the block's instruments. Other view types as in every view.
     int OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag) override;
+    // The panes for a record (a ranking typed on another page): the page's fallback to its
+    // market table waits until the record had its chance to make the table.
+    int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
+                          int forceIntraday) override;
     void InvalidateObject(void* object) override;
     virtual bool KeepsNoStock() { return true; }
     bool HasContentWindow() { return HasHostedTable(); }
@@ -49,6 +53,7 @@ public:
     bool IsReportView() override { return true; }
 
 private:
+    void ShowMarketTableWhenBlank();
     bool m_bShowingTable = false;
 };
 

@@ -243,6 +243,47 @@ TEST_F(ReportViewsTest, AnOpenedReportPageHostsTheMarketTableOfItsRecord)
     EXPECT_EQ(detailAsFrameSees->OnLookupResult(kLookupKindCodeHere, &futures), 0);
 }
 
+// A record rebuilt into the report page (a ranking or a market typed on a chart page) is shown
+// as the page shows it itself: the page's fallback to its plain market table, run by the
+// rebuild's initial update, does not take its place.
+TEST_F(ReportViewsTest, ARecordRebuiltIntoTheReportPageIsShownAsThePageShowsItItself)
+{
+    auto* view = new CViewReport;
+    m_owned.emplace_back(view);
+    formula::FormulaParamInfo shown;
+    shown.market = 0x1101;
+    view->SetCurrentCode(&shown);
+    ASSERT_TRUE(view->createView(*child, plat::Rect{0, 0, 400, 300}, 7051, nullptr));
+    view->AddViewStyle(2, false); // the page its frame shows
+    view->onInitialUpdate();
+    ASSERT_TRUE(view->HasContentWindow());
+    const struct {
+        std::int32_t kind, period;
+        std::uint16_t market;
+    } cases[] = {
+        {272, 320, 0x1201},    // 63, the Shenzhen A shares' ranking
+        {272, 320, 0x1141},    // 60, all A shares'
+        {130, 0x8100, 0x1202}, // 4, the Shenzhen B shares' table
+    };
+    for (const auto& c : cases) {
+        formula::FormulaParamInfo record;
+        record.first = c.kind;
+        record.second = c.period;
+        record.market = c.market;
+        view->OpenCodeInPage(&record, 0, 1);
+        const formula::FormulaParamInfo own = *view->GetHostedTable()->GetGridRequestInfo();
+        EXPECT_EQ(own.first, c.kind) << c.market;
+        view->ResetToMarketTable(0, 0, 0);
+        view->CreateViewObjects(&record, 1, 1, 0, 0);
+        ASSERT_TRUE(view->HasContentWindow()) << c.kind << " " << c.market;
+        const formula::FormulaParamInfo* rebuilt = view->GetHostedTable()->GetGridRequestInfo();
+        EXPECT_EQ(rebuilt->first, own.first) << c.market;
+        EXPECT_EQ(rebuilt->second, own.second) << c.market;
+        EXPECT_EQ(rebuilt->market, own.market) << c.kind;
+        EXPECT_EQ(view->GetCurrentCode()->first, c.kind) << c.market;
+    }
+}
+
 // A right click without a chart shows the table menu on the trade-detail page, as on the report
 // page; a plain page shows none.
 namespace {
