@@ -31,7 +31,11 @@ namespace {
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
-bool ReadsShortcuts(uint16_t mode) { return mode == kSearchShortcutsCodes || mode == kSearchShortcuts; }
+// The quick numbers (60 a ranking, 1 a market table) are typed on every page, the K-line's too.
+bool ReadsShortcuts(uint16_t mode)
+{
+    return mode == kSearchAll || mode == kSearchShortcutsCodes || mode == kSearchShortcuts;
+}
 bool ReadsFormulaNames(uint16_t mode) { return mode == kSearchAll || mode == kSearchFormulas; }
 bool ReadsFormulaDescriptions(uint16_t mode)
 {

@@ -166,8 +166,10 @@ TEST_F(KeyboardDataListTest, ShortcutsComeFromTheStylesSectionAndSendTheirParame
     EXPECT_EQ(target.got[0].record.params.first, 130);
     EXPECT_EQ(target.got[0].record.params.second, 0);
     EXPECT_EQ(target.got[0].record.params.market, 4352);
-    // Not a source of mode 0x10.
-    EXPECT_EQ(Search(0x10, "81"), std::vector<std::string>{kNoMatchLine});
+    // Mode 0x10 (the K-line page's, with its indicators) lists them too, ahead of what else
+    // matches; the instruments-only mode does not.
+    EXPECT_EQ(Search(0x10, "81"), std::vector<std::string>{"    81 日线"});
+    EXPECT_EQ(Search(0x20, "81"), std::vector<std::string>{kNoMatchLine});
 }
 
 TEST_F(KeyboardDataListTest, WithoutTheFileOnlyTheMinutePeriodsAreThere)
