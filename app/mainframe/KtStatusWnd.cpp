@@ -217,10 +217,11 @@ void CKtStatusWnd::RecalcLayout()
     if (m_pEdit && m_pEdit->exists())
         m_pEdit->moveWindow(plat::Rect{m_rcIcons.left - 160, m_rcIcons.top, m_rcIcons.left - 40, m_rcIcons.bottom});
     // The frames' ticker, when it lives in this window: hidden it gives the strip its place; shown
-    // (跑马灯) it takes the strip's right half, or all of a strip too narrow to share, as it was
-    // never seen once a layout had hidden it again.
+    // (跑马灯) it takes the strip's right half, or all of a strip too narrow to share. Its own
+    // shown flag decides: at start-up the main window is not up yet, and a stored 跑马灯 taken
+    // for hidden then was hidden for good. A strip with no room yet only parks it.
     if (CScollNewsCtrl* ticker = GetNewsTicker(); ticker && ticker->exists() && ticker->parent() == this) {
-        if (ticker->isVisible() && !m_rcStrip.isEmpty()) {
+        if ((ticker->style() & plat::WS_VISIBLE) && !m_rcStrip.isEmpty()) {
             plat::Rect place = m_rcStrip;
             if (place.width() / 2 >= kTickerMinWidth) place.left += place.width() / 2;
             place.top = 0;
@@ -228,7 +229,6 @@ void CKtStatusWnd::RecalcLayout()
             ticker->moveWindow(place);
         } else {
             ticker->moveWindow(plat::Rect{});
-            ticker->show(plat::SW_HIDE);
         }
     }
     invalidate();

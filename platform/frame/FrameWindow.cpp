@@ -27,6 +27,7 @@
 #include "platform/frame/Document.h"
 #include "platform/frame/MenuBarHooks.h"
 #include "platform/frame/StatusBar.h"
+#include "platform/frame/ToolBarCtrl.h"
 #include "platform/frame/View.h"
 #include "platform/ui/App.h"
 
@@ -399,6 +400,9 @@ bool FrameWindow::floatControlBar(ControlBar& bar, Point screenPt) {
   QDockWidget* dock = it->second;
   if (!dock) return false;
   dock->setFloating(true);
+  // A floating tool bar holds only buttons: a click on it leaves the keyboard with the window
+  // that had it (it took the activation and kept every key from the page until a click there).
+  if (dynamic_cast<ToolBarCtrl*>(&bar)) dock->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
   bar.side_ = DockSide::Floating;
   // A floating window is as large as the bar asks, never the few pixels of an empty dock.
   if (const Size asked = bar.calcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH); asked.cx > 0 && asked.cy > 0) {

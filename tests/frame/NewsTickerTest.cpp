@@ -173,4 +173,40 @@ TEST_F(NewsTickerTest, TheMenuGivesTheStatusWindowsTickerAPlace)
     EXPECT_TRUE(ticker->rectInParent().isEmpty());
 }
 
+// The stored 跑马灯 choice comes back with the next start: the ticker is made while the main
+// window is still hidden and its status window has no width yet, and shows once they are laid
+// out (made shown when nothing is stored). The first layout took the hidden window's ticker for
+// a hidden one and hid it for good.
+TEST_F(NewsTickerTest, TheStoredChoiceShowsTheTickerOnceTheMainWindowIsUp)
+{
+    struct Case {
+        const char* what;
+        int stored;  // "滚动条是否显示"; -1 nothing chosen yet
+        bool shown;
+    };
+    const Case cases[] = {
+        {"never chosen", -1, true},
+        {"shown before the restart", plat::SW_SHOW, true},
+        {"hidden before the restart", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetAppServices()->WriteProfileInt("system", "滚动条是否显示", c.stored);
+        CMainFrame mainFrame;
+        RegisterAppResources();
+        ASSERT_TRUE(mainFrame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+        ASSERT_TRUE(CreateStatusBar(&mainFrame) && g_pStatusWnd);
+        CScollNewsCtrl* ticker = CreateFrameNewsTicker(&mainFrame);
+        ASSERT_NE(ticker, nullptr);
+        g_pStatusWnd->RecalcLayout();
+        mainFrame.show(plat::SW_SHOW);
+        const plat::Rect status = g_pStatusWnd->rectInParent();
+        g_pStatusWnd->moveWindow(plat::Rect{status.left, status.top, status.left + 1600, status.bottom});
+        g_pStatusWnd->RecalcLayout();
+        EXPECT_EQ(ticker->isVisible(), c.shown);
+        EXPECT_EQ(ticker->rectInParent().width() >= kTickerMinWidth, c.shown);
+        ReleaseNewsTickers();
+    }
+}
+
 } // namespace newstickertest_local

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -144,6 +145,44 @@ TEST_F(BarsTest, AFloatingToolBarIsAsLargeAsItsButtons) {
     }
     bar.destroy();
   }
+}
+
+// A floating tool bar holds only buttons, so its window asks not to be activated: a click on
+// it left the page without the keyboard (the window system gave the bar the activation). A
+// floating dialog bar may hold edits and takes the keyboard as before.
+TEST_F(BarsTest, AFloatingToolBarLeavesTheKeyboardWhereItWas) {
+  frame.show(plat::SW_SHOW);
+  plat::ToolBarCtrl tools;
+  ASSERT_TRUE(tools.createBar(frame, 0x40400079 & ~plat::WS_VISIBLE, 0xE81F));
+  plat::ImageList images;
+  ASSERT_TRUE(images.createFromStrip(strip(2), 16, plat::rgb(192, 192, 192)));
+  tools.setImageList(images);
+  plat::TbButton button;
+  button.command = 300;
+  button.state = plat::TBSTATE_ENABLED;
+  ASSERT_TRUE(tools.addButton(button));
+  tools.autoSize();
+  tools.enableDocking(0);
+  plat::DialogBar dialog;
+  ASSERT_TRUE(dialog.createBar(frame, 30883, 0x4100, 0x1000, plat::Size{255, 200}));
+  struct Case {
+    const char* what;
+    plat::ControlBar* bar;
+    bool takesKeyboard;
+  };
+  const Case cases[] = {{"tool bar", &tools, false}, {"dialog bar", &dialog, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(frame.floatControlBar(*c.bar, plat::Point{120, 135}));
+    frametest::settle();
+    ASSERT_TRUE(c.bar->isFloating());
+    QWidget* window = c.bar->widget()->window();
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(!window->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus), c.takesKeyboard);
+    EXPECT_TRUE(window->isVisible());
+  }
+  dialog.destroy();
+  tools.destroy();
 }
 
 TEST_F(BarsTest, DialogBarsDockFloatHideAndTheLayoutRoundTrips) {
