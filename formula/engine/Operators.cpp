@@ -1192,21 +1192,21 @@ public:
         return true;
     }
     // After Begin of both, before any block: the steps whose values donor computes into its
-    // buffers too (the same node in the same calculation, planned outside IF) are read from
-    // donor's buffers, not computed again. Each block of this chain must then come right after
-    // donor's same block.
+    // buffers too (the same node in the same calculation, planned outside IF; donor may be a
+    // chain of another line of the formula) are read from donor's buffers, not computed again.
+    // Each block of this chain must then come after donor's same block, before its next.
     void ReadStepsOf(ElementChain& donor)
     {
-        if (donor.e_ != e_ || donor.joined_ || donor.alone_ || joined_ || alone_ || !SameFrames(*donor.root_, *root_))
+        if (&donor == this || donor.joined_ || donor.alone_ || joined_ || alone_ || !SameFrames(*donor.root_, *root_))
             return;
         for (size_t k = 0; k < inBuffers_; ++k) {
             const Step& step = steps_[k];
-            if (!step.node || step.z >= 0 || step.out == resultSlot_)
+            if (!step.node || step.z >= 0 || step.out == resultSlot_ || borrowed_[size_t(step.out)])
                 continue;
             for (size_t d = 0; d < donor.inBuffers_; ++d) {
                 const Step& there = donor.steps_[d];
                 if (there.node && there.z < 0 && !donor.borrowed_[size_t(there.out)] &&
-                    SameValues(there.node, e_, step.node, e_)) {
+                    SameValues(there.node, donor.e_, step.node, e_)) {
                     borrowed_[size_t(step.out)] = donor.Buffer(there.out);
                     break;
                 }
@@ -2029,6 +2029,17 @@ public:
         for (size_t k = from; k < ahead_.size(); ++k)
             ahead_[k].chain->Block(base, len);
     }
+    // After Begin, where every block of head and of each line runs in order (Block from 0): a
+    // line's steps that head or a line before it computes too are read from there (BOLL's
+    // 2*STD of its upper and lower band).
+    void ReadStepsOf(ElementChain& head)
+    {
+        for (size_t k = 0; k < ahead_.size(); ++k) {
+            ahead_[k].chain->ReadStepsOf(head);
+            for (size_t d = 0; d < k; ++d)
+                ahead_[k].chain->ReadStepsOf(*ahead_[d].chain);
+        }
+    }
     // After Begin: whether the second line is a FollowedLine of the series h and f.
     bool SecondAsFollowedLine(const DoubleValue* h, const DoubleValue* f, FollowedLine& line) const
     {
@@ -2315,6 +2326,9 @@ double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* e,
         FollowedLine then{};
         const FollowedLine* third =
             follower && ahead.SecondAsFollowedLine(frame->series, followerOut, then) ? &then : nullptr;
+        // The one loop of a joined pair skips the chains' own blocks, so none lends its buffers.
+        if (!follower)
+            ahead.ReadStepsOf(chain);
         for (int32_t base = 0; base < count; base += kBlock) {
             const int len = int(std::min<int32_t>(kBlock, count - base));
             const int done = follower ? lead->NextJoinedFollowed(kind, frame->series + base, *follower,
