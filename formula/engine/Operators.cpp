@@ -1375,6 +1375,11 @@ private:
         const CExpValue* line;
         Planned planned;
     };
+    // An operator's step planned outside IF, for its copies.
+    struct Repeat {
+        const nodElement* node;
+        Planned planned;
+    };
     // A repeatable call planned so far; quiet when planned inside IF, where no error is reported.
     struct Call {
         const nodElement* node;
@@ -1421,6 +1426,14 @@ private:
 
     Planned Combine(nodElement* node, const ElementRule* rule)
     {
+        // An operator over the same operands met again outside IF reads the step of its first
+        // copy: (C-O)/(H-L)+(C-O) computes C-O once.
+        const bool operation = !quiet_ && node->code != kNodeCall;
+        if (operation)
+            for (const Repeat& seen : repeats_)
+                if (SameValues(seen.node, e_, node, e_))
+                    return seen.planned;
+        const int errors = operation ? GetErrorCount() : 0;
         nodElement* left = nullptr;
         nodElement* right = nullptr;
         OperandsOf(node, rule, left, right);
@@ -1442,7 +1455,12 @@ private:
         const int out = slots_++;
         steps_.push_back({rule, x, y, out});
         steps_.back().node = quiet_ ? nullptr : node;
-        return {kSeriesMarker, out, n, carry};
+        const Planned planned{kSeriesMarker, out, n, carry};
+        // Only a step planned without an error report stands for its copies, which then report
+        // as the first did.
+        if (operation && GetErrorCount() == errors)
+            repeats_.push_back({node, planned});
+        return planned;
     }
 
     // IF as the function computes it: each argument evaluated as in a frame of its own that reports
@@ -1818,6 +1836,7 @@ private:
     std::vector<Constant> constants_;
     std::vector<Step> steps_;
     std::vector<Call> calls_;                                   // the repeatable calls planned so far
+    std::vector<Repeat> repeats_;                               // the operators' steps planned so far
     std::vector<ShiftedRead> shiftedReads_;
     const ElementChain* donor_ = nullptr;                       // whose whole calls are read
     int slots_ = 0;
