@@ -195,6 +195,18 @@ void BM_Trix(benchmark::State& state) { RunAllLines(state, kTrix); }
 void BM_Roc(benchmark::State& state) { RunAllLines(state, kRoc); }
 void BM_Mtm(benchmark::State& state) { RunAllLines(state, kMtm); }
 
+// A formula of one's own (ORVEX_FORMULA_TEXT), every line as above: what a change of the text
+// costs, e.g. a repeated call written once.
+void BM_Text(benchmark::State& state)
+{
+    const char* text = std::getenv("ORVEX_FORMULA_TEXT");
+    if (!text || !*text) {
+        state.SkipWithError("ORVEX_FORMULA_TEXT is not set");
+        return;
+    }
+    RunAllLines(state, text);
+}
+
 void BM_ClosePlusOne(benchmark::State& state) { RunFormula(state, "C+1"); }
 void BM_TypicalPrice(benchmark::State& state) { RunFormula(state, "(H+L+C)/3"); }
 void BM_Ma5(benchmark::State& state) { RunFormula(state, "MA(C,5)"); }
@@ -261,6 +273,7 @@ BENCHMARK(BM_Obv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Trix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Roc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mtm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);
 
 // Keeps the best figure of each benchmark (million bars per second of its fastest pass) while
 // the console shows every run.

@@ -1192,21 +1192,21 @@ public:
         return true;
     }
     // After Begin of both, before any block: the steps whose values donor computes into its
-    // buffers too (the same node in the same calculation, planned outside IF) are read from
-    // donor's buffers, not computed again. Each block of this chain must then come right after
-    // donor's same block.
+    // buffers too (the same node in the same calculation, planned outside IF; donor may be a
+    // chain of another line of the formula) are read from donor's buffers, not computed again.
+    // Each block of this chain must then come after donor's same block, before its next.
     void ReadStepsOf(ElementChain& donor)
     {
-        if (donor.e_ != e_ || donor.joined_ || donor.alone_ || joined_ || alone_ || !SameFrames(*donor.root_, *root_))
+        if (&donor == this || donor.joined_ || donor.alone_ || joined_ || alone_ || !SameFrames(*donor.root_, *root_))
             return;
         for (size_t k = 0; k < inBuffers_; ++k) {
             const Step& step = steps_[k];
-            if (!step.node || step.z >= 0 || step.out == resultSlot_)
+            if (!step.node || step.z >= 0 || step.out == resultSlot_ || borrowed_[size_t(step.out)])
                 continue;
             for (size_t d = 0; d < donor.inBuffers_; ++d) {
                 const Step& there = donor.steps_[d];
                 if (there.node && there.z < 0 && !donor.borrowed_[size_t(there.out)] &&
-                    SameValues(there.node, e_, step.node, e_)) {
+                    SameValues(there.node, donor.e_, step.node, e_)) {
                     borrowed_[size_t(step.out)] = donor.Buffer(there.out);
                     break;
                 }
@@ -1375,6 +1375,11 @@ private:
         const CExpValue* line;
         Planned planned;
     };
+    // An operator's step planned outside IF, for its copies.
+    struct Repeat {
+        const nodElement* node;
+        Planned planned;
+    };
     // A repeatable call planned so far; quiet when planned inside IF, where no error is reported.
     struct Call {
         const nodElement* node;
@@ -1421,6 +1426,14 @@ private:
 
     Planned Combine(nodElement* node, const ElementRule* rule)
     {
+        // An operator over the same operands met again outside IF reads the step of its first
+        // copy: (C-O)/(H-L)+(C-O) computes C-O once.
+        const bool operation = !quiet_ && node->code != kNodeCall;
+        if (operation)
+            for (const Repeat& seen : repeats_)
+                if (SameValues(seen.node, e_, node, e_))
+                    return seen.planned;
+        const int errors = operation ? GetErrorCount() : 0;
         nodElement* left = nullptr;
         nodElement* right = nullptr;
         OperandsOf(node, rule, left, right);
@@ -1442,7 +1455,12 @@ private:
         const int out = slots_++;
         steps_.push_back({rule, x, y, out});
         steps_.back().node = quiet_ ? nullptr : node;
-        return {kSeriesMarker, out, n, carry};
+        const Planned planned{kSeriesMarker, out, n, carry};
+        // Only a step planned without an error report stands for its copies, which then report
+        // as the first did.
+        if (operation && GetErrorCount() == errors)
+            repeats_.push_back({node, planned});
+        return planned;
     }
 
     // IF as the function computes it: each argument evaluated as in a frame of its own that reports
@@ -1818,6 +1836,7 @@ private:
     std::vector<Constant> constants_;
     std::vector<Step> steps_;
     std::vector<Call> calls_;                                   // the repeatable calls planned so far
+    std::vector<Repeat> repeats_;                               // the operators' steps planned so far
     std::vector<ShiftedRead> shiftedReads_;
     const ElementChain* donor_ = nullptr;                       // whose whole calls are read
     int slots_ = 0;
@@ -2028,6 +2047,17 @@ public:
     {
         for (size_t k = from; k < ahead_.size(); ++k)
             ahead_[k].chain->Block(base, len);
+    }
+    // After Begin, where every block of head and of each line runs in order (Block from 0): a
+    // line's steps that head or a line before it computes too are read from there (BOLL's
+    // 2*STD of its upper and lower band).
+    void ReadStepsOf(ElementChain& head)
+    {
+        for (size_t k = 0; k < ahead_.size(); ++k) {
+            ahead_[k].chain->ReadStepsOf(head);
+            for (size_t d = 0; d < k; ++d)
+                ahead_[k].chain->ReadStepsOf(*ahead_[d].chain);
+        }
     }
     // After Begin: whether the second line is a FollowedLine of the series h and f.
     bool SecondAsFollowedLine(const DoubleValue* h, const DoubleValue* f, FollowedLine& line) const
@@ -2315,6 +2345,9 @@ double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* e,
         FollowedLine then{};
         const FollowedLine* third =
             follower && ahead.SecondAsFollowedLine(frame->series, followerOut, then) ? &then : nullptr;
+        // The one loop of a joined pair skips the chains' own blocks, so none lends its buffers.
+        if (!follower)
+            ahead.ReadStepsOf(chain);
         for (int32_t base = 0; base < count; base += kBlock) {
             const int len = int(std::min<int32_t>(kBlock, count - base));
             const int done = follower ? lead->NextJoinedFollowed(kind, frame->series + base, *follower,

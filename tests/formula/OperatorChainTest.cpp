@@ -531,6 +531,54 @@ TEST_F(OperatorChainTest, RepeatedCallsAndExtremesReadInsideAChainGiveTheLinesBi
     }
 }
 
+// Each call gives the next number: a function whose value depends on the calls before it.
+int g_calls = 0;
+DoubleValue* NextNumber(DoubleValue* result, CExpression*, FunctionParam*, ExpCalcContext*, int*)
+{
+    result->value = ++g_calls;
+    return result;
+}
+
+TEST_F(OperatorChainTest, AnOperatorRepeatedInALineGivesTheBitsOfEachCopyComputedAlone)
+{
+    // Each against the copies computed as lines of their own, which the chain then reads.
+    const char* const cases[][2] = {
+        {"Z:(C-O)*(C-O);", "XA:=C-O;Z:XA*XA;"},
+        {"Z:(C-O)/(C+O)+(C-O)*(C+O);", "XA:=C-O;XB:=C+O;Z:XA/XB+XA*XB;"},
+        {"Z:100*(C-REF(C,12))/REF(C,12)+(C-REF(C,12));", "XR:=REF(C,12);XA:=C-XR;Z:100*XA/XR+XA;"},
+        {"Z:((C-O)*2)/((C-O)*2+1)-(C-O);", "XA:=C-O;XB:=XA*2;Z:XB/(XB+1)-XA;"},
+        {"Z:-(C-O)+(-(C-O))/2;", "XA:=-(C-O);Z:XA+XA/2;"},
+        {"Z:(C-X)*(C-X)+(C-X);", "XA:=C-X;Z:XA*XA+XA;"},
+        {"Z:(C-O)/0+(C-O)/0;", "XA:=(C-O)/0;Z:XA+XA;"},
+        // Alike but for a number, the order of the operands or the operator: each its own.
+        {"Z:(C*2-O)-(C*3-O);", "XA:=C*2-O;XB:=C*3-O;Z:XA-XB;"},
+        {"Z:(C-O)+(O-C);", "XA:=C-O;XB:=O-C;Z:XA+XB;"},
+        {"Z:(C-O)*(C+O)/(C*O);", "XA:=C-O;XB:=C+O;XD:=C*O;Z:XA*XB/XD;"},
+        // A copy inside IF is IF's own.
+        {"Z:IF(C>O,C-O,O-C)+(C-O);", "XA:=C-O;XB:=O-C;Z:IF(C>O,XA,XB)+XA;"},
+    };
+    const std::vector<double> edges = EdgeCloses();
+    for (const std::vector<double>& bars : {edges, std::vector<double>{10.5, kGap, 11, 9.25}, std::vector<double>(600, 12.5)}) {
+        std::vector<double> opens(bars.rbegin(), bars.rend());
+        Load(bars, opens);
+        for (const auto& k : cases)
+            EXPECT_TRUE(SameBits(LineOfFormula(source).Last(k[0]), LineOfFormula(source).Last(k[1])))
+                << k[0] << " over " << bars.size() << " bars";
+    }
+    // A function whose calls differ is called for each copy: the two copies differ by 1.
+    functions.Add("NEXTNUMBER", new CFunExpresion(0xFFFF, "NEXTNUMBER", 0, NextNumber));
+    Load(edges, edges);
+    for (const char* text : {"Z:(C*0+NEXTNUMBER)-(C*0+NEXTNUMBER);", "Z:(C*0-NEXTNUMBER)-(C*0-NEXTNUMBER);"}) {
+        const std::vector<double> z = LineOfFormula(source).Last(text);
+        ASSERT_EQ(z.size(), edges.size()) << text;
+        for (size_t i = 0; i < z.size(); ++i) {
+            if (!std::isnan(edges[i])) {
+                EXPECT_EQ(std::fabs(z[i]), 1.0) << text << " bar " << i;
+            }
+        }
+    }
+}
+
 // A walk without gaps after 20 leading bars without value, with a flat run and zeros: blocks
 // whose windows have no gap, as well as the edges.
 std::vector<double> GaplessCloses(uint32_t seed)

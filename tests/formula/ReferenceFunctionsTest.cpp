@@ -911,6 +911,14 @@ TEST_F(ReferenceFunctionsTest, LinesComputedBesideTheFirstEqualThemComputedAlone
         // A function that has no block form ends them too; ABS is a node of the chain.
         {"P:EMA(C,3)-EMA(C,5);Q:P*P-P;R:MOD(Q,3)/2;", 0, 1},
         {"P:EMA(C,3)-EMA(C,5);Q:P*P-P;R:ABS(Q)/2;", 0, 2},
+        // A step a line computes as an earlier one does is read from it (BOLL's 2*STD); one that
+        // differs by a number, or that the earlier line computes only inside IF, is its own.
+        {"MID:MA(C,20);UPR:MID+2*STD(C,20);LWR:MID-2*STD(C,20);", 1, 1},
+        {"UPR:C+2*STD(C,20);LWR:C-3*STD(C,20);MID:C-2*STD(C,21);", 0, 1},
+        {"UPR:C+K*STD(C,N);LWR:C-K*STD(C,N);HALF:C-K*STD(C,N)*0.5;", 0, 2, {{"K", 2}, {"N", 20}}},
+        {"P:(C-O)*(H-L);Q:P+(C-O)*2;R:(H-L)*2-(C-O)*2;S:(H-L)*(C-O);", 0, 3},
+        {"P:(C-O)*2+H;Q:(C-O)*2;R:(O-C)*2-Q;", 0, 2},
+        {"P:IF(C>O,(C-O)*2,0)+(H-L)-C+O;Q:(C-O)*2-P;R:(H-L)/(C-O);", 0, 2},
     };
     for (const Shape& shape : shapes) {
         std::vector<double> closes(shape.count), opens(shape.count), volumes(shape.count);
