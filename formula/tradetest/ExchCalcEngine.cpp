@@ -77,6 +77,27 @@ bool BuysOnLineAlone(int kind)
 // Such a kind's buy at a bar of the line.
 int LineAloneBuy(double l) { return IsValid(l) ? TruncToInt(l) : 0; }
 
+// The change from the price b to the close (close / divisor), as a share of the close, against
+// the limit: -1 below, 1 above, 0 equal or unordered, as the quotient compares in doubles. The
+// walk asks it at every bar held: a product decides where it is clear of the limit by far more
+// than the quotient's rounding, and only within that hair is the quotient worked out.
+int ChangeAgainst(int32_t close, double divisor, double b, double limit)
+{
+    // A close of 0 or below is no price: neither limit is reached.
+    if (close <= 0)
+        return 0;
+    const double c = close, bd = b * divisor;
+    const double x = c - bd, t = limit * c;
+    const double hair = 1e-9 * (c + std::fabs(bd) + std::fabs(t));
+    if (x < t - hair)
+        return -1;
+    if (x > t + hair)
+        return 1;
+    const double price = close / divisor;
+    const double change = (price - b) / price;
+    return change < limit ? -1 : change > limit ? 1 : 0;
+}
+
 } // namespace
 
 void ExchStockData::SetBars(const uint8_t* records, int count)
@@ -845,16 +866,11 @@ __attribute__((always_inline)) inline int CExchCalcMain::CloseRuleAt(const TDeal
         return kDealSellSignal;
     if (m_sell.closeAfterOn && m_sell.closeAfterPeriods <= p)
         return kDealCloseAfter;
-    // The walk asks this at every bar: the price is divided only where a rule reads it, and the
-    // change only where its sign does not already decide (a rise never reaches a loss limit
-    // below 0, a fall never a profit limit above 0).
     if ((m_sell.takeProfitOn || m_sell.stopLossOn) && b != -1) {
-        const double c = data.Close(j) / divisor;
-        const double rise = c - b;
-        const double profitAt = m_sell.takeProfitPercent * 0.01, lossAt = -m_sell.stopLossPercent * 0.01;
-        if (m_sell.takeProfitOn && c > 0 && !(rise <= 0 && profitAt >= 0) && rise / c > profitAt)
+        const int32_t close = data.Close(j);
+        if (m_sell.takeProfitOn && ChangeAgainst(close, divisor, b, m_sell.takeProfitPercent * 0.01) > 0)
             return kDealTakeProfit;
-        if (m_sell.stopLossOn && c > 0 && !(rise >= 0 && lossAt <= 0) && rise / c < lossAt)
+        if (m_sell.stopLossOn && ChangeAgainst(close, divisor, b, -m_sell.stopLossPercent * 0.01) < 0)
             return kDealStopLoss;
     }
     if (p == -1)
