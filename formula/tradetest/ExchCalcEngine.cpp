@@ -102,14 +102,18 @@ int ChangeAgainst(int32_t close, double divisor, double b, double limit)
 
 void ExchStockData::SetBars(const uint8_t* records, int count)
 {
-    bars.resize(size_t(std::max(count, 0)));
-    for (size_t j = 0; j < bars.size(); ++j) {
-        const uint8_t* record = records + j * kBarRecordSize;
-        ExchBar& bar = bars[j];
-        std::memcpy(&bar.date, record, sizeof bar.date);
-        std::memcpy(&bar.high, record + 8, sizeof bar.high);
-        std::memcpy(&bar.low, record + 12, sizeof bar.low);
-        std::memcpy(&bar.close, record + 16, sizeof bar.close);
+    const size_t n = size_t(std::max(count, 0));
+    bars.resize(n);
+    // Through a local pointer: a byte read may alias the vector itself, whose ends would be
+    // read again at every bar.
+    ExchBar* out = bars.data();
+    for (size_t j = 0; j < n; ++j, records += kBarRecordSize) {
+        ExchBar bar;
+        std::memcpy(&bar.date, records, sizeof bar.date);
+        std::memcpy(&bar.high, records + 8, sizeof bar.high);
+        std::memcpy(&bar.low, records + 12, sizeof bar.low);
+        std::memcpy(&bar.close, records + 16, sizeof bar.close);
+        out[j] = bar;
     }
 }
 
@@ -448,10 +452,9 @@ bool CExchCalcMain::PrepareRequest(TExchStockRequest& request, TExchLineBuffers&
 
 void CExchCalcMain::ResetAnswer(StockUserInfo* stock, ExchStockData& out) const
 {
-    // A walk hands the same record for every stock: its room is kept.
-    out.bars.clear();
-    for (auto& line : out.lines)
-        line.clear();
+    // A walk hands the same record for every stock: its room is kept, and the answer's copy
+    // writes over it.
+    out.filled = false;
     out.divisor = 1;
     out.stock = stock;
     stock->key.toBytes(out.codeImage);
@@ -478,13 +481,20 @@ intptr_t CExchCalcMain::AnswerAsk(TExchStockRequest& request, ExchStockData& out
             {lines.count1, lines.line1}, {lines.count2, lines.line2}, {lines.count3, lines.line3}};
         for (int k = 0; k < 3; ++k) {
             const int n = std::clamp(got[k].first, 0, k == 0 ? count : capacity);
-            out.lines[k].resize(n);
+            out.lines[k].resize(size_t(n));
+            double* line = out.lines[k].data();
+            const DoubleValue* from = got[k].second;
             for (int i = 0; i < n; ++i)
-                out.lines[k][i] = got[k].second[i].value;
+                line[i] = from[i].value;
         }
         const intptr_t divisor = AskMain(kExchAskDivisor, out.stock->key.market, 1);
         out.divisor = divisor > 0 && divisor <= std::numeric_limits<int32_t>::max() ? int32_t(divisor) : 1;
+    } else {
+        out.bars.clear();
+        for (auto& line : out.lines)
+            line.clear();
     }
+    out.filled = true;
     return answer;
 }
 
