@@ -18,6 +18,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace formula {
 
 namespace {
@@ -100,8 +104,47 @@ int ChangeAgainst(int32_t close, double divisor, double b, double limit)
 
 } // namespace
 
+namespace {
+
+// A copy of the answer is written on the UI thread into room the worker read last: stored past
+// the caches, it costs no fetch of that room from the worker's core. Ordered before the answer
+// is handed over by StreamedCopiesDone.
+inline void StreamBar(ExchBar* to, const ExchBar& bar)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    int32_t words[4];
+    std::memcpy(words, &bar, sizeof words);
+    int* at = reinterpret_cast<int*>(to);
+    for (int k = 0; k < 4; ++k)
+        _mm_stream_si32(at + k, words[k]);
+#else
+    *to = bar;
+#endif
+}
+
+inline void StreamDouble(double* to, double v)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    long long bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    _mm_stream_si64(reinterpret_cast<long long*>(to), bits);
+#else
+    *to = v;
+#endif
+}
+
+inline void StreamedCopiesDone()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    _mm_sfence();
+#endif
+}
+
+} // namespace
+
 void ExchStockData::SetBars(const uint8_t* records, int count)
 {
+    static_assert(sizeof(ExchBar) == 16);
     const size_t n = size_t(std::max(count, 0));
     bars.resize(n);
     // Through a local pointer: a byte read may alias the vector itself, whose ends would be
@@ -113,8 +156,9 @@ void ExchStockData::SetBars(const uint8_t* records, int count)
         std::memcpy(&bar.high, records + 8, sizeof bar.high);
         std::memcpy(&bar.low, records + 12, sizeof bar.low);
         std::memcpy(&bar.close, records + 16, sizeof bar.close);
-        out[j] = bar;
+        StreamBar(out + j, bar);
     }
+    StreamedCopiesDone();
 }
 
 // --- life ---
@@ -485,8 +529,9 @@ intptr_t CExchCalcMain::AnswerAsk(TExchStockRequest& request, ExchStockData& out
             double* line = out.lines[k].data();
             const DoubleValue* from = got[k].second;
             for (int i = 0; i < n; ++i)
-                line[i] = from[i].value;
+                StreamDouble(line + i, from[i].value);
         }
+        StreamedCopiesDone();
         const intptr_t divisor = AskMain(kExchAskDivisor, out.stock->key.market, 1);
         out.divisor = divisor > 0 && divisor <= std::numeric_limits<int32_t>::max() ? int32_t(divisor) : 1;
     } else {
