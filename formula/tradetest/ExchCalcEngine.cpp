@@ -18,7 +18,7 @@
 #include <limits>
 #include <new>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #include <immintrin.h>
 #endif
 
@@ -85,14 +85,15 @@ int LineAloneBuy(double l) { return IsValid(l) ? TruncToInt(l) : 0; }
 // the limit: -1 below, 1 above, 0 equal or unordered, as the quotient compares in doubles. The
 // walk asks it at every bar held: a product decides where it is clear of the limit by far more
 // than the quotient's rounding, and only within that hair is the quotient worked out.
-int ChangeAgainst(int32_t close, double divisor, double b, double limit)
+__attribute__((always_inline)) inline int ChangeAgainst(int32_t close, double divisor, double b, double limit)
 {
     // A close of 0 or below is no price: neither limit is reached.
     if (close <= 0)
         return 0;
     const double c = close, bd = b * divisor;
     const double x = c - bd, t = limit * c;
-    const double hair = 1e-9 * (c + std::fabs(bd) + std::fabs(t));
+    // At least 1e-9 of c + |bd| + |t|, in fewer steps.
+    const double hair = (c + std::fabs(bd)) * (1e-9 + 1e-9 * std::fabs(limit));
     if (x < t - hair)
         return -1;
     if (x > t + hair)
@@ -111,7 +112,7 @@ namespace {
 // is handed over by StreamedCopiesDone.
 inline void StreamBar(ExchBar* to, const ExchBar& bar)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
     int32_t words[4];
     std::memcpy(words, &bar, sizeof words);
     int* at = reinterpret_cast<int*>(to);
@@ -124,7 +125,7 @@ inline void StreamBar(ExchBar* to, const ExchBar& bar)
 
 inline void StreamDouble(double* to, double v)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
     long long bits;
     std::memcpy(&bits, &v, sizeof bits);
     _mm_stream_si64(reinterpret_cast<long long*>(to), bits);
@@ -135,7 +136,7 @@ inline void StreamDouble(double* to, double v)
 
 inline void StreamedCopiesDone()
 {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
     _mm_sfence();
 #endif
 }
