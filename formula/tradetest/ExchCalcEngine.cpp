@@ -107,9 +107,9 @@ __attribute__((always_inline)) inline int ChangeAgainst(int32_t close, double di
 
 namespace {
 
-// A copy of the answer is written on the UI thread into room the worker read last: stored past
-// the caches, it costs no fetch of that room from the worker's core. Ordered before the answer
-// is handed over by StreamedCopiesDone.
+// A copy of the answer made on the UI thread goes into room the worker read last: stored past
+// the caches, it costs no fetch of that room from the worker's core (a copy the same thread
+// reads next is stored as usual). Ordered before the answer is handed over by StreamedCopiesDone.
 inline void StreamBar(ExchBar* to, const ExchBar& bar)
 {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
@@ -143,7 +143,7 @@ inline void StreamedCopiesDone()
 
 } // namespace
 
-void ExchStockData::SetBars(const uint8_t* records, int count)
+void ExchStockData::SetBars(const uint8_t* records, int count, bool streamed)
 {
     static_assert(sizeof(ExchBar) == 16);
     const size_t n = size_t(std::max(count, 0));
@@ -157,9 +157,13 @@ void ExchStockData::SetBars(const uint8_t* records, int count)
         std::memcpy(&bar.high, records + 8, sizeof bar.high);
         std::memcpy(&bar.low, records + 12, sizeof bar.low);
         std::memcpy(&bar.close, records + 16, sizeof bar.close);
-        StreamBar(out + j, bar);
+        if (streamed)
+            StreamBar(out + j, bar);
+        else
+            out[j] = bar;
     }
-    StreamedCopiesDone();
+    if (streamed)
+        StreamedCopiesDone();
 }
 
 // --- life ---
@@ -521,7 +525,9 @@ intptr_t CExchCalcMain::AnswerAsk(TExchStockRequest& request, ExchStockData& out
     const int count = std::clamp(lines.count1, 0, capacity);
     if (count > 0 && request.bars) {
         const auto* bars = static_cast<const uint8_t*>(request.bars);
-        out.SetBars(bars, count);
+        // A host answers on the walk's own thread.
+        const bool streamed = !m_host;
+        out.SetBars(bars, count, streamed);
         const std::pair<int32_t, const DoubleValue*> got[3] = {
             {lines.count1, lines.line1}, {lines.count2, lines.line2}, {lines.count3, lines.line3}};
         for (int k = 0; k < 3; ++k) {
@@ -529,10 +535,16 @@ intptr_t CExchCalcMain::AnswerAsk(TExchStockRequest& request, ExchStockData& out
             out.lines[k].resize(size_t(n));
             double* line = out.lines[k].data();
             const DoubleValue* from = got[k].second;
-            for (int i = 0; i < n; ++i)
-                StreamDouble(line + i, from[i].value);
+            if (streamed) {
+                for (int i = 0; i < n; ++i)
+                    StreamDouble(line + i, from[i].value);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    line[i] = from[i].value;
+            }
         }
-        StreamedCopiesDone();
+        if (streamed)
+            StreamedCopiesDone();
         const intptr_t divisor = AskMain(kExchAskDivisor, out.stock->key.market, 1);
         out.divisor = divisor > 0 && divisor <= std::numeric_limits<int32_t>::max() ? int32_t(divisor) : 1;
     } else {

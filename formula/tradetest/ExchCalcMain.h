@@ -94,8 +94,9 @@ struct ExchStockData {
     bool filled = true;
 
     int count() const { return filled ? static_cast<int>(lines[0].size()) : 0; }
-    // Takes count records of kBarRecordSize bytes (date at 0, high at 8, low at 12, close at 16).
-    void SetBars(const uint8_t* records, int count);
+    // Takes count records of kBarRecordSize bytes (date at 0, high at 8, low at 12, close at 16);
+    // streamed when another thread reads them (stored past this core's caches).
+    void SetBars(const uint8_t* records, int count, bool streamed = false);
     // The walks read these at every bar: in line.
     uint32_t Date(int j) const { return bars[size_t(j)].date; }
     int32_t High(int j) const { return bars[size_t(j)].high; }
