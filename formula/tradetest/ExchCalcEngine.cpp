@@ -18,6 +18,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+#include <immintrin.h>
+#endif
+
 namespace formula {
 
 namespace {
@@ -77,19 +81,89 @@ bool BuysOnLineAlone(int kind)
 // Such a kind's buy at a bar of the line.
 int LineAloneBuy(double l) { return IsValid(l) ? TruncToInt(l) : 0; }
 
+// The change from the price b to the close (close / divisor), as a share of the close, against
+// the limit: -1 below, 1 above, 0 equal or unordered, as the quotient compares in doubles. The
+// walk asks it at every bar held: a product decides where it is clear of the limit by far more
+// than the quotient's rounding, and only within that hair is the quotient worked out.
+__attribute__((always_inline)) inline int ChangeAgainst(int32_t close, double divisor, double b, double limit)
+{
+    // A close of 0 or below is no price: neither limit is reached.
+    if (close <= 0)
+        return 0;
+    const double c = close, bd = b * divisor;
+    const double x = c - bd, t = limit * c;
+    // At least 1e-9 of c + |bd| + |t|, in fewer steps.
+    const double hair = (c + std::fabs(bd)) * (1e-9 + 1e-9 * std::fabs(limit));
+    if (x < t - hair)
+        return -1;
+    if (x > t + hair)
+        return 1;
+    const double price = close / divisor;
+    const double change = (price - b) / price;
+    return change < limit ? -1 : change > limit ? 1 : 0;
+}
+
 } // namespace
 
-void ExchStockData::SetBars(const uint8_t* records, int count)
+namespace {
+
+// A copy of the answer made on the UI thread goes into room the worker read last: stored past
+// the caches, it costs no fetch of that room from the worker's core (a copy the same thread
+// reads next is stored as usual). Ordered before the answer is handed over by StreamedCopiesDone.
+inline void StreamBar(ExchBar* to, const ExchBar& bar)
 {
-    bars.resize(size_t(std::max(count, 0)));
-    for (size_t j = 0; j < bars.size(); ++j) {
-        const uint8_t* record = records + j * kBarRecordSize;
-        ExchBar& bar = bars[j];
-        std::memcpy(&bar.date, record, sizeof bar.date);
-        std::memcpy(&bar.high, record + 8, sizeof bar.high);
-        std::memcpy(&bar.low, record + 12, sizeof bar.low);
-        std::memcpy(&bar.close, record + 16, sizeof bar.close);
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+    int32_t words[4];
+    std::memcpy(words, &bar, sizeof words);
+    int* at = reinterpret_cast<int*>(to);
+    for (int k = 0; k < 4; ++k)
+        _mm_stream_si32(at + k, words[k]);
+#else
+    *to = bar;
+#endif
+}
+
+inline void StreamDouble(double* to, double v)
+{
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+    long long bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    _mm_stream_si64(reinterpret_cast<long long*>(to), bits);
+#else
+    *to = v;
+#endif
+}
+
+inline void StreamedCopiesDone()
+{
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+    _mm_sfence();
+#endif
+}
+
+} // namespace
+
+void ExchStockData::SetBars(const uint8_t* records, int count, bool streamed)
+{
+    static_assert(sizeof(ExchBar) == 16);
+    const size_t n = size_t(std::max(count, 0));
+    bars.resize(n);
+    // Through a local pointer: a byte read may alias the vector itself, whose ends would be
+    // read again at every bar.
+    ExchBar* out = bars.data();
+    for (size_t j = 0; j < n; ++j, records += kBarRecordSize) {
+        ExchBar bar;
+        std::memcpy(&bar.date, records, sizeof bar.date);
+        std::memcpy(&bar.high, records + 8, sizeof bar.high);
+        std::memcpy(&bar.low, records + 12, sizeof bar.low);
+        std::memcpy(&bar.close, records + 16, sizeof bar.close);
+        if (streamed)
+            StreamBar(out + j, bar);
+        else
+            out[j] = bar;
     }
+    if (streamed)
+        StreamedCopiesDone();
 }
 
 // --- life ---
@@ -427,10 +501,9 @@ bool CExchCalcMain::PrepareRequest(TExchStockRequest& request, TExchLineBuffers&
 
 void CExchCalcMain::ResetAnswer(StockUserInfo* stock, ExchStockData& out) const
 {
-    // A walk hands the same record for every stock: its room is kept.
-    out.bars.clear();
-    for (auto& line : out.lines)
-        line.clear();
+    // A walk hands the same record for every stock: its room is kept, and the answer's copy
+    // writes over it.
+    out.filled = false;
     out.divisor = 1;
     out.stock = stock;
     stock->key.toBytes(out.codeImage);
@@ -452,18 +525,34 @@ intptr_t CExchCalcMain::AnswerAsk(TExchStockRequest& request, ExchStockData& out
     const int count = std::clamp(lines.count1, 0, capacity);
     if (count > 0 && request.bars) {
         const auto* bars = static_cast<const uint8_t*>(request.bars);
-        out.SetBars(bars, count);
+        // A host answers on the walk's own thread.
+        const bool streamed = !m_host;
+        out.SetBars(bars, count, streamed);
         const std::pair<int32_t, const DoubleValue*> got[3] = {
             {lines.count1, lines.line1}, {lines.count2, lines.line2}, {lines.count3, lines.line3}};
         for (int k = 0; k < 3; ++k) {
             const int n = std::clamp(got[k].first, 0, k == 0 ? count : capacity);
-            out.lines[k].resize(n);
-            for (int i = 0; i < n; ++i)
-                out.lines[k][i] = got[k].second[i].value;
+            out.lines[k].resize(size_t(n));
+            double* line = out.lines[k].data();
+            const DoubleValue* from = got[k].second;
+            if (streamed) {
+                for (int i = 0; i < n; ++i)
+                    StreamDouble(line + i, from[i].value);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    line[i] = from[i].value;
+            }
         }
+        if (streamed)
+            StreamedCopiesDone();
         const intptr_t divisor = AskMain(kExchAskDivisor, out.stock->key.market, 1);
         out.divisor = divisor > 0 && divisor <= std::numeric_limits<int32_t>::max() ? int32_t(divisor) : 1;
+    } else {
+        out.bars.clear();
+        for (auto& line : out.lines)
+            line.clear();
     }
+    out.filled = true;
     return answer;
 }
 
@@ -845,16 +934,11 @@ __attribute__((always_inline)) inline int CExchCalcMain::CloseRuleAt(const TDeal
         return kDealSellSignal;
     if (m_sell.closeAfterOn && m_sell.closeAfterPeriods <= p)
         return kDealCloseAfter;
-    // The walk asks this at every bar: the price is divided only where a rule reads it, and the
-    // change only where its sign does not already decide (a rise never reaches a loss limit
-    // below 0, a fall never a profit limit above 0).
     if ((m_sell.takeProfitOn || m_sell.stopLossOn) && b != -1) {
-        const double c = data.Close(j) / divisor;
-        const double rise = c - b;
-        const double profitAt = m_sell.takeProfitPercent * 0.01, lossAt = -m_sell.stopLossPercent * 0.01;
-        if (m_sell.takeProfitOn && c > 0 && !(rise <= 0 && profitAt >= 0) && rise / c > profitAt)
+        const int32_t close = data.Close(j);
+        if (m_sell.takeProfitOn && ChangeAgainst(close, divisor, b, m_sell.takeProfitPercent * 0.01) > 0)
             return kDealTakeProfit;
-        if (m_sell.stopLossOn && c > 0 && !(rise >= 0 && lossAt <= 0) && rise / c < lossAt)
+        if (m_sell.stopLossOn && ChangeAgainst(close, divisor, b, -m_sell.stopLossPercent * 0.01) < 0)
             return kDealStopLoss;
     }
     if (p == -1)

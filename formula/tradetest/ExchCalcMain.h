@@ -89,10 +89,14 @@ struct ExchStockData {
     std::vector<double> lines[3];    // the tested line, the value-1 line, the value-2 line
     int32_t divisor = 1;             // the market's price divisor
     uint8_t codeImage[kCodeInfoSize] = {}; // what the request's code points at while it is asked
+    // False while the record waits for its stock's answer: it keeps the last stock's bars and
+    // lines as room (emptied, each answer's copy would first clear its whole size) and counts none.
+    bool filled = true;
 
-    int count() const { return static_cast<int>(lines[0].size()); }
-    // Takes count records of kBarRecordSize bytes (date at 0, high at 8, low at 12, close at 16).
-    void SetBars(const uint8_t* records, int count);
+    int count() const { return filled ? static_cast<int>(lines[0].size()) : 0; }
+    // Takes count records of kBarRecordSize bytes (date at 0, high at 8, low at 12, close at 16);
+    // streamed when another thread reads them (stored past this core's caches).
+    void SetBars(const uint8_t* records, int count, bool streamed = false);
     // The walks read these at every bar: in line.
     uint32_t Date(int j) const { return bars[size_t(j)].date; }
     int32_t High(int j) const { return bars[size_t(j)].high; }

@@ -281,8 +281,10 @@ TEST_F(ExchEngineTest, ATestDestroyedInMidRunStopsItsWorkerAndStoresItsSettings)
     bool reached = false;
     main.onStock = [&](const std::string& code) { reached = reached || code == "600002"; };
     ASSERT_EQ(test->Start(), 0);
-    for (int i = 0; i < 100000 && !reached; ++i)
-        plat::App::processEvents(5);
+    // One turn at a time: a turn answers only the asks already waiting, so the test is destroyed
+    // while the run has most of its stocks ahead however fast their walks are.
+    for (int i = 0; i < 1000000 && !reached; ++i)
+        plat::App::processEvents(0);
     ASSERT_TRUE(reached);
     test.reset();
     EXPECT_LT(main.stockRequests, 300);

@@ -1,6 +1,8 @@
 // The close rules, the buy amounts, the whole-market walk and a run without a main window.
 #include "ExchFixture.h"
 
+#include <cmath>
+
 namespace formulatest {
 namespace {
 
@@ -136,6 +138,72 @@ TEST_F(ExchRulesTest, TheFirstCloseRuleThatFiresGivesItsType)
         const int last = static_cast<int>(c.closes.size()) - 1;
         EXPECT_EQ(test.CheckClose(&flow, MakeData(s), last), c.expected) << c.what;
     }
+}
+
+// The profit and loss limits fire exactly where the change's quotient in doubles passes them,
+// also a hair from the limit: purchase prices whose change is the limit, a few steps of a double
+// either side and a spread around it, over several closes, price divisors and limits.
+TEST_F(ExchRulesTest, AProfitOrLossLimitFiresExactlyWhereTheChangeInDoublesPassesIt)
+{
+    struct Limit {
+        bool profit;
+        float percent;
+    };
+    const Limit limits[] = {{true, 10}, {true, 0}, {true, -5}, {true, 3.3f},
+                            {false, 4}, {false, 0}, {false, -5}, {false, 7.7f}};
+    const int32_t divisors[] = {1, 3, 100, 1000};
+    const int32_t closes[] = {1, 7, 999, 1000, 1234567, 2000000000};
+    formula::CExchCalcMain test;
+    test.SetFormula(AddTestFormula("SYS", 4));
+    int checked = 0, fired = 0;
+    for (const Limit& l : limits) {
+        formula::TExchSell sell;
+        sell.closeAfterOn = 0;
+        (l.profit ? sell.takeProfitOn : sell.stopLossOn) = 1;
+        (l.profit ? sell.takeProfitPercent : sell.stopLossPercent) = l.percent;
+        test.ApplySettings(&sell);
+        // As the rule reads the limit.
+        const double limit = l.profit ? sell.takeProfitPercent * 0.01 : -sell.stopLossPercent * 0.01;
+        for (const int32_t divisor : divisors) {
+            for (const int32_t close : closes) {
+                const double c = close / double(divisor);
+                const double tie = c - limit * c;
+                std::vector<double> prices = {c, c / 2, c * 2, tie * (1 + 1e-6), tie * (1 - 1e-6),
+                                              tie * (1 + 1e-9), tie * (1 - 1e-9), tie * (1 + 1e-12), tie * (1 - 1e-12)};
+                for (double up = tie, down = tie, k = 0; k < 4; ++k) {
+                    prices.push_back(up);
+                    prices.push_back(down);
+                    up = std::nextafter(up, 1e300);
+                    down = std::nextafter(down, -1e300);
+                }
+                for (const double b : prices) {
+                    formula::TDealFlowStock flow;
+                    formula::TDealFlowItem d;
+                    d.type = formula::kDealBuy;
+                    d.price = b;
+                    d.volume = 100;
+                    d.periods = 1;
+                    flow.deals.push_back(d);
+                    ScriptedStock s;
+                    s.closes = {close};
+                    s.line = {0};
+                    s.line1 = {0};
+                    formula::ExchStockData data = MakeData(s);
+                    data.divisor = divisor;
+                    const double change = (c - b) / c;
+                    const int expected = l.profit ? (change > limit ? 5 : -1) : (change < limit ? 4 : -1);
+                    EXPECT_EQ(test.CheckClose(&flow, data, 0), expected)
+                        << (l.profit ? "profit " : "loss ") << l.percent << "% close " << close << "/" << divisor
+                        << " bought at " << std::hexfloat << b;
+                    ++checked;
+                    fired += expected != -1;
+                }
+            }
+        }
+    }
+    // Every limit was met on both sides.
+    EXPECT_GT(fired, checked / 4);
+    EXPECT_LT(fired, checked * 3 / 4);
 }
 
 TEST_F(ExchRulesTest, AFirstPurchaseBuysWholeHandsByTheBuyMode)
