@@ -153,6 +153,7 @@ struct Connection {
   int fd = -1;
   QSocketNotifier* notifier = nullptr;
   QByteArray buffer;
+  std::uint64_t serial = 0;  // tells a connection from a later one on the same descriptor
 };
 
 class IpcServer : public QObject {
@@ -218,6 +219,7 @@ class IpcServer : public QObject {
       }
       auto conn = std::make_unique<Connection>();
       conn->fd = fd;
+      conn->serial = ++serials_;
       conn->notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
       QObject::connect(conn->notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
       connections_[fd] = std::move(conn);
@@ -266,11 +268,12 @@ class IpcServer : public QObject {
       conn->buffer.remove(0, qsizetype(ipc::kHeaderSize + h->length));
       QPointer<IpcServer> guard(this);
       conn->notifier->setEnabled(false);
+      const std::uint64_t serial = conn->serial;
       LParam result = 0;
       bool ok = handle(h->type, h->target, viewOf(body), &result);
       if (!guard) return;
       auto again = connections_.find(fd);
-      if (again == connections_.end() || again->second.get() != conn) return;
+      if (again == connections_.end() || again->second->serial != serial) return;
       conn->notifier->setEnabled(true);
       if (h->type == ipc::kSend || h->type == ipc::kCopyData) {
         // A reply is small and the caller waits for it: a peer with no room for it is dropped
@@ -335,6 +338,7 @@ class IpcServer : public QObject {
   QString listenPath_;
   QSocketNotifier* listener_ = nullptr;
   std::map<int, std::unique_ptr<Connection>> connections_;
+  std::uint64_t serials_ = 0;
 };
 
 void writeIndex() {
