@@ -8,6 +8,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Text.h"
+#include "platform/base/TreeRemoval.h"
 #include "platform/controls/Resources.h"
 #include "platform/system/Http.h"
 #include "platform/ui/Desktop.h"
@@ -77,7 +78,9 @@ void CHaldenApp::CheckForUpdate()
 void CHaldenApp::WipeCacheFolders()
 {
     const std::string programDir = GetProgramDir();
-    for (const char* folder : kUpdateCacheFolders) DeleteFolderTree(programDir + folder);
+    // Moved aside at once and removed while the start waits on the servers: the login goes out
+    // without waiting for a day's cache files to be deleted one by one.
+    for (const char* folder : kUpdateCacheFolders) plat::removeTreeAside(programDir + folder);
 }
 
 void CHaldenApp::DeleteFolderTree(const std::string& path)

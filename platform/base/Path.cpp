@@ -9,6 +9,7 @@
 #include "platform/base/FileDescriptor.h"
 
 #include "platform/base/Text.h"
+#include "platform/base/TreeRemoval.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -533,7 +534,12 @@ bool makeFileDirs(std::string_view filePath)
 
 bool removeTree(std::string_view path)
 {
-    std::string p = stripTrailingSlashes(resolvePath(path));
+    return removeTreeExact(resolvePath(path));
+}
+
+bool removeTreeExact(std::string_view path)
+{
+    std::string p = stripTrailingSlashes(std::string(path));
     if (p.empty() || p == "/")
         return false;
     struct stat st;

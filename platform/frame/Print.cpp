@@ -5,7 +5,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 
 #include <algorithm>
 
@@ -23,15 +23,13 @@ QPageSize::PageSizeId paperId(const std::string& paper) {
   return QPageSize::A4;
 }
 
-void applySettings(QPrinter& p, const PrintSettings& s) {
-  p.setOutputFormat(QPrinter::PdfFormat);
-  p.setOutputFileName(QString::fromStdString(s.outputFile));
+// The whole paper is the page (no margins), as the views lay their pages out. A PDF holds each
+// page once whatever the copies asked for, so they are not written into it.
+void applySettings(QPdfWriter& p, const PrintSettings& s) {
   p.setResolution(std::clamp(s.dpi, 36, 1200));
-  p.setFullPage(true);
-  p.setPageSize(QPageSize(paperId(s.paper)));
-  p.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  p.setCopyCount(std::max(1, s.copies));
-  if (!s.docName.empty()) p.setDocName(QString::fromStdString(s.docName));
+  p.setPageLayout(QPageLayout(QPageSize(paperId(s.paper)),
+                              s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+  if (!s.docName.empty()) p.setTitle(QString::fromStdString(s.docName));
 }
 
 }  // namespace
@@ -53,7 +51,8 @@ std::string printerNote() {
 // --- printer device context ---
 
 struct PrinterDc::Impl {
-  std::unique_ptr<QPrinter> printer;
+  std::unique_ptr<QPdfWriter> printer;  // PDF is written with Qt Gui's own writer: no print module at start
+  QString outputFile;
   std::unique_ptr<QPainter> painter;
   QImage page;
   std::unique_ptr<Dc> dc;
@@ -74,7 +73,8 @@ bool PrinterDc::begin(const PrintSettings& settings) {
     d_->error = "no output file";
     return false;
   }
-  d_->printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+  d_->outputFile = QString::fromStdString(settings.outputFile);
+  d_->printer = std::make_unique<QPdfWriter>(d_->outputFile);
   applySettings(*d_->printer, settings);
   d_->painter = std::make_unique<QPainter>();
   if (!d_->painter->begin(d_->printer.get())) {
@@ -132,7 +132,7 @@ bool PrinterDc::end() {
 
 void PrinterDc::abort() {
   const bool active = isActive();
-  const QString file = active ? d_->printer->outputFileName() : QString();
+  const QString file = active ? d_->outputFile : QString();
   end();
   if (active && !file.isEmpty()) QFile::remove(file);
 }

@@ -1,86 +1,41 @@
-// The parse runs libxml2's HTML parser in recovery mode on UTF-8 input and copies its tree into
-// plain records, so no libxml2 type reaches the callers.
+// The parse itself runs in the HTML library beside this one (HtmlTree.h), loaded with the first
+// call; here the text is made valid UTF-8 and the tree given the shape a browser would build.
 #include "platform/system/HtmlParser.h"
+#include "platform/system/HtmlTree.h"
+#include "platform/system/Library.h"
 
 #include "platform/base/Text.h"
 
-#include <libxml/HTMLparser.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include <memory>
-#include <mutex>
+#include <cstdio>
 
 namespace plat {
 
 namespace htmlparse_detail {
 
-constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                              HTML_PARSE_NODEFDTD | HTML_PARSE_COMPACT;
-
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-
-std::string chars(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
-
-void copyChildren(const xmlNode* parent, std::vector<HtmlParsedNode>& out);
-
-void copyNode(const xmlNode* node, std::vector<HtmlParsedNode>& out)
+// The HTML library, loaded with the first call and kept to the end; null when it can't be (said
+// once on the error output: every parse then gives the empty page).
+const detail::HtmlTreeEntry* treeEntry()
 {
-    switch (node->type) {
-    case XML_ELEMENT_NODE: {
-        HtmlParsedNode e;
-        e.kind = HtmlParsedNode::Kind::Element;
-        e.name = chars(node->name);
-        for (const xmlAttr* a = node->properties; a; a = a->next) {
-            xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a));
-            e.attributes.emplace_back(chars(a->name), chars(value));
-            xmlFree(value);
+    static const detail::HtmlTreeEntry* entry = []() -> const detail::HtmlTreeEntry* {
+        std::string why;
+        auto* fn = loadFunctionBeside<detail::HtmlTreeEntryFn>(reinterpret_cast<const void*>(&treeEntry),
+                                                              "libplat_html.so", "orvexHtmlTree", &why);
+        const detail::HtmlTreeEntry* found = fn ? fn() : nullptr;
+        if (!found || found->version != detail::kHtmlTreeVersion) {
+            std::fprintf(stderr, "plat::parseHtml: the HTML library could not be loaded: %s\n",
+                         fn ? "it does not fit this program" : why.c_str());
+            return nullptr;
         }
-        copyChildren(node, e.children);
-        out.push_back(std::move(e));
-        break;
-    }
-    case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE: {
-        std::string text = chars(node->content);
-        // The parser may split one run of text in two; the page holds it as one node.
-        if (!out.empty() && out.back().kind == HtmlParsedNode::Kind::Text)
-            out.back().text += text;
-        else {
-            HtmlParsedNode t;
-            t.text = std::move(text);
-            out.push_back(std::move(t));
-        }
-        break;
-    }
-    case XML_COMMENT_NODE: {
-        HtmlParsedNode c;
-        c.kind = HtmlParsedNode::Kind::Comment;
-        c.text = chars(node->content);
-        out.push_back(std::move(c));
-        break;
-    }
-    default:
-        break; // document type, processing instructions, entity references of unknown names
-    }
+        return found;
+    }();
+    return entry;
 }
 
-void copyChildren(const xmlNode* parent, std::vector<HtmlParsedNode>& out)
+std::vector<HtmlParsedNode> parse(std::string_view html)
 {
-    for (const xmlNode* n = parent->children; n; n = n->next)
-        copyNode(n, out);
-}
-
-std::unique_ptr<xmlDoc, DocFree> parse(std::string_view html)
-{
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
     const std::string text = isValidUtf8(html) ? std::string(html) : repairUtf8(html);
-    if (text.empty()) return nullptr;
-    return std::unique_ptr<xmlDoc, DocFree>(
-        htmlReadMemory(text.data(), int(text.size()), nullptr, "UTF-8", kParseOptions));
+    const detail::HtmlTreeEntry* tree = text.empty() ? nullptr : treeEntry();
+    return tree ? tree->parsePage(text) : std::vector<HtmlParsedNode>();
 }
 
 HtmlParsedNode element(const char* name)
@@ -103,10 +58,9 @@ const HtmlParsedNode* findElement(const std::vector<HtmlParsedNode>& nodes, std:
 std::vector<HtmlParsedNode> parseHtmlDocument(std::string_view html)
 {
     using namespace htmlparse_detail;
-    std::vector<HtmlParsedNode> nodes;
     // A blank text would give no tree at all.
     const std::string_view blank = trimWhite(html);
-    if (auto doc = blank.empty() ? nullptr : parse(html)) copyChildren(reinterpret_cast<xmlNode*>(doc.get()), nodes);
+    std::vector<HtmlParsedNode> nodes = blank.empty() ? std::vector<HtmlParsedNode>() : parse(html);
     if (!findElement(nodes, "html")) {
         HtmlParsedNode root = element("html");
         root.children.push_back(element("body"));
@@ -123,8 +77,7 @@ std::vector<HtmlParsedNode> parseHtmlFragment(std::string_view html)
     std::string page = "<html><body>";
     page += html;
     page += "</body></html>";
-    std::vector<HtmlParsedNode> nodes;
-    if (auto doc = parse(page)) copyChildren(reinterpret_cast<xmlNode*>(doc.get()), nodes);
+    const std::vector<HtmlParsedNode> nodes = parse(page);
     const HtmlParsedNode* root = findElement(nodes, "html");
     const HtmlParsedNode* body = root ? findElement(root->children, "body") : nullptr;
     return body ? body->children : std::vector<HtmlParsedNode>();
@@ -155,8 +108,9 @@ bool isKnownHtmlTag(std::string_view tag)
     using namespace htmlparse_detail;
     if (tag.empty()) return false;
     const std::string lower = toLowerAscii(tag);
-    return htmlTagLookup(reinterpret_cast<const xmlChar*>(lower.c_str())) != nullptr || inTable(kBrowserTags, lower) ||
-           inTable(kBrowserVoidTags, lower);
+    if (inTable(kBrowserTags, lower) || inTable(kBrowserVoidTags, lower)) return true;
+    const detail::HtmlTreeEntry* tree = treeEntry();
+    return tree && tree->isParserTag(lower);
 }
 
 bool isVoidHtmlTag(std::string_view tag)
@@ -164,8 +118,9 @@ bool isVoidHtmlTag(std::string_view tag)
     using namespace htmlparse_detail;
     if (tag.empty()) return false;
     const std::string lower = toLowerAscii(tag);
-    const htmlElemDesc* desc = htmlTagLookup(reinterpret_cast<const xmlChar*>(lower.c_str()));
-    return (desc && desc->empty) || inTable(kBrowserVoidTags, lower);
+    if (inTable(kBrowserVoidTags, lower)) return true;
+    const detail::HtmlTreeEntry* tree = treeEntry();
+    return tree && tree->isParserVoidTag(lower);
 }
 
 bool isRawTextHtmlTag(std::string_view tag) { return equalsNoCase(tag, "script") || equalsNoCase(tag, "style"); }

@@ -7,15 +7,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <QThread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -61,11 +64,10 @@ LParam sendFromOutside(WindowId target, MsgId id, WParam w, LParam l) {
   return sendMessage(target, id, w, l);
 }
 
-QByteArray toBytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
 std::string_view viewOf(const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); }
 
 // Only the user's own programs may talk to us (and we only to them).
-bool peerIsSameUser(qintptr fd) {
+bool peerIsSameUser(int fd) {
   struct ucred cred {};
   socklen_t len = sizeof cred;
   if (getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
@@ -99,64 +101,192 @@ IpcState& state() {
 QString socketPath(std::int64_t pid) { return QDir(QString::fromStdString(Ipc::runtimeDir())).filePath(QString::number(pid) + ".sock"); }
 QString indexPath(std::int64_t pid) { return QDir(QString::fromStdString(Ipc::runtimeDir())).filePath(QString::number(pid) + ".idx"); }
 
+// The sockets are plain Unix-domain ones watched on the event loop: Qt's network module, and
+// the name, proxy and Kerberos libraries under it, stay out of a start.
+
+// An address for the path, or false when it does not fit one.
+bool addressOf(const QString& path, sockaddr_un& addr) {
+  const QByteArray native = QFile::encodeName(path);
+  addr = sockaddr_un{};
+  addr.sun_family = AF_UNIX;
+  if (native.isEmpty() || std::size_t(native.size()) >= sizeof addr.sun_path) return false;
+  std::memcpy(addr.sun_path, native.constData(), std::size_t(native.size()));
+  return true;
+}
+
+int newSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
+
+// Waits at most timeoutMs for the events on fd; false on a time-out or an error.
+bool waitFor(int fd, short events, int timeoutMs) {
+  pollfd p{fd, events, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, timeoutMs);
+    if (n > 0) return (p.revents & (events | POLLHUP | POLLERR)) != 0;
+    if (n == 0 || errno != EINTR) return false;
+  }
+}
+
+// Writes all of data on a non-blocking socket, waiting for room until the time is up.
+bool sendAll(int fd, const std::string& data, const QElapsedTimer& timer, int timeoutMs) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+    if (n > 0) {
+      done += std::size_t(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const int left = timeoutMs - int(timer.elapsed());
+      if (left <= 0 || !waitFor(fd, POLLOUT, left)) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+class IpcServer;
+
+// One program's connection to us: its socket, what has come of its next record.
 struct Connection {
+  int fd = -1;
+  QSocketNotifier* notifier = nullptr;
   QByteArray buffer;
+  std::uint64_t serial = 0;  // tells a connection from a later one on the same descriptor
 };
 
 class IpcServer : public QObject {
  public:
-  explicit IpcServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(server_, &QLocalServer::newConnection, this, [this] { accept(); });
+  explicit IpcServer(QObject* parent) : QObject(parent) {}
+  ~IpcServer() override {
+    stopListening();
+    for (auto& [fd, conn] : connections_) {
+      delete conn->notifier;
+      ::close(fd);
+    }
   }
+  IpcServer(const IpcServer&) = delete;
+  IpcServer& operator=(const IpcServer&) = delete;
+
   bool listen() {
-    QString path = socketPath(getpid());
-    if (server_->isListening()) server_->close();
-    QLocalServer::removeServer(path);
-    return server_->listen(path);
+    stopListening();
+    const QString path = socketPath(getpid());
+    sockaddr_un addr;
+    if (!addressOf(path, addr)) return false;
+    const int fd = newSocket();
+    if (fd < 0) return false;
+    // Only the user may connect: the socket is made owner-only before it listens, and nobody
+    // can connect before that.
+    ::unlink(addr.sun_path);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    if (!bound || ::chmod(addr.sun_path, 0700) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+      if (bound) ::unlink(addr.sun_path);
+      ::close(fd);
+      return false;
+    }
+    listenFd_ = fd;
+    listenPath_ = path;
+    listener_ = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    QObject::connect(listener_, &QSocketNotifier::activated, this, [this] { accept(); });
+    return true;
   }
   // Whether it listens where other programs look for it now (the runtime folder may change).
-  bool listensAtCurrentPath() const { return server_->isListening() && server_->fullServerName() == socketPath(getpid()); }
+  bool listensAtCurrentPath() const { return listenFd_ >= 0 && listenPath_ == socketPath(getpid()); }
 
  private:
+  void stopListening() {
+    if (listenFd_ < 0) return;
+    delete listener_;
+    listener_ = nullptr;
+    ::close(listenFd_);
+    ::unlink(QFile::encodeName(listenPath_).constData());
+    listenFd_ = -1;
+    listenPath_.clear();
+  }
+
   void accept() {
-    while (QLocalSocket* s = server_->nextPendingConnection()) {
-      if (!peerIsSameUser(s->socketDescriptor())) {
+    for (;;) {
+      const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd < 0) {
+        if (errno == EINTR) continue;
+        return;  // nothing more waits (or a connection that broke on the way)
+      }
+      if (!peerIsSameUser(fd)) {
         qWarning("plat::Ipc: refused a connection from another user");
-        s->abort();
-        s->deleteLater();
+        ::close(fd);
         continue;
       }
-      auto* conn = new Connection;
-      QObject::connect(s, &QLocalSocket::readyRead, s, [this, s, conn] { readFrom(s, conn); });
-      QObject::connect(s, &QLocalSocket::disconnected, s, [s] { s->deleteLater(); });
-      QObject::connect(s, &QObject::destroyed, [conn] { delete conn; });
-      if (s->bytesAvailable() > 0) readFrom(s, conn);
+      auto conn = std::make_unique<Connection>();
+      conn->fd = fd;
+      conn->serial = ++serials_;
+      conn->notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+      QObject::connect(conn->notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
+      connections_[fd] = std::move(conn);
+      readFrom(fd);
     }
   }
 
-  void readFrom(QLocalSocket* s, Connection* conn) {
-    conn->buffer.append(s->readAll());
+  void drop(int fd) {
+    auto it = connections_.find(fd);
+    if (it == connections_.end()) return;
+    it->second->notifier->setEnabled(false);
+    it->second->notifier->deleteLater();
+    ::close(fd);
+    connections_.erase(it);
+  }
+
+  // Takes what waits on the connection and handles each whole record in it.
+  void readFrom(int fd) {
+    auto it = connections_.find(fd);
+    if (it == connections_.end()) return;
+    Connection* conn = it->second.get();
+    // A handler may run a loop of its own: no record of this connection starts meanwhile.
+    if (!conn->notifier->isEnabled()) return;
+    char chunk[16384];
+    bool closed = false;
+    for (;;) {
+      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+      if (n > 0) {
+        conn->buffer.append(chunk, qsizetype(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      break;
+    }
     for (;;) {
       bool valid = true;
       std::optional<ipc::FrameHeader> h = ipc::readFrameHeader(viewOf(conn->buffer), valid);
       if (!valid) {
         qWarning("plat::Ipc: dropped a malformed or oversized record");
-        s->abort();
+        drop(fd);
         return;
       }
-      if (!h || std::size_t(conn->buffer.size()) < ipc::kHeaderSize + h->length) return;
+      if (!h || std::size_t(conn->buffer.size()) < ipc::kHeaderSize + h->length) break;
       QByteArray body = conn->buffer.mid(qsizetype(ipc::kHeaderSize), qsizetype(h->length));
       conn->buffer.remove(0, qsizetype(ipc::kHeaderSize + h->length));
-      QPointer<QLocalSocket> guard(s);
+      QPointer<IpcServer> guard(this);
+      conn->notifier->setEnabled(false);
+      const std::uint64_t serial = conn->serial;
       LParam result = 0;
       bool ok = handle(h->type, h->target, viewOf(body), &result);
       if (!guard) return;
+      auto again = connections_.find(fd);
+      if (again == connections_.end() || again->second->serial != serial) return;
+      conn->notifier->setEnabled(true);
       if (h->type == ipc::kSend || h->type == ipc::kCopyData) {
-        s->write(toBytes(ipc::frame(ipc::kReply, h->target, ipc::replyBody({ok, std::uint64_t(result)}))));
-        s->flush();
+        // A reply is small and the caller waits for it: a peer with no room for it is dropped
+        // rather than kept waiting on here.
+        QElapsedTimer timer;
+        timer.start();
+        if (!sendAll(fd, ipc::frame(ipc::kReply, h->target, ipc::replyBody({ok, std::uint64_t(result)})), timer, 0)) {
+          drop(fd);
+          return;
+        }
       }
     }
+    if (closed) drop(fd);
   }
 
   // The id of a name the window takes from other programs, or 0. Names from outside are never
@@ -204,7 +334,11 @@ class IpcServer : public QObject {
     return false;
   }
 
-  QLocalServer* server_;
+  int listenFd_ = -1;
+  QString listenPath_;
+  QSocketNotifier* listener_ = nullptr;
+  std::map<int, std::unique_ptr<Connection>> connections_;
+  std::uint64_t serials_ = 0;
 };
 
 void writeIndex() {
@@ -237,14 +371,37 @@ void writeIndex() {
 
 // --- the calling side ---
 
-bool connectTo(QLocalSocket& s, const RemoteWindow& to, int timeoutMs) {
-  s.connectToServer(socketPath(to.pid));
-  if (!s.waitForConnected(timeoutMs)) return false;
-  if (!peerIsSameUser(s.socketDescriptor())) {
-    s.abort();
-    return false;
+// A socket of its own closed when the exchange ends.
+class ClientSocket {
+ public:
+  ClientSocket() : fd_(newSocket()) {}
+  ~ClientSocket() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  return true;
+  ClientSocket(const ClientSocket&) = delete;
+  ClientSocket& operator=(const ClientSocket&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool connectTo(const ClientSocket& s, const RemoteWindow& to, int timeoutMs) {
+  sockaddr_un addr;
+  if (s.fd() < 0 || !addressOf(socketPath(to.pid), addr)) return false;
+  int r;
+  do {
+    r = ::connect(s.fd(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) {
+    // A listener whose queue is full takes the connection once it has room.
+    if (errno != EAGAIN && errno != EINPROGRESS) return false;
+    if (!waitFor(s.fd(), POLLOUT, timeoutMs)) return false;
+    int error = 0;
+    socklen_t len = sizeof error;
+    if (::getsockopt(s.fd(), SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) return false;
+  }
+  return peerIsSameUser(s.fd());
 }
 
 int remaining(const QElapsedTimer& t, int timeoutMs) { return std::max(1, timeoutMs - int(t.elapsed())); }
@@ -255,29 +412,28 @@ bool exchange(const RemoteWindow& to, std::uint32_t type, const std::string& bod
   if (!to.valid() || Ipc::runtimeDir().empty()) return false;
   QElapsedTimer timer;
   timer.start();
-  QLocalSocket s;
+  ClientSocket s;
   if (!connectTo(s, to, timeoutMs)) return false;
-  s.write(toBytes(ipc::frame(type, to.window, body)));
-  while (s.bytesToWrite() > 0) {
-    if (timer.elapsed() >= timeoutMs || !s.waitForBytesWritten(remaining(timer, timeoutMs))) return false;
-  }
-  if (type == ipc::kPost || !awaitReply) {
-    s.disconnectFromServer();
-    return true;
-  }
-  QByteArray in;
+  if (!sendAll(s.fd(), ipc::frame(type, to.window, body), timer, timeoutMs)) return false;
+  if (type == ipc::kPost || !awaitReply) return true;
+  std::string in;
   const std::size_t want = ipc::kHeaderSize + ipc::kReplySize;
-  while (std::size_t(in.size()) < want) {
-    if (s.bytesAvailable() == 0) {
-      if (timer.elapsed() >= timeoutMs || !s.waitForReadyRead(remaining(timer, timeoutMs))) return false;
+  while (in.size() < want) {
+    char chunk[64];
+    const ssize_t n = ::recv(s.fd(), chunk, std::min(sizeof chunk, want - in.size()), 0);
+    if (n > 0) {
+      in.append(chunk, std::size_t(n));
+      continue;
     }
-    in.append(s.read(qint64(want) - in.size()));
+    if (n == 0) return false;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    if (timer.elapsed() >= timeoutMs || !waitFor(s.fd(), POLLIN, remaining(timer, timeoutMs))) return false;
   }
   bool valid = true;
-  std::optional<ipc::FrameHeader> h = ipc::readFrameHeader(viewOf(in), valid);
+  std::optional<ipc::FrameHeader> h = ipc::readFrameHeader(in, valid);
   if (!h || h->type != ipc::kReply || h->length != ipc::kReplySize) return false;
-  std::optional<ipc::Reply> reply = ipc::readReply(viewOf(in).substr(ipc::kHeaderSize));
-  s.disconnectFromServer();
+  std::optional<ipc::Reply> reply = ipc::readReply(std::string_view(in).substr(ipc::kHeaderSize));
   if (!reply || !reply->handled) return false;
   if (result) *result = LParam(reply->result);
   return true;

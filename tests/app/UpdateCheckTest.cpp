@@ -3,6 +3,7 @@
 #include "app/AppTestSupport.h"
 #include "app/HaldenApp.h"
 #include "platform/base/Sync.h"
+#include "platform/base/TreeRemoval.h"
 #include "platform/system/ExitProcess.h"
 #include "platform/system/LoopbackHttpServer.h"
 
@@ -10,9 +11,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace UpdateCheckTest_local {
 
@@ -211,4 +215,11 @@ TEST_F(UpdateCheckTest, WipeRemovesReadOnlyFilesAndLinksButNeverALinkTarget)
     EXPECT_TRUE(std::filesystem::exists(dir / "Setting/other.ini"));
     app.WipeCacheFolders();  // nothing left to delete
     CHaldenApp::DeleteFolderTree("");
+    // What was moved aside to be removed later is gone too, and nothing else with it.
+    plat::waitForTreesRemoved();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Setting", "keep"}));
+    EXPECT_EQ(ReadFile(outside), "keep");
 }

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <csignal>
 #include <unistd.h>
@@ -18,7 +20,9 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/base/IpcRecord.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Ipc.h"
 #include "platform/ui/TestSupport.h"
@@ -284,6 +288,79 @@ TEST_F(IpcTest, TwoProgramsFindEachOtherAndExchangeRecords) {
   EXPECT_EQ(peer.exitCode(), 0);
   EXPECT_FALSE(Ipc::findWindow(kPeerClass, "", nullptr));
   EXPECT_FALSE(Ipc::send(rw, "Peer Add", 1, 1, &r, 500));
+}
+
+// Writes the pieces one by one on a connection of its own to the peer's socket and reads the
+// replies that come back, as many as asked for (each one whole, or the read ends).
+std::vector<LParam> repliesTo(const std::string& socketPath, const std::vector<std::string>& pieces, std::size_t want) {
+  std::vector<LParam> results;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return results;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return results;
+  }
+  timeval limit{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  for (const std::string& piece : pieces)
+    if (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) != ssize_t(piece.size())) break;
+  const std::size_t replySize = ipc::kHeaderSize + ipc::kReplySize;
+  std::string in;
+  while (results.size() < want) {
+    char chunk[64];
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0) break;
+    in.append(chunk, std::size_t(n));
+    while (in.size() >= replySize && results.size() < want) {
+      const std::optional<ipc::Reply> reply = ipc::readReply(std::string_view(in).substr(ipc::kHeaderSize, ipc::kReplySize));
+      results.push_back(reply && reply->handled ? LParam(reply->result) : -1);
+      in.erase(0, replySize);
+    }
+  }
+  ::close(fd);
+  return results;
+}
+
+TEST_F(IpcTest, RecordsAreAnsweredHoweverTheirBytesArrive) {
+  QProcess peer;
+  ASSERT_TRUE(startPeer(peer, "pieces peer"));
+  RemoteWindow rw;
+  ASSERT_TRUE(Ipc::findWindow(kPeerClass, "pieces peer", &rw));
+  const std::string path = dir_.path() + "/" + std::to_string(rw.pid) + ".sock";
+  // Only the user's own programs may connect.
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0077, 0u);
+
+  const std::string add = ipc::frame(ipc::kSend, rw.window, ipc::messageBody("Peer Add", 40, 2));
+  const std::string other = ipc::frame(ipc::kSend, rw.window, ipc::messageBody("Peer Add", 5, 6));
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<LParam> replies;
+  };
+  const std::vector<Case> cases = {
+      {"whole", {add}, {42}},
+      {"cut inside the header", {add.substr(0, 3), add.substr(3)}, {42}},
+      {"cut after the header", {add.substr(0, ipc::kHeaderSize), add.substr(ipc::kHeaderSize)}, {42}},
+      {"cut inside the body", {add.substr(0, add.size() - 1), add.substr(add.size() - 1)}, {42}},
+      {"two records in one write", {add + other}, {42, 11}},
+      {"the second record cut", {add + other.substr(0, 5), other.substr(5)}, {42, 11}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(repliesTo(path, c.pieces, c.replies.size()), c.replies) << c.name;
+
+  // A connection closed with half a record leaves the peer answering the next one.
+  EXPECT_TRUE(repliesTo(path, {add.substr(0, 10)}, 0).empty());
+  LParam r = 0;
+  ASSERT_TRUE(Ipc::send(rw, "Peer Add", 1, 2, &r));
+  EXPECT_EQ(r, 3);
+  ASSERT_TRUE(Ipc::post(rw, "Peer Quit", 0, 0));
+  ASSERT_TRUE(peer.waitForFinished(5000));
 }
 
 TEST_F(IpcTest, APostedCopyDataRecordArrivesWithoutAWait) {
