@@ -159,14 +159,16 @@ std::vector<std::uint8_t> CommentaryPush(std::uint16_t category, std::uint32_t s
     gmtime_r(&t, &tm);
     const std::int32_t date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
     std::int32_t time = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
-    if (clockMinute >= 0) time = CmClockTime(clockMinute, int(tick));
+    // The commentary is the Shanghai index's: on the share clock.
+    const CodeClock share = ShareClockAt(clockMinute, tick);
+    if (clockMinute >= 0) time = CmClockTime(share.minute, int(share.tick));
 
     const std::vector<std::uint8_t> index = LiveQuoteRecord(kCmIndexCode, seed, tick, clockMinute);
     if (index.size() < kCmRecordHead + 28) return {};
     const std::int32_t close = CmI32(index, 24);
     const std::int32_t last = CmI32(index, kCmRecordHead + 12);
     const int minute = CmU16(index, 8);
-    std::string summary = std::string(CmPhase(minute, clockMinute >= kClosedMinute)) + kCmIndex;
+    std::string summary = std::string(CmPhase(minute, share.minute >= kClosedMinute)) + kCmIndex;
     if (close <= 0 || last == close)
         summary += kCmFlat;
     else

@@ -1027,22 +1027,19 @@ long long ShareClockSecond(int minute, int second)
     return SessionClockMinute(minute) * 60LL + std::clamp(second, 0, 59);
 }
 
-CodeClock CodeClockAt(std::uint16_t market, int clockMinute, std::uint32_t tick)
+int DayClock(long long daySecond) { return kDayClock + int(std::clamp<long long>(daySecond, 0, 24 * 3600 - 1)); }
+
+namespace {
+
+// Where a market of those sessions stands at a clock time of day.
+CodeClock SessionClockAt(const TradingSessions& sessions, long long daySecond)
 {
-    const TradingSessions sessions = MarketSessions(market);
-    const auto same = [](const TradingSessions& a, const TradingSessions& b) {
-        return std::equal(&a.session[0][0], &a.session[0][0] + 4, &b.session[0][0]);
-    };
-    if (clockMinute < 0 || same(sessions, kShareSessions))
-        return {clockMinute, tick, clockMinute >= 0 && clockMinute < kClosedMinute};
-    if (clockMinute >= kClosedMinute)
-        return {kClosedMinute, tick, false};
-    const MarketMinute at = SessionMinuteAt(sessions, ShareClockSecond(clockMinute, ClockCutSecond(tick)));
+    const MarketMinute at = SessionMinuteAt(sessions, daySecond);
     switch (at.phase) {
     case MarketPhase::NotOpen:
         return {0, kBeforeOpenTick, false};
     case MarketPhase::Closed:
-        return {kClosedMinute, tick, false};
+        return {kClosedMinute, 59, false};
     case MarketPhase::Lunch:
         return {at.minute, 59, false};
     default:
@@ -1050,30 +1047,68 @@ CodeClock CodeClockAt(std::uint16_t market, int clockMinute, std::uint32_t tick)
     }
 }
 
+bool SameSessions(const TradingSessions& a, const TradingSessions& b)
+{
+    return std::equal(&a.session[0][0], &a.session[0][0] + 4, &b.session[0][0]);
+}
+
+}  // namespace
+
+CodeClock CodeClockAt(std::uint16_t market, int clockMinute, std::uint32_t tick)
+{
+    const TradingSessions sessions = MarketSessions(market);
+    if (clockMinute >= kDayClock)
+        return SessionClockAt(sessions, clockMinute - kDayClock);
+    if (clockMinute < 0 || SameSessions(sessions, kShareSessions))
+        return {clockMinute, tick, clockMinute >= 0 && clockMinute < kClosedMinute};
+    if (clockMinute >= kClosedMinute)
+        return {kClosedMinute, tick, false};
+    return SessionClockAt(sessions, ShareClockSecond(clockMinute, ClockCutSecond(tick)));
+}
+
+CodeClock ShareClockAt(int clockMinute, std::uint32_t tick)
+{
+    if (clockMinute >= kDayClock)
+        return SessionClockAt(kShareSessions, clockMinute - kDayClock);
+    return {clockMinute, tick, clockMinute >= 0 && clockMinute < kClosedMinute};
+}
+
 int ClockTradingMinute(int hhmm)
 {
     return SessionMinuteAt(kShareSessions, (hhmm / 100 * 60 + hhmm % 100) * 60LL).minute;
 }
 
+namespace {
+constexpr long long kClockOpen = kShareSessions.session[0][0] * 60LL;
+// The demo's session, from the share opening to the share close, after which the next one opens.
+constexpr long long kClockSession = kShareSessions.session[1][1] * 60LL - kClockOpen;
+}  // namespace
+
 MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteMs, bool nextSessions)
 {
-    constexpr long long kOpen = kShareSessions.session[0][0] * 60LL, kClose = kShareSessions.session[1][1] * 60LL,
-                        kSession = kClose - kOpen;
     const long long step = std::max(minuteMs, 1);
     // Market seconds since midnight; a clock started before the opening starts at it.
-    long long t = std::max<long long>(kOpen, (hhmm / 100 * 60 + hhmm % 100) * 60LL + std::clamp(second, 0, 59)) +
+    long long t = std::max<long long>(kClockOpen, (hhmm / 100 * 60 + hhmm % 100) * 60LL + std::clamp(second, 0, 59)) +
                   std::max<long long>(elapsedMs, 0) * 60 / step;
+    MarketClock clock;
+    clock.dayRun = (t - kClockOpen) / 60;
     long long sessions = 0;
     if (nextSessions) {
-        sessions = (t - kOpen) / kSession;
-        t -= sessions * kSession;
+        sessions = (t - kClockOpen) / kClockSession;
+        t -= sessions * kClockSession;
     }
     const MarketMinute share = SessionMinuteAt(kShareSessions, t);
-    MarketClock clock;
     clock.minute = share.minute;
     clock.second = share.second;
     clock.run = sessions * kClosedMinute + clock.minute;
+    clock.daySecond = t;
     return clock;
+}
+
+long long DaySecondOfRun(long long dayRun, bool nextSessions)
+{
+    const long long from = std::max<long long>(dayRun, 0) * 60;
+    return kClockOpen + (nextSessions ? from % kClockSession : from);
 }
 
 SessionStart DemoSessionStart(std::int64_t moment)
@@ -1283,7 +1318,7 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
     for (const auto& code : codes) {
         const SeededDay day = DayOfCodeBytes(code, seed);
         const CodeClock own = CodeClockAt(DayU16(code.data()), minute, std::uint32_t(std::max(second, 0)));
-        if (day.minutes.empty() || minute < 0 || minute >= int(day.minutes.size()) || own.tick == kBeforeOpenTick)
+        if (day.minutes.empty() || minute < 0 || own.minute >= int(day.minutes.size()) || own.tick == kBeforeOpenTick)
             continue;
         // The record of the lists and their pushes at the tick of the minute, so that a page fed
         // by this push shows what the table beside it does.
@@ -1292,7 +1327,7 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
             continue;
         DayBytes body(record.begin() + 8 + kExtension, record.end());
         if (!HasStockBody(DayU16(code.data())) && (DayU16(code.data()) & 0xF000) == 0x1000)
-            PutIndexPushFields(body, day, DayU16(code.data()), seed, minute);
+            PutIndexPushFields(body, day, DayU16(code.data()), seed, own.minute);
         const std::size_t at = out.size();
         out.resize(at + 8 + kExtension, 0);
         // The head as the record has it (the latest deal, the outside and inside volumes, the

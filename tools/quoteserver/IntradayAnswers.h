@@ -187,15 +187,24 @@ long long ShareClockSecond(int minute, int second);
 inline constexpr std::uint32_t kBeforeOpenTick = 0xFFFFFFFFu;
 // The second of the minute a clock's tick cuts a day at: -1 before the opening.
 inline int ClockCutSecond(std::uint32_t tick) { return tick == kBeforeOpenTick ? -1 : int(tick < 59 ? tick : 59); }
-// Where a code of the market word stands at an answer's clock (the share clock's minute index and
-// its second as the tick; clockMinute < 0 without a clock): its own market's minute index and
-// second, the share markets' unchanged. From the share close every market has closed.
+// An answer's clock is either the share clock's minute index (the tick its second), which cannot
+// say where the clock is over the share lunch break nor after the share close, or the clock's time
+// of day, kDayClock + seconds since midnight (the tick then the share clock's second, as the
+// records of a code without a seeded day count it). The server runs on the time of day.
+inline constexpr int kDayClock = 1 << 24;
+int DayClock(long long daySecond);
+// Where a code of the market word stands at an answer's clock (clockMinute < 0 without a clock):
+// its own market's minute index and second. A share minute index stands for a share's as it is
+// and, for another market, its clock time; from the share close every market has closed then.
 struct CodeClock {
     int minute = -1;
     std::uint32_t tick = 0;
-    bool trading = false;  // inside one of its sessions (for a share, any minute of the clock)
+    bool trading = false;  // inside one of its sessions (for a share minute index, any before the close)
 };
 CodeClock CodeClockAt(std::uint16_t market, int clockMinute, std::uint32_t tick);
+// The share markets' minute index and second at an answer's clock: what the share index's
+// commentary and breadth read.
+CodeClock ShareClockAt(int clockMinute, std::uint32_t tick);
 // The market clock of the stand-in: the trading minute (0 to 239, 09:30-11:30 and 13:00-15:00)
 // of a clock time hhmm, -1 before the opening, kClosedMinute from the close, 119 over the lunch
 // break.
@@ -203,14 +212,20 @@ int ClockTradingMinute(int hhmm);
 // The market clock after `elapsedMs` of a clock started at hhmm and its second, one market
 // minute every minuteMs: the trading minute (as ClockTradingMinute; it stands at 119, its last
 // second, over the lunch break), the second of it and the count of trading minutes run since the
-// first session's opening (it does not grow over the lunch break). With nextSessions the next
-// session opens at 09:30 as one closes at 15:00; without, the clock stays at the close.
+// first session's opening (it does not grow over the lunch break); the time of day (seconds since
+// midnight) and the count of the clock's minutes run since the opening, every one of them. With
+// nextSessions the next session opens at 09:30 as one closes at 15:00; without, the clock runs on
+// past the share close, the other markets to their own closes.
 struct MarketClock {
     long long run = 0;
     int minute = 0;
     int second = 0;
+    long long daySecond = 0;
+    long long dayRun = 0;
 };
 MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteMs, bool nextSessions);
+// The time of day at which the clock's dayRun-th minute begins.
+long long DaySecondOfRun(long long dayRun, bool nextSessions);
 // Where the demo's market clock starts at a moment (UTC seconds): inside a session of a trading
 // day at that moment's market time (UTC+8), else (before the opening, over the lunch break, after
 // the close, on a day off) a session of its own from 09:30.

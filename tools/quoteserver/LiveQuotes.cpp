@@ -87,11 +87,12 @@ bool TradesBetween(const SeededDay& day, int minute, int after, int upTo)
 
 bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
-    if (tick == 0 || LiveTick(tick, clockMinute) != tick || clockMinute >= kClosedMinute)
+    if (tick == 0 || LiveTick(tick, clockMinute) != tick)
         return false;
     if (clockMinute >= 0) {
+        // Over the code's lunch break and from its close nothing of it trades.
         const CodeClock at = CodeClockAt(LiveU16(code), clockMinute, tick);
-        return at.minute < kClosedMinute && at.tick < 60 &&
+        return at.trading && at.tick < 60 &&
                TradesBetween(DayOfCodeImage(code, seed), at.minute, int(at.tick) - 1, int(at.tick));
     }
     const std::uint32_t h = CodeHash(code, seed);

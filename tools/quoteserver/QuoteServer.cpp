@@ -289,17 +289,22 @@ long long Server::ClockMinutesRun() const
 {
     if (m_options.marketTime < 0)
         return -1;
-    return ClockNow(m_options, m_clockStart).run;
+    return ClockNow(m_options, m_clockStart).dayRun;
+}
+
+int Server::ClockSecond() const
+{
+    return m_options.marketTime < 0 ? 0 : int(ClockNow(m_options, m_clockStart).daySecond % 60);
 }
 
 namespace {
-// The trading minute of a count of the clock's minutes run: the demo's clock opens the next
-// session at the close; a test's stays closed.
-int MinuteOfRun(const Options& options, long long run)
+// The clock at the last second of a minute of the clock's count of minutes run: the demo's clock
+// opens the next session at the share close; a test's runs on.
+int MinuteEndOfRun(const Options& options, long long run)
 {
     if (run < 0)
         return -1;
-    return int(options.nextSessions ? run % kClosedMinute : std::min<long long>(run, kClosedMinute));
+    return DayClock(DaySecondOfRun(run, options.nextSessions) + 59);
 }
 }  // namespace
 
@@ -313,7 +318,10 @@ bool TradedAtClock(const Bytes& code, std::uint32_t seed, int clockMinute, int a
 }
 }  // namespace
 
-int Server::ClockMinute() const { return m_options.marketTime < 0 ? -1 : ClockNow(m_options, m_clockStart).minute; }
+int Server::ClockMinute() const
+{
+    return m_options.marketTime < 0 ? -1 : DayClock(ClockNow(m_options, m_clockStart).daySecond);
+}
 
 std::uint32_t Server::LiveTickNow() const
 {
@@ -342,14 +350,23 @@ bool Server::TablesListen() const
     return std::any_of(m_clients.begin(), m_clients.end(), [](const auto& c) { return !c->askedCodes.empty() && !c->http; });
 }
 
-bool Server::MarketClosed() const { return ClockMinute() >= kClosedMinute; }
+bool Server::MarketClosed() const
+{
+    return m_options.marketTime >= 0 && ClockNow(m_options, m_clockStart).daySecond >= LatestMarketClose();
+}
+
+bool Server::SharesClosed() const
+{
+    return m_options.marketTime >= 0 && ClockNow(m_options, m_clockStart).minute >= kClosedMinute;
+}
 
 void Server::PushClockRecords(Client& client)
 {
-    const int minute = ClockMinute();
-    // Nothing trades after the close: the day's last minute was pushed at 14:59.
-    if (minute < 0 || minute >= kClosedMinute || client.http || client.clockMarker.empty())
+    if (m_options.marketTime < 0 || client.http || client.clockMarker.empty())
         return;
+    // One reading of the clock: its minute, second and time of day agree.
+    const MarketClock clock = ClockNow(m_options, m_clockStart);
+    const int minute = DayClock(clock.daySecond);
     std::vector<Bytes> codes, ticked;
     for (const auto& [key, list] : client.pushCodes) {
         if (key.first == kTypePushQuotes)
@@ -368,43 +385,49 @@ void Server::PushClockRecords(Client& client)
             hongKong.push_back(code);
     if (codes.empty() && hongKong.empty())
         return;
-    const long long run = ClockMinutesRun();
+    const long long run = clock.dayRun;
     const bool opened = run > client.clockMinuteSent;
     if (opened) {
         // The minute before ends at its close, its last trades in, so that each minute's price
-        // and volume are its own however seldom a push came in it; the others then get the
-        // minute's opening, its own volume of its first second.
-        if (const int before = MinuteOfRun(m_options, run - 1);
-            client.clockMinuteSent >= 0 && before >= 0 && before < kClosedMinute && before != minute) {
-            std::vector<Bytes> traded;
+        // and volume are its own however seldom a push came in it (of the codes whose market
+        // traded in it); the others then get the minute's opening, its own volume of its first
+        // second, each code at its own market's minute.
+        if (const int before = MinuteEndOfRun(m_options, run - 1); client.clockMinuteSent >= 0 && before >= 0) {
+            std::vector<Bytes> traded, closing;
             for (const Bytes& code : hongKong)
                 if (TradedAtClock(code, m_options.seed, before, client.hongKongSecond, 59))
                     traded.push_back(code);
+            for (const Bytes& code : codes)
+                if (CodeClockAt(U16(code.data()), before, 59).trading)
+                    closing.push_back(code);
             if (!traded.empty())
                 SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, before, 59));
-            if (!codes.empty())
-                SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, before, 59, 59));
+            if (!closing.empty())
+                SendFramed(client, client.clockMarker, RunningQuotePush(closing, m_options.seed, before, 59, 59));
         }
         client.clockMinuteSent = run;
-        if (!others.empty())
-            SendFramed(client, client.clockMarker, MinutePush(others, m_options.seed, minute));
+        if (Bytes opening = MinutePush(others, m_options.seed, minute); U16(opening.data() + 16) > 0)
+            SendFramed(client, client.clockMarker, std::move(opening));
     }
-    if (!opened && now - client.lastClockPush < std::chrono::seconds(1))
+    // Nothing trades after the last close: each code's last minute has been closed out above.
+    if (clock.daySecond >= LatestMarketClose() || (!opened && now - client.lastClockPush < std::chrono::seconds(1)))
         return;
     client.lastClockPush = now;
-    const std::uint32_t second = LiveTickNow();
+    const int second = int(clock.daySecond % 60);
     // Hong Kong codes get each trade as it comes (the latest since the last push), with the
     // day's volume after it.
     const int after = opened ? -1 : client.hongKongSecond;
-    client.hongKongSecond = int(second);
+    client.hongKongSecond = second;
     std::vector<Bytes> traded;
     for (const Bytes& code : hongKong)
-        if (TradedAtClock(code, m_options.seed, minute, after, int(second)))
+        if (TradedAtClock(code, m_options.seed, minute, after, second))
             traded.push_back(code);
     if (!traded.empty())
-        SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, minute, int(second)));
-    if (!codes.empty())
-        SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, minute, int(second), second));
+        SendFramed(client, client.clockMarker, HongKongTickPush(traded, m_options.seed, minute, second));
+    // A code whose market has closed is pushed no more.
+    if (Bytes running = RunningQuotePush(codes, m_options.seed, minute, second, std::uint32_t(clock.second));
+        U16(running.data() + 16) > 0)
+        SendFramed(client, client.clockMarker, std::move(running));
 }
 
 void Server::Stop()
@@ -576,7 +599,7 @@ void Server::RememberAskedCodes(Client& client, const std::string& marker, const
     client.askedMarker = marker;
     client.pushedTick = m_marketTick;
     client.clockPushedRun = ClockMinutesRun();
-    client.clockPushedSecond = int(LiveTickNow());
+    client.clockPushedSecond = ClockSecond();
     // A client that asks quotes of an instrument knows it: the alarm's line names it.
     if (m_options.alarmText && !client.alarmTextSent && !client.http) {
         client.alarmTextSent = true;
@@ -599,10 +622,16 @@ void Server::PushAskedCodes()
         m_lastMarketTick = now;
         ++m_marketTick;
     }
+    // Said once each, so that a test waiting for a market that stands still knows when it does.
+    if (SharesClosed() && !m_sharesCloseTold) {
+        m_sharesCloseTold = true;
+        std::fprintf(stderr, "quoteserver: the share markets closed at 15:00\n");
+        std::fflush(stderr);
+    }
     if (closed && !m_closeTold) {
-        // Said once, so that a test waiting for a market that stands still knows when it does.
         m_closeTold = true;
-        std::fprintf(stderr, "quoteserver: the market closed at 15:00\n");
+        const long long close = LatestMarketClose() / 60;
+        std::fprintf(stderr, "quoteserver: every market closed at %02lld:%02lld\n", close / 60, close % 60);
         std::fflush(stderr);
     }
     for (auto& client : m_clients) {
@@ -622,14 +651,15 @@ void Server::PushAskedCodes()
         if (m_options.marketTime >= 0) {
             // On the market clock an instrument changes when its day trades: the seconds of the
             // clock's minute since the last push.
-            const long long run = ClockMinutesRun();
-            const int second = int(LiveTickNow());
+            // One reading of the clock: its minute, second and time of day agree.
+            const MarketClock clock = ClockNow(m_options, m_clockStart);
+            const long long run = clock.dayRun;
+            const int second = int(clock.daySecond % 60);
             if (run == client->clockPushedRun && second <= client->clockPushedSecond)
                 continue;
             const int after = run == client->clockPushedRun ? client->clockPushedSecond : -1;
             // The last trades of the minute before first, at its close.
-            if (const int before = MinuteOfRun(m_options, run - 1);
-                run == client->clockPushedRun + 1 && before >= 0 && before < kClosedMinute) {
+            if (const int before = MinuteEndOfRun(m_options, run - 1); run == client->clockPushedRun + 1 && before >= 0) {
                 std::vector<Bytes> late;
                 for (const Bytes& code : client->askedCodes)
                     if (TradedAtClock(code, m_options.seed, before, client->clockPushedSecond, 59))
@@ -641,7 +671,7 @@ void Server::PushAskedCodes()
             client->clockPushedRun = run;
             client->clockPushedSecond = second;
             for (const Bytes& code : client->askedCodes)
-                if (TradedAtClock(code, m_options.seed, ClockMinute(), after, second))
+                if (TradedAtClock(code, m_options.seed, DayClock(clock.daySecond), after, second))
                     changed.push_back(code);
         } else {
             if (client->pushedTick >= m_marketTick)
@@ -714,7 +744,7 @@ void Server::PushAskedCodes()
         Bytes texts = push;
         for (const std::size_t stamp : {kCommentaryFirstStamp, kCommentarySecondStamp})
             if (texts.size() >= stamp + 8) std::fill_n(texts.begin() + std::ptrdiff_t(stamp), 8, 0);
-        if (push.empty() || (MarketClosed() && texts == client->lastCommentary))
+        if (push.empty() || (SharesClosed() && texts == client->lastCommentary))
             continue;
         client->lastCommentary = std::move(texts);
         SendFramed(*client, client->floatMarker, std::move(push));
@@ -1707,6 +1737,14 @@ TradingSessions MarketSessions(std::uint16_t market)
         if ((m.word & 0xFF00) == (market & 0xFF00))
             return {{{m.sessions[0][0], m.sessions[0][1]}, {m.sessions[1][0], m.sessions[1][1]}}};
     return kShareSessions;
+}
+
+long long LatestMarketClose()
+{
+    int close = kShareSessions.session[1][1];
+    for (const SeededMarket& m : SeededMarkets())
+        close = std::max<int>(close, m.sessions[1][1]);
+    return close * 60LL;
 }
 
 std::int32_t SeededPriceTick(std::uint16_t market)

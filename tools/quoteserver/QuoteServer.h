@@ -203,6 +203,8 @@ std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
 // The trading sessions the market tables give the market a market or type word belongs to, as
 // minutes of the day; the share markets' for a word they don't list.
 TradingSessions MarketSessions(std::uint16_t market);
+// The latest close of the markets the tables list, seconds since midnight: from it nothing trades.
+long long LatestMarketClose();
 // The smallest price step of the market word's instruments in their price unit, by the decimals
 // the market tables give their type (a cent of the stock markets' thousandths, a tenth of a cent
 // for Shanghai's B shares).
@@ -459,17 +461,20 @@ private:
     // standard error.
     void SendHostileFrame(Client& client, std::vector<std::uint8_t> floating);
     bool m_hostileSent = false;
-    bool m_closeTold = false;
+    bool m_closeTold = false, m_sharesCloseTold = false;
     // The probed instruments' prices, kept in every quote record sent after the probes.
     ProbePrices m_probePrices;
     // The right-hand pane's event list, broker queues, static figures and depth books
     // (RightPaneAnswers.cpp, BookAnswers.cpp); broker and depth codes are pushed each second.
     std::vector<std::uint8_t> RightPaneAnswer(Client& client, const std::string& marker,
                                               const std::vector<std::uint8_t>& request);
-    // The trading minute of the market clock now; -1 while it is off.
+    // The market clock now as the answers take it (its time of day, DayClock); -1 while it is off.
     int ClockMinute() const;
-    // The clock's minutes since its start's session opened (sessions after the first counted on).
+    // The clock's minutes since its start's session opened, every one of them (the lunch break's
+    // and the sessions after the first counted on).
     long long ClockMinutesRun() const;
+    // The second of the clock's minute of the day.
+    int ClockSecond() const;
     // The tick the answers and pushes quote at: the push tick without a clock, with one the
     // second of the clock's minute, so that the running quote trades in that minute alone.
     std::uint32_t LiveTickNow() const;
@@ -477,8 +482,9 @@ private:
     std::uint32_t WatchTickNow(Client& client, bool push);
     // Whether some client listens to a quote list's pushes (the market's tick runs on).
     bool TablesListen() const;
-    // Whether the market clock has run past the day's close.
+    // Whether the market clock has run past every market's close, and past the share markets'.
     bool MarketClosed() const;
+    bool SharesClosed() const;
     void PushClockRecords(Client& client);
     std::chrono::steady_clock::time_point m_clockStart{};
 

@@ -136,11 +136,11 @@ TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t se
     out[1] = 0x0A;
     std::uint32_t count = 0;
     for (const TickBytes& code : codes) {
-        if (!IsHongKongCode(code) || minute < 0 || minute >= kTickDayMinutes)
+        if (!IsHongKongCode(code) || minute < 0)
             continue;
         SeededDay day = DayOfCodeImage(code.data(), seed, 0);
         const CodeClock own = CodeClockAt(TickU16(code.data()), minute, std::uint32_t(std::max(second, 0)));
-        if (!own.trading)
+        if (!own.trading || own.minute >= kTickDayMinutes)
             continue;
         CutDayAt(day, own.minute, ClockCutSecond(own.tick));
         const TickBytes ticks = DayTicks(day);

@@ -110,6 +110,9 @@ TEST(DemoSession, TheClockRunsTheSessionOfTheMomentElseOneOfItsOwnFromTheOpening
 // followed, and then closed while the market still traded).
 TEST(DemoSession, TheClockKeepsTheLunchBreakAndOpensTheNextSessionAtTheClose)
 {
+    // The share minute index and its second, and the clock's time of day (hhmmss) and its minutes
+    // run, every one of them (the other markets read the time of day: Hong Kong trades over the
+    // share lunch break and to 16:00).
     struct Case {
         const char* what;
         int hhmm, second;
@@ -118,23 +121,27 @@ TEST(DemoSession, TheClockKeepsTheLunchBreakAndOpensTheNextSessionAtTheClose)
         bool next;
         long long run;
         int minute, second2;
+        int daySecond;
+        long long dayRun;
     };
     constexpr long long kMinute = 60000;
+    const int closed = quoteserver::kClosedMinute;
     const Case cases[] = {
-        {"the opening", 930, 0, 0, 60000, true, 0, 0, 0},
-        {"its last second", 930, 0, kMinute - 1, 60000, true, 0, 0, 59},
-        {"the next minute", 930, 0, kMinute, 60000, true, 1, 1, 0},
-        {"before the opening", 900, 0, 0, 60000, true, 0, 0, 0},
-        {"the morning's last minute", 1129, 0, 0, 60000, true, 119, 119, 0},
-        {"11:30", 1129, 30, 30000, 60000, true, 119, 119, 59},
-        {"the lunch break", 1200, 0, 0, 60000, true, 119, 119, 59},
-        {"the lunch break runs its hour and a half", 1129, 0, 80 * kMinute, 60000, true, 119, 119, 59},
-        {"13:00", 1259, 59, 1000, 60000, true, 120, 120, 0},
-        {"the day's last second", 1459, 0, kMinute - 1000, 60000, true, 239, 239, 59},
-        {"15:00 opens the next session", 1459, 0, kMinute, 60000, true, 240, 0, 0},
-        {"15:00 without a next session", 1459, 0, kMinute, 60000, false, 240, quoteserver::kClosedMinute, 59},
-        {"a whole session later", 1000, 0, 330 * kMinute, 60000, true, 270, 30, 0},
-        {"a fast clock keeps it too", 930, 0, 120500, 1000, true, 119, 119, 59},
+        {"the opening", 930, 0, 0, 60000, true, 0, 0, 0, 93000, 0},
+        {"its last second", 930, 0, kMinute - 1, 60000, true, 0, 0, 59, 93059, 0},
+        {"the next minute", 930, 0, kMinute, 60000, true, 1, 1, 0, 93100, 1},
+        {"before the opening", 900, 0, 0, 60000, true, 0, 0, 0, 93000, 0},
+        {"the morning's last minute", 1129, 0, 0, 60000, true, 119, 119, 0, 112900, 119},
+        {"11:30", 1129, 30, 30000, 60000, true, 119, 119, 59, 113000, 120},
+        {"the lunch break", 1200, 0, 0, 60000, true, 119, 119, 59, 120000, 150},
+        {"the lunch break runs its hour and a half", 1129, 0, 80 * kMinute, 60000, true, 119, 119, 59, 124900, 199},
+        {"13:00", 1259, 59, 1000, 60000, true, 120, 120, 0, 130000, 210},
+        {"the day's last second", 1459, 0, kMinute - 1000, 60000, true, 239, 239, 59, 145959, 329},
+        {"15:00 opens the next session", 1459, 0, kMinute, 60000, true, 240, 0, 0, 93000, 330},
+        {"15:00 without a next session", 1459, 0, kMinute, 60000, false, 240, closed, 59, 150000, 330},
+        {"a test's clock runs on past the share close", 1530, 0, 0, 60000, false, 240, closed, 59, 153000, 360},
+        {"a whole session later", 1000, 0, 330 * kMinute, 60000, true, 270, 30, 0, 100000, 360},
+        {"a fast clock keeps it too", 930, 0, 120500, 1000, true, 119, 119, 59, 113030, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,6 +149,10 @@ TEST(DemoSession, TheClockKeepsTheLunchBreakAndOpensTheNextSessionAtTheClose)
         EXPECT_EQ(clock.run, c.run);
         EXPECT_EQ(clock.minute, c.minute);
         EXPECT_EQ(clock.second, c.second2);
+        const long long daySecond = c.daySecond / 10000 * 3600LL + c.daySecond / 100 % 100 * 60 + c.daySecond % 100;
+        EXPECT_EQ(clock.daySecond, daySecond);
+        EXPECT_EQ(clock.dayRun, c.dayRun);
+        EXPECT_EQ(quoteserver::DaySecondOfRun(clock.dayRun, c.next), daySecond - daySecond % 60);
     }
 }
 
@@ -618,18 +629,23 @@ TEST(DemoSession, TheRecordHeadsCarryThePreviousCloseAndABlockIndexHasOneOfItsOw
 // registered for quote pushes, which a tick list never is, so its list stood at its answer.)
 TEST(DemoSession, ATickListSubscriptionIsPushedItsHongKongCodesTrades)
 {
+    // Hong Kong trades on over the share lunch break and after the share close: from 12:10 at its
+    // own minute 130, from 15:30 at 210.
     const struct {
         std::uint16_t market;
         const char* code;
         bool pushed;
-    } table[] = {{0x2101, "00001", true}, {0x2101, "00005", true}, {0x1101, "600000", false}};
+        int start, ownMinute;
+    } table[] = {{0x2101, "00001", true, 1000, 0},   {0x2101, "00005", true, 1000, 0},
+                 {0x1101, "600000", false, 1000, 0}, {0x2101, "00001", true, 1210, 130},
+                 {0x2101, "00001", true, 1530, 210}};
     for (const auto& c : table) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(std::string(c.code) + " from " + std::to_string(c.start));
         const standin::MinuteStartClock clock;  // the seeded day stays one day
         quoteserver::Options options;
         options.compress = false;
         options.seed = kSeed;
-        options.marketTime = 1000;  // Hong Kong's opening
+        options.marketTime = c.start;
         options.minuteMs = 600;     // a market second is 10 ms
         quoteserver::Server server(options);
         ASSERT_TRUE(server.Start());
@@ -662,6 +678,8 @@ TEST(DemoSession, ATickListSubscriptionIsPushedItsHongKongCodesTrades)
         }
         EXPECT_GE(pushed.size(), 4u);
         ExpectTheDaysTrades(quoteserver::IntradayDay(c.market, c.code, kSeed), pushed);
+        for (const PushedTrade& p : pushed)
+            EXPECT_GE(p.minute, c.ownMinute) << "a trade of before the clock's start";
     }
 }
 

@@ -1116,6 +1116,138 @@ TEST(LiveMarket, AFutureAndAHongKongShareAnswerAtTheirOwnMinute)
     }
 }
 
+// On the server's clock (its time of day) every code stands where its own session has traded by
+// then: the live quote, its record, the intraday minutes, the tick list, the day's trades and
+// today's bar. Hong Kong trades on over the share lunch break and after the share close (the
+// share minute index stood at 11:29:59 and closed there); a share's answers are its share-minute
+// answers byte for byte.
+TEST(LiveMarket, OnTheClocksTimeOfDayEachCodeStandsAtItsOwnSessionsMinute)
+{
+    constexpr int kNot = -1, kShut = quoteserver::kClosedMinute;
+    struct Own {
+        int minute, second;  // kNot: not yet open; kShut: closed, the whole day
+    };
+    struct Case {
+        int hhmmss;
+        Own share, future, hongKong;
+    } cases[] = {
+        {85900, {kNot, 0}, {kNot, 0}, {kNot, 0}},     {90010, {kNot, 0}, {0, 10}, {kNot, 0}},
+        {93000, {0, 0}, {30, 0}, {kNot, 0}},          {100000, {30, 0}, {60, 0}, {0, 0}},
+        {112959, {119, 59}, {149, 59}, {89, 59}},     {113000, {119, 59}, {149, 59}, {90, 0}},
+        {121020, {119, 59}, {149, 59}, {130, 20}},    {124500, {119, 59}, {149, 59}, {149, 59}},
+        {133020, {150, 20}, {150, 20}, {149, 59}},    {145959, {239, 59}, {239, 59}, {179, 59}},
+        {150000, {kShut, 0}, {kShut, 0}, {180, 0}},   {153045, {kShut, 0}, {kShut, 0}, {210, 45}},
+        {155959, {kShut, 0}, {kShut, 0}, {239, 59}},  {160500, {kShut, 0}, {kShut, 0}, {kShut, 0}},
+    };
+    const Bytes codes[] = {Code(0x1101, "600000"), Code(0x4001, "CU0000"), Code(0x2101, "00001")};
+    for (const Case& c : cases) {
+        const long long t = c.hhmmss / 10000 * 3600LL + c.hhmmss / 100 % 100 * 60 + c.hhmmss % 100;
+        const int clock = quoteserver::DayClock(t);
+        // The server's tick is the share clock's second, 59 over its lunch break and closed.
+        const quoteserver::CodeClock share = quoteserver::ShareClockAt(clock, 0);
+        const std::uint32_t tick = share.tick == quoteserver::kBeforeOpenTick ? 0 : share.tick;
+        const Own* owns[] = {&c.share, &c.future, &c.hongKong};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Bytes& code = codes[k];
+            SCOPED_TRACE(std::to_string(c.hhmmss) + " " + std::string(code.begin() + 2, code.end()));
+            const Own own = *owns[k];
+            const quoteserver::SeededDay day = quoteserver::DayOfCodeImage(code.data(), kSeed);
+            const auto tradedBy = [&](const quoteserver::DayTrade& d) {
+                return own.minute == kShut || int(d.minute) < own.minute ||
+                       (int(d.minute) == own.minute && int(d.second) <= own.second);
+            };
+            const std::size_t traded = std::size_t(std::count_if(day.trades.begin(), day.trades.end(), tradedBy));
+            Bytes trend(28, 0);
+            Put16(trend, 0, 0x0301);
+            std::copy(code.begin(), code.end(), trend.begin() + 20);
+            const Bytes intraday = quoteserver::IntradayAnswer(trend, kSeed, clock, tick);
+            ASSERT_GE(intraday.size(), 18u);
+            EXPECT_EQ(U16(intraday, 16), own.minute == kShut ? 240 : std::max(own.minute, 0) + 1);
+            const Bytes ticks = quoteserver::TickListAnswer(TickRequest(0x0603, code), kSeed, clock, tick);
+            EXPECT_EQ(Trades(ticks).size(), traded);
+            EXPECT_EQ(Trades(quoteserver::DetailAnswer(TickRequest(0x0601, code), kSeed, clock, tick)).size(), traded);
+            // The quote is its latest trade, the record at its minute.
+            const quoteserver::LiveQuote q = quoteserver::LiveQuoteAt(day, code.data(), kSeed, tick, clock);
+            EXPECT_EQ(q.last, traded ? day.trades[traded - 1].price : day.prevClose);
+            EXPECT_EQ(q.volume, traded ? day.trades[traded - 1].total : 0u);
+            const Bytes push = quoteserver::AskedCodesPush({code}, kSeed, tick, clock);
+            ASSERT_EQ(I32(push, 16), 1);
+            EXPECT_EQ(U16(push, 28), std::clamp(own.minute, 0, 239));
+            const Bytes kline = quoteserver::KLineAnswer(
+                KLineRequest(U16(code, 0), std::string(code.begin() + 2, code.end()), 0x10, 1, 0, 2), kSeed, clock, tick);
+            const std::vector<Bar> days = Bars(kline);
+            ASSERT_FALSE(days.empty());
+            if (traded) {
+                EXPECT_EQ(days.back().close, q.last);
+            }
+            // A share reads the clock as the share minute index said it, inside the clock's day.
+            if (k == 0 && own.minute != kNot) {
+                const int minute = share.minute;
+                EXPECT_EQ(intraday, quoteserver::IntradayAnswer(trend, kSeed, minute, tick));
+                EXPECT_EQ(ticks, quoteserver::TickListAnswer(TickRequest(0x0603, code), kSeed, minute, tick));
+                EXPECT_EQ(push, quoteserver::AskedCodesPush({code}, kSeed, tick, minute));
+                EXPECT_EQ(kline, quoteserver::KLineAnswer(KLineRequest(0x1101, "600000", 0x10, 1, 0, 2), kSeed, minute, tick));
+            }
+        }
+    }
+}
+
+// The clock's pushes at its time of day: a minute opens (0x0A06) for the codes whose market
+// trades in it, at their own minute; the running quotes (0x0A01) carry each code at its own minute
+// until its close; a Hong Kong code's tick push is its latest trade by then.
+TEST(LiveMarket, TheClocksPushesCarryEachCodeAtItsOwnMinute)
+{
+    const Bytes share = Code(0x1101, "600000"), future = Code(0x4001, "CU0000"), hongKong = Code(0x2101, "00001");
+    struct Case {
+        int hhmmss;
+        std::vector<std::pair<Bytes, int>> opened, running;  // code and its own minute
+    };
+    const Case cases[] = {
+        {121020, {{hongKong, 130}}, {{share, 119}, {future, 149}, {hongKong, 130}}},
+        {153045, {{hongKong, 210}}, {{hongKong, 210}}},
+        {110000, {{share, 90}, {future, 120}, {hongKong, 60}}, {{share, 90}, {future, 120}, {hongKong, 60}}},
+        {160500, {}, {}},
+    };
+    const std::vector<Bytes> all = {share, future, hongKong};
+    const auto entries = [](const Bytes& push, std::size_t head, std::size_t size) {
+        std::vector<std::pair<Bytes, int>> out;
+        for (std::size_t at = 20, i = 0; i < std::size_t(I32(push, 16)) && at + head <= push.size(); ++i, at += size)
+            out.emplace_back(Bytes(push.begin() + std::ptrdiff_t(at), push.begin() + std::ptrdiff_t(at + 8)),
+                             U16(push, at + head - 12));
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hhmmss);
+        const long long t = c.hhmmss / 10000 * 3600LL + c.hhmmss / 100 % 100 * 60 + c.hhmmss % 100;
+        const int second = int(t % 60);
+        const std::uint32_t tick = quoteserver::ShareClockAt(quoteserver::DayClock(t), 0).tick;
+        // The minute push at the minute's first second; its entries are 36 bytes, the minute at 12.
+        EXPECT_EQ(entries(quoteserver::MinutePush(all, kSeed, quoteserver::DayClock(t - second)), 24, 36), c.opened);
+        // A running record is the code, its minute at 8 and its body: read one code at a time.
+        std::vector<std::pair<Bytes, int>> running;
+        for (const Bytes& code : all) {
+            const Bytes push = quoteserver::RunningQuotePush({code}, kSeed, quoteserver::DayClock(t), second, tick);
+            if (I32(push, 16) == 1)
+                running.emplace_back(code, U16(push, 28));
+        }
+        EXPECT_EQ(running, c.running);
+        const Bytes ticked = quoteserver::HongKongTickPush({hongKong}, kSeed, quoteserver::DayClock(t), second);
+        const bool trading = c.hhmmss < 160000;
+        ASSERT_EQ(I32(ticked, 16), trading ? 1 : 0);
+        if (trading) {
+            const quoteserver::SeededDay day = quoteserver::DayOfCodeImage(hongKong.data(), kSeed);
+            const int own = c.running.back().second;
+            const auto last = std::find_if(day.trades.rbegin(), day.trades.rend(), [&](const quoteserver::DayTrade& d) {
+                return int(d.minute) < own || (int(d.minute) == own && int(d.second) <= second);
+            });
+            ASSERT_NE(last, day.trades.rend());
+            EXPECT_EQ(U16(ticked, 20 + 12), last->minute);
+            EXPECT_EQ(ticked[20 + 12 + 3], last->second);
+            EXPECT_EQ(I32(ticked, 20 + 12 + 4), last->price);
+        }
+    }
+}
+
 // The tick list, the day's trades and the detail table answer today as the pushes left it: after
 // the day's own trades one per push of the code, at the push's time, price and volume, so that a
 // list asked after some pushes shows what a list asked before them grew to (it showed the seeded
