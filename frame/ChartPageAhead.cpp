@@ -1,0 +1,66 @@
+#include "frame/ChartPageAhead.h"
+
+#include "frame/ChildFrames.h"
+#include "frame/KtChildFrame.h"
+#include "quote/KtGridTable.h"
+#include "view/TableBaseWnd.h"
+#include "view/ViewCutPage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+
+bool g_chartAheadDone = false;
+
+CKtGridTable* ShownTable(CKtChildFrame* frame)
+{
+    CViewCutPage* page = frame && frame->isVisible() ? frame->GetActivePage() : nullptr;
+    CTableBaseWnd* table = page && page->isVisible() ? page->GetHostedTable() : nullptr;
+    return table ? table->GetGrid() : nullptr;
+}
+
+// A price is there once its cell shows a digit (before its quote the cell is empty).
+bool FirstRowPriced(CKtGridTable& grid)
+{
+    const int row = grid.GetFixedRowCount();
+    const int col = grid.LookupColumnIndex(quotecol::kPrice);
+    if (col < 0 || row >= grid.GetRowCount()) return false;
+    const std::string text = grid.GetItemText(row, col);
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+} // namespace
+
+ChartAhead ChooseChartAhead(const ChartAheadFacts& facts)
+{
+    if (facts.done || facts.frames > 1) return ChartAhead::Never;
+    if (!facts.pageShown) return ChartAhead::Wait;
+    if (!facts.tableShown) return ChartAhead::Never;
+    return facts.priced ? ChartAhead::Make : ChartAhead::Wait;
+}
+
+bool MakeChartPageAheadAtIdle()
+{
+    if (g_chartAheadDone) return false;
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    CKtGridTable* grid = ShownTable(frame);
+    ChartAheadFacts facts;
+    facts.frames = GetChildFrameList().size();
+    facts.pageShown = frame && frame->isVisible() && frame->GetActivePage();
+    facts.tableShown = grid && grid->GetFocusRowData();
+    facts.priced = grid && FirstRowPriced(*grid);
+    const ChartAhead step = ChooseChartAhead(facts);
+    if (step == ChartAhead::Wait) return false;
+    g_chartAheadDone = true;
+    if (step == ChartAhead::Never) return false;
+    const bool hadFocus = plat::Window::focus() == grid->id();
+    grid->OpenRowStock(int(gridcmd::kEnterKey));
+    // Back to the table before anything paints: the page was made behind it.
+    if (GetCurrentChildFrame() != frame && frame->exists()) frame->activate();
+    if (hadFocus && grid->exists()) grid->setFocus();
+    return true;
+}
+
+void ResetChartPageAheadForTests() { g_chartAheadDone = false; }
