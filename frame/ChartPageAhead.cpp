@@ -31,6 +31,15 @@ bool FirstRowPriced(CKtGridTable& grid)
     return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
+// The keyboard is on the page or a window in it (the table's grid, its bars), where an Enter
+// reaches the grid.
+bool KeyboardOnPage(plat::Window& page)
+{
+    for (plat::Window* w = plat::Window::fromId(plat::Window::focus()); w; w = w->parent())
+        if (w == &page) return true;
+    return false;
+}
+
 } // namespace
 
 ChartAhead ChooseChartAhead(const ChartAheadFacts& facts)
@@ -38,7 +47,9 @@ ChartAhead ChooseChartAhead(const ChartAheadFacts& facts)
     if (facts.done || facts.frames > 1) return ChartAhead::Never;
     if (!facts.pageShown) return ChartAhead::Wait;
     if (!facts.tableShown) return ChartAhead::Never;
-    return facts.priced ? ChartAhead::Make : ChartAhead::Wait;
+    // A frame made while a dialog holds the keyboard would come up in front of the table once
+    // the dialog goes.
+    return facts.priced && facts.focused ? ChartAhead::Make : ChartAhead::Wait;
 }
 
 bool MakeChartPageAheadAtIdle()
@@ -51,15 +62,16 @@ bool MakeChartPageAheadAtIdle()
     facts.pageShown = frame && frame->isVisible() && frame->GetActivePage();
     facts.tableShown = grid && grid->GetFocusRowData();
     facts.priced = grid && FirstRowPriced(*grid);
+    facts.focused = grid && KeyboardOnPage(*frame->GetActivePage());
     const ChartAhead step = ChooseChartAhead(facts);
     if (step == ChartAhead::Wait) return false;
     g_chartAheadDone = true;
     if (step == ChartAhead::Never) return false;
-    const bool hadFocus = plat::Window::focus() == grid->id();
+    const plat::WindowId keyboard = plat::Window::focus();
     grid->OpenRowStock(int(gridcmd::kEnterKey));
     // Back to the table before anything paints: the page was made behind it.
-    if (GetCurrentChildFrame() != frame && frame->exists()) frame->activate();
-    if (hadFocus && grid->exists()) grid->setFocus();
+    if (frame->exists()) frame->activate();
+    if (plat::Window* had = plat::Window::fromId(keyboard)) had->setFocus();
     return true;
 }
 

@@ -12,12 +12,14 @@ struct ChartAheadFacts {
     bool pageShown = false;    // the current child frame shows a page
     bool tableShown = false;   // that page is a quote table with a focus row
     bool priced = false;       // the table's first row has its price
+    bool focused = false;      // the table has the keyboard (no dialog over it, no other control)
 };
 
 enum class ChartAhead { Wait, Make, Never };
 
-// Wait until the start's table shows its first priced row; never once the user opened another
-// page (or the start shows no table): the page they chose is made their way.
+// Wait until the start's table shows its first priced row and has the keyboard, as for an
+// Enter; never once the user opened another page (or the start shows no table): the page they
+// chose is made their way.
 ChartAhead ChooseChartAhead(const ChartAheadFacts& facts);
 
 // Called at idle: makes the page when ChooseChartAhead says so, through the same road as an
