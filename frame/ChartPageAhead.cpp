@@ -2,17 +2,20 @@
 
 #include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/Time.h"
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 namespace {
 
 bool g_chartAheadDone = false;
+std::optional<std::uint64_t> g_chartAheadReadySince;  // none: not ready at the last look
 
 CKtGridTable* ShownTable(CKtChildFrame* frame)
 {
@@ -49,7 +52,8 @@ ChartAhead ChooseChartAhead(const ChartAheadFacts& facts)
     if (!facts.tableShown) return ChartAhead::Never;
     // A frame made while a dialog holds the keyboard would come up in front of the table once
     // the dialog goes.
-    return facts.priced && facts.focused ? ChartAhead::Make : ChartAhead::Wait;
+    const bool ready = facts.priced && facts.focused;
+    return ready && facts.readyForMs >= kChartAheadSettleMs ? ChartAhead::Make : ChartAhead::Wait;
 }
 
 bool MakeChartPageAheadAtIdle()
@@ -63,6 +67,10 @@ bool MakeChartPageAheadAtIdle()
     facts.tableShown = grid && grid->GetFocusRowData();
     facts.priced = grid && FirstRowPriced(*grid);
     facts.focused = grid && KeyboardOnPage(*frame->GetActivePage());
+    const std::uint64_t now = plat::tickCount();
+    if (!facts.priced || !facts.focused) g_chartAheadReadySince.reset();
+    else if (!g_chartAheadReadySince) g_chartAheadReadySince = now;
+    facts.readyForMs = g_chartAheadReadySince ? now - *g_chartAheadReadySince : 0;
     const ChartAhead step = ChooseChartAhead(facts);
     if (step == ChartAhead::Wait) return false;
     g_chartAheadDone = true;
@@ -75,4 +83,8 @@ bool MakeChartPageAheadAtIdle()
     return true;
 }
 
-void ResetChartPageAheadForTests() { g_chartAheadDone = false; }
+void ResetChartPageAheadForTests()
+{
+    g_chartAheadDone = false;
+    g_chartAheadReadySince.reset();
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // What the idle check sees of the program.
 struct ChartAheadFacts {
@@ -13,12 +14,17 @@ struct ChartAheadFacts {
     bool tableShown = false;   // that page is a quote table with a focus row
     bool priced = false;       // the table's first row has its price
     bool focused = false;      // the table has the keyboard (no dialog over it, no other control)
+    std::uint64_t readyForMs = 0;  // since an idle first saw it priced and with the keyboard
 };
+
+// How long the priced table waits before the page is made: the start's first pictures and
+// answers go first.
+inline constexpr std::uint64_t kChartAheadSettleMs = 300;
 
 enum class ChartAhead { Wait, Make, Never };
 
-// Wait until the start's table shows its first priced row and has the keyboard, as for an
-// Enter; never once the user opened another page (or the start shows no table): the page they
+// Wait until the start's table has shown its first priced row with the keyboard on it, as for
+// an Enter, for kChartAheadSettleMs; never once the user opened another page (or the start shows no table): the page they
 // chose is made their way.
 ChartAhead ChooseChartAhead(const ChartAheadFacts& facts);
 

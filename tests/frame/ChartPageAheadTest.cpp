@@ -1,5 +1,6 @@
-// When the chart page is made ahead at idle: once the start's quote table shows its first priced
-// row and has the keyboard, only once, and never after the user opened a page of their own or started elsewhere.
+// When the chart page is made ahead at idle: once the start's quote table has shown its first
+// priced row with the keyboard on it for a moment, only once, and never after the user opened a
+// page of their own or started elsewhere.
 #include "frame/ChartPageAhead.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@ struct Case {
 
 TEST(ChartPageAheadTest, MadeOnceTheStartTableIsPricedAndNeverAfterTheUserMovedOn)
 {
-    auto facts = [](bool done, std::size_t frames, bool page, bool table, bool priced, bool focused = true) {
+    const std::uint64_t settled = kChartAheadSettleMs;
+    auto facts = [&](bool done, std::size_t frames, bool page, bool table, bool priced, bool focused = true,
+                     std::uint64_t readyFor = kChartAheadSettleMs) {
         ChartAheadFacts f;
         f.done = done;
         f.frames = frames;
@@ -22,6 +25,7 @@ TEST(ChartPageAheadTest, MadeOnceTheStartTableIsPricedAndNeverAfterTheUserMovedO
         f.tableShown = table;
         f.priced = priced;
         f.focused = focused;
+        f.readyForMs = readyFor;
         return f;
     };
     const Case cases[] = {
@@ -29,6 +33,9 @@ TEST(ChartPageAheadTest, MadeOnceTheStartTableIsPricedAndNeverAfterTheUserMovedO
         {"the table came, its quotes not yet", facts(false, 1, true, true, false), ChartAhead::Wait},
         {"the first priced row shows", facts(false, 1, true, true, true), ChartAhead::Make},
         {"priced, a dialog over the table", facts(false, 1, true, true, true, false), ChartAhead::Wait},
+        {"priced with the keyboard just now", facts(false, 1, true, true, true, true, 0), ChartAhead::Wait},
+        {"priced with the keyboard, not settled", facts(false, 1, true, true, true, true, settled - 1), ChartAhead::Wait},
+        {"priced with the keyboard long enough", facts(false, 1, true, true, true, true, settled), ChartAhead::Make},
         {"made already", facts(true, 2, true, true, true), ChartAhead::Never},
         {"made, then the user closed the chart", facts(true, 1, true, true, true), ChartAhead::Never},
         {"the user opened a page before idle", facts(false, 2, true, true, true), ChartAhead::Never},
