@@ -16,6 +16,7 @@ namespace {
 
 bool g_chartAheadDone = false;
 std::optional<std::uint64_t> g_chartAheadReadySince;  // none: not ready at the last look
+plat::WindowId g_chartAheadUnseen = 0;  // the frame made ahead until it first comes up
 
 CKtGridTable* ShownTable(CKtChildFrame* frame)
 {
@@ -77,14 +78,24 @@ bool MakeChartPageAheadAtIdle()
     if (step == ChartAhead::Never) return false;
     const plat::WindowId keyboard = plat::Window::focus();
     grid->OpenRowStock(int(gridcmd::kEnterKey));
+    CKtChildFrame* made = GetCurrentChildFrame();
     // Back to the table before anything paints: the page was made behind it.
     if (frame->exists()) frame->activate();
     if (plat::Window* had = plat::Window::fromId(keyboard)) had->setFocus();
+    if (made && made != frame) g_chartAheadUnseen = made->id();
     return true;
+}
+
+bool ChartPageAheadUnseen(const plat::Window& frame) { return g_chartAheadUnseen != 0 && frame.id() == g_chartAheadUnseen; }
+
+void ChartPageFrameActivated(const plat::Window& frame)
+{
+    if (frame.id() == g_chartAheadUnseen) g_chartAheadUnseen = 0;
 }
 
 void ResetChartPageAheadForTests()
 {
+    g_chartAheadUnseen = 0;
     g_chartAheadDone = false;
     g_chartAheadReadySince.reset();
 }

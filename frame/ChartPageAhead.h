@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace plat {
+class Window;
+}
+
 // What the idle check sees of the program.
 struct ChartAheadFacts {
     bool done = false;         // made already, or given up
@@ -32,5 +36,9 @@ ChartAhead ChooseChartAhead(const ChartAheadFacts& facts);
 // Enter on the table's focus row, and brings the table back to the front with the keyboard.
 // True when it made the page now.
 bool MakeChartPageAheadAtIdle();
+// A frame made ahead stays out of the window list until it first comes up: the user opened no
+// such page yet. Every activation of a frame reports here.
+bool ChartPageAheadUnseen(const plat::Window& frame);
+void ChartPageFrameActivated(const plat::Window& frame);
 // Tests start again from a program that made nothing.
 void ResetChartPageAheadForTests();
