@@ -86,7 +86,10 @@ bool MakeChartPageAheadAtIdle()
     return true;
 }
 
-bool ChartPageAheadUnseen(const plat::Window& frame) { return g_chartAheadUnseen != 0 && frame.id() == g_chartAheadUnseen; }
+bool ChartPageAheadUnseen(const plat::Window& frame)
+{
+    return g_chartAheadUnseen != 0 && frame.id() == g_chartAheadUnseen;
+}
 
 void ChartPageFrameActivated(const plat::Window& frame)
 {

@@ -28,8 +28,8 @@ inline constexpr std::uint64_t kChartAheadSettleMs = 300;
 enum class ChartAhead { Wait, Make, Never };
 
 // Wait until the start's table has shown its first priced row with the keyboard on it, as for
-// an Enter, for kChartAheadSettleMs; never once the user opened another page (or the start shows no table): the page they
-// chose is made their way.
+// an Enter, for kChartAheadSettleMs; never once the user opened another page (or the start
+// shows no table): the page they chose is made their way.
 ChartAhead ChooseChartAhead(const ChartAheadFacts& facts);
 
 // Called at idle: makes the page when ChooseChartAhead says so, through the same road as an
