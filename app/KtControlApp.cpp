@@ -1,5 +1,6 @@
 #include "app/KtControlApp.h"
 
+#include "frame/ChartPageAhead.h"
 #include "frame/ChildFrames.h"
 #include "app/CommandLineInfo.h"
 #include "chart/CutTechAnalysis.h"
@@ -151,6 +152,7 @@ bool CKtControlApp::OnIdle(long count) {
     CViewCutPage* page = frame && frame->isVisible() ? frame->GetActivePage() : nullptr;
     CKtDrawObj* pane = page && page->isVisible() ? page->GetCurrentPane() : nullptr;
     main->FollowChartWithDrawToolBar(dynamic_cast<CCutTechAnalysis*>(pane) || dynamic_cast<CCutStockTrend*>(pane));
+    MakeChartPageAheadAtIdle();
   }
   return false;
 }

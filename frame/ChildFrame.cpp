@@ -1,5 +1,7 @@
 #include "frame/ChildFrame.h"
 
+#include "frame/ChartPageAhead.h"
+
 #include "frame/ChildFrameSplit.h"
 #include "frame/ChildFrameSuperStock.h"
 
@@ -227,6 +229,7 @@ void CChildFrame::onMdiActivate(bool activate, plat::MdiChild* activated, plat::
 {
     // A deactivation is not the frame's business.
     if (!activate || g_bClosing) return;
+    ChartPageFrameActivated(*this);
     ShowFrameSubTitle(std::string(), 0);
     // A frame with no page to go back to keeps the view it has.
     if (GetFocusView() || GetActiveViewEx()) RestoreFocus();

@@ -2,6 +2,8 @@
 // and the frame map each time they open.
 #include "frame/commands/MenuBuilders.h"
 
+#include "frame/ChartPageAhead.h"
+
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/instruments/BourseRegistry.h"
@@ -205,7 +207,7 @@ std::vector<CKtChildFrame*> WindowListFrames()
     std::vector<CKtChildFrame*> listed;
     for (CKtChildFrame* f : GetRegisteredFrames()) {
         if (kCmdWindowListFirst + std::uint32_t(listed.size()) > kWindowListLast) break;
-        if (plat::Window::fromId(f->id())) listed.push_back(f);
+        if (plat::Window::fromId(f->id()) && !ChartPageAheadUnseen(*f)) listed.push_back(f);
     }
     return listed;
 }
