@@ -3,6 +3,7 @@
 #include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Time.h"
+#include "platform/frame/MdiFrame.h"
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
@@ -94,6 +95,18 @@ bool ChartPageAheadUnseen(const plat::Window& frame)
 void ChartPageFrameActivated(const plat::Window& frame)
 {
     if (frame.id() == g_chartAheadUnseen) g_chartAheadUnseen = 0;
+}
+
+void ActivateNextFrame(plat::MdiFrame& main, bool previous)
+{
+    const plat::WindowId unseen = g_chartAheadUnseen;
+    main.mdiNext(previous);
+    CKtChildFrame* now = GetCurrentChildFrame();
+    if (unseen == 0 || !now || now->id() != unseen) return;
+    // Came up only on the way past: still unseen once the next one is in front.
+    main.mdiNext(previous);
+    now = GetCurrentChildFrame();
+    if (now && now->id() != unseen) g_chartAheadUnseen = unseen;
 }
 
 void ResetChartPageAheadForTests()

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 namespace plat {
+class MdiFrame;
 class Window;
 }
 
@@ -40,5 +41,8 @@ bool MakeChartPageAheadAtIdle();
 // such page yet. Every activation of a frame reports here.
 bool ChartPageAheadUnseen(const plat::Window& frame);
 void ChartPageFrameActivated(const plat::Window& frame);
+// The next (or previous) open window, as Ctrl+Tab and 下一窗口 go, passing over a frame made ahead
+// that has not come up yet.
+void ActivateNextFrame(plat::MdiFrame& main, bool previous);
 // Tests start again from a program that made nothing.
 void ResetChartPageAheadForTests();

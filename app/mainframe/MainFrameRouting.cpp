@@ -5,6 +5,7 @@
 #include "view/KtFloatWnd.h"
 #include "dialogs/DialogFloat.h"
 
+#include "frame/ChartPageAhead.h"
 #include "frame/ChildFrames.h"
 #include "view/CodeLink.h"
 #include "host/CommandIds.h"
@@ -399,7 +400,7 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
     // the one before.
     const bool keyDown = msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_SYSKEYDOWN;
     if (keyDown && ctrl && !alt && (key == plat::VK_TAB || key == plat::VK_F6)) {
-        mdiNext(shift);
+        ActivateNextFrame(*this, shift);
         focusShownPage();
         return true;
     }

@@ -2,6 +2,7 @@
 // active page (keys, periods, multi-day intraday, splits, the cross-hair and the right bar).
 #include "frame/KtChildFrame.h"
 
+#include "frame/ChartPageAhead.h"
 #include "frame/ChildFrames.h"
 #include "frame/MainFrameHost.h"
 #include "platform/frame/MdiFrame.h"
@@ -269,7 +270,7 @@ bool FrameCommands::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         return true;
     case kCmdNextFrame:
         if (page) {
-            if (plat::MdiFrame* main = m_frame.mdiFrame()) main->mdiNext(false);
+            if (plat::MdiFrame* main = m_frame.mdiFrame()) ActivateNextFrame(*main, false);
         }
         return true;
     case kCmdDrawAlarm:
