@@ -2539,9 +2539,9 @@ void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)
     std::int32_t stamped = 0;
     const bool stamp = !m_options.stampPushes.empty() && PushedPrice(answer, m_options.stampPushes, &stamped);
     if (m_options.compress && answer.size() > kCompressAbove) {
-        Bytes packed;
-        if (m_packer.Pack(answer, packed)) {
-            const std::size_t packedLen = packed.size();
+        uLongf packedLen = compressBound(uLong(answer.size()));
+        Bytes packed(packedLen);
+        if (::compress(packed.data(), &packedLen, answer.data(), uLong(answer.size())) == Z_OK) {
             Bytes wrapped(12 + packedLen + 1, 0);
             Put16(wrapped, 0, kTypeCompressed);
             Put32(wrapped, 4, std::int32_t(packedLen));

@@ -16,7 +16,6 @@
 
 #include "tools/quoteserver/HostileFrames.h"
 #include "tools/quoteserver/IntradayAnswers.h"
-#include "tools/quoteserver/PackedAnswers.h"
 
 namespace quoteserver {
 
@@ -465,8 +464,6 @@ private:
     bool m_closeTold = false, m_sharesCloseTold = false;
     // The probed instruments' prices, kept in every quote record sent after the probes.
     ProbePrices m_probePrices;
-    // Packs long answers: a download's histories again at the next start cost little.
-    AnswerPacker m_packer;
     // The right-hand pane's event list, broker queues, static figures and depth books
     // (RightPaneAnswers.cpp, BookAnswers.cpp); broker and depth codes are pushed each second.
     std::vector<std::uint8_t> RightPaneAnswer(Client& client, const std::string& marker,
