@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "tools/quoteserver/IntradayAnswers.h"
@@ -154,6 +156,34 @@ KLineBytes DayBarBytes(const SeededDay& day, const std::uint8_t* code, std::uint
     return bar;
 }
 
+const KeptDayHistory& KeptDayHistoryOf(const std::uint8_t* code, std::uint32_t seed)
+{
+    static std::mutex lock;
+    static std::int32_t keptDate = 0;
+    static std::map<std::pair<std::string, std::uint32_t>, KeptDayHistory> kept;
+    const std::int32_t date = TradingDate();
+    const std::pair<std::string, std::uint32_t> key{std::string(reinterpret_cast<const char*>(code), 8), seed};
+    std::lock_guard hold(lock);
+    if (date != keptDate) {
+        kept.clear();
+        keptDate = date;
+    }
+    if (const auto at = kept.find(key); at != kept.end())
+        return at->second;
+    KeptDayHistory made;
+    const std::string text(reinterpret_cast<const char*>(code) + 2, 6);
+    std::vector<SeededDay> history = SeededHistory(KLineU16(code), text, seed, kKLineHistoryDays);
+    if (!history.empty()) {
+        made.today = std::move(history.front());
+        for (auto day = history.rbegin(); day + 1 != history.rend(); ++day) {
+            const KLineBytes bar = DayBarBytes(*day, code, seed, day->volume);
+            made.olderBars.insert(made.olderBars.end(), bar.begin(), bar.end());
+            made.dates.push_back(std::uint32_t(day->date));
+        }
+    }
+    return kept.emplace(key, std::move(made)).first->second;  // map nodes stay in place
+}
+
 KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMinute, std::uint32_t tick)
 {
     if (request.size() < kKLineRequestSize || KLineU16(request.data()) != kKLineType)
@@ -198,7 +228,26 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
     answer.resize(kKLineBarsAt, 0);
     KLineBytes bars;
     int count = 0;
-    if (days || unit == 0xC0 || unit == 0x30) {
+    if (days) {
+        // The kept history's bars, today's as the running market stands; its holding goes as
+        // far as its volume has traded of the whole day's.
+        const std::uint8_t* image = request.data() + 8;
+        const KeptDayHistory& history = KeptDayHistoryOf(image, seed);
+        const int older = int(history.dates.size());
+        const int total = older + (history.today.minutes.empty() ? 0 : 1);
+        const int last = std::max(0, total - offset);
+        const int from = std::max(0, last - wanted);
+        for (int i = from; i < last; ++i, ++count) {
+            if (i < older) {
+                const auto at = history.olderBars.begin() + std::ptrdiff_t(i) * std::ptrdiff_t(kDayBarSize);
+                bars.insert(bars.end(), at, at + std::ptrdiff_t(kDayBarSize));
+            } else {
+                const KLineBytes bar = DayBarBytes(LiveDayAt(history.today, image, seed, tick, lastMinute), image,
+                                                   seed, history.today.volume);
+                bars.insert(bars.end(), bar.begin(), bar.end());
+            }
+        }
+    } else if (unit == 0xC0 || unit == 0x30) {
         const int reach = std::min(offset + wanted, capacity);
         const int dayCount = reach <= todayBars ? 1 : 1 + (reach - todayBars + perDay - 1) / perDay;
         std::vector<SeededDay> history = SeededHistory(market, code, seed, std::min(dayCount, kKLineHistoryDays));

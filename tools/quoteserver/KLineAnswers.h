@@ -30,6 +30,18 @@ std::vector<std::uint8_t> KLineAnswer(const std::vector<std::uint8_t>& request, 
 // `dayVolume`, the whole day's volume.
 std::vector<std::uint8_t> DayBarBytes(const SeededDay& day, const std::uint8_t* code = nullptr, std::uint32_t seed = 0,
                                       std::uint32_t dayVolume = 0);
+// The size of a bar of DayBarBytes.
+inline constexpr std::size_t kDayBarSize = 32;
+// An instrument's seeded history for the trading date: today's whole day and the days before it
+// as their DayBarBytes bars (oldest first) with their dates. Walked once for an 8-byte code image
+// and kept until the trading date turns (about 61 KB an instrument), as a start downloads every
+// listed instrument's thousand days and the day K-line pages ask for them again and again.
+struct KeptDayHistory {
+    SeededDay today;
+    std::vector<std::uint32_t> dates;
+    std::vector<std::uint8_t> olderBars;
+};
+const KeptDayHistory& KeptDayHistoryOf(const std::uint8_t* code, std::uint32_t seed);
 // The dates (yyyymmdd) of the stand-in's history, newest first: today (UTC+8), then weekdays.
 std::vector<std::int32_t> KLineHistoryDates(int count);
 

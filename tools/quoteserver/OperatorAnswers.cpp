@@ -118,56 +118,23 @@ std::string OpMarketName(std::uint16_t word)
     return hex;
 }
 
-// An instrument's seeded days before today as stored 40-byte bars (oldest first) and today's walk,
-// kept for the trading date: a start downloads every listed instrument's thousand days, and
-// walking them again for each start made the stand-in, not the client, most of a start's wait.
-struct OpKeptHistory {
-    SeededDay today;
-    std::vector<std::uint32_t> dates;  // of the older bars, oldest first
-    OpBytes olderBars;
-};
-
-const OpKeptHistory& OpHistoryOf(const std::uint8_t* code, std::uint32_t seed)
-{
-    static std::mutex lock;
-    static std::int32_t keptDate = 0;
-    static std::map<std::pair<std::string, std::uint32_t>, OpKeptHistory> kept;
-    const std::int32_t date = TradingDate();
-    const std::pair<std::string, std::uint32_t> key{std::string(reinterpret_cast<const char*>(code), 8), seed};
-    std::lock_guard hold(lock);
-    if (date != keptDate) {
-        kept.clear();
-        keptDate = date;
-    }
-    if (const auto at = kept.find(key); at != kept.end()) return at->second;
-    OpKeptHistory made;
-    const std::string text(reinterpret_cast<const char*>(code) + 2, 6);
-    std::vector<SeededDay> history = SeededHistory(OpU16(code), text, seed, kSeededHistoryDays);
-    if (!history.empty()) {
-        made.today = std::move(history.front());
-        for (auto day = history.rbegin(); day + 1 != history.rend(); ++day) {
-            // The K-line answers' bar: a local day file and the server's bars count one unit (lots).
-            OpBytes bar = DayBarBytes(*day, code, seed, day->volume);
-            bar.resize(kOpBarSize, 0);
-            made.olderBars.insert(made.olderBars.end(), bar.begin(), bar.end());
-            made.dates.push_back(std::uint32_t(day->date));
-        }
-    }
-    return kept.emplace(key, std::move(made)).first->second;  // map nodes stay in place
-}
-
 // The seeded day history of an instrument as stored 40-byte bars, oldest first, the same series
 // as the K-line answers, today as the running market stands at the tick; from `first` on when
 // it is not 0.
 OpBytes OpHistoryBars(const std::uint8_t* code, std::uint32_t seed, std::uint32_t first, std::uint32_t tick,
                       int clockMinute)
 {
-    const OpKeptHistory& history = OpHistoryOf(code, seed);
+    const KeptDayHistory& history = KeptDayHistoryOf(code, seed);
     OpBytes bars;
     if (history.today.minutes.empty() && history.dates.empty()) return bars;
+    // The K-line answers' bars, each padded to the stored bar's size: a local day file and the
+    // server's bars count one unit (lots).
     const auto from = std::lower_bound(history.dates.begin(), history.dates.end(), first);
-    bars.assign(history.olderBars.begin() + (from - history.dates.begin()) * std::ptrdiff_t(kOpBarSize),
-                history.olderBars.end());
+    for (auto at = history.olderBars.begin() + (from - history.dates.begin()) * std::ptrdiff_t(kDayBarSize);
+         at != history.olderBars.end(); at += std::ptrdiff_t(kDayBarSize)) {
+        bars.insert(bars.end(), at, at + std::ptrdiff_t(kDayBarSize));
+        bars.resize(bars.size() + kOpBarSize - kDayBarSize, 0);
+    }
     const SeededDay today = LiveDayAt(history.today, code, seed, tick, clockMinute);
     if (std::uint32_t(today.date) >= first) {
         OpBytes bar = DayBarBytes(today, code, seed, history.today.volume);
