@@ -264,6 +264,8 @@ public:
     plat::Window* GetFirstPane() const;
     bool IsChildWindow(const plat::Window* window) const;
     void RestoreFocus();
+    // An MDI child behind the active one.
+    bool IsCoveredChild() const;
     // 0 hides, 1 shows and 2 applies again the splitter's second column; the bar's answer or 0.
     int ToggleSplitSide(int side, int argument);
     // The search page's two-pane splitter (the frame owns it).

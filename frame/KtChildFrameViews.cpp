@@ -12,6 +12,7 @@
 #include "host/CommandIds.h"
 #include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"
 #include "view/KtSplitViewBase.h"
 #include "view/core/KtView.h"
@@ -125,12 +126,19 @@ bool CKtChildFrame::ActivateView(plat::Window* view, bool notify)
     return true;
 }
 
+bool CKtChildFrame::IsCoveredChild() const
+{
+    plat::MdiFrame* main = mdiFrame();
+    plat::MdiChild* active = main ? main->activeChild() : nullptr;
+    return active && active != this;
+}
+
 int CKtChildFrame::SetFocusView(plat::Window* view)
 {
     if (view && view->exists() && view->id() == m_focusView) {
         if (isLiveView(view)) {
             ActivateView(view, false);
-            view->setFocus();
+            if (!IsCoveredChild()) view->setFocus();
         }
         return 0;
     }
@@ -142,6 +150,9 @@ int CKtChildFrame::SetFocusView(plat::Window* view)
     }
     // Panes that are no views (grids of a composite pane) take the key focus only.
     if (isLiveView(view)) ActivateView(view, false);
+    // A frame behind the active one (a page re-made after a key opened another) keeps its view
+    // for when it comes up again: the keys stay with the page in sight.
+    if (IsCoveredChild()) return m_nViewType == kSplitAnalysisViewType ? int(m_splitViews.size()) : 0;
     view->setFocus();
     // A view not shown yet can't hold the focus: it takes it once the frame has come up, or the
     // keys would go back to the page it covers.

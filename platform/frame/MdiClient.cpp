@@ -70,9 +70,28 @@ void MdiClient::adopt(std::unique_ptr<MdiChild> child) {
   if (child) owned_.push_back(std::move(child));
 }
 
+namespace {
+
+// The keyboard is elsewhere than in the child, and not with a window in sight over it (a dialog).
+bool keysOutsideChild(MdiChild& child) {
+  Window* focused = Window::fromId(Window::focus());
+  if (focused && focused->isVisible() && focused->topLevel() != child.topLevel()) return false;
+  for (Window* w = focused; w; w = w->parent())
+    if (w == &child) return false;
+  return true;
+}
+
+}  // namespace
+
 void MdiClient::setActive(MdiChild* child) {
   MdiChild* old = active_;
-  if (old == child) return;
+  if (old == child) {
+    // Made active before it had a view (a frame made for a page), it is activated again once it
+    // has one: the view takes the keys, which the frame it covers would keep.
+    if (child && child->exists() && keysOutsideChild(*child))
+      if (View* v = child->activeView(); v && v->exists() && v->isVisible()) v->setFocus();
+    return;
+  }
   active_ = child;
   if (child) {
     erase(zorder_, child);

@@ -113,6 +113,38 @@ TEST_F(FrameViewsTest, TheSameFocusViewTwiceAddsNoHistory)
     frame->setActiveView(nullptr, false);
 }
 
+// A frame behind the active one (its page re-made after a key opened another page) keeps the
+// view it is given for when it comes up again: the keys stay with the page in sight.
+TEST_F(FrameViewsTest, AFrameBehindTheActiveOneLeavesTheKeysWithThePageInSight)
+{
+    main.show(plat::SW_SHOW);
+    RecordingPage chart;
+    ASSERT_TRUE(chart.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    CKtChildFrame* info = Open("info", plat::Rect{0, 0, 900, 700});
+    ASSERT_NE(info, nullptr);
+    RecordingPage shown;
+    ASSERT_TRUE(shown.createView(*info, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    const struct {
+        const char* what;
+        CKtChildFrame* active;
+        plat::Window* keys;  // where the keys are once the chart's frame gave its page the focus
+    } cases[] = {
+        {"behind the info page", info, &shown},
+        {"itself active", frame, &chart},
+    };
+    for (const auto& c : cases) {
+        main.mdiActivate(info);
+        info->SetFocusView(&shown);
+        main.mdiActivate(c.active);
+        frame->SetFocusView(nullptr);
+        frame->SetFocusView(&chart);
+        EXPECT_EQ(frame->GetFocusView(), &chart) << c.what;
+        EXPECT_EQ(plat::Window::focus(), c.keys->id()) << c.what;
+    }
+    frame->SetFocusView(nullptr);
+    info->SetFocusView(nullptr);
+}
+
 TEST_F(FrameViewsTest, ACodeRequestFallsBackOn000001Then0001Then1A0001)
 {
     RecordingPage page;

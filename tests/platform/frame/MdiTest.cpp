@@ -348,6 +348,43 @@ TEST_F(MdiTest, FocusGivenToTheMainFrameGoesOnToTheActiveChildsView) {
   EXPECT_EQ(plat::Window::focus(), main.id());
 }
 
+// A child made active before it had a view is activated again once it has one: its view takes
+// the keys from the frame it covers, but not from a window in sight over the program.
+TEST_F(MdiTest, AChildActivatedAgainOnceItHasAViewTakesTheKeys) {
+  main.show(plat::SW_SHOW);
+  frametest::settle();
+  plat::Window box;
+  plat::CreateParams p;
+  p.style = plat::WS_POPUP | plat::WS_VISIBLE;
+  p.rect = plat::Rect{10, 10, 110, 60};
+  ASSERT_TRUE(box.create(p));
+  struct Case {
+    const char* what;
+    plat::Window* holder;  // has the keys when the child is activated again
+    bool taken;
+  } cases[] = {{"the covered frame's view", a->activeView(), true}, {"a box over the program", &box, false}};
+  for (const Case& c : cases) {
+    LoggingChild late;
+    ASSERT_TRUE(late.createChild(main, "late"));
+    main.mdiActivate(a);
+    a->activeView()->setFocus();
+    main.mdiActivate(&late);  // no view yet: the keys stay where they are
+    c.holder->setFocus();
+    frametest::settle();
+    QuoteView view;
+    ASSERT_TRUE(view.createView(late, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    late.setActiveView(&view, false);
+    main.mdiActivate(&late);
+    frametest::settle();
+    EXPECT_EQ(plat::Window::focus(), c.taken ? view.id() : c.holder->id()) << c.what;
+    late.setActiveView(nullptr, false);
+    view.destroy();
+    late.destroy();
+    frametest::settle();
+  }
+  box.destroy();
+}
+
 // The strip between a child frame's page and a bar docked beside it belongs to that frame: the
 // page of the frame below never shows through it (at any size of the main window).
 TEST(MdiPaintTest, TheFrameBelowNeverShowsBetweenAPageAndItsDockedBar) {
