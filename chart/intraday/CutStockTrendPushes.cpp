@@ -18,6 +18,7 @@
 #include "common/BusyCounterGuard.h"
 #include "common/bindings/WicklowBinding.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/HongKongDelay.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "host/RequestChannel.h"
@@ -62,6 +63,13 @@ constexpr int kPushTickBaseSetting = 9;
 constexpr double kPushIndexRatioScale = 10000.0;
 // Pushed info data.
 constexpr std::uint32_t kInfoPushStyles = 0xE04000;
+
+// Delayed Hong Kong quotes would put old trades into the running minute; real-time ones run the
+// day as a share's do.
+bool IsDelayedHongKong(std::uint16_t category)
+{
+    return category == kPushHongKong && GetHongKongQuoteDelay() != 0;
+}
 
 std::int32_t PushI32(const std::uint8_t* p, int at)
 {
@@ -124,7 +132,7 @@ void CCutStockTrend::OnMinutePush(const std::uint8_t* p, int length)
     if (!m_pStock || m_nFilled < 1 || HasStyle(kTrendStyleDated))
         return;
     const std::uint16_t category = StockMarket() & 0xF000;
-    if (category == kPushHongKong)
+    if (IsDelayedHongKong(category))
         return;
     // Bounded by the finder: the whole record (12 + 24 c bytes) lies inside the length.
     const int offset = FindReplyOffset(p, length, nullptr);
@@ -190,7 +198,7 @@ void CCutStockTrend::OnRealTimePush(const std::uint8_t* p, int length)
         return;
     const std::uint16_t market = StockMarket();
     const std::uint16_t category = market & 0xF000;
-    if (category == kPushHongKong)
+    if (IsDelayedHongKong(category))
         return;
     PaneHost* view = GetView();
     if (HasStyle(kTrendStyleCompact)) {

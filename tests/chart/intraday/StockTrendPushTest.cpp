@@ -9,6 +9,7 @@
 
 #include "common/BusyCounterGuard.h"
 #include "info/InfoIndexSubList.h"
+#include "common/instruments/HongKongDelay.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 
@@ -226,17 +227,36 @@ TEST_F(TrendPushes, PushesThatChangeNothing)
     EXPECT_EQ(page->GetFilled(), 0);
 }
 
-TEST_F(TrendPushes, AHongKongInstrumentTakesNoPush)
+TEST_F(TrendPushes, AHongKongInstrumentTakesPushesOnlyInRealTime)
 {
-    Load(0x2101, "00005");
-    Deliver(*page, TrendAnswer(0x0E06, page->GetHandle(), stock->key, {0, 60100, 59900, 60000, 700},
-                               {{60000, 300}, {60010, 500}}, kDate),
-            &view);
-    ASSERT_EQ(page->GetFilled(), 2);
-    const State before = Snapshot();
-    Send(QuotePush(stock->key, {4, 60100, 900}));
-    Send(MinutePush(stock->key, 4, 60100, 50));
-    EXPECT_TRUE(Snapshot() == before);
+    struct Case {
+        int delay;  // minutes of the Hong Kong quotes' delay, 0 for real time
+        int filled;
+        std::int32_t latest;
+        std::int32_t volume;  // of the running minute
+    };
+    // Minutes 0 and 1 are answered with 300 and 500 (a Hong Kong day counts each minute's own);
+    // the minute push opens minute 4 (2 and 3 copied) with 50, the quote push's total of 900
+    // adds 900 - 850 into it at 60200.
+    const Case cases[] = {
+        {15, 2, 60010, 500},
+        {0, 5, 60200, 100},
+    };
+    for (const Case& c : cases) {
+        SetHongKongQuoteDelay(c.delay);
+        Load(0x2101, "00005");
+        Deliver(*page, TrendAnswer(0x0E06, page->GetHandle(), stock->key, {0, 60100, 59900, 60000, 700},
+                                   {{60000, 300}, {60010, 500}}, kDate),
+                &view);
+        ASSERT_EQ(page->GetFilled(), 2);
+        Send(MinutePush(stock->key, 4, 60100, 50));
+        Send(QuotePush(stock->key, {4, 60200, 900}));
+        const std::size_t last = std::size_t(page->GetFilled() - 1);
+        EXPECT_EQ(page->GetFilled(), c.filled) << c.delay;
+        EXPECT_EQ(page->Minutes()[last].price, c.latest) << c.delay;
+        EXPECT_EQ(page->Volumes()[last], c.volume) << c.delay;
+    }
+    SetHongKongQuoteDelay(0);
 }
 
 TEST_F(TrendPushes, FuturesTakeTheirHolding)
