@@ -147,10 +147,12 @@ void CCutStockTrend::OnMinutePush(const std::uint8_t* p, int length)
         return;
     const std::int32_t price = PushI32(entry, kPushEntryPrice);
     const std::uint32_t v = std::uint32_t(PushI32(entry, kPushEntryVolume));
-    const bool foreign = category == kPushForeign;
+    // A foreign market's minute push and a Hong Kong share's tick push (the same type) carry the
+    // day's volume so far, not the minute's.
+    const bool cumulative = category == kPushForeign || category == kPushHongKong;
     const int f0 = m_nFilled;
     auto minuteVolume = [&]() -> std::int32_t {
-        if (foreign)
+        if (cumulative)
             return v != 0 ? TakeCumulativeVolume(double(v)) : 0;
         m_dLastTotal += v;
         return PushTrunc(double(v));

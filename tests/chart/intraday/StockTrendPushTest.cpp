@@ -12,6 +12,7 @@
 #include "common/instruments/HongKongDelay.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/TickAnswers.h"
 
 #include <cmath>
 #include <cstring>
@@ -383,6 +384,36 @@ TEST_F(TrendPushes, TheStandInsMinutePushesAddTheirMinutesVolumes)
         EXPECT_EQ(page->Minutes()[std::size_t(minute)].price, day.minutes[std::size_t(minute)].price) << minute;
     }
     EXPECT_EQ(page->GetLastTotal(), double(day.minutes[12].total));
+}
+
+// A Hong Kong share's pushes are the stand-in's tick pushes (0x0A06 as the minute push, each
+// carrying the latest trade with the day's volume after it): a page kept open takes each
+// minute's own volume from them, as a fresh answer gives it, never the day's total as a minute.
+TEST_F(TrendPushes, TheStandInsHongKongTickPushesAddTheirMinutesVolumes)
+{
+    constexpr std::uint32_t kSeed = 3;
+    // 10:30 on the share clock is Hong Kong's minute 30.
+    constexpr int kClockMinute = 60;
+    Load(0x2101, "00005");
+    std::vector<std::uint8_t> request = AnswerHead(28, 0x0E06, page->GetHandle(), stock->key);
+    Put16(request, 20, 0x2101);
+    std::memcpy(request.data() + 22, "00005", 5);
+    std::vector<std::uint8_t> dayAnswer = quoteserver::IntradayAnswer(request, kSeed, kClockMinute, 59);
+    ASSERT_GT(dayAnswer.size(), 24u);
+    Put32(dayAnswer, 20, std::uint32_t(kDate));
+    Send(dayAnswer);
+    ASSERT_EQ(page->GetFilled(), 31);
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x2101, "00005", kSeed);
+    std::vector<std::uint8_t> code(8, 0);
+    stock->key.toBytes(code.data());
+    for (int minute : {31, 32}) {
+        for (int second = 0; second < 60; ++second)
+            Send(quoteserver::HongKongTickPush({code}, kSeed, kClockMinute + minute - 30, second));
+        ASSERT_EQ(page->GetFilled(), minute + 1);
+        EXPECT_EQ(page->Volumes()[std::size_t(minute)], day.minutes[std::size_t(minute)].volume) << minute;
+        EXPECT_EQ(page->Minutes()[std::size_t(minute)].price, day.minutes[std::size_t(minute)].price) << minute;
+    }
+    EXPECT_EQ(page->GetLastTotal(), double(day.minutes[32].total));
 }
 
 // A formula on the price figure follows the day: put on before the minutes come, it is computed
