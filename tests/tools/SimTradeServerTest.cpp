@@ -398,7 +398,7 @@ TEST_F(SimTradeServerTest, PricesFollowTheQuoteStandInsSessionClock)
     };
     const Case cases[] = {
         {"a Monday at 10:30 in market time", "2027-01-04 02:30", 60, "2027-01-04 02:47", 77},
-        {"a Tuesday at 14:58, then the next session", "2027-01-05 06:58", 238, "2027-01-05 07:03", 3},
+        {"a Tuesday at 14:58, then the next session after 16:00", "2027-01-05 06:58", 238, "2027-01-05 08:03", 3},
         {"a Saturday evening: a session of its own", "2027-01-02 12:00", 0, "2027-01-02 12:20", 20},
     };
     for (const Case& c : cases) {
@@ -456,7 +456,8 @@ TEST_F(SimTradeServerTest, PricesFollowTheQuoteStandInsSessionClock)
 
 // Orders and deals are dated by the market's clock, the one the prices come from: in a session
 // of the moment its own time, outside trading hours the demo's session of its own (from 09:30),
-// after a close the next session's; never a time the market was shut.
+// from the share close to 16:00 its own time (Hong Kong trades on), after it the next session's;
+// never a time past the market's.
 TEST_F(SimTradeServerTest, OrdersAndDealsBookAtTheMarketClocksTime)
 {
     struct Case {
@@ -471,8 +472,10 @@ TEST_F(SimTradeServerTest, OrdersAndDealsBookAtTheMarketClocksTime)
          "2027-01-04 10:47"},
         {"a Monday at 02:30 in market time: a session of its own", "2027-01-03 18:30", "2027-01-04 09:30",
          "2027-01-03 18:45", "2027-01-04 09:45"},
+        {"a Tuesday at 14:58, closed after the share close", "2027-01-05 06:58", "2027-01-05 14:58",
+         "2027-01-05 07:30", "2027-01-05 15:30"},
         {"a Tuesday at 14:58, closed in the next session", "2027-01-05 06:58", "2027-01-05 14:58",
-         "2027-01-05 07:03", "2027-01-05 09:33"},
+         "2027-01-05 08:03", "2027-01-05 09:33"},
         // On the market's trading date, as its tables are: Thursday's (New Year's Day is none).
         {"a Saturday evening: a session of its own", "2027-01-02 12:00", "2026-12-31 09:30", "2027-01-02 12:20",
          "2026-12-31 09:50"},

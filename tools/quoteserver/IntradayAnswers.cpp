@@ -1080,8 +1080,9 @@ int ClockTradingMinute(int hhmm)
 
 namespace {
 constexpr long long kClockOpen = kShareSessions.session[0][0] * 60LL;
-// The demo's session, from the share opening to the share close, after which the next one opens.
-constexpr long long kClockSession = kShareSessions.session[1][1] * 60LL - kClockOpen;
+// The demo's session, from the share opening to the last market's close (Hong Kong's 16:00), after
+// which the next one opens: from the share close the shares stand at their whole day.
+long long ClockSession() { return LatestMarketClose() - kClockOpen; }
 }  // namespace
 
 MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteMs, bool nextSessions)
@@ -1094,8 +1095,8 @@ MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteM
     clock.dayRun = (t - kClockOpen) / 60;
     long long sessions = 0;
     if (nextSessions) {
-        sessions = (t - kClockOpen) / kClockSession;
-        t -= sessions * kClockSession;
+        sessions = (t - kClockOpen) / ClockSession();
+        t -= sessions * ClockSession();
     }
     const MarketMinute share = SessionMinuteAt(kShareSessions, t);
     clock.minute = share.minute;
@@ -1108,7 +1109,7 @@ MarketClock MarketClockAt(int hhmm, int second, long long elapsedMs, int minuteM
 long long DaySecondOfRun(long long dayRun, bool nextSessions)
 {
     const long long from = std::max<long long>(dayRun, 0) * 60;
-    return kClockOpen + (nextSessions ? from % kClockSession : from);
+    return kClockOpen + (nextSessions ? from % ClockSession() : from);
 }
 
 SessionStart DemoSessionStart(std::int64_t moment)
@@ -1130,8 +1131,10 @@ std::int64_t DemoMarketMoment(std::int64_t startMoment, std::int64_t now)
     const SessionStart start = DemoSessionStart(startMoment);
     const MarketClock clock =
         MarketClockAt(start.marketTime, start.second, (std::max(now, startMoment) - startMoment) * 1000, 60000, true);
-    // The clock running on through sessions of its own never stands at the close.
-    const int ofDay = SessionClockMinute(clock.minute) * 60 + clock.second;
+    // Over the lunch break the morning's last second; from the share close to the next session
+    // the clock's own time, Hong Kong trading on.
+    const long long ofDay = clock.minute >= kClosedMinute ? clock.daySecond
+                                                           : SessionClockMinute(clock.minute) * 60LL + clock.second;
     return std::int64_t(TradingDateStartAt(std::time_t(now))) + ofDay - kMarketOffset;
 }
 
@@ -1145,16 +1148,21 @@ int SessionClockMinute(int minute) { return minute < 120 ? 9 * 60 + 30 + minute 
 
 std::string SessionStartLine(const SessionStart& start)
 {
-    char line[200];
+    const long long shares = kShareSessions.session[1][1], last = LatestMarketClose() / 60;
+    char after[120];
+    std::snprintf(after, sizeof after,
+                  "the share markets close at %02lld:%02lld, every market at %02lld:%02lld, and then the next "
+                  "session starts",
+                  shares / 60, shares % 60, last / 60, last % 60);
+    char line[240];
     if (start.own)
         std::snprintf(line, sizeof line,
                       "quoteserver: outside trading hours: a session of its own from 09:30, a market minute a "
-                      "minute; after 15:00 the next session starts");
+                      "minute; %s",
+                      after);
     else
-        std::snprintf(line, sizeof line,
-                      "quoteserver: trading hours: the market clock runs from %02d:%02d:%02d market time; "
-                      "after 15:00 the next session starts",
-                      start.marketTime / 100, start.marketTime % 100, start.second);
+        std::snprintf(line, sizeof line, "quoteserver: trading hours: the market clock runs from %02d:%02d:%02d market time; %s",
+                      start.marketTime / 100, start.marketTime % 100, start.second, after);
     return line;
 }
 

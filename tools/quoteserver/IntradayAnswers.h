@@ -213,9 +213,10 @@ int ClockTradingMinute(int hhmm);
 // minute every minuteMs: the trading minute (as ClockTradingMinute; it stands at 119, its last
 // second, over the lunch break), the second of it and the count of trading minutes run since the
 // first session's opening (it does not grow over the lunch break); the time of day (seconds since
-// midnight) and the count of the clock's minutes run since the opening, every one of them. With
-// nextSessions the next session opens at 09:30 as one closes at 15:00; without, the clock runs on
-// past the share close, the other markets to their own closes.
+// midnight) and the count of the clock's minutes run since the opening, every one of them. Past
+// the share close (15:00) the clock runs on, the other markets to their own closes, the shares at
+// kClosedMinute; with nextSessions the next session opens at 09:30 once the last of them (Hong
+// Kong, 16:00) has closed.
 struct MarketClock {
     long long run = 0;
     int minute = 0;
@@ -237,9 +238,9 @@ struct SessionStart {
 SessionStart DemoSessionStart(std::int64_t moment);
 // The demo market's clock as a moment (UTC seconds), for the stand-ins that date what they send by
 // it (the news): the clock started at `startMoment` as the quote server's demo starts it (the
-// session of that moment, else one of its own, the next after each close), read at `now`: the
-// market date of `now` at the clock's time of day, 11:29:59 over the lunch break. Inside a
-// session of the moment it is `now` itself.
+// session of that moment, else one of its own, the next after every market's close), read at
+// `now`: the market date of `now` at the clock's time of day, 11:29:59 over the lunch break.
+// Inside a session of the moment and on to 16:00 it is `now` itself.
 std::int64_t DemoMarketMoment(std::int64_t startMoment, std::int64_t now);
 // That clock started now, read at each call (UTC seconds): what the demo's other stand-ins date by.
 std::function<std::time_t()> DemoMarketClock();

@@ -299,7 +299,7 @@ int Server::ClockSecond() const
 
 namespace {
 // The clock at the last second of a minute of the clock's count of minutes run: the demo's clock
-// opens the next session at the share close; a test's runs on.
+// opens the next session once every market has closed; a test's runs on.
 int MinuteEndOfRun(const Options& options, long long run)
 {
     if (run < 0)
@@ -622,7 +622,17 @@ void Server::PushAskedCodes()
         m_lastMarketTick = now;
         ++m_marketTick;
     }
-    // Said once each, so that a test waiting for a market that stands still knows when it does.
+    // Said once each, so that a test waiting for a market that stands still knows when it does;
+    // the demo's clock says each session's, and when the next one opens.
+    if (m_options.nextSessions) {
+        const long long daySecond = ClockNow(m_options, m_clockStart).daySecond;
+        if (daySecond < m_toldDaySecond) {
+            m_sharesCloseTold = false;
+            std::fprintf(stderr, "quoteserver: the next session opened at 09:30\n");
+            std::fflush(stderr);
+        }
+        m_toldDaySecond = daySecond;
+    }
     if (SharesClosed() && !m_sharesCloseTold) {
         m_sharesCloseTold = true;
         std::fprintf(stderr, "quoteserver: the share markets closed at 15:00\n");

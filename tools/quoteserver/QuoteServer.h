@@ -45,7 +45,7 @@ struct Options {
     int marketTime = -1;
     int minuteMs = 60000;
     // The clock's second within its first minute, and whether the next session starts at 09:30
-    // once the clock has passed the close (the demo's market never stays shut).
+    // once every market has closed at 16:00 (the demo's market never stays shut).
     int startSecond = 0;
     bool nextSessions = false;
     // Between two commentary pushes to a client with registered codes.
@@ -462,6 +462,7 @@ private:
     void SendHostileFrame(Client& client, std::vector<std::uint8_t> floating);
     bool m_hostileSent = false;
     bool m_closeTold = false, m_sharesCloseTold = false;
+    long long m_toldDaySecond = 0;  // the clock's time of day when the close was last looked at
     // The probed instruments' prices, kept in every quote record sent after the probes.
     ProbePrices m_probePrices;
     // The right-hand pane's event list, broker queues, static figures and depth books

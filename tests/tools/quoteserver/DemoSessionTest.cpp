@@ -16,6 +16,7 @@
 #include "tools/common/StandInClock.h"
 #include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
 
 namespace demosessiontest_local {
 
@@ -101,13 +102,17 @@ TEST(DemoSession, TheClockRunsTheSessionOfTheMomentElseOneOfItsOwnFromTheOpening
         const std::string line = quoteserver::SessionStartLine(start);
         EXPECT_EQ(line.rfind("quoteserver: ", 0), 0u) << line;
         EXPECT_NE(line.find(c.own ? "of its own from 09:30" : "market clock runs from"), std::string::npos) << line;
+        EXPECT_NE(line.find("; the share markets close at 15:00, every market at 16:00, and then the next session starts"),
+                  std::string::npos)
+            << line;
     }
 }
 
 // The market clock keeps the lunch break (the morning's last minute stands closed from 11:30 to
 // 13:00, as the wall clock of a session of the moment runs on) and opens the next session at 09:30
-// as one closes (it ran from 11:29 straight into 13:00, 90 minutes ahead of the market it
-// followed, and then closed while the market still traded).
+// once every market has closed at 16:00 (it ran from 11:29 straight into 13:00, 90 minutes ahead
+// of the market it followed, and then closed while the market still traded; later it opened the
+// next session at 15:00, cutting Hong Kong's last hour).
 TEST(DemoSession, TheClockKeepsTheLunchBreakAndOpensTheNextSessionAtTheClose)
 {
     // The share minute index and its second, and the clock's time of day (hhmmss) and its minutes
@@ -137,10 +142,13 @@ TEST(DemoSession, TheClockKeepsTheLunchBreakAndOpensTheNextSessionAtTheClose)
         {"the lunch break runs its hour and a half", 1129, 0, 80 * kMinute, 60000, true, 119, 119, 59, 124900, 199},
         {"13:00", 1259, 59, 1000, 60000, true, 120, 120, 0, 130000, 210},
         {"the day's last second", 1459, 0, kMinute - 1000, 60000, true, 239, 239, 59, 145959, 329},
-        {"15:00 opens the next session", 1459, 0, kMinute, 60000, true, 240, 0, 0, 93000, 330},
+        {"15:00 closes the shares, the clock runs on", 1459, 0, kMinute, 60000, true, 240, closed, 59, 150000, 330},
         {"15:00 without a next session", 1459, 0, kMinute, 60000, false, 240, closed, 59, 150000, 330},
+        {"the last second before 16:00", 1459, 0, 61 * kMinute - 1000, 60000, true, 240, closed, 59, 155959, 389},
+        {"16:00 opens the next session", 1459, 0, 61 * kMinute, 60000, true, 240, 0, 0, 93000, 390},
+        {"16:00 without a next session", 1459, 0, 61 * kMinute, 60000, false, 240, closed, 59, 160000, 390},
         {"a test's clock runs on past the share close", 1530, 0, 0, 60000, false, 240, closed, 59, 153000, 360},
-        {"a whole session later", 1000, 0, 330 * kMinute, 60000, true, 270, 30, 0, 100000, 360},
+        {"a whole session later", 1000, 0, 390 * kMinute, 60000, true, 270, 30, 0, 100000, 420},
         {"a fast clock keeps it too", 930, 0, 120500, 1000, true, 119, 119, 59, 113030, 120},
     };
     for (const Case& c : cases) {
@@ -153,6 +161,78 @@ TEST(DemoSession, TheClockKeepsTheLunchBreakAndOpensTheNextSessionAtTheClose)
         EXPECT_EQ(clock.daySecond, daySecond);
         EXPECT_EQ(clock.dayRun, c.dayRun);
         EXPECT_EQ(quoteserver::DaySecondOfRun(clock.dayRun, c.next), daySecond - daySecond % 60);
+    }
+}
+
+// Across the close on the demo's clock each market stands by its own sessions: from 15:00 the
+// shares and futures hold their whole day and are pushed no more while Hong Kong trades on to
+// 16:00, and only then does the next session open at 09:30 (Hong Kong's last hour never came, and
+// for the first half hour of each session 00001 stood before its opening at its previous close).
+TEST(DemoSession, AfterTheShareCloseHongKongTradesOnAndTheNextSessionOpensAt1600)
+{
+    const standin::MinuteStartClock stay;  // the seeded day stays one day
+    using Phase = quoteserver::MarketPhase;
+    struct Own {
+        int minute;
+        Phase phase;
+    };
+    struct Case {
+        const char* what;
+        long long elapsedS;  // from 14:58:00, a market minute a minute
+        int hhmmss;
+        Own share, future, hongKong;
+    };
+    constexpr Phase T = Phase::Trading, C = Phase::Closed, N = Phase::NotOpen;
+    const int closed = quoteserver::kClosedMinute;
+    const Case cases[] = {
+        {"the shares' last minute", 90, 145930, {239, T}, {239, T}, {179, T}},
+        {"15:00", 120, 150000, {closed, C}, {closed, C}, {180, T}},
+        {"15:30:10", 1930, 153010, {closed, C}, {closed, C}, {210, T}},
+        {"the last second before 16:00", 3719, 155959, {closed, C}, {closed, C}, {239, T}},
+        {"16:00 opens the next session", 3720, 93000, {0, T}, {30, T}, {-1, N}},
+        {"the next session's 10:00:05", 3720 + 1805, 100005, {30, T}, {60, T}, {0, T}},
+        {"the next session's 15:20", 3720 + 350 * 60, 152000, {closed, C}, {closed, C}, {200, T}},
+        {"and the one after it", 3720 + 390 * 60, 93000, {0, T}, {30, T}, {-1, N}},
+    };
+    const Bytes share = Code(0x1101, "600000"), future = Code(0x4001, "CU0000"), hongKong = Code(0x2101, "00001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const quoteserver::MarketClock clock = quoteserver::MarketClockAt(1458, 0, c.elapsedS * 1000, 60000, true);
+        const long long t = c.hhmmss / 10000 * 3600LL + c.hhmmss / 100 % 100 * 60 + c.hhmmss % 100;
+        ASSERT_EQ(clock.daySecond, t);
+        // The server's reading of the clock: its time of day, the share minute's second the tick.
+        const int minute = quoteserver::DayClock(clock.daySecond);
+        const std::uint32_t tick = std::uint32_t(clock.second);
+        for (const auto& [code, own] : {std::pair{share, c.share}, {future, c.future}, {hongKong, c.hongKong}}) {
+            SCOPED_TRACE(Text(code.data()));
+            const quoteserver::MarketMinute at = quoteserver::MarketMinuteAt(U16(code, 0), clock.daySecond);
+            EXPECT_EQ(at.minute, own.minute);
+            EXPECT_EQ(at.phase, own.phase);
+            const quoteserver::SeededDay whole = quoteserver::DayOfCodeImage(code.data(), kSeed);
+            ASSERT_EQ(whole.minutes.size(), 240u);
+            const quoteserver::SeededDay day = quoteserver::LiveDayAt(whole, code.data(), kSeed, tick, minute);
+            const quoteserver::LiveQuote q = quoteserver::LiveQuoteAt(whole, code.data(), kSeed, tick, minute);
+            EXPECT_EQ(q.last, day.latest) << "the quote is not the day it answers";
+            const Bytes pushed = quoteserver::RunningQuotePush({code}, kSeed, minute, int(t % 60), tick);
+            switch (own.phase) {
+            case Phase::Closed:
+                EXPECT_EQ(day.minutes.size(), 240u);
+                EXPECT_EQ(day.latest, whole.latest) << "a closed day at its close";
+                EXPECT_EQ(day.volume, whole.volume) << "a closed day's whole volume";
+                EXPECT_EQ(I32(pushed, 16), 0) << "a closed market pushed";
+                break;
+            case Phase::NotOpen:
+                EXPECT_EQ(day.volume, 0u);
+                EXPECT_EQ(q.last, whole.prevClose);
+                EXPECT_EQ(I32(pushed, 16), 0) << "a market not yet open pushed";
+                break;
+            default:
+                EXPECT_EQ(day.minutes.size(), std::size_t(own.minute + 1));
+                EXPECT_LE(day.volume, whole.volume);
+                EXPECT_EQ(I32(pushed, 16), 1) << "a trading market not pushed";
+                break;
+            }
+        }
     }
 }
 
@@ -173,7 +253,11 @@ TEST(DemoSession, TheNewsClockReadsTheMarketsMoment)
         {"before the opening", "2027-01-04 22:00:00", 0, "2027-01-05 01:30:00"},
         {"over the lunch break", "2027-01-05 03:29:00", 1800, "2027-01-05 03:29:59"},
         {"the afternoon", "2027-01-05 03:29:00", 91 * 60, "2027-01-05 05:00:00"},
-        {"the next session after the close", "2027-01-05 06:59:00", 120, "2027-01-05 01:31:00"},
+        // From the share close to 16:00 the clock's own time, Hong Kong trading on (it said
+        // 15:00:59, then the next session's 09:31 at 15:01).
+        {"after the share close", "2027-01-05 06:59:00", 120, "2027-01-05 07:01:00"},
+        {"the last second before 16:00", "2027-01-05 06:59:00", 61 * 60 - 1, "2027-01-05 07:59:59"},
+        {"the next session after every market's close", "2027-01-05 06:59:00", 62 * 60, "2027-01-05 01:31:00"},
         // Dated by the market's trading date, as its tables are: New Year's Day is none.
         {"a Saturday's own session", "2027-01-02 02:00:00", 60, "2026-12-31 01:31:00"},
         {"an own session past midnight", "2027-01-05 15:50:00", 20 * 60, "2027-01-06 01:50:00"},
@@ -306,11 +390,13 @@ TEST(DemoSession, WithoutAClockAWatchedCodeStandsWhereTheTablesDoAndNeverStepsBa
     server.Stop();
 }
 
-// A market clock told to go on opens the next session at the close: the list's minute climbs to
-// the day's last and starts again from the opening, the quote moving meanwhile (a closed day
-// stood still at 14:59 whatever the hour).
+// A market clock told to go on opens the next session after every market's close: the list's
+// minute climbs to the day's last, stands at the close with the day's closing price until 16:00
+// and starts again from the opening, the quote moving meanwhile (a closed day stood still at
+// 14:59 whatever the hour).
 TEST(DemoSession, AfterTheCloseTheNextSessionOpensAndTheQuotesMoveOn)
 {
+    const standin::MinuteStartClock stay;  // the seeded day stays one day
     quoteserver::Options options;
     options.compress = false;
     options.marketTime = 1455;
@@ -321,10 +407,12 @@ TEST(DemoSession, AfterTheCloseTheNextSessionOpensAndTheQuotesMoveOn)
     quoteserver::FramedClient client(server.Port());
     ASSERT_TRUE(client.Connected());
     const Bytes code = Code(0x1101, "600000");
-    int highest = -1;
+    const std::int32_t dayClose = quoteserver::IntradayDay(0x1101, "600000", options.seed).latest;
+    int highest = -1, closedAnswers = 0;
     bool reopened = false;
     std::set<std::int32_t> prices;
-    // Bounded: five market minutes to the close take 300 ms; 400 rounds are far more.
+    // Bounded: five market minutes to the close take 300 ms, the hour to 16:00 3.6 s; 400 rounds
+    // of at least 60 ms are far more.
     for (int round = 0; round < 400 && !(reopened && prices.size() > 2); ++round) {
         const Listed listed = AskList(client, code);
         if (listed.minute < 0)
@@ -333,9 +421,12 @@ TEST(DemoSession, AfterTheCloseTheNextSessionOpensAndTheQuotesMoveOn)
         if (highest >= 236 && listed.minute < 100)
             reopened = true;
         highest = std::max(highest, listed.minute);
-        EXPECT_LT(listed.minute, quoteserver::kClosedMinute);
+        if (listed.minute >= quoteserver::kClosedMinute - 1 && !reopened && listed.last == dayClose)
+            ++closedAnswers;
     }
     EXPECT_GE(highest, 236) << "the clock never reached the close";
+    // The hour to 16:00 is 3.6 s, rounds of 60 ms and more: at most sixty answers, some dozens.
+    EXPECT_GT(closedAnswers, 10) << "the day did not stand at its close until 16:00";
     EXPECT_TRUE(reopened) << "no next session after the close";
     EXPECT_GT(prices.size(), 2u) << "the quote stood still";
     server.Stop();
