@@ -176,15 +176,23 @@ std::shared_ptr<const KeptDayHistory> KeptDayHistoryOf(const std::uint8_t* code,
     // downloads walking other instruments.
     auto made = std::make_shared<KeptDayHistory>();
     const std::string text(reinterpret_cast<const char*>(code) + 2, 6);
-    std::vector<SeededDay> history = SeededHistory(KLineU16(code), text, seed, kKLineHistoryDays);
-    if (!history.empty()) {
-        made->today = std::move(history.front());
-        for (auto day = history.rbegin(); day + 1 != history.rend(); ++day) {
-            const KLineBytes bar = DayBarBytes(*day, code, seed, day->volume);
-            made->olderBars.insert(made->olderBars.end(), bar.begin(), bar.end());
-            made->dates.push_back(std::uint32_t(day->date));
+    // Day by day, newest first, each dropped once its bar is taken; then turned oldest first.
+    bool first = true;
+    ForEachSeededHistoryDay(KLineU16(code), text, seed, kKLineHistoryDays, [&](SeededDay&& day) {
+        if (first) {
+            made->today = std::move(day);
+            first = false;
+            return;
         }
-    }
+        const KLineBytes bar = DayBarBytes(day, code, seed, day.volume);
+        made->olderBars.insert(made->olderBars.end(), bar.begin(), bar.end());
+        made->dates.push_back(std::uint32_t(day.date));
+    });
+    std::reverse(made->dates.begin(), made->dates.end());
+    auto& bars = made->olderBars;
+    for (std::size_t low = 0, high = bars.size(); low + kDayBarSize < high; low += kDayBarSize, high -= kDayBarSize)
+        std::swap_ranges(bars.begin() + std::ptrdiff_t(low), bars.begin() + std::ptrdiff_t(low + kDayBarSize),
+                         bars.begin() + std::ptrdiff_t(high - kDayBarSize));
     std::lock_guard hold(lock);
     if (date == keptDate)
         return kept.emplace(key, std::move(made)).first->second;  // a walk kept meanwhile is the same
