@@ -4,6 +4,7 @@
 #include "tools/common/StandInClock.h"
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -713,13 +714,13 @@ std::vector<std::int32_t> SeededHistoryDates(int count)
     return dates;
 }
 
-std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& code, std::uint32_t seed, int count)
+void ForEachSeededHistoryDay(std::uint16_t market, const std::string& code, std::uint32_t seed, int count,
+                             const std::function<void(SeededDay&&)>& take)
 {
-    std::vector<SeededDay> days;
     std::uint16_t found = 0;
     const std::int32_t prevClose = TablePrevClose(market, code, seed, &found);
     if (prevClose <= 0 || count <= 0)
-        return days;
+        return;
     // The instrument's own word, however it was asked for: one instrument has one history.
     market = found ? found : market;
     const std::vector<std::int32_t> dates = SeededHistoryDates(count);
@@ -743,9 +744,15 @@ std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& co
             }
     }
     for (std::size_t k = 0; k < dates.size(); ++k)
-        days.push_back(WalkDay(market, code, seed, dates[k],
-                               references[k] > 0 ? references[k] : k + 1 < closes.size() ? closes[k + 1] : prevClose,
-                               k == 0 ? 0 : closes[k]));
+        take(WalkDay(market, code, seed, dates[k],
+                     references[k] > 0 ? references[k] : k + 1 < closes.size() ? closes[k + 1] : prevClose,
+                     k == 0 ? 0 : closes[k]));
+}
+
+std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& code, std::uint32_t seed, int count)
+{
+    std::vector<SeededDay> days;
+    ForEachSeededHistoryDay(market, code, seed, count, [&days](SeededDay&& day) { days.push_back(std::move(day)); });
     return days;
 }
 

@@ -144,6 +144,10 @@ std::vector<std::int32_t> SeededHistoryDates(int count);
 // opens from the tables' previous close, which is yesterday's close, and each earlier day closes
 // where the day after it opens from. Empty for a code the seeded markets don't list.
 std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& code, std::uint32_t seed, int count);
+// The same days one at a time, newest first, each handed to `take` and not kept: for a caller
+// keeping a little of each, as a thousand whole days held at once take some 23 MB.
+void ForEachSeededHistoryDay(std::uint16_t market, const std::string& code, std::uint32_t seed, int count,
+                             const std::function<void(SeededDay&&)>& take);
 // The exchange's own code of an index the tables also list under a second code (1A0001 is
 // 000001, 2A01 is 399001), so that both codes quote one index; any other code as it is.
 std::string OwnIndexCode(const std::string& code);

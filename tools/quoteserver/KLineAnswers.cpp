@@ -156,32 +156,47 @@ KLineBytes DayBarBytes(const SeededDay& day, const std::uint8_t* code, std::uint
     return bar;
 }
 
-const KeptDayHistory& KeptDayHistoryOf(const std::uint8_t* code, std::uint32_t seed)
+std::shared_ptr<const KeptDayHistory> KeptDayHistoryOf(const std::uint8_t* code, std::uint32_t seed)
 {
     static std::mutex lock;
     static std::int32_t keptDate = 0;
-    static std::map<std::pair<std::string, std::uint32_t>, KeptDayHistory> kept;
+    static std::map<std::pair<std::string, std::uint32_t>, std::shared_ptr<const KeptDayHistory>> kept;
     const std::int32_t date = TradingDate();
     const std::pair<std::string, std::uint32_t> key{std::string(reinterpret_cast<const char*>(code), 8), seed};
-    std::lock_guard hold(lock);
-    if (date != keptDate) {
-        kept.clear();
-        keptDate = date;
-    }
-    if (const auto at = kept.find(key); at != kept.end())
-        return at->second;
-    KeptDayHistory made;
-    const std::string text(reinterpret_cast<const char*>(code) + 2, 6);
-    std::vector<SeededDay> history = SeededHistory(KLineU16(code), text, seed, kKLineHistoryDays);
-    if (!history.empty()) {
-        made.today = std::move(history.front());
-        for (auto day = history.rbegin(); day + 1 != history.rend(); ++day) {
-            const KLineBytes bar = DayBarBytes(*day, code, seed, day->volume);
-            made.olderBars.insert(made.olderBars.end(), bar.begin(), bar.end());
-            made.dates.push_back(std::uint32_t(day->date));
+    {
+        std::lock_guard hold(lock);
+        if (date != keptDate) {
+            kept.clear();
+            keptDate = date;
         }
+        if (const auto at = kept.find(key); at != kept.end())
+            return at->second;
     }
-    return kept.emplace(key, std::move(made)).first->second;  // map nodes stay in place
+    // Walked outside the lock: the serving thread's K-line answers don't wait on the maker's
+    // downloads walking other instruments.
+    auto made = std::make_shared<KeptDayHistory>();
+    const std::string text(reinterpret_cast<const char*>(code) + 2, 6);
+    // Day by day, newest first, each dropped once its bar is taken; then turned oldest first.
+    bool first = true;
+    ForEachSeededHistoryDay(KLineU16(code), text, seed, kKLineHistoryDays, [&](SeededDay&& day) {
+        if (first) {
+            made->today = std::move(day);
+            first = false;
+            return;
+        }
+        const KLineBytes bar = DayBarBytes(day, code, seed, day.volume);
+        made->olderBars.insert(made->olderBars.end(), bar.begin(), bar.end());
+        made->dates.push_back(std::uint32_t(day.date));
+    });
+    std::reverse(made->dates.begin(), made->dates.end());
+    auto& bars = made->olderBars;
+    for (std::size_t low = 0, high = bars.size(); low + kDayBarSize < high; low += kDayBarSize, high -= kDayBarSize)
+        std::swap_ranges(bars.begin() + std::ptrdiff_t(low), bars.begin() + std::ptrdiff_t(low + kDayBarSize),
+                         bars.begin() + std::ptrdiff_t(high - kDayBarSize));
+    std::lock_guard hold(lock);
+    if (date == keptDate)
+        return kept.emplace(key, std::move(made)).first->second;  // a walk kept meanwhile is the same
+    return made;
 }
 
 KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMinute, std::uint32_t tick)
@@ -232,7 +247,8 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
         // The kept history's bars, today's as the running market stands; its holding goes as
         // far as its volume has traded of the whole day's.
         const std::uint8_t* image = request.data() + 8;
-        const KeptDayHistory& history = KeptDayHistoryOf(image, seed);
+        const std::shared_ptr<const KeptDayHistory> kept = KeptDayHistoryOf(image, seed);
+        const KeptDayHistory& history = *kept;
         const int older = int(history.dates.size());
         const int total = older + (history.today.minutes.empty() ? 0 : 1);
         const int last = std::max(0, total - offset);

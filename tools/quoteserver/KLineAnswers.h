@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "tools/quoteserver/IntradayAnswers.h"
@@ -36,12 +37,13 @@ inline constexpr std::size_t kDayBarSize = 32;
 // as their DayBarBytes bars (oldest first) with their dates. Walked once for an 8-byte code image
 // and kept until the trading date turns (about 61 KB an instrument), as a start downloads every
 // listed instrument's thousand days and the day K-line pages ask for them again and again.
+// Shared, so that one held stays whole when the trading date turns on another thread.
 struct KeptDayHistory {
     SeededDay today;
     std::vector<std::uint32_t> dates;
     std::vector<std::uint8_t> olderBars;
 };
-const KeptDayHistory& KeptDayHistoryOf(const std::uint8_t* code, std::uint32_t seed);
+std::shared_ptr<const KeptDayHistory> KeptDayHistoryOf(const std::uint8_t* code, std::uint32_t seed);
 // The dates (yyyymmdd) of the stand-in's history, newest first: today (UTC+8), then weekdays.
 std::vector<std::int32_t> KLineHistoryDates(int count);
 

@@ -124,7 +124,8 @@ std::string OpMarketName(std::uint16_t word)
 OpBytes OpHistoryBars(const std::uint8_t* code, std::uint32_t seed, std::uint32_t first, std::uint32_t tick,
                       int clockMinute)
 {
-    const KeptDayHistory& history = KeptDayHistoryOf(code, seed);
+    const std::shared_ptr<const KeptDayHistory> kept = KeptDayHistoryOf(code, seed);
+    const KeptDayHistory& history = *kept;
     OpBytes bars;
     if (history.today.minutes.empty() && history.dates.empty()) return bars;
     // The K-line answers' bars, each padded to the stored bar's size: a local day file and the

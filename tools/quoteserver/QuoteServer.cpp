@@ -26,6 +26,7 @@
 
 #include <strings.h>
 
+#include <atomic>
 #include <chrono>
 #include <algorithm>
 #include <cstdlib>
@@ -222,9 +223,21 @@ struct Server::Client {
     std::chrono::steady_clock::time_point lastWatchPush{};
     std::uint32_t watchTick = 0;
     bool alarmTextSent = false;
-    // Answers still to build and send, one a turn of the loop; the client's next requests wait
-    // behind them, so it gets its answers in the order it asked.
+    // Answers still to build and send, in turn; the client's next requests wait behind them, so
+    // it gets its answers in the order it asked.
     std::deque<std::pair<std::string, AnswerMaker>> later;
+    // The one of them the maker builds now.
+    std::shared_ptr<Making> making;
+    bool Owes() const { return !later.empty() || making; }
+};
+
+// An owed answer on the maker's thread: done once raw (as made) and packed are set.
+struct Server::Making {
+    std::string marker;
+    AnswerMaker make;
+    Bytes raw;
+    Bytes packed;
+    std::atomic<bool> done{false};
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -268,11 +281,49 @@ bool Server::Start()
     m_listen = standin::ListenOnLoopback(m_options.port, &m_port);
     if (m_listen < 0)
         return false;
-    if (::pipe2(m_wake, O_CLOEXEC) != 0)
+    // Non-blocking: the maker's wake-up never waits on a loop that has ended.
+    if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
     m_clockStart = std::chrono::steady_clock::now();
+    m_makerStop = false;
+    m_maker = std::thread([this] { RunMaker(); });
     m_thread = std::thread([this] { Run(); });
     return true;
+}
+
+void Server::RunMaker()
+{
+    for (;;) {
+        std::shared_ptr<Making> job;
+        {
+            std::unique_lock hold(m_makeLock);
+            m_makeWake.wait(hold, [this] { return m_makerStop || !m_toMake.empty(); });
+            if (m_makerStop)
+                return;
+            job = std::move(m_toMake.front());
+            m_toMake.pop_front();
+        }
+        if (m_options.beforeMaking)
+            m_options.beforeMaking();
+        job->raw = job->make();
+        job->packed = Packed(job->raw);
+        job->done.store(true, std::memory_order_release);
+        const char c = 'm';
+        [[maybe_unused]] ssize_t r = ::write(m_wake[1], &c, 1);
+    }
+}
+
+void Server::StopMaker()
+{
+    if (!m_maker.joinable())
+        return;
+    {
+        std::lock_guard hold(m_makeLock);
+        m_makerStop = true;
+        m_toMake.clear();
+    }
+    m_makeWake.notify_all();
+    m_maker.join();
 }
 
 namespace {
@@ -437,6 +488,7 @@ void Server::Stop()
         [[maybe_unused]] ssize_t r = ::write(m_wake[1], &c, 1);
         m_thread.join();
     }
+    StopMaker();
     for (auto& c : m_clients)
         ::close(c->fd);
     m_clients.clear();
@@ -482,7 +534,8 @@ void Server::Run()
         bool owing = false;
         for (auto& c : m_clients) {
             fds.push_back({c->fd, POLLIN, 0});
-            owing = owing || !c->later.empty();
+            // An answer the maker builds wakes the loop through m_wake when it is done.
+            owing = owing || (!c->later.empty() && !c->making);
         }
         const int waitMs = owing ? 0 : m_options.pushFlood > 0 ? kFloodMs : 250;
         if (::poll(fds.data(), fds.size(), waitMs) < 0 && errno != EINTR)
@@ -536,14 +589,32 @@ void Server::Run()
 void Server::SendLater()
 {
     for (auto& client : m_clients) {
-        if (client->later.empty())
+        if (client->making) {
+            if (!client->making->done.load(std::memory_order_acquire))
+                continue;
+            const std::shared_ptr<Making> made = std::move(client->making);
+            // Probed prices and stamped pushes are the serving thread's: such an answer is
+            // finished here as every other one is.
+            if (m_probePrices.empty() && m_options.stampPushes.empty())
+                SendPacked(*client, made->marker, std::move(made->packed));
+            else
+                SendFramed(*client, made->marker, std::move(made->raw));
+            // The requests that came meanwhile, now their turn has come.
+            if (client->later.empty() && !client->in.empty())
+                Serve(*client);
+        }
+        if (client->later.empty() || client->making)
             continue;
-        auto [marker, make] = std::move(client->later.front());
+        auto job = std::make_shared<Making>();
+        job->marker = std::move(client->later.front().first);
+        job->make = std::move(client->later.front().second);
         client->later.pop_front();
-        SendFramed(*client, marker, make());
-        // The requests that came meanwhile, now their turn has come.
-        if (client->later.empty() && !client->in.empty())
-            Serve(*client);
+        client->making = job;
+        {
+            std::lock_guard hold(m_makeLock);
+            m_toMake.push_back(std::move(job));
+        }
+        m_makeWake.notify_one();
     }
 }
 
@@ -819,7 +890,7 @@ void Server::Serve(Client& client)
         return;
     }
     std::size_t pos = 0;
-    while (in.size() - pos >= 2 && client.later.empty()) {
+    while (in.size() - pos >= 2 && !client.Owes()) {
         const std::uint8_t* p = in.data() + pos;
         const std::size_t left = in.size() - pos;
         const std::uint16_t type = U16(p);
@@ -2548,6 +2619,18 @@ void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)
     KeepProbePrices(answer, m_probePrices);
     std::int32_t stamped = 0;
     const bool stamp = !m_options.stampPushes.empty() && PushedPrice(answer, m_options.stampPushes, &stamped);
+    SendPacked(client, marker, Packed(std::move(answer)));
+    if (stamp) {
+        const long long sentMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+        std::fprintf(stderr, "quoteserver: pushed %s at %d sent %lld\n", m_options.stampPushes.c_str(), stamped, sentMs);
+        std::fflush(stderr);
+    }
+}
+
+Bytes Server::Packed(Bytes answer) const
+{
     if (m_options.compress && answer.size() > kCompressAbove) {
         uLongf packedLen = compressBound(uLong(answer.size()));
         Bytes packed(packedLen);
@@ -2560,6 +2643,11 @@ void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)
             answer = std::move(wrapped);
         }
     }
+    return answer;
+}
+
+void Server::SendPacked(Client& client, const std::string& marker, Bytes answer)
+{
     Bytes frame(8, 0);
     std::memcpy(frame.data(), marker.data(), 4);
     Put32(frame, 4, std::int32_t(answer.size()));
@@ -2571,13 +2659,6 @@ void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)
         frame.insert(frame.begin(), head.begin(), head.end());
     }
     SendAll(client.fd, frame);
-    if (stamp) {
-        const long long sentMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count();
-        std::fprintf(stderr, "quoteserver: pushed %s at %d sent %lld\n", m_options.stampPushes.c_str(), stamped, sentMs);
-        std::fflush(stderr);
-    }
 }
 
 // --- star-field column values (0x0202) ---

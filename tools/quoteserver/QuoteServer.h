@@ -4,7 +4,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +75,9 @@ struct Options {
     // The code (six characters) whose every push is told on standard error with its price and
     // the wall clock's moment it was sent, for timing a push to the screen. Empty: none.
     std::string stampPushes;
+    // Called on the maker's thread before each owed answer (Server's makers) is built; tests
+    // hold answers back with it. Empty: none.
+    std::function<void()> beforeMaking;
 };
 
 // One packet the server took from a client.
@@ -438,12 +443,20 @@ public:
 
 private:
     struct Client;
+    struct Making;
     void Run();
+    // Builds and packs owed answers (Client::later) off the serving thread, one at a time, so
+    // that a long one (a whole market's day files) holds up no other client's answers.
+    void RunMaker();
+    void StopMaker();
     void Serve(Client& client);
     // The HTTP gateway of both tunnels: a packet in a GET's URL or a frame as a POST's body.
     void ServeHttp(Client& client);
     void Answer(Client& client, const std::string& marker, std::vector<std::uint8_t> payload);
     void SendFramed(Client& client, const std::string& marker, std::vector<std::uint8_t> answer);
+    // An answer as it goes out (packed when Options::compress and long), framed and sent.
+    std::vector<std::uint8_t> Packed(std::vector<std::uint8_t> answer) const;
+    void SendPacked(Client& client, const std::string& marker, std::vector<std::uint8_t> packed);
     // The answers of a combined request's parts in one combined answer while every length fits
     // 16 bits, else one by one.
     void SendCombined(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request,
@@ -453,7 +466,8 @@ private:
     // The codes of a watch registration (0x0A03) are pushed to it each second.
     void RememberWatchCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
     void PushAskedCodes();
-    // One owed answer of each client that has some (Client::later).
+    // Sends each client's owed answer once made and hands its next one to the maker
+    // (Client::later, Client::making).
     void SendLater();
     void PushFlood(std::chrono::steady_clock::time_point now);
     // The lying frame of Options::hostileFrame in place of a push (for "unknown-market" the
@@ -494,6 +508,11 @@ private:
     int m_wake[2] = {-1, -1};
     std::uint16_t m_port = 0;
     std::thread m_thread;
+    std::thread m_maker;
+    std::mutex m_makeLock;
+    std::condition_variable m_makeWake;
+    std::deque<std::shared_ptr<Making>> m_toMake;
+    bool m_makerStop = false;
     mutable std::mutex m_lock;
     std::vector<Seen> m_seen;
     std::vector<std::unique_ptr<Client>> m_clients;
