@@ -215,8 +215,11 @@ public:
     // Shows the record (node: the tab's node or null; first: a first show); 1 shown, 0 not.
     int ShowContent(formula::FormulaParamInfo* record, TabNode* node, int first);
     // The way back: shows the content shown before the current one (its tab selected when it
-    // has one); false when the host showed nothing before.
+    // has one); false when the host showed nothing before, or when the current one was brought
+    // up by a page of another frame, which is then the way back (once).
     bool ShowPreviousContent();
+    // The content just shown was brought up by a page of another frame.
+    void NoteShownFromOtherPage();
     // The grid for the record's kind (reused while its class fits); null for other kinds.
     virtual CKtGridTable* CreateGrid(const std::string& layoutName, const formula::FormulaParamInfo& record,
                                      TabNode* node, int id, int, int, const std::string& title);
@@ -286,7 +289,12 @@ protected:
 protected:
     // Keeps what the grid shows before another content replaces it, for the way back.
     void RememberShownContent(const formula::FormulaParamInfo& next);
-    std::vector<formula::FormulaParamInfo> m_backHistory;
+    // A step of the way back: a content, or the page of another frame that brought one up.
+    struct BackStep {
+        formula::FormulaParamInfo content;
+        bool otherPage = false;
+    };
+    std::vector<BackStep> m_backHistory;
     bool m_bGoingBack = false;
 
     COstCoolTab m_wndTab{kTabStyleTop};

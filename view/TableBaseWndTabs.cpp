@@ -259,16 +259,26 @@ void CTableBaseWnd::RememberShownContent(const formula::FormulaParamInfo& next)
     if (m_bGoingBack || !grid || grid->requestInfo.first == 0) return;
     const formula::FormulaParamInfo shown = grid->requestInfo;
     if (IsSameContent(shown, next)) return;
-    if (!m_backHistory.empty() && IsSameContent(m_backHistory.back(), shown)) return;
-    m_backHistory.push_back(shown);
+    if (!m_backHistory.empty() && !m_backHistory.back().otherPage && IsSameContent(m_backHistory.back().content, shown))
+        return;
+    m_backHistory.push_back({shown, false});
+    if (m_backHistory.size() > kBackHistoryDepth) m_backHistory.erase(m_backHistory.begin());
+}
+
+void CTableBaseWnd::NoteShownFromOtherPage()
+{
+    if (!m_backHistory.empty() && m_backHistory.back().otherPage) return;
+    m_backHistory.push_back({{}, true});
     if (m_backHistory.size() > kBackHistoryDepth) m_backHistory.erase(m_backHistory.begin());
 }
 
 bool CTableBaseWnd::ShowPreviousContent()
 {
     if (m_backHistory.empty() || !m_wndTab.exists()) return false;
-    formula::FormulaParamInfo record = m_backHistory.back();
+    const BackStep step = m_backHistory.back();
     m_backHistory.pop_back();
+    if (step.otherPage) return false;
+    formula::FormulaParamInfo record = step.content;
     m_bGoingBack = true;
     // The content shown again asks none of its opening questions (a report's history reminder).
     const PageComingBack back;

@@ -14,8 +14,9 @@
 class CKtChildFrame;
 
 // Shows the market (its text as the tab line's caption) in the quote report page, opened or
-// reused; 1 when the report's table window took it, 0 otherwise.
-int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market);
+// reused; 1 when the report's table window took it, 0 otherwise. from: the frame whose page
+// asked; when it is another one, Esc on the table goes back to it first.
+int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market, CKtChildFrame* from = nullptr);
 
 // The report kind of a report command (29864-29868 137, 29870 134, 29872 and 29896 144,
 // 29897 135, 29913-29916 136); -1 for any other id.

@@ -225,7 +225,7 @@ int ShowOrderProgramMenu(CKtChildFrame* frame, int x, int y)
     return 1;
 }
 
-int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
+int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market, CKtChildFrame* from)
 {
     CKtChildFrame* report = OpenChildFrame(kViewReport, nullptr, 1);
     CViewCutPage* page = report ? report->GetActivePage() : nullptr;
@@ -252,6 +252,9 @@ int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
         report->GetPageRecord().m_strTabName = fixedTab;
         shown = 1;
     }
+    // Asked for on another page (F6 on a chart): Esc on the table goes back there first.
+    if (from && from != report)
+        if (CTableBaseWnd* hosted = page->GetHostedTable()) hosted->NoteShownFromOtherPage();
     page->RecalcPageLayout(plat::Rect{}, -1);
     page->invalidate(true);
     return shown;
@@ -259,6 +262,7 @@ int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
 
 int FrameCommands::ShowMarketInQuoteReportEx(const std::string& text, std::uint16_t market)
 {
+    CKtChildFrame* from = GetCurrentChildFrame();
     CKtChildFrame* report = OpenChildFrame(kViewReport, nullptr, 1);
     CViewCutPage* page = report ? report->GetActivePage() : nullptr;
     if (!page) return 0;
@@ -271,7 +275,7 @@ int FrameCommands::ShowMarketInQuoteReportEx(const std::string& text, std::uint1
         page = report->GetActivePage();
         if (!page) return 0;
     }
-    const int shown = ShowMarketInQuoteReport(text, market);
+    const int shown = ShowMarketInQuoteReport(text, market, from);
     report->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     return shown;
 }
@@ -438,7 +442,7 @@ bool FrameCommands::RunFrameQuoteCommand(std::uint32_t id)
     if (id < kCmdSicomQuotes || id > kCmdForeignQuotesRangeLast) return false;
     for (const QuoteMarketCommand& q : kQuoteMarketCommands) {
         if (q.id != id) continue;
-        ShowMarketInQuoteReport(q.text, q.market);
+        ShowMarketInQuoteReport(q.text, q.market, GetCurrentChildFrame());
         return true;
     }
     if (id == kCmdShowTable) {

@@ -564,6 +564,30 @@ TEST_F(TableTabs, AnotherMarketOfTheCategoryHighlightsTheLooseTabNotTheSelectedO
     EXPECT_EQ(names.count(std::string()), 0u) << "each market under a name";
 }
 
+// A content brought up by a page of another frame (a number typed on a chart): the way back
+// leads to that page once, then on through the contents shown before it.
+TEST_F(TableTabs, TheWayBackLeadsToThePageThatBroughtAContentUp)
+{
+    CTableBaseWnd* h = MakeHost();
+    h->ShowMarket(Quote(0x1101), 0, 1);
+    h->ShowMarket(Quote(0x1201), 0, 1);
+    h->NoteShownFromOtherPage();
+    h->NoteShownFromOtherPage();  // brought up twice without a step between: one way back
+    h->ShowMarket(Quote(0x6000), 0, 1);
+    ASSERT_TRUE(h->ShowPreviousContent());
+    EXPECT_EQ(h->GetGridRequestInfo()->market, 0x1201);
+    EXPECT_FALSE(h->ShowPreviousContent()) << "back to the page that brought Shenzhen up";
+    EXPECT_EQ(h->GetGridRequestInfo()->market, 0x1201);
+    ASSERT_TRUE(h->ShowPreviousContent()) << "back on the table, on to what it showed before";
+    EXPECT_EQ(h->GetGridRequestInfo()->market, 0x1101);
+    EXPECT_FALSE(h->ShowPreviousContent());
+
+    // The same content brought up again from another page also leads back to that page.
+    h->NoteShownFromOtherPage();
+    EXPECT_FALSE(h->ShowPreviousContent());
+    EXPECT_EQ(h->GetGridRequestInfo()->market, 0x1101);
+}
+
 } // namespace table_tabs_test
 
 namespace table_tabs_test {

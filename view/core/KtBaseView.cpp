@@ -9,6 +9,7 @@
 #include "dialogs/trading/DrawLineForXiaDanTools.h"
 #include "host/CommandIds.h"
 #include "host/KeyBindings.h"
+#include "host/KeyLookup.h"
 #include "host/StockProvider.h"
 #include "formula/data/DragDataInfo.h"
 #include "platform/controls/MessageBox.h"
@@ -672,9 +673,15 @@ void CKtBaseView::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t f
         if (target) target->send(plat::WM_CHAR, ch, kBaseViewRelayedKey);
         return;
     }
-    if (ch == '\r' || ch == '+' || ch == '\t') return;
-    const int taken = PassKeyToObjects(ch, repeat, flags);
-    if ((!taken || ch == '.') && target) target->send(plat::WM_CHAR, ch, kBaseViewRelayedKey);
+    const bool dropped = ch == '\r' || ch == '+' || ch == '\t';
+    const bool relayed = !dropped && (!PassKeyToObjects(ch, repeat, flags) || ch == '.') && target;
+    if (relayed) {
+        target->send(plat::WM_CHAR, ch, kBaseViewRelayedKey);
+        return;
+    }
+    // The frame's swallow flag stands for this key's character (a chart text opened its box on
+    // the key): kept here, it would eat the first character of the next code typed instead.
+    SetSwallowNextChar(0);
 }
 
 void CKtBaseView::onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)

@@ -49,13 +49,22 @@ CViewCutPage* ActivePageOfView(int viewType)
     return frame ? frame->GetActivePage() : nullptr;
 }
 
+// A table brought up by a page of another frame (a number typed on a chart): its way back
+// leads to that page first, not to the table's content before.
+void NoteBroughtUpBy(CViewCutPage* target, CViewCutPage& from)
+{
+    if (!target || target == &from || target->GetPageFrame() == from.GetPageFrame()) return;
+    if (CTableBaseWnd* table = target->GetHostedTable()) table->NoteShownFromOtherPage();
+}
+
 // The target rebuilds its panes for the record, lays itself out and redraws; 0 without one.
-int RebuildReportPage(CViewCutPage* target, const formula::FormulaParamInfo* record, bool redraw)
+int RebuildReportPage(CViewCutPage* target, const formula::FormulaParamInfo* record, bool redraw, CViewCutPage& from)
 {
     if (!target || !record) return 0;
     target->CreateViewObjects(record, 1, 1, 0, 0);
     target->RecalcPageLayout(plat::Rect{}, -1);
     if (redraw) target->RedrawContent();
+    NoteBroughtUpBy(target, from);
     return 1;
 }
 
@@ -83,8 +92,11 @@ int HostedTablePanes::Show(Slot slot, int viewType)
         target = ActivePageOfView(viewType);
         if (!target) return 0;
         // A page found as its own target hosts the table, so rebuilding it cannot come back here.
-        if (target != &m_page && !target->IsReportView() && target->GetPageFrame() != CurrentPageFrame())
-            return target->Openers().OpenTrendReport(&code, viewType, true);
+        if (target != &m_page && !target->IsReportView() && target->GetPageFrame() != CurrentPageFrame()) {
+            const int shown = target->Openers().OpenTrendReport(&code, viewType, true);
+            NoteBroughtUpBy(target, m_page);
+            return shown;
+        }
     }
     std::unique_ptr<CTableBaseWnd>& pane = m_panes[int(slot)];
     if (pane && !pane->exists()) pane.reset();
@@ -132,7 +144,7 @@ int PageReportOpeners::OpenTrendReport(const formula::FormulaParamInfo* record, 
         if (viewType == kViewReport && (m_page.IsReportView() || m_page.HasHostedTable())) target = &m_page;
         if (viewType == kPaneDetailView && (m_page.PageTraits() & kTraitDetail)) target = &m_page;
     }
-    return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
+    return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw, m_page);
 }
 
 int CViewCutPage::OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
@@ -154,7 +166,7 @@ int PageReportOpeners::OpenInViewType(const formula::FormulaParamInfo* record, i
         if (viewType == kViewReport && m_page.IsReportView()) target = &m_page;
         if (viewType == kPaneDetailView && (m_page.PageTraits() & kTraitDetail)) target = &m_page;
     }
-    return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
+    return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw, m_page);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The base view's mouse, keys and drawing tools: inert until activated, hover and band
 // selection, reshaping, key routing to the child frame, tool cursors and tool choice.
 #include "chart/objects/KtDrawObj.h"
+#include "host/KeyLookup.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"
@@ -244,6 +245,28 @@ TEST_F(BaseViewInputTest, KeysAndCharactersReachTheFrameByTheirRules)
     view.onSysKeyDown(plat::VK_F10, 1, 0);
     using Got = std::vector<std::pair<plat::MsgId, plat::WParam>>;
     EXPECT_EQ(sink.got, (Got{{plat::WM_CHAR, '.'}, {plat::WM_CHAR, '5'}, {plat::WM_CHAR, 'a'}, {plat::WM_KEYDOWN, plat::VK_F10}}));
+}
+
+// A chart text opens its box on a key and sets the frame's swallow flag for that key's character;
+// a character that never reaches the frame spends the flag, or it ate the next code's first one.
+TEST_F(BaseViewInputTest, ACharacterKeptFromTheFrameSpendsItsSwallowFlag)
+{
+    InputObject text({10, 10, 60, 60});
+    text.keys = {'8', 'Z'};
+    view.AddDrawObject(&text);
+    for (std::uint32_t ch : {std::uint32_t('8'), std::uint32_t('Z'), std::uint32_t('\r'), std::uint32_t('\t')}) {
+        SetSwallowNextChar(1);
+        view.onChar(ch, 1, 0);
+        EXPECT_EQ(GetSwallowNextChar(), 0) << ch;
+    }
+    EXPECT_TRUE(sink.got.empty());
+    // A character the frame gets leaves the flag to the frame, which takes it there.
+    SetSwallowNextChar(1);
+    view.onChar('5', 1, 0);
+    EXPECT_EQ(GetSwallowNextChar(), 1);
+    SetSwallowNextChar(0);
+    using Got = std::vector<std::pair<plat::MsgId, plat::WParam>>;
+    EXPECT_EQ(sink.got, (Got{{plat::WM_CHAR, '5'}}));
 }
 
 TEST_F(BaseViewInputTest, ToolsShowTheirCursors)
