@@ -1,6 +1,8 @@
 // Offscreen rendering of windows and injected mouse and key input for tests.
 #include "platform/ui/TestSupport.h"
 
+#include "platform/ui/App.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
@@ -131,7 +133,12 @@ bool injectKeyStroke(Window& w, std::uint32_t vk, std::uint32_t keys, const std:
   return injectKey(w, WM_KEYDOWN, vk, keys, text) && injectKey(w, WM_KEYUP, vk, keys);
 }
 
-void resetInjectedState() { g_buttons = Qt::NoButton; }
+void resetInjectedState() {
+  g_buttons = Qt::NoButton;
+  // An earlier test that ended its main window asked the loop to quit: a drag's or a menu's
+  // input loop would end at once.
+  if (App* app = App::instance()) app->resetQuit();
+}
 
 void assumeWindowFrame(int left, int top, int right, int bottom) {
   detail::setAssumedFrame(QMargins(left, top, right, bottom));

@@ -41,7 +41,8 @@ bool injectKey(Window& w, MsgId msg, std::uint32_t vk, std::uint32_t keys = 0,
                const std::string& text = {}, bool autoRepeat = false);
 // A press and a release, typing text.
 bool injectKeyStroke(Window& w, std::uint32_t vk, std::uint32_t keys = 0, const std::string& text = {});
-// Forgets the buttons that injected presses left held.
+// Forgets what an earlier test left behind: the buttons injected presses held, a quit asked by
+// the end of its main window.
 void resetInjectedState();
 
 // The frame a window system would draw round a decorated top-level window (offscreen draws
