@@ -239,6 +239,14 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     // The first row scrolled into view (0 at the top).
     AddStateLine(out, "top", std::to_string(grid->geometry.GetTopleftNonFixedCell().row - fixed));
     AddStateLine(out, "sort", std::to_string(grid->sorting.column));
+    // "pageshown": a paged grid's "<rows listed>|<first>-<last>" of the page shown (the first
+    // listed row is 1), so that paging a list longer than the window can be followed; empty
+    // when the grid shows all its rows.
+    std::string pageShown;
+    if (const PAGEINFO* page = grid->pageTable.paged ? grid->pageTable.Current() : nullptr)
+        pageShown = std::to_string(int(grid->rowStocks.size()) - fixed) + '|' + std::to_string(page->first - fixed + 1) +
+                    '-' + std::to_string(page->last - fixed + 1);
+    AddStateLine(out, "pageshown", pageShown);
     AddStateLine(out, "price1", DescribePriceCell(*grid));
     // When a paint first drew the first row's price as it stands (ms since 1970 UTC).
     AddStateLine(out, "price1at", grid->paintedPrice.empty() ? std::string() : std::to_string(grid->paintedPriceAtMs));

@@ -4,6 +4,8 @@
 
 void GridTableRankingWait::Asked(std::uint8_t serial)
 {
+    // A new serial was drawn: the former rows' rankings are stale by theirs.
+    m_former.Clear();
     if (m_retrying) m_serials.AskedToo(serial);
     else m_serials.Asked(serial);
     m_retry.Stop();
@@ -16,3 +18,11 @@ void GridTableRankingWait::Answered()
 }
 
 void GridTableRankingWait::Await() { m_retry.Start(m_serials.Empty() ? kRankingFirstWaitMs : kRankingRetryDelayMs); }
+
+void GridTableRankingWait::Forget(bool otherRequest)
+{
+    m_former.Clear();
+    if (otherRequest)
+        for (const std::uint8_t serial : m_serials.Serials()) m_former.AskedToo(serial);
+    m_serials.Clear();
+}

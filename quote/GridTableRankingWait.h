@@ -19,8 +19,13 @@ public:
     bool Answers(const std::uint8_t* answer, std::size_t length) const { return m_serials.Answers(answer, length); }
     // Answered: no need to ask again, and an older answer is no longer taken.
     void Answered();
-    // The rows changed: a ranking asked for before belongs to the former rows.
-    void Forget() { m_serials.Clear(); }
+    // The rows changed: a ranking asked for before belongs to the former rows. When they are
+    // another request's, its answer fills none of them, even while its serial is still current.
+    void Forget(bool otherRequest = false);
+    bool AnswersFormerRows(const std::uint8_t* answer, std::size_t length) const
+    {
+        return m_former.Answers(answer, length);
+    }
     // Starts the wait for an answer unless one runs: short when nothing was asked yet.
     void Await();
     // Runs send as an ask again, whose answer is taken beside the first ask's.
@@ -39,6 +44,7 @@ public:
 
 private:
     host::RequestSerials m_serials;
+    host::RequestSerials m_former;
     GridTableTimer m_retry;
     bool m_retrying = false;
 };

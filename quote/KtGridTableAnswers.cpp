@@ -134,6 +134,9 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
     const std::int16_t count = static_cast<std::int16_t>(GetAnswerU16(answer + kRequestCountAt));
     switch (type) {
     case kRequestRanking: {
+        // Asked for before the table opened what it shows now (another market typed while the
+        // answer was on its way): its shares are none of these rows'.
+        if (rankingWait.AnswersFormerRows(answer, length)) return;
         // Answered: no need to ask again, and an older answer of this grid is no longer taken.
         rankingWait.Answered();
         PAGEINFO* page = pageTable.Current();

@@ -12,6 +12,7 @@
 #include "data/comm/QuoteListRequest.h"
 #include "controls/grid/TableColume.h"
 
+#include <cstring>
 #include <cstdio>
 
 namespace {
@@ -108,7 +109,8 @@ void CKtGridTable::SendSortRefreshRequest()
 void CKtGridTable::SetRequestInfo(const RequestInfo* record)
 {
     if (!record) return;
+    const bool other = std::memcmp(record, &requestInfo, sizeof(RequestInfo)) != 0;
     requestInfo = *record;
     // A ranking asked for before belongs to the former rows.
-    rankingWait.Forget();
+    rankingWait.Forget(other);
 }

@@ -396,6 +396,36 @@ TEST_F(RankingWaitTest, ARankingOfTheFormerRequestFillsNothingAfterTheTableOpene
     EXPECT_EQ(Price(1), "");
 }
 
+// The answer comes before the table drew a serial for what it opened, so its serial is still the
+// current one: another request's rows take none of its shares (a market typed while a ranking was
+// on its way), while the same request set again still takes its ranking.
+TEST_F(RankingWaitTest, ARankingStillCurrentFillsOnlyTheRowsOfTheRequestItWasAskedFor)
+{
+    const struct {
+        const char* what;
+        std::uint16_t market;
+        bool fills;
+    } cases[] = {
+        {"another market opened", 0x1201, false},
+        {"the same market set again", 0x1101, true},
+    };
+    for (const auto& c : cases) {
+        RequestInfo ranked;
+        ranked.market = 0x1101;
+        SetRequestClassBits(ranked, kSourceMarket);
+        grid.SetRequestInfo(&ranked);
+        std::fill(grid.rowStocks.begin() + 1, grid.rowStocks.end(), nullptr);
+        const std::uint8_t serial = AskRanking();
+        RequestInfo now;
+        now.market = c.market;
+        SetRequestClassBits(now, kSourceMarket);
+        grid.SetRequestInfo(&now);
+        Deliver(Ranking(serial, 1));
+        EXPECT_EQ(grid.rowStocks[1] == Share(1), c.fills) << c.what;
+        EXPECT_EQ(grid.rowStocks.size(), c.fills ? 51u : 6u) << c.what;
+    }
+}
+
 // A market whose ranking ranks nothing on its first page lists no instrument: the table says so
 // over its waiting rows; an empty answer for a later page (past the last row) says nothing.
 TEST_F(RankingWaitTest, AMarketRankedWithoutARowSaysItHasNoInstruments)
