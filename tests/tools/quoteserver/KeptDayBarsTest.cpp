@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/quoteserver/StandInBytes.h"
 #include "tools/common/StandInClock.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
@@ -16,26 +17,7 @@
 
 namespace keptdaybarstest_local {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& b, std::size_t at, std::uint16_t v)
-{
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-void Put32(Bytes& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-}
-
-Bytes Code(std::uint16_t market, const std::string& code)
-{
-    Bytes image(8, 0);
-    Put16(image, 0, market);
-    std::copy(code.begin(), code.end(), image.begin() + 2);
-    return image;
-}
+using namespace standinbytes;
 
 Bytes DayKLineRequest(const Bytes& code, std::uint16_t count, std::uint32_t offset, std::uint16_t multiple = 1)
 {

@@ -9,36 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/quoteserver/StandInBytes.h"
 #include "tools/common/StandInClock.h"
 #include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 
 namespace keptdaystest_local {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace standinbytes;
 
 // A seed no other test uses: the days counted are this test's own.
 constexpr std::uint32_t kSeed = 4177;
-
-std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
-void Put16(Bytes& b, std::size_t at, std::uint16_t v)
-{
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-void Put32(Bytes& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-}
-
-Bytes Code(std::uint16_t market, const std::string& code)
-{
-    Bytes image(8, 0);
-    Put16(image, 0, market);
-    std::copy(code.begin(), code.end(), image.begin() + 2);
-    return image;
-}
 
 // A day's minutes (0x0301) and a history day (0x0304, a day back) of a code: a share's, and an
 // index's, whose answers count its shares' days.

@@ -12,37 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/quoteserver/StandInBytes.h"
 #include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 namespace owedanswerstest_local {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& b, std::size_t at, std::uint16_t v)
-{
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-void Put32(Bytes& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-}
-std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
-std::uint32_t U32(const Bytes& b, std::size_t at)
-{
-    return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) |
-           (std::uint32_t(b[at + 3]) << 24);
-}
-
-Bytes Code(std::uint16_t market, const std::string& code)
-{
-    Bytes image(8, 0);
-    Put16(image, 0, market);
-    std::copy(code.begin(), code.end(), image.begin() + 2);
-    return image;
-}
+using namespace standinbytes;
 
 // The whole day history of the codes, one file each.
 Bytes DayFilesRequest(const std::vector<Bytes>& codes)
