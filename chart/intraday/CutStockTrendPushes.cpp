@@ -64,13 +64,6 @@ constexpr double kPushIndexRatioScale = 10000.0;
 // Pushed info data.
 constexpr std::uint32_t kInfoPushStyles = 0xE04000;
 
-// Delayed Hong Kong quotes would put old trades into the running minute; real-time ones run the
-// day as a share's do.
-bool IsDelayedHongKong(std::uint16_t category)
-{
-    return category == kPushHongKong && GetHongKongQuoteDelay() != 0;
-}
-
 std::int32_t PushI32(const std::uint8_t* p, int at)
 {
     std::int32_t v = 0;
@@ -132,7 +125,9 @@ void CCutStockTrend::OnMinutePush(const std::uint8_t* p, int length)
     if (!m_pStock || m_nFilled < 1 || HasStyle(kTrendStyleDated))
         return;
     const std::uint16_t category = StockMarket() & 0xF000;
-    if (IsDelayedHongKong(category))
+    // Delayed Hong Kong quotes would put old trades into the running minute; real-time ones run
+    // the day as a share's do.
+    if (IsDelayedHongKongMarket(StockMarket()))
         return;
     // Bounded by the finder: the whole record (12 + 24 c bytes) lies inside the length.
     const int offset = FindReplyOffset(p, length, nullptr);
@@ -200,7 +195,7 @@ void CCutStockTrend::OnRealTimePush(const std::uint8_t* p, int length)
         return;
     const std::uint16_t market = StockMarket();
     const std::uint16_t category = market & 0xF000;
-    if (IsDelayedHongKong(category))
+    if (IsDelayedHongKongMarket(market))
         return;
     PaneHost* view = GetView();
     if (HasStyle(kTrendStyleCompact)) {

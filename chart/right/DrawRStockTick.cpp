@@ -730,7 +730,7 @@ void CDrawRStockTick::OnReceiveData(const CommEventRecord* record, PaneHost* vie
         return;
     const bool history = HasStyle(kRTableHistory) != 0;
     const std::uint16_t category = Category(stock->key.market);
-    const bool delayedHongKong = category == 0x2000 && GetHongKongQuoteDelay() != 0;
+    const bool delayedHongKong = IsDelayedHongKongMarket(stock->key.market);
     if (IsReplyType(p, length, 0)) {
         if (history || category == 0x2000)
             return;
