@@ -294,6 +294,8 @@ protected:
         formula::FormulaParamInfo content;
         bool otherPage = false;
     };
+    // Kept to its depth, the oldest step dropped.
+    void AddBackStep(const BackStep& step);
     std::vector<BackStep> m_backHistory;
     bool m_bGoingBack = false;
 

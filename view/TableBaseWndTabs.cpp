@@ -261,14 +261,18 @@ void CTableBaseWnd::RememberShownContent(const formula::FormulaParamInfo& next)
     if (IsSameContent(shown, next)) return;
     if (!m_backHistory.empty() && !m_backHistory.back().otherPage && IsSameContent(m_backHistory.back().content, shown))
         return;
-    m_backHistory.push_back({shown, false});
-    if (m_backHistory.size() > kBackHistoryDepth) m_backHistory.erase(m_backHistory.begin());
+    AddBackStep({shown, false});
 }
 
 void CTableBaseWnd::NoteShownFromOtherPage()
 {
     if (!m_backHistory.empty() && m_backHistory.back().otherPage) return;
-    m_backHistory.push_back({{}, true});
+    AddBackStep({{}, true});
+}
+
+void CTableBaseWnd::AddBackStep(const BackStep& step)
+{
+    m_backHistory.push_back(step);
     if (m_backHistory.size() > kBackHistoryDepth) m_backHistory.erase(m_backHistory.begin());
 }
 
