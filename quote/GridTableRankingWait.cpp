@@ -21,8 +21,11 @@ void GridTableRankingWait::Await() { m_retry.Start(m_serials.Empty() ? kRankingF
 
 void GridTableRankingWait::Forget(bool otherRequest)
 {
-    m_former.Clear();
-    if (otherRequest)
+    // The same request set again keeps what an earlier change made former: opening a table sets
+    // its request more than once, and a ranking on its way is still another table's.
+    if (otherRequest) {
+        m_former.Clear();
         for (const std::uint8_t serial : m_serials.Serials()) m_former.AskedToo(serial);
+    }
     m_serials.Clear();
 }

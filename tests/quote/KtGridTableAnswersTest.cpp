@@ -398,16 +398,19 @@ TEST_F(RankingWaitTest, ARankingOfTheFormerRequestFillsNothingAfterTheTableOpene
 
 // The answer comes before the table drew a serial for what it opened, so its serial is still the
 // current one: another request's rows take none of its shares (a market typed while a ranking was
-// on its way), while the same request set again still takes its ranking.
+// on its way), also when the table sets what it opened more than once, as opening a market does;
+// the same request set again still takes its ranking.
 TEST_F(RankingWaitTest, ARankingStillCurrentFillsOnlyTheRowsOfTheRequestItWasAskedFor)
 {
     const struct {
         const char* what;
         std::uint16_t market;
+        int sets;
         bool fills;
     } cases[] = {
-        {"another market opened", 0x1201, false},
-        {"the same market set again", 0x1101, true},
+        {"another market opened", 0x1201, 1, false},
+        {"another market opened and set again", 0x1201, 2, false},
+        {"the same market set again", 0x1101, 1, true},
     };
     for (const auto& c : cases) {
         RequestInfo ranked;
@@ -419,7 +422,7 @@ TEST_F(RankingWaitTest, ARankingStillCurrentFillsOnlyTheRowsOfTheRequestItWasAsk
         RequestInfo now;
         now.market = c.market;
         SetRequestClassBits(now, kSourceMarket);
-        grid.SetRequestInfo(&now);
+        for (int i = 0; i < c.sets; ++i) grid.SetRequestInfo(&now);
         Deliver(Ranking(serial, 1));
         EXPECT_EQ(grid.rowStocks[1] == Share(1), c.fills) << c.what;
         EXPECT_EQ(grid.rowStocks.size(), c.fills ? 51u : 6u) << c.what;
