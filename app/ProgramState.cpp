@@ -38,6 +38,8 @@
 #include "controls/grid/TableColume.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/KtChildFrame.h"
+#include "frame/NewsTicker.h"
+#include "info/news/ScollNewsCtrl.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
@@ -136,10 +138,21 @@ CKtGridTable* HostedGrid(CViewCutPage* page)
 // quote table's with any window (its tab strip and bars are windows of their own), the rest
 // with every window but the grids (a flood of pushes repaints only those). The status bar's
 // own paints are left out: its text and index cells are the quick part's, and a flood repaints
-// them as often as the grids.
+// them as often as the grids. So are the news ticker's, which it repaints many times a second as
+// it scrolls: what the picture tells of it is compared instead.
 void TakePartKeys(ProgramStateParts& parts, CViewCutPage* active, CViewCutPage* shown)
 {
-    const std::uint64_t all = plat::shownChanges() - (g_pStatusWnd ? plat::shownChanges(*g_pStatusWnd) : 0);
+    // Looked at only when the keys are compared.
+    if (parts.whole || parts.due) {
+        std::string ticker = DescribeTicker();
+        if (ticker != parts.ticker) {
+            parts.ticker.swap(ticker);
+            ++parts.tickerChanges;
+        }
+    }
+    const CScollNewsCtrl* scroller = GetNewsTicker();
+    const std::uint64_t all = plat::shownChanges() - (g_pStatusWnd ? plat::shownChanges(*g_pStatusWnd) : 0) -
+                              (scroller ? plat::shownChanges(*scroller) : 0) + parts.tickerChanges;
     CKtGridTable* shownGrid = HostedGrid(shown);
     CKtGridTable* activeGrid = HostedGrid(active);
     const std::uint64_t grid = shownGrid ? plat::shownChanges(*shownGrid) : 0;

@@ -24,6 +24,10 @@ struct ProgramStateParts {
     bool due = false;
     std::vector<std::uint64_t> now;
     std::vector<std::uint64_t> keys;
+    // The news ticker's facts as the last picture found them, and how often they changed: its
+    // scrolling paints are no change of theirs.
+    std::string ticker;
+    std::uint64_t tickerChanges = 0;
     // The page the last whole picture showed.
     const void* frame = nullptr;
     const void* page = nullptr;

@@ -38,8 +38,9 @@ std::string ButtonCentre(COstDayTip* tip, int id)
     return std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
 }
 
-// "1|620x20|3|上证指数": the scrolling ticker shown or not, its size, its items and the first one.
-std::string TickerText()
+} // namespace
+
+std::string DescribeTicker()
 {
     const CScollNewsCtrl* ticker = GetNewsTicker();
     if (!ticker || !ticker->exists()) return {};
@@ -51,8 +52,6 @@ std::string TickerText()
            std::to_string(r.height()) + '|' + std::to_string(items.size()) + '|' +
            (items.empty() ? std::string() : items.front()->title);
 }
-
-} // namespace
 
 void DescribeWiringState(std::string& out)
 {
@@ -76,7 +75,7 @@ void DescribeWiringState(std::string& out)
     AddStateLine(out, "alertpopup", alert && alert->GetAlert()
                                         ? std::string(alert->isVisible() ? "1|" : "0|") + alert->GetAlert()->text
                                         : "");
-    AddStateLine(out, "ticker", TickerText());
+    AddStateLine(out, "ticker", DescribeTicker());
     // The hypertext status strips' pages: "1|<text>" the index ticker's cell and the news
     // marquee as last given, 1 once that went into the page.
     for (const auto& [key, which] : {std::pair{"statusticker", 0}, std::pair{"statusmarquee", 1}}) {

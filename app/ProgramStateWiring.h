@@ -12,3 +12,5 @@
 // host>|<w>x<h>|<items>|<first item>" the scrolling ticker of 跑马灯; "brokerlist=<1 shown, 0
 // hidden>|<seat>|<broker>|<buy rows>|<sell rows>" the broker seat list (empty before it opens).
 void DescribeWiringState(std::string& out);
+// The "ticker" line's value: "1|status|620x20|3|上证指数", empty without a ticker.
+std::string DescribeTicker();

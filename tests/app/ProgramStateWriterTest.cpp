@@ -7,6 +7,8 @@
 #include "controls/grid/TableColume.h"
 #include "common/settings/PublicData.h"
 #include "frame/download/UpgradeCheck.h"
+#include "frame/requests/FormulaRequests.h"
+#include "info/news/ScollNewsCtrl.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ListView.h"
 #include "platform/ui/TestSupport.h"
@@ -258,6 +260,62 @@ TEST_F(ProgramStateWriterTest, AFactNoWindowShowsReachesThePicture)
         plat::test::advanceSimulatedTime(c.withinMs);
         EXPECT_EQ(PictureValue(apptest::ReadFile(file), "upgradelist"), "1");
     }
+}
+
+// The news ticker repaints itself as it scrolls, many times a second. Its paints alone leave
+// the untimed parts as described (here a fact no window shows stays till the second's whole
+// picture), while what the picture tells of the ticker itself is told at the usual period.
+TEST_F(ProgramStateWriterTest, AScrollingTickerKeepsTheUntimedPartsAndItsOwnChangesAreTold)
+{
+    plat::Window host;
+    ASSERT_TRUE(host.create(plat::CreateParams {"", "host", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 700, 40}}));
+    CScollNewsCtrl* ticker = CScollNewsCtrl::CreateNewsTicker(&host, 0, "", nullptr);
+    ASSERT_NE(ticker, nullptr);
+    GetCompileWindows().newsTicker = ticker->id();
+    ticker->moveWindow(0, 0, 620, 20);
+    ticker->show(plat::SW_SHOW);
+    plat::App::processEvents(20);
+    const std::filesystem::path list = std::filesystem::path(GetUserDataPath(4)) / kClientVersionFile;
+    std::filesystem::create_directories(list.parent_path());
+    std::filesystem::remove(list);
+    const std::filesystem::path file = dir / "state";
+    CProgramStateWriter writer(file.string());
+    ASSERT_TRUE(StartAtPeriod(writer, "10"));
+    plat::test::advanceSimulatedTime(100);
+    const auto value = [&](const char* key) { return PictureValue(apptest::ReadFile(file), key); };
+    ASSERT_EQ(value("upgradelist"), "0");
+    EXPECT_EQ(value("ticker").substr(0, 14), "1|other|620x20");
+
+    apptest::WriteFile(list, "[Version]\n");
+    const auto scroll = [&](int ms) {
+        for (int at = 0; at < ms; at += 10) {
+            // Painted by the writer's picture, which paints what waits first.
+            ticker->invalidate();
+            plat::test::advanceSimulatedTime(10);
+        }
+    };
+    scroll(300);
+    EXPECT_EQ(value("upgradelist"), "0") << "the ticker's scrolling changed nothing else";
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* told;
+    } cases[] = {
+        {"hidden", [&] { ticker->show(plat::SW_HIDE); }, "0|other|620x20"},
+        {"shown again", [&] { ticker->show(plat::SW_SHOW); }, "1|other|620x20"},
+        {"sized", [&] { ticker->moveWindow(0, 0, 500, 20); }, "1|other|500x20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        scroll(100);
+        EXPECT_EQ(value("ticker").substr(0, 14), c.told);
+    }
+    scroll(1000);
+    EXPECT_EQ(value("upgradelist"), "1") << "and a fact no window shows comes within a second";
+    CScollNewsCtrl::DestroyTickers(nullptr);
+    GetCompileWindows().newsTicker = 0;
 }
 
 // The picture without the lines the writer adds of its own (its input counts and times).
