@@ -55,10 +55,12 @@ TEST_F(HtmlCtrlTest, AnUnreachablePageShowsAdv)
     ctrl.navigate("http://127.0.0.1:1/none.htm");
     EXPECT_TRUE(newstest::WaitFor([&] { return ctrl.title() == "adv"; }, 15000)) << ctrl.title();
     EXPECT_NE(ctrl.locationUrl().find("Setting/adv.html"), std::string::npos);
-    // The page's app: link is the program's.
+    // The page's app: link is the program's. adv.html's load may still finish after the new
+    // page is asked for, so the click waits for the link itself, not for a load's end.
     ctrl.loadHtml("<html><body><a id='c' href='app:close'>x</a></body></html>");
-    ASSERT_TRUE(ctrl.waitForDocument(15000));
     std::string r;
+    ASSERT_TRUE(newstest::WaitFor(
+        [&] { return ctrl.runScriptAndWait("document.getElementById('c') ? 'y' : 'n'", &r) && r == "y"; }, 15000));
     ASSERT_TRUE(ctrl.runScriptAndWait("document.getElementById('c').click(); 1", &r));
     EXPECT_TRUE(newstest::WaitFor([&] { return !ctrl.links.empty(); }, 15000));
     EXPECT_EQ(ctrl.links, std::vector<std::string> {"close"});
