@@ -530,6 +530,61 @@ TEST_F(TechBars, ALongMinuteBarTakesEveryTradeOfItsSpan)
     }
 }
 
+// A minute page's bar of today counts each of the day's shares once, whichever road brought them
+// in: the server's answer after the local store's may already count a trade whose push is still
+// on its way, and that push then adds nothing (it added its difference a second time).
+TEST_F(TechBars, AMinuteBarCountsATradeTheServersAnswerAlreadyHeldOnce)
+{
+    const auto bar = [](int day, int clock, std::uint32_t lots) {
+        return WireBar{PackDayMinuteDate(day, clock), 1000, 1010, 990, 1000, std::int32_t(lots * 1000), lots};
+    };
+    struct Case {
+        int period;
+        const char* name;
+        std::vector<WireBar> older;  // the answers' bars before today's
+        int clock;                   // today's bar ends then, the pushes' minute falls in it
+        std::uint16_t minute;
+    };
+    const Case cases[] = {
+        {1, "1分", {bar(kDate, 9 * 60 + 33, 100), bar(kDate, 9 * 60 + 34, 100)}, 9 * 60 + 35, 4},
+        {11, "120分", {bar(20240104, 11 * 60 + 30, 900), bar(20240104, 15 * 60, 800)}, 9 * 60 + 35, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The day's lots before today's bar: the shares the pushes' totals hold besides it.
+        std::uint32_t before = 0;
+        for (const WireBar& b : c.older)
+            before += MinuteDateToDayDate(b.date) == kDate ? b.volume : 0;
+        const auto trade = [&](std::uint32_t lots) {
+            const std::uint32_t shares = (before + lots) * 100;
+            return Trade{1000, 1010, 990, 1000, shares, float(shares) * 10.0f, c.minute};
+        };
+        auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
+        page->SetPeriod(c.period, nullptr, &view, 0);
+        ASSERT_EQ(page->Period().name, c.name);
+        const auto answer = [&](std::uint32_t lots) {
+            std::vector<WireBar> bars = c.older;
+            bars.push_back(bar(kDate, c.clock, lots));
+            return KLineReply(page->GetHandle(), code, c.period, bars);
+        };
+        tech->local = true;
+        Deliver(*page, answer(300), &view);
+        Push(*page, trade(300));
+        Push(*page, trade(310));
+        ASSERT_EQ(Last(*page).volume, 310u);
+        // The server counted the trade of 325 lots before its push came.
+        tech->local = false;
+        Deliver(*page, answer(325), &view);
+        ASSERT_EQ(Last(*page).volume, 325u);
+        Push(*page, trade(325));
+        EXPECT_EQ(Last(*page).volume, 325u) << "the answer's trade is not counted again";
+        EXPECT_EQ(Last(*page).amount, 325000);
+        Push(*page, trade(330));
+        EXPECT_EQ(Last(*page).volume, 330u) << "the next trade counts its own difference";
+        EXPECT_EQ(Last(*page).amount, 330000);
+    }
+}
+
 TEST_F(TechBars, WeeklyBarsOpenOnAMondayAfterFridayAndUpdateOnAThursdayAfterMonday)
 {
     SetTradingDate(20240108);  // a Monday
