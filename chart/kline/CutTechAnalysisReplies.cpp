@@ -269,6 +269,7 @@ void TechPageFeed::OnKLineReply(const std::uint8_t* p, int length, const CommEve
         if (pan)
             view->ClearObjectsFlag(kFigureStylePanBit, true);
         StoreBars(block, bars.data(), int(bars.size()), view, -1, 1);
+        CountTodaysBars(block);
         if (pan)
             view->SetObjectsFlag(kFigureStylePanBit, true);
         page_.RecalcIndicators();
@@ -378,6 +379,12 @@ bool StoredDaysBefore(int period, const CodeInfo& code, int today, StockDay* out
 int RawBarMinutes(std::uint16_t unit)
 {
     return unit == kPeriodKindMinute ? 1 : (unit == kPeriodKindFiveMinutes ? 5 : 0);
+}
+
+// Whether a page of the period keeps minute bars: its pushes add their differences to them.
+bool KeepsMinuteBars(int period, std::uint16_t unit)
+{
+    return period != kPeriodDay && !IsLongerDayPeriod(period) && RawBarMinutes(unit) > 0;
 }
 
 // One minute of the intraday cache: its price and the day's shares traded up to its end.
@@ -570,7 +577,7 @@ bool TechPageFeed::TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickR
 void TechPageFeed::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block)
 {
     const bool longer = IsLongerDayPeriod(page_.barPeriod.code);
-    const bool minutes = page_.barPeriod.code != kPeriodDay && !longer && RawBarMinutes(page_.barPeriod.record.unitCode) > 0;
+    const bool minutes = KeepsMinuteBars(page_.barPeriod.code, page_.barPeriod.record.unitCode);
     if (!bars || bars->empty() || !block || (page_.barPeriod.code != kPeriodDay && !longer && !minutes))
         return;
     const CodeInfo code = block->GetCode();
@@ -641,6 +648,38 @@ void TechPageFeed::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData*
     bar.flags = newest->flags;
     bar.marks = newest->marks;
     *newest = bar;
+}
+
+void TechPageFeed::CountTodaysBars(AnalisysObjData* block) const
+{
+    // An unprimed block waits for its first trade.
+    if (!block || block->GetRawCount() == 0 || (block->m_nLastTotalVolume == 0 && block->m_fLastTotalAmount == 0.0f) ||
+        !KeepsMinuteBars(page_.barPeriod.code, page_.barPeriod.record.unitCode))
+        return;
+    const CodeInfo code = block->GetCode();
+    const std::uint16_t category = code.market & 0xF000;
+    // As the held minutes: shares and indexes only.
+    if (category == 0x8000 || category == 0x5000 || category == 0x4000)
+        return;
+    const CKtBourseInfo* bourse = FindBourseOfMarket(code.market);
+    if (!bourse)
+        return;
+    const int today = bourse->record().date;
+    std::int64_t lots = 0, amount = 0;
+    for (const StockDay& bar : block->RawBars())
+        if (bar.date >= kMinuteDateFloor && MinuteDateToDayDate(bar.date) == today) {
+            lots += bar.volume;
+            amount += bar.amount;
+        }
+    TechQuoteRecord held;
+    ReadHeldQuote(code, &held, nullptr);  // its lot, when the program holds the quote
+    const std::int64_t shares = lots * TechQuoteHand(code, held);
+    if (shares > block->m_nLastTotalVolume)
+        block->m_nLastTotalVolume = std::int32_t(std::min<std::int64_t>(shares, INT32_MAX));
+    // The bars count an index's amounts in hundreds of the quote's.
+    const float quoteAmount = float(double(amount) / double(BarAmountOf(code, 1.0)));
+    if (quoteAmount > block->m_fLastTotalAmount)
+        block->m_fLastTotalAmount = quoteAmount;
 }
 
 void TechPageFeed::SaveToLocalStore(AnalisysObjData* block)
@@ -770,6 +809,7 @@ void TechPageFeed::OnQuoteListReply(const std::uint8_t* p, int length)
             data->m_nLastTotalVolume = I32(item + kQuoteBodyAt + 16);
             if (category != 0x4000)
                 std::memcpy(&data->m_fLastTotalAmount, item + kQuoteBodyAt + 20, 4);
+            CountTodaysBars(data.get());
         }
     }
 }

@@ -68,6 +68,24 @@ protected:
         return page;
     }
     void Push(CCutTechAnalysis& page, const Trade& t) { Deliver(page, QuotePush(code, t), &view); }
+    // The held quote (the trend file prepared): last price, the day's shares and the minute
+    // index it was traded in.
+    void HoldQuote(std::int32_t last, std::uint32_t shares, std::uint16_t minute)
+    {
+        std::vector<std::uint8_t> body(kStockRecordBytes, 0);
+        Put32(body, kBodyOpen, 1000);
+        Put32(body, kBodyHigh, 1030);
+        Put32(body, kBodyLow, 990);
+        Put32(body, kBodyLast, std::uint32_t(last));
+        Put32(body, kBodyTotalVolume, shares);
+        const float amount = float(shares) * 10.0f;
+        std::memcpy(body.data() + kBodyOpenInterest, &amount, 4);
+        Put16(body, kStockLotAt, 100);
+        ASSERT_TRUE(WriteStockRecordPart(code, body.data(), kOtherDataSize, int(body.size())));
+        std::vector<std::uint8_t> other(kOtherDataSize, 0);
+        Put16(other, 0, minute);
+        ASSERT_TRUE(WriteStockRecordPart(code, other.data(), 0, int(other.size())));
+    }
     static const StockDay& Last(CCutTechAnalysis& page) { return page.GetMainData()->RawBars().back(); }
 
     const CodeInfo code{0x1101, "600000"};
@@ -351,22 +369,6 @@ TEST_F(TechBars, AWeekOrMonthBarOfTodayTakesTheStoredDaysBeforeTodayAndTheHeldQu
 TEST_F(TechBars, AMinuteAnswerTakesTheCachedMinutesItLacksAndTheHeldQuotesMinute)
 {
     ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
-    // The held quote: last price, the day's shares and the minute index it was traded in.
-    const auto holdQuote = [&](std::int32_t last, std::uint32_t shares, std::uint16_t minute) {
-        std::vector<std::uint8_t> body(kStockRecordBytes, 0);
-        Put32(body, kBodyOpen, 1000);
-        Put32(body, kBodyHigh, 1030);
-        Put32(body, kBodyLow, 990);
-        Put32(body, kBodyLast, std::uint32_t(last));
-        Put32(body, kBodyTotalVolume, shares);
-        const float amount = float(shares) * 10.0f;
-        std::memcpy(body.data() + kBodyOpenInterest, &amount, 4);
-        Put16(body, kStockLotAt, 100);
-        ASSERT_TRUE(WriteStockRecordPart(code, body.data(), kOtherDataSize, int(body.size())));
-        std::vector<std::uint8_t> other(kOtherDataSize, 0);
-        Put16(other, 0, minute);
-        ASSERT_TRUE(WriteStockRecordPart(code, other.data(), 0, int(other.size())));
-    };
     // The intraday cache's minutes: minute i at 1000 + i, 100 lots each (none: one empty record).
     const auto cacheMinutes = [&](int n) {
         std::vector<std::uint8_t> minutes(std::size_t(kStoredMinuteRecordSize) * std::size_t(std::max(n, 1)), 0);
@@ -417,7 +419,7 @@ TEST_F(TechBars, AMinuteAnswerTakesTheCachedMinutesItLacksAndTheHeldQuotesMinute
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        holdQuote(c.last, c.shares, c.minute);
+        HoldQuote(c.last, c.shares, c.minute);
         cacheMinutes(c.cached);
         tech->local = true;
         auto page = PageWith(c.period, c.bars);
@@ -451,7 +453,7 @@ TEST_F(TechBars, AMinuteAnswerTakesTheCachedMinutesItLacksAndTheHeldQuotesMinute
     };
     for (const Kept& k : kept) {
         SCOPED_TRACE(k.what);
-        holdQuote(1020, k.shares, k.minute);
+        HoldQuote(1020, k.shares, k.minute);
         cacheMinutes(8);
         tech->local = true;
         auto page = PageWith(1, k.bars);
@@ -460,7 +462,7 @@ TEST_F(TechBars, AMinuteAnswerTakesTheCachedMinutesItLacksAndTheHeldQuotesMinute
         EXPECT_EQ(Last(*page).volume, 100u);
     }
     // The pushes go on from the held quote's minute: the next minute opens with the difference.
-    holdQuote(1020, 95000, 8);
+    HoldQuote(1020, 95000, 8);
     cacheMinutes(8);
     tech->local = false;
     auto page = PageWith(1, answer(9, 1));
@@ -528,6 +530,74 @@ TEST_F(TechBars, ALongMinuteBarTakesEveryTradeOfItsSpan)
         EXPECT_EQ(today.close, 1006);
         EXPECT_EQ(today.high, 1012);
     }
+}
+
+// A minute page's bar of today counts each of the day's shares once, whichever road brought them
+// in: the server's answer after the local store's may already count a trade whose push is still
+// on its way, or the held quote it takes may; that push then adds nothing (it added its
+// difference a second time).
+TEST_F(TechBars, AMinuteBarCountsATradeTheAnswerOrTheHeldQuoteAlreadyHeldOnce)
+{
+    ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
+    const auto bar = [](int day, int clock, std::uint32_t lots) {
+        return WireBar{PackDayMinuteDate(day, clock), 1000, 1010, 990, 1000, std::int32_t(lots * 1000), lots};
+    };
+    struct Period {
+        int code;
+        const char* name;
+        std::vector<WireBar> older;  // the answers' bars before today's, which ends at 09:35
+    };
+    const Period periods[] = {
+        {1, "1分", {bar(kDate, 9 * 60 + 33, 100), bar(kDate, 9 * 60 + 34, 100)}},
+        {11, "120分", {bar(20240104, 11 * 60 + 30, 900), bar(20240104, 15 * 60, 800)}},
+    };
+    // The lots of today's bar the server's answer and the held quote count, past the pushed 310.
+    struct Road {
+        const char* what;
+        std::uint32_t answered, held;
+    };
+    const Road roads[] = {
+        {"the server's answer counts the trade", 325, 310},
+        {"the held quote the answer takes counts it", 310, 325},
+    };
+    const std::uint16_t minute = 4;  // in today's bar
+    for (const Period& c : periods)
+        for (const Road& r : roads) {
+            SCOPED_TRACE(std::string(c.name) + ": " + r.what);
+            // The day's lots before today's bar: the shares the pushes' totals hold besides it.
+            std::uint32_t before = 0;
+            for (const WireBar& b : c.older)
+                before += MinuteDateToDayDate(b.date) == kDate ? b.volume : 0;
+            const auto shares = [&](std::uint32_t lots) { return (before + lots) * 100; };
+            const auto trade = [&](std::uint32_t lots) {
+                return Trade{1000, 1010, 990, 1000, shares(lots), float(shares(lots)) * 10.0f, minute};
+            };
+            auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
+            page->SetPeriod(c.code, nullptr, &view, 0);
+            ASSERT_EQ(page->Period().name, c.name);
+            const auto answer = [&](std::uint32_t lots) {
+                std::vector<WireBar> bars = c.older;
+                bars.push_back(bar(kDate, 9 * 60 + 35, lots));
+                return KLineReply(page->GetHandle(), code, c.code, bars);
+            };
+            HoldQuote(1000, shares(300), minute);
+            tech->local = true;
+            Deliver(*page, answer(300), &view);
+            Push(*page, trade(300));
+            Push(*page, trade(310));
+            ASSERT_EQ(Last(*page).volume, 310u);
+            // The trade of 325 lots is counted before its push comes.
+            HoldQuote(1000, shares(r.held), minute);
+            tech->local = false;
+            Deliver(*page, answer(r.answered), &view);
+            ASSERT_EQ(Last(*page).volume, 325u);
+            Push(*page, trade(325));
+            EXPECT_EQ(Last(*page).volume, 325u) << "the trade is not counted again";
+            EXPECT_EQ(Last(*page).amount, 325000);
+            Push(*page, trade(330));
+            EXPECT_EQ(Last(*page).volume, 330u) << "the next trade counts its own difference";
+            EXPECT_EQ(Last(*page).amount, 330000);
+        }
 }
 
 TEST_F(TechBars, WeeklyBarsOpenOnAMondayAfterFridayAndUpdateOnAThursdayAfterMonday)
