@@ -44,7 +44,8 @@ std::string DescribeTicker()
 {
     const CScollNewsCtrl* ticker = GetNewsTicker();
     if (!ticker || !ticker->exists()) return {};
-    const plat::Rect r = ticker->windowRect();
+    // Only its size is told: where it sits would be looked up on the screen each time.
+    const plat::Rect r = ticker->rectInParent();
     const auto& items = ticker->Items();
     const plat::Window* host = ticker->parent();
     const char* where = dynamic_cast<const COstCoolTab*>(host) ? "tabs" : host == g_pStatusWnd ? "status" : "other";
