@@ -743,7 +743,10 @@ int CDlgFormulaMan::ShowParamsOf(CExpression* formula)
 void CDlgFormulaMan::ActivateMainWindow(plat::Window* caller)
 {
     if (exists() && isVisible() && caller != this) {
-        setFocus();
+        // Activating keeps the keyboard where it is inside the manager (the tree SetEditing gave it).
+        plat::Window* focused = plat::Window::fromId(plat::Window::focus());
+        if (!focused || focused->topLevel() != this)
+            setFocus();
         return;
     }
     if (plat::Window* main = plat::Window::fromId(Library().mainWindow))
