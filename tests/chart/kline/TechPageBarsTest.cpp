@@ -600,6 +600,75 @@ TEST_F(TechBars, AMinuteBarCountsATradeTheAnswerOrTheHeldQuoteAlreadyHeldOnce)
         }
 }
 
+// A week, month, quarter or year bar of today adds the pushes' differences as the minute bars
+// do: a trade the server's answer or the held quote it takes already counts is counted once.
+TEST_F(TechBars, ALongerBarCountsATradeTheAnswerOrTheHeldQuoteAlreadyHeldOnce)
+{
+    ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
+    // The stored days of kDate's week before it, 100 lots each, and today as saved earlier.
+    std::vector<StockDay> days;
+    for (std::uint32_t d : {20240102u, 20240103u, 20240104u, std::uint32_t(kDate)}) {
+        StockDay day;
+        day.date = d;
+        day.open = day.close = 1000;
+        day.high = 1010;
+        day.low = 990;
+        day.volume = d == std::uint32_t(kDate) ? 300 : 100;
+        day.amount = std::int32_t(day.volume * 1000);
+        days.push_back(day);
+    }
+    PeriodRecord record;
+    record.unitCode = 0x10;
+    record.code = code;
+    std::uint8_t periodBody[PeriodRecord::kSize];
+    record.ToBytes(periodBody);
+    ASSERT_TRUE(CDataManagerBase::SaveAfterCloseData(periodBody, days.data(), int(days.size())));
+    const std::uint32_t before = 300;  // the lots of the bar's days before today
+    const auto shares = [](std::uint32_t lots) { return lots * 100; };
+    const auto trade = [&](std::uint32_t lots) {
+        return Trade{1000, 1010, 990, 1000, shares(lots), float(shares(lots)) * 10.0f, 4};
+    };
+    struct Road {
+        const char* what;
+        std::uint32_t answered, held;  // today's lots in the server's answer and the held quote
+    };
+    const Road roads[] = {
+        {"the server's answer counts the trade", 325, 310},
+        {"the held quote the answer takes counts it", 310, 325},
+    };
+    for (const int period : {7, 8, 13, 14})
+        for (const Road& r : roads) {
+            SCOPED_TRACE("period " + std::to_string(period) + ": " + r.what);
+            auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
+            page->SetPeriod(period, nullptr, &view, 0);
+            ASSERT_EQ(page->Period().code, period);
+            const auto answer = [&](std::uint32_t lots) {
+                const std::uint32_t v = before + lots;
+                return KLineReply(page->GetHandle(), code, period,
+                                  {{20230929, 990, 1000, 970, 995, 9000000, 9000},
+                                   {std::uint32_t(kDate), 1000, 1010, 990, 1000, std::int32_t(v * 1000), v}});
+            };
+            HoldQuote(1000, shares(300), 4);
+            tech->local = true;
+            Deliver(*page, answer(300), &view);
+            ASSERT_EQ(Last(*page).volume, before + 300);
+            Push(*page, trade(300));
+            Push(*page, trade(310));
+            ASSERT_EQ(Last(*page).volume, before + 310);
+            // The trade of 325 lots is counted before its push comes.
+            HoldQuote(1000, shares(r.held), 4);
+            tech->local = false;
+            Deliver(*page, answer(r.answered), &view);
+            ASSERT_EQ(Last(*page).volume, before + 325);
+            Push(*page, trade(325));
+            EXPECT_EQ(Last(*page).volume, before + 325) << "the trade is not counted again";
+            EXPECT_EQ(Last(*page).amount, std::int32_t((before + 325) * 1000));
+            Push(*page, trade(330));
+            EXPECT_EQ(Last(*page).volume, before + 330) << "the next trade counts its own difference";
+            EXPECT_EQ(Last(*page).amount, std::int32_t((before + 330) * 1000));
+        }
+}
+
 TEST_F(TechBars, WeeklyBarsOpenOnAMondayAfterFridayAndUpdateOnAThursdayAfterMonday)
 {
     SetTradingDate(20240108);  // a Monday
