@@ -669,6 +669,66 @@ TEST_F(TechBars, ALongerBarCountsATradeTheAnswerOrTheHeldQuoteAlreadyHeldOnce)
         }
 }
 
+// A push counting less than the day's total already counted is a late one and adds nothing; the
+// first push of a later trading day than the bar's (the market's new date, the page not loaded
+// again) starts that day's count, in the bar it updates or the one it opens.
+TEST_F(TechBars, APushCountingLessThanTheDayAddsNothingUnlessItIsANewDaysFirst)
+{
+    const auto minuteBar = [](int clock, std::uint32_t lots) {
+        return WireBar{PackDayMinuteDate(kDate, clock), 1000, 1010, 990, 1000, std::int32_t(lots * 1000), lots};
+    };
+    const auto dayBar = [](std::uint32_t date, std::uint32_t lots) {
+        return WireBar{date, 1000, 1010, 990, 1000, std::int32_t(lots * 1000), lots};
+    };
+    const auto trade = [](std::uint32_t lots, std::uint16_t minute) {
+        return Trade{1000, 1010, 990, 1000, lots * 100, float(lots * 100) * 10.0f, minute};
+    };
+    struct Case {
+        const char* what;
+        int period;
+        std::vector<WireBar> bars;
+        std::int32_t answeredOn, pushedOn;  // the market's trading date at the answer, at the push
+        std::uint32_t late;                 // the pushed day's lots, below the 310 counted
+        int rawCount;                       // the page's bars after it
+        std::uint32_t volume;               // the last bar's lots after it
+        std::uint32_t then, next;           // the next push's lots, the last bar's after it
+    };
+    const Case cases[] = {
+        {"a late push on a 1-minute page", 1, {minuteBar(9 * 60 + 34, 100), minuteBar(9 * 60 + 35, 200)}, kDate,
+         kDate, 305, 2, 210, 330, 230},
+        {"a late push on a week page", 7, {dayBar(20231229, 900), dayBar(kDate, 500)}, kDate, kDate, 305, 2, 510, 330, 530},
+        {"a new day's first push in the week's bar", 7, {dayBar(20231229, 900), dayBar(20240104, 500)}, 20240104,
+         kDate, 200, 2, 510 + 200, 220, 510 + 220},
+        {"a new day's first push opening a new week", 7, {dayBar(20231229, 900), dayBar(kDate, 500)}, kDate,
+         20240108, 200, 3, 200, 220, 220},
+        // Its totals then are 0, so the next push primes them as a page's first trade does.
+        {"a new day's push before its first trade opening a new week", 7, {dayBar(20231229, 900), dayBar(kDate, 500)},
+         kDate, 20240108, 0, 3, 0, 20, 0},
+        {"a new day's first push opening a new month", 8, {dayBar(20231229, 900), dayBar(20240131, 500)}, 20240131,
+         20240201, 200, 3, 200, 220, 220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTradingDate(c.answeredOn);
+        auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
+        page->SetPeriod(c.period, nullptr, &view, 0);
+        Deliver(*page, KLineReply(page->GetHandle(), code, c.period, c.bars), &view);
+        ASSERT_EQ(page->GetMainData()->GetRawCount(), 2);
+        Push(*page, trade(300, 4));
+        Push(*page, trade(310, 4));
+        ASSERT_EQ(Last(*page).volume, c.bars.back().volume + 10);
+        SetTradingDate(c.pushedOn);
+        Push(*page, trade(c.late, 4));
+        EXPECT_EQ(page->GetMainData()->GetRawCount(), c.rawCount);
+        EXPECT_EQ(Last(*page).volume, c.volume);
+        EXPECT_EQ(Last(*page).amount, std::int32_t(c.volume * 1000));
+        Push(*page, trade(c.then, 4));
+        EXPECT_EQ(Last(*page).volume, c.next);
+        EXPECT_EQ(Last(*page).amount, std::int32_t(c.next * 1000));
+    }
+    SetTradingDate(kDate);
+}
+
 TEST_F(TechBars, WeeklyBarsOpenOnAMondayAfterFridayAndUpdateOnAThursdayAfterMonday)
 {
     SetTradingDate(20240108);  // a Monday
