@@ -192,6 +192,8 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
         return -1;
     const plat::DateTime now = plat::marketTime(plat::nowUtc());
     const int day = LaterDayDate(bourse->record().date, bar->date, page_.barPeriod.code, page_.barPeriod.multiType, now.year);
+    // The trading day of the bar the pushes counted into (0: none); the rules below may move its date.
+    const int barDay = bar->date != 0 ? LaterDayDate(0, bar->date, page_.barPeriod.code, page_.barPeriod.multiType, now.year) : 0;
     const int minutesPerBar = MinutesPerBar(page_.barPeriod.code);
     int count = 0;
     const std::int16_t(*segments)[2] = GetTypePeriods(code.market, &count);
@@ -293,8 +295,17 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
     const bool dayForm = page_.barPeriod.code == kPeriodDay || page_.barPeriod.code == kPeriodWeek || page_.barPeriod.code == kPeriodMonth ||
                          page_.barPeriod.code == kPeriodQuarter || page_.barPeriod.code == kPeriodYear ||
                          (page_.barPeriod.code == kPeriodMulti && page_.barPeriod.multiType == 0);
-    const std::int32_t volumeDiff = quote.totalVolume - block->m_nLastTotalVolume;
-    const float amountDiff = quote.totalAmount - block->m_fLastTotalAmount;
+    // A day's total below the one counted is a late push and adds nothing, unless the market's
+    // trading day has passed the bar's: then it is the new day's, counted from nothing.
+    std::int32_t countedVolume = block->m_nLastTotalVolume;
+    float countedAmount = block->m_fLastTotalAmount;
+    if (quote.totalVolume < countedVolume && barDay != 0 && day > barDay) {
+        countedVolume = 0;
+        countedAmount = 0.0f;
+    }
+    const std::int32_t volumeDiff =
+        std::int32_t(std::clamp<std::int64_t>(std::int64_t(quote.totalVolume) - countedVolume, 0, INT32_MAX));
+    const float amountDiff = std::max(quote.totalAmount - countedAmount, 0.0f);
     if (result == 1) {
         if (!dateFixed || bar->date == 0)
             bar->date = PackBarDate(t, page_.barPeriod.code, page_.barPeriod.multiType);
@@ -312,7 +323,7 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
                 bar->amount = futures ? std::int32_t(quote.totalAmount)
                                       : BarAmount(f, quote.totalAmount);
             } else {
-                if (block->m_nLastTotalVolume != 0 && volumeDiff != 0)
+                if (block->m_nLastTotalVolume != 0 && (quote.totalVolume != countedVolume || countedVolume == 0))
                     bar->volume = std::uint32_t(volumeDiff / h);
                 if (futures)
                     bar->amount = std::int32_t(quote.totalAmount);
@@ -352,8 +363,8 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
         }
     }
     if (!forex) {
-        block->m_nLastTotalVolume = quote.totalVolume;
-        block->m_fLastTotalAmount = quote.totalAmount;
+        block->m_nLastTotalVolume = std::max(countedVolume, quote.totalVolume);
+        block->m_fLastTotalAmount = std::max(countedAmount, quote.totalAmount);
         // In tenths, held within the field: a damaged quote's holding must not overflow it.
         bar->further = std::int32_t(std::clamp<std::int64_t>(std::int64_t(quote.openInterest) * 10,
                                                              std::numeric_limits<std::int32_t>::min(),

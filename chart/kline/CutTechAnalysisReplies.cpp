@@ -375,6 +375,16 @@ bool StoredDaysBefore(int period, const CodeInfo& code, int today, StockDay* out
     return hasToday;
 }
 
+// Whether a longer period's bars end in day bars (its figures join them): two of the last ten
+// in one bar of the period tell.
+bool EndsInDayBars(int period, const std::vector<StockDay>& bars)
+{
+    for (std::size_t i = bars.size() - 1; !bars.empty() && i > 0 && i + 10 > bars.size(); --i)
+        if (bars[i - 1].date < bars[i].date && InOneLongerBar(period, int(bars[i - 1].date), int(bars[i].date)))
+            return true;
+    return false;
+}
+
 // The minutes of a minute period's raw bars (its request's unit): 1 or 5; 0 for other units.
 int RawBarMinutes(std::uint16_t unit)
 {
@@ -600,12 +610,8 @@ void TechPageFeed::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData*
     TechTickRecord tick;
     if (!ReadHeldQuote(code, &quote, &tick))
         return;
-    // A longer period's page may hold day bars (its figures join them): two in one bar of the
-    // period tell, and its newest then is today's day bar.
-    bool dayBars = false;
-    for (std::size_t i = bars->size() - 1; longer && i > 0 && i + 10 > bars->size() && !dayBars; --i)
-        dayBars = (*bars)[i - 1].date < (*bars)[i].date &&
-                  InOneLongerBar(page_.barPeriod.code, int((*bars)[i - 1].date), int((*bars)[i].date));
+    // A longer period's page may hold day bars: its newest then is today's day bar.
+    const bool dayBars = longer && EndsInDayBars(page_.barPeriod.code, *bars);
     if (dayBars && int(newest->date) != today)
         return;
     StockDay bar = *newest;
@@ -652,9 +658,11 @@ void TechPageFeed::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData*
 
 void TechPageFeed::CountTodaysBars(AnalisysObjData* block) const
 {
+    const int period = page_.barPeriod.code;
+    const bool minutes = KeepsMinuteBars(period, page_.barPeriod.record.unitCode);
     // An unprimed block waits for its first trade.
     if (!block || block->GetRawCount() == 0 || (block->m_nLastTotalVolume == 0 && block->m_fLastTotalAmount == 0.0f) ||
-        !KeepsMinuteBars(page_.barPeriod.code, page_.barPeriod.record.unitCode))
+        (!minutes && !IsLongerDayPeriod(period)))
         return;
     const CodeInfo code = block->GetCode();
     const std::uint16_t category = code.market & 0xF000;
@@ -665,12 +673,27 @@ void TechPageFeed::CountTodaysBars(AnalisysObjData* block) const
     if (!bourse)
         return;
     const int today = bourse->record().date;
+    const std::vector<StockDay>& raw = block->RawBars();
     std::int64_t lots = 0, amount = 0;
-    for (const StockDay& bar : block->RawBars())
-        if (bar.date >= kMinuteDateFloor && MinuteDateToDayDate(bar.date) == today) {
-            lots += bar.volume;
-            amount += bar.amount;
-        }
+    if (minutes) {
+        for (const StockDay& bar : raw)
+            if (bar.date >= kMinuteDateFloor && MinuteDateToDayDate(bar.date) == today) {
+                lots += bar.volume;
+                amount += bar.amount;
+            }
+    } else {
+        // Today's part of the newest bar: the bar less its days before today, which the page's
+        // own day bars or the stored ones hold; unknown days leave the count alone.
+        if (int(raw.back().date) != today)
+            return;
+        StockDay before;
+        if (!EndsInDayBars(period, raw) && !StoredDaysBefore(period, code, today, &before))
+            return;
+        lots = std::int64_t(raw.back().volume) - before.volume;
+        amount = std::int64_t(raw.back().amount) - before.amount;
+        if (lots < 0)
+            return;
+    }
     TechQuoteRecord held;
     ReadHeldQuote(code, &held, nullptr);  // its lot, when the program holds the quote
     const std::int64_t shares = lots * TechQuoteHand(code, held);

@@ -74,9 +74,10 @@ private:
     // minute with its last price and the rest of the day's volume, as the pushes build them.
     void TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjData* block, const TechQuoteRecord& quote,
                          const TechTickRecord& tick, int today) const;
-    // The day's totals the block's minute bars of today hold count as counted for its primed
-    // pushes, whichever road (an answer, the held quote or minutes) brought them in: a push adds
-    // only its difference past them, so a trade already in the bars is not counted again.
+    // The day's totals the block's bars hold for today (its minute bars of today, or today's part
+    // of its week, month, quarter or year bar) count as counted for its primed pushes, whichever
+    // road (an answer, the held quote or minutes) brought them in: a push adds only its
+    // difference past them, so a trade already in the bars is not counted again.
     void CountTodaysBars(AnalisysObjData* block) const;
 
     CCutTechAnalysis& page_;

@@ -600,6 +600,135 @@ TEST_F(TechBars, AMinuteBarCountsATradeTheAnswerOrTheHeldQuoteAlreadyHeldOnce)
         }
 }
 
+// A week, month, quarter or year bar of today adds the pushes' differences as the minute bars
+// do: a trade the server's answer or the held quote it takes already counts is counted once.
+TEST_F(TechBars, ALongerBarCountsATradeTheAnswerOrTheHeldQuoteAlreadyHeldOnce)
+{
+    ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
+    // The stored days of kDate's week before it, 100 lots each, and today as saved earlier.
+    std::vector<StockDay> days;
+    for (std::uint32_t d : {20240102u, 20240103u, 20240104u, std::uint32_t(kDate)}) {
+        StockDay day;
+        day.date = d;
+        day.open = day.close = 1000;
+        day.high = 1010;
+        day.low = 990;
+        day.volume = d == std::uint32_t(kDate) ? 300 : 100;
+        day.amount = std::int32_t(day.volume * 1000);
+        days.push_back(day);
+    }
+    PeriodRecord record;
+    record.unitCode = 0x10;
+    record.code = code;
+    std::uint8_t periodBody[PeriodRecord::kSize];
+    record.ToBytes(periodBody);
+    ASSERT_TRUE(CDataManagerBase::SaveAfterCloseData(periodBody, days.data(), int(days.size())));
+    const std::uint32_t before = 300;  // the lots of the bar's days before today
+    const auto shares = [](std::uint32_t lots) { return lots * 100; };
+    const auto trade = [&](std::uint32_t lots) {
+        return Trade{1000, 1010, 990, 1000, shares(lots), float(shares(lots)) * 10.0f, 4};
+    };
+    struct Road {
+        const char* what;
+        std::uint32_t answered, held;  // today's lots in the server's answer and the held quote
+    };
+    const Road roads[] = {
+        {"the server's answer counts the trade", 325, 310},
+        {"the held quote the answer takes counts it", 310, 325},
+    };
+    for (const int period : {7, 8, 13, 14})
+        for (const Road& r : roads) {
+            SCOPED_TRACE("period " + std::to_string(period) + ": " + r.what);
+            auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
+            page->SetPeriod(period, nullptr, &view, 0);
+            ASSERT_EQ(page->Period().code, period);
+            const auto answer = [&](std::uint32_t lots) {
+                const std::uint32_t v = before + lots;
+                return KLineReply(page->GetHandle(), code, period,
+                                  {{20230929, 990, 1000, 970, 995, 9000000, 9000},
+                                   {std::uint32_t(kDate), 1000, 1010, 990, 1000, std::int32_t(v * 1000), v}});
+            };
+            HoldQuote(1000, shares(300), 4);
+            tech->local = true;
+            Deliver(*page, answer(300), &view);
+            ASSERT_EQ(Last(*page).volume, before + 300);
+            Push(*page, trade(300));
+            Push(*page, trade(310));
+            ASSERT_EQ(Last(*page).volume, before + 310);
+            // The trade of 325 lots is counted before its push comes.
+            HoldQuote(1000, shares(r.held), 4);
+            tech->local = false;
+            Deliver(*page, answer(r.answered), &view);
+            ASSERT_EQ(Last(*page).volume, before + 325);
+            Push(*page, trade(325));
+            EXPECT_EQ(Last(*page).volume, before + 325) << "the trade is not counted again";
+            EXPECT_EQ(Last(*page).amount, std::int32_t((before + 325) * 1000));
+            Push(*page, trade(330));
+            EXPECT_EQ(Last(*page).volume, before + 330) << "the next trade counts its own difference";
+            EXPECT_EQ(Last(*page).amount, std::int32_t((before + 330) * 1000));
+        }
+}
+
+// A push counting less than the day's total already counted is a late one and adds nothing; the
+// first push of a later trading day than the bar's (the market's new date, the page not loaded
+// again) starts that day's count, in the bar it updates or the one it opens.
+TEST_F(TechBars, APushCountingLessThanTheDayAddsNothingUnlessItIsANewDaysFirst)
+{
+    const auto minuteBar = [](int clock, std::uint32_t lots) {
+        return WireBar{PackDayMinuteDate(kDate, clock), 1000, 1010, 990, 1000, std::int32_t(lots * 1000), lots};
+    };
+    const auto dayBar = [](std::uint32_t date, std::uint32_t lots) {
+        return WireBar{date, 1000, 1010, 990, 1000, std::int32_t(lots * 1000), lots};
+    };
+    const auto trade = [](std::uint32_t lots, std::uint16_t minute) {
+        return Trade{1000, 1010, 990, 1000, lots * 100, float(lots * 100) * 10.0f, minute};
+    };
+    struct Case {
+        const char* what;
+        int period;
+        std::vector<WireBar> bars;
+        std::int32_t answeredOn, pushedOn;  // the market's trading date at the answer, at the push
+        std::uint32_t late;                 // the pushed day's lots, below the 310 counted
+        int rawCount;                       // the page's bars after it
+        std::uint32_t volume;               // the last bar's lots after it
+        std::uint32_t then, next;           // the next push's lots, the last bar's after it
+    };
+    const Case cases[] = {
+        {"a late push on a 1-minute page", 1, {minuteBar(9 * 60 + 34, 100), minuteBar(9 * 60 + 35, 200)}, kDate,
+         kDate, 305, 2, 210, 330, 230},
+        {"a late push on a week page", 7, {dayBar(20231229, 900), dayBar(kDate, 500)}, kDate, kDate, 305, 2, 510, 330, 530},
+        {"a new day's first push in the week's bar", 7, {dayBar(20231229, 900), dayBar(20240104, 500)}, 20240104,
+         kDate, 200, 2, 510 + 200, 220, 510 + 220},
+        {"a new day's first push opening a new week", 7, {dayBar(20231229, 900), dayBar(kDate, 500)}, kDate,
+         20240108, 200, 3, 200, 220, 220},
+        // Its totals then are 0, so the next push primes them as a page's first trade does.
+        {"a new day's push before its first trade opening a new week", 7, {dayBar(20231229, 900), dayBar(kDate, 500)},
+         kDate, 20240108, 0, 3, 0, 20, 0},
+        {"a new day's first push opening a new month", 8, {dayBar(20231229, 900), dayBar(20240131, 500)}, 20240131,
+         20240201, 200, 3, 200, 220, 220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTradingDate(c.answeredOn);
+        auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
+        page->SetPeriod(c.period, nullptr, &view, 0);
+        Deliver(*page, KLineReply(page->GetHandle(), code, c.period, c.bars), &view);
+        ASSERT_EQ(page->GetMainData()->GetRawCount(), 2);
+        Push(*page, trade(300, 4));
+        Push(*page, trade(310, 4));
+        ASSERT_EQ(Last(*page).volume, c.bars.back().volume + 10);
+        SetTradingDate(c.pushedOn);
+        Push(*page, trade(c.late, 4));
+        EXPECT_EQ(page->GetMainData()->GetRawCount(), c.rawCount);
+        EXPECT_EQ(Last(*page).volume, c.volume);
+        EXPECT_EQ(Last(*page).amount, std::int32_t(c.volume * 1000));
+        Push(*page, trade(c.then, 4));
+        EXPECT_EQ(Last(*page).volume, c.next);
+        EXPECT_EQ(Last(*page).amount, std::int32_t(c.next * 1000));
+    }
+    SetTradingDate(kDate);
+}
+
 TEST_F(TechBars, WeeklyBarsOpenOnAMondayAfterFridayAndUpdateOnAThursdayAfterMonday)
 {
     SetTradingDate(20240108);  // a Monday
