@@ -11,6 +11,7 @@
 #include "host/AnswerBus.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "platform/ui/App.h"
+#include "platform/ui/TestSupport.h"
 #include "platform/base/Path.h"
 #include "tests/dialogs/operator/OperatorTestSupport.h"
 
@@ -334,6 +335,26 @@ TEST_F(LinkTest, TheStartUpDownloadAsksTheDayBarsOnceAPageHasShownItsFirstAnswer
     const CodeInfo key(0x1101, "600000");
     EXPECT_GT(plat::fileSize(MakeDataFileName(&key, kNameDayBars, 0, "", nullptr)), 40);
     EXPECT_EQ(Seen(0x0403).size(), 1u) << "one day-bar request";
+}
+
+// A start page with no table shows no prices: the day bars are asked all the same, once the
+// wait for a page has run out.
+TEST_F(LinkTest, DayBarsNoPageShowsAreAskedOnceTheWaitForAPageRunsOut)
+{
+    ASSERT_TRUE(StartStandIn());
+    plat::setModalHook(nullptr);
+    ClearAllBourses();
+    plat::test::useSimulatedTimers(true);
+    struct RealTimers {
+        ~RealTimers() { plat::test::useSimulatedTimers(false); }
+    } realTimers;
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
+    ASSERT_TRUE(StartupDayBarsComing());
+    plat::test::advanceSimulatedTime(CDataDownloadTempl::kDayBarsDueMs - 1);
+    EXPECT_FALSE(StartupDayBarsAsked()) << "asked before the wait ran out";
+    plat::test::advanceSimulatedTime(1);
+    EXPECT_TRUE(StartupDayBarsAsked());
+    EXPECT_TRUE(operatortest::Pump([this] { return !Seen(0x0403).empty(); })) << "the server never had the request";
 }
 #endif
 
