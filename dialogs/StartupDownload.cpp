@@ -33,6 +33,8 @@ int LastStartupDownload() { return lastStartupRun(); }
 
 bool StartupDayBarsComing() { return dayBarLink() && dayBarLink()->DayBarsComing(); }
 
+bool StartupDayBarsAsked() { return dayBarLink() && dayBarLink()->DayBarsAsked(); }
+
 void EndStartupDayBars() { dayBarLink().reset(); }
 
 int RunStartupDownload(int mode)
@@ -49,6 +51,7 @@ int RunStartupDownload(int mode)
     // reports and back-tests find every instrument's history, not only the charts opened. The
     // first page does not wait for them.
     link->SetDayBarMarkets({kShanghaiExchange, kShenzhenExchange});
+    link->SetDayBarsAfterFirstPage(true);
     CDataDownloadTempl* const running = link.get();
     const int result = link->RunUntilMarkets([running] {
         // Not inside the link's own handler: it goes once that has returned.

@@ -4,6 +4,7 @@
 #include "common/comm/CommLibraryAbi.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace host {
 
@@ -15,7 +16,22 @@ struct AnswerSubscription::State {
         std::shared_ptr<AnswerBus::Handler> handler;
     };
     std::vector<Entry> entries;  // by band, then by subscription
+    // AfterFirstShown, in the order asked.
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> watches;
+    int publishing = 0;  // publishes under way (one may publish inside another)
+    bool shown = false;  // said during them
     std::uint64_t nextId = 1;
+
+    bool Watches(std::uint64_t id) const
+    {
+        return std::any_of(watches.begin(), watches.end(), [id](const auto& w) { return w.first == id; });
+    }
+    void CallWatches()
+    {
+        // Taken off the list before any is called: a call may publish or watch again.
+        auto due = std::exchange(watches, {});
+        for (auto& [id, then] : due) then();
+    }
 
     const Entry* Find(std::uint64_t id) const
     {
@@ -56,6 +72,9 @@ void AnswerSubscription::Reset()
         auto& entries = state->entries;
         entries.erase(std::remove_if(entries.begin(), entries.end(), [this](const State::Entry& e) { return e.id == m_id; }),
                       entries.end());
+        auto& watches = state->watches;
+        watches.erase(std::remove_if(watches.begin(), watches.end(), [this](const auto& w) { return w.first == m_id; }),
+                      watches.end());
     }
     m_state.reset();
     m_id = 0;
@@ -64,7 +83,7 @@ void AnswerSubscription::Reset()
 bool AnswerSubscription::Active() const
 {
     const std::shared_ptr<State> state = m_state.lock();
-    return state && state->Find(m_id);
+    return state && (state->Find(m_id) || state->Watches(m_id));
 }
 
 AnswerBus::AnswerBus() : m_state(std::make_shared<AnswerSubscription::State>()) {}
@@ -87,10 +106,31 @@ AnswerSubscription AnswerBus::Subscribe(AnswerBand band, AnswerFilter filter, Ha
     return AnswerSubscription(m_state, id);
 }
 
+AnswerSubscription AnswerBus::AfterFirstShown(std::function<void()> then)
+{
+    if (!then) return {};
+    const std::uint64_t id = m_state->nextId++;
+    m_state->watches.emplace_back(id, std::move(then));
+    return AnswerSubscription(m_state, id);
+}
+
+void AnswerBus::NoteShown()
+{
+    if (m_state->publishing > 0)
+        m_state->shown = true;
+    else
+        m_state->CallWatches();
+}
+
 void AnswerBus::Publish(const Answer& answer)
 {
     // The state is held for the whole publish: a subscriber may drop the last handle of the bus.
     const std::shared_ptr<AnswerSubscription::State> state = m_state;
+    struct Depth {
+        AnswerSubscription::State& state;
+        explicit Depth(AnswerSubscription::State& s) : state(s) { ++state.publishing; }
+        ~Depth() { --state.publishing; }
+    } depth(*state);
     std::vector<std::uint64_t> ids;
     ids.reserve(state->entries.size());
     for (const auto& entry : state->entries) ids.push_back(entry.id);
@@ -101,6 +141,8 @@ void AnswerBus::Publish(const Answer& answer)
         const std::shared_ptr<Handler> handler = entry->handler;  // lives on if it unsubscribes itself
         (*handler)(answer);
     }
+    // The outermost publish calls them, once every subscriber has had the answer.
+    if (state->publishing == 1 && std::exchange(state->shown, false)) state->CallWatches();
 }
 
 std::size_t AnswerBus::SubscriberCount() const { return m_state->entries.size(); }

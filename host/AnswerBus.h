@@ -88,6 +88,11 @@ public:
     AnswerBus& operator=(const AnswerBus&) = delete;
 
     [[nodiscard]] AnswerSubscription Subscribe(AnswerBand band, AnswerFilter filter, Handler handler);
+    // Calls then once, when a subscriber has first said it shows an answer (NoteShown): at the
+    // end of that publish. Dropping the handle first calls nothing.
+    [[nodiscard]] AnswerSubscription AfterFirstShown(std::function<void()> then);
+    // Said by a subscriber whose window shows the answer it is handed (a table filling its rows).
+    void NoteShown();
     // Calls each subscriber whose filter takes the answer. One that subscribes during the
     // publish first hears the next answer.
     void Publish(const Answer& answer);

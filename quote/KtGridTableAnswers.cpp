@@ -212,6 +212,8 @@ bool CKtGridTable::FillMergedRow(const std::uint8_t* header, const std::uint8_t*
     FillRow(row, stock, unit, decimals, stock->preClose, body, header, highlight, flags);
     fillBodySize = 0;
     SaveRowCells(stock, row);
+    // A row with its prices: what waits for the first page's data may go.
+    host::Answers().NoteShown();
     return true;
 }
 

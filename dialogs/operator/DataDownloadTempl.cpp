@@ -19,6 +19,7 @@
 #include "host/RequestSwitch.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Ipc.h"
 
@@ -189,7 +190,12 @@ void CDataDownloadTempl::EndDayBars(const char* cutShort)
 {
     if (!DayBarsComing()) return;
     if (cutShort) WriteRunLog(std::string("start-up download: ") + cutShort);
-    if (exists()) killTimer(kInitTimer);
+    m_bDayBarsDue = false;
+    m_firstPageAnswer.Reset();
+    if (exists()) {
+        killTimer(kInitTimer);
+        killTimer(kDayBarsDueTimer);
+    }
     std::exchange(m_dayBarsEnd, nullptr)();
 }
 
@@ -322,6 +328,10 @@ void CDataDownloadTempl::onTimer(std::uint32_t timerId)
         killTimer(kDisconnectTimer);
         oper::DisconnectAll(m_manager);
         return;
+    case kDayBarsDueTimer:
+        killTimer(kDayBarsDueTimer);
+        AskDueDayBars();
+        return;
     case kInitTimer:
         killTimer(kInitTimer);
         // The markets came but not all their day bars: start-up goes on with what is there.
@@ -378,6 +388,11 @@ bool CDataDownloadTempl::OnServerPacket(const std::uint8_t* packet, int length)
     record.data = packet;
     ProcessMarketInitNow(record);
     m_bAnswered = true;
+    if (m_bDayBarsAfterPage && !m_bDayBarsAsked && !m_bDayBarsDue && !m_dayMarkets.empty() && m_dayBarsEnd) {
+        HoldDayBarsForFirstPage();
+        if (exists()) EndDialog(plat::IDOK);
+        return true;
+    }
     if (!m_bDayBarsAsked && !m_dayMarkets.empty() && RequestDayBars()) {
         if (exists()) setTimer(kInitTimer, kDayBarsWaitMs);
         // Start-up goes on while they come.
@@ -386,6 +401,32 @@ bool CDataDownloadTempl::OnServerPacket(const std::uint8_t* packet, int length)
     }
     if (exists()) EndDialog(plat::IDOK);
     return true;
+}
+
+void CDataDownloadTempl::HoldDayBarsForFirstPage()
+{
+    m_bDayBarsDue = true;
+    const plat::WindowId me = id();
+    m_firstPageAnswer = host::Answers().AfterFirstShown([me] {
+        // Behind the page's paint: the prices show before the day files' work begins.
+        plat::App::postTaskAfterPaints([me] {
+            if (auto* link = dynamic_cast<CDataDownloadTempl*>(plat::Window::fromId(me))) link->AskDueDayBars();
+        });
+    });
+    if (exists()) setTimer(kDayBarsDueTimer, kDayBarsDueMs);
+}
+
+void CDataDownloadTempl::AskDueDayBars()
+{
+    if (!m_bDayBarsDue) return;
+    m_bDayBarsDue = false;
+    m_firstPageAnswer.Reset();
+    if (exists()) killTimer(kDayBarsDueTimer);
+    if (!RequestDayBars()) {
+        EndDayBars("the day bars could not be asked");
+        return;
+    }
+    if (exists()) setTimer(kInitTimer, kDayBarsWaitMs);
 }
 
 bool CDataDownloadTempl::RequestDayBars()

@@ -6,6 +6,7 @@
 #include "controls/OstBaseDialog.h"
 #include "data/comm/CommDataManager.h"
 #include "dialogs/operator/OperatorData.h"
+#include "host/AnswerBus.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,7 @@ public:
     static constexpr std::uint32_t kWatchdogTimer = 2;
     static constexpr std::uint32_t kDisconnectTimer = 3;
     static constexpr std::uint32_t kInitTimer = 4096;
+    static constexpr std::uint32_t kDayBarsDueTimer = 4097;
     static constexpr std::uint32_t kInitWaitMs = 180000;
     static constexpr int kMaxReconnects = 3;
 
@@ -88,16 +90,23 @@ public:
     // The market words whose day bars the run downloads (whole history) once the markets have
     // come, into the local store's day files; empty (the default): none.
     void SetDayBarMarkets(std::vector<std::uint16_t> markets) { m_dayMarkets = std::move(markets); }
+    // The day bars are asked once a page has shown its first answer (or after kDayBarsDueMs),
+    // not with the markets: their files' work would hold up the start page's first prices.
+    void SetDayBarsAfterFirstPage(bool on) { m_bDayBarsAfterPage = on; }
+    bool DayBarsAsked() const { return m_bDayBarsAsked; }
     int GetDayFilesWritten() const { return m_nDayFiles; }
     // The start-up's run: the window made hidden and modeless, its loop run until the markets came
-    // (IDOK) or the link failed (IDCANCEL). The day bars asked with the markets come after it, into
+    // (IDOK) or the link failed (IDCANCEL). The day bars asked after the markets come after it, into
     // the day files, while the window stays; dayBarsEnd is called once when they all came, the
     // wait for them ran out or the link went (not empty).
     int RunUntilMarkets(std::function<void()> dayBarsEnd);
-    // Whether the run's day bars are still coming: asked, and their end not yet called.
-    bool DayBarsComing() const { return m_bDayBarsAsked && m_dayBarsEnd != nullptr; }
+    // Whether the run's day bars are still coming: asked or due, and their end not yet called.
+    bool DayBarsComing() const { return (m_bDayBarsAsked || m_bDayBarsDue) && m_dayBarsEnd != nullptr; }
     // How long the run waits for the day bars before it ends without the rest.
     static constexpr std::uint32_t kDayBarsWaitMs = 60000;
+    // How long due day bars wait for a page's first answer: a start page that shows none (a web
+    // page) still gets them.
+    static constexpr std::uint32_t kDayBarsDueMs = 10000;
 
     std::int32_t GetWindowNumber() const { return m_nExtraFlags; }
     std::uint16_t GetServerKind() const { return m_wServerKind; }
@@ -136,6 +145,10 @@ private:
     bool SameServerAsMain(CommConnection* mine);
     // Asks the day bars of the day-bar markets on the link's connection; false when not sent.
     bool RequestDayBars();
+    // Holds the day bars back until a page has shown its first answer.
+    void HoldDayBarsForFirstPage();
+    // Asks the held day bars; the end of the run when they cannot be asked.
+    void AskDueDayBars();
     // A download answer of the day-bar request: a day file written, or the end of the run.
     bool OnDownloadAnswer(const std::uint8_t* packet, int length);
     // The end of the day bars that come after the start-up's run; cutShort, when given, says
@@ -155,6 +168,9 @@ private:
     bool m_bConnected = false;
     bool m_bAnswered = false;
     bool m_bDayBarsAsked = false;
+    bool m_bDayBarsAfterPage = false;
+    bool m_bDayBarsDue = false;
+    host::AnswerSubscription m_firstPageAnswer;
     int m_nDayFiles = 0;
     // Set by the start-up's run until the day bars end.
     std::function<void()> m_dayBarsEnd;

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/WindowInternal.h"
@@ -323,6 +324,48 @@ bool App::postTask(std::function<void()> task) {
         }
       },
       Qt::QueuedConnection);
+  return true;
+}
+
+namespace {
+// A task queued behind the paints: posted at the low priority Qt gives its paint requests.
+class LateTaskEvent : public QEvent {
+ public:
+  explicit LateTaskEvent(std::function<void()> task) : QEvent(type()), task_(std::move(task)) {}
+  static QEvent::Type type() {
+    static const auto id = QEvent::Type(QEvent::registerEventType());
+    return id;
+  }
+  void run() {
+    try {
+      task_();
+    } catch (...) {
+      qWarning("plat::App: exception in a task queued behind the paints");
+    }
+  }
+
+ private:
+  std::function<void()> task_;
+};
+
+class LateTaskTarget : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() != LateTaskEvent::type()) return QObject::event(e);
+    static_cast<LateTaskEvent*>(e)->run();
+    return true;
+  }
+};
+}  // namespace
+
+bool App::postTaskAfterPaints(std::function<void()> task) {
+  if (!qApp || !task || !isUiThread()) return false;
+  static QPointer<LateTaskTarget> target;
+  if (!target) {
+    target = new LateTaskTarget;
+    target->setParent(qApp);  // goes with the application
+  }
+  QCoreApplication::postEvent(target, new LateTaskEvent(std::move(task)), Qt::LowEventPriority);
   return true;
 }
 

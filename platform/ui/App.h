@@ -63,6 +63,10 @@ class App {
   // Queues the task to run on the UI thread once its loop turns (from any thread); an exception
   // it throws is caught and logged. False without an application object.
   static bool postTask(std::function<void()> task);
+  // Queues the task behind what waits now, also what is queued after it: posted tasks and
+  // messages, and the paints asked so far; an exception it throws is caught and logged. From
+  // the UI thread only: false from another thread or without an application object.
+  static bool postTaskAfterPaints(std::function<void()> task);
 
  private:
   struct Impl;

@@ -251,3 +251,61 @@ TEST(AnswerBus, HeldSubscriptionsEndWhenTheirOwnerDropsThem)
 }
 
 } // namespace
+
+// What waits for a page's first shown answer: called once, after every subscriber had the
+// answer that one of them showed, never for answers nobody showed, and not once dropped.
+TEST(AnswerBus, WhatWaitsForTheFirstShownAnswerIsCalledOnceAfterThatPublish)
+{
+    host::AnswerBus bus;
+    FakeSession session(bus, 7);
+    std::vector<std::string> log;
+    bool show = false;
+    auto shower = bus.Subscribe(host::AnswerBand::Pages, {}, [&](const host::Answer& a) {
+        log.push_back("page:" + std::to_string(a.type));
+        if (show) bus.NoteShown();
+    });
+    auto later = bus.Subscribe(host::AnswerBand::TopWindows, {}, [&](const host::Answer& a) {
+        log.push_back("top:" + std::to_string(a.type));
+    });
+    int calls = 0;
+    auto waiting = bus.AfterFirstShown([&] {
+        ++calls;
+        log.push_back("after");
+    });
+    int droppedCalls = 0;
+    auto dropped = bus.AfterFirstShown([&] { ++droppedCalls; });
+    dropped.Reset();
+    EXPECT_TRUE(waiting.Active());
+
+    session.Answer(1, 0x0101, 0);
+    EXPECT_EQ(calls, 0) << "an answer nobody showed";
+    show = true;
+    session.Answer(1, 0x0E05, 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(waiting.Active());
+    session.Answer(1, 0x0E05, 2);
+    EXPECT_EQ(calls, 1) << "once";
+    EXPECT_EQ(droppedCalls, 0) << "dropped before the answer";
+    EXPECT_EQ(log, (std::vector<std::string>{"page:257", "top:257", "page:3589", "top:3589", "after", "page:3589",
+                                             "top:3589"}));
+}
+
+TEST(AnswerBus, ShownOutsideAPublishCallsWhatWaitsAtOnceAndANestedPublishWaitsForTheOuterOne)
+{
+    host::AnswerBus bus;
+    FakeSession session(bus, 7);
+    int calls = 0;
+    auto first = bus.AfterFirstShown([&] { ++calls; });
+    bus.NoteShown();
+    EXPECT_EQ(calls, 1) << "a table filled from its files, outside any answer";
+
+    std::vector<std::string> log;
+    auto second = bus.AfterFirstShown([&] { log.push_back("after"); });
+    auto outer = bus.Subscribe(host::AnswerBand::Pages, {}, [&](const host::Answer& a) {
+        log.push_back("outer:" + std::to_string(a.serial));
+        if (a.serial == 1) session.Answer(1, 0x0E05, 2);
+        if (a.serial == 2) bus.NoteShown();
+    });
+    session.Answer(1, 0x0E05, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer:1", "outer:2", "after"}));
+}

@@ -8,6 +8,10 @@
 #include "common/FolderBuilder.h"
 #include "common/instruments/BourseRegistry.h"
 #include "data/store/DataFileName.h"
+#include "host/AnswerBus.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "platform/ui/App.h"
+#include "platform/ui/TestSupport.h"
 #include "platform/base/Path.h"
 #include "tests/dialogs/operator/OperatorTestSupport.h"
 
@@ -262,6 +266,7 @@ TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
     EXPECT_NE(FindBourse(0x1100), nullptr) << "the session took the markets";
     // The day bars come after the run, on its link: the run ended with the markets.
     EXPECT_TRUE(StartupDayBarsComing()) << "the run waited for the day bars";
+    host::Answers().NoteShown();  // the start page showed its first prices
     ASSERT_TRUE(operatortest::Pump([] { return !StartupDayBarsComing(); }, kDayBarsWaitMs)) << "the day bars never ended";
     EXPECT_FALSE(std::filesystem::exists(initDat / "old.int")) << "the folder was emptied first";
     int written = 0;
@@ -288,11 +293,68 @@ TEST_F(LinkTest, MarketsPushedAgainAtTheLoginDoNotCutTheDayBarsShort)
     plat::setModalHook(nullptr);
     ClearAllBourses();
     EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
+    host::Answers().NoteShown();  // the start page showed its first prices
     ASSERT_TRUE(operatortest::Pump([] { return !StartupDayBarsComing(); }, kDayBarsWaitMs)) << "the day bars never ended";
     const CodeInfo key(0x1201, "000020");
     EXPECT_GT(plat::fileSize(MakeDataFileName(&key, kNameDayBars, 0, "", nullptr)), 40)
         << "the last exchange's shares came too";
     EXPECT_EQ(Seen(0x0403).size(), 1u) << "one day-bar request";
+}
+
+// The day files' work would hold up the start page: the day bars are asked only once a page has
+// shown its first answer, after that answer's handling, and an answer no page shows asks nothing.
+TEST_F(LinkTest, TheStartUpDownloadAsksTheDayBarsOnceAPageHasShownItsFirstAnswer)
+{
+    ASSERT_TRUE(StartStandIn());
+    plat::setModalHook(nullptr);
+    ClearAllBourses();
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
+    EXPECT_NE(FindBourse(0x1100), nullptr) << "the session took the markets";
+    EXPECT_TRUE(StartupDayBarsComing()) << "they are still to come";
+    EXPECT_FALSE(StartupDayBarsAsked()) << "asked before the start page had its prices";
+
+    std::vector<std::uint8_t> packet = {0x05, 0x0E, 1, 0};
+    CommEventRecord record;
+    record.word4 = 4;
+    record.data = packet.data();
+    record.total = record.received = int(packet.size());
+    bool shows = false;
+    auto page = host::Answers().Subscribe(host::AnswerBand::Pages, {}, [&shows](const host::Answer&) {
+        if (shows) host::Answers().NoteShown();
+    });
+    host::Answers().Publish(host::ReadAnswer(record, 0, false));
+    for (int i = 0; i < 5; ++i) plat::App::processEvents(10);
+    EXPECT_FALSE(StartupDayBarsAsked()) << "an answer no page showed";
+
+    shows = true;
+    host::Answers().Publish(host::ReadAnswer(record, 0, false));
+    EXPECT_FALSE(StartupDayBarsAsked()) << "asked inside the answer's handling, before the page painted it";
+    ASSERT_TRUE(operatortest::Pump([] { return StartupDayBarsAsked() || !StartupDayBarsComing(); }));
+    EXPECT_TRUE(StartupDayBarsAsked());
+    ASSERT_TRUE(operatortest::Pump([] { return !StartupDayBarsComing(); }, kDayBarsWaitMs)) << "the day bars never ended";
+    const CodeInfo key(0x1101, "600000");
+    EXPECT_GT(plat::fileSize(MakeDataFileName(&key, kNameDayBars, 0, "", nullptr)), 40);
+    EXPECT_EQ(Seen(0x0403).size(), 1u) << "one day-bar request";
+}
+
+// A start page with no table shows no prices: the day bars are asked all the same, once the
+// wait for a page has run out.
+TEST_F(LinkTest, DayBarsNoPageShowsAreAskedOnceTheWaitForAPageRunsOut)
+{
+    ASSERT_TRUE(StartStandIn());
+    plat::setModalHook(nullptr);
+    ClearAllBourses();
+    plat::test::useSimulatedTimers(true);
+    struct RealTimers {
+        ~RealTimers() { plat::test::useSimulatedTimers(false); }
+    } realTimers;
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
+    ASSERT_TRUE(StartupDayBarsComing());
+    plat::test::advanceSimulatedTime(CDataDownloadTempl::kDayBarsDueMs - 1);
+    EXPECT_FALSE(StartupDayBarsAsked()) << "asked before the wait ran out";
+    plat::test::advanceSimulatedTime(1);
+    EXPECT_TRUE(StartupDayBarsAsked());
+    EXPECT_TRUE(operatortest::Pump([this] { return !Seen(0x0403).empty(); })) << "the server never had the request";
 }
 #endif
 
