@@ -57,11 +57,12 @@ namespace {
 
 CDlgKtInfoDataBrowse* g_infoDataBrowse = nullptr;
 
-// The one browser (the instance) hears every answer.
+// The one pop-up (the instance) and every panel of an info-tree page hear every answer: a
+// panel that did not would list its items and never show their texts.
 void BrowserHearsAnswers(CDlgKtInfoDataBrowse* browser)
 {
     host::WindowSubscriptions().Hold(browser, host::Answers().Subscribe(host::AnswerBand::InfoBrowser, {}, [browser](const host::Answer& answer) {
-        if (g_infoDataBrowse != browser || !browser->exists()) return;
+        if ((g_infoDataBrowse != browser && !browser->IsPanel()) || !browser->exists()) return;
         browser->send(plat::registerMessage(kMsgCommData), answer.otherServer ? 1 : 0,
                       reinterpret_cast<plat::LParam>(answer.record));
     }));
