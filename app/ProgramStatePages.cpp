@@ -252,6 +252,18 @@ void DescribePagesState(std::string& out)
     AddStateLine(out, "treebrowser", browse && browse->exists()
         ? std::string(browse->isVisible() ? "1" : "0") + "|" + std::to_string(list ? list->getItemCount() : 0)
         : std::string());
+    // "treerows": the middles of its first two rows in view on the screen, for a click on them.
+    std::string ends;
+    const plat::Rect view = list ? list->clientRect() : plat::Rect{};
+    const int below = list ? view.top + list->headerHeight() : 0;
+    for (int row = 0, found = 0; list && row < list->getItemCount() && found < 2; ++row) {
+        plat::Rect r;
+        if (!list->getItemRect(row, &r) || r.top < below || r.bottom > view.bottom) continue;
+        ++found;
+        const plat::Point at = list->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        ends += (ends.empty() ? "" : "|") + std::to_string(at.x) + "," + std::to_string(at.y);
+    }
+    AddStateLine(out, "treerows", ends);
     // "treetext": the text (or HTML) its browser's page was given for the chosen item.
     std::string treeText;
     int html = 0;

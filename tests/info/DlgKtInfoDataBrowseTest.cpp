@@ -474,6 +474,37 @@ TEST_F(InfoBrowserTest, ThePanelShowsTheTextAnsweredForItsChosenItem)
     }
 }
 
+// A click or an arrow key that makes another item the chosen one shows it (a double-click was
+// the only way); the listing's own choice is shown once, not again when its selection is made.
+TEST_F(InfoBrowserTest, AnItemChosenByClickOrArrowKeyIsShownOnce)
+{
+    std::vector<std::vector<std::uint8_t>> asked;
+    SetDataRequestSenderForTests([&asked](const std::uint8_t* p, int n, std::uint32_t, int) {
+        asked.emplace_back(p, p + n);
+        return n;
+    });
+    AnsweredBrowser panel(&main, CDlgKtInfoDataBrowse::kPanelTemplate);
+    std::vector<InfoIndexRecord> records {Record("解盘", 20240105), Record("收盘", 20240105)};
+    for (InfoIndexRecord& r : records) {
+        r.code = {};
+        r.source = "%sF10资讯路径;实时解盘;实时解盘; ";
+    }
+    panel.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
+                        &records, 1);
+    frametest::settle();
+    ASSERT_EQ(asked.size(), 1u);
+    SelectOnly(*panel.GetList(), {1});
+    ASSERT_TRUE(frametest::waitUntil([&] { return asked.size() == 2; }));
+    const std::vector<std::uint8_t> answer = infotest::AnswerTo(asked.back(), "收盘的正文");
+    host::Answers().Publish(host::ReadAnswer(infotest::EventOf(answer), 0, false));
+    EXPECT_EQ(PageText(panel), "收盘的正文");
+    EXPECT_EQ(panel.GetTitleStatic()->text(), "  收盘");
+    // Choosing the same item again asks nothing more.
+    SelectOnly(*panel.GetList(), {1});
+    frametest::settle();
+    EXPECT_EQ(asked.size(), 2u);
+}
+
 // More than the 128 positions a record byte could hold: each item keeps its own text.
 TEST_F(InfoBrowserTest, ALongNewsEndListingShowsTheRightTextPastOneHundredAndTwentyEight)
 {
