@@ -31,6 +31,17 @@ namespace {
 constexpr int kPageGridsShown = 9;
 constexpr std::size_t kInfoTextShown = 400;
 
+// The start of an info page's text, cut at a whole character.
+std::string CutInfoText(std::string text)
+{
+    if (text.size() > kInfoTextShown) {
+        std::size_t cut = kInfoTextShown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.resize(cut);
+    }
+    return text;
+}
+
 // The first data row's texts, as held or (drawn) as painted, where a column may strip the signs.
 std::string FirstRowOf(CKtGridTable& grid, bool drawn = false)
 {
@@ -232,13 +243,7 @@ void DescribePagesState(std::string& out)
     DescribeDrawings(out, page);
     DescribeStars(out, page);
     auto* info = dynamic_cast<CViewInfo*>(content ? content : page);
-    std::string text = info ? info->GetTextOnScreen() : std::string();
-    if (text.size() > kInfoTextShown) {
-        std::size_t cut = kInfoTextShown;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        text.resize(cut);
-    }
-    AddStateLine(out, "infotext", text);
+    AddStateLine(out, "infotext", CutInfoText(info ? info->GetTextOnScreen() : std::string()));
     // The information tree page: whether its browser shows, and the items it lists.
     auto* tree = dynamic_cast<CInfoTreeDisp*>(content ? content : page);
     if (!tree && page) tree = dynamic_cast<CInfoTreeDisp*>(page->GetActiveSubPage());
@@ -247,4 +252,21 @@ void DescribePagesState(std::string& out)
     AddStateLine(out, "treebrowser", browse && browse->exists()
         ? std::string(browse->isVisible() ? "1" : "0") + "|" + std::to_string(list ? list->getItemCount() : 0)
         : std::string());
+    // "treerows": the middles of its first two rows in view on the screen, for a click on them.
+    std::string ends;
+    const plat::Rect view = list ? list->clientRect() : plat::Rect{};
+    const int below = list ? view.top + list->headerHeight() : 0;
+    for (int row = 0, found = 0; list && row < list->getItemCount() && found < 2; ++row) {
+        plat::Rect r;
+        if (!list->getItemRect(row, &r) || r.top < below || r.bottom > view.bottom) continue;
+        ++found;
+        const plat::Point at = list->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        ends += (ends.empty() ? "" : "|") + std::to_string(at.x) + "," + std::to_string(at.y);
+    }
+    AddStateLine(out, "treerows", ends);
+    // "treetext": the text (or HTML) its browser's page was given for the chosen item.
+    std::string treeText;
+    int html = 0;
+    if (CViewInfo* treePage = list ? browse->GetPage() : nullptr) treePage->GetText(&treeText, &html);
+    AddStateLine(out, "treetext", CutInfoText(std::move(treeText)));
 }

@@ -57,11 +57,12 @@ namespace {
 
 CDlgKtInfoDataBrowse* g_infoDataBrowse = nullptr;
 
-// The one browser (the instance) hears every answer.
+// The one pop-up (the instance) and every panel of an info-tree page hear every answer: a
+// panel that did not would list its items and never show their texts.
 void BrowserHearsAnswers(CDlgKtInfoDataBrowse* browser)
 {
     host::WindowSubscriptions().Hold(browser, host::Answers().Subscribe(host::AnswerBand::InfoBrowser, {}, [browser](const host::Answer& answer) {
-        if (g_infoDataBrowse != browser || !browser->exists()) return;
+        if ((g_infoDataBrowse != browser && !browser->IsPanel()) || !browser->exists()) return;
         browser->send(plat::registerMessage(kMsgCommData), answer.otherServer ? 1 : 0,
                       reinterpret_cast<plat::LParam>(answer.record));
     }));
@@ -74,6 +75,8 @@ constexpr const char* kClearQuestion = "是否清空所有数据?";
 constexpr std::uint16_t kInfoAttachmentType = 0x507;
 constexpr int kInfoAnswerLengthAt = 416;
 constexpr int kInfoItemPathAt = 75;
+// Posted when an item becomes selected and focused: after a listing's own choice is shown.
+constexpr plat::MsgId kMsgShowChosenItem = plat::WM_USER + 0x2F4;
 
 plat::DialogTemplate BrowseTemplate(std::uint32_t id)
 {
@@ -691,6 +694,7 @@ plat::LParam CDlgKtInfoDataBrowse::OnListNotify(plat::WParam w, plat::LParam l)
 int CDlgKtInfoDataBrowse::ShowListRecord(const InfoIndexRecord* record, bool* asked)
 {
     if (!m_pPage) return 0;
+    m_pShownRecord = record;
     if (m_nListMode == kListModeContent) {
         const auto at = m_contentIndex.find(record);
         if (at == m_contentIndex.end() || at->second >= g_contentTexts.size()) return 1;
@@ -900,6 +904,13 @@ bool CDlgKtInfoDataBrowse::onNotify(plat::WParam w, plat::NotifyHeader* header, 
         ShowItem(m_pList->getSelectionMark());
         return true;
     }
+    if (header && header->idFrom == kListId && header->code == plat::LVN_ITEMCHANGED) {
+        const auto* change = reinterpret_cast<const plat::NmListView*>(header);
+        constexpr std::uint32_t chosen = plat::LVIS_SELECTED | plat::LVIS_FOCUSED;
+        if ((change->uNewState & chosen) == chosen && (change->uOldState & chosen) != chosen)
+            post(kMsgShowChosenItem, plat::WParam(change->iItem), 0);
+        return false;
+    }
     if (header && header->idFrom == kListId && header->code == plat::LVN_COLUMNCLICK) {
         OnColumnClick(reinterpret_cast<const plat::NmListView*>(header)->iSubItem);
         if (result) *result = 1;
@@ -913,6 +924,14 @@ plat::LParam CDlgKtInfoDataBrowse::windowProc(plat::MsgId msg, plat::WParam w, p
     if (msg == plat::WM_USER + 10) return OnListNotify(w, l);
     if (msg == plat::registerMessage(kMsgHtmlClickUrl)) return OnClickUrl(reinterpret_cast<const std::string*>(l));
     if (msg == plat::registerMessage(kMsgCommData)) return OnCommData(reinterpret_cast<const CommEventRecord*>(l));
+    if (msg == kMsgShowChosenItem) {
+        const int index = int(w);
+        if (m_pList && m_pList->getItemState(index, plat::LVIS_SELECTED | plat::LVIS_FOCUSED) ==
+                           (plat::LVIS_SELECTED | plat::LVIS_FOCUSED) &&
+            GetItemRecord(index) != m_pShownRecord)
+            ShowItem(index);
+        return 0;
+    }
     if (msg == kMsgInfoListingFetched) {
         if (std::unique_ptr<std::string> text = takePayload<std::string>())
             ShowInfoItems({}, nullptr, nullptr, nullptr, nullptr, {}, {}, *text, {}, nullptr, kListModeByteContent);

@@ -188,6 +188,9 @@ private:
     // Index listings: each listed copy's position among the records as given.
     std::map<const InfoIndexRecord*, int> m_recordPositions;
     int m_bProgrammaticSelection = 0;
+    // The record last shown: a selection the user makes (a click, an arrow key) shows its item
+    // once the program's own selections have shown theirs.
+    const InfoIndexRecord* m_pShownRecord = nullptr;
     // The listing's first notice asks for a level: the star column.
     bool m_bStarColumn = false;
     std::string m_strNoticeFile;

@@ -10,6 +10,7 @@
 #include "frame/FrameTestSupport.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "frame/session/DataRequest.h"
+#include "host/AnswerBus.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoStore.h"
@@ -23,6 +24,7 @@
 #include "platform/frame/FrameTestUtil.h"
 
 #include "news/NewsTestSupport.h"
+#include "tests/info/InfoAnswerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -438,6 +440,69 @@ TEST_F(InfoBrowserTest, ANewsEndListingShowsEachItemsOwnTextAndAFavouritesListin
     ASSERT_EQ(list.getItemCount(), 1);
     EXPECT_EQ(browser.GetItemImage(0), 1);
     EXPECT_TRUE(CDlgKtInfoDataBrowse::GetContentTexts().empty());
+}
+
+// The info-tree page's panel asks for an item's text and shows the answer, also while the
+// pop-up exists (which alone used to hear the answers, so the panel's page stayed empty).
+TEST_F(InfoBrowserTest, ThePanelShowsTheTextAnsweredForItsChosenItem)
+{
+    std::vector<std::uint8_t> asked;
+    SetDataRequestSenderForTests([&asked](const std::uint8_t* p, int n, std::uint32_t, int) {
+        asked.assign(p, p + n);
+        return n;
+    });
+    AnsweredBrowser popup(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    AnsweredBrowser panel(&main, CDlgKtInfoDataBrowse::kPanelTemplate);
+    // The commentary's own records: no instrument, the commentary's source.
+    std::vector<InfoIndexRecord> records {Record("解盘", 20240105), Record("收盘", 20240105)};
+    for (InfoIndexRecord& r : records) {
+        r.code = {};
+        r.source = "%sF10资讯路径;实时解盘;实时解盘; ";
+    }
+    panel.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
+                        &records, 1);
+    ASSERT_EQ(panel.GetList()->getItemCount(), 2);
+    for (const auto& [row, text] : {std::pair {1, "收盘的正文"}, std::pair {0, "解盘的正文"}}) {
+        asked.clear();
+        SelectOnly(*panel.GetList(), {row});
+        panel.ShowItem(row);
+        ASSERT_EQ(infotest::TypeOf(asked), 0x0503) << row;
+        const std::vector<std::uint8_t> answer = infotest::AnswerTo(asked, text);
+        host::Answers().Publish(host::ReadAnswer(infotest::EventOf(answer), 0, false));
+        EXPECT_EQ(PageText(panel), text) << row;
+        EXPECT_EQ(PageText(popup), "") << row;
+    }
+}
+
+// A click or an arrow key that makes another item the chosen one shows it (a double-click was
+// the only way); the listing's own choice is shown once, not again when its selection is made.
+TEST_F(InfoBrowserTest, AnItemChosenByClickOrArrowKeyIsShownOnce)
+{
+    std::vector<std::vector<std::uint8_t>> asked;
+    SetDataRequestSenderForTests([&asked](const std::uint8_t* p, int n, std::uint32_t, int) {
+        asked.emplace_back(p, p + n);
+        return n;
+    });
+    AnsweredBrowser panel(&main, CDlgKtInfoDataBrowse::kPanelTemplate);
+    std::vector<InfoIndexRecord> records {Record("解盘", 20240105), Record("收盘", 20240105)};
+    for (InfoIndexRecord& r : records) {
+        r.code = {};
+        r.source = "%sF10资讯路径;实时解盘;实时解盘; ";
+    }
+    panel.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
+                        &records, 1);
+    frametest::settle();
+    ASSERT_EQ(asked.size(), 1u);
+    SelectOnly(*panel.GetList(), {1});
+    ASSERT_TRUE(frametest::waitUntil([&] { return asked.size() == 2; }));
+    const std::vector<std::uint8_t> answer = infotest::AnswerTo(asked.back(), "收盘的正文");
+    host::Answers().Publish(host::ReadAnswer(infotest::EventOf(answer), 0, false));
+    EXPECT_EQ(PageText(panel), "收盘的正文");
+    EXPECT_EQ(panel.GetTitleStatic()->text(), "  收盘");
+    // Choosing the same item again asks nothing more.
+    SelectOnly(*panel.GetList(), {1});
+    frametest::settle();
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 // More than the 128 positions a record byte could hold: each item keeps its own text.
