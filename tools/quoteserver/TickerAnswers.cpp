@@ -21,10 +21,11 @@ constexpr std::size_t kAnswerNameAt = 224;
 constexpr std::size_t kNameBytes = 192;
 constexpr std::size_t kLengthAt = 416;
 constexpr std::size_t kDataAt = 420;
-// Sections of two values are lines, a third value is the line's link.
+// Sections of two values are lines, a third value is the line's link: the demo's web stand-in
+// serves it (its 上证信息 bulletin), so a click on the line opens a page, not an error.
 constexpr const char* kNewsLines =
     "[1]\r\ntitle=沪深两市\r\ntext=午后震荡走高\r\n"
-    "[2]\r\ntitle=行业快讯\r\ntext=详见公告\r\nlink=http://127.0.0.1/news/2.htm\r\n";
+    "[2]\r\ntitle=行业快讯\r\ntext=详见公告\r\nlink=http://127.0.0.1:8933/XX/sh.txt\r\n";
 
 std::uint16_t Word(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 

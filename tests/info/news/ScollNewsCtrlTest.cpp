@@ -19,6 +19,7 @@
 #include "tests/common/TestAppServices.h"
 #include "tests/info/news/NewsTestSupport.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/webserver/F10Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -644,7 +645,11 @@ TEST_F(TickerTest, TheStandInSendsTheNewsFileAndTheTickerReloadsOnIt)
     const CommEventRecord event = EventOf(answer);
     t->OnCommData(0, &event);
     ASSERT_EQ(t->Items().size(), 2u);
-    EXPECT_EQ(t->Items()[1]->link, "http://127.0.0.1/news/2.htm");
+    // The line's link is a page the demo's web stand-in serves, on its port.
+    const std::string link = t->Items()[1]->link;
+    const std::string host = "http://127.0.0.1:8933";
+    ASSERT_EQ(link.rfind(host, 0), 0u) << link;
+    EXPECT_FALSE(webserver::SeededTextPage(link.substr(host.size())).empty()) << link;
 }
 
 } // namespace scollnewstest
