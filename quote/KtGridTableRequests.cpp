@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -344,7 +345,10 @@ int CKtGridTable::CollectRequestStocks(std::vector<StockUserInfo*>* out)
     if (!out) return 0;
     const qzTableColume* column = sorting.column >= 0 ? GetColumn(sorting.column) : nullptr;
     if (!column || sorting.keys.columnId == column->columnId || serverOrderApplied) {
-        out->insert(out->end(), rowStocks.begin(), rowStocks.end());
+        // The header row's placeholder and rows not yet fetched are no instruments: a chart
+        // paging through the list or a multi-stock pane would stop on them.
+        std::copy_if(rowStocks.begin(), rowStocks.end(), std::back_inserter(*out),
+                     [](const StockUserInfo* stock) { return stock != nullptr; });
     } else {
         for (int row = m_nFixedRowCount; row < m_nRowCount; ++row)
             if (StockUserInfo* stock = GetRowCodeItem(row)) out->push_back(stock);

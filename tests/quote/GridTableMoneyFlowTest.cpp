@@ -167,7 +167,8 @@ TEST_F(GridTableMoneyFlowTest, AServerOrderReordersTheDataEntriesAndWidensTheNex
     *grid.pageTable.At(0) = PAGEINFO{1, 3};
     grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
     std::vector<StockUserInfo*> out;
-    EXPECT_EQ(grid.CollectRequestStocks(&out), 4);
+    EXPECT_EQ(grid.CollectRequestStocks(&out), 3);
+    EXPECT_EQ(out, (std::vector<StockUserInfo*>{Share(2), Share(1), Share(0)}));
 }
 
 } // namespace kt_grid_table_money_flow_local

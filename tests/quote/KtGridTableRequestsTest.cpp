@@ -256,8 +256,11 @@ TEST_F(KtGridTableRequestsTest, RequestListsFollowTheSortAndTheServerOrder)
 {
     Show({Share(0), Share(1), Share(2)});
     std::vector<StockUserInfo*> out;
-    EXPECT_EQ(grid.CollectStocks(&out, 1), 4);  // the placeholder too
-    EXPECT_EQ(out[0], nullptr);
+    // Only instruments: the header row's placeholder is left out, or a chart paging through the
+    // list stops on it once and a multi-stock pane keeps its old share.
+    const std::vector<StockUserInfo*> all{Share(0), Share(1), Share(2)};
+    EXPECT_EQ(grid.CollectStocks(&out, 1), 3);
+    EXPECT_EQ(out, all);
     OnePage();
     grid.sorting.column = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
     out.clear();
@@ -265,7 +268,13 @@ TEST_F(KtGridTableRequestsTest, RequestListsFollowTheSortAndTheServerOrder)
     EXPECT_EQ(out[0], Share(0));
     grid.serverOrderApplied = 1;
     out.clear();
-    EXPECT_EQ(grid.CollectRequestStocks(&out), 4);
+    EXPECT_EQ(grid.CollectRequestStocks(&out), 3);
+    EXPECT_EQ(out, all);
+    // A row not fetched yet is no instrument either.
+    grid.rowStocks[2] = nullptr;
+    out.clear();
+    EXPECT_EQ(grid.CollectRequestStocks(&out), 2);
+    EXPECT_EQ(out, (std::vector<StockUserInfo*>{Share(0), Share(2)}));
 }
 
 TEST_F(KtGridTableRequestsTest, TheVisibleWindowOfAnUnlaidGridIsItsFirstThirtyRows)
