@@ -89,6 +89,17 @@ InfoIndexRecord Record(const char* title, int date)
     return r;
 }
 
+// Two of the commentary's own records: no instrument, the commentary's source.
+std::vector<InfoIndexRecord> CommentaryRecords()
+{
+    std::vector<InfoIndexRecord> records {Record("解盘", 20240105), Record("收盘", 20240105)};
+    for (InfoIndexRecord& r : records) {
+        r.code = {};
+        r.source = "%sF10资讯路径;实时解盘;实时解盘; ";
+    }
+    return records;
+}
+
 void SelectOnly(plat::ListView& list, std::initializer_list<int> rows)
 {
     list.setItemState(-1, 0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
@@ -453,12 +464,7 @@ TEST_F(InfoBrowserTest, ThePanelShowsTheTextAnsweredForItsChosenItem)
     });
     AnsweredBrowser popup(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
     AnsweredBrowser panel(&main, CDlgKtInfoDataBrowse::kPanelTemplate);
-    // The commentary's own records: no instrument, the commentary's source.
-    std::vector<InfoIndexRecord> records {Record("解盘", 20240105), Record("收盘", 20240105)};
-    for (InfoIndexRecord& r : records) {
-        r.code = {};
-        r.source = "%sF10资讯路径;实时解盘;实时解盘; ";
-    }
+    std::vector<InfoIndexRecord> records = CommentaryRecords();
     panel.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
                         &records, 1);
     ASSERT_EQ(panel.GetList()->getItemCount(), 2);
@@ -484,11 +490,7 @@ TEST_F(InfoBrowserTest, AnItemChosenByClickOrArrowKeyIsShownOnce)
         return n;
     });
     AnsweredBrowser panel(&main, CDlgKtInfoDataBrowse::kPanelTemplate);
-    std::vector<InfoIndexRecord> records {Record("解盘", 20240105), Record("收盘", 20240105)};
-    for (InfoIndexRecord& r : records) {
-        r.code = {};
-        r.source = "%sF10资讯路径;实时解盘;实时解盘; ";
-    }
+    std::vector<InfoIndexRecord> records = CommentaryRecords();
     panel.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
                         &records, 1);
     frametest::settle();

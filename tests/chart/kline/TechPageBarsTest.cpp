@@ -86,6 +86,16 @@ protected:
         Put16(other, 0, minute);
         ASSERT_TRUE(WriteStockRecordPart(code, other.data(), 0, int(other.size())));
     }
+    // The day bars as the local store keeps them after the close.
+    void StoreDays(std::vector<StockDay>& days)
+    {
+        PeriodRecord record;
+        record.unitCode = 0x10;
+        record.code = code;
+        std::uint8_t periodBody[PeriodRecord::kSize];
+        record.ToBytes(periodBody);
+        ASSERT_TRUE(CDataManagerBase::SaveAfterCloseData(periodBody, days.data(), int(days.size())));
+    }
     static const StockDay& Last(CCutTechAnalysis& page) { return page.GetMainData()->RawBars().back(); }
 
     const CodeInfo code{0x1101, "600000"};
@@ -299,12 +309,7 @@ TEST_F(TechBars, AWeekOrMonthBarOfTodayTakesTheStoredDaysBeforeTodayAndTheHeldQu
             today.amount = 6130000;
             days.push_back(today);
         }
-        PeriodRecord record;
-        record.unitCode = 0x10;
-        record.code = code;
-        std::uint8_t periodBody[PeriodRecord::kSize];
-        record.ToBytes(periodBody);
-        ASSERT_TRUE(CDataManagerBase::SaveAfterCloseData(periodBody, days.data(), int(days.size())));
+        StoreDays(days);
     };
     struct Case {
         const char* what;
@@ -617,12 +622,7 @@ TEST_F(TechBars, ALongerBarCountsATradeTheAnswerOrTheHeldQuoteAlreadyHeldOnce)
         day.amount = std::int32_t(day.volume * 1000);
         days.push_back(day);
     }
-    PeriodRecord record;
-    record.unitCode = 0x10;
-    record.code = code;
-    std::uint8_t periodBody[PeriodRecord::kSize];
-    record.ToBytes(periodBody);
-    ASSERT_TRUE(CDataManagerBase::SaveAfterCloseData(periodBody, days.data(), int(days.size())));
+    StoreDays(days);
     const std::uint32_t before = 300;  // the lots of the bar's days before today
     const auto shares = [](std::uint32_t lots) { return lots * 100; };
     const auto trade = [&](std::uint32_t lots) {
