@@ -379,10 +379,18 @@ bool StoredDaysBefore(int period, const CodeInfo& code, int today, StockDay* out
 // in one bar of the period tell.
 bool EndsInDayBars(int period, const std::vector<StockDay>& bars)
 {
-    for (std::size_t i = bars.size() - 1; !bars.empty() && i > 0 && i + 10 > bars.size(); --i)
+    if (bars.empty())
+        return false;
+    for (std::size_t i = bars.size() - 1; i > 0 && i + 10 > bars.size(); --i)
         if (bars[i - 1].date < bars[i].date && InOneLongerBar(period, int(bars[i - 1].date), int(bars[i].date)))
             return true;
     return false;
+}
+
+// Whether a bar is a minute bar of the given trading day.
+bool IsMinuteBarOf(const StockDay& bar, int day)
+{
+    return bar.date >= kMinuteDateFloor && MinuteDateToDayDate(bar.date) == day;
 }
 
 // The minutes of a minute period's raw bars (its request's unit): 1 or 5; 0 for other units.
@@ -466,9 +474,7 @@ void TechPageFeed::TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjData*
     const int currentEnd = (m / step + 1) * step;
     const std::uint32_t current = endOf(currentEnd);
     std::stable_sort(bars->begin(), bars->end(), [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
-    const auto ofToday = [&](const StockDay& bar) {
-        return bar.date >= kMinuteDateFloor && MinuteDateToDayDate(bar.date) == today;
-    };
+    const auto ofToday = [&](const StockDay& bar) { return IsMinuteBarOf(bar, today); };
     const std::vector<HeldMinute> held = ReadHeldMinutes(code);
     StockDay& newest = bars->back();
     // An answer past the held quote's minute is newer than it; one of an earlier day gets today
@@ -677,7 +683,7 @@ void TechPageFeed::CountTodaysBars(AnalisysObjData* block) const
     std::int64_t lots = 0, amount = 0;
     if (minutes) {
         for (const StockDay& bar : raw)
-            if (bar.date >= kMinuteDateFloor && MinuteDateToDayDate(bar.date) == today) {
+            if (IsMinuteBarOf(bar, today)) {
                 lots += bar.volume;
                 amount += bar.amount;
             }
