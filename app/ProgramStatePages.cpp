@@ -8,6 +8,7 @@
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/CutStarField.h"
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/StockUserInfo.h"
@@ -24,6 +25,7 @@
 #include "view/views/ViewMulti.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -55,8 +57,25 @@ std::string FirstRowOf(CKtGridTable& grid, bool drawn = false)
     return line;
 }
 
-// The panes of a multi-chart page: their count, the page's title, the instrument of each chart
-// pane, and the title, row count and first row of each ranking grid.
+// An intraday chart's title line as drawn: each item's text and its value (none when 0).
+std::string TrendTitleLine(CCutStockTrend& trend)
+{
+    CCutStockTrend::TitleForm form{};
+    std::string line;
+    for (const CToptextType& item : trend.BuildTitleItems(&form)) {
+        if (!line.empty()) line += '|';
+        line += item.strText;
+        if (item.dValue != 0.0) {
+            char value[48];
+            std::snprintf(value, sizeof value, "%.*f", std::max<int>(item.nDecimals, 0), item.dValue);
+            line += value;
+        }
+    }
+    return line;
+}
+
+// The panes of a multi-chart page: their count, the page's title, the instrument and intraday
+// title of each chart pane, and the title, row count and first row of each ranking grid.
 void DescribeMultiPage(std::string& out, CViewMulti* multi)
 {
     const std::vector<plat::Window*> panes = multi ? multi->GetLayoutPanes() : std::vector<plat::Window*>{};
@@ -64,12 +83,15 @@ void DescribeMultiPage(std::string& out, CViewMulti* multi)
     AddStateLine(out, "multipanes", std::to_string(panes.size()));
     AddStateLine(out, "multititle", multi ? multi->GetTitleText() : std::string());
     std::string codes;
-    int grids = 0;
+    int grids = 0, charts = 0;
     for (plat::Window* pane : panes) {
         if (auto* chart = dynamic_cast<CViewMulti*>(pane)) {
             const StockUserInfo* stock = chart->GetCurrentStock(0);
             if (!codes.empty()) codes += ',';
             codes += stock ? stock->key.codeText() : std::string("-");
+            ++charts;
+            auto* trend = dynamic_cast<CCutStockTrend*>(chart->GetCurrentPane());
+            AddStateLine(out, "multipanetitle" + std::to_string(charts), trend ? TrendTitleLine(*trend) : std::string());
         } else if (auto* grid = dynamic_cast<CKtGridTable*>(pane); grid && grids < kPageGridsShown) {
             ++grids;
             const int rows = grid->GetRowCount() - grid->GetFixedRowCount();

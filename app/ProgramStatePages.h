@@ -5,6 +5,7 @@
 
 #include <string>
 
-// Appends "drawbar", "statusbar", "drawtoolat", "multimode", "multipanes", "rank1".., "multicodes", "drawings", "stars"
+// Appends "drawbar", "statusbar", "drawtoolat", "multimode", "multipanes", "multipanetitle1"..,
+// "rank1".., "multicodes", "drawings", "stars"
 // and "infotext" lines (empty values where the page has none).
 void DescribePagesState(std::string& out);

@@ -560,6 +560,8 @@ void CDlgBlockManager::OnAddStock(const CodeInfo& code)
     }
     m_stockList.setItemState(-1, 0, plat::LVIS_SELECTED);
     Quietly(m_stockList, row);
+    // The keyboard stays with the share just added: Delete takes a wrong one out again.
+    m_stockList.setFocus();
     // The count beside the block follows the list it describes.
     SetSummary(kMgrSummaryFormat, block, m_stockList.getItemCount());
     UpdateButtons();

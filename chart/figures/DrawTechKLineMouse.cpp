@@ -536,6 +536,10 @@ void CDrawTechKLine::OnFormulaChanged(PaneHost* view, formula::CExpression* expr
                       (!expression->GetName().empty() && m_pTechObj->GetFormulaKey().strName == expression->GetName());
     if (!uses)
         return;
+    // A formula saved again is a new expression of its name and kind, and the old one is gone:
+    // the indicator takes the new one (and its lines) before it computes.
+    if (m_pTechObj->GetExpression() != expression && (m_pTechObj->TestStyle(0xF) & expression->GetKind()))
+        m_pTechObj->LoadExpression(expression);
     const int start = m_nStartIndex;
     m_pTechObj->SetValueLength(m_nDataCount);
     m_pTechObj->Compute(this, 0, m_nDataCount, 0);

@@ -164,10 +164,11 @@ std::vector<CToptextType> CCutStockTrend::BuildTitleItems(TitleForm* form)
         } else {
             const double change = (latest - reference) / unit;
             const double percent = reference != 0 ? (latest - reference) * 100.0 / reference : 0.0;
+            // An unchanged share dashes both its change and its percentage, as one without trade.
             std::string changeText = " ";
             if (std::fabs(change) <= kTitleTiny)
                 changeText += "-";
-            else if (std::fabs(percent) <= kTitleTiny)
+            if (std::fabs(percent) <= kTitleTiny)
                 changeText += " -";
             add(changeText, colourOf(latest), change, d, kToptextArrow);
             add(std::fabs(percent) <= kTitleTiny ? "" : " ", colourOf(latest), percent, 2);

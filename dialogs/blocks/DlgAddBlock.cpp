@@ -74,7 +74,9 @@ bool CDlgAddBlock::OnInitDialog()
     m_strCategory = kUserBlockSection;
     std::string category = m_strCategory;
     send(kListOwnerMessage, 16, reinterpret_cast<plat::LParam>(&category));
-    return true;
+    // The keyboard starts on the blocks to choose from, not on the read-only summary.
+    gotoDlgCtrl(&m_blockList);
+    return false;
 }
 
 void CDlgAddBlock::FillBlockList(const std::string& category)

@@ -6,6 +6,7 @@
 #include "formula/manager/QuillonResources.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Dialog.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Screen.h"
@@ -225,10 +226,15 @@ void CWndKeyboard::HideAfterChoice()
     if (IsPinned())
         return;
     ShowKeyboard(plat::SW_HIDE);
-    // Asked from a dialog: the keys go back to it (its owner, the main window, can't take them).
+    // Asked from a dialog: the keys go back to it (its owner, the main window, can't take them),
+    // to the control that had them, as a dialog taking the focus does.
     plat::Window* target = plat::Window::fromId(Target());
-    if (target && target->topLevel()->id() != owner())
-        target->setFocus();
+    if (target && target->topLevel()->id() != owner()) {
+        if (auto* dialog = dynamic_cast<plat::Dialog*>(target))
+            dialog->focusControl();
+        else
+            target->setFocus();
+    }
 }
 
 plat::WindowId CWndKeyboard::ShowLookup(int showCommand, const char* text, const KeyboardPosInfo* place, int32_t mode)

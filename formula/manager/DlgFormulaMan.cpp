@@ -165,6 +165,11 @@ bool CDlgFormulaMan::onInitDialog()
         m_tabs.setCurSel(0);
     }
     Layout();
+    // The keyboard starts on the formulas, not on the first button.
+    if (CTreeCtrlFormula* tree = GetCurrentTree()) {
+        gotoDlgCtrl(tree);
+        return false;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "chart/CutTechAnalysis.h"
@@ -524,6 +525,37 @@ TEST_F(KLineRange, AChangedFormulaRecomputesOnlyTheIndicatorsThatUseItAndKeepsTh
     EXPECT_EQ(object->GetValueLength(), 30);
     EXPECT_EQ(f->GetStartIndex(), start);
     EXPECT_DOUBLE_EQ(f->GetMinValue().value, object->GetMin().value);
+}
+
+// The editor stores a changed formula as a new expression of the same name and frees the old
+// one: the indicator computes the new one from then on, while a same-named formula of another
+// kind leaves it.
+TEST_F(KLineRange, AFormulaSavedAgainIsTheOneItsIndicatorComputes)
+{
+    auto f = Figure();
+    f->SetView(&view);
+    Bind(*f, 30);
+    auto saved = std::make_unique<formula::CExpression>();
+    saved->SetName("TESTSAVED");
+    saved->SetKind(1);
+    f->SetIndicatorByExpression("", saved.get());
+    CTechAnalysisObj* object = f->GetTechAnalysisObj();
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->GetExpression(), saved.get());
+
+    formula::CExpression again;
+    again.SetName("TESTSAVED");
+    again.SetKind(1);
+    saved.reset();
+    f->OnFormulaChanged(&view, &again, 1);
+    EXPECT_EQ(object->GetExpression(), &again);
+    EXPECT_TRUE(object->IsValid());
+
+    formula::CExpression system;
+    system.SetName("TESTSAVED");
+    system.SetKind(4);
+    f->OnFormulaChanged(&view, &system, 1);
+    EXPECT_EQ(object->GetExpression(), &again);
 }
 
 } // namespace KLineFigureRangeTest_local

@@ -183,6 +183,36 @@ TEST_F(TrendTitle, TheCompactSummaryWithoutTrade)
     EXPECT_EQ(texts, (std::vector<std::string>{"浦发银行", " -", " -%", " 高:", " -", " 低:", " -"}));
 }
 
+// An unchanged share shows a dash for its change and one for its percentage, as a share without
+// trade does; a moved one shows both values.
+TEST_F(TrendTitle, TheCompactSummaryOfATradedShare)
+{
+    struct Case {
+        std::int32_t latest;
+        std::string change, percent;
+        double changeValue, percentValue;
+    };
+    const Case cases[] = {
+        {10000, " - -", "", 0.0, 0.0},
+        {10060, " ", " ", 0.06, 0.6},
+        {9940, " ", " ", -0.06, -0.6},
+    };
+    titleView.special = true;
+    for (const Case& c : cases) {
+        Load(0x1101, "600000");
+        Answer({10000, 10100, 9900, c.latest, 600}, {{10010, 100}, {c.latest, 300}});
+        CCutStockTrend::TitleForm form{};
+        const std::vector<CToptextType> items = page->BuildTitleItems(&form);
+        EXPECT_EQ(form, CCutStockTrend::TitleForm::Compact);
+        ASSERT_EQ(items.size(), 6u) << c.latest;
+        EXPECT_EQ(items[1].strText, c.change) << c.latest;
+        EXPECT_NEAR(items[1].dValue, c.changeValue, 1e-9) << c.latest;
+        EXPECT_EQ(items[2].strText, c.percent) << c.latest;
+        EXPECT_NEAR(items[2].dValue, c.percentValue, 1e-9) << c.latest;
+        EXPECT_EQ(items[3].strText, "%");
+    }
+}
+
 TEST_F(TrendTitle, TheDrawnTitleEndsWhereThePainterSays)
 {
     Load(0x1101, "600000", 0x3000, kTrendSubVolumeRatio);
