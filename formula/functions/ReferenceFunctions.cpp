@@ -814,7 +814,10 @@ void RefByOnePeriod(const WindowArgs& w, DoubleValue* out)
     const Shift s = ShiftOf(w.period, w.count, w.dataCount);
     for (long long i = 0; i < s.lo; ++i)
         PutRecord(out[i], kNoValue);
-    CopyRecordValues(w.data + (s.lo - s.by), s.hi - s.lo, out + s.lo);
+    if (w.plainData)
+        PutRecords(out + s.lo, w.plainData + (s.lo - s.by), int(s.hi - s.lo));
+    else
+        CopyRecordValues(w.data + (s.lo - s.by), s.hi - s.lo, out + s.lo);
     for (long long i = s.hi; i < w.count; ++i)
         PutRecord(out[i], kNoValue);
 }
@@ -1104,15 +1107,15 @@ inline constexpr int kMoveBlock = 256;
 // MovingSum::Move's difference of the value in and the one out, and that difference's rounding,
 // for len bars into steps and errors; false (nothing of use written) when one of the values has
 // none or is 0.
-__attribute__((target("avx2"))) bool MovingSteps(const DoubleValue* in, const DoubleValue* gone, int len,
-                                                 double* steps, double* errors)
+template <typename Source>
+__attribute__((target("avx2"))) bool MovingSteps(Source in, Source gone, int len, double* steps, double* errors)
 {
     const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd();
     __m256d usable = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
     int k = 0;
     for (; k + 3 < len; k += 4) {
-        const __m256d a = LoadFourValues(in + k);
-        const __m256d b = LoadFourValues(gone + k);
+        const __m256d a = FourValuesAt(in, k);
+        const __m256d b = FourValuesAt(gone, k);
         for (const __m256d v : {a, b})
             usable = _mm256_and_pd(usable, _mm256_and_pd(_mm256_cmp_pd(v, none, _CMP_NEQ_UQ),
                                                          _mm256_cmp_pd(v, zero, _CMP_NEQ_UQ)));
@@ -1124,7 +1127,7 @@ __attribute__((target("avx2"))) bool MovingSteps(const DoubleValue* in, const Do
     bool all = _mm256_movemask_pd(usable) == 0xF;
     _mm256_zeroupper();
     for (; k < len; ++k) {
-        const double a = in[k].value, b = gone[k].value;
+        const double a = ValueAt(in, k), b = ValueAt(gone, k);
         all = all && IsValidNumber(a) && a != 0.0 && IsValidNumber(b) && b != 0.0;
         const double d = a - b;
         const double dBack = d - a;
@@ -1300,7 +1303,8 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
             // The lower part of the sum waits a block behind (PipedMovingSum), caught up before
             // the sum is moved bar by bar.
             if (i - span >= start && valid > 0 && nonZero > 0 && HasWideLanes() &&
-                MovingSteps(x + i, x + (i - span), len, steps, errors)) {
+                (w.plainData ? MovingSteps(w.plainData + i, w.plainData + (i - span), len, steps, errors)
+                             : MovingSteps(x + i, x + (i - span), len, steps, errors))) {
                 piped.Push(i, len, steps, errors, sum.hi, sum.lo, divisor, out);
                 i += len;
                 continue;
