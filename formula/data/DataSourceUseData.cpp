@@ -23,6 +23,7 @@ void CDataSourceUseData::Free()
     m_plain.reset();
     m_plainCount = 0;
     m_plainFresh = false;
+    m_plainAsks = 0;
 }
 
 void CDataSourceUseData::PlainRelease::operator()(double* plain) const
@@ -34,6 +35,8 @@ const double* CDataSourceUseData::Plain() const
 {
     if (m_plainFresh || !m_values)
         return m_values ? m_plain.get() : nullptr;
+    if (++m_plainAsks < 2)
+        return nullptr;
     if (!m_plain || m_plainCount != m_count) {
         // At a page boundary, as the records are (4K aliasing against the series a loop writes).
         m_plain.reset(static_cast<double*>(
@@ -53,6 +56,7 @@ const double* CDataSourceUseData::Plain() const
 void CDataSourceUseData::Resize(int32_t newCount, int32_t previousCount, bool keep)
 {
     m_plainFresh = false;
+    m_plainAsks = 0;
     if (newCount < 1) {
         Free();
         return;
@@ -79,6 +83,7 @@ void CDataSourceUseData::ResizeToOverwrite(int32_t newCount)
 {
     // The caller lets go of each value's host data as it writes the value.
     m_plainFresh = false;
+    m_plainAsks = 0;
     if (newCount >= 1 && m_values && m_count == newCount)
         return;
     Resize(newCount, 0, false);

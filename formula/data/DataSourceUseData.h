@@ -23,8 +23,9 @@ public:
     DoubleValue* Values() const { return m_values.get(); }
     int32_t Count() const { return m_count; }
     // The values as 8-byte doubles for the loops that read them: made from the records when
-    // first asked for after a change (every change goes through the calls above), kept until the
-    // next; null when no memory could be had.
+    // asked for a second time after a change (every change goes through the calls above), kept
+    // until the next; null before (a field read once, as a screening reads it, is not worth the
+    // pass) and when no memory could be had.
     const double* Plain() const;
 
 private:
@@ -41,6 +42,7 @@ private:
     mutable std::unique_ptr<double[], PlainRelease> m_plain;
     mutable int32_t m_plainCount = 0;
     mutable bool m_plainFresh = false;
+    mutable int32_t m_plainAsks = 0; // since the last change
 };
 
 } // namespace formula
