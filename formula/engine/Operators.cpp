@@ -1719,11 +1719,14 @@ private:
             return false;
         const int32_t rest = count_ - base;
         // Over price fields' 8-byte doubles where every series operand has them.
-        const auto plainOf = [&](const Leaf* leaf) { return leaf && !leaf->stream && leaf->plain ? leaf->plain + base : nullptr; };
         if ((!x || x->stream || x->plain) && (!y || y->stream || y->plain)) {
             const double* shiftedPlain = streamed ? streamed->stream->NextPlainInPlace(int(rest)) : nullptr;
             if (!streamed || shiftedPlain) {
-                const auto plain = [&](const Leaf* leaf) { return leaf && leaf->stream ? shiftedPlain : plainOf(leaf); };
+                const auto plain = [&](const Leaf* leaf) -> const double* {
+                    if (!leaf)
+                        return nullptr;
+                    return leaf->stream ? shiftedPlain : leaf->plain + base;
+                };
                 if (PlainLoop(step, plain(x), plain(y), out_ + base, rest))
                     return true;
             }

@@ -493,10 +493,16 @@ __attribute__((target("avx2"))) void WidePreferEarlier(const double* earlier, co
 inline double ValueAt(const DoubleValue* x, int k) { return x[k].value; }
 inline double ValueAt(const double* x, int k) { return x[k]; }
 #if defined(__SSE2__)
-inline __m128d TwoValuesAt(const DoubleValue* x, int k) { return _mm_unpacklo_pd(LoadRecordValue(x[k]), LoadRecordValue(x[k + 1])); }
+inline __m128d TwoValuesAt(const DoubleValue* x, int k)
+{
+    return _mm_unpacklo_pd(LoadRecordValue(x[k]), LoadRecordValue(x[k + 1]));
+}
 inline __m128d TwoValuesAt(const double* x, int k) { return _mm_loadu_pd(x + k); }
 #endif
-__attribute__((target("avx2"))) inline __m256d FourValuesAt(const DoubleValue* x, int k) { return LoadFourValues(x + k); }
+__attribute__((target("avx2"))) inline __m256d FourValuesAt(const DoubleValue* x, int k)
+{
+    return LoadFourValues(x + k);
+}
 __attribute__((target("avx2"))) inline __m256d FourValuesAt(const double* x, int k) { return _mm256_loadu_pd(x + k); }
 
 template <bool highest, typename Source>
