@@ -20,10 +20,43 @@ void CDataSourceUseData::Free()
 {
     m_values.reset();
     m_count = 0;
+    m_plain.reset();
+    m_plainCount = 0;
+    m_plainFresh = false;
+    m_plainAsks = 0;
+}
+
+void CDataSourceUseData::PlainRelease::operator()(double* plain) const
+{
+    ::operator delete(plain, std::align_val_t(kSeriesPage));
+}
+
+const double* CDataSourceUseData::Plain() const
+{
+    if (m_plainFresh || !m_values)
+        return m_values ? m_plain.get() : nullptr;
+    if (++m_plainAsks < 2)
+        return nullptr;
+    if (!m_plain || m_plainCount != m_count) {
+        // At a page boundary, as the records are (4K aliasing against the series a loop writes).
+        m_plain.reset(static_cast<double*>(
+            ::operator new(size_t(m_count) * sizeof(double), std::align_val_t(kSeriesPage), std::nothrow)));
+        m_plainCount = m_plain ? m_count : 0;
+        if (!m_plain)
+            return nullptr;
+    }
+    const DoubleValue* values = m_values.get();
+    double* plain = m_plain.get();
+    for (int32_t i = 0; i < m_count; ++i)
+        plain[i] = values[i].value;
+    m_plainFresh = true;
+    return plain;
 }
 
 void CDataSourceUseData::Resize(int32_t newCount, int32_t previousCount, bool keep)
 {
+    m_plainFresh = false;
+    m_plainAsks = 0;
     if (newCount < 1) {
         Free();
         return;
@@ -49,6 +82,8 @@ void CDataSourceUseData::Resize(int32_t newCount, int32_t previousCount, bool ke
 void CDataSourceUseData::ResizeToOverwrite(int32_t newCount)
 {
     // The caller lets go of each value's host data as it writes the value.
+    m_plainFresh = false;
+    m_plainAsks = 0;
     if (newCount >= 1 && m_values && m_count == newCount)
         return;
     Resize(newCount, 0, false);

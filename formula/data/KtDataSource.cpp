@@ -163,6 +163,12 @@ DoubleValue* CKtDataSource::GetFieldValues(int field) const
     return m_fields[field]->Values();
 }
 
+const double* CKtDataSource::GetFieldPlain(int field) const
+{
+    // Converts a field still waiting first.
+    return GetFieldValues(field) ? m_fields[field]->Plain() : nullptr;
+}
+
 CDataSourceUseData* CKtDataSource::PrepareFieldValues(int field, int newCount, int previousCount, bool incremental)
 {
     auto& slot = m_fields[field];

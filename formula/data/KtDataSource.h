@@ -61,6 +61,8 @@ public:
                  int recordSize = kBarRecordSize);
     // The values of a field (bar count long), or null.
     DoubleValue* GetFieldValues(int field) const;
+    // The same values as 8-byte doubles (see CDataSourceUseData::Plain), or null.
+    const double* GetFieldPlain(int field) const;
     // With deferred loads on, a whole load of all fields converts each field only when its
     // values are first asked for (a screening's formula reads one or two of the eight). The
     // caller keeps the records of such a load until the next load or the source's end; a later

@@ -1,5 +1,6 @@
 #include "formula/engine/ExpCalcContext.h"
 
+#include "formula/data/KtDataSource.h"
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/SharedObjectTable.h"
 
@@ -18,6 +19,8 @@ void ExpCalcContext::FreeSeries()
     series = nullptr;
     count = 0;
     flags &= ~kFrameBorrowed;
+    fieldSource = nullptr;
+    fieldOf = nullptr;
 }
 
 bool ExpCalcContext::AllocSeries(int32_t n)
@@ -48,6 +51,23 @@ void ExpCalcContext::LendSeries(DoubleValue* values, int32_t n)
     flags |= kFrameBorrowed;
 }
 
+void ExpCalcContext::LendField(DoubleValue* values, int32_t n, const CKtDataSource* source, int fieldCode)
+{
+    LendSeries(values, n);
+    fieldSource = values ? source : nullptr;
+    field = fieldCode;
+    fieldOf = values;
+}
+
+const double* ExpCalcContext::PlainValues() const
+{
+    // Only while the frame still holds that field's values, all of them.
+    if (!fieldSource || !series || series != fieldOf || !(flags & kFrameBorrowed) ||
+        fieldSource->GetFieldValues(field) != series || count != fieldSource->GetBarCount())
+        return nullptr;
+    return fieldSource->GetFieldPlain(field);
+}
+
 DoubleValue* ExpCalcContext::TakeSeries(int32_t& n, bool& borrowed)
 {
     DoubleValue* taken = series;
@@ -56,6 +76,8 @@ DoubleValue* ExpCalcContext::TakeSeries(int32_t& n, bool& borrowed)
     series = nullptr;
     count = 0;
     flags &= ~kFrameBorrowed;
+    fieldSource = nullptr;
+    fieldOf = nullptr;
     return taken;
 }
 

@@ -24,6 +24,10 @@ struct ExpCalcContext {
     int32_t count = 0;
     CKtDataSource* dataSource = nullptr;
     uint32_t owner = 0;
+    // The source and field LendField was given, and the series they go with.
+    const CKtDataSource* fieldSource = nullptr;
+    int32_t field = 0;
+    const DoubleValue* fieldOf = nullptr;
 
     explicit ExpCalcContext(uint32_t frameFlags = 0) : flags(frameFlags) {}
     // A child frame: the parent's data source and owner word, nothing else.
@@ -44,6 +48,11 @@ struct ExpCalcContext {
     bool AllocSeriesToOverwrite(int32_t n);
     // Points the frame at a series it does not own.
     void LendSeries(DoubleValue* values, int32_t n);
+    // The same with a bar field's own values, which the source also keeps as 8-byte doubles.
+    void LendField(DoubleValue* values, int32_t n, const CKtDataSource* source, int field);
+    // The lent field's values as 8-byte doubles (made by the source when first asked for after
+    // a load), for a loop that reads them more cheaply than the records; else null.
+    const double* PlainValues() const;
     // Frees an owned series; a borrowed one is only let go.
     void FreeSeries();
     // Hands the series over (the frame keeps none); borrowed tells whether the caller owns it.

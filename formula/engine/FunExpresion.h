@@ -59,6 +59,9 @@ public:
     // bar read. The records stay as they are while the chain runs. len may be more than a block:
     // a chain of one node reads the rest of the series so.
     virtual const DoubleValue* NextInPlace(int len) { return nullptr; }
+    // The same where those records are a price field's, as its 8-byte doubles; else null, no
+    // bar read.
+    virtual const double* NextPlainInPlace(int len) { return nullptr; }
     // For a stream that leads: NextJoined into out, and the next len bars of follower, a stream
     // that reads the very records NextJoined writes there, into followerOut, in one loop where the
     // bars let them; with then, that line's len records too where it can (then->out from base).

@@ -1286,8 +1286,15 @@ private:
             double* values = Buffer(leaf.slot);
             const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
             inPlace_[size_t(leaf.slot)] = nullptr;
+            plainAt_[size_t(leaf.slot)] = nullptr;
             if (leaf.stream) {
                 if (held == kBlock) {
+                    if (leaf.slot != resultSlot_) {
+                        if (const double* plain = leaf.stream->NextPlainInPlace(held)) {
+                            plainAt_[size_t(leaf.slot)] = plain;
+                            continue;
+                        }
+                    }
                     if (const DoubleValue* records = leaf.stream->NextInPlace(held)) {
                         inPlace_[size_t(leaf.slot)] = records;
                         continue;
@@ -1296,8 +1303,12 @@ private:
                 if (held > 0)
                     leaf.stream->Next(values, held);
             } else if (leaf.series && held == kBlock) {
-                // A leaf's records are read in place where the block lies wholly within its series.
-                inPlace_[size_t(leaf.slot)] = leaf.series + base;
+                // A leaf's records are read in place where the block lies wholly within its series,
+                // a price field's 8-byte doubles in their place where the source keeps them.
+                if (leaf.plain && leaf.slot != resultSlot_)
+                    plainAt_[size_t(leaf.slot)] = leaf.plain + base;
+                else
+                    inPlace_[size_t(leaf.slot)] = leaf.series + base;
                 continue;
             } else {
                 const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
@@ -1353,6 +1364,7 @@ private:
         int slot;
         bool owned;
         std::unique_ptr<SeriesStream> stream; // the series a block at a time, in place of series
+        const double* plain = nullptr;        // series' values as 8-byte doubles (a price field's)
     };
     struct Constant {
         int slot;
@@ -1511,10 +1523,11 @@ private:
             return result;
         bool borrowed = false;
         int32_t count = 0;
+        const double* plain = frame.PlainValues();
         const DoubleValue* series = frame.TakeSeries(count, borrowed);
         result.slot = slots_++;
         result.count = series ? count : 0;
-        leaves_.push_back({series, result.count, result.slot, series && !borrowed, nullptr});
+        leaves_.push_back({series, result.count, result.slot, series && !borrowed, nullptr, plain});
         return result;
     }
 
@@ -1624,13 +1637,30 @@ private:
         for (const Leaf* leaf : {x, y})
             if (leaf)
                 both = std::min(both, leaf->series ? leaf->count : 0);
-        if (both > 0)
+        if (both > 0 && !PlainLoop(step, x ? x->plain : nullptr, y ? y->plain : nullptr, out, both))
             step.rule->direct(x ? x->series : nullptr, x ? 0.0 : ConstantIn(step.x), y ? y->series : nullptr,
                               y ? 0.0 : ConstantIn(step.y), out, both);
         for (int32_t i = both; i < count; ++i) {
             out[i].value = kNoValue;
             out[i].handle = 0;
         }
+    }
+
+    // A chain of one node over 8-byte doubles (xs and ys where the step's operands are series,
+    // null for a constant) in one loop into n records; false, nothing written, where a series
+    // operand has no such doubles.
+    bool PlainLoop(const Step& step, const double* xs, const double* ys, DoubleValue* out, int32_t n) const
+    {
+        const bool unary = step.rule->unary;
+        const Leaf* x = LeafIn(step.x);
+        const Leaf* y = unary ? nullptr : LeafIn(step.y);
+        if ((x && !xs) || (y && !ys) || (!x && (unary || !y)))
+            return false;
+        const double cx = ConstantIn(step.x), cy = unary ? cx : ConstantIn(step.y);
+        const BlockOperand a{x ? xs : &cx, nullptr, !x};
+        const BlockOperand b = unary ? a : BlockOperand{y ? ys : &cy, nullptr, !y};
+        step.rule->blockRecords(a, b, out, n);
+        return true;
     }
 
     // The lead of two streams joined above whose sum or difference the step is, or null: the
@@ -1688,6 +1718,19 @@ private:
         if (!x && !y)
             return false;
         const int32_t rest = count_ - base;
+        // Over price fields' 8-byte doubles where every series operand has them.
+        if ((!x || x->stream || x->plain) && (!y || y->stream || y->plain)) {
+            const double* shiftedPlain = streamed ? streamed->stream->NextPlainInPlace(int(rest)) : nullptr;
+            if (!streamed || shiftedPlain) {
+                const auto plain = [&](const Leaf* leaf) -> const double* {
+                    if (!leaf)
+                        return nullptr;
+                    return leaf->stream ? shiftedPlain : leaf->plain + base;
+                };
+                if (PlainLoop(step, plain(x), plain(y), out_ + base, rest))
+                    return true;
+            }
+        }
         const DoubleValue* shifted = nullptr;
         if (streamed && !(shifted = streamed->stream->NextInPlace(int(rest))))
             return false;
@@ -1719,6 +1762,7 @@ private:
             alone_ = leaves_[0].stream.get();
         buffers_.assign(size_t(slots_) * kBlock, 0.0);
         inPlace_.assign(size_t(slots_), nullptr);
+        plainAt_.assign(size_t(slots_), nullptr);
         borrowed_.assign(size_t(slots_), nullptr);
         constant_.assign(size_t(slots_), 0);
         for (const Constant& c : constants_) {
@@ -1827,7 +1871,9 @@ private:
     BlockOperand Operand(int slot)
     {
         const double* borrowed = borrowed_[size_t(slot)];
-        return BlockOperand{borrowed ? borrowed : Buffer(slot), inPlace_[size_t(slot)], constant_[size_t(slot)] != 0};
+        const double* plain = plainAt_[size_t(slot)];
+        return BlockOperand{borrowed ? borrowed : plain ? plain : Buffer(slot), inPlace_[size_t(slot)],
+                            constant_[size_t(slot)] != 0};
     }
 
     Frame* root_;
@@ -1845,6 +1891,7 @@ private:
     // The block loop's state.
     std::vector<double> buffers_;
     std::vector<const DoubleValue*> inPlace_;
+    std::vector<const double*> plainAt_; // a leaf's block read in place from its 8-byte doubles
     std::vector<const double*> borrowed_; // the slot's values are another chain's, computed there
     std::vector<char> constant_; // the slot holds one number throughout
     const double* result_ = nullptr;

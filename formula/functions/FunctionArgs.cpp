@@ -97,6 +97,7 @@ bool WindowArgs::Evaluate(CExpression* e, FunctionParam* args)
     const FunctionArg& series = x.IsSeries() ? x : n;
     const FunctionArg& single = x.IsSeries() ? n : x;
     data = PaddedSeries(series.Series(), series.Count(), count, padData_);
+    plainData = data == series.Series() ? series.frame.PlainValues() : nullptr;
     dataCount = series.Count();
     period = single.value;
     nothing = std::isnan(period) || (!x.IsSeries() && period == kSeriesMarker);

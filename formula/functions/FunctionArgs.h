@@ -169,6 +169,7 @@ struct WindowArgs {
 
     FunctionArg x, n;
     const DoubleValue* data = nullptr;    // count elements
+    const double* plainData = nullptr;    // data's values as 8-byte doubles (a price field's), or null
     const DoubleValue* periods = nullptr; // count elements; null with a single period
     double period = kNoValue;
     int count = 0;

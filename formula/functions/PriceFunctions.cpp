@@ -20,7 +20,7 @@ DoubleValue* PriceField(int field, DoubleValue* result, CExpression* e, ExpCalcC
         return result;
     const int n = source->GetBarCount();
     if (!frame->OneBar()) {
-        frame->LendSeries(values, n);
+        frame->LendField(values, n, source, field);
         result->value = kSeriesMarker;
         return result;
     }

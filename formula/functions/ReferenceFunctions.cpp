@@ -489,13 +489,29 @@ __attribute__((target("avx2"))) void WidePreferEarlier(const double* earlier, co
 // The values of n records into in, those the extreme passes over (Takes: v > kUnset for HHV,
 // v < kNoValue for LLV, false for NaN either way) as never; and the windows' extremes in ms with
 // never as no value.
-template <bool highest>
-__attribute__((target("avx2"))) int WideTakenValues(const DoubleValue* x, int n, double never, double* in)
+// Bar k of a series: its records, or a buffer of values (a price field's 8-byte doubles).
+inline double ValueAt(const DoubleValue* x, int k) { return x[k].value; }
+inline double ValueAt(const double* x, int k) { return x[k]; }
+#if defined(__SSE2__)
+inline __m128d TwoValuesAt(const DoubleValue* x, int k)
+{
+    return _mm_unpacklo_pd(LoadRecordValue(x[k]), LoadRecordValue(x[k + 1]));
+}
+inline __m128d TwoValuesAt(const double* x, int k) { return _mm_loadu_pd(x + k); }
+#endif
+__attribute__((target("avx2"))) inline __m256d FourValuesAt(const DoubleValue* x, int k)
+{
+    return LoadFourValues(x + k);
+}
+__attribute__((target("avx2"))) inline __m256d FourValuesAt(const double* x, int k) { return _mm256_loadu_pd(x + k); }
+
+template <bool highest, typename Source>
+__attribute__((target("avx2"))) int WideTakenValues(Source x, int n, double never, double* in)
 {
     const __m256d bound = _mm256_set1_pd(highest ? kUnset : kNoValue), nevers = _mm256_set1_pd(never);
     int k = 0;
     for (; k + 3 < n; k += 4) {
-        const __m256d v = LoadFourValues(x + k);
+        const __m256d v = FourValuesAt(x, k);
         const __m256d takes = _mm256_cmp_pd(v, bound, highest ? _CMP_GT_OQ : _CMP_LT_OQ);
         _mm256_storeu_pd(in + k, _mm256_blendv_pd(nevers, v, takes));
     }
@@ -583,8 +599,8 @@ void PreferEarlierOf(const double* earlier, const double* later, double* out, in
 // within it at its ends (they overlap; the earlier is preferred on a tie, which is the scan's
 // answer: a value that beats everything before it in the window lies in the later one alone).
 // A window's extreme depends on nothing but its bars, so blocks may fall anywhere.
-template <bool highest>
-void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
+template <bool highest, typename Source>
+void ExtremeBlockOf(Source x, int n, int i, int len, double* ms)
 {
     const Extreme kind = highest ? Extreme::Hhv : Extreme::Llv;
     const double never = highest ? -HUGE_VAL : HUGE_VAL;
@@ -611,13 +627,13 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
     // Takes is v > kUnset for HHV and v < kNoValue for LLV (false for NaN either way).
     const __m128d bound = _mm_set1_pd(highest ? kUnset : kNoValue), nevers = _mm_set1_pd(never);
     for (; k + 1 < total; k += 2) {
-        const __m128d v = _mm_unpacklo_pd(LoadRecordValue(x[oldest + k]), LoadRecordValue(x[oldest + k + 1]));
+        const __m128d v = TwoValuesAt(x, oldest + k);
         const __m128d takes = highest ? _mm_cmpgt_pd(v, bound) : _mm_cmplt_pd(v, bound);
         _mm_store_pd(in + k, _mm_or_pd(_mm_and_pd(takes, v), _mm_andnot_pd(takes, nevers)));
     }
 #endif
     for (; k < total; ++k) {
-        const double v = x[oldest + k].value;
+        const double v = ValueAt(x, oldest + k);
         in[k] = Takes(kind, v) ? v : never;
     }
     int j = 0;
@@ -670,12 +686,13 @@ void ExtremeBlockOf(const DoubleValue* x, int n, int i, int len, double* ms)
         ms[j] = put(ms[j]);
 }
 
-void ExtremeBlock(bool highest, const DoubleValue* x, int n, int i, int len, double* ms)
+// plain, where not null, holds x's values as 8-byte doubles, read in place of its records.
+void ExtremeBlock(bool highest, const DoubleValue* x, const double* plain, int n, int i, int len, double* ms)
 {
-    if (highest)
-        ExtremeBlockOf<true>(x, n, i, len, ms);
+    if (plain)
+        highest ? ExtremeBlockOf<true>(plain, n, i, len, ms) : ExtremeBlockOf<false>(plain, n, i, len, ms);
     else
-        ExtremeBlockOf<false>(x, n, i, len, ms);
+        highest ? ExtremeBlockOf<true>(x, n, i, len, ms) : ExtremeBlockOf<false>(x, n, i, len, ms);
 }
 
 // HHV and LLV of a short period from the first bar with a value on, a block at a time. False
@@ -690,7 +707,7 @@ bool DirectExtremes(Extreme kind, const WindowArgs& w, DoubleValue* out)
     alignas(16) double ms[kBars];
     for (int i = CSystemFun::FirstValidIndex(w.data, w.count); i < w.count; i += kBars) {
         const int len = std::min(kBars, w.count - i);
-        ExtremeBlock(highest, w.data, n, i, len, ms);
+        ExtremeBlock(highest, w.data, w.plainData, n, i, len, ms);
         for (int j = 0; j < len; ++j)
             out[i + j].value = ms[j];
     }
@@ -803,7 +820,10 @@ void RefByOnePeriod(const WindowArgs& w, DoubleValue* out)
     const Shift s = ShiftOf(w.period, w.count, w.dataCount);
     for (long long i = 0; i < s.lo; ++i)
         PutRecord(out[i], kNoValue);
-    CopyRecordValues(w.data + (s.lo - s.by), s.hi - s.lo, out + s.lo);
+    if (w.plainData)
+        PutRecords(out + s.lo, w.plainData + (s.lo - s.by), int(s.hi - s.lo));
+    else
+        CopyRecordValues(w.data + (s.lo - s.by), s.hi - s.lo, out + s.lo);
     for (long long i = s.hi; i < w.count; ++i)
         PutRecord(out[i], kNoValue);
 }
@@ -821,6 +841,7 @@ public:
             return true;
         if (!w.periods) {
             data_ = w.data;
+            plain_ = w.plainData;
             shift_ = ShiftOf(w.period, w.count, w.dataCount);
             return true;
         }
@@ -848,11 +869,20 @@ public:
         done_ += len;
         return at;
     }
+    const double* NextPlainInPlace(int len) override
+    {
+        if (!plain_ || done_ < shift_.lo || done_ + len > shift_.hi)
+            return nullptr;
+        const double* at = plain_ + (done_ - shift_.by);
+        done_ += len;
+        return at;
+    }
     WindowArgs w;
 
 private:
     Frame whole_;
     const DoubleValue* data_ = nullptr;
+    const double* plain_ = nullptr; // data_'s values as 8-byte doubles, or null
     Shift shift_;
     long long done_ = 0;
 };
@@ -941,7 +971,7 @@ private:
         std::fill(out, out + from, kNoValue);
         if (from == len)
             return;
-        ExtremeBlock(kind_ == Extreme::Hhv, w.data, span_, done_ + from, len - from, out + from);
+        ExtremeBlock(kind_ == Extreme::Hhv, w.data, w.plainData, span_, done_ + from, len - from, out + from);
     }
 
     Extreme kind_;
@@ -1083,15 +1113,15 @@ inline constexpr int kMoveBlock = 256;
 // MovingSum::Move's difference of the value in and the one out, and that difference's rounding,
 // for len bars into steps and errors; false (nothing of use written) when one of the values has
 // none or is 0.
-__attribute__((target("avx2"))) bool MovingSteps(const DoubleValue* in, const DoubleValue* gone, int len,
-                                                 double* steps, double* errors)
+template <typename Source>
+__attribute__((target("avx2"))) bool MovingSteps(Source in, Source gone, int len, double* steps, double* errors)
 {
     const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd();
     __m256d usable = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
     int k = 0;
     for (; k + 3 < len; k += 4) {
-        const __m256d a = LoadFourValues(in + k);
-        const __m256d b = LoadFourValues(gone + k);
+        const __m256d a = FourValuesAt(in, k);
+        const __m256d b = FourValuesAt(gone, k);
         for (const __m256d v : {a, b})
             usable = _mm256_and_pd(usable, _mm256_and_pd(_mm256_cmp_pd(v, none, _CMP_NEQ_UQ),
                                                          _mm256_cmp_pd(v, zero, _CMP_NEQ_UQ)));
@@ -1103,7 +1133,7 @@ __attribute__((target("avx2"))) bool MovingSteps(const DoubleValue* in, const Do
     bool all = _mm256_movemask_pd(usable) == 0xF;
     _mm256_zeroupper();
     for (; k < len; ++k) {
-        const double a = in[k].value, b = gone[k].value;
+        const double a = ValueAt(in, k), b = ValueAt(gone, k);
         all = all && IsValidNumber(a) && a != 0.0 && IsValidNumber(b) && b != 0.0;
         const double d = a - b;
         const double dBack = d - a;
@@ -1279,7 +1309,8 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
             // The lower part of the sum waits a block behind (PipedMovingSum), caught up before
             // the sum is moved bar by bar.
             if (i - span >= start && valid > 0 && nonZero > 0 && HasWideLanes() &&
-                MovingSteps(x + i, x + (i - span), len, steps, errors)) {
+                (w.plainData ? MovingSteps(w.plainData + i, w.plainData + (i - span), len, steps, errors)
+                             : MovingSteps(x + i, x + (i - span), len, steps, errors))) {
                 piped.Push(i, len, steps, errors, sum.hi, sum.lo, divisor, out);
                 i += len;
                 continue;
@@ -1388,10 +1419,6 @@ inline bool AnyNoValue(double x0, double x1, double x2, double x3)
 #endif
 }
 using FactorsFn = Factors (*)(int n, int m);
-
-// Bar i of an average's input: a series' records or a buffer of values.
-inline double ValueAt(const DoubleValue* x, int i) { return x[i].value; }
-inline double ValueAt(const double* x, int i) { return x[i]; }
 
 // Y = (Y·p + X·q)/d as Y·a + X·b with a = p/d and b = q/d taken once: no division on the serial
 // path. Y starts at the first valid bar (whose result stays empty, Y from the rule's own form)

@@ -38,6 +38,38 @@ TEST(DataSourceTest, AllFieldLoadConvertsEachFieldByItsUnit)
     EXPECT_EQ(source.GetFieldValues(9), nullptr);
 }
 
+// A field's 8-byte doubles are made when they are asked for a second time after a load (a field
+// read once is not worth the pass), hold the records' values bit for bit, no value too, and are
+// made again after the next load.
+TEST(DataSourceTest, FieldDoublesAreTheRecordsValuesFromTheSecondAskAfterEachLoad)
+{
+    std::vector<Bar> bars(3);
+    bars[0] = {20101231, 1050, 1100, 1000, 1075, 5000, 1050, 1234};
+    bars[1] = {20110103, kStoredNone, 1100, 1000, kStoredNone, 5000, uint32_t(kStoredNone), 0};
+    bars[2] = {20110104, 100, 100, 100, -100, -200, 3000000000u, -5};
+    auto images = BarImages(bars);
+    CKtDataSource source;
+    source.LoadBars(images.data(), 3, 100, 10, 0, 100, 2, kFieldAll, 0);
+    EXPECT_EQ(source.GetFieldPlain(9), nullptr);
+    for (int load = 0; load < 2; ++load) {
+        EXPECT_EQ(source.GetFieldPlain(kFieldClose), nullptr) << load;
+        const double* plain = source.GetFieldPlain(kFieldClose);
+        ASSERT_NE(plain, nullptr) << load;
+        EXPECT_EQ(source.GetFieldPlain(kFieldClose), plain);
+        const DoubleValue* records = source.GetFieldValues(kFieldClose);
+        for (int i = 0; i < 3; ++i) {
+            const double held = records[i].value;
+            EXPECT_EQ(std::memcmp(&plain[i], &held, sizeof held), 0) << load << " " << i;
+        }
+        EXPECT_EQ(plain[1], kNoValue);
+        // The next load, of other closes.
+        bars[0].close = 2000;
+        images = BarImages(bars);
+        source.LoadBars(images.data(), 3, 100, 10, 0, 100, 2, kFieldAll, 0);
+    }
+    EXPECT_EQ(+source.GetFieldValues(kFieldClose)[0].value, 20.0);
+}
+
 // A deferred load converts each field when it is first read, to the same values as a load that
 // converts them all at once; fields still waiting when the records go read as none, and a later
 // load of one field leaves the others waiting on its own records.

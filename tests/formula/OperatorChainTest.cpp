@@ -1094,5 +1094,76 @@ TEST_F(OperatorChainTest, ALineThatIsAPriceShiftedIsReadFromItsSeriesOnceTheBars
     }
 }
 
+// Chains, HHV, LLV and REF read a price field from the 8-byte doubles the source keeps beside its
+// records: after a reload of the same length, a push of the last bar, a new bar and a deferred
+// load, every formula gives what it gives over a source that only ever held those bars.
+TEST_F(OperatorChainTest, PriceFieldsReadAsDoublesFollowEveryLoadOfTheSource)
+{
+    const char* const texts[] = {"C-REF(C,12)", "C-O", "(C-O)*2", "C+1", "ABS(C)", "HHV(C,5)-LLV(O,3)",
+                                 "IF(C>REF(C,1),O,IF(C<REF(C,1),-O,0))", "C>O AND O"};
+    const auto series = [](int n, int seed) {
+        std::vector<double> closes(static_cast<size_t>(n)), opens(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            closes[size_t(i)] = (i * 7 + seed) % 11 == 0 ? kGap : ((i * 37 + seed * 13) % 500) / 100.0;
+            opens[size_t(i)] = (i * 5 + seed) % 13 == 0 ? kGap : ((i * 53 + seed * 7) % 500) / 100.0;
+        }
+        return std::make_pair(closes, opens);
+    };
+    const auto evalAll = [&](CKtDataSource& over) {
+        std::vector<std::vector<double>> got;
+        for (const char* text : texts) {
+            CExpression e;
+            EXPECT_EQ(e.Compile(text), 0) << text;
+            ExpCalcContext frame(0u);
+            frame.dataSource = &over;
+            EXPECT_EQ(e.Evaluate(e.GetTree(), &frame), kSeriesMarker) << text;
+            std::vector<double>& values = got.emplace_back();
+            for (int i = 0; i < frame.count; ++i)
+                values.push_back(double(frame.series[i].value));
+        }
+        return got;
+    };
+    // Longer than a block and not a multiple of one.
+    const int n = 1000;
+    const auto [closesA, opensA] = series(n, 1);
+    const auto [closesB, opensB] = series(n, 2);
+    auto [closesPushed, opensPushed] = series(n, 2);
+    closesPushed.back() = 9.99;
+    opensPushed.back() = kGap;
+    const auto [closesLonger, opensLonger] = series(n + 1, 2);
+    struct Case {
+        const char* name;
+        const std::vector<double>& closes;
+        const std::vector<double>& opens;
+        int incremental;
+        bool deferred;
+    };
+    const Case cases[] = {{"reload", closesB, opensB, 0, false},
+                          {"pushed last bar", closesPushed, opensPushed, 1, false},
+                          {"new bar", closesLonger, opensLonger, 1, false},
+                          {"deferred reload", closesB, opensB, 0, true}};
+    for (const Case& c : cases) {
+        Load(c.closes, c.opens);
+        const std::vector<uint8_t> later = images;
+        Load(closesA, opensA);
+        const std::vector<uint8_t> before = images;
+        // The same two loads, computed over after the second only and after both.
+        CKtDataSource untouched;
+        std::vector<std::vector<double>> want, got;
+        for (CKtDataSource* over : {&untouched, &source}) {
+            over->SetDeferredLoads(false);
+            over->LoadBars(before.data(), n, 1, 1, 0, 100, 2, kFieldAll, 0);
+            if (over == &source)
+                evalAll(source); // the doubles of the bars before
+            over->SetDeferredLoads(c.deferred);
+            over->LoadBars(later.data(), int(c.closes.size()), 1, 1, 0, 100, 2, kFieldAll, c.incremental);
+            (over == &source ? got : want) = evalAll(*over);
+        }
+        source.SetDeferredLoads(false);
+        for (size_t k = 0; k < std::size(texts); ++k)
+            EXPECT_TRUE(SameSeries(got[k], want[k])) << c.name << ": " << texts[k];
+    }
+}
+
 } // namespace
 } // namespace formula::test
