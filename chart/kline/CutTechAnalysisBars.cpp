@@ -373,9 +373,13 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
         }
     }
     if (!forex) {
-        block->m_nLastTotalVolume = std::max(countedVolume, quote.totalVolume);
-        block->m_fLastTotalAmount = std::max(countedAmount, quote.totalAmount);
-        block->m_nCountedDay = std::max(block->m_nCountedDay, tradingDate);
+        // Before the new day's first trade its totals are nothing: the count stays the earlier
+        // day's, or the totals of 0 would make that first trade only prime the page.
+        if (!newDay || quote.totalVolume > 0 || quote.totalAmount > 0.0f) {
+            block->m_nLastTotalVolume = std::max(countedVolume, quote.totalVolume);
+            block->m_fLastTotalAmount = std::max(countedAmount, quote.totalAmount);
+            block->m_nCountedDay = std::max(block->m_nCountedDay, tradingDate);
+        }
         // In tenths, held within the field: a damaged quote's holding must not overflow it.
         bar->further = std::int32_t(std::clamp<std::int64_t>(std::int64_t(quote.openInterest) * 10,
                                                              std::numeric_limits<std::int32_t>::min(),

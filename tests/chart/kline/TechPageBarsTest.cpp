@@ -701,9 +701,12 @@ TEST_F(TechBars, APushCountingLessThanTheDayAddsNothingUnlessItIsANewDaysFirst)
          kDate, 200, 2, 510 + 200, 220, 510 + 220},
         {"a new day's first push opening a new week", 7, {dayBar(20231229, 900), dayBar(kDate, 500)}, kDate,
          20240108, 200, 3, 200, 220, 220},
-        // Its totals then are 0, so the next push primes them as a page's first trade does.
+        // A push of its totals of 0 opens the new bar with nothing; the day's first trade after it
+        // is counted whole, not taken as a page's first trade that only primes the totals.
         {"a new day's push before its first trade opening a new week", 7, {dayBar(20231229, 900), dayBar(kDate, 500)},
-         kDate, 20240108, 0, 3, 0, 20, 0},
+         kDate, 20240108, 0, 3, 0, 20, 20},
+        {"a new day's push before its first trade on a 1-minute page", 1,
+         {minuteBar(9 * 60 + 34, 100), minuteBar(9 * 60 + 35, 200)}, kDate, 20240108, 0, 3, 0, 20, 20},
         {"a new day's first push opening a new month", 8, {dayBar(20231229, 900), dayBar(20240131, 500)}, 20240131,
          20240201, 200, 3, 200, 220, 220},
     };
