@@ -289,8 +289,10 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
             bool same = a.year == b.year;
             if (page_.barPeriod.code == kPeriodMonth)
                 same = same && a.month == b.month;
+            // By the quarter of the month: a bar dated in its quarter's last month takes no
+            // trade of the next quarter's first.
             if (page_.barPeriod.code == kPeriodQuarter)
-                same = same && a.month - b.month < 3;
+                same = same && (a.month - 1) / 3 == (b.month - 1) / 3;
             result = same ? 0 : 1;
             kind = kUpdateDifference;
         } else if (page_.barPeriod.code == kPeriodMulti && page_.barPeriod.multiType == 2) {

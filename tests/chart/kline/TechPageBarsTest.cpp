@@ -779,6 +779,10 @@ TEST_F(TechBars, APushOfTheNextTradingDayOpensItsOwnBarAndCountsTheDayFromNothin
          kThursday, kMonday, 4, kMonday, 200, 230},
         {"a month page's bar dated at the month's end", 8, {dayBar(20231229, 900), dayBar(20240131, 500)}, 20240115,
          20240116, 4, 20240131, 500 + 200, 500 + 230},
+        {"a quarter page's bar in the quarter's last month, then a new quarter", 13,
+         {dayBar(20231229, 900), dayBar(20240329, 500)}, 20240329, 20240401, 4, 20240401, 200, 230},
+        {"a quarter page's bar dated at the quarter's end", 13, {dayBar(20231229, 900), dayBar(20240329, 500)},
+         20240131, 20240201, 4, 20240329, 500 + 200, 500 + 230},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
