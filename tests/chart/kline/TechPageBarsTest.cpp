@@ -796,7 +796,8 @@ TEST_F(TechBars, APushOfTheNextTradingDayOpensItsOwnBarAndCountsTheDayFromNothin
         Push(*page, trade(1030, 200, c.minute));
         const bool opened = c.date != c.bars.back().date;
         const std::vector<StockDay>& raw = page->GetMainData()->RawBars();
-        EXPECT_EQ(raw.size(), opened ? 3u : 2u);
+        const std::size_t held = opened ? 3u : 2u;
+        EXPECT_EQ(raw.size(), held);
         EXPECT_EQ(raw[1].date, opened ? c.bars.back().date : c.date) << "the answered day's bar keeps its date";
         if (opened) {
             EXPECT_EQ(raw[1].volume, c.bars.back().volume);
@@ -807,7 +808,7 @@ TEST_F(TechBars, APushOfTheNextTradingDayOpensItsOwnBarAndCountsTheDayFromNothin
         EXPECT_EQ(Last(*page).volume, c.volume);
         EXPECT_EQ(Last(*page).amount, std::int32_t(c.volume * 1000));
         Push(*page, trade(1035, 230, c.minute));
-        EXPECT_EQ(page->GetMainData()->GetRawCount(), int(raw.size()));
+        EXPECT_EQ(raw.size(), held) << "the day's next trade goes into its bar";
         EXPECT_EQ(Last(*page).close, 1035);
         EXPECT_EQ(Last(*page).volume, c.next);
         EXPECT_EQ(Last(*page).amount, std::int32_t(c.next * 1000));
