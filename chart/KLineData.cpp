@@ -64,6 +64,7 @@ void AnalisysObjData::Reset()
     m_nRequested = 0;
     m_nLastTotalVolume = 0;
     m_fLastTotalAmount = 0.0f;
+    m_nCountedDay = 0;
     m_nValue3 = 0;
     m_dataTime = 0;
     if (m_pFigure)

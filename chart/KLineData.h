@@ -119,6 +119,9 @@ public:
     // Push accumulators and the page's own values.
     std::int32_t m_nLastTotalVolume = 0;
     float m_fLastTotalAmount = 0.0f;
+    // The market's trading date the accumulators were counted on (0: not yet): a push of a
+    // later one starts that day's count, whatever date the server gave the newest bar.
+    std::int32_t m_nCountedDay = 0;
     std::array<std::uint8_t, 24> m_pageData{};
     std::int32_t m_nValue3 = 0;
     std::int32_t m_nValue4 = 0;

@@ -128,6 +128,8 @@ void TechPageFeed::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord
         block->m_fLastTotalAmount == 0.0f) {
         block->m_nLastTotalVolume = quote.totalVolume;
         block->m_fLastTotalAmount = quote.totalAmount;
+        if (const CKtBourseInfo* bourse = FindBourseOfMarket(block->GetCode().market))
+            block->m_nCountedDay = bourse->record().date;
         return;
     }
     std::vector<StockDay>& raw = block->RawBars();
@@ -191,9 +193,13 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
     if (!bourse)
         return -1;
     const plat::DateTime now = plat::marketTime(plat::nowUtc());
-    const int day = LaterDayDate(bourse->record().date, bar->date, page_.barPeriod.code, page_.barPeriod.multiType, now.year);
+    const int tradingDate = bourse->record().date;
+    const int day = LaterDayDate(tradingDate, bar->date, page_.barPeriod.code, page_.barPeriod.multiType, now.year);
     // The trading day of the bar the pushes counted into (0: none); the rules below may move its date.
     const int barDay = bar->date != 0 ? LaterDayDate(0, bar->date, page_.barPeriod.code, page_.barPeriod.multiType, now.year) : 0;
+    // The market has moved on past the day the pushes were counted on: a week or month bar the
+    // server dated at its end shows no new day by its date.
+    const bool newDay = block->m_nCountedDay != 0 && tradingDate > block->m_nCountedDay;
     const int minutesPerBar = MinutesPerBar(page_.barPeriod.code);
     int count = 0;
     const std::int16_t(*segments)[2] = GetTypePeriods(code.market, &count);
@@ -257,6 +263,10 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
             } else {
                 opens = clock >= c;
             }
+            // The clocks know no day: a later day's trade opens its own bar at any clock, and an
+            // earlier day's bar is never dated again.
+            if (barDay != 0 && day > barDay)
+                opens = true;
             result = opens ? 1 : 0;
             kind = kUpdateDifference0;
             if (segments)
@@ -279,8 +289,10 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
             bool same = a.year == b.year;
             if (page_.barPeriod.code == kPeriodMonth)
                 same = same && a.month == b.month;
+            // By the quarter of the month: a bar dated in its quarter's last month takes no
+            // trade of the next quarter's first.
             if (page_.barPeriod.code == kPeriodQuarter)
-                same = same && a.month - b.month < 3;
+                same = same && (a.month - 1) / 3 == (b.month - 1) / 3;
             result = same ? 0 : 1;
             kind = kUpdateDifference;
         } else if (page_.barPeriod.code == kPeriodMulti && page_.barPeriod.multiType == 2) {
@@ -295,11 +307,11 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
     const bool dayForm = page_.barPeriod.code == kPeriodDay || page_.barPeriod.code == kPeriodWeek || page_.barPeriod.code == kPeriodMonth ||
                          page_.barPeriod.code == kPeriodQuarter || page_.barPeriod.code == kPeriodYear ||
                          (page_.barPeriod.code == kPeriodMulti && page_.barPeriod.multiType == 0);
-    // A day's total below the one counted is a late push and adds nothing, unless the market's
-    // trading day has passed the bar's: then it is the new day's, counted from nothing.
+    // A day's total below the one counted is a late push and adds nothing; a new trading day's
+    // totals are counted from nothing.
     std::int32_t countedVolume = block->m_nLastTotalVolume;
     float countedAmount = block->m_fLastTotalAmount;
-    if (quote.totalVolume < countedVolume && barDay != 0 && day > barDay) {
+    if (newDay) {
         countedVolume = 0;
         countedAmount = 0.0f;
     }
@@ -363,8 +375,13 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
         }
     }
     if (!forex) {
-        block->m_nLastTotalVolume = std::max(countedVolume, quote.totalVolume);
-        block->m_fLastTotalAmount = std::max(countedAmount, quote.totalAmount);
+        // Before the new day's first trade its totals are nothing: the count stays the earlier
+        // day's, or the totals of 0 would make that first trade only prime the page.
+        if (!newDay || quote.totalVolume > 0 || quote.totalAmount > 0.0f) {
+            block->m_nLastTotalVolume = std::max(countedVolume, quote.totalVolume);
+            block->m_fLastTotalAmount = std::max(countedAmount, quote.totalAmount);
+            block->m_nCountedDay = std::max(block->m_nCountedDay, tradingDate);
+        }
         // In tenths, held within the field: a damaged quote's holding must not overflow it.
         bar->further = std::int32_t(std::clamp<std::int64_t>(std::int64_t(quote.openInterest) * 10,
                                                              std::numeric_limits<std::int32_t>::min(),

@@ -565,9 +565,11 @@ int TechPageFeed::MergeHeldQuote(StockDay* bar, const TechQuoteRecord& quote, co
     // The pushes count their differences from the totals the page was primed with; (&page_) is no push.
     const std::int32_t primedVolume = block->m_nLastTotalVolume;
     const float primedAmount = block->m_fLastTotalAmount;
+    const std::int32_t primedDay = block->m_nCountedDay;
     const int opened = MergeQuoteIntoBar(bar, quote, tick.minuteIndex, tick, block);
     block->m_nLastTotalVolume = primedVolume;
     block->m_fLastTotalAmount = primedAmount;
+    block->m_nCountedDay = primedDay;
     return opened;
 }
 
@@ -838,6 +840,8 @@ void TechPageFeed::OnQuoteListReply(const std::uint8_t* p, int length)
             data->m_nLastTotalVolume = I32(item + kQuoteBodyAt + 16);
             if (category != 0x4000)
                 std::memcpy(&data->m_fLastTotalAmount, item + kQuoteBodyAt + 20, 4);
+            if (const CKtBourseInfo* bourse = FindBourseOfMarket(code.market))
+                data->m_nCountedDay = bourse->record().date;
             CountTodaysBars(data.get());
         }
     }

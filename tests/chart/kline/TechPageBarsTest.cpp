@@ -701,9 +701,12 @@ TEST_F(TechBars, APushCountingLessThanTheDayAddsNothingUnlessItIsANewDaysFirst)
          kDate, 200, 2, 510 + 200, 220, 510 + 220},
         {"a new day's first push opening a new week", 7, {dayBar(20231229, 900), dayBar(kDate, 500)}, kDate,
          20240108, 200, 3, 200, 220, 220},
-        // Its totals then are 0, so the next push primes them as a page's first trade does.
+        // A push of its totals of 0 opens the new bar with nothing; the day's first trade after it
+        // is counted whole, not taken as a page's first trade that only primes the totals.
         {"a new day's push before its first trade opening a new week", 7, {dayBar(20231229, 900), dayBar(kDate, 500)},
-         kDate, 20240108, 0, 3, 0, 20, 0},
+         kDate, 20240108, 0, 3, 0, 20, 20},
+        {"a new day's push before its first trade on a 1-minute page", 1,
+         {minuteBar(9 * 60 + 34, 100), minuteBar(9 * 60 + 35, 200)}, kDate, 20240108, 0, 3, 0, 20, 20},
         {"a new day's first push opening a new month", 8, {dayBar(20231229, 900), dayBar(20240131, 500)}, 20240131,
          20240201, 200, 3, 200, 220, 220},
     };
@@ -723,6 +726,90 @@ TEST_F(TechBars, APushCountingLessThanTheDayAddsNothingUnlessItIsANewDaysFirst)
         EXPECT_EQ(Last(*page).volume, c.volume);
         EXPECT_EQ(Last(*page).amount, std::int32_t(c.volume * 1000));
         Push(*page, trade(c.then, 4));
+        EXPECT_EQ(Last(*page).volume, c.next);
+        EXPECT_EQ(Last(*page).amount, std::int32_t(c.next * 1000));
+    }
+    SetTradingDate(kDate);
+}
+
+// A page kept open while the market moves on to its next trading day, not loaded again: the new
+// day's first push opens that day's bar of its minute (or day, or a week's in a new week) and
+// leaves the bars before it as they were, or goes into the week's or month's bar the server dated
+// at its end, counting the new day's totals from nothing.
+TEST_F(TechBars, APushOfTheNextTradingDayOpensItsOwnBarAndCountsTheDayFromNothing)
+{
+    const auto minuteBar = [](int day, int clock, std::uint32_t lots) {
+        return WireBar{PackDayMinuteDate(day, clock), 1000, 1010, 990, 1000, std::int32_t(lots * 1000), lots};
+    };
+    const auto dayBar = [](std::uint32_t date, std::uint32_t lots) {
+        return WireBar{date, 1000, 1010, 990, 1000, std::int32_t(lots * 1000), lots};
+    };
+    const auto trade = [](std::int32_t last, std::uint32_t lots, std::uint16_t minute) {
+        return Trade{1000, 1040, 980, last, lots * 100, float(lots * 100) * 10.0f, minute};
+    };
+    constexpr int kThursday = 20240104, kMonday = 20240108;
+    struct Case {
+        const char* what;
+        int period;
+        std::vector<WireBar> bars;
+        std::int32_t answeredOn, pushedOn;  // the market's trading date at the answer, at the push
+        std::uint16_t minute;               // the pushes' minute index
+        std::uint32_t date;                 // the last bar's date after the new day's first push
+        std::uint32_t volume;               // its lots after that push (200 lots of the day)
+        std::uint32_t next;                 // its lots after the next one (230 of the day)
+    };
+    const Case cases[] = {
+        {"a 1-minute page", 1, {minuteBar(kThursday, 14 * 60 + 59, 80), minuteBar(kThursday, 15 * 60, 90)}, kThursday,
+         kDate, 0, PackDayMinuteDate(kDate, 9 * 60 + 31), 200, 230},
+        {"a 1-minute page's trade later in the first minutes", 1,
+         {minuteBar(kThursday, 14 * 60 + 59, 80), minuteBar(kThursday, 15 * 60, 90)}, kThursday, kDate, 4,
+         PackDayMinuteDate(kDate, 9 * 60 + 35), 200, 230},
+        {"a 1-minute page over the weekend", 1, {minuteBar(kDate, 14 * 60 + 59, 80), minuteBar(kDate, 15 * 60, 90)},
+         kDate, kMonday, 0, PackDayMinuteDate(kMonday, 9 * 60 + 31), 200, 230},
+        {"a 5-minute page", 2, {minuteBar(kThursday, 14 * 60 + 55, 80), minuteBar(kThursday, 15 * 60, 90)}, kThursday,
+         kDate, 1, PackDayMinuteDate(kDate, 9 * 60 + 32), 200, 230},
+        {"a day page", 6, {dayBar(20240103, 900), dayBar(kThursday, 500)}, kThursday, kDate, 4, kDate, 200, 230},
+        {"a day page over the weekend", 6, {dayBar(kThursday, 900), dayBar(kDate, 500)}, kDate, kMonday, 4, kMonday,
+         200, 230},
+        {"a week page's bar dated at the week's end", 7, {dayBar(20231229, 900), dayBar(kDate, 500)}, kThursday, kDate,
+         4, kDate, 500 + 200, 500 + 230},
+        {"a week page over the weekend into a new week", 7, {dayBar(20231229, 900), dayBar(kDate, 500)}, kDate,
+         kMonday, 4, kMonday, 200, 230},
+        {"a week page's bar dated at the week's end, then a new week", 7, {dayBar(20231229, 900), dayBar(kDate, 500)},
+         kThursday, kMonday, 4, kMonday, 200, 230},
+        {"a month page's bar dated at the month's end", 8, {dayBar(20231229, 900), dayBar(20240131, 500)}, 20240115,
+         20240116, 4, 20240131, 500 + 200, 500 + 230},
+        {"a quarter page's bar in the quarter's last month, then a new quarter", 13,
+         {dayBar(20231229, 900), dayBar(20240329, 500)}, 20240329, 20240401, 4, 20240401, 200, 230},
+        {"a quarter page's bar dated at the quarter's end", 13, {dayBar(20231229, 900), dayBar(20240329, 500)},
+         20240131, 20240201, 4, 20240329, 500 + 200, 500 + 230},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTradingDate(c.answeredOn);
+        auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
+        page->SetPeriod(c.period, nullptr, &view, 0);
+        Deliver(*page, KLineReply(page->GetHandle(), code, c.period, c.bars), &view);
+        ASSERT_EQ(page->GetMainData()->GetRawCount(), 2);
+        Push(*page, trade(1000, 300, 239));  // the answered day's totals: they prime the page
+        SetTradingDate(c.pushedOn);
+        Push(*page, trade(1030, 200, c.minute));
+        const bool opened = c.date != c.bars.back().date;
+        const std::vector<StockDay>& raw = page->GetMainData()->RawBars();
+        const std::size_t held = opened ? 3u : 2u;
+        EXPECT_EQ(raw.size(), held);
+        EXPECT_EQ(raw[1].date, opened ? c.bars.back().date : c.date) << "the answered day's bar keeps its date";
+        if (opened) {
+            EXPECT_EQ(raw[1].volume, c.bars.back().volume);
+            EXPECT_EQ(raw[1].close, c.bars.back().close);
+        }
+        EXPECT_EQ(Last(*page).date, c.date);
+        EXPECT_EQ(Last(*page).close, 1030);
+        EXPECT_EQ(Last(*page).volume, c.volume);
+        EXPECT_EQ(Last(*page).amount, std::int32_t(c.volume * 1000));
+        Push(*page, trade(1035, 230, c.minute));
+        EXPECT_EQ(raw.size(), held) << "the day's next trade goes into its bar";
+        EXPECT_EQ(Last(*page).close, 1035);
         EXPECT_EQ(Last(*page).volume, c.next);
         EXPECT_EQ(Last(*page).amount, std::int32_t(c.next * 1000));
     }
