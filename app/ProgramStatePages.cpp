@@ -286,6 +286,16 @@ void DescribePagesState(std::string& out)
         ends += (ends.empty() ? "" : "|") + std::to_string(at.x) + "," + std::to_string(at.y);
     }
     AddStateLine(out, "treerows", ends);
+    // "treeheader": the middle of its list's first column title on the screen, when titles show.
+    std::string header;
+    plat::Rect column;
+    if (list && list->headerHeight() > 0 && list->getHeaderItemRect(0, &column)) {
+        const plat::Point at = list->clientToScreen(plat::Point{(column.left + column.right) / 2, list->headerHeight() / 2});
+        header = std::to_string(at.x) + "," + std::to_string(at.y);
+    }
+    AddStateLine(out, "treeheader", header);
+    // "treefirst": the text of its list's first row (a sort's order shows there).
+    AddStateLine(out, "treefirst", list && list->getItemCount() > 0 ? list->getItemText(0, 0) : std::string());
     // "treetext": the text (or HTML) its browser's page was given for the chosen item.
     std::string treeText;
     int html = 0;

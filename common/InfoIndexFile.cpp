@@ -71,12 +71,6 @@ void PutText(uint8_t* p, std::size_t n, const std::string& utf8)
 // The text of a wire field: GBK bytes to UTF-8.
 std::string FieldText(const uint8_t* p, std::size_t n) { return plat::fromGbk(FieldBytes(p, n)); }
 
-bool SameItem(const InfoIndex& a, const InfoIndex& b)
-{
-    return a.date() == b.date() && a.secondKey() == b.secondKey() &&
-           plat::equalsNoCase(a.titleBytes(), b.titleBytes());
-}
-
 std::unique_ptr<std::vector<uint8_t>> NewRequest(std::size_t size, uint16_t type, uint8_t index, int16_t count,
                                                  int16_t option)
 {
@@ -184,10 +178,16 @@ std::vector<InfoIndexRecord> ReadInfoIndexFile(const std::string& indexFile)
     return out;
 }
 
+bool SameInfoItem(const InfoIndex& a, const InfoIndex& b)
+{
+    return a.date() == b.date() && a.secondKey() == b.secondKey() &&
+           plat::equalsNoCase(a.titleBytes(), b.titleBytes());
+}
+
 bool InfoIndexContains(const InfoIndex& item, const std::string& indexFile)
 {
     for (const InfoIndexRecord& r : ReadInfoIndexFile(indexFile))
-        if (SameItem(r.item, item))
+        if (SameInfoItem(r.item, item))
             return true;
     return false;
 }

@@ -93,6 +93,8 @@ const uint8_t* FindInfoItems(const uint8_t* buffer, std::size_t length, int& cou
 // The records of an index file; empty for a missing file or a length not a multiple of 520. An
 // empty file is deleted.
 std::vector<InfoIndexRecord> ReadInfoIndexFile(const std::string& indexFile);
+// One item: the same date, second key and title (without case).
+bool SameInfoItem(const InfoIndex& a, const InfoIndex& b);
 bool InfoIndexContains(const InfoIndex& item, const std::string& indexFile);
 // Appends one record unless an equal one (title without case, date, second key) is present.
 bool AppendInfoIndexEntry(const InfoIndex* item, const CodeInfo* code, const std::string& keyFormat,

@@ -560,6 +560,9 @@ void CDlgKtInfoDataBrowse::SortAndFillList(int column, int direction, bool selec
     if (direction == 1) SortRecordsDescending(&spec);
     else SortRecordsAscending(&spec);
 
+    // A favourite record stays one (its text is asked for through its own source).
+    std::map<const InfoIndexRecord*, int> images;
+    for (int i = 0; i < m_pList->getItemCount(); ++i) images[GetItemRecord(i)] = GetItemImage(i);
     std::vector<std::unique_ptr<InfoIndexRecord>> owned = std::move(m_listed);
     m_listed.clear();
     m_pList->deleteAllItems();
@@ -575,7 +578,9 @@ void CDlgKtInfoDataBrowse::SortAndFillList(int column, int direction, bool selec
         if (it == owned.end()) continue;
         std::unique_ptr<InfoIndexRecord> record = std::move(*it);
         const InfoIndex& item = record->item;
-        const int image = notice ? NoticeImage(item, today) : kListImageIndexRecord;
+        const auto listed = images.find(record.get());
+        const bool favourite = listed != images.end() && listed->second == kListImageFavouriteRecord;
+        const int image = notice ? NoticeImage(item, today) : favourite ? kListImageFavouriteRecord : kListImageIndexRecord;
         const int at = m_pList->getItemCount();
         if (record.get() == again) selectedAt = at;
         if (notice) {

@@ -80,6 +80,25 @@ std::string ExRightImage(const uint8_t* data, int length)
 
 std::string Trimmed(const std::string& s) { return std::string(plat::trimBlanks(s)); }
 
+// The content file of a long commentary item: "<date><second>.cnt", unless another item of the
+// same second (another title) holds that name already; then the first free "<date><second>-<n>.cnt"
+// from n = 2, so the first item's text is not written over. An item listed already keeps its file.
+std::string CommentaryContentName(const std::vector<InfoIndexRecord>& present, const InfoIndex& item)
+{
+    std::set<std::string> taken;
+    for (const InfoIndexRecord& r : present) {
+        const std::string file = r.item.filePath();
+        if (SameInfoItem(r.item, item) && plat::isSafeFileName(file) && plat::equalsNoCase(plat::extensionOf(file), ".cnt"))
+            return file;
+        taken.insert(file);
+    }
+    char name[kIndexTextBytes];
+    std::snprintf(name, sizeof name, "%d%d.cnt", item.date(), item.secondKey());
+    for (int n = 2; taken.count(name); ++n)
+        std::snprintf(name, sizeof name, "%d%d-%d.cnt", item.date(), item.secondKey(), n);
+    return name;
+}
+
 } // namespace
 
 StockUserInfo* FindAnswerStock(const uint8_t* header)
@@ -183,21 +202,20 @@ void SaveRealtimeCommentary(const uint8_t* item, int length, const std::string& 
     const bool titled = item[8] != 0;
     if (kind == 1 || titled)
         std::memcpy(b + 11, item + 8, kInfoTitleBytes);
+    const std::string indexFile = base + provider + ".fav";
+    const std::vector<InfoIndexRecord> present = ReadInfoIndexFile(indexFile);
     if (kind == 1) {
         std::memcpy(b + 75, text, std::min(textLength, kIndexTextBytes));
     } else {
         if (!titled)
             std::memcpy(b + 11, text, std::min(textLength, kInfoTitleBytes));
-        char name[kIndexTextBytes];
-        std::snprintf(name, sizeof name, "%d%d.cnt", date, second);
-        std::memcpy(b + 75, name, std::strlen(name));
+        const std::string name = CommentaryContentName(present, index);
+        std::memcpy(b + 75, name.data(), std::min<std::size_t>(name.size(), kIndexTextBytes - 1));
         if (!plat::writeFileAtomic(folder + name, std::string_view(reinterpret_cast<const char*>(text), textLength)))
             return;
     }
-    const std::string indexFile = base + provider + ".fav";
-    if (InfoIndexContains(index, indexFile))
+    if (std::any_of(present.begin(), present.end(), [&](const InfoIndexRecord& r) { return SameInfoItem(r.item, index); }))
         return;
-    const std::vector<InfoIndexRecord> present = ReadInfoIndexFile(indexFile);
     if (!present.empty() && present.front().item.date() != date)
         ClearInfoIndex(indexFile, false);
     AppendInfoIndexEntry(&index, nullptr, "%sF10资讯路径", provider, kCommentaryKey, "", indexFile);

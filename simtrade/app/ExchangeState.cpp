@@ -64,6 +64,11 @@ std::string DescribeExchangeState(CExchangeDlg& dlg)
     Line(out, "focustop", top ? top->text() : std::string());
     Line(out, "focusplace", top ? Place(*top) : std::string());
     Line(out, "window", Place(dlg));
+    // Where the window itself has laid out its 下单 button on the screen: after a move or a resize it
+    // agrees with "window" only once the window has taken its new place in.
+    const plat::Rect button = dlg.NewOrderButton().windowRect();
+    Line(out, "neworder", std::to_string(button.left) + "," + std::to_string(button.top) + "," +
+                              std::to_string(button.width()) + "," + std::to_string(button.height()));
     return out;
 }
 

@@ -9,7 +9,8 @@
 class CExchangeDlg;
 
 // One "key=value" line per item: loggedin, tab, rows, row1..row3 (the list's cells joined by
-// "|"), ticket (its type when shown), focustop (the caption of the window with the keyboard).
+// "|"), ticket (its type when shown), focustop (the caption of the window with the keyboard),
+// window (its place on the display) and neworder (its 下单 button's place as the window laid it out).
 std::string DescribeExchangeState(CExchangeDlg& dlg);
 
 // Writes DescribeExchangeState to a file whenever it changed, checked on a short timer; the

@@ -480,6 +480,39 @@ TEST_F(InfoBrowserTest, ThePanelShowsTheTextAnsweredForItsChosenItem)
     }
 }
 
+// Sorting keeps the chosen item chosen and brings its text back: a favourite record stays one, so
+// its text is asked for through its own source again (it lost its kind and was asked for nothing).
+TEST_F(InfoBrowserTest, SortingAFavouritesListingShowsTheChosenItemsTextAgain)
+{
+    std::vector<std::vector<std::uint8_t>> asked;
+    SetDataRequestSenderForTests([&asked](const std::uint8_t* p, int n, std::uint32_t, int) {
+        asked.emplace_back(p, p + n);
+        return n;
+    });
+    AnsweredBrowser panel(&main, CDlgKtInfoDataBrowse::kPanelTemplate);
+    std::vector<InfoIndexRecord> records = CommentaryRecords();
+    panel.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
+                        &records, 1);
+    frametest::settle();
+    ASSERT_EQ(asked.size(), 1u);
+    host::Answers().Publish(host::ReadAnswer(infotest::EventOf(infotest::AnswerTo(asked.back(), "解盘的正文")), 0, false));
+    ASSERT_EQ(PageText(panel), "解盘的正文");
+    plat::ListView& list = *panel.GetList();
+    for (const int column : {0, 0}) {  // ascending, then descending
+        const std::size_t before = asked.size();
+        panel.OnColumnClick(column);
+        frametest::settle();
+        const int chosen = list.getSelectionMark();
+        ASSERT_GE(chosen, 0);
+        EXPECT_EQ(panel.GetItemRecord(chosen)->item.title(), "解盘");
+        for (int row = 0; row < list.getItemCount(); ++row) EXPECT_EQ(panel.GetItemImage(row), 1) << row;
+        ASSERT_GT(asked.size(), before);
+        ASSERT_EQ(infotest::TypeOf(asked.back()), 0x0503);
+        host::Answers().Publish(host::ReadAnswer(infotest::EventOf(infotest::AnswerTo(asked.back(), "解盘的正文")), 0, false));
+        EXPECT_EQ(PageText(panel), "解盘的正文");
+    }
+}
+
 // A click or an arrow key that makes another item the chosen one shows it (a double-click was
 // the only way); the listing's own choice is shown once, not again when its selection is made.
 TEST_F(InfoBrowserTest, AnItemChosenByClickOrArrowKeyIsShownOnce)

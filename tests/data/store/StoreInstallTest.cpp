@@ -41,6 +41,21 @@ std::vector<uint8_t> Answer(uint16_t type, const CodeInfo& code, std::size_t siz
     return a;
 }
 
+// A commentary push (0x0A08) of provider 5 holding one untitled long item (kind 2) of that date,
+// second and text.
+std::vector<uint8_t> LongCommentary(int32_t date, int32_t second, const std::string& text)
+{
+    std::vector<uint8_t> c = Answer(0x0A08, CodeInfo(), 20 + 76 + text.size());
+    pkt::Put<uint16_t>(c.data(), 16, 5);
+    pkt::Put<int16_t>(c.data(), 18, 1);
+    pkt::Put<int32_t>(c.data(), 20, date);
+    pkt::Put<int32_t>(c.data(), 24, second);
+    pkt::Put<uint16_t>(c.data(), 20 + 72, 2);
+    pkt::Put<uint16_t>(c.data(), 20 + 74, uint16_t(text.size()));
+    std::memcpy(c.data() + 96, text.data(), text.size());
+    return c;
+}
+
 // A downloaded-file answer (0x0501-0x0505) naming path, with content and a digest.
 std::vector<uint8_t> FileAnswer(uint16_t type, const CodeInfo& code, const std::string& path,
                                 const std::string& content, const std::string& source = "")
@@ -593,17 +608,7 @@ TEST_F(StoreInstallTest, NonStockQuotesAndLongCommentary)
 
     // A long commentary item gets a content file; an item of a new date empties the index.
     ASSERT_TRUE(plat::writeFileAtomic(Setting("serversetting.ini"), "[实时解盘-263]\r\n5=Prov\r\n"));
-    auto item = [&](int32_t date, int32_t second) {
-        std::vector<uint8_t> c = Answer(0x0A08, CodeInfo(), 20 + 76 + 10);
-        pkt::Put<uint16_t>(c.data(), 16, 5);
-        pkt::Put<int16_t>(c.data(), 18, 1);
-        pkt::Put<int32_t>(c.data(), 20, date);
-        pkt::Put<int32_t>(c.data(), 24, second);
-        pkt::Put<uint16_t>(c.data(), 20 + 72, 2);
-        pkt::Put<uint16_t>(c.data(), 20 + 74, 10);
-        std::memcpy(c.data() + 96, "0123456789", 10);
-        Install(c);
-    };
+    auto item = [&](int32_t date, int32_t second) { Install(LongCommentary(date, second, "0123456789")); };
     item(20240315, 1);
     item(20240315, 2);
     const std::string base = GetInfoDataSubDir("实时解盘");
@@ -618,6 +623,31 @@ TEST_F(StoreInstallTest, NonStockQuotesAndLongCommentary)
     records = ReadInfoIndexFile(base + "Prov.fav");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].item.date(), 20240316);
+}
+
+// Long items pushed in one second: each keeps its own text in the file its index record names;
+// the first keeps the file named by date and second, one sent again keeps its file.
+TEST_F(StoreInstallTest, LongCommentaryItemsOfOneSecondKeepTheirOwnTexts)
+{
+    ASSERT_TRUE(plat::writeFileAtomic(Setting("serversetting.ini"), "[实时解盘-263]\r\n5=Prov\r\n"));
+    for (const char* text : {"first item", "second item", "first item", "third item"})
+        Install(LongCommentary(20240315, 93005, text));
+    const std::string base = GetInfoDataSubDir("实时解盘");
+    const std::vector<InfoIndexRecord> records = ReadInfoIndexFile(base + "Prov.fav");
+    ASSERT_EQ(records.size(), 3u);
+    const struct {
+        const char* title;
+        const char* file;
+    } expected[] = {{"first item", "2024031593005.cnt"},
+                    {"second item", "2024031593005-2.cnt"},
+                    {"third item", "2024031593005-3.cnt"}};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].item.title(), expected[i].title) << i;
+        EXPECT_EQ(records[i].item.filePath(), expected[i].file) << i;
+        std::string text;
+        ASSERT_TRUE(plat::readFile(base + "Prov/" + records[i].item.filePath(), text)) << i;
+        EXPECT_EQ(text, expected[i].title) << i;
+    }
 }
 
 TEST_F(StoreInstallTest, ShortAndHostilePacketsAreDroppedWhole)
