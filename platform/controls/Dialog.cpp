@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QWidget>
+#include <atomic>
 #include <type_traits>
 
 #include "platform/controls/AnimateCtrl.h"
@@ -56,7 +57,16 @@ Dialog::Dialog(DialogTemplate tpl, Window* parent) : tpl_(std::move(tpl)), paren
 
 Dialog::~Dialog() { destroy(); }
 
+namespace {
+std::atomic<std::size_t> g_fontMeasurements{0};
+}  // namespace
+
+std::size_t Dialog::fontMeasurementsForTests() { return g_fontMeasurements; }
+
 void Dialog::computeBaseUnits() {
+  // Asked again as the window is built: the same template font keeps its measure.
+  if (measured_ && measuredFace_ == tpl_.fontFace && measuredPoints_ == tpl_.fontPointSize) return;
+  ++g_fontMeasurements;
   LogFont lf;
   lf.faceName = tpl_.fontFace;
   // Points to pixels at 96 dots per inch, as the dialog manager sizes its font.
@@ -66,6 +76,9 @@ void Dialog::computeBaseUnits() {
   const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   const int x = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
   base_ = Size{std::max(1, x), std::max(1, fm.height())};
+  measured_ = true;
+  measuredFace_ = tpl_.fontFace;
+  measuredPoints_ = tpl_.fontPointSize;
 }
 
 Size Dialog::templatePixelSize() {

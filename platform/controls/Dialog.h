@@ -84,6 +84,8 @@ class Dialog : public Window, public CmdTarget {
   Rect mapDialogRect(const DluRect& r) const;
   Size baseUnits() const { return base_; }
   const Font& dialogFont() const { return font_; }
+  // Tests: the template fonts measured since the start, by every dialog.
+  static std::size_t fontMeasurementsForTests();
 
   // Data exchange between the controls and the members: save reads the controls.
   bool updateData(bool save = true);
@@ -126,6 +128,10 @@ class Dialog : public Window, public CmdTarget {
   WindowId parentId_ = 0;
   Font font_;
   Size base_{6, 12};
+  // The template font base_ was measured for.
+  bool measured_ = false;
+  std::string measuredFace_;
+  int measuredPoints_ = 0;
   std::vector<std::unique_ptr<Window>> owned_;
   std::unordered_map<int, Window*> bound_;
   std::vector<Window*> order_;  // controls in template order
