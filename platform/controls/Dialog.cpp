@@ -64,21 +64,18 @@ std::atomic<std::size_t> g_fontMeasurements{0};
 std::size_t Dialog::fontMeasurementsForTests() { return g_fontMeasurements; }
 
 void Dialog::computeBaseUnits() {
-  // Asked again as the window is built: the same template font keeps its measure.
-  if (measured_ && measuredFace_ == tpl_.fontFace && measuredPoints_ == tpl_.fontPointSize) return;
-  ++g_fontMeasurements;
   LogFont lf;
   lf.faceName = tpl_.fontFace;
   // Points to pixels at 96 dots per inch, as the dialog manager sizes its font.
   lf.height = -(tpl_.fontPointSize * 96 + 36) / 72;
+  // Asked again as the window is built: the font already measured keeps its measure.
+  if (font_.logFont() == lf) return;
+  ++g_fontMeasurements;
   font_ = Font(lf);
   QFontMetrics fm(font_.qfont());
   const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   const int x = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
   base_ = Size{std::max(1, x), std::max(1, fm.height())};
-  measured_ = true;
-  measuredFace_ = tpl_.fontFace;
-  measuredPoints_ = tpl_.fontPointSize;
 }
 
 Size Dialog::templatePixelSize() {

@@ -126,12 +126,8 @@ class Dialog : public Window, public CmdTarget {
 
   DialogTemplate tpl_;
   WindowId parentId_ = 0;
-  Font font_;
+  Font font_;  // the template font base_ was measured with
   Size base_{6, 12};
-  // The template font base_ was measured for.
-  bool measured_ = false;
-  std::string measuredFace_;
-  int measuredPoints_ = 0;
   std::vector<std::unique_ptr<Window>> owned_;
   std::unordered_map<int, Window*> bound_;
   std::vector<Window*> order_;  // controls in template order
