@@ -6,8 +6,8 @@
 #include "common/instruments/PinyinTable.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/BinaryRecord.h"
-#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 
 #include <algorithm>
@@ -52,8 +52,10 @@ plat::TextFileText readForm(const std::string& path)
 // names for good, beside the right ones made again.
 void setAsideIfDamaged(const std::string& path)
 {
-    // The program's notice logs and names it, as for every damaged file.
-    if (plat::fileExists(path) && !readForm(path).whole) plat::setAsideDamagedFile(path);
+    // The settings reader sets it aside at its first read (the program's notice names it); read
+    // through it, a file already read at this start is not read again, and the text stays kept
+    // for the block readers after the merge.
+    plat::profile::fileText(path);
 }
 
 std::string iniText(const Definitions& defs)

@@ -159,11 +159,14 @@ int LoadExRightData(const std::string& given)
             WriteRunLog("ex-rights file not replaced: " + def);
     }
     map = std::move(loaded);
-    if (newest > 0) {
+    // The stored table loaded again at every start never takes the stamp back: the login's
+    // answer stamps the trade date, which is no older than the newest event it brought.
+    const std::string profile = CPublicData::MainProfilePath();
+    if (newest > 0 && (!given.empty() || newest > plat::profile::readInt("LastUpdated", "exright.dat", 0, profile))) {
         char text[16];
         std::snprintf(text, sizeof text, "%04d%02d%02d", newest / 10000, newest / 100 % 100, newest % 100);
         plat::profile::writeString("LastUpdated", std::string_view("exright.dat"),
-                                   std::string_view(text), CPublicData::MainProfilePath());
+                                   std::string_view(text), profile);
     }
     return static_cast<int>(map->size());
 }

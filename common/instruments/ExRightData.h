@@ -34,8 +34,9 @@ struct ChuQuanData {
 
 using ExRightList = std::vector<std::unique_ptr<ChuQuanData>>;
 
-// As LoadCurFinance, with Setting/default.PWR; the newest event date of a load goes to the
-// application profile ("LastUpdated", "exright.dat").
+// As LoadCurFinance, with Setting/default.PWR; the newest event date of an import goes to the
+// application profile ("LastUpdated", "exright.dat"), that of a load of default.PWR only when
+// it is newer than the date the profile holds.
 int LoadExRightData(const std::string& path);
 void FreeExRights(bool deleteMap);
 bool ExRightMapExists();

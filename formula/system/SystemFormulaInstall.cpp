@@ -335,9 +335,12 @@ constexpr const char* kReadyScreenings[] = {"MACDJC", "KDJJC", "ABOVEMA"};
 bool InstallScreeningGroups(const std::string& settingFolder)
 {
     const std::string file = plat::withSlash(settingFolder) + kIntelligentGroupFile;
-    // An earlier dialog left an empty file where there was none; a file with a group stays the user's.
+    // An earlier dialog left an empty file where there was none; a file with a group stays the
+    // user's, as does one that can't be read. The groups are read as the dialog reads them, once.
+    if (!plat::profile::sectionNames(file).empty())
+        return true;
     std::string bytes;
-    if (plat::fileExists(file) && (!plat::readFile(file, bytes) || !plat::profile::sectionNames(file).empty()))
+    if (plat::fileExists(file) && !plat::readFile(file, bytes))
         return true;
     std::vector<std::string> groups;
     std::vector<std::vector<std::string>> names;

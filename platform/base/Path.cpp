@@ -680,6 +680,16 @@ bool setFileTime(std::string_view path, std::int64_t modified)
     return !p.empty() && ::utimensat(AT_FDCWD, p.c_str(), ts, 0) == 0;
 }
 
+namespace {
+
+std::function<void(std::string_view)>& readFileHook()
+{
+    static std::function<void(std::string_view)> hook;
+    return hook;
+}
+
+} // namespace
+
 bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes)
 {
     out.clear();
@@ -687,6 +697,8 @@ bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes)
     const int fd = openResolved(path, O_RDONLY | O_CLOEXEC, 0, false, opened);
     if (fd < 0)
         return false;
+    if (readFileHook())
+        readFileHook()(path);
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
@@ -834,6 +846,11 @@ bool writeChangedFileAtomic(std::string_view path, std::string_view data)
 void setWriteFileHookForTests(std::function<int(std::string_view path)> hook)
 {
     writeFileHook() = std::move(hook);
+}
+
+void setReadFileHookForTests(std::function<void(std::string_view path)> hook)
+{
+    readFileHook() = std::move(hook);
 }
 
 bool writeCacheFileAtomic(std::string_view path, std::string_view data)

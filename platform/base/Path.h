@@ -95,6 +95,9 @@ bool setFileTime(std::string_view path, std::int64_t modified);
 // Whole file into out; false (out emptied) when it cannot be read. maxBytes limits the size
 // that is accepted: a larger file is refused.
 bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes = UINT64_MAX);
+// Tests: told the path of every file readFile opens (what a start reads twice shows up).
+// Empty: none.
+void setReadFileHookForTests(std::function<void(std::string_view path)> hook);
 
 // Writes the whole file atomically: a temporary file in the same folder, flushed to disk, then
 // renamed over the target. False on any failure, and then the old file is left as it was.

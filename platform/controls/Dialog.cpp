@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QWidget>
+#include <atomic>
 #include <type_traits>
 
 #include "platform/controls/AnimateCtrl.h"
@@ -56,11 +57,20 @@ Dialog::Dialog(DialogTemplate tpl, Window* parent) : tpl_(std::move(tpl)), paren
 
 Dialog::~Dialog() { destroy(); }
 
+namespace {
+std::atomic<std::size_t> g_fontMeasurements{0};
+}  // namespace
+
+std::size_t Dialog::fontMeasurementsForTests() { return g_fontMeasurements; }
+
 void Dialog::computeBaseUnits() {
   LogFont lf;
   lf.faceName = tpl_.fontFace;
   // Points to pixels at 96 dots per inch, as the dialog manager sizes its font.
   lf.height = -(tpl_.fontPointSize * 96 + 36) / 72;
+  // Asked again as the window is built: the font already measured keeps its measure.
+  if (font_.logFont() == lf) return;
+  ++g_fontMeasurements;
   font_ = Font(lf);
   QFontMetrics fm(font_.qfont());
   const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";

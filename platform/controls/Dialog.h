@@ -84,6 +84,8 @@ class Dialog : public Window, public CmdTarget {
   Rect mapDialogRect(const DluRect& r) const;
   Size baseUnits() const { return base_; }
   const Font& dialogFont() const { return font_; }
+  // Tests: the template fonts measured since the start, by every dialog.
+  static std::size_t fontMeasurementsForTests();
 
   // Data exchange between the controls and the members: save reads the controls.
   bool updateData(bool save = true);
@@ -124,7 +126,7 @@ class Dialog : public Window, public CmdTarget {
 
   DialogTemplate tpl_;
   WindowId parentId_ = 0;
-  Font font_;
+  Font font_;  // the template font base_ was measured with
   Size base_{6, 12};
   std::vector<std::unique_ptr<Window>> owned_;
   std::unordered_map<int, Window*> bound_;

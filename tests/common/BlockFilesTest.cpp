@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -343,6 +344,37 @@ TEST_F(BlockFiles, StartUpMergeIsTheUnion)
     EXPECT_TRUE(plat::profile::hasKey("地域", "上海", def));
     EXPECT_TRUE(plat::profile::hasKey("自定义板块", "Mine", def));
     EXPECT_TRUE(plat::profile::hasKey("行业", "MyBank", def));
+}
+
+// Every start runs the merge after the user's definitions were read: with block.def as the last
+// merge left it, the merge reads nothing again and writes nothing.
+TEST_F(BlockFiles, AnUnchangedStartUpMergeRereadsAndRewritesNothing)
+{
+    const std::string user = box.dir() + "Block/UsrDefblock.def";
+    const std::string def = box.dir() + "Block/block.def";
+    ASSERT_TRUE(plat::profile::writeString("自定义板块", std::string_view("自选板块"), std::string_view("-"), user));
+    write(def, "[行业]\r\n银行=\r\n");
+    ASSERT_EQ(MergeBlockDefinitions(), 1);
+    const std::string merged = read(def);
+    ASSERT_EQ(plat::profile::keyNames("自定义板块", user), std::vector<std::string>{"自选板块"});
+
+    std::map<std::string, int> reads;
+    std::map<std::string, int> writes;
+    plat::setReadFileHookForTests([&](std::string_view path) { ++reads[plat::fileName(std::string(path))]; });
+    plat::setWriteFileHookForTests([&](std::string_view path) {
+        ++writes[plat::fileName(std::string(path))];
+        return 0;
+    });
+    EXPECT_EQ(MergeBlockDefinitions(), 1);
+    EXPECT_EQ(plat::profile::keyNames("自定义板块", user), std::vector<std::string>{"自选板块"});
+    EXPECT_EQ(plat::profile::sectionNames(def), (std::vector<std::string>{"自定义板块", "行业"}));
+    plat::setReadFileHookForTests(nullptr);
+    plat::setWriteFileHookForTests(nullptr);
+    // Kept as the profile wrote it (block.def, just written, may be read again: a file changed
+    // within the clock's tick is never taken as kept).
+    EXPECT_EQ(reads["UsrDefblock.def"], 0);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(read(def), merged);
 }
 
 TEST_F(BlockFiles, ADefinitionsFileWithABadByteIsSetAsideNotMergedAsGarble)

@@ -10,6 +10,7 @@
 #include "tests/platform/base/RenamesInto.h"
 #include "tests/platform/system/TempDir.h"
 #include "platform/base/DamagedFiles.h"
+#include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 
@@ -233,6 +234,24 @@ TEST_F(SystemFormulaInstallTest, AFreshSettingsFolderGetsReadyMadeScreeningGroup
         EXPECT_TRUE(InstallScreeningGroups(setting));
         EXPECT_EQ(plat_test::readFileText(file), c.installed ? shipped : std::string(c.bytes)) << c.bytes;
     }
+}
+
+// Every start installs the groups before the screening dialog reads them: a user's file is read
+// from the disk once for both.
+TEST_F(SystemFormulaInstallTest, TheScreeningGroupsAreReadOnceForTheInstallAndTheDialog)
+{
+    const std::string setting = (dir / "Setting").string();
+    const std::string file = setting + "/IntelligentGroup.ini";
+    ASSERT_TRUE(plat::makeDirs(setting));
+    ASSERT_TRUE(plat::profile::writeString("mine", std::string_view("X"), std::string_view(""), file));
+    const std::string bytes = plat_test::readFileText(file);
+    int reads = 0;
+    plat::setReadFileHookForTests([&](std::string_view path) { reads += plat::fileName(std::string(path)) == "IntelligentGroup.ini"; });
+    EXPECT_TRUE(InstallScreeningGroups(setting));
+    EXPECT_EQ(plat::profile::sectionNames(file), std::vector<std::string>{"mine"});
+    plat::setReadFileHookForTests(nullptr);
+    EXPECT_EQ(reads, 0);  // the text the profile wrote is kept
+    EXPECT_EQ(plat_test::readFileText(file), bytes);
 }
 
 } // namespace systemformulainstalltest

@@ -56,6 +56,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace frameanswertest_local {
 
 using namespace frametest;
@@ -392,6 +394,60 @@ TEST_F(FrameAnswerTest, ExRightRecordsJoinTheirInstrumentsListsAndTheFileIsSaved
     frame->Session().OnDataEvent(later);
     ASSERT_NE(FindExRightData(&code), nullptr);
     EXPECT_EQ(FindExRightData(&code)->size(), 2u);
+}
+
+// Every start loads the stored events, then the login brings the same records again: a start like
+// the last one leaves the main profile and default.PWR as they were, not rewritten (the load
+// used to stamp its newest event's day, the answer the trade date back, two syncs a start).
+TEST_F(FrameAnswerTest, AStartThatBringsTheSameExRightsRewritesNeitherTheProfileNorTheFile)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Shanghai(20240105);
+    LoadExRightData({});
+    Bytes answer(20 + 16 + 20 + 4 + 4, 0);
+    Put16(answer, 0, kAnswerExRightRecords);
+    Put32(answer, 16, std::int32_t(answer.size() - 20));
+    CodeInfo(0x1101, "600000").toBytes(&answer[20]);
+    Put32(answer, 36, 20240102);
+    PutF(answer, 40, 0.1f);
+    Put32(answer, 56, -1);
+    Put32(answer, 60, -1);
+    CommEventRecord r = DataEvent(answer);
+    frame->Session().OnDataEvent(r);  // the last run's login
+    ASSERT_EQ(Profile("exright.dat"), "20240105");
+
+    const std::filesystem::path profile = CPublicData::MainProfilePath();
+    const std::filesystem::path events = dir / "Setting" / "default.PWR";
+    struct Seen {
+        ino_t inode;
+        std::int64_t mtimeNs;
+        std::string bytes;
+    };
+    auto seen = [](const std::filesystem::path& p) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+        return Seen{st.st_ino, std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, ReadAll(p)};
+    };
+    const Seen profileBefore = seen(profile);
+    const Seen eventsBefore = seen(events);
+
+    // The next start: the stored events loaded, then the same answer.
+    FreeExRights(true);
+    EXPECT_EQ(LoadExRightData({}), 1);
+    frame->Session().OnDataEvent(r);
+
+    for (const auto& [path, before] : {std::pair{profile, profileBefore}, std::pair{events, eventsBefore}}) {
+        const Seen after = seen(path);
+        EXPECT_EQ(after.inode, before.inode) << path;
+        EXPECT_EQ(after.mtimeNs, before.mtimeNs) << path;
+        EXPECT_EQ(after.bytes, before.bytes) << path;
+    }
+    plat::profile::forgetReadTextsForTests();
+    EXPECT_EQ(Profile("exright.dat"), "20240105");
+    const CodeInfo code(0x1101, "600000");
+    ASSERT_NE(FindExRightData(&code), nullptr);
+    EXPECT_EQ(FindExRightData(&code)->size(), 1u);
 }
 
 // The data files of a login arrive in one read: their stamps of the main profile reach the disk

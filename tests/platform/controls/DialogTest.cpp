@@ -226,6 +226,24 @@ TEST_F(DialogTest, AGbkByteLimitCountsTwoBytesForAChineseCharacter) {
   }
 }
 
+// A dialog measures its template font once as it opens (each measure builds the font and its
+// metrics); another font in a new template is measured again.
+TEST_F(DialogTest, TheTemplateFontIsMeasuredOnceAsTheDialogOpens) {
+  OrderDialog dlg;
+  const std::size_t before = Dialog::fontMeasurementsForTests();
+  ASSERT_TRUE(dlg.createModeless());
+  EXPECT_EQ(Dialog::fontMeasurementsForTests(), before + 1);
+  const Size base = dlg.baseUnits();
+  dlg.destroy();
+
+  DialogTemplate larger = orderTemplate();
+  larger.fontPointSize = 18;
+  dlg.setTemplate(larger);
+  ASSERT_TRUE(dlg.createModeless());
+  EXPECT_EQ(Dialog::fontMeasurementsForTests(), before + 2);
+  EXPECT_GT(dlg.baseUnits().cy, base.cy);
+}
+
 TEST_F(DialogTest, DialogUnitsFollowTheFontAndReturnPressesTheDefaultButton) {
   OrderDialog dlg;
   ASSERT_TRUE(dlg.createModeless());
