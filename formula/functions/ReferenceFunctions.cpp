@@ -32,6 +32,22 @@ using Frame = ExpCalcContext;
 // The starting value of a running maximum; values equal to it take no part.
 inline constexpr double kUnset = -2147483648.0;
 
+// Bar k of a series: its records, or a buffer of values (a price field's 8-byte doubles).
+inline double ValueAt(const DoubleValue* x, int k) { return x[k].value; }
+inline double ValueAt(const double* x, int k) { return x[k]; }
+#if defined(__SSE2__)
+inline __m128d TwoValuesAt(const DoubleValue* x, int k)
+{
+    return _mm_unpacklo_pd(LoadRecordValue(x[k]), LoadRecordValue(x[k + 1]));
+}
+inline __m128d TwoValuesAt(const double* x, int k) { return _mm_loadu_pd(x + k); }
+#endif
+__attribute__((target("avx2"))) inline __m256d FourValuesAt(const DoubleValue* x, int k)
+{
+    return LoadFourValues(x + k);
+}
+__attribute__((target("avx2"))) inline __m256d FourValuesAt(const double* x, int k) { return _mm256_loadu_pd(x + k); }
+
 // Where the window of a single period starts at bar i: trunc(i - m); m above 0 only.
 inline double StartOf(int i, double m) { return std::trunc(double(i) - m); }
 
@@ -83,9 +99,9 @@ inline constexpr double kExactStep = 0x1p40, kExactSum = 0x1p52;
 // The running sums of a block of len records from hi on, each plus lo, in one pass: the values
 // without one count 0. False when a value is no whole number of at most kExactStep; out then
 // holds nothing of use and the block is summed again the compensated way. last is the last sum.
-template <bool kWithLow>
-__attribute__((target("avx2"))) bool ExactRunningBlockOf(const DoubleValue* x, int len, double hi, double lo,
-                                                         DoubleValue* out, double& last)
+template <bool kWithLow, typename Source>
+__attribute__((target("avx2"))) bool ExactRunningBlockOf(Source x, int len, double hi, double lo, DoubleValue* out,
+                                                         double& last)
 {
     const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd();
     __m256d whole = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
@@ -95,7 +111,7 @@ __attribute__((target("avx2"))) bool ExactRunningBlockOf(const DoubleValue* x, i
     const __m256d low = _mm256_set1_pd(lo);
     int k = 0;
     for (; k + 3 < len; k += 4) {
-        const __m256d raw = LoadFourValues(x + k);
+        const __m256d raw = FourValuesAt(x, k);
         __m256d v = _mm256_blendv_pd(raw, zero, _mm256_cmp_pd(raw, none, _CMP_EQ_OQ));
         const __m256d truncated = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
         whole = _mm256_and_pd(whole, _mm256_cmp_pd(truncated, v, _CMP_EQ_OQ));
@@ -120,7 +136,7 @@ __attribute__((target("avx2"))) bool ExactRunningBlockOf(const DoubleValue* x, i
     double sum = _mm256_cvtsd_f64(carry);
     _mm256_zeroupper();
     for (; k < len; ++k) {
-        const double v = x[k].value;
+        const double v = ValueAt(x, k);
         const double a = IsValidNumber(v) ? v : 0.0;
         all = all && std::trunc(a) == a && std::fabs(a) <= kExactStep;
         sum += a;
@@ -129,14 +145,17 @@ __attribute__((target("avx2"))) bool ExactRunningBlockOf(const DoubleValue* x, i
     last = sum;
     return all;
 }
-bool ExactRunningBlock(const DoubleValue* x, int len, double hi, double lo, DoubleValue* out, double& last)
+template <typename Source>
+bool ExactRunningBlock(Source x, int len, double hi, double lo, DoubleValue* out, double& last)
 {
     return lo == 0.0 ? ExactRunningBlockOf<false>(x, len, hi, lo, out, last)
                      : ExactRunningBlockOf<true>(x, len, hi, lo, out, last);
 }
 #endif
 
-void RunningSums(const DoubleValue* x, int first, int L, DoubleValue* out)
+// x's values are its records or, where the series has them, its 8-byte doubles.
+template <typename Source>
+void RunningSums(Source x, int first, int L, DoubleValue* out)
 {
     for (int i = 0; i < first; ++i)
         PutRecord(out[i], kNoValue);
@@ -152,7 +171,7 @@ void RunningSums(const DoubleValue* x, int first, int L, DoubleValue* out)
         }
 #endif
         for (int k = i; k < i + len; ++k) {
-            const double v = x[k].value;
+            const double v = ValueAt(x, k);
             if (IsValidNumber(v) && v != 0.0)
                 sum.Add(v);
             PutRecord(out[k], sum.Value());
@@ -489,21 +508,6 @@ __attribute__((target("avx2"))) void WidePreferEarlier(const double* earlier, co
 // The values of n records into in, those the extreme passes over (Takes: v > kUnset for HHV,
 // v < kNoValue for LLV, false for NaN either way) as never; and the windows' extremes in ms with
 // never as no value.
-// Bar k of a series: its records, or a buffer of values (a price field's 8-byte doubles).
-inline double ValueAt(const DoubleValue* x, int k) { return x[k].value; }
-inline double ValueAt(const double* x, int k) { return x[k]; }
-#if defined(__SSE2__)
-inline __m128d TwoValuesAt(const DoubleValue* x, int k)
-{
-    return _mm_unpacklo_pd(LoadRecordValue(x[k]), LoadRecordValue(x[k + 1]));
-}
-inline __m128d TwoValuesAt(const double* x, int k) { return _mm_loadu_pd(x + k); }
-#endif
-__attribute__((target("avx2"))) inline __m256d FourValuesAt(const DoubleValue* x, int k)
-{
-    return LoadFourValues(x + k);
-}
-__attribute__((target("avx2"))) inline __m256d FourValuesAt(const double* x, int k) { return _mm256_loadu_pd(x + k); }
 
 template <bool highest, typename Source>
 __attribute__((target("avx2"))) int WideTakenValues(Source x, int n, double never, double* in)
@@ -1088,7 +1092,10 @@ DoubleValue* FunSum(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* 
     return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
         if (RunningTotal(w)) {
             const int first = CSystemFun::FirstValidIndex(w.data, w.count);
-            RunningSums(w.data, std::min(first, w.count), w.count, out);
+            if (w.plainData)
+                RunningSums(w.plainData, std::min(first, w.count), w.count, out);
+            else
+                RunningSums(w.data, std::min(first, w.count), w.count, out);
             return;
         }
         SumWindows(w, out, [](DoubleValue& o, int valid, int, double sum) {

@@ -343,6 +343,43 @@ TEST_F(ReferenceFunctionsTest, RunningSumsOverWholeBlocksKeepTheBitsOfTheCompens
     }
 }
 
+// The running SUM of a price field reads the field's 8-byte doubles once the source keeps them
+// (from its second read after a load), and gives what its first read over the records gave:
+// whole volumes (summed a block at a time) and closes with zeros and bars without value.
+TEST_F(ReferenceFunctionsTest, RunningSumOfAPriceFieldKeepsItsBitsWhenReadAsDoubles)
+{
+    const size_t count = 703;
+    std::vector<double> closes(count), volumes(count);
+    for (size_t i = 0; i < count; ++i) {
+        closes[i] = i < 3 || i % 11 == 0 ? kGap : i % 7 == 0 ? 0.0 : double(i % 89) * 0.37;
+        volumes[i] = i % 5 == 0 ? 0.0 : double((i * 7919) % 100000);
+    }
+    for (const char* field : {"V", "C"}) {
+        Load(closes, {}, volumes);
+        const std::string text = std::string("SUM(") + field + ",0)";
+        const std::vector<double> records = Eval(text);
+        const std::vector<double> doubles = Eval(text);
+        const std::vector<double> values = Eval(field);
+        ASSERT_EQ(values.size(), count);
+        std::vector<double> want(count, NV);
+        CompensatedSum sum;
+        size_t first = 0;
+        while (first < count && values[first] == NV)
+            ++first;
+        for (size_t i = first; i < count; ++i) {
+            if (values[i] != NV && values[i] != 0.0)
+                sum.Add(values[i]);
+            want[i] = sum.Value();
+        }
+        for (const auto& [read, got] : {std::pair{"records", records}, std::pair{"doubles", doubles}}) {
+            ASSERT_EQ(got.size(), count) << text << ", " << read;
+            for (size_t i = 0; i < count; ++i)
+                ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0)
+                    << text << " over " << read << ", bar " << i << ": " << got[i] << " instead of " << want[i];
+        }
+    }
+}
+
 TEST_F(ReferenceFunctionsTest, UnusableArgumentsGiveNoValue)
 {
     Load({1, 2, 3});
