@@ -8,6 +8,8 @@
 
 namespace plat {
 
+struct OwnFileLease;
+
 // The bytes go into a spare file of its own beside the path (`<path>.writing`), which then swaps
 // names with the file at the path: a reader finds the old bytes or the new ones whole, and the
 // two files take turns. The spare is written in place only while nobody else has it open, under
@@ -49,6 +51,9 @@ private:
     // The file at the path (the last one put there) and the spare, with the bytes each holds.
     int m_current = -1;
     int m_spareFd = -1;
+    // Their leases kept between puts, where this thread answers the readers they hold back.
+    OwnFileLease* m_currentLease = nullptr;
+    OwnFileLease* m_spareLease = nullptr;
     std::size_t m_spareSize = 0;
     bool m_swaps = true;
     bool m_leases = true;
