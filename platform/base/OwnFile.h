@@ -15,9 +15,12 @@ struct OwnFileLease;
 // two files take turns. The spare is written in place only while nobody else has it open, under
 // a write lease that holds back anyone opening it meanwhile (a reader that looked the path up
 // just before the last swap) until the bytes are whole (or, should the writer stall longer than
-// the kernel's lease-break time, 45 s by default, until then); else a new spare is made. Where the file
-// system can't swap names or lease, each write makes a new file and renames it over the path. No
-// name is looked up without regard to case, no old bytes are compared and nothing is synced.
+// the kernel's lease-break time, 45 s by default, until then); else a new spare is made. The
+// leases are kept from one put to the next, on the file at the path too: the I/O signal a reader's
+// open sends the thread that puts gives the lease back at once, so a reader waits only while the
+// bytes are written (or while that thread is stopped). Where the file system can't swap names or
+// lease, each write makes a new file and renames it over the path. No name is looked up without
+// regard to case, no old bytes are compared and nothing is synced.
 class OwnFile {
 public:
     enum class Put {
