@@ -321,8 +321,9 @@ OwnFile::Put OwnFile::put(std::string_view data)
     // the path stopped being the one put there, and every put where names can't be swapped.
     if (!m_swaps || g_swapsRefused || !linkedOnce(m_current))
         return putByRename(data);
-    // Leases another thread kept, whose signals go there: given back.
-    const std::uint32_t me = currentThreadId();
+    // Leases another thread kept, whose signals go there: given back. The thread's id asked for
+    // once, not by a call into the kernel at each put.
+    thread_local const std::uint32_t me = currentThreadId();
     if (m_currentLease && m_currentLease->thread != me)
         giveBack(m_current, m_currentLease);
     if (m_spareLease && m_spareLease->thread != me)
