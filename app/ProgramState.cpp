@@ -173,8 +173,9 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
     AddStateLine(out, "rows", std::to_string(grid->GetRowCount() - fixed));
     const std::string header = fixed > 0 ? StateHeaderTitles(*grid) : std::string();
     AddStateLine(out, "header", header);
-    const GridCellRange shown = grid->GetVisibleNonFixedCellRange();
     SlowPart(parts, ProgramStateParts::kGridCells, out, [&] {
+    // Looked up only for the part described anew: the rows shown take a walk over the rows.
+    const GridCellRange shown = grid->GetVisibleNonFixedCellRange();
     // "headtitles": the titles the header draws (as "header" names them); "headcut": those wider
     // than their columns, which show cut.
     std::string cut;

@@ -29,8 +29,10 @@ void DescribeDataMaintState(std::string& out)
 {
     for (plat::WindowId id : StateTopLevelWindows()) {
         plat::Window* window = plat::Window::fromId(id);
-        if (!window || !window->isVisible()) continue;
-        CDataBuildData* page = FindBuildPage(*window);
+        // Only the data sheet holds the page: the main window's many children are not walked.
+        auto* sheet = dynamic_cast<CDownloadData*>(window);
+        if (!sheet || !sheet->isVisible()) continue;
+        CDataBuildData* page = FindBuildPage(*sheet);
         if (!page || !page->m_list.exists()) continue;
         COstListCtrlBase& list = page->m_list;
         for (int row = 0; row < list.getItemCount() && row < kShownRows; ++row) {

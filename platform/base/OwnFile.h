@@ -8,14 +8,19 @@
 
 namespace plat {
 
+struct OwnFileLease;
+
 // The bytes go into a spare file of its own beside the path (`<path>.writing`), which then swaps
 // names with the file at the path: a reader finds the old bytes or the new ones whole, and the
 // two files take turns. The spare is written in place only while nobody else has it open, under
 // a write lease that holds back anyone opening it meanwhile (a reader that looked the path up
 // just before the last swap) until the bytes are whole (or, should the writer stall longer than
-// the kernel's lease-break time, 45 s by default, until then); else a new spare is made. Where the file
-// system can't swap names or lease, each write makes a new file and renames it over the path. No
-// name is looked up without regard to case, no old bytes are compared and nothing is synced.
+// the kernel's lease-break time, 45 s by default, until then); else a new spare is made. The
+// leases are kept from one put to the next, on the file at the path too: the I/O signal a reader's
+// open sends the thread that puts gives the lease back at once, so a reader waits only while the
+// bytes are written (or while that thread is stopped). Where the file system can't swap names or
+// lease, each write makes a new file and renames it over the path. No name is looked up without
+// regard to case, no old bytes are compared and nothing is synced.
 class OwnFile {
 public:
     enum class Put {
@@ -49,6 +54,9 @@ private:
     // The file at the path (the last one put there) and the spare, with the bytes each holds.
     int m_current = -1;
     int m_spareFd = -1;
+    // Their leases kept between puts, where this thread answers the readers they hold back.
+    OwnFileLease* m_currentLease = nullptr;
+    OwnFileLease* m_spareLease = nullptr;
     std::size_t m_spareSize = 0;
     bool m_swaps = true;
     bool m_leases = true;

@@ -8,15 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using plattest::readAll;
@@ -365,5 +369,131 @@ TEST_P(OwnFileTest, AnEndWithoutDestructorsLeavesNoSpare)
     for (int n = 3; n < 6; ++n) {
         ASSERT_EQ(file.put(picture(n)), Put::written);
         EXPECT_EQ(readAll(path), picture(n));
+    }
+}
+
+namespace {
+
+// The files of this process the kernel lists with a write lease, by their numbers.
+std::vector<unsigned long long> writeLeasedInodes()
+{
+    std::vector<unsigned long long> inodes;
+    std::ifstream locks("/proc/locks");
+    const std::string self = std::to_string(::getpid());
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, kind, state, type, pid, device;
+        words >> number >> kind >> state >> type >> pid >> device;
+        const std::size_t colon = device.rfind(':');
+        if (kind == "LEASE" && state == "ACTIVE" && type == "WRITE" && pid == self && colon != std::string::npos)
+            inodes.push_back(std::stoull(device.substr(colon + 1)));
+    }
+    return inodes;
+}
+
+bool writeLeased(const std::string& name)
+{
+    struct stat st;
+    if (::stat(name.c_str(), &st) != 0)
+        return false;
+    const std::vector<unsigned long long> leased = writeLeasedInodes();
+    return std::find(leased.begin(), leased.end(), (unsigned long long)st.st_ino) != leased.end();
+}
+
+// How long an open of the name takes, and what it read.
+std::string timedRead(const std::string& name, std::chrono::milliseconds& took)
+{
+    const auto from = std::chrono::steady_clock::now();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from);
+    if (fd < 0)
+        return "(not opened)";
+    std::string text = readFd(fd);
+    ::close(fd);
+    return text;
+}
+
+} // namespace
+
+// Between puts the two files keep their leases, so a put sets and gives back none; a reader
+// opening either meanwhile, from this thread, another or another program, is let in at once (a
+// lease not given back would hold it for the kernel's 45 s) to the whole picture, and once it has
+// gone the files are leased again.
+TEST(OwnFileLeaseTest, LeasesAreKeptBetweenPutsAndAReaderOpeningMeanwhileIsLetInAtOnce)
+{
+    TempDir t;
+    const std::string path = t / "state";
+    const std::string spare = path + ".writing";
+    {
+        const int probe = ::open((t / "probe").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        const bool leases = ::fcntl(probe, F_SETLEASE, F_WRLCK) == 0;
+        ::close(probe);
+        if (!leases)
+            GTEST_SKIP() << "no leases on this file system";
+    }
+    plat::OwnFile file(path);
+    // The first put makes the file, the second its spare; both are leased once written again.
+    for (int n = 0; n < 4; ++n)
+        ASSERT_EQ(file.put(picture(n)), Put::written);
+    EXPECT_TRUE(writeLeased(path)) << "the file at the path";
+    EXPECT_TRUE(writeLeased(spare)) << "the spare";
+
+    struct Reader {
+        const char* name;
+        std::function<std::string(const std::string&, std::chrono::milliseconds&)> read;
+    };
+    const Reader readers[] = {
+        {"this thread", timedRead},
+        {"another thread",
+         [](const std::string& name, std::chrono::milliseconds& took) {
+             std::string text;
+             std::thread([&] { text = timedRead(name, took); }).join();
+             return text;
+         }},
+        {"another program",
+         [&](const std::string& name, std::chrono::milliseconds& took) {
+             // The child writes what it read to a file of the test's, and its open's time.
+             const std::string out = t / "child-read";
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 std::chrono::milliseconds childTook{};
+                 const std::string text = timedRead(name, childTook);
+                 std::ofstream(out) << childTook.count() << '\n' << text;
+                 std::_Exit(0);
+             }
+             int status = 0;
+             while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+             }
+             std::string text = readAll(out);
+             const std::size_t line = text.find('\n');
+             took = std::chrono::milliseconds(std::atoll(text.substr(0, line).c_str()));
+             return line == std::string::npos ? text : text.substr(line + 1);
+         }},
+    };
+    int n = 4;
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        for (const bool ofSpare : {false, true}) {
+            SCOPED_TRACE(ofSpare ? "the spare's name" : "the path");
+            ASSERT_EQ(file.put(picture(n)), Put::written);
+            std::chrono::milliseconds took{};
+            const std::string text = reader.read(ofSpare ? spare : path, took);
+            EXPECT_LT(took.count(), 5000) << "the open waited for the lease to time out";
+            if (ofSpare) {
+                EXPECT_EQ(pictureNumber(text), n - 1) << "the picture before, whole";
+            } else {
+                EXPECT_EQ(text, picture(n));
+            }
+            // The next puts write whole pictures, and lease again what the reader let go.
+            for (int k = 0; k < 2; ++k) {
+                ASSERT_EQ(file.put(picture(++n)), Put::written);
+                EXPECT_EQ(readAll(path), picture(n));
+            }
+            for (int k = 0; k < 2; ++k)
+                ASSERT_EQ(file.put(picture(++n)), Put::written);
+            EXPECT_TRUE(writeLeased(path));
+            EXPECT_TRUE(writeLeased(spare));
+            ++n;
+        }
     }
 }
