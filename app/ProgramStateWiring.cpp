@@ -11,6 +11,7 @@
 #include "dialogs/StartupDownload.h"
 #include "dialogs/tools/DlgBrokerList.h"
 #include "frame/NewsTicker.h"
+#include "frame/commands/MenuCommandServices.h"
 #include "info/browser/HtmlInfoDlg.h"
 #include "info/news/ScollNewsCtrl.h"
 #include "info/web/KtHtmlView.h"
@@ -71,6 +72,9 @@ void DescribeWiringState(std::string& out)
     AddStateLine(out, "menubar", bar);
     // Ended once the day bars that come after the run are in, too.
     AddStateLine(out, "startupdownload", std::to_string(StartupDayBarsComing() ? 0 : LastStartupDownload()));
+    // The market data downloaded again: the downloads alone|the whole reinitialisations.
+    const MarketDataReloads& reloads = GetMarketDataReloads();
+    AddStateLine(out, "reloads", std::to_string(reloads.downloads) + '|' + std::to_string(reloads.reinitialisations));
     // The price-alert pop-up: shown or not, and the line it holds.
     const CHtmlInfoDlg* alert = CHtmlInfoDlg::GetAlertPopup();
     AddStateLine(out, "alertpopup", alert && alert->GetAlert()

@@ -255,7 +255,7 @@ void CViewCutPage::onTimer(std::uint32_t id)
         g_pageMinuteFlag = 1;
         killTimer(id);
     } else if (id == kPageTimerTradingDay) {
-        if (!TestTradingDay(m_tradingDay.Market()) || !g_pageMinuteFlag) return;
+        if (IsNewTradingDay() != 1 || !g_pageMinuteFlag) return;
         g_pageMinuteFlag = 0;
         setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         WorkspaceRunCommand(kCmdReinitialise);

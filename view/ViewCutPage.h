@@ -233,8 +233,8 @@ public:
     // The refresh after a formula was stored or its parameters changed: the panes get the
     // formula itself, so the figures that use it compute again.
     int RefreshFormula(formula::CExpression* expression);
-    // The page's trading-day test on its market word; no test holds until trading hours exist.
-    virtual bool TestTradingDay(std::uint16_t market) { return m_tradingDay.IsNew() == 1; }
+    // 1 when the next trading day of the page's market has come.
+    virtual int IsNewTradingDay() { return m_tradingDay.IsNew(); }
     // The formula pane of the inner view (tab managers give their current page).
     virtual CViewCutPage* GetInnerPage() { return nullptr; }
 
@@ -505,6 +505,8 @@ public:
     // Trading hours: the summer or winter hours of a market for a packed date.
     const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate) override;
     void RestartPageTimer(int which) override;
+    void SetMarketWord(std::uint16_t market) override { m_tradingDay.SetMarket(market); }
+    void CheckTradingDayEnd() override { m_tradingDay.CheckDayEnd(); }
     // The page's watch for a new trading day of its market.
     PageTradingDay& TradingDay() { return m_tradingDay; }
 

@@ -235,7 +235,7 @@ int CCutStockTrend::LoadStock(const StockUserInfo* stock)
         return -1;
     PaneHost* view = GetView();
     if (view)
-        view->SetCurrentBourse(stock->key.market & 0xFFF0);
+        view->SetMarketWord(std::uint16_t(stock->key.market & 0xFFF0));
     if (HasStyle(kTrendStyleTick))
         RemoveOverlays(-1, 1);
     if (!RequestHasProvider(view ? view->GetViewWnd() : nullptr))

@@ -428,9 +428,9 @@ void CCutStockTrend::OnTrendAnswer(const std::uint8_t* p, int length)
         return;
     const std::int32_t date = AnsI32(other, 0);
     if (date > bourse->record().date && date < kLatestTradingDate) {
-        // A later trading day: the view reloads the day.
+        // A later trading day: the page has the market data initialised again.
         if (PaneHost* view = GetView())
-            view->OnTradingDayChanged();
+            view->CheckTradingDayEnd();
         return;
     }
     m_nRollDate = 0;

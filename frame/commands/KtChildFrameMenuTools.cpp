@@ -337,9 +337,20 @@ bool FrameCommands::RunMenuSessionCommand(std::uint32_t id)
     }
 }
 
+namespace {
+MarketDataReloads& marketDataReloads()
+{
+    static MarketDataReloads reloads;
+    return reloads;
+}
+} // namespace
+
+const MarketDataReloads& GetMarketDataReloads() { return marketDataReloads(); }
+
 void FrameCommands::RunReinitialiseData(bool fullReset)
 {
     MenuCommandServices& services = GetMenuCommandServices();
+    ++(fullReset ? marketDataReloads().reinitialisations : marketDataReloads().downloads);
     if (fullReset) {
         DeleteQuoteCacheFolders();
         m_frame.ReleaseTrendFiles();

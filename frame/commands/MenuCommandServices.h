@@ -74,6 +74,14 @@ void SetMenuCommandServicesForTests(MenuCommandServices* services);
 inline constexpr plat::MsgId kShowConnectingMessage = 0xBCA;
 inline constexpr plat::MsgId kCloseConnectingMessage = 0xBCD;
 
+// How often a frame downloaded the market data again: the downloads alone and the whole
+// reinitialisations.
+struct MarketDataReloads {
+    int downloads = 0;
+    int reinitialisations = 0;
+};
+const MarketDataReloads& GetMarketDataReloads();
+
 class CKtChildFrame;
 class CViewCutPage;
 // The communication settings command: after a change of the site, the main frame connects

@@ -31,6 +31,8 @@ public:
         const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index) = 0;
     virtual void OnStockChanged(const StockUserInfo* stock) = 0;
     virtual void SetCurrentBourse(int bourse) = 0;
+    // The market class of the instrument an intraday chart shows: the page watches its trading day.
+    virtual void SetMarketWord(std::uint16_t market) = 0;
     virtual void SetLinkedStock(const StockUserInfo* stock) = 0;
     virtual CKtBaseMainFrame* GetStockManager() const = 0;
     virtual const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate) = 0;

@@ -12,7 +12,8 @@ public:
     virtual void OnPaneEvent(int a, int b, int c, int d) = 0;
     virtual void OnObjectNotify(int value) = 0;
     virtual void OnDataNotify(int a, int b, int c, int d, int e) = 0;
-    virtual void OnTradingDayChanged() = 0;
+    // An answer carried a trading date later than the market table's.
+    virtual void CheckTradingDayEnd() = 0;
     virtual void RestartPageTimer(int which) = 0;
     virtual void RequestPageData() = 0;
     virtual void RequestViewData() = 0;

@@ -120,6 +120,7 @@ public:
     int SetCodeList(const formula::FormulaParamInfo*, std::vector<StockUserInfo*>*, int) override { return 0; }
     void OnStockChanged(const StockUserInfo*) override {}
     void SetCurrentBourse(int) override {}
+    void SetMarketWord(std::uint16_t) override {}
     void SetLinkedStock(const StockUserInfo*) override {}
     CKtBaseMainFrame* GetStockManager() const override { return nullptr; }
     const void* GetTradingHours(std::uint16_t, std::uint32_t) override { return nullptr; }
@@ -158,7 +159,7 @@ public:
     void OnPaneEvent(int, int, int, int) override {}
     void OnObjectNotify(int) override {}
     void OnDataNotify(int, int, int, int, int) override {}
-    void OnTradingDayChanged() override {}
+    void CheckTradingDayEnd() override {}
     void RestartPageTimer(int) override {}
     void RequestPageData() override {}
     void RequestViewData() override {}

@@ -364,6 +364,8 @@ public:
     void OnStockChanged(const StockUserInfo* stock) override {}
     // The market's bourse of the instrument the page loads.
     void SetCurrentBourse(int bourse) override {}
+    // The market an intraday chart shows; only a page watches its trading day.
+    void SetMarketWord(std::uint16_t market) override {}
     // Passes the instrument to the linked page's main object.
     void SetLinkedStock(const StockUserInfo* stock) override {}
     // The object of the linked container whose replies an embedded view takes; none here.
@@ -374,7 +376,7 @@ public:
     bool IsDataFromView() override { return false; }
     void RequestViewData() override {}
     // An answer was dated after the market's trading date.
-    void OnTradingDayChanged() override {}
+    void CheckTradingDayEnd() override {}
     // Appends the requests of the objects of the linked panes; 0.
     int CollectLinkedRequests(std::uint8_t serial, std::vector<std::uint8_t*>* buffers,
         std::vector<std::uint16_t>* lengths) override { return 0; }

@@ -210,15 +210,17 @@ int PageTradingDay::IsNew() const
     return now >= next ? 1 : 0;
 }
 
+// Both are asked while a chart loads its instrument or reads an answer: the frame's work drops
+// the market tables and runs the download dialog, so it comes once the chart is done (posted).
 void PageTradingDay::SetMarket(std::uint16_t market)
 {
     m_market = market;
-    if (IsNew() == 1) {
+    if (m_page.IsNewTradingDay() == 1) {
         if (GetMinuteFlag() == 0) return;
         SetMinuteFlag(0);
         m_page.setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         if (!WorkspaceHasFrame()) return;
-        WorkspaceRunCommand(kCmdRedownload);
+        WorkspaceRunCommand(kCmdRedownload, true);
     }
     m_page.RestartPageTimer(1);
 }
@@ -228,7 +230,7 @@ void PageTradingDay::CheckDayEnd()
     if (GetMinuteFlag() != 1) return;
     SetMinuteFlag(0);
     m_page.setTimer(kPageTimerMinute, kMinuteFlagLongMs);
-    WorkspaceRunCommand(kCmdReinitialise);
+    WorkspaceRunCommand(kCmdReinitialise, true);
 }
 
 void CViewCutPage::RestartPageTimer(int which)

@@ -4,9 +4,16 @@
 
 #include "view/ViewCutPage.h"
 #include "view/core/PageWorkTestSupport.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "chart/objects/KtRequest.h"
 #include "common/DateHelpers.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockLookup.h"
+#include "host/CommandIds.h"
 #include "platform/base/Time.h"
+#include "platform/ui/App.h"
+#include "platform/ui/TestSupport.h"
 #include "frame/ChildFrameProbe.h"
 
 #include <algorithm>
@@ -51,7 +58,9 @@ protected:
     }
     void TearDown() override
     {
+        trends.clear();
         pages.clear();
+        plat::test::useSimulatedTimers(false);
         plat::test::useTestClock(false);
         ResetWinterSummerForTests();
         SetMinuteFlag(1);
@@ -72,6 +81,51 @@ protected:
         pages.push_back(std::move(page));
         return pages.back().get();
     }
+    // An intraday chart of the Dow on the page, as the page's pane factory makes one.
+    CCutStockTrend* Trend(ClockPage& page)
+    {
+        const CodeInfo key(0x5300, "DJI");
+        StockUserInfo* dow = FindStockInfo(&key);
+        EXPECT_NE(dow, nullptr);
+        trends.push_back(std::make_unique<CCutStockTrend>(plat::Rect{0, 0, 400, 300}, &page, dow, 0x3000));
+        return trends.back().get();
+    }
+    // The chart's one-minute answer dated `date`, as the server answers its request.
+    static void Answer(CCutStockTrend& trend, ClockPage& page, std::int32_t date)
+    {
+        std::vector<std::uint8_t> b(156 + 8, 0);
+        auto put32 = [&b](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+        };
+        b[0] = std::uint8_t(kTrendRequest);
+        b[1] = std::uint8_t(kTrendRequest >> 8);
+        b[2] = NextRequestSerial(0);
+        put32(4, trend.GetHandle());
+        CodeInfo(0x5300, "DJI").toBytes(b.data() + 8);
+        b[16] = 1;
+        put32(20, std::uint32_t(date));
+        put32(44, 3700000);      // open
+        put32(44 + 12, 3710000); // latest
+        put32(156, 3710000);
+        put32(160, 100);
+        CommEventRecord record;
+        record.size = 36;
+        record.event = 2;
+        record.word4 = 4;
+        record.total = record.received = int(b.size());
+        record.data = b.data();
+        trend.OnReceiveData(&record, &page);
+    }
+    // How often the frame was asked the command, once the posted commands arrived. Its work
+    // drops the market tables; the market comes back as the download would bring it.
+    static long Asked(CKtChildFrame& frame, std::uint32_t command)
+    {
+        for (int i = 0; i < 5; ++i) plat::App::processEvents(10);
+        if (!FindBourseOfMarket(0x5300)) LoadMarket();
+        const auto& received = ChildFrameProbe::GetReceivedCommands(frame);
+        return long(std::count(received.begin(), received.end(), command));
+    }
+    std::vector<std::unique_ptr<CCutStockTrend>> trends;
     std::vector<std::unique_ptr<ClockPage>> pages;
 };
 
@@ -162,17 +216,17 @@ TEST_F(TradingHours, TwoPagesFindingANewDayAskOnce)
     plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 8, 12, 0, 0)); // the Monday after
     for (ClockPage* p : {a, b}) p->TradingDay().SetMarket(0x5300);
     // The first page asked for the new day (29905); the second found the flag down.
-    EXPECT_EQ(std::count(ChildFrameProbe::GetReceivedCommands(*frame).begin(), ChildFrameProbe::GetReceivedCommands(*frame).end(), 29905u), 1);
+    EXPECT_EQ(Asked(*frame, 29905u), 1); // the frame's new-day work dropped the tables
     ChildFrameProbe::ClearReceivedCommands(*frame);
     SetMinuteFlag(1);
-    LoadMarket(); // the frame's new-day work dropped the tables
     for (ClockPage* p : {a, b}) p->onTimer(kPageTimerTradingDay);
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29894}));
     // An answer with a later date asks again only after the minute timer.
     a->TradingDay().CheckDayEnd();
-    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 1u);
+    EXPECT_EQ(Asked(*frame, 29894u), 1);
     a->onTimer(kPageTimerMinute);
     a->TradingDay().CheckDayEnd();
+    EXPECT_EQ(Asked(*frame, 29894u), 2);
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29894, 29894}));
 }
 
@@ -195,4 +249,87 @@ TEST_F(TradingHours, TheNextTradingDayAfterAFridayIsTheMonday)
     }
     page->TradingDay().SetMarket(0);
     EXPECT_EQ(page->TradingDay().IsNew(), 0);
+}
+
+TEST_F(TradingHours, AnIntradayAnswerOfALaterDateAsksOneReinitialisationForAllPages)
+{
+    plat::test::useSimulatedTimers(true);
+    CKtChildFrame* frame = Open("days");
+    ClockPage* a = Page(*frame);
+    ClockPage* b = Page(*frame);
+    // Friday's session: loading the charts asks nothing.
+    plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 5, 10, 0, 0));
+    CCutStockTrend* trendA = Trend(*a);
+    CCutStockTrend* trendB = Trend(*b);
+    Answer(*trendA, *a, 20240105);
+    EXPECT_EQ(trendA->GetFilled(), 1) << "the day's answer is taken";
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 0u);
+
+    // Monday's date in an answer: one reinitialisation, whichever page hears it next.
+    Answer(*trendA, *a, 20240108);
+    EXPECT_EQ(Asked(*frame, kCmdReinitialise), 1);
+    Answer(*trendB, *b, 20240108);
+    Answer(*trendA, *a, 20240108);
+    EXPECT_EQ(Asked(*frame, kCmdReinitialise), 1);
+    EXPECT_EQ(GetMinuteFlag(), 0);
+
+    // The guard holds three minutes, then a later date asks again.
+    EXPECT_EQ(plat::test::simulatedTimerInterval(a->id(), kPageTimerMinute), 180000u);
+    plat::test::advanceSimulatedTime(179999);
+    Answer(*trendB, *b, 20240108);
+    EXPECT_EQ(Asked(*frame, kCmdReinitialise), 1);
+    plat::test::advanceSimulatedTime(1);
+    EXPECT_EQ(GetMinuteFlag(), 1);
+    Answer(*trendB, *b, 20240108);
+    EXPECT_EQ(Asked(*frame, kCmdReinitialise), 2);
+    // A date past the answers' range is no trading date.
+    plat::test::advanceSimulatedTime(180000);
+    Answer(*trendB, *b, 30000000);
+    EXPECT_EQ(Asked(*frame, kCmdReinitialise), 2);
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 2u);
+}
+
+TEST_F(TradingHours, AChartShownAfterTheNextOpeningAsksTheDownloadOnce)
+{
+    plat::test::useSimulatedTimers(true);
+    CKtChildFrame* frame = Open("days");
+    ClockPage* a = Page(*frame);
+    ClockPage* b = Page(*frame);
+    ClockPage* c = Page(*frame);
+    // Monday before the opening: still Friday's trading day; the page watches it.
+    plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 8, 9, 0, 0));
+    Trend(*a);
+    EXPECT_EQ(a->TradingDay().Market(), 0x5300);
+    EXPECT_EQ(plat::test::simulatedTimerInterval(a->id(), kPageTimerTradingDay), 60000u);
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 0u);
+
+    // After it: the first chart shown asks the download, the next one finds the flag down.
+    plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 8, 10, 0, 0));
+    Trend(*b);
+    Trend(*c);
+    EXPECT_EQ(Asked(*frame, kCmdRedownload), 1);
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 1u);
+    EXPECT_EQ(plat::test::simulatedTimerInterval(b->id(), kPageTimerMinute), 60000u);
+    EXPECT_TRUE(plat::test::hasSimulatedTimer(b->id(), kPageTimerTradingDay));
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(c->id(), kPageTimerTradingDay)) << "the flag was down: no restart";
+}
+
+TEST_F(TradingHours, APageKeptOpenIntoTheNextDayAsksTheReinitialisationOnItsMinuteCheck)
+{
+    plat::test::useSimulatedTimers(true);
+    CKtChildFrame* frame = Open("days");
+    ClockPage* page = Page(*frame);
+    plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 5, 15, 0, 0));
+    Trend(*page);
+    plat::test::advanceSimulatedTime(60000);
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 0u);
+    // Over the weekend the check finds no new day; Monday after the opening it does, once.
+    plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 6, 12, 0, 0));
+    plat::test::advanceSimulatedTime(60000);
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 0u);
+    plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 8, 9, 31, 0));
+    plat::test::advanceSimulatedTime(60000);
+    EXPECT_EQ(Asked(*frame, kCmdReinitialise), 1);
+    plat::test::advanceSimulatedTime(60000);
+    EXPECT_EQ(Asked(*frame, kCmdReinitialise), 1) << "within the minute of the guard";
 }

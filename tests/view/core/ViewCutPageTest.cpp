@@ -25,7 +25,7 @@ public:
         keys.push_back(key);
         return 1;
     }
-    bool TestTradingDay(std::uint16_t market) override { return tradingDay; }
+    int IsNewTradingDay() override { return tradingDay ? 1 : 0; }
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
     {
         selected.push_back(key);
