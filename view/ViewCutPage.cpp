@@ -255,8 +255,9 @@ void CViewCutPage::onTimer(std::uint32_t id)
         g_pageMinuteFlag = 1;
         killTimer(id);
     } else if (id == kPageTimerTradingDay) {
-        if (IsNewTradingDay() != 1 || !g_pageMinuteFlag) return;
+        if (IsNewTradingDay() != 1 || !g_pageMinuteFlag || m_tradingDay.AskedOnThisDate(1)) return;
         g_pageMinuteFlag = 0;
+        m_tradingDay.NoteAsked(1);
         setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         WorkspaceRunCommand(kCmdReinitialise);
     } else if (id == kPageTimerAutoPaging) {

@@ -20,8 +20,17 @@ public:
     int IsNew() const;
     // The trading day ended: the program reinitialises, once for all pages (the minute flag).
     void CheckDayEnd();
+    // Whether the new day's download (kind 0) or reinitialisation (kind 1) was already asked on
+    // the market's present trading date; asking notes it. A server that still gives that date
+    // after it (a holiday) has no new day for us, and asking again every minute would only run
+    // the download dialog over and over.
+    bool AskedOnThisDate(int kind) const;
+    void NoteAsked(int kind) const;
 
 private:
     CViewCutPage& m_page;
     std::uint16_t m_market = 0;
 };
+
+// Tests: forgets the dates the new day's download and reinitialisation were asked on.
+void ResetTradingDayAsksForTests();

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,12 +213,47 @@ int PageTradingDay::IsNew() const
 
 // Both are asked while a chart loads its instrument or reads an answer: the frame's work drops
 // the market tables and runs the download dialog, so it comes once the chart is done (posted).
+namespace {
+// Per kind of ask, the market class and the trading date it was asked on, for the whole program.
+std::map<std::uint16_t, std::int32_t>& AskedDates(int kind)
+{
+    static std::map<std::uint16_t, std::int32_t> asked[2];
+    return asked[kind != 0];
+}
+} // namespace
+
+void ResetTradingDayAsksForTests()
+{
+    AskedDates(0).clear();
+    AskedDates(1).clear();
+}
+
+bool PageTradingDay::AskedOnThisDate(int kind) const
+{
+    const CKtBourseInfo* bourse = FindBourseOfMarket(m_market);
+    if (!bourse) return false;
+    const auto& asked = AskedDates(kind);
+    const auto found = asked.find(std::uint16_t(m_market & 0xFFF0));
+    return found != asked.end() && found->second == bourse->record().date;
+}
+
+void PageTradingDay::NoteAsked(int kind) const
+{
+    if (const CKtBourseInfo* bourse = FindBourseOfMarket(m_market))
+        AskedDates(kind)[std::uint16_t(m_market & 0xFFF0)] = bourse->record().date;
+}
+
 void PageTradingDay::SetMarket(std::uint16_t market)
 {
     m_market = market;
     if (m_page.IsNewTradingDay() == 1) {
         if (GetMinuteFlag() == 0) return;
+        if (AskedOnThisDate(0)) {
+            m_page.RestartPageTimer(1);
+            return;
+        }
         SetMinuteFlag(0);
+        NoteAsked(0);
         m_page.setTimer(kPageTimerMinute, kPageMinuteTimerMs);
         if (!WorkspaceHasFrame()) return;
         WorkspaceRunCommand(kCmdRedownload, true);

@@ -46,12 +46,13 @@ protected:
         plat::test::setTestWallClock(0);
         ResetWinterSummerForTests();
         SetMinuteFlag(1);
+        ResetTradingDayAsksForTests();
         LoadMarket();
     }
     // A foreign market of two types; its trading date is Friday 5 January 2024.
-    static void LoadMarket()
+    static void LoadMarket(std::int32_t date = 20240105)
     {
-        ASSERT_NE(instrtest::Load(instrtest::WireMarket("美国", 0x5300, 20240105, 1,
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("美国", 0x5300, date, 1,
                       {{"纽约", 0x5300, 1, 0}, {"芝加哥", 0x5301, 1, 1}},
                       {{"道指", 0x5300, "DJI", 1, 0}, {"标普", 0x5301, "SPX", 2, 0}})),
             nullptr);
@@ -64,6 +65,7 @@ protected:
         plat::test::useTestClock(false);
         ResetWinterSummerForTests();
         SetMinuteFlag(1);
+        ResetTradingDayAsksForTests();
         PageWorkTest::TearDown();
     }
     void WriteHours(const std::string& start, const std::string& end, const std::string& more = {})
@@ -332,4 +334,29 @@ TEST_F(TradingHours, APageKeptOpenIntoTheNextDayAsksTheReinitialisationOnItsMinu
     EXPECT_EQ(Asked(*frame, kCmdReinitialise), 1);
     plat::test::advanceSimulatedTime(60000);
     EXPECT_EQ(Asked(*frame, kCmdReinitialise), 1) << "within the minute of the guard";
+}
+
+TEST_F(TradingHours, AServerStillOnTheOldDateAfterTheNewDaysDownloadIsNotAskedAgainUntilItsDateMoves)
+{
+    plat::test::useSimulatedTimers(true);
+    CKtChildFrame* frame = Open("days");
+    ClockPage* page = Page(*frame);
+    // A holiday Monday: the download and the server's tables still give Friday's date.
+    plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 8, 10, 0, 0));
+    Trend(*page);
+    EXPECT_EQ(Asked(*frame, kCmdRedownload), 1);
+    plat::test::advanceSimulatedTime(60000);
+    EXPECT_EQ(Asked(*frame, kCmdReinitialise), 1);
+    // Then neither again, over a quarter of an hour of checks and charts shown.
+    for (int minute = 0; minute < 15; ++minute) {
+        plat::test::advanceSimulatedTime(60000);
+        Trend(*page);
+    }
+    EXPECT_EQ(Asked(*frame, kCmdRedownload), 1);
+    EXPECT_EQ(Asked(*frame, kCmdReinitialise), 1);
+    // The next trading day after a table dated Monday asks again.
+    LoadMarket(20240108);
+    plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 9, 10, 0, 0));
+    plat::test::advanceSimulatedTime(60000);
+    EXPECT_EQ(Asked(*frame, kCmdReinitialise), 2);
 }
