@@ -145,8 +145,25 @@ bool catchIoSignals()
 }
 
 // An entry for a lease this thread is to keep, or none (the signal blocked here, no entry free).
+// ThreadSanitizer holds a signal back until its thread's next call it intercepts, so a reader
+// opening the file on the writer's own thread would wait out the kernel's lease break: in that
+// build each put gives its lease back, as when nothing here could answer a reader.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kKeepLeases = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kKeepLeases = false;
+#else
+constexpr bool kKeepLeases = true;
+#endif
+#else
+constexpr bool kKeepLeases = true;
+#endif
+
 OwnFileLease* holdLease(int fd)
 {
+    if (!kKeepLeases)
+        return nullptr;
     sigset_t blocked;
     if (!catchIoSignals() || ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGIO))
         return nullptr;

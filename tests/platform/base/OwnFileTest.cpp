@@ -421,6 +421,9 @@ std::string timedRead(const std::string& name, std::chrono::milliseconds& took)
 // gone the files are leased again.
 TEST(OwnFileLeaseTest, LeasesAreKeptBetweenPutsAndAReaderOpeningMeanwhileIsLetInAtOnce)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under ThreadSanitizer each put gives its lease back";
+#endif
     TempDir t;
     const std::string path = t / "state";
     const std::string spare = path + ".writing";
