@@ -60,11 +60,11 @@ TEST(AnalisysObjData, GrowsToTheRequestPlusSpareAndDropsTheOldBarsOnGrowth)
 
 TEST(AnalisysObjData, AnImpossibleReservationAnswersNullAndKeepsTheBars)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer ends the process on an allocation this large instead of throwing";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator ends the process on an allocation this large instead of throwing";
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer ends the process on an allocation this large instead of throwing";
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "the sanitizer's allocator ends the process on an allocation this large instead of throwing";
 #endif
 #endif
     AnalisysObjData block;
