@@ -126,6 +126,22 @@ protected:
         FrameTest::TearDown();
     }
     std::string FavouritesFile() const { return GetInfoDataSubDir("") + kFavouritesFileName; }
+    // Every request the browser sends, in order.
+    static void KeepRequests(std::vector<std::vector<std::uint8_t>>& asked)
+    {
+        SetDataRequestSenderForTests([&asked](const std::uint8_t* p, int n, std::uint32_t, int) {
+            asked.emplace_back(p, p + n);
+            return n;
+        });
+    }
+    // A panel listing the two commentary items from the favourites, as the tree page opens it.
+    void ShowCommentary(CDlgKtInfoDataBrowse& panel)
+    {
+        std::vector<InfoIndexRecord> records = CommentaryRecords();
+        panel.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
+                            &records, 1);
+        frametest::settle();
+    }
     TestApp app;
 };
 
@@ -485,15 +501,9 @@ TEST_F(InfoBrowserTest, ThePanelShowsTheTextAnsweredForItsChosenItem)
 TEST_F(InfoBrowserTest, SortingAFavouritesListingShowsTheChosenItemsTextAgain)
 {
     std::vector<std::vector<std::uint8_t>> asked;
-    SetDataRequestSenderForTests([&asked](const std::uint8_t* p, int n, std::uint32_t, int) {
-        asked.emplace_back(p, p + n);
-        return n;
-    });
+    KeepRequests(asked);
     AnsweredBrowser panel(&main, CDlgKtInfoDataBrowse::kPanelTemplate);
-    std::vector<InfoIndexRecord> records = CommentaryRecords();
-    panel.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
-                        &records, 1);
-    frametest::settle();
+    ShowCommentary(panel);
     ASSERT_EQ(asked.size(), 1u);
     host::Answers().Publish(host::ReadAnswer(infotest::EventOf(infotest::AnswerTo(asked.back(), "解盘的正文")), 0, false));
     ASSERT_EQ(PageText(panel), "解盘的正文");
@@ -518,15 +528,9 @@ TEST_F(InfoBrowserTest, SortingAFavouritesListingShowsTheChosenItemsTextAgain)
 TEST_F(InfoBrowserTest, AnItemChosenByClickOrArrowKeyIsShownOnce)
 {
     std::vector<std::vector<std::uint8_t>> asked;
-    SetDataRequestSenderForTests([&asked](const std::uint8_t* p, int n, std::uint32_t, int) {
-        asked.emplace_back(p, p + n);
-        return n;
-    });
+    KeepRequests(asked);
     AnsweredBrowser panel(&main, CDlgKtInfoDataBrowse::kPanelTemplate);
-    std::vector<InfoIndexRecord> records = CommentaryRecords();
-    panel.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
-                        &records, 1);
-    frametest::settle();
+    ShowCommentary(panel);
     ASSERT_EQ(asked.size(), 1u);
     SelectOnly(*panel.GetList(), {1});
     ASSERT_TRUE(frametest::waitUntil([&] { return asked.size() == 2; }));

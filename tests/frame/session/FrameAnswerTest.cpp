@@ -210,6 +210,21 @@ protected:
         b->AddStockKeys("600000", "浦发银行", "", 0);
         return b;
     }
+    // The server's ex-rights answer of one event of 600000 on 2 January 2024: its first figure
+    // 0.1, its fourth `fourth`, the others 0.
+    static Bytes ExRightAnswer(float fourth)
+    {
+        Bytes answer(20 + 16 + 20 + 4 + 4, 0);
+        Put16(answer, 0, kAnswerExRightRecords);
+        Put32(answer, 16, std::int32_t(answer.size() - 20));
+        CodeInfo(0x1101, "600000").toBytes(&answer[20]);
+        Put32(answer, 36, 20240102);
+        PutF(answer, 40, 0.1f);
+        PutF(answer, 52, fourth);
+        Put32(answer, 56, -1);
+        Put32(answer, 60, -1);
+        return answer;
+    }
     std::string Profile(const std::string& key)
     {
         return plat::profile::readString(kLastUpdatedSection, key, "", CPublicData::MainProfilePath());
@@ -357,17 +372,7 @@ TEST_F(FrameAnswerTest, ExRightRecordsJoinTheirInstrumentsListsAndTheFileIsSaved
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     LoadExRightData({});  // an empty map
-    Bytes answer(20 + 16 + 20 + 4 + 4, 0);
-    Put16(answer, 0, kAnswerExRightRecords);
-    Put32(answer, 16, std::int32_t(answer.size() - 20));
-    CodeInfo(0x1101, "600000").toBytes(&answer[20]);
-    Put32(answer, 36, 20240102);
-    PutF(answer, 40, 0.1f);
-    PutF(answer, 44, 0.0f);
-    PutF(answer, 48, 0.0f);
-    PutF(answer, 52, 0.2f);
-    Put32(answer, 56, -1);
-    Put32(answer, 60, -1);
+    Bytes answer = ExRightAnswer(0.2f);
     CommEventRecord r = DataEvent(answer);
     frame->Session().OnDataEvent(r);
     const CodeInfo code(0x1101, "600000");
@@ -405,14 +410,7 @@ TEST_F(FrameAnswerTest, AStartThatBringsTheSameExRightsRewritesNeitherTheProfile
     ASSERT_NE(frame, nullptr);
     Shanghai(20240105);
     LoadExRightData({});
-    Bytes answer(20 + 16 + 20 + 4 + 4, 0);
-    Put16(answer, 0, kAnswerExRightRecords);
-    Put32(answer, 16, std::int32_t(answer.size() - 20));
-    CodeInfo(0x1101, "600000").toBytes(&answer[20]);
-    Put32(answer, 36, 20240102);
-    PutF(answer, 40, 0.1f);
-    Put32(answer, 56, -1);
-    Put32(answer, 60, -1);
+    Bytes answer = ExRightAnswer(0.0f);
     CommEventRecord r = DataEvent(answer);
     frame->Session().OnDataEvent(r);  // the last run's login
     ASSERT_EQ(Profile("exright.dat"), "20240105");
