@@ -67,6 +67,14 @@ protected:
         Deliver(*page, KLineReply(page->GetHandle(), code, replyPeriod < 0 ? period : replyPeriod, bars), &view);
         return page;
     }
+    // A day page switched to `period` and answered its bars, as a user's switch gets them.
+    std::unique_ptr<CCutTechAnalysis> PageSetTo(int period, const std::vector<WireBar>& bars)
+    {
+        auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
+        page->SetPeriod(period, nullptr, &view, 0);
+        Deliver(*page, KLineReply(page->GetHandle(), code, period, bars), &view);
+        return page;
+    }
     void Push(CCutTechAnalysis& page, const Trade& t) { Deliver(page, QuotePush(code, t), &view); }
     // The held quote (the trend file prepared): last price, the day's shares and the minute
     // index it was traded in.
@@ -713,9 +721,7 @@ TEST_F(TechBars, APushCountingLessThanTheDayAddsNothingUnlessItIsANewDaysFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetTradingDate(c.answeredOn);
-        auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
-        page->SetPeriod(c.period, nullptr, &view, 0);
-        Deliver(*page, KLineReply(page->GetHandle(), code, c.period, c.bars), &view);
+        auto page = PageSetTo(c.period, c.bars);
         ASSERT_EQ(page->GetMainData()->GetRawCount(), 2);
         Push(*page, trade(300, 4));
         Push(*page, trade(310, 4));
@@ -787,9 +793,7 @@ TEST_F(TechBars, APushOfTheNextTradingDayOpensItsOwnBarAndCountsTheDayFromNothin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetTradingDate(c.answeredOn);
-        auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
-        page->SetPeriod(c.period, nullptr, &view, 0);
-        Deliver(*page, KLineReply(page->GetHandle(), code, c.period, c.bars), &view);
+        auto page = PageSetTo(c.period, c.bars);
         ASSERT_EQ(page->GetMainData()->GetRawCount(), 2);
         Push(*page, trade(1000, 300, 239));  // the answered day's totals: they prime the page
         SetTradingDate(c.pushedOn);
