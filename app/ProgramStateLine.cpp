@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <typeindex>
 #include <unordered_map>
 
 namespace {
@@ -133,19 +132,13 @@ std::string StateColourName(plat::Color colour)
 
 const std::string& StateClassName(const std::type_info& type)
 {
-    // By the type's record first: a type_index hashes and compares the whole mangled name, and a
-    // picture asks for some hundred names. A type with two records has its name twice here.
-    static std::unordered_map<const std::type_info*, const std::string*> byRecord;
-    if (const auto found = byRecord.find(&type); found != byRecord.end()) return *found->second;
-    static std::unordered_map<std::type_index, std::string> names;
-    auto named = names.find(type);
-    if (named == names.end()) {
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-        named = names.emplace(type, status == 0 && name ? std::string(name.get()) : std::string(type.name())).first;
-    }
-    byRecord.emplace(&type, &named->second);
-    return named->second;
+    // By the type's record: a type_index hashes and compares the whole mangled name, and a
+    // picture asks for some hundred names. A type with two records is named twice, alike.
+    static std::unordered_map<const std::type_info*, std::string> names;
+    if (const auto found = names.find(&type); found != names.end()) return found->second;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return names.emplace(&type, status == 0 && name ? std::string(name.get()) : std::string(type.name())).first->second;
 }
 
 std::string StateRectText(const plat::Rect& r)

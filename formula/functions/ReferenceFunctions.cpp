@@ -508,7 +508,6 @@ __attribute__((target("avx2"))) void WidePreferEarlier(const double* earlier, co
 // The values of n records into in, those the extreme passes over (Takes: v > kUnset for HHV,
 // v < kNoValue for LLV, false for NaN either way) as never; and the windows' extremes in ms with
 // never as no value.
-
 template <bool highest, typename Source>
 __attribute__((target("avx2"))) int WideTakenValues(Source x, int n, double never, double* in)
 {
