@@ -1169,7 +1169,26 @@ public:
         double upper = hi, lower = lo;
         int k = 0;
         if (waiting_ > 0) {
-            for (const int both = std::min(len, waiting_); k < both; ++k) {
+            const double* waitingHighs = highs_[side_];
+            DoubleValue* to = out + waitingAt_;
+            const __m256d by = _mm256_set1_pd(divisor);
+            const int both = std::min(len, waiting_);
+            // The waiting block's averages four bars at a time in the same loop, so the divisions
+            // run while both chains wait on their additions. The four lower parts stay in
+            // registers: a wide load of four narrow stores would wait for them to be written.
+            auto bar = [&](int j) __attribute__((always_inline)) {
+                upper = upper + steps[j];
+                h[j + 1] = upper;
+                lower += terms_[j];
+                return lower;
+            };
+            for (; k + 3 < both; k += 4) {
+                const double w0 = bar(k), w1 = bar(k + 1), w2 = bar(k + 2), w3 = bar(k + 3);
+                const __m256d lows = _mm256_set_pd(w3, w2, w1, w0);
+                PutFourRecords(to + k, _mm256_div_pd(_mm256_add_pd(_mm256_loadu_pd(waitingHighs + k + 1), lows), by));
+            }
+            const int written = k;
+            for (; k < both; ++k) {
                 upper = upper + steps[k];
                 h[k + 1] = upper;
                 lower += terms_[k];
@@ -1180,7 +1199,7 @@ public:
                 lows_[j] = lower;
             }
             lo = lower;
-            Write(highs_[side_], divisor, out + waitingAt_);
+            Write(waitingHighs, divisor, to, written);
         }
         for (; k < len; ++k) {
             upper = upper + steps[k];
@@ -1216,15 +1235,15 @@ public:
             lows_[k] = lower;
         }
         lo = lower;
-        Write(highs_[side_], divisor, out + waitingAt_);
+        Write(highs_[side_], divisor, out + waitingAt_, 0);
     }
 
 private:
-    // The waiting block's averages, (hi + lo) / divisor, as records.
-    __attribute__((target("avx2"))) void Write(const double* h, double divisor, DoubleValue* out)
+    // The waiting block's averages from bar `from` of it on, (hi + lo) / divisor, as records.
+    __attribute__((target("avx2"))) void Write(const double* h, double divisor, DoubleValue* out, int from)
     {
         const __m256d by = _mm256_set1_pd(divisor);
-        int k = 0;
+        int k = from;
         for (; k + 3 < waiting_; k += 4)
             PutFourRecords(out + k, _mm256_div_pd(_mm256_add_pd(_mm256_loadu_pd(h + k + 1), _mm256_load_pd(lows_ + k)), by));
         _mm256_zeroupper();
