@@ -168,8 +168,10 @@ ORVEX_WIDE int32_t WideShiftedLoop(Records x, Records y, DoubleValue* out, int32
 }
 
 // The records of the bars [0, n) four at a time; returns the bars done.
+// On a cache line of its own: MTM (one loop of this) went a sixth slower when code added to the
+// averages moved it against the lines.
 template <typename Kind, typename X, typename Y>
-ORVEX_WIDE int32_t WideBinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
+ORVEX_WIDE __attribute__((aligned(64))) int32_t WideBinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
 {
     int32_t i = 0;
     if constexpr (std::is_same_v<X, Records> && std::is_same_v<Y, Records>) {
