@@ -580,7 +580,12 @@ plat::Point* CDrawTechKLine::DataToPoint2(plat::Point* out, const CDoublePoint& 
 {
     if (!UsesKLineLayout() || !out)
         return CKtMinuteFigure::DataToPoint2(out, point);
-    CKtMinuteFigure::DataToPoint2(out, point);  // the value's y
+    CKtMinuteFigure::DataToPoint2(out, point);
+    // The value's y on the plot under the title strip, where the scale and the candles put it
+    // and where PointToData2 reads a pointer's value: a placed end stays where it was clicked.
+    const CKtLinear* painter = GetLinear();
+    if (painter && painter->GetPlot().height >= 1)
+        ValueToScaleY(point.y, painter->GetPlot().bottom, painter->GetPlot().height, &out->y, true);
     int index = 0;
     const int found = m_barPositions.empty() ? 0 : FindBarByDate(point.x, &index);
     out->x = found == 1 ? int(m_barPositions[0].x + double(index - m_nStartIndex) * m_fBarStep) : INT_MAX;

@@ -241,18 +241,25 @@ plat::Point* CKtMinuteFigure::DataToPoint2(plat::Point* out, const CDoublePoint&
     if (!out)
         return out;
     *out = {-1, -1};
-    // A scale that found no value keeps its markers (the top below the bottom): no place.
-    if (m_valueMax.value == m_valueMin.value || !IsChartValue(m_valueMax.value) || !IsChartValue(m_valueMin.value) ||
-        !IsChartValue(point.y))
+    if (!ValueToScaleY(point.y, m_rcFigure.bottom, m_rcFigure.height(), &out->y))
         return out;
-    const double range = m_valueMax.value - m_valueMin.value;
-    const double scaled = (point.y - m_valueMin.value) * m_rcFigure.height() / range;
-    const int offset = std::abs(range) < 1.0 ? 0 : int(std::clamp(scaled, -1e7, 1e7));
-    out->y = m_rcFigure.bottom - offset;
     const double step = ComputedBarStep();
     if (!m_barPositions.empty() && m_nDataCount > 1)
         out->x = int(m_barPositions[0].x + int(point.x * step + step / 2));
     return out;
+}
+
+bool CKtMinuteFigure::ValueToScaleY(double value, int bottom, int height, int* y, bool rounded) const
+{
+    // A scale that found no value keeps its markers (the top below the bottom): no place.
+    if (m_valueMax.value == m_valueMin.value || !IsChartValue(m_valueMax.value) || !IsChartValue(m_valueMin.value) ||
+        !IsChartValue(value))
+        return false;
+    const double range = m_valueMax.value - m_valueMin.value;
+    const double scaled = std::clamp((value - m_valueMin.value) * height / range, -1e7, 1e7);
+    const int offset = std::abs(range) < 1.0 ? 0 : int(rounded ? std::floor(scaled + 0.5) : scaled);
+    *y = bottom - offset;
+    return true;
 }
 
 void CKtMinuteFigure::GetIndexRangeRect(int first, int last, plat::Rect* out) const

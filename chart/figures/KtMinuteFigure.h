@@ -158,6 +158,9 @@ protected:
     static plat::Rect ClampedFigureRect(const plat::Rect& rect);
     // The computed bar step over the figure width; 0 when there is none.
     double ComputedBarStep() const;
+    // The y of a value on a scale of this height standing on this bottom, the height above it
+    // truncated or rounded; false without a range.
+    bool ValueToScaleY(double value, int bottom, int height, int* y, bool rounded = false) const;
 
     std::vector<std::unique_ptr<CDrawLine>> m_drawObjects;
     CDrawLine* m_pCurrentDrawObj = nullptr;

@@ -402,4 +402,32 @@ TEST_F(KLineDraw, TheThumbnailDrawsAroundTheBarAndRestoresTheLayout)
     EXPECT_EQ(f->GetInnerRect(), inner);
 }
 
+// A drawing's end stands where the scale and the candles put its value: the plot under the
+// title strip, the same area a pointer's value is read from, so a line ends on the pointed bar
+// high and a placed end stays where it was clicked.
+TEST_F(KLineDraw, ADrawingsEndStandsAtTheHeightOfItsValueOnTheScale)
+{
+    auto f = Figure("KLINE", 40);
+    paintertest::LayOut(*f, kGfxTopMargin | kGfxBottomMargin, {0, 24, 0, 6}, 600, 300);
+    QImage image = paintertest::BlackImage(600, 300);
+    plat::Dc dc(image);
+    f->Draw(&dc, nullptr);
+    const CKtLinear& painter = *f->GetLinear();
+    ASSERT_GT(painter.GetPlot().top, f->GetInnerRect().top);
+    ASSERT_LT(painter.GetPlot().bottom, f->GetInnerRect().bottom);
+    const StockDay& bar = bars[30];
+    for (double value : {double(bar.high), double(bar.low), double(bar.close)}) {
+        plat::Point at;
+        f->DataToPoint2(&at, CDoublePoint{double(bar.date), value});
+        EXPECT_NEAR(at.y, painter.GetPlot().bottom - painter.ValueToY(value), 1) << value;
+    }
+    for (int y : {30, 100, 200, 290}) {
+        CDoublePoint data;
+        f->PointToData2(&data, f->GetBarXAbs(30), y, 0);
+        plat::Point back;
+        f->DataToPoint2(&back, data);
+        EXPECT_NEAR(back.y, y, 1) << y;
+    }
+}
+
 } // namespace KLineFigureDrawTest_local
