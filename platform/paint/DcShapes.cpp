@@ -4,8 +4,8 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <algorithm>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 #include "platform/paint/DcImpl.h"
 #include "platform/paint/Screen.h"

@@ -2,6 +2,7 @@
 #include "platform/paint/Image.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QBuffer>
 #include <QFile>
@@ -105,11 +106,15 @@ namespace {
 // A 24-bit bottom-up .bmp of an RGB32 image, byte for byte what Qt's writer makes: written here
 // because Qt's writer loads every image plugin it has on its first use (to ask each whether it
 // writes the format), which cost a first start milliseconds for the pictures it draws.
-std::vector<std::uint8_t> bmpFileBytes(const QImage& img)
+// None for a picture too large for the format's 32-bit sizes.
+std::optional<std::vector<std::uint8_t>> bmpFileBytes(const QImage& img)
 {
     constexpr std::uint32_t kFileHeader = 14, kInfoHeader = 40;
     const int width = img.width(), height = img.height();
-    const std::uint32_t row = std::uint32_t((width * 24 + 31) / 32 * 4);
+    const std::uint64_t rowBytes = (std::uint64_t(width) * 24 + 31) / 32 * 4;
+    if (rowBytes * std::uint64_t(height) > 0xFFFFFFFFull - kFileHeader - kInfoHeader)
+        return std::nullopt;
+    const auto row = std::uint32_t(rowBytes);
     const std::uint32_t pixels = row * std::uint32_t(height);
     RecordWriter out(kFileHeader + kInfoHeader + pixels);
     out.bytes("BM", 2);
@@ -157,12 +162,12 @@ bool Image::saveToMemory(std::vector<std::uint8_t>& out, ImageFormat format) con
     const QImage& src = *bitmap_.image();
     // BMP carries no transparency: write the opaque pixels.
     if (format == ImageFormat::Bmp) {
-        // Its sizes are 32-bit numbers: a picture past them has no .bmp.
-        if ((std::uint64_t(src.width()) * 24 + 31) / 32 * 4 * std::uint64_t(src.height()) > 0xFFFFFFFFull - 54) {
+        std::optional<std::vector<std::uint8_t>> bmp = bmpFileBytes(src.convertToFormat(QImage::Format_RGB32));
+        if (!bmp) {
             error_ = "image too large for BMP";
             return false;
         }
-        out = bmpFileBytes(src.convertToFormat(QImage::Format_RGB32));
+        out = std::move(*bmp);
         return true;
     }
     QByteArray bytes;
