@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/paint/DcImpl.h"
 #include "platform/paint/Screen.h"
@@ -761,15 +762,26 @@ bool Dc::gradientFill(const TriVertex* v, int nv, const GradientRect* rects, int
         const int len = horiz ? dr.width() : dr.height();
         if (len <= 0)
             continue;
+        const auto colourAt = [&](int pos) {
+            auto mix = [&](int ca, int cb) { return (ca + (cb - ca) * pos / len) >> 8; };
+            return 0xFF000000u | (std::uint32_t(mix(a.red, b.red)) << 16) |
+                   (std::uint32_t(mix(a.green, b.green)) << 8) | std::uint32_t(mix(a.blue, b.blue));
+        };
+        // The colour changes along one axis only: worked out once per column (a horizontal
+        // run, then copied to each row) or once per row, not for every pixel.
+        std::vector<std::uint32_t> columns;
         for (const QRect& cr : (clip & dr)) {
+            if (horiz) {
+                columns.resize(std::size_t(cr.width()));
+                for (int x = cr.left(); x <= cr.right(); ++x)
+                    columns[std::size_t(x - cr.left())] = colourAt(x - dr.left());
+            }
             for (int y = cr.top(); y <= cr.bottom(); ++y) {
-                auto* d = reinterpret_cast<std::uint32_t*>(img.scanLine(y));
-                for (int x = cr.left(); x <= cr.right(); ++x) {
-                    const int pos = horiz ? x - dr.left() : y - dr.top();
-                    auto mix = [&](int ca, int cb) { return (ca + (cb - ca) * pos / len) >> 8; };
-                    d[x] = 0xFF000000u | (std::uint32_t(mix(a.red, b.red)) << 16) |
-                           (std::uint32_t(mix(a.green, b.green)) << 8) | std::uint32_t(mix(a.blue, b.blue));
-                }
+                auto* d = reinterpret_cast<std::uint32_t*>(img.scanLine(y)) + cr.left();
+                if (horiz)
+                    std::copy(columns.begin(), columns.end(), d);
+                else
+                    std::fill(d, d + cr.width(), colourAt(y - dr.top()));
             }
         }
     }

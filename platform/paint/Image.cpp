@@ -2,6 +2,7 @@
 #include "platform/paint/Image.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QBuffer>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QImageReader>
 #include <QSaveFile>
 
+#include "platform/base/BinaryRecord.h"
 #include "platform/paint/Dc.h"
 
 namespace plat {
@@ -99,6 +101,54 @@ bool Image::loadFromMemory(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
+namespace {
+
+// A 24-bit bottom-up .bmp of an RGB32 image, byte for byte what Qt's writer makes: written here
+// because Qt's writer loads every image plugin it has on its first use (to ask each whether it
+// writes the format), which cost a first start milliseconds for the pictures it draws.
+// None for a picture too large for the format's 32-bit sizes.
+std::optional<std::vector<std::uint8_t>> bmpFileBytes(const QImage& img)
+{
+    constexpr std::uint32_t kFileHeader = 14, kInfoHeader = 40;
+    const int width = img.width(), height = img.height();
+    const std::uint64_t rowBytes = (std::uint64_t(width) * 24 + 31) / 32 * 4;
+    if (rowBytes * std::uint64_t(height) > 0xFFFFFFFFull - kFileHeader - kInfoHeader)
+        return std::nullopt;
+    const auto row = std::uint32_t(rowBytes);
+    const std::uint32_t pixels = row * std::uint32_t(height);
+    RecordWriter out(kFileHeader + kInfoHeader + pixels);
+    out.bytes("BM", 2);
+    out.u32(kFileHeader + kInfoHeader + pixels);
+    out.u32(0);  // reserved
+    out.u32(kFileHeader + kInfoHeader);
+    out.u32(kInfoHeader);
+    out.i32(width);
+    out.i32(height);
+    out.u16(1);   // planes
+    out.u16(24);  // bits per pixel
+    out.u32(0);   // no compression
+    out.u32(pixels);
+    // Qt's writer takes 72 dpi for an image without a resolution.
+    out.i32(img.dotsPerMeterX() ? img.dotsPerMeterX() : 2834);
+    out.i32(img.dotsPerMeterY() ? img.dotsPerMeterY() : 2834);
+    out.u32(0);  // colours used
+    out.u32(0);  // colours important
+    std::vector<std::uint8_t> line(row, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        const auto* p = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        std::uint8_t* b = line.data();
+        for (int x = 0; x < width; ++x, ++p) {
+            *b++ = std::uint8_t(qBlue(*p));
+            *b++ = std::uint8_t(qGreen(*p));
+            *b++ = std::uint8_t(qRed(*p));
+        }
+        out.bytes(line.data(), line.size());
+    }
+    return out.take();
+}
+
+} // namespace
+
 bool Image::saveToMemory(std::vector<std::uint8_t>& out, ImageFormat format) const
 {
     if (isNull()) {
@@ -109,13 +159,21 @@ bool Image::saveToMemory(std::vector<std::uint8_t>& out, ImageFormat format) con
         error_ = "images are saved as BMP or PNG only";
         return false;
     }
+    const QImage& src = *bitmap_.image();
+    // BMP carries no transparency: write the opaque pixels.
+    if (format == ImageFormat::Bmp) {
+        std::optional<std::vector<std::uint8_t>> bmp = bmpFileBytes(src.convertToFormat(QImage::Format_RGB32));
+        if (!bmp) {
+            error_ = "image too large for BMP";
+            return false;
+        }
+        out = std::move(*bmp);
+        return true;
+    }
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    // BMP carries no transparency: write the opaque pixels.
-    const QImage& src = *bitmap_.image();
-    const QImage img = format == ImageFormat::Bmp ? src.convertToFormat(QImage::Format_RGB32)
-                                                  : src.convertToFormat(src.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage img = src.convertToFormat(src.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (!img.save(&buf, imageFormatName(format))) {
         error_ = "image cannot be encoded";
         return false;

@@ -1,6 +1,7 @@
 #include "platform/system/Process.h"
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -29,11 +30,14 @@ constexpr int kKillWaitMs = 2000;
 
 std::string readLink(const std::string& path)
 {
-    std::error_code ec;
-    fs::path target = fs::read_symlink(path, ec);
-    if (ec)
+    // One system call: the library's read_symlink asks the link's size first, a second call for
+    // each of the hundreds of processes a start's look for another copy walks. A link's target
+    // is shorter than PATH_MAX.
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (n < 0 || std::size_t(n) >= sizeof buffer)
         return {};
-    std::string s = target.string();
+    std::string s(buffer, std::size_t(n));
     // An executable replaced on disk (an update) still runs from its old path.
     if (s.size() > kDeletedSuffix.size() && s.ends_with(kDeletedSuffix))
         s.resize(s.size() - kDeletedSuffix.size());

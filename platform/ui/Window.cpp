@@ -1358,6 +1358,14 @@ void Window::validate() {
 
 void Window::updateWindow() {
   if (!d_->widget) return;
+  // A wrapped Qt widget (a frame's main window, a control) paints itself: pixels painted here
+  // would never show, and a maximised frame's cost a screenful at start.
+  if (d_->nativeWidget) {
+    d_->invalid = QRegion();
+    d_->eraseNeeded = false;
+    d_->widget->update();
+    return;
+  }
   // Covered by its children it shows nothing: it paints when Qt asks, once it shows.
   if (d_->releaseIfCovered()) return;
   // A window shown since its buffer went has everything to paint.

@@ -298,6 +298,40 @@ TEST(DcShapes, PixelsGradientsAndPatternBlits)
     EXPECT_EQ(img, before);
 }
 
+// Every pixel of a gradient takes its colour from its place along the gradient alone (black to
+// blue over 32 steps: blue = 0xFF00 * step / 32 >> 8), in both directions, from either end and
+// only inside the clip.
+TEST(DcShapes, GradientPixelsFollowTheirPlaceInsideTheClip)
+{
+    const auto blueAt = [](int step) { return (0xFF00 * step / 32) >> 8; };
+    const struct {
+        const char* what;
+        Rect rect;
+        bool vertical;
+        bool reversed;  // the rectangle given from its far corner
+    } cases[] = {
+        {"horizontal", {0, 0, 32, 32}, false, false},
+        {"vertical", {0, 0, 32, 32}, true, false},
+        {"horizontal from the right", {32, 32, 0, 0}, false, true},
+        {"vertical from the bottom", {32, 32, 0, 0}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage img = painttest::whiteImage(32, 32);
+        Dc dc(img);
+        dc.excludeClipRect(Rect{8, 8, 16, 16});
+        dc.gradientFillRect(c.rect, c.reversed ? rgb(0, 0, 255) : kBlack, c.reversed ? kBlack : rgb(0, 0, 255),
+                            c.vertical);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const bool clipped = x >= 8 && x < 16 && y >= 8 && y < 16;
+                const Color expected = clipped ? rgb(255, 255, 255) : rgb(0, 0, blueAt(c.vertical ? y : x));
+                ASSERT_EQ(px(img, x, y), expected) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(DcShapes, HatchBrushLeavesGapsInTransparentMode)
 {
     QImage img = painttest::whiteImage(16, 16);

@@ -4,6 +4,10 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <string>
+
 #include "PaintTestUtil.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Image.h"
@@ -119,6 +123,61 @@ TEST(Image, SaveAndLoadRoundTripBmpAndPng)
     EXPECT_FALSE(img.save((dir + "/x.jpg").toStdString())); // only BMP and PNG are written
     EXPECT_FALSE(img.save("/nonexistent-dir/x.png"));
     EXPECT_FALSE(Image().save((dir + "/empty.png").toStdString()));
+}
+
+// A .bmp the terminal writes reads as Qt's own writer would have made it, byte for byte: odd
+// widths pad each row, a picture without a resolution takes 72 dpi.
+TEST(Image, BmpBytesAreThoseOfQtsWriter)
+{
+    const struct {
+        int w, h;
+        int dotsPerMeter;  // 0: as made
+    } cases[] = {{1, 1, 0}, {2, 3, 0}, {3, 2, 0}, {5, 1, 0}, {4, 4, 0}, {7, 5, 3780}, {6, 2, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        QImage src(c.w, c.h, QImage::Format_ARGB32);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                src.setPixel(x, y, qRgba(x * 37, y * 51, (x + y) * 13, x == y ? 0 : 255));
+        if (c.dotsPerMeter > 0) {
+            src.setDotsPerMeterX(c.dotsPerMeter);
+            src.setDotsPerMeterY(c.dotsPerMeter + 1);
+        } else if (c.dotsPerMeter < 0) {
+            src.setDotsPerMeterX(0);
+            src.setDotsPerMeterY(0);
+        }
+        const Image img{Bitmap(src)};
+        QByteArray expected;
+        QBuffer buf(&expected);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(img.bitmap().image()->convertToFormat(QImage::Format_RGB32).save(&buf, "BMP"));
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(img.saveToMemory(bytes, ImageFormat::Bmp));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected.toStdString());
+    }
+}
+
+// Writing a .bmp loads none of Qt's image plugins: its writer loads them all on its first use to
+// ask each whether it writes the format, milliseconds of a first start that draws its pictures.
+TEST(Image, SavingABmpLoadsNoImagePlugin)
+{
+    const auto pluginsLoaded = [] {
+        int found = 0;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                if (info->dlpi_name && std::string(info->dlpi_name).find("/imageformats/") != std::string::npos)
+                    ++*static_cast<int*>(data);
+                return 0;
+            },
+            &found);
+        return found;
+    };
+    if (pluginsLoaded() != 0) GTEST_SKIP() << "an earlier test of this run loaded the image plugins";
+    QImage src(8, 8, QImage::Format_RGB32);
+    src.fill(qRgb(10, 20, 30));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(Image{Bitmap(src)}.saveToMemory(bytes, ImageFormat::Bmp));
+    EXPECT_EQ(pluginsLoaded(), 0);
 }
 
 TEST(Image, KeyColourBecomesTransparentWhenDrawn)

@@ -158,6 +158,37 @@ TEST(Process, FoundByExecutablePathAndEnded)
     EXPECT_TRUE(findProcessesByPath("/no/such/program").empty());
 }
 
+// A program run from a long path and replaced on disk while it runs (an update) is listed by
+// its whole old path, without the system's note that the file went.
+TEST(Process, AProgramDeletedWhileItRunsIsListedByItsWholePath)
+{
+    const std::filesystem::path sleep = "/bin/sleep";  // a program that needs no library of ours
+    if (!std::filesystem::exists(sleep))
+        GTEST_SKIP() << "no /bin/sleep";
+    TempDir tmp;
+    std::filesystem::path folder = tmp.path();
+    for (int i = 0; i < 6; ++i)
+        folder /= std::string(40, char('a' + i));
+    std::filesystem::create_directories(folder);
+    const std::string copy = (folder / "sleep-copy").string();
+    std::filesystem::copy_file(sleep, copy);
+    auto pid = startProcess(copy, {"20"});
+    ASSERT_TRUE(pid);
+    const std::string expected = std::filesystem::canonical(copy).string();
+    const auto listed = [&pid] {
+        for (const ProcessPath& p : listProcessPaths())
+            if (p.pid == *pid) return p.exePath;
+        return std::string();
+    };
+    // The child's exe link names the copy once it runs it rather than our own image.
+    for (int i = 0; i < 200 && listed() != expected; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(listed(), expected);
+    std::filesystem::remove(copy);
+    EXPECT_EQ(listed(), expected);
+    EXPECT_EQ(endProcess(*pid), EndResult::Ended);
+}
+
 TEST(Process, EndKillsAProcessThatIgnoresTerm)
 {
     TempDir tmp;

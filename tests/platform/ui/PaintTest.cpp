@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -204,6 +205,27 @@ TEST(Paint, ABorderAroundACoveredClientNeedsNoPixels) {
 }
 
 // A new size lets the old pixels go at once; the next paint makes the buffer at the new size.
+// A window round a Qt widget that paints itself (a frame's main window): its own paint would
+// land in pixels nothing shows, a screenful for a maximised frame at start.
+TEST(Paint, AWindowRoundAWidgetThatPaintsItselfPaintsNothingOnUpdate) {
+  class WrappedPainted : public Painted {
+   public:
+    bool create() {
+      CreateParams p;
+      p.style = WS_POPUP | WS_VISIBLE;
+      p.rect = {0, 0, 400, 300};
+      return createWithWidget(p, new QMainWindow);
+    }
+  } w;
+  ASSERT_TRUE(w.create());
+  w.updateWindow();
+  w.invalidate();
+  w.updateWindow();
+  App::processEvents(10);
+  EXPECT_EQ(w.paints, 0);
+  EXPECT_TRUE(w.widget()->isVisible());
+}
+
 TEST(Paint, ANewSizeMakesTheBufferOnTheNextPaint) {
   Painted w;
   CreateParams p;
