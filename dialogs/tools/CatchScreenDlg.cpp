@@ -1,7 +1,6 @@
 #include "dialogs/tools/CatchScreenDlg.h"
 
 #include "host/DialogOpeners.h"
-#include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -12,6 +11,7 @@
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
+#include "platform/paint/Image.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Pen.h"
 #include "platform/paint/Screen.h"
@@ -28,7 +28,6 @@ constexpr const char* kCatchFontFace = "MS Shell Dlg";
 constexpr int kInfoLines = 6;
 constexpr int kGuideMargin = 10;
 constexpr int kRepaintWaitMs = 150;
-constexpr std::size_t kBmpHeaderSize = 54;
 
 plat::DialogTemplate CatchScreenTemplate()
 {
@@ -357,32 +356,8 @@ plat::Bitmap CCatchScreenDlg::CopyScreenArea(const plat::Rect& rect, bool forSav
 
 std::string CCatchScreenDlg::BitmapFileBytes(const plat::Bitmap& bitmap)
 {
-    if (bitmap.isNull()) return {};
-    const int width = bitmap.width(), height = bitmap.height();
-    const std::uint32_t rowSize = std::uint32_t((24 * width + 31) / 32 * 4);
-    const std::uint32_t pixelSize = rowSize * std::uint32_t(height);
-    plat::RecordWriter out(kBmpHeaderSize + pixelSize);
-    out.bytes("BM", 2);
-    out.u32(std::uint32_t(kBmpHeaderSize) + pixelSize);
-    out.u32(0);
-    out.u32(std::uint32_t(kBmpHeaderSize));
-    out.u32(40);
-    out.u32(std::uint32_t(width));
-    out.u32(std::uint32_t(height));
-    out.u16(1);
-    out.u16(24);
-    out.fill(6 * 4);
-    // Bottom-up rows of blue, green and red, padded to four bytes.
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const plat::Color c = bitmap.pixel(x, y);
-            out.u8(plat::blueOf(c));
-            out.u8(plat::greenOf(c));
-            out.u8(plat::redOf(c));
-        }
-        out.fill(rowSize - 3 * std::uint32_t(width));
-    }
-    const std::vector<std::uint8_t>& bytes = out.data();
+    std::vector<std::uint8_t> bytes;
+    if (bitmap.isNull() || !plat::Image(bitmap).saveToMemory(bytes, plat::ImageFormat::Bmp)) return {};
     return std::string(bytes.begin(), bytes.end());
 }
 
