@@ -108,7 +108,8 @@ TEST_F(GridMajorIndexDetailTest, TheDaysAmountSoFarIsTheSumOfTheMinutesAmounts)
     Event e(std::move(b));
     table.OnAnswerPacket(e.get());
     ASSERT_EQ(table.GetRows().size(), std::size(minutes));
-    const int day = table.GetColumnIndexById(indexcol::kDayAmount), minute = table.GetColumnIndexById(indexcol::kAmount);
+    const int day = table.GetColumnIndexById(indexcol::kDayAmount);
+    const int minute = table.GetColumnIndexById(indexcol::kAmount);
     ASSERT_GE(day, 0);
     ASSERT_GE(minute, 0);
     // The texts lead with their rise-or-fall marker.
