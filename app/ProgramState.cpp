@@ -21,6 +21,7 @@
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/ProgramStateSettings.h"
 #include "chart/intraday/CutStockTrend.h"
+#include "quote/detail/GridTechDetail.h"
 #include "quote/detail/GridTrendDetail.h"
 #include "chart/intraday/DrawTBuySellPower.h"
 #include "chart/intraday/DrawTStockTrend.h"
@@ -248,6 +249,13 @@ void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts
         if (page) pages += std::to_string(page->first - fixed + 1) + '-' + std::to_string(page->last - fixed + 1);
         pages += '|' + std::to_string(ticks->pageTable.pageRows) + '|' + std::to_string(ticks->displayOptions.columnSets);
         AddStateLine(out, "detailpages", pages);
+    }
+    // "bardetail": the bar detail's "<bars the local store gave>|<bars the server gave>|<bars
+    // listed>", so that a road knows the server's answer is in.
+    if (auto* bars = dynamic_cast<CGridTechDetail*>(grid)) {
+        const DayRequestBody& body = bars->GetRequestBody();
+        AddStateLine(out, "bardetail", std::to_string(body.localCount) + '|' + std::to_string(body.beginPosition) + '|' +
+                                           std::to_string(bars->GetDisplayBars().size()));
     }
     AddStateLine(out, "focus", std::to_string(grid->GetFocusCell().row - fixed));
     // The first row scrolled into view (0 at the top).

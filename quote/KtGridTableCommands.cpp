@@ -186,9 +186,11 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
     }
     case kColumnSettingsCommand: {
         // The built-in columns of a layout the template file lacks are written as that layout
-        // first: the chooser then opens on the columns the table shows, and OK keeps them.
+        // first: the chooser then opens on the columns the table shows, and OK keeps them. A
+        // report's or a detail table's columns are its own, not the layout of the quote tables
+        // that share its name.
         const std::string shown = GetLayoutName();
-        if (shown != kDefaultColumnLayout && !HasColumnGroup(shown)) {
+        if (IsTabNavigationEnabled() && shown != kDefaultColumnLayout && !HasColumnGroup(shown)) {
             if (const std::vector<std::uint16_t> ids = LayoutColumnIds(); !ids.empty()) SaveColumnGroup(shown, ids);
         }
         if (OpenDialog("CDlgTableSetting", nullptr, true) == plat::IDOK) {

@@ -193,7 +193,8 @@ bool CGridMajorIndexDetail::FillDetailRow(int row, int item, int priceUnit, std:
     set(indexcol::kRising, text);
     FormatLongValue(r.item.falling, 0, 1, 0, text, 0);
     set(indexcol::kFalling, text);
-    FormatDoubleValue(double(r.item.amount) * 100.0, 0, 10000, places, text, 0);
+    // In the minute's unit beside it, so the minutes add up to the day's (a hundredfold once).
+    FormatDoubleValue(double(r.item.amount), 0, 10000, places, text, 0);
     set(indexcol::kDayAmount, text);
     FormatDoubleValue(r.amount, 0, 10000, places, text, 0);
     set(indexcol::kAmount, text);

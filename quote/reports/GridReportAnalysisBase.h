@@ -185,6 +185,8 @@ public:
     virtual int GetColumnId(const std::string& title);
 
     bool IsTabNavigationEnabled() override { return false; }
+    // The sort column survives a rebuild and Esc, which goes back at once.
+    bool ClearSortColumn() override { return false; }
     int OnCreate() override;
     // 序, 雷, 代码 and 名称 first, then the layout.
     void LoadColumns(const std::string& layoutName) override;

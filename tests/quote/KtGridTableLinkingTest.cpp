@@ -12,6 +12,7 @@
 #include "platform/ui/TestSupport.h"
 #include "quote/right/DefRightBase.h"
 #include "quote/detail/GridTableDetailBase.h"
+#include "controls/StyleTemplateFiles.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "dialogs/settings/DlgTableColSetting.h"
 #include "dialogs/settings/SystemSetProSheet.h"
@@ -269,6 +270,38 @@ TEST_F(KtGridTableLinkingTest, TheColumnSettingsRunTheirDialogAndLayTheTableWind
     EXPECT_EQ(window.GetLayoutCount(), 1);  // whatever the dialog's answer
     inWindow.destroy();
     window.destroy();
+}
+
+// 设置显示字段 on a table whose layout the template file lacks writes the table's columns as that
+// layout first, so the chooser opens on them; a report's (or a detail table's) columns are its
+// own and not the layout of the quote tables that share its name: written, they took the place
+// of a share table's columns once its chooser was confirmed.
+TEST_F(KtGridTableLinkingTest, TheColumnChooserWritesOnlyAQuoteTablesColumnsAsItsLayout)
+{
+    class NamedLayoutTable : public TestGridTable {
+    public:
+        bool plain = true;
+        std::string GetLayoutName() override { return "自选"; }
+        bool IsTabNavigationEnabled() override { return plain; }
+    };
+    RegisterSystemSettingsOpeners();
+    plat::setModalHook([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+    const struct {
+        bool plainQuoteTable;
+        bool written;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plainQuoteTable);
+        std::filesystem::remove(GetUserDataPath(kFolderSetting) + "TableColGroup.cfg");
+        NamedLayoutTable grid;
+        grid.plain = c.plainQuoteTable;
+        grid.layout = {quotecol::kCode, quotecol::kName, quotecol::kPrice};
+        grid.Create(plat::Rect{0, 0, 380, 280}, &owner, 1012);
+        grid.Setup(kTableColumns);
+        grid.OnTableMenuCommand(27442);
+        EXPECT_EQ(HasColumnGroup("自选"), c.written);
+        grid.destroy();
+    }
 }
 
 TEST_F(KtGridTableLinkingTest, TheFieldsCommandSentByAMenuRunsTheColumnDialog)

@@ -2,6 +2,7 @@
 #include "tools/quoteserver/DetailAnswers.h"
 
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/KLineAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/TickAnswers.h"
@@ -19,7 +20,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kHead = 20;
-constexpr std::size_t kBarSize = 32;
+constexpr std::size_t kBarSize = kDayBarSize;
 constexpr std::size_t kIndexItemSize = 16;
 // History reaches this many trading days back.
 constexpr int kHistoryDays = 400;
@@ -61,17 +62,13 @@ Bytes BarAnswer(const Bytes& request, std::uint16_t market, const std::string& c
         const int back = begin + count - 1 - i;
         SeededDay day = IntradayDay(market, code, seed, dates[std::size_t(back)]);
         if (day.minutes.empty()) return {};
+        const std::uint32_t wholeDay = day.volume;
         // Today as the running market stands, as its K-line bar and quote: the whole seeded day
         // showed prices and a volume hours ahead of the clock.
         if (back == 0) day = LiveDayAt(day, request.data() + 8, seed, tick, lastMinute);
-        const std::size_t at = kHead + kBarSize * std::size_t(i);
-        Put<std::uint32_t>(out, at, std::uint32_t(day.date));
-        Put<std::int32_t>(out, at + 4, day.open);
-        Put<std::int32_t>(out, at + 8, day.high);
-        Put<std::int32_t>(out, at + 12, day.low);
-        Put<std::int32_t>(out, at + 16, day.latest);
-        Put<std::int32_t>(out, at + 20, std::int32_t(day.amount / AmountPriceUnit(market)));
-        Put<std::uint32_t>(out, at + 24, day.volume);
+        // The K-line's bar of the day, in its hands and its held amount.
+        const std::vector<std::uint8_t> bar = DayBarBytes(day, request.data() + 8, seed, wholeDay);
+        std::copy(bar.begin(), bar.end(), out.begin() + std::ptrdiff_t(kHead + kBarSize * std::size_t(i)));
     }
     return out;
 }

@@ -1,7 +1,7 @@
 // The stand-in's answers of the detail tables: the day's ticks (0x0601, the tick list's day
-// trades of TickAnswers.h), history bars paged by begin position (0x0402, and its older forms
-// 0x0400 and 0x040D), the index minutes with rise and fall counts (0x0605), and the value
-// panel's price limits (0x0207) and day figures (0x0606).
+// trades of TickAnswers.h), history bars paged by begin position (0x0402, the K-line's day bars,
+// and its older forms 0x0400 and 0x040D), the index minutes with rise and fall counts (0x0605),
+// and the value panel's price limits (0x0207) and day figures (0x0606).
 #pragma once
 
 #include <array>

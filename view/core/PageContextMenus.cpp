@@ -113,7 +113,7 @@ void PageMenus::ShowContext(std::uint32_t flags, int x, int y, int reserved)
 {
     CKtDrawObj* chart = m_page.GetCurrentPane();
     if (!chart || chart->HasStyle(kCtxStyleNoPageMenu)) {
-        if (m_page.IsReportView() || (m_page.PageTraits() & kTraitDetail)) m_page.BuildContextMenu(flags, x, y);
+        if (ShowsAReport(m_page) || (m_page.PageTraits() & kTraitDetail)) m_page.BuildContextMenu(flags, x, y);
         return;
     }
     RegisterPageMenuResources();

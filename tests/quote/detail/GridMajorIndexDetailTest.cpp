@@ -88,6 +88,40 @@ TEST_F(GridMajorIndexDetailTest, PushesAppendNewMinutesOnly)
     EXPECT_EQ(table.GetRowCount(), table.GetFixedRowCount() + 4);
 }
 
+// The day's amount so far is in the unit of the minute's amount beside it (ten thousands of the
+// answer's money), so the minutes add up to it: it read a hundred times their sum.
+TEST_F(GridMajorIndexDetailTest, TheDaysAmountSoFarIsTheSumOfTheMinutesAmounts)
+{
+    Open(102);
+    const struct {
+        float dayAmount;
+        double dayShown, minuteShown;
+    } minutes[] = {{1.0e8f, 10000.0, 10000.0}, {1.5e8f, 15000.0, 5000.0}, {2.5e8f, 25000.0, 10000.0}};
+    auto b = Header(0x0605, table.GetOwnerWord(), Code(), std::size(minutes) * 16);
+    pkt::Put<std::int16_t>(b.data(), 16, static_cast<std::int16_t>(std::size(minutes)));
+    for (std::size_t i = 0; i < std::size(minutes); ++i) {
+        std::uint8_t* at = b.data() + 20 + 16 * i;
+        pkt::Put<std::int32_t>(at, 0, 300000);
+        pkt::Put<std::int32_t>(at, 4, 100 * int(i + 1));
+        pkt::Put<float>(at, 8, minutes[i].dayAmount);
+    }
+    Event e(std::move(b));
+    table.OnAnswerPacket(e.get());
+    ASSERT_EQ(table.GetRows().size(), std::size(minutes));
+    const int day = table.GetColumnIndexById(indexcol::kDayAmount);
+    const int minute = table.GetColumnIndexById(indexcol::kAmount);
+    ASSERT_GE(day, 0);
+    ASSERT_GE(minute, 0);
+    // The texts lead with their rise-or-fall marker.
+    const auto shown = [&](int row, int col) { return std::atof(table.GetItemText(row, col).c_str() + 1); };
+    for (std::size_t i = 0; i < std::size(minutes); ++i) {
+        SCOPED_TRACE(i);
+        const int row = table.GetFixedRowCount() + int(i);
+        EXPECT_DOUBLE_EQ(shown(row, day), minutes[i].dayShown);
+        EXPECT_DOUBLE_EQ(shown(row, minute), minutes[i].minuteShown);
+    }
+}
+
 TEST_F(GridMajorIndexDetailTest, ThePercentageIsEmptyWithoutAPreviousClose)
 {
     instrtest::WireType index{"指数", 0x1300, 1, 0};

@@ -269,6 +269,26 @@ TEST_F(ReportBaseFixture, HeaderClicksReverseAndSkipTheSequenceColumns)
     EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600002", "600000"}));
 }
 
+// Esc on a report goes back at once: the report's sort column survives it, as it survives a
+// rebuild (the first Esc only cleared the sort a run ends with, and reopened the rows).
+TEST_F(ReportBaseFixture, EscKeepsTheReportsSortAndGoesBack)
+{
+    TestPhaseReport& r = *phase;
+    AssignColumns(r);
+    const int change = r.FindColumnByTitle("涨跌(%)");
+    ASSERT_GT(change, 0);
+    const double values[] = {-2, 3, 1};
+    for (int i = 0; i < 3; ++i) Add(r, Share(i), change, values[i]);
+    r.OnFixedRowClick(CCellID{0, r.GetColumnIndexById(std::uint16_t(change))}, -1);
+    const int sorted = r.GetSortColumn();
+    ASSERT_GE(sorted, 0);
+    const auto order = Order(r);
+    EXPECT_FALSE(r.ClearSortColumn());
+    r.OnKeyDown(plat::VK_ESCAPE, 1, 0);
+    EXPECT_EQ(r.GetSortColumn(), sorted);
+    EXPECT_EQ(Order(r), order);
+}
+
 TEST_F(ReportBaseFixture, ThePeriodReportsDatesTextAndRequest)
 {
     CGridPhaseReport& r = *phase;

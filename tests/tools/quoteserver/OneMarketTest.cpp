@@ -84,6 +84,7 @@ struct Bar {
     std::uint32_t date = 0;
     std::int32_t high = 0, low = 0, close = 0;
     std::uint32_t volume = 0;
+    std::int32_t amount = 0;
 };
 // Bars of `size` bytes from `at`, oldest first.
 std::vector<Bar> BarsAt(const Bytes& b, std::size_t at, std::size_t count, std::size_t size)
@@ -92,7 +93,7 @@ std::vector<Bar> BarsAt(const Bytes& b, std::size_t at, std::size_t count, std::
     for (std::size_t i = 0; i < count && at + size * (i + 1) <= b.size(); ++i) {
         const std::size_t p = at + size * i;
         bars.push_back({U32(b, p), std::int32_t(U32(b, p + 8)), std::int32_t(U32(b, p + 12)),
-                        std::int32_t(U32(b, p + 16)), U32(b, p + 24)});
+                        std::int32_t(U32(b, p + 16)), U32(b, p + 24), std::int32_t(U32(b, p + 20))});
     }
     return bars;
 }
@@ -152,7 +153,8 @@ TEST(OneMarket, TheDownloadedDayFileAndTheKLineAnswerCountLotsOfTheQuotesVolume)
 
 // The bar detail's history (0x0402) ends with today as the running market stands, the day the
 // K-line's newest bar and the quote show: it gave the whole seeded day, its high, low and close
-// hours ahead of the market clock.
+// hours ahead of the market clock. Its bars are the K-line's, volume and amount too: the detail
+// counted shares, a hundred times the day file's hands of the same day.
 TEST(OneMarket, TheBarDetailsTodayIsTheDayTheKLineAndTheQuoteShow)
 {
     struct Clock {
@@ -184,6 +186,8 @@ TEST(OneMarket, TheBarDetailsTodayIsTheDayTheKLineAndTheQuoteShow)
                 EXPECT_EQ(detail[i].high, kline[i].high);
                 EXPECT_EQ(detail[i].low, kline[i].low);
                 EXPECT_EQ(detail[i].close, kline[i].close);
+                EXPECT_EQ(detail[i].volume, kline[i].volume);
+                EXPECT_EQ(detail[i].amount, kline[i].amount);
             }
             EXPECT_EQ(detail.back().close, quote.last);
         }

@@ -285,7 +285,8 @@ TEST_F(ReportViewsTest, ARecordRebuiltIntoTheReportPageIsShownAsThePageShowsItIt
 }
 
 // A right click without a chart shows the table menu on the trade-detail page, as on the report
-// page; a plain page shows none.
+// page and the analysis report page (its 更改参数设置 and the like: it showed none); a plain page
+// shows none.
 namespace {
 template <class Page>
 struct MenuCountingPage : Page {
@@ -297,12 +298,16 @@ struct MenuCountingPage : Page {
 TEST_F(ReportViewsTest, TheDetailPagesRightClickWithoutAChartBuildsItsTableMenu)
 {
     auto* detail = Make<MenuCountingPage<CViewDetail>>();
+    auto* analysis = Make<MenuCountingPage<CViewReportAnalysis>>();
     auto* plain = Make<MenuCountingPage<CViewCutPage>>();
     ASSERT_EQ(detail->GetCurrentPane(), nullptr);
+    ASSERT_EQ(analysis->GetCurrentPane(), nullptr);
     ASSERT_EQ(plain->GetCurrentPane(), nullptr);
     detail->Menus().ShowContext(0, 5, 5, 0);
+    analysis->Menus().ShowContext(0, 5, 5, 0);
     plain->Menus().ShowContext(0, 5, 5, 0);
     EXPECT_EQ(detail->built, 1);
+    EXPECT_EQ(analysis->built, 1);
     EXPECT_EQ(plain->built, 0);
 }
 
