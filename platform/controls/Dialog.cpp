@@ -553,7 +553,38 @@ bool Dialog::preTranslateMessage(Msg& msg) {
     pressButton(defId_);
     return true;
   }
+  // While the keyboard is on a button, which takes no characters, a letter or digit without
+  // Ctrl or Alt presses the push button whose text underlines it (是(&Y) and 否(&N) of a box).
+  const bool plainKey = (msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9');
+  if (plainKey && dynamic_cast<Button*>(target) && !(dlgCode & DLGC_WANTCHARS) && getKeyState(VK_CONTROL) >= 0 &&
+      getKeyState(VK_MENU) >= 0) {
+    if (Button* b = mnemonicButton(char(msg.wParam))) {
+      b->click();
+      return true;
+    }
+  }
   return false;
+}
+
+Button* Dialog::mnemonicButton(char key) const {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  for (Window* w : children()) {
+    auto* b = dynamic_cast<Button*>(w);
+    if (!b || !b->exists() || !b->isEnabled() || !(b->style() & WS_VISIBLE)) continue;
+    const std::uint32_t t = b->buttonType();
+    if (t != BS_PUSHBUTTON && t != BS_DEFPUSHBUTTON) continue;
+    const std::string& text = b->text();
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != '&') continue;
+      if (text[i + 1] == '&') {
+        ++i;
+        continue;
+      }
+      if (upper(text[i + 1]) == key) return b;
+      break;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace plat

@@ -16,6 +16,7 @@
 
 namespace plat {
 
+class Button;
 class DataExchange;
 class LocalLoop;
 class Menu;
@@ -120,6 +121,8 @@ class Dialog : public Window, public CmdTarget {
   bool buildControls();
   void computeBaseUnits();
   Window* firstTabStop() const;
+  // The visible, enabled push button whose text underlines the upper-case key, or none.
+  Button* mnemonicButton(char key) const;
   // Makes or refills the bar of menu_; grow keeps the client size by growing the window.
   void attachMenuBar(bool grow);
   void placeMenuBar();
