@@ -176,6 +176,8 @@ void RunWhileWaiting(plat::Window* window, const std::function<void()>& work)
     wait->loop = &loop;
     const bool wasEnabled = window->isEnabled();
     const plat::WindowId windowId = window->id();
+    // Turning the input off takes the keyboard from the field it was in; it goes back there.
+    const plat::WindowId focused = plat::Window::focus();
     window->enable(false);
     std::thread worker([wait, &work] {
         work();
@@ -201,8 +203,12 @@ void RunWhileWaiting(plat::Window* window, const std::function<void()>& work)
         wait->loop = nullptr;
     }
     worker.join();
-    if (wasEnabled && plat::Window::fromId(windowId))
-        window->enable(true);
+    if (!wasEnabled || !plat::Window::fromId(windowId))
+        return;
+    window->enable(true);
+    plat::Window* field = plat::Window::fromId(focused);
+    if (field && field != window && field->topLevel() == window->topLevel() && plat::Window::focus() != focused)
+        field->setFocus();
 }
 
 CAccountRequests::CAccountRequests(plat::Window* waitingDialog)

@@ -516,6 +516,7 @@ void Dialog::setDefId(int id) {
 }
 
 bool Dialog::preTranslateMessage(Msg& msg) {
+  if (msg.message == WM_SYSKEYDOWN) return focusAfterLabel(std::uint32_t(msg.wParam));
   if (msg.message != WM_KEYDOWN) return false;
   Window* target = Window::fromId(msg.window);
   const std::uint32_t dlgCode = target && target != this ? std::uint32_t(target->send(WM_GETDLGCODE, msg.wParam, 0)) : 0;
@@ -552,6 +553,62 @@ bool Dialog::preTranslateMessage(Msg& msg) {
     }
     pressButton(defId_);
     return true;
+  }
+  // While the keyboard is on a button, which takes no characters, a letter or digit without
+  // Ctrl or Alt presses the push button whose text underlines it (是(&Y) and 否(&N) of a box).
+  const bool plainKey = (msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9');
+  if (plainKey && dynamic_cast<Button*>(target) && !(dlgCode & DLGC_WANTCHARS) && getKeyState(VK_CONTROL) >= 0 &&
+      getKeyState(VK_MENU) >= 0) {
+    if (Button* b = mnemonicButton(char(msg.wParam))) {
+      b->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// The upper-case letter a control's text underlines ("&&" is a plain "&"), or 0.
+char underlinedKey(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const char c = text[i + 1];
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+  }
+  return 0;
+}
+
+bool takesInput(const Window* w) { return w && w->exists() && w->isEnabled() && (w->style() & WS_VISIBLE); }
+
+}  // namespace
+
+Button* Dialog::mnemonicButton(char key) const {
+  for (Window* w : children()) {
+    auto* b = dynamic_cast<Button*>(w);
+    if (!takesInput(b)) continue;
+    const std::uint32_t t = b->buttonType();
+    if ((t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON) && underlinedKey(b->text()) == key) return b;
+  }
+  return nullptr;
+}
+
+bool Dialog::focusAfterLabel(std::uint32_t vk) {
+  if (!((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) || getKeyState(VK_CONTROL) < 0) return false;
+  const std::vector<Window*> list = children();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    auto* label = dynamic_cast<Static*>(list[i]);
+    if (!takesInput(label) || (label->style() & SS_NOPREFIX) || underlinedKey(label->text()) != char(vk)) continue;
+    for (std::size_t j = i + 1; j < list.size(); ++j)
+      if (takesInput(list[j]) && (list[j]->style() & WS_TABSTOP)) {
+        gotoDlgCtrl(list[j]);
+        return true;
+      }
+    return false;
   }
   return false;
 }

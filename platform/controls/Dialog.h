@@ -16,6 +16,7 @@
 
 namespace plat {
 
+class Button;
 class DataExchange;
 class LocalLoop;
 class Menu;
@@ -120,6 +121,11 @@ class Dialog : public Window, public CmdTarget {
   bool buildControls();
   void computeBaseUnits();
   Window* firstTabStop() const;
+  // The visible, enabled push button whose text underlines the upper-case key, or none.
+  Button* mnemonicButton(char key) const;
+  // Alt and a label's underlined letter: the keyboard goes to the first control after the label
+  // that takes it; false when no label underlines the key.
+  bool focusAfterLabel(std::uint32_t vk);
   // Makes or refills the bar of menu_; grow keeps the client size by growing the window.
   void attachMenuBar(bool grow);
   void placeMenuBar();

@@ -275,6 +275,28 @@ TEST_F(AccountRequestsTest, ADialogWaitsWithItsInputOffWhileTheRequestRuns)
     EXPECT_EQ(requests.LastReplyMessage(), "登录成功");
 }
 
+TEST_F(AccountRequestsTest, TheKeyboardStaysInTheFieldItWasInWhileTheRequestRuns)
+{
+    // Entered from the password field: after the wait a retyped password goes there, never into
+    // the account field, where it would stand in clear.
+    plat::DialogTemplate t;
+    t.rect = {0, 0, 100, 40};
+    t.editText(1007, {4, 4, 90, 12});
+    t.editText(1008, {4, 20, 90, 12}, plat::ES_PASSWORD);
+    plat::Dialog dialog(t);
+    ASSERT_TRUE(dialog.createModeless(nullptr));
+    dialog.show(plat::SW_SHOW);
+    plat::Window* password = dialog.item(1008);
+    ASSERT_NE(password, nullptr);
+    dialog.gotoDlgCtrl(password);
+    plat::App::processEvents(0);
+    ASSERT_EQ(plat::Window::focus(), password->id());
+    CAccountRequests requests(settings, &dialog);
+    EXPECT_FALSE(requests.VerifyWebAccount("13900000000", "wrong12"));
+    plat::App::processEvents(0);
+    EXPECT_EQ(plat::Window::focus(), password->id());
+}
+
 TEST_F(AccountRequestsTest, TheLoginTraceKeepsItsOrderAndNoPassword)
 {
     CAccountRequests requests(settings, nullptr);

@@ -18,6 +18,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/ModalRun.h"
+#include "platform/controls/Static.h"
 #include "platform/controls/TreeView.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
@@ -696,4 +697,44 @@ TEST_F(DialogTest, AFloatShowsSixDigitsAndRefusesWhatIsNoFloat) {
     EXPECT_EQ(box, c.ok ? "" : "请输入一个数字。") << c.text;
     EXPECT_EQ(dlg.value, c.value) << c.text;
   }
+}
+
+// Alt and a label's underlined letter move the keyboard to the field after that label, with its
+// text selected; a label without the letter, or shown with its "&" (SS_NOPREFIX), takes none.
+TEST_F(DialogTest, AltAndALabelsLetterGoToTheFieldAfterIt) {
+  DialogTemplate t;
+  t.caption = "修改密码";
+  t.rect = {0, 0, 200, 100};
+  t.ltext("用户名称(&U)：", IDC_STATIC, {10, 12, 62, 10})
+      .editText(1001, {76, 10, 100, 13})
+      .ltext("新密码(&N)：", IDC_STATIC, {10, 30, 62, 10})
+      .editText(1002, {76, 28, 100, 13}, ES_PASSWORD)
+      .ltext("R&&D(&R)", IDC_STATIC, {10, 48, 62, 10}, SS_NOPREFIX)
+      .editText(1003, {76, 46, 100, 13})
+      .defPushButton("确定", IDOK, {40, 70, 50, 14});
+  Dialog dlg(t);
+  ASSERT_TRUE(dlg.createModeless());
+  dlg.show();
+  Window* user = dlg.item(1001);
+  Window* fresh = dlg.item(1002);
+  ASSERT_TRUE(user && fresh);
+  dlg.setDlgItemText(1001, "demo");
+  dlg.gotoDlgCtrl(fresh);
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == fresh->id(); }));
+  struct Case {
+    std::uint32_t key;
+    Window* lands;
+  } cases[] = {{'U', user}, {'N', fresh}, {'R', fresh}, {'Q', fresh}};
+  for (const Case& c : cases) {
+    test::injectKeyStroke(*Window::fromId(Window::focus()), c.key, test::kAltKey);
+    EXPECT_TRUE(ctltest::waitFor([&] { return Window::focus() == c.lands->id(); }, 500)) << char(c.key);
+  }
+  test::injectKeyStroke(*fresh, 'U', test::kAltKey);
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == user->id(); }, 500));
+  int start = -1, end = -1;
+  static_cast<Edit*>(user)->getSel(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 4);
+  EXPECT_FALSE(dlg.hasEnded());
+  dlg.destroy();
 }

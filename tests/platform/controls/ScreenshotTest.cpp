@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ControlsTestUtil.h"
+#include "platform/controls/Dialog.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Static.h"
 #include "platform/ui/ModalHook.h"
@@ -98,6 +99,41 @@ TEST(MessageBoxTest, AnOwnedBoxFromAPostedMessagePaintsAndReturnEndsIt) {
     EXPECT_EQ(blackRows, 0) << ownerStyle;
     EXPECT_GT(ink, 50) << ownerStyle;
   }
+}
+
+// The underlined letter answers a box as its button does, without Alt, while the keyboard is on
+// a button; a letter no button underlines answers nothing.
+TEST(MessageBoxTest, TheUnderlinedLetterPressesItsButton) {
+  struct Case {
+    std::uint32_t type;
+    std::uint32_t key;
+    int expected;
+  } cases[] = {
+      {MB_YESNO, 'N', IDNO},
+      {MB_YESNO | MB_DEFBUTTON2, 'Y', IDYES},
+      {MB_YESNOCANCEL, 'N', IDNO},
+      {MB_RETRYCANCEL, 'R', IDRETRY},
+      {MB_ABORTRETRYIGNORE, 'I', IDIGNORE},
+      {MB_OKCANCEL, 'Q', IDCANCEL},  // nothing underlined: Escape after it ends the box
+  };
+  for (const Case& c : cases) {
+    pushModalAnswer([&c](const ModalRequest& req) {
+      Window* box = Window::fromId(req.window);
+      box->show();
+      const WindowId focus = Window::focus();
+      Window* button = Window::fromId(focus);
+      if (!button || button->className() != "Button") {
+        ADD_FAILURE() << "the keyboard is not on a button of box " << c.type;
+        return IDCANCEL;
+      }
+      test::injectKeyStroke(*button, c.key);
+      auto* dialog = dynamic_cast<Dialog*>(Window::fromId(req.window));
+      if (dialog && !dialog->hasEnded()) test::injectKeyStroke(*button, VK_ESCAPE);
+      return 0;
+    });
+    EXPECT_EQ(messageBox(nullptr, "x", "t", c.type), c.expected) << c.type << " " << char(c.key);
+  }
+  clearModalAnswers();
 }
 
 TEST(MessageBoxTest, ButtonsOfEachTypeAndTheirResults) {
