@@ -137,8 +137,10 @@ int ForgetAllBourses()
     if (tables.empty())
         return 0;
     NoteBourseChange();
-    for (auto& [key, table] : tables)
+    for (auto& [key, table] : tables) {
+        releasing(table.get());
         forgotten().push_back(std::move(table));
+    }
     tables.clear();
     return 1;
 }

@@ -26,13 +26,14 @@ std::vector<std::uint16_t> BoardsHeldInList(std::uint16_t market);
 std::vector<std::uint16_t> BoardsListedWith(std::uint16_t market);
 // Removes, clears and deletes the table of the word's class; 0 when there is none.
 int RemoveBourse(int market);
-// Called for each table that RemoveBourse or ClearAllBourses is about to delete, so what
-// another layer keeps for it (the local store's cache file) goes with it.
+// Called for each table that RemoveBourse or ClearAllBourses is about to delete or
+// ForgetAllBourses drops, so what another layer keeps for it (the local store's cache file)
+// goes with it.
 using BourseReleaseHook = void (*)(CKtBourseInfo* table);
 void SetBourseReleaseHook(BourseReleaseHook hook);
 void ClearAllBourses();
-// Empties the registry without releasing the tables (their records stay valid); 1 when it had
-// entries.
+// Empties the registry without deleting the tables (their records stay valid for the windows
+// that still show them); 1 when it had entries.
 int ForgetAllBourses();
 // Registers the empty sector-index (0x1400) and reserved (0xF000) tables.
 void CreateSpecialBourses();

@@ -107,7 +107,9 @@ void MenuCommandServices::RunStockBatch()
     WriteRunLog("stock connection: batched requests handed on");
 }
 
-void MenuCommandServices::ClearBourseTable() { ClearAllBourses(); }
+// The tables are dropped, not deleted: the shown pages and the quote table keep their records
+// until they are filled from the new tables, and their timers run on during the download.
+void MenuCommandServices::ClearBourseTable() { ForgetAllBourses(); }
 
 int MenuCommandServices::RunCommSettings()
 {

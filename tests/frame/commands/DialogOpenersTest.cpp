@@ -4,6 +4,8 @@
 #include "frame/commands/MenuCommandTestSupport.h"
 
 #include "common/FolderBuilder.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
 #include "common/RunLog.h"
 #include "host/DialogOpeners.h"
 #include "platform/base/Path.h"
@@ -119,4 +121,31 @@ TEST_F(DialogOpenerTest, TheOperatorToolsCommandsReachTheirWindowsOpeners)
     EXPECT_TRUE(seen[1].modal);
     EXPECT_TRUE(seen[2].modal);
     for (const char* name : names) RegisterDialogOpener(name, nullptr);
+}
+
+// 重新初始化数据 and the new trading day's download drop the market tables before the download
+// runs modally; the quote table and the shown page keep their records meanwhile (their timers
+// fill rows from them during the download), so the tables are dropped, not deleted.
+TEST_F(DialogOpenerTest, TheDownloadOfAReinitialisationLeavesTheShownRecordsReadable)
+{
+    CKtBourseInfo* table = FindOrCreateBourse(0x1100);
+    ASSERT_TRUE(table->PrepareStockArray(1));
+    StockUserInfo* shown = table->GetStockAt(0);
+    shown->key = CodeInfo(0x1101, "600000");
+    shown->name = "浦发银行";
+    for (const std::uint32_t command : {29905u, 29894u}) {
+        SCOPED_TRACE(command);
+        bool during = false;
+        RegisterDialogOpener("CDataDownloadTempl", [&](DialogRequest&) {
+            during = true;
+            EXPECT_EQ(FindBourse(0x1100), nullptr) << "the tables are dropped before the download";
+            EXPECT_EQ(shown->key, CodeInfo(0x1101, "600000"));
+            EXPECT_EQ(shown->GetName(), "浦发银行");
+            return plat::IDOK;
+        });
+        Command(command);
+        EXPECT_TRUE(during) << "the download ran";
+        EXPECT_EQ(shown->GetName(), "浦发银行") << "and after it";
+    }
+    RegisterDialogOpener("CDataDownloadTempl", nullptr);
 }
