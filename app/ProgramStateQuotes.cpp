@@ -182,6 +182,12 @@ void DescribeQuoteTable(std::string& out)
         return;
     }
     DescribeTabs(out, *table);
+    // How many tables the page shows: one over another keeps its content while the page's data
+    // goes to the one under it.
+    int tables = 0;
+    for (plat::Window* child : page->children())
+        if (dynamic_cast<CTableBaseWnd*>(child) && child->isVisible()) ++tables;
+    AddStateLine(out, "qtables", std::to_string(tables));
     char market[8] = {};
     if (grid) plat::formatC(market, sizeof market, "%04x", unsigned(grid->requestInfo.market));
     AddStateLine(out, "qmarket", market);

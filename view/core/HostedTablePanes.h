@@ -6,6 +6,9 @@
 
 class CViewCutPage;
 class CTableBaseWnd;
+namespace formula {
+struct FormulaParamInfo;
+}
 
 class HostedTablePanes {
 public:
@@ -21,6 +24,8 @@ public:
     // Shows the page's record in the slot's table, hosted by the page itself when it is active
     // or its own target, else by the frame's page of the view type; 0 when nothing showed it.
     int Show(Slot slot, int viewType);
+    // Shows the record in the slot's table hosted by this page, made when missing.
+    int Host(Slot slot, const formula::FormulaParamInfo& code);
     // Destroys the tables.
     void Release();
 

@@ -98,21 +98,30 @@ int HostedTablePanes::Show(Slot slot, int viewType)
             return shown;
         }
     }
+    // The report page shows it in its own table: one of this page's, made on the report page,
+    // would lie over that one and keep its content while the page's data went to the other.
+    if (target != &m_page) return target->Openers().TablePanes().Host(slot, code);
+    return Host(slot, code);
+}
+
+int HostedTablePanes::Host(Slot slot, const formula::FormulaParamInfo& code)
+{
+    if (slot == Slot::Count) return 0;
     std::unique_ptr<CTableBaseWnd>& pane = m_panes[int(slot)];
     if (pane && !pane->exists()) pane.reset();
     const bool created = !pane;
     if (created) {
         auto table = MakeTablePane(slot);
-        if (!table || !table->Create(code, plat::Rect{}, target, kPaneTableId)) return 0;
+        if (!table || !table->Create(code, plat::Rect{}, &m_page, kPaneTableId)) return 0;
         pane = std::move(table);
     } else if (!pane->isEnabled()) {
         pane->enable(true);
     }
-    target->SetHostedTable(pane.get());
-    pane->SetOwnerView(target);
+    m_page.SetHostedTable(pane.get());
+    pane->SetOwnerView(&m_page);
     pane->ShowMarket(code, 0, 1);
     if (created) {
-        target->RecalcPageLayout(plat::Rect{}, -1);
+        m_page.RecalcPageLayout(plat::Rect{}, -1);
     } else {
         pane->RecalcLayout(plat::Rect{});
         pane->invalidate();

@@ -386,6 +386,55 @@ TEST_F(PageChartCommands, APageThatIsItsOwnReportTargetHostsTheQuoteTable)
 
 namespace pagechartcommandstest_local {
 
+class ReportPage : public ChartPage {
+public:
+    bool IsReportView() override { return true; }
+};
+
+int TablesOf(plat::Window& page)
+{
+    int tables = 0;
+    for (plat::Window* child : page.children()) tables += dynamic_cast<CTableBaseWnd*>(child) ? 1 : 0;
+    return tables;
+}
+
+} // namespace pagechartcommandstest_local
+
+TEST_F(PageChartCommands, AReportAskedForByAnotherPageShowsInTheReportPagesOwnTable)
+{
+    ReportPage report;
+    ASSERT_TRUE(report.createView(*frame, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->SetFocusView(&report);
+    ASSERT_EQ(frame->GetActivePage(), &report);
+    formula::FormulaParamInfo market = Record(130, Stock("600000"), 0x8100);
+    report.SetCurrentCode(&market);
+    services.quoteFrame = frame;
+    ASSERT_EQ(report.Openers().OpenQuoteReport(nullptr), 1);
+    CTableBaseWnd* own = report.Openers().TablePanes().Get(CViewCutPage::TablePaneSlot::Quote);
+    ASSERT_NE(own, nullptr);
+
+    CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(other, nullptr);
+    auto chart = std::make_unique<ChartPage>();
+    ASSERT_TRUE(chart->createView(*other, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    formula::FormulaParamInfo block = Record(130, Stock("600015"), 0x8100);
+    block.market = 0x8100;
+    chart->SetCurrentCode(&block);
+    main.mdiActivate(other);
+
+    // The block goes into the table the report page requests for, not into a second one over it.
+    EXPECT_EQ(chart->Openers().OpenQuoteReport(nullptr), 1);
+    EXPECT_EQ(chart->Openers().TablePanes().Get(CViewCutPage::TablePaneSlot::Quote), nullptr);
+    EXPECT_EQ(report.Openers().TablePanes().Get(CViewCutPage::TablePaneSlot::Quote), own);
+    EXPECT_EQ(report.GetHostedTable(), own);
+    EXPECT_EQ(TablesOf(report), 1);
+    EXPECT_EQ(own->GetGridRequestInfo()->market, 0x8100);
+    EXPECT_EQ(own->GetOwnerView(), &report);
+    report.Openers().TablePanes().Release();
+}
+
+namespace pagechartcommandstest_local {
+
 // A pane that hands over its indicator for the line colours command when it has one.
 class IndicatorPane : public CKtDrawObj {
 public:
