@@ -627,7 +627,7 @@ bool CProgramStateWriter::ReaderRemovedFile()
 {
     if (m_bStopped) return true;
     m_nSinceLook = 0;
-    if (!m_bWritten || plat::fileExists(m_strPath)) return false;
+    if (!m_bWritten || m_file.atPath()) return false;
     Stop();
     return true;
 }
