@@ -41,7 +41,6 @@
 #include "frame/NewsTicker.h"
 #include "info/news/ScollNewsCtrl.h"
 #include "platform/base/NumberText.h"
-#include "platform/base/Path.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ListBox.h"
 #include "platform/ui/App.h"
