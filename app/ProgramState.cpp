@@ -135,9 +135,7 @@ CKtGridTable* HostedGrid(CViewCutPage* page)
 
 // What the slow parts show changes with now: the grid's own parts with the grid's window, the
 // quote table's with any window (its tab strip and bars are windows of their own), the rest
-// with every window but the grids (a flood of pushes repaints only those), the windows' own
-// facts with every window but the grids and the page's (which paints its charts while their
-// data comes, each time a page is switched to; nothing there is read of it). The status bar's
+// with every window but the grids (a flood of pushes repaints only those). The status bar's
 // own paints are left out: its text and index cells are the quick part's, and a flood repaints
 // them as often as the grids. So are the news ticker's, which it repaints many times a second as
 // it scrolls: what the picture tells of it is compared instead.
@@ -162,8 +160,6 @@ void TakePartKeys(ProgramStateParts& parts, CViewCutPage* active, CViewCutPage* 
     parts.now[ProgramStateParts::kGridCells] = grid;
     parts.now[ProgramStateParts::kSortMark] = grid;
     parts.now[ProgramStateParts::kQuoteTable] = all;
-    const auto own = [](const CViewCutPage* page) { return page ? plat::shownChanges(*page) : 0; };
-    parts.now[ProgramStateParts::kWindows] = all - grids - own(shown) - (active != shown ? own(active) : 0);
 }
 
 void DescribeGrid(std::string& out, CKtGridTable* grid, ProgramStateParts* parts)
@@ -511,12 +507,9 @@ std::string DescribeProgramState(ProgramStateParts* parts, bool whole)
     DescribePage(out, shown, parts);
     SlowPart(parts, ProgramStateParts::kCharts, out, [&] { DescribeCharts(out, shown); });
     SlowPart(parts, ProgramStateParts::kQuoteTable, out, [&] { DescribeQuoteTable(out); });
-    SlowPart(parts, ProgramStateParts::kRest, out,
-             [&] { DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr); });
-    SlowPart(parts, ProgramStateParts::kWindows, out, [&] {
+    SlowPart(parts, ProgramStateParts::kRest, out, [&] {
+        DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
         for (const auto& [key, value] : DescribeWindowsState()) AddStateLine(out, key.c_str(), value);
-    });
-    SlowPart(parts, ProgramStateParts::kRestAfter, out, [&] {
         DescribePagesState(out);
         DescribeFormulaTools(out);
         DescribeDialogLists(out);

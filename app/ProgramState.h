@@ -15,7 +15,7 @@ std::string DescribeProgramState();
 
 // The texts of the parts a picture may take from the last one that described them.
 struct ProgramStateParts {
-    enum Part { kSettings, kGridCells, kSortMark, kCharts, kQuoteTable, kRest, kWindows, kRestAfter, kParts };
+    enum Part { kSettings, kGridCells, kSortMark, kCharts, kQuoteTable, kRest, kParts };
     std::vector<std::string> texts;
     std::vector<bool> described;
     bool whole = true;

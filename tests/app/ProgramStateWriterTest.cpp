@@ -1,12 +1,4 @@
 #include "app/ProgramState.h"
-#include "app/HaldenApp.h"
-#include "app/mainframe/MainFrame.h"
-#include "app/resources/AppResources.h"
-#include "fixtures/RuntimeFolder.h"
-#include "frame/ChildFrames.h"
-#include "frame/KtChildFrame.h"
-#include "view/KtFloatWnd.h"
-#include "view/ViewCutPage.h"
 
 #include "app/AppTestSupport.h"
 #include "app/ProgramStateLine.h"
@@ -26,8 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <string>
-#include <typeinfo>
 
 // The formula editor lives in the formula library, which this program does not link: a window
 // of its class name with its parameter grid stands in for it.
@@ -326,72 +316,6 @@ TEST_F(ProgramStateWriterTest, AScrollingTickerKeepsTheUntimedPartsAndItsOwnChan
     EXPECT_EQ(value("upgradelist"), "1") << "and a fact no window shows comes within a second";
     CScollNewsCtrl::DestroyTickers(nullptr);
     GetCompileWindows().newsTicker = 0;
-}
-
-// The writer beside the main frame and its page templates, as start-up leaves them.
-class ProgramStateWriterPageTest : public ProgramStateWriterTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(runtime.isValid());
-        ProgramStateWriterTest::SetUp();
-        CHaldenApp::RegisterClasses();
-        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
-        app.SetMainWnd(&frame);
-        ASSERT_GT(app.CreateDocTemplates(), 0);
-        app.GetDocManager()->setMainFrame(&frame);
-    }
-    void TearDown() override
-    {
-        if (app.GetDocManager()) app.GetDocManager()->closeAllDocuments();
-        frame.destroy();
-        ProgramStateWriterTest::TearDown();
-    }
-    testsupport::ScopedRuntimeFolder runtime;
-    CMainFrame frame;
-    CHaldenApp app{{}};
-};
-
-// A page switched to paints its charts many times while their data comes. Its paints alone
-// leave the windows' own facts as described (here a fact no window shows stays till the
-// second's whole picture), while a change another window shows is told at the usual period.
-TEST_F(ProgramStateWriterPageTest, APagesPaintsKeepTheWindowsFactsAndAnotherWindowsChangeIsTold)
-{
-    frame.show(plat::SW_SHOW);
-    CKtChildFrame* chart = OpenChildFrame(std::uint16_t(-1));
-    ASSERT_NE(chart, nullptr);
-    CViewCutPage* page = chart->GetActivePage();
-    ASSERT_NE(page, nullptr);
-    CViewCutPage* shown = page->Composite().Center() ? page->Composite().Center() : page;
-    plat::Window other;
-    ASSERT_TRUE(other.create(plat::CreateParams {"", "", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 100, 100}}));
-    plat::App::processEvents(20);
-    const std::filesystem::path file = dir / "state";
-    CProgramStateWriter writer(file.string());
-    ASSERT_TRUE(StartAtPeriod(writer, "10"));
-    plat::test::advanceSimulatedTime(100);
-    const auto value = [&](const char* key) { return PictureValue(apptest::ReadFile(file), key); };
-    const std::string before = value("commentarypushes");
-    ASSERT_FALSE(before.empty());
-    const std::string after = std::to_string(std::stoi(before) + 1);
-    const auto paint = [&](plat::Window& window, int ms) {
-        for (int at = 0; at < ms; at += 10) {
-            window.invalidate();
-            plat::test::advanceSimulatedTime(10);
-        }
-    };
-
-    CountCommentaryPush();
-    paint(*shown, 300);
-    EXPECT_EQ(value("commentarypushes"), before) << "the page's paints changed none of the windows' facts";
-    EXPECT_EQ(value("page"), StateClassName(typeid(*shown))) << "the page itself is described";
-    paint(other, 100);
-    EXPECT_EQ(value("commentarypushes"), after) << "another window's paint is told at the usual period";
-
-    CountCommentaryPush();
-    paint(*shown, 1000);
-    EXPECT_EQ(value("commentarypushes"), std::to_string(std::stoi(before) + 2))
-        << "and a fact no window shows comes within a second";
 }
 
 // The picture without the lines the writer adds of its own (its input counts and times).
