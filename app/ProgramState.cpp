@@ -42,7 +42,6 @@
 #include "frame/NewsTicker.h"
 #include "info/news/ScollNewsCtrl.h"
 #include "platform/base/NumberText.h"
-#include "platform/base/Path.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ListBox.h"
 #include "platform/ui/App.h"
@@ -628,7 +627,7 @@ bool CProgramStateWriter::ReaderRemovedFile()
 {
     if (m_bStopped) return true;
     m_nSinceLook = 0;
-    if (!m_bWritten || plat::fileExists(m_strPath)) return false;
+    if (!m_bWritten || m_file.atPath()) return false;
     Stop();
     return true;
 }

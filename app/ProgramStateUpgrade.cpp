@@ -15,9 +15,14 @@
 void DescribeUpgradeState(std::string& out)
 {
     // Asked at every write of the state: the folder's stamp answers while nothing came or went.
+    // Its path asked for again only in another program folder: each ask makes sure of the folder
+    // on the disk, a look at it for every picture.
     static std::optional<plat::FileExistsCheck> list;
-    const std::string path = GetUserDataPath(4) + kClientVersionFile;
-    if (!list || list->path() != path) list.emplace(path);
+    static std::string programDir;
+    if (const std::string dir = GetProgramDir(); !list || dir != programDir) {
+        programDir = dir;
+        list.emplace(GetUserDataPath(4) + kClientVersionFile);
+    }
     AddStateLine(out, "upgradelist", list->exists() ? "1" : "0");
     AddStateLine(out, "upgradeworker", std::to_string(GetUpgradeWorkerStarts()));
     std::string box;

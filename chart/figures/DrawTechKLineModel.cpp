@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "chart/CutTechAnalysis.h"
 #include "chart/KLineData.h"
@@ -1349,7 +1350,9 @@ int CDrawTechKLine::HitTestBars(plat::Point point, std::uint32_t flags)
 
 namespace {
 
-// FNV-1a over the bytes of each value added.
+// FNV-1a over each value added, eight bytes a step (a step a byte made the digest of a few
+// hundred bars and lines the state picture's dearest part). Each step is one to one for the
+// value taken, so a digest moves with any one value that changed.
 class HitDigest {
 public:
     // By value: the records' fields are packed, and a reference to one may be misaligned.
@@ -1357,8 +1360,13 @@ public:
     void Add(T value)
     {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (std::size_t i = 0; i < sizeof value; ++i)
-            m_nHash = (m_nHash ^ bytes[i]) * 0x100000001b3ull;
+        for (std::size_t at = 0; at < sizeof value; at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, std::min(sizeof value - at, sizeof word));
+            m_nHash = (m_nHash ^ word) * 0x100000001b3ull;
+            // The high bits fold into the low ones, which a product alone never reaches.
+            m_nHash ^= m_nHash >> 32;
+        }
     }
     std::uint64_t Value() const { return m_nHash; }
 

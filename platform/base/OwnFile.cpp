@@ -330,6 +330,13 @@ OwnFile::Put OwnFile::putByRename(std::string_view data)
     return Put::written;
 }
 
+bool OwnFile::atPath() const
+{
+    struct stat st;
+    const bool found = m_folder >= 0 ? ::fstatat(m_folder, m_name.c_str(), &st, 0) == 0 : ::stat(m_path.c_str(), &st) == 0;
+    return found && S_ISREG(st.st_mode);
+}
+
 OwnFile::Put OwnFile::put(std::string_view data)
 {
     if (m_path.empty() || m_path.back() == '/')

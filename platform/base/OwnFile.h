@@ -40,6 +40,9 @@ public:
     OwnFile& operator=(const OwnFile&) = delete;
 
     Put put(std::string_view data);
+    // Whether a file is at the path (its reader may have removed it), looked up from the folder
+    // held once a put swapped names: a look at each period costs no walk of the whole path.
+    bool atPath() const;
     const std::string& path() const { return m_path; }
 
     // The files made so far (one per write where a spare can't be written again).

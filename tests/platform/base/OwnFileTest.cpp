@@ -214,13 +214,17 @@ TEST_P(OwnFileTest, AFileItsReaderRemovedIsToldAndComesBackWithTheNextPut)
         TempDir t;
         const std::string path = t / "state";
         plat::OwnFile file(path);
+        EXPECT_FALSE(file.atPath());
         for (int n = 0; n < putsBefore; ++n)
             ASSERT_EQ(file.put(picture(n)), Put::written);
+        EXPECT_TRUE(file.atPath());
         ASSERT_EQ(::unlink(path.c_str()), 0);
+        EXPECT_FALSE(file.atPath()) << "the reader's removal is seen before the next put";
         EXPECT_EQ(file.put(picture(50)), Put::gone);
         EXPECT_FALSE(present(path));
         EXPECT_FALSE(present(path + ".writing")); // nothing of the writer's left in the folder
         EXPECT_EQ(file.put(picture(51)), Put::written);
+        EXPECT_TRUE(file.atPath());
         EXPECT_EQ(readAll(path), picture(51));
         EXPECT_EQ(file.put(picture(52)), Put::written);
         EXPECT_EQ(readAll(path), picture(52));
