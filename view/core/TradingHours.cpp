@@ -211,8 +211,6 @@ int PageTradingDay::IsNew() const
     return now >= next ? 1 : 0;
 }
 
-// Both are asked while a chart loads its instrument or reads an answer: the frame's work drops
-// the market tables and runs the download dialog, so it comes once the chart is done (posted).
 namespace {
 // Per kind of ask, the market class and the trading date it was asked on, for the whole program.
 std::map<std::uint16_t, std::int32_t>& AskedDates(int kind)
@@ -243,6 +241,8 @@ void PageTradingDay::NoteAsked(int kind) const
         AskedDates(kind)[std::uint16_t(m_market & 0xFFF0)] = bourse->record().date;
 }
 
+// Both are asked while a chart loads its instrument or reads an answer: the frame's work drops
+// the market tables and runs the download dialog, so it comes once the chart is done (posted).
 void PageTradingDay::SetMarket(std::uint16_t market)
 {
     m_market = market;
