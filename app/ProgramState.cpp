@@ -434,6 +434,12 @@ void DescribePage(std::string& out, CViewCutPage* page, ProgramStateParts* parts
                                                  ? std::to_string(first.period) + '|' + std::to_string(first.dayBars) +
                                                        '|' + std::to_string(first.dayVolume)
                                                  : std::string());
+        // And now, as the pushes have grown them.
+        const CCutTechAnalysis::FirstPaintFacts now = tech->NewestFacts();
+        AddStateLine(out, "kline_newest_day", now.taken && now.dayBars > 0
+                                                  ? std::to_string(now.period) + '|' + std::to_string(now.dayBars) + '|' +
+                                                        std::to_string(now.dayVolume)
+                                                  : std::string());
     }
     CTableBaseWnd* table = page->GetHostedTable();
     DescribeGrid(out, table ? table->GetGrid() : nullptr, parts);

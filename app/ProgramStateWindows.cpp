@@ -248,6 +248,15 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
         more = std::to_string(at.x) + ',' + std::to_string(at.y);
     }
     out.emplace_back("commentarymore", more);
+    // The date and time heading each line kept, in the list's order ("2026年12月29日09:31:01").
+    std::string heads;
+    for (int i = 0; list && i < lines; ++i)
+        if (const RealTimeInfoItem* item = list->ItemAt(i); item && !item->header.empty()) {
+            std::string head = item->header;
+            while (!head.empty() && (head.back() == '\n' || head.back() == '\r')) head.pop_back();
+            heads += (heads.empty() ? "" : "|") + head;
+        }
+    out.emplace_back("commentaryheads", heads);
     // The widest line against the list's own width: a wider line is cut at the list's edge.
     int widest = 0;
     for (int i = 0; list && i < lines; ++i)

@@ -335,11 +335,12 @@ int TechPageFeed::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote,
                 bar->amount = futures ? std::int32_t(quote.totalAmount)
                                       : BarAmount(f, quote.totalAmount);
             } else {
-                if (block->m_nLastTotalVolume != 0 && (quote.totalVolume != countedVolume || countedVolume == 0))
-                    bar->volume = std::uint32_t(volumeDiff / h);
+                // A bar opened by a quote without a new trade holds nothing yet, not the volume
+                // of the bar it was copied from.
+                bar->volume = std::uint32_t(volumeDiff / h);
                 if (futures)
                     bar->amount = std::int32_t(quote.totalAmount);
-                else if (block->m_fLastTotalAmount > 0)
+                else
                     bar->amount = BarAmount(f, amountDiff);
             }
         }

@@ -153,11 +153,12 @@ std::vector<std::uint8_t> CommentaryPush(std::uint16_t category, std::uint32_t s
                                          std::int64_t now)
 {
     // Dated in market time (UTC+8), which the terminal's clock shows too; with the market clock
-    // running, at the clock's minute and second, as the session's trades are.
+    // running, at the clock's minute and second, as the session's trades are. A day off runs the
+    // last trading day's session, so that is the date.
     const std::time_t t = std::time_t(now) + 8 * 3600;
     std::tm tm{};
     gmtime_r(&t, &tm);
-    const std::int32_t date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+    const std::int32_t date = TradingDateAt(now);
     std::int32_t time = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
     // The commentary is the Shanghai index's: on the share clock.
     const CodeClock share = ShareClockAt(clockMinute, tick);

@@ -694,6 +694,8 @@ bool IsTradingDate(std::int32_t date)
 
 std::int32_t TradingDate() { return DateOf(TradingDateStart()); }
 
+std::int32_t TradingDateAt(std::int64_t moment) { return DateOf(TradingDateStartAt(std::time_t(moment))); }
+
 bool TradingDayOver()
 {
     return standin::Now() + kMarketOffset >= TradingDateStart() + kClosingHour * 3600;

@@ -134,6 +134,8 @@ bool IsTradingDate(std::int32_t date);
 // The market's trading date (the market tables' date): today in UTC+8 when it is a trading day,
 // else the last trading day before it.
 std::int32_t TradingDate();
+// The same at a moment (UTC seconds).
+std::int32_t TradingDateAt(std::int64_t moment);
 // Whether the trading date's session is over (its 15:00 in UTC+8 has passed): a multi-day
 // page then counts its days back from the trading date itself.
 bool TradingDayOver();

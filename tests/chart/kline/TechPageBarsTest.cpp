@@ -505,6 +505,28 @@ TEST_F(TechBars, OneMinuteBarsUpdateWithinTheMinuteAndOpenTheNextOneAMinuteLater
     EXPECT_EQ(Last(*page).volume, 6u) << "(2100 - 1500) / 100";
 }
 
+// A minute bar opened by a quote that brought no new trade (the closing quote of the minute
+// before, read at the new minute) holds nothing yet: it took the last bar's volume, so the new
+// minute showed the one before's volume on top of its own.
+TEST_F(TechBars, AMinuteBarOpenedWithoutATradeStartsFromNothing)
+{
+    const std::uint32_t first = PackDayMinuteDate(kDate, 9 * 60 + 31);
+    auto page = PageWith(1, {Bar(PackDayMinuteDate(kDate, 9 * 60 + 30), 1000), Bar(first, 1001)});
+    Push(*page, {1000, 1010, 990, 1002, 1000, 1.0e5f, 0});
+    Push(*page, {1000, 1010, 990, 1004, 1500, 1.5e5f, 0});
+    ASSERT_EQ(page->GetMainData()->GetRawCount(), 2);
+    ASSERT_EQ(Last(*page).volume, 105u) << "the answer's 100 lots and 5 pushed";
+    Push(*page, {1000, 1010, 990, 1004, 1500, 1.5e5f, 1});
+    ASSERT_EQ(page->GetMainData()->GetRawCount(), 3);
+    EXPECT_EQ(Last(*page).volume, 0u);
+    EXPECT_EQ(Last(*page).amount, 0);
+    Push(*page, {1000, 1010, 990, 1006, 1900, 1.9e5f, 1});
+    ASSERT_EQ(page->GetMainData()->GetRawCount(), 3);
+    EXPECT_EQ(Last(*page).volume, 4u) << "(1900 - 1500) / 100";
+    EXPECT_EQ(Last(*page).amount, 40000) << "1.9e5 - 1.5e5 yuan";
+    EXPECT_EQ(page->GetMainData()->Bars()[1].volume, 105u) << "the minute before keeps its own";
+}
+
 // A 120- or 240-minute bar of today takes every trade of its span into itself: a minute's first
 // trade opens no bar of its own (one that brought no volume counted the bar's volume twice).
 TEST_F(TechBars, ALongMinuteBarTakesEveryTradeOfItsSpan)

@@ -1640,4 +1640,33 @@ TEST(LiveMarket, TheCommentarySaysWhatTheIndexAndItsSharesDid)
     EXPECT_GE(directions.size(), 2u) << "the seeded day moves the index both ways over these moments";
 }
 
+// On a day off the demo's clock runs a session of the last trading day, as the news does: the
+// commentary is dated that day, never the weekend or the holiday it is pushed on.
+TEST(LiveMarket, TheCommentaryOfADayOffIsDatedTheLastTradingDay)
+{
+    struct Moment {
+        const char* utc;
+        std::int32_t date;
+    };
+    const Moment moments[] = {{"2027-01-02 03:00", 20261231},   // a Saturday after the New Year holiday
+                              {"2027-01-01 01:00", 20261231},   // New Year's Day, a Friday
+                              {"2027-02-28 12:30", 20270226},   // a Sunday evening
+                              {"2026-12-29 02:00", 20261229},   // a Tuesday in trading hours
+                              {"2026-12-28 17:30", 20261229}};  // 01:30 of a trading day, before its session
+    const standin::ClockStart saved = standin::Clock();
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.utc);
+        ASSERT_TRUE(standin::SetClock(m.utc));
+        std::time_t now = 0;
+        ASSERT_TRUE(standin::ParseMoment(m.utc, now));
+        for (const int minute : {-1, 1}) {
+            const Bytes push = quoteserver::CommentaryPush(258, kSeed, 3, minute, std::int64_t(now));
+            ASSERT_GE(push.size(), 20u + 77 + 8);
+            EXPECT_EQ(I32(push, 20), m.date) << minute;
+            EXPECT_EQ(I32(push, 20 + 77), m.date) << minute;
+        }
+    }
+    standin::Clock() = saved;
+}
+
 }  // namespace livemarkettest_local
