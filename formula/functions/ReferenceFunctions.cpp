@@ -521,6 +521,52 @@ __attribute__((target("avx2"))) int WideTakenValues(Source x, int n, double neve
     _mm256_zeroupper();
     return k;
 }
+template <bool highest>
+__attribute__((target("avx2"))) inline __m256d WideTaken(__m256d v, __m256d bound, __m256d nevers)
+{
+    return _mm256_blendv_pd(nevers, v, _mm256_cmp_pd(v, bound, highest ? _CMP_GT_OQ : _CMP_LT_OQ));
+}
+template <bool highest>
+__attribute__((target("avx2"))) inline __m256d WidePrefer(__m256d earlier, __m256d later)
+{
+    return highest ? _mm256_max_pd(later, earlier) : _mm256_min_pd(later, earlier);
+}
+
+// The first one or two doublings of ExtremeBlockOf straight from n records or values, as
+// WideTakenValues and then PreferEarlier give them, without the passes that store the taken
+// values and the windows of two bars: out[k] for k in [span - 1, n) the extreme of the `span`
+// (2 or 4) bars that end at bar k.
+template <bool highest, typename Source>
+__attribute__((target("avx2"))) void WideTakenWindows(Source x, int n, int span, double never, double* out)
+{
+    const Extreme kind = highest ? Extreme::Hhv : Extreme::Llv;
+    const auto taken = [&](int k) { return Takes(kind, ValueAt(x, k)) ? ValueAt(x, k) : never; };
+    const auto prefer = [](double a, double b) { return highest ? (b > a ? b : a) : (b < a ? b : a); };
+    const auto pair = [&](int k) { return prefer(taken(k - 1), taken(k)); };
+    const __m256d bound = _mm256_set1_pd(highest ? kUnset : kNoValue), nevers = _mm256_set1_pd(never);
+    int k = span - 1;
+    if (span == 2) {
+        for (; k + 3 < n; k += 4)
+            _mm256_storeu_pd(out + k, WidePrefer<highest>(WideTaken<highest>(FourValuesAt(x, k - 1), bound, nevers),
+                                                          WideTaken<highest>(FourValuesAt(x, k), bound, nevers)));
+        _mm256_zeroupper();
+        for (; k < n; ++k)
+            out[k] = pair(k);
+        return;
+    }
+    // The pairs that end at bars k - 4 to k - 1, of which the last two are read.
+    __m256d before = n > 3 ? _mm256_set_pd(pair(2), pair(1), never, never) : nevers;
+    for (; k + 3 < n; k += 4) {
+        const __m256d pairs = WidePrefer<highest>(WideTaken<highest>(FourValuesAt(x, k - 1), bound, nevers),
+                                                  WideTaken<highest>(FourValuesAt(x, k), bound, nevers));
+        const __m256d earlier = _mm256_permute2f128_pd(before, pairs, 0x21); // the pairs two bars back
+        _mm256_storeu_pd(out + k, WidePrefer<highest>(earlier, pairs));
+        before = pairs;
+    }
+    _mm256_zeroupper();
+    for (; k < n; ++k)
+        out[k] = prefer(pair(k - 2), pair(k));
+}
 __attribute__((target("avx2"))) int WideNoValueForNever(double* ms, int n, double never)
 {
     const __m256d nevers = _mm256_set1_pd(never), noValue = _mm256_set1_pd(kNoValue);
@@ -621,10 +667,26 @@ void ExtremeBlockOf(Source x, int n, int i, int len, double* ms)
     const int oldest = std::max(0, i - n + 1); // the oldest bar a window of the block reads
     const int lead = i - oldest;
     const int total = lead + len;
+    // The windows of `span` bars ending at each index from span - 1 on, doubled up to a power of
+    // two within n of which three windows or fewer cover n bars.
+    double* windows = in;
+    double* spare = other;
+    int span = 1;
+    const auto doubled = [&] { return span * 2 <= n && (n + span - 1) / span > 3; };
     int k = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (HasWideLanes())
+    // Where no window of the block reaches back before bar 0 and the windows are doubled at
+    // least once, the first two doublings read the values themselves.
+    if (HasWideLanes() && i >= n - 1 && doubled()) {
+        span = 2;
+        if (doubled())
+            span = 4;
+        WideTakenWindows<highest>(x + oldest, total, span, never, spare);
+        std::swap(windows, spare);
+        k = total;
+    } else if (HasWideLanes()) {
         k = WideTakenValues<highest>(x + oldest, total, never, in);
+    }
 #endif
 #if defined(__SSE2__)
     // Takes is v > kUnset for HHV and v < kNoValue for LLV (false for NaN either way).
@@ -646,12 +708,7 @@ void ExtremeBlockOf(Source x, int n, int i, int len, double* ms)
         ms[j] = put(scan(0 - oldest, lead + j));
     if (j == len)
         return;
-    // The windows of `span` bars ending at each index from span - 1 on, doubled up to a power of
-    // two within n of which three windows or fewer cover n bars.
-    double* windows = in;
-    double* spare = other;
-    int span = 1;
-    for (; span * 2 <= n && (n + span - 1) / span > 3; span *= 2) {
+    for (; doubled(); span *= 2) {
         const int end = 2 * span - 1;
         if (end < total)
             PreferEarlierOf<highest>(windows + (span - 1), windows + end, spare + end, total - end);

@@ -240,6 +240,50 @@ TEST_F(ReferenceFunctionsTest, ExtremesOfShortPeriodsEqualAScanOfEachWindow)
     }
 }
 
+// The wide loops of the short HHV and LLV take a block's first windows straight from its bars
+// once no window reaches back before bar 0: the same bits as the narrow loops, which take every
+// value in first, over a late start, a run without value past a block, series shorter than the
+// period or a block, and ties of +0 and -0, for a price read as it is and for a computed line.
+TEST_F(ReferenceFunctionsTest, ShortExtremesOfTheWideLoopsAreTheNarrowOnesBitForBit)
+{
+    std::mt19937 random(20270106);
+    std::uniform_int_distribution<int> level(0, 4);
+    const Bars shapes[] = {
+        {"gaps", 1100, true, 0, 0},       {"late start past a block", 1029, false, 300, 0},
+        {"a run", 1031, false, 0, 270},   {"shorter than the period", 5, false, 0, 0},
+        {"shorter than a block", 201, true, 3, 0}, {"one block and three bars", 259, false, 0, 0},
+    };
+    const auto bits = [](const std::vector<double>& values) {
+        std::vector<uint64_t> out(values.size());
+        std::memcpy(out.data(), values.data(), values.size() * sizeof(double));
+        return out;
+    };
+    for (const Bars& shape : shapes) {
+        std::vector<double> closes = ShapedSeries(shape, random, 1)[0], opens(closes.size());
+        // Few levels, so windows tie; zeros whose sign the open sets in the computed line.
+        for (size_t i = 0; i < closes.size(); ++i) {
+            const int l = level(random);
+            if (closes[i] != kGap)
+                closes[i] = l == 0 ? 0.0 : l == 1 ? -1.0 : l == 2 ? 1.5 : 2.0;
+            opens[i] = level(random) % 2 ? 2.0 : 0.0;
+        }
+        Load(closes, opens);
+        for (const char* series : {"C", "C*(O-1)"})
+            for (const char* function : {"HHV(", "LLV("})
+                for (const int n : {3, 4, 5, 6, 7, 8, 9, 10, 12, 16, 17, 31}) {
+                    const std::string text = std::string(function) + series + "," + std::to_string(n) + ")";
+                    const std::vector<double> wide = Eval(text);
+                    std::vector<double> narrow;
+                    {
+                        const LanesForTests lanes(false);
+                        narrow = Eval(text);
+                    }
+                    ASSERT_EQ(wide.size(), closes.size()) << shape.what << ": " << text;
+                    EXPECT_EQ(bits(wide), bits(narrow)) << shape.what << ": " << text;
+                }
+    }
+}
+
 // The running SUM is the compensated sum of every value so far but 0, bit for bit, over blocks of
 // whole numbers (volumes, their negatives, zeros of both signs, and whole numbers too large for
 // a block to add exactly) beside blocks of fractions and bars without value, with a late start
