@@ -4,6 +4,8 @@
 #include "chart/drawing/DrawTip.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/KtMinuteFigure.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "chart/intraday/DrawTStockTrendAdd.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/UpdateProgramThread.h"
 #include "chart/objects/CutBase.h"
@@ -739,6 +741,13 @@ static void DescribeOverlays(std::string& out, CViewCutPage* view, CKtBase* page
         }
     }
     AddStateLine(out, "koverlays", text);
+    // The intraday page's overlaid instruments, "code;code" in their order.
+    std::string trend;
+    if (auto* intraday = dynamic_cast<CCutStockTrend*>(page))
+        for (CDrawTStockTrendAdd* overlay : intraday->Overlays())
+            if (const StockUserInfo* stock = overlay ? overlay->GetStock() : nullptr)
+                trend += (trend.empty() ? "" : ";") + stock->key.codeText();
+    AddStateLine(out, "trendoverlays", trend);
     std::string area;
     if (CDrawTechKLine* main = view && tech ? tech->GetMainFigure() : nullptr) {
         plat::Rect r = main->GetLayoutRect();

@@ -129,14 +129,18 @@ CViewInfo* FrameWorkspace::CurrentInfoPage() { return dynamic_cast<CViewInfo*>(A
 
 CViewCutPage* FrameWorkspace::CurrentQuotePage() { return dynamic_cast<CViewQuote*>(ActivePageOf(current())); }
 
-bool FrameWorkspace::OverlayOnCurrentPage(StockUserInfo* instrument)
+bool OverlayOnPage(CViewCutPage* page, StockUserInfo* instrument)
 {
-    CViewCutPage* page = ActivePageOf(current());
     if (!page || !instrument) return false;
     const std::uintptr_t request[3] = {kOverlayRequestKind, reinterpret_cast<std::uintptr_t>(page),
                                        reinterpret_cast<std::uintptr_t>(instrument)};
     page->send(kPageAddToChart, kOverlayRequestCode, reinterpret_cast<plat::LParam>(request));
     return true;
+}
+
+bool FrameWorkspace::OverlayOnCurrentPage(StockUserInfo* instrument)
+{
+    return OverlayOnPage(ActivePageOf(current()), instrument);
 }
 
 PaneHost* FrameWorkspace::ActiveView()

@@ -7,6 +7,12 @@
 #include <functional>
 
 class CKtChildFrame;
+class CViewCutPage;
+struct StockUserInfo;
+
+// Lays the instrument over the page's chart, as 叠加股票 does: the page's drop message with the
+// page in its second word and the instrument in its third.
+bool OverlayOnPage(CViewCutPage* page, StockUserInfo* instrument);
 
 class FrameWorkspace final : public Workspace {
 public:

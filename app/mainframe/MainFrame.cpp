@@ -259,8 +259,13 @@ void CMainFrame::UpdateTabManager(bool apply)
     CPublicData* data = GetPublicData();
     const bool show = data && (data->GetPageStyle().bShowWindowTab & 1);
     if (show == IsPageTabStripShown()) return;
+    // Making or taking down the strip moves the page frames, and the keyboard would pass on to
+    // the next window that takes it (the ticker's button): it stays with the window that had it.
+    const plat::WindowId had = plat::Window::focus();
     DestroyTabManager();
     if (show) MakeTabManager(true);
+    if (plat::Window* keys = plat::Window::fromId(had); keys && keys->exists() && plat::Window::focus() != had)
+        keys->setFocus();
     // Its next start keeps what the user chose.
     plat::profile::writeInt(kTabSettingsSection, kTabShownKey, show ? 1 : 0, GetAdvanceFilePath());
 }

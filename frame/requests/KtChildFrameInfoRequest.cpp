@@ -7,6 +7,7 @@
 #include "host/KeyInput.h"
 
 #include "frame/ChildFrames.h"
+#include "frame/FrameWorkspace.h"
 #include "host/FrameAppHost.h"
 #include "host/Messages.h"
 #include "chart/CutTechAnalysis.h"
@@ -16,7 +17,6 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/FormulaLinks.h"
 #include "controls/KtDataTip.h"
-#include "controls/grid/GridDragNotify.h"
 #include "dialogs/settings/TechUnion.h"
 #include "dialogs/tools/DlgBrokerList.h"
 #include "common/instruments/StockUserInfo.h"
@@ -58,9 +58,6 @@ constexpr const char* kHandleInfoInfoSpecialKey = "%s特色资讯路径";
 constexpr const char* kHandleInfoShanghaiInfo = "上证信息";
 constexpr const char* kHandleInfoShenzhenInfo = "深证信息";
 constexpr plat::LParam kInfoKeyLParam = 0x1000;
-constexpr plat::MsgId kInfoViewNotify = plat::WM_USER + 101;
-constexpr plat::WParam kInfoViewNotifyCode = 0x20000;
-constexpr int kInfoNotifyKind = 13;
 constexpr std::int32_t kHandleInfoBlockParamKind = 130;
 constexpr std::uint16_t kHandleInfoUserBlockMarket = 0x8300;
 constexpr std::uint16_t kHandleInfoOtherBlockMarket = 0x8200;
@@ -156,6 +153,12 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
         const FormulaParamInfo* current = GetActiveViewCode();
         if (!current || !page) return plat::LParam(id());
         const CodeInfo code = CodeInfo::fromBytes(record->code);
+        // With Ctrl the picked instrument is laid over the page's chart (键盘精灵+Ctrl); the page
+        // keeps its own instrument, so F5 or F10 after it still act on what the page shows.
+        if (InfoCtrlHeld()) {
+            OverlayOnPage(page, FindStockByCodeInfo(&code, false));
+            return 0;
+        }
         // The typed text and the picked instrument are the typed input that the page's F9 below
         // runs on; a typed number comes without an instrument and leaves the page's code alone.
         SetKeyInputBuffer(text);
@@ -165,13 +168,6 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             copy.market = code.market;
             std::memcpy(copy.code, record->code + 2, sizeof copy.code);
             page->SetCurrentCode(&copy);
-        }
-        if (InfoCtrlHeld()) {
-            NotifyParam notify;
-            notify.code = kInfoNotifyKind;
-            notify.value = page;
-            page->send(kInfoViewNotify, kInfoViewNotifyCode, reinterpret_cast<plat::LParam>(&notify));
-            return 0;
         }
         page->RunKeyCommand(KeyCommand::TypedCommand, kInfoKeyLParam);
         if (page->exists() && ShowsAReport(*page) && text.empty() &&

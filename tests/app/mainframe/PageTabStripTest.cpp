@@ -12,6 +12,7 @@
 #include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
+#include "platform/controls/Button.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/frame/MdiClient.h"
 #include "platform/ui/TestSupport.h"
@@ -228,6 +229,39 @@ TEST_F(PageTabStripTest, SwitchingTheGroupOpensItsFirstPageWithTheCurrentInstrum
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"*甲页", "乙页", "动态显示牌"}));
     EXPECT_EQ(GetCurrentTabGroup(), "组");
     SetPageFileOpener(nullptr);
+    frame.destroy();
+}
+
+} // namespace page_tab_strip_test
+
+namespace page_tab_strip_test {
+
+// Showing or hiding the strip moves the page frames: the keyboard stays on the page that had it,
+// not on the next window that takes it (a button at the bottom, as the ticker's), so a digit
+// typed after 页面管理条 still opens the lookup.
+TEST_F(PageTabStripTest, TheKeyboardStaysOnThePageWhenTheStripComesAndGoes)
+{
+    WriteAdvance("");
+    GetPublicData()->GetPageStyle().bShowWindowTab = 1;
+    CMainFrame frame;
+    ASSERT_TRUE(Load(frame));
+    plat::Button button;
+    ASSERT_TRUE(button.create("", plat::WS_CHILD | plat::WS_VISIBLE | plat::BS_PUSHBUTTON, plat::Rect{0, 560, 20, 580},
+                              frame, 4097));
+    StripChild* child = NewPage(frame, "动态显示牌");
+    ASSERT_NE(child, nullptr);
+    plat::Window* page = child->activeView();
+    ASSERT_NE(page, nullptr);
+    page->setFocus();
+    plat::App::processEvents(0);
+    ASSERT_EQ(plat::Window::focus(), page->id());
+    for (int click = 0; click < 2; ++click) {
+        frame.send(plat::WM_COMMAND, kCmdPageTabs, 0);
+        plat::App::processEvents(0);
+        EXPECT_EQ(frame.IsPageTabStripShown(), click == 0);
+        EXPECT_EQ(plat::Window::focus(), page->id()) << "click " << click;
+    }
+    button.destroy();
     frame.destroy();
 }
 

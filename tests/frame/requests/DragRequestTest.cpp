@@ -16,6 +16,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -482,4 +483,69 @@ TEST_F(DragRequestTest, ACombinationNameLaysOutThePagesPanes)
     // A name that stores no pane leaves the page as it is.
     EXPECT_EQ(page.layouts, std::vector<std::string>{"KLINE,MA;VOL;MACD;"});
     drag->setActiveView(nullptr, false);
+}
+
+// 键盘精灵+Ctrl: an instrument picked in the lookup with Ctrl held is laid over the page's chart,
+// the request naming the page and the instrument as 叠加股票 does, and the page keeps its own
+// instrument; a code no table holds lays nothing over; without Ctrl the page's F9 shows the pick.
+TEST_F(DragRequestTest, AnInstrumentPickedWithCtrlIsLaidOverThePagesChart)
+{
+    instrtest::WireType shares{"A股", 0x1101, 2, 0};
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240515, 0, {shares},
+                                                    {{"股票000", 0x1101, "600000", 1000, 0},
+                                                     {"股票005", 0x1101, "600005", 800, 0}})),
+              nullptr);
+    struct OverlayPage : RequestPage {
+        std::vector<std::pair<std::uintptr_t, std::string>> laid;  // the page word, the instrument's code
+        int f9 = 0;
+    protected:
+        plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+        {
+            if (msg == plat::WM_USER + 101 && l) {
+                const auto* words = reinterpret_cast<const std::uintptr_t*>(l);
+                const auto* stock = reinterpret_cast<const StockUserInfo*>(words[2]);
+                if (words[0] == 13) laid.emplace_back(words[1], stock ? stock->key.codeText() : std::string("null"));
+                return 0;
+            }
+            if (msg == plat::WM_KEYDOWN && w == plat::VK_F9) ++f9;
+            return RequestPage::windowProc(msg, w, l);
+        }
+    } page;
+    ASSERT_TRUE(page.createView(*drag, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    drag->setActiveView(&page, false);
+    formula::FormulaParamInfo shown;
+    shown.first = 96;
+    shown.market = 0x1101;
+    std::memcpy(shown.code, "600000", 6);
+    page.SetCurrentCode(&shown);
+    plat::Window* main = plat::Window::fromId(drag->id());
+    ASSERT_NE(main, nullptr);
+    const struct {
+        const char* code;
+        bool ctrl;
+        std::vector<std::pair<std::uintptr_t, std::string>> laid;
+        int f9;
+        const char* pageCode;  // the page's code afterwards
+    } cases[] = {
+        {"600005", true, {{reinterpret_cast<std::uintptr_t>(&page), "600005"}}, 0, "600000"},
+        {"600099", true, {}, 0, "600000"},
+        {"600005", false, {}, 1, "600005"},
+    };
+    for (const auto& c : cases) {
+        page.laid.clear();
+        page.f9 = 0;
+        DragDataInfo r = Text("");
+        CodeInfo(0x1101, c.code).toBytes(r.code);
+        if (c.ctrl) plat::test::injectKey(*main, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL);
+        ASSERT_EQ(plat::getKeyState(plat::VK_CONTROL) < 0, c.ctrl);
+        drag->HandleInfoRequest(0x1000, &r);
+        if (c.ctrl) plat::test::injectKey(*main, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+        EXPECT_EQ(page.laid, c.laid) << c.code << " ctrl " << c.ctrl;
+        EXPECT_EQ(page.f9, c.f9) << c.code << " ctrl " << c.ctrl;
+        EXPECT_EQ(std::string(page.GetCurrentCode()->code, strnlen(page.GetCurrentCode()->code, 6)), c.pageCode)
+            << c.code << " ctrl " << c.ctrl;
+    }
+    ClearKeyInput();
+    drag->setActiveView(nullptr, false);
+    ClearAllBourses();
 }
