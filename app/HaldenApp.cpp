@@ -33,6 +33,7 @@
 #include "dialogs/tools/ToolDialogOpeners.h"
 #include "dialogs/accounts/AccountDialogOpeners.h"
 #include "dialogs/accounts/AccountSkinFiles.h"
+#include "quote/KtGridTable.h"
 #include "dialogs/accounts/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "dialogs/datamaint/DataMaintOpeners.h"
@@ -47,6 +48,7 @@
 #include "info/browser/MemoInfoDataBrowseDlg.h"
 #include "info/web/KtHtmlView.h"
 #include "info/web/SkinFolder.h"
+#include "platform/ui/App.h"
 #include "view/ViewRight.h"
 #include "view/views/ViewQuote.h"
 #include "info/web/HtmlDlgOpener.h"
@@ -310,7 +312,9 @@ bool CHaldenApp::InitInstance()
     InstallDiskDataTasks();
     // The connecting window runs modeless on this thread, so start-up never waits for it.
     CreateMessageWindow();
-    EnsureAccountSkinFiles();
+    EnsureStartSkinFiles();
+    // Once the first prices are on the screen: the start waits for none of these pictures.
+    CKtGridTable::WhenFirstPricePainted([] { plat::App::postTask([] { DrawWaitingSkinFiles(); }); });
     EnsureDefaultReportTabs();
     CDlgLogin& login = GetLoginDialog();
     if (login.Create()) login.ShowWindowEx(plat::SW_SHOW);

@@ -10,6 +10,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "platform/web/Browser.h"
+#include "dialogs/accounts/AccountSkinFiles.h"
 
 #include <filesystem>
 
@@ -60,6 +61,7 @@ bool CDlgClose::IsPageAddressAllowed(const std::string& address)
 bool CDlgClose::OnInitDialog()
 {
     const std::string folder = GetUserDataPath(kFolderSetting);
+    DrawWaitingSkinFiles();
     if (!LoadBackground(folder + kPicture)) return true;
     AddItem(kIdTemp, "TEMP");
     AddItem(kIdOk, "OK");

@@ -20,6 +20,7 @@
 #include "quote/tree/StuTreeQuotedata.h"
 #include "host/EmbeddedView.h"
 #include "platform/base/ClassRegistry.h"
+#include "dialogs/accounts/AccountSkinFiles.h"
 
 #include <algorithm>
 #include <memory>
@@ -124,6 +125,7 @@ bool CDlgMini::OnInitDialog()
     setText("迷你窗口");
     // A top-level window that is no tool window has its own task-bar button already.
     // Without its picture the window keeps its template: no items, no view.
+    DrawWaitingSkinFiles();
     if (!LoadDibFile(m_bmpBack, GetSkinImagePath("Mini.bmp", kSkinnedWindowFace)) || m_bmpBack.isNull()) {
         m_bmpBack = plat::Bitmap();
         return false;

@@ -11,6 +11,7 @@
 #include "platform/paint/Screen.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
+#include "dialogs/accounts/AccountSkinFiles.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ bool CDlgRt::CreateNotice()
 
 bool CDlgRt::OnInitDialog()
 {
+    DrawWaitingSkinFiles();
     m_font = CreateFontObject("微软雅黑", 14, 0);
     if (auto* text = dynamic_cast<plat::Control*>(item(IDC_RT_TEXT)); text && m_font) text->setFont(*m_font);
     if (plat::Window* hidden = item(IDC_RT_HIDDEN_EDIT)) hidden->show(plat::SW_HIDE);

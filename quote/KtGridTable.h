@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -378,6 +379,11 @@ public:
     // (ms since 1970 UTC): a measurement times a push to the screen by it.
     std::string paintedPrice;
     std::int64_t paintedPriceAtMs = 0;
+    // Called once, from inside the first paint of any quote grid that draws a first row with a
+    // price (each waiter added before it): a measurement of the start times the terminal by it,
+    // and the start leaves what the first screen needs not until then.
+    static void WhenFirstPricePainted(std::function<void()> then);
+    static void ForgetFirstPriceWaitersForTests();
 
 protected:
     RequestOwner requestOwner;

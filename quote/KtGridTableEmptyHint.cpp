@@ -7,13 +7,36 @@
 #include "platform/paint/Dc.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kEmptyBlockText = "该板块中没有股票";
 constexpr const char* kEmptyMarketText = "该市场暂无品种";
 
+std::vector<std::function<void()>>& FirstPricePainted()
+{
+    static std::vector<std::function<void()>> waiters;
+    return waiters;
+}
+
+// A price as a row shows one: digits with a decimal point, a sign or a blank before them.
+bool IsPriceText(const std::string& text)
+{
+    std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-' || text[0] == ' ') ? 1 : 0;
+    const std::size_t whole = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == whole || at + 1 >= text.size() || text[at] != '.') return false;
+    return std::all_of(text.begin() + std::ptrdiff_t(at) + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
+
+void CKtGridTable::WhenFirstPricePainted(std::function<void()> then) { FirstPricePainted().push_back(std::move(then)); }
+
+void CKtGridTable::ForgetFirstPriceWaitersForTests() { FirstPricePainted().clear(); }
 
 std::string CKtGridTable::EmptyHintText() const
 {
@@ -34,6 +57,8 @@ void CKtGridTable::OnDraw(plat::Dc& dc)
         if (price != paintedPrice) {
             paintedPrice = std::move(price);
             paintedPriceAtMs = plat::nowUtcMs();
+            if (!FirstPricePainted().empty() && IsPriceText(paintedPrice))
+                for (auto& then : std::exchange(FirstPricePainted(), {})) then();
         }
     }
     const std::string hint = EmptyHintText();

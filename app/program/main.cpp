@@ -11,6 +11,8 @@
 #include "common/resources/CommonResources.h"
 #include "common/settings/KtConfigBase.h"
 #include "controls/resources/ControlResources.h"
+#include "quote/KtGridTable.h"
+#include "platform/base/CacheFile.h"
 #include "platform/system/Process.h"
 #include "platform/ui/App.h"
 #include "platform/ui/EndRequest.h"
@@ -30,6 +32,9 @@ constexpr std::uint32_t kQuitTimerId = 1;
 // For checks that drive the running program: ORVEX_STATE_FILE=<path> keeps a picture of what
 // the program shows in that file (app/ProgramState.h).
 constexpr const char* kStateFileVariable = "ORVEX_STATE_FILE";
+// For a measurement of the start without the state writer: ORVEX_PRICED_FILE=<path> gets
+// "priced=1" once the first row of a quote table shows a price on the screen.
+constexpr const char* kPricedFileVariable = "ORVEX_PRICED_FILE";
 // Asked by the system to end, the program has this long for its orderly end; the trading
 // client is told first, so what is cut short after it is only our own.
 constexpr int kEndRequestBoundMs = 5000;
@@ -101,6 +106,13 @@ int main(int argc, char** argv)
     if (const char* path = std::getenv(kStateFileVariable); path && *path) {
         stateWriter = std::make_unique<CProgramStateWriter>(path);
         if (!stateWriter->Start()) stateWriter.reset();
+    }
+    if (const char* path = std::getenv(kPricedFileVariable); path && *path) {
+        CKtGridTable::WhenFirstPricePainted([file = std::string(path)] {
+            // Called inside the paint that drew it: once that paint is on the screen, ahead of
+            // the work queued behind the paints (as the floor's zero timer runs).
+            plat::App::postTask([file] { plat::writeCacheFileAtomic(file, "priced=1\n"); });
+        });
     }
     plat::setEndRequestHandler([&theApp] { endOnRequest(theApp); }, kEndRequestBoundMs);
     if (!theApp.InitInstance()) return theApp.ExitInstance();

@@ -29,6 +29,9 @@ constexpr std::size_t kMenuNameKeep = 18;
 constexpr std::size_t kTrendHeaderSize = 16;
 // Larger than any init file (65535 records of 84 bytes and the header).
 constexpr std::uint64_t kMaxInitFileBytes = 8u << 20;
+// Where the market record's command ids lie in the init file's image (behind its tag).
+constexpr std::size_t kCommandIdsBytes = MarketRecord::kTypeSlots * 4;
+constexpr std::size_t kCommandIdsAt = 4 + MarketRecord::kImageSize - kCommandIdsBytes;
 
 std::set<uint16_t>& filterWords()
 {
@@ -230,10 +233,10 @@ std::string TrendFilePath(const CKtBourseInfo* table, const std::string& extensi
     return GetUserDataPath(kTrendFolder) + classNumber(table) + "." + extension;
 }
 
-int SaveBourseInitFile(const CKtBourseInfo* table)
+std::string BourseInitImage(const CKtBourseInfo* table)
 {
     if (!table)
-        return 0;
+        return {};
     const int count = table->hasRecordArray() ? std::min(table->GetStockCount(), table->arraySize()) : 0;
     plat::RecordWriter out(8 + MarketRecord::kImageSize + static_cast<std::size_t>(count) * table->RecordSize());
     out.i32(kInitFileTag);
@@ -242,11 +245,38 @@ int SaveBourseInitFile(const CKtBourseInfo* table)
     for (int i = 0; i < count; ++i)
         table->GetStockAt(i)->WriteImage(out);
     const auto& bytes = out.data();
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+int SaveBourseInitFile(const CKtBourseInfo* table)
+{
+    if (!table)
+        return 0;
     // A cache of the server's tables, wiped at every start.
-    const bool written = plat::writeCacheFileAtomic(
-        InitFilePath(table, "int"),
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const bool written = plat::writeCacheFileAtomic(InitFilePath(table, "int"), BourseInitImage(table));
     return written && table->hasRecordArray() ? 1 : 0;
+}
+
+std::string MarketTablesPicture()
+{
+    std::string picture;
+    const auto addAddress = [&picture](const void* address) {
+        picture.append(reinterpret_cast<const char*>(&address), sizeof address);
+    };
+    for (const CKtBourseInfo* table : AllBourses()) {
+        addAddress(table);
+        std::string image = BourseInitImage(table);
+        // Less the menus' command ids: the menus take them anew after every packet, and a
+        // packet's types number again past the whole-market types of the last one.
+        if (image.size() >= kCommandIdsAt + kCommandIdsBytes)
+            image.erase(kCommandIdsAt, kCommandIdsBytes);
+        const std::uint64_t size = image.size();
+        picture.append(reinterpret_cast<const char*>(&size), sizeof size);
+        picture += image;
+        for (const auto& record : table->records())
+            addAddress(record.get());
+    }
+    return picture;
 }
 
 int SaveBourseInitFileOfMarket(int market)

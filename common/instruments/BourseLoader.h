@@ -55,7 +55,13 @@ void ClearMarketFilterWords();
 std::string InitFilePath(const CKtBourseInfo* table, const std::string& extension);
 std::string TrendFilePath(const CKtBourseInfo* table, const std::string& extension);
 
+// The init file's bytes of a table: its market record and its instrument records.
+std::string BourseInitImage(const CKtBourseInfo* table);
 int SaveBourseInitFile(const CKtBourseInfo* table);
+// What every market table holds for the pages that list its instruments (all of its init file
+// but the menus' command ids) and which record objects hold it: two equal pictures show the same
+// rows through the same records.
+std::string MarketTablesPicture();
 int SaveBourseInitFileOfMarket(int market);
 // A record keeps the values an answer gave it in this run over the file's.
 int ReadBourseInitFile(CKtBourseInfo* table);

@@ -150,7 +150,9 @@ int WriteLoginPosDefaults()
     return doc.save() ? written : 0;
 }
 
-int EnsureAccountSkinFiles()
+namespace {
+
+int EnsureSplashPictures()
 {
     using namespace accountskin_detail;
     const std::string folder = GetUserDataPath(kFolderSetting);
@@ -159,6 +161,34 @@ int EnsureAccountSkinFiles()
         ++written;
     if (SaveImageIfMissing(folder + kSplashDownImage, [] { return DrawSplash(true); }))
         ++written;
-    written += EnsurePromptSkinFiles();
+    return written;
+}
+
+}  // namespace
+
+int EnsureAccountSkinFiles()
+{
+    const int written = EnsureSplashPictures() + EnsurePromptSkinFiles();
     return written + EnsureAccountWindowPictures() + WriteLoginPosDefaults();
+}
+
+namespace {
+
+bool g_skinFilesWaiting = false;
+
+}  // namespace
+
+int EnsureStartSkinFiles()
+{
+    const int written = EnsureSplashPictures() + EnsureFloatPictures();
+    g_skinFilesWaiting = true;
+    return written + WriteLoginPosDefaults();
+}
+
+int DrawWaitingSkinFiles()
+{
+    if (!g_skinFilesWaiting)
+        return 0;
+    g_skinFilesWaiting = false;
+    return EnsurePromptSkinFiles() + EnsureAccountWindowPictures();
 }

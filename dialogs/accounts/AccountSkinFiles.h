@@ -25,3 +25,11 @@ int WriteLoginPosDefaults();
 // Draws and saves the splash and account window pictures that are missing, then the missing LoginPos.cfg
 // entries; the number of files and entries written.
 int EnsureAccountSkinFiles();
+// What a start shows before any of those windows opens: the splash's pictures, the floating
+// window's (the quote cards draw others under the same names when missing) and the missing
+// LoginPos.cfg entries. The rest of EnsureAccountSkinFiles' pictures wait for
+// DrawWaitingSkinFiles: the start calls it once its first prices are on the screen, and each of
+// their windows as it opens.
+int EnsureStartSkinFiles();
+// Draws the pictures the start left waiting, once; 0 when none wait (the number written).
+int DrawWaitingSkinFiles();

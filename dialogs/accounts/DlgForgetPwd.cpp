@@ -4,6 +4,7 @@
 #include "common/UiHelpers.h"
 #include "controls/SkinBitmaps.h"
 #include "dialogs/accounts/AccountRequests.h"
+#include "dialogs/accounts/AccountSkinFiles.h"
 #include "dialogs/accounts/AccountWindowPictures.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
@@ -79,6 +80,7 @@ bool CDlgForgetPwd::OnInitDialog()
     m_nCountdown = 0;
     m_items.clear();
     m_nHover = 0;
+    DrawWaitingSkinFiles();
     if (!LoadBackground(GetSkinImagePath(kForgetPwdImage, kSkinnedWindowFace)))
         return true;
     AddItem(kIdcMobile, "Phone");

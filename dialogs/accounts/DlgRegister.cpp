@@ -3,6 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "dialogs/accounts/AccountRequests.h"
+#include "dialogs/accounts/AccountSkinFiles.h"
 #include "dialogs/accounts/AccountWindowPictures.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Static.h"
@@ -72,6 +73,7 @@ bool CDlgRegister::OnInitDialog()
     ShowPrompt();
     m_items.clear();
     m_nHover = 0;
+    DrawWaitingSkinFiles();
     if (!LoadBackground(dlgregister::SettingPicture(kRegisterImage)))
         return true;
     AddItem(kIdcMobile, "Phone");

@@ -11,6 +11,8 @@
 #include "platform/paint/Image.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace promptskin_detail {
 
@@ -81,37 +83,76 @@ plat::Image DrawSolid(int cx, int cy, plat::Color colour, const char* mark)
 
 } // namespace promptskin_detail
 
-int EnsurePromptSkinFiles()
+namespace {
+
+struct Picture {
+    const char* name;
+    std::function<plat::Image()> draw;
+};
+
+int SaveMissing(const std::string& folder, const std::vector<Picture>& pictures)
 {
-    using namespace promptskin_detail;
     int written = 0;
-    const std::string setting = GetUserDataPath(kFolderSetting);
-    if (SaveImageIfMissing(setting + "close.bmp", [] { return DrawClosePrompt(false); })) ++written;
-    if (SaveImageIfMissing(setting + "close_down.bmp", [] { return DrawClosePrompt(true); })) ++written;
+    for (const Picture& p : pictures)
+        if (SaveImageIfMissing(folder + p.name, p.draw)) ++written;
+    return written;
+}
+
+std::string SkinImages()
+{
     const std::string images = GetSkinImagePath("", kSkinnedWindowFace);
     plat::makeDirs(images);
-    struct Picture {
-        const char* name;
-        std::function<plat::Image()> draw;
-    };
-    const Picture pictures[] = {
-        {"Mini.bmp", [] { return DrawMini(0); }},
-        {"Mini_Button.bmp", [] { return DrawMini(1); }},
-        {"Mini_ButtonAdv.bmp", [] { return DrawMini(2); }},
-        {"悬浮窗_背景.bmp", [] { return DrawSolid(192, 115, plat::rgb(240, 244, 250), ""); }},
-        {"悬浮窗_关闭前.bmp", [] { return DrawSolid(16, 16, plat::rgb(150, 160, 180), "×"); }},
-        {"悬浮窗_关闭后.bmp", [] { return DrawSolid(16, 16, plat::rgb(220, 70, 60), "×"); }},
-        {"实时_logo.bmp", [] { return DrawSolid(240, 44, plat::rgb(30, 58, 112), "实时资讯"); }},
-        {"实时_背景.bmp", [] { return DrawSolid(300, 156, plat::rgb(250, 250, 252), ""); }},
-        {"实时_more.bmp", [] { return DrawSolid(50, 20, plat::rgb(46, 98, 178), "更多"); }},
-        {"实时关闭_前.bmp", [] { return DrawSolid(30, 44, plat::rgb(30, 58, 112), "×"); }},
-        {"实时关闭_后.bmp", [] { return DrawSolid(30, 44, plat::rgb(220, 70, 60), "×"); }},
-        {"实时设置_前.bmp", [] { return DrawSolid(30, 44, plat::rgb(30, 58, 112), "≡"); }},
-        {"实时设置_后.bmp", [] { return DrawSolid(30, 44, plat::rgb(46, 98, 178), "≡"); }},
-    };
-    for (const Picture& p : pictures)
-        if (SaveImageIfMissing(images + p.name, p.draw)) ++written;
-    return written;
+    return images;
+}
+
+int EnsureClosePromptPictures()
+{
+    using namespace promptskin_detail;
+    return SaveMissing(GetUserDataPath(kFolderSetting), {
+                                                            {"close.bmp", [] { return DrawClosePrompt(false); }},
+                                                            {"close_down.bmp", [] { return DrawClosePrompt(true); }},
+                                                        });
+}
+
+int EnsureMiniPictures()
+{
+    using namespace promptskin_detail;
+    return SaveMissing(SkinImages(), {
+                                         {"Mini.bmp", [] { return DrawMini(0); }},
+                                         {"Mini_Button.bmp", [] { return DrawMini(1); }},
+                                         {"Mini_ButtonAdv.bmp", [] { return DrawMini(2); }},
+                                     });
+}
+
+int EnsureNewsPopupPictures()
+{
+    using namespace promptskin_detail;
+    return SaveMissing(SkinImages(), {
+                                         {"实时_logo.bmp", [] { return DrawSolid(240, 44, plat::rgb(30, 58, 112), "实时资讯"); }},
+                                         {"实时_背景.bmp", [] { return DrawSolid(300, 156, plat::rgb(250, 250, 252), ""); }},
+                                         {"实时_more.bmp", [] { return DrawSolid(50, 20, plat::rgb(46, 98, 178), "更多"); }},
+                                         {"实时关闭_前.bmp", [] { return DrawSolid(30, 44, plat::rgb(30, 58, 112), "×"); }},
+                                         {"实时关闭_后.bmp", [] { return DrawSolid(30, 44, plat::rgb(220, 70, 60), "×"); }},
+                                         {"实时设置_前.bmp", [] { return DrawSolid(30, 44, plat::rgb(30, 58, 112), "≡"); }},
+                                         {"实时设置_后.bmp", [] { return DrawSolid(30, 44, plat::rgb(46, 98, 178), "≡"); }},
+                                     });
+}
+
+} // namespace
+
+int EnsureFloatPictures()
+{
+    using namespace promptskin_detail;
+    return SaveMissing(SkinImages(), {
+                                         {"悬浮窗_背景.bmp", [] { return DrawSolid(192, 115, plat::rgb(240, 244, 250), ""); }},
+                                         {"悬浮窗_关闭前.bmp", [] { return DrawSolid(16, 16, plat::rgb(150, 160, 180), "×"); }},
+                                         {"悬浮窗_关闭后.bmp", [] { return DrawSolid(16, 16, plat::rgb(220, 70, 60), "×"); }},
+                                     });
+}
+
+int EnsurePromptSkinFiles()
+{
+    return EnsureClosePromptPictures() + EnsureMiniPictures() + EnsureFloatPictures() + EnsureNewsPopupPictures();
 }
 
 bool EnsureGuidePicture(const std::string& path, const std::string& title, plat::Color key)

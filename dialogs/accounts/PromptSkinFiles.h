@@ -21,6 +21,8 @@ inline constexpr int kGuideHeight = 240;
 inline constexpr int kPromptSkinFileCount = 15;
 // Draws and saves the missing prompt pictures; the number written.
 int EnsurePromptSkinFiles();
+// Of those, the floating window's three (a start draws them with the splash's).
+int EnsureFloatPictures();
 // Draws the guide page picture at the path when it is missing: its margin in the key colour
 // (cut out of the window), a panel with the title, and the go-on and stop buttons where the
 // guide sections' defaults place them. True when the file exists afterwards.

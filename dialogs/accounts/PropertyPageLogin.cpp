@@ -6,6 +6,7 @@
 #include "platform/base/DamagedFiles.h"
 #include "controls/ControlBinding.h"
 #include "dialogs/accounts/AccountRequests.h"
+#include "dialogs/accounts/AccountSkinFiles.h"
 #include "dialogs/accounts/AccountWindowPictures.h"
 #include "dialogs/accounts/DlgForgetPwd.h"
 #include "dialogs/accounts/DlgRegister.h"
@@ -119,6 +120,7 @@ bool CPropertyPageLogin::OnInitDialog()
         WriteTradingAccount(0);
     m_items.clear();
     m_nHover = 0;
+    DrawWaitingSkinFiles();
     if (!LoadBackground(pagelogin::SettingPicture(kLoginImage)))
         return getDlgItemText(kIdcAccount).empty() ? false : true;
     AddItem(kIdcAccount, "User", ControlPosFlag::HideWhenZero);

@@ -35,6 +35,8 @@ public:
     void FinishLogin(LoginBlock& block);
     // The staged markets of one initialisation packet back on the UI thread.
     plat::LParam OnMarketInitStaged(plat::WParam w, plat::LParam l);
+    // The next market packet is taken as the run's first again.
+    static void ForgetStagedMarketsForTests();
     // The first call of the process reads the site record and connects (auto-connect) or
     // posts the login command; later calls do nothing. True when this call started it.
     bool StartSession();

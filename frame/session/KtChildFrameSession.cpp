@@ -16,6 +16,7 @@
 #include "common/instruments/HongKongDelay.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FrameRequests.h"
+#include "frame/requests/KeyboardOrder.h"
 #include "host/FrameAppHost.h"
 #include "controls/KtDataTip.h"
 #include "frame/MainFrameHost.h"
@@ -412,21 +413,40 @@ void FrameSession::ShowSessionNotice(const std::string& text)
     ShowFrameNotice(m_strSessionNotice, 0);
 }
 
+namespace {
+// Whether a market packet came before, to any frame (each takes those of its own link).
+bool g_bMarketsStaged = false;
+} // namespace
+
+void FrameSession::ForgetStagedMarketsForTests() { g_bMarketsStaged = false; }
+
 plat::LParam FrameSession::OnMarketInitStaged(plat::WParam, plat::LParam)
 {
     auto staged = m_frame.takePayload<MarketInitStages>();
     if (!staged) return 0;
+    // The start's own download applied the markets before the start page listed its rows and
+    // asked their data under this login: the session's first packet, bringing the same markets,
+    // changes nothing a page shows. A later one (after a reconnect) refreshes whatever it
+    // brings, so the pages catch up with what the server did meanwhile.
+    const bool first = !g_bMarketsStaged;
+    g_bMarketsStaged = true;
+    const std::string before = first ? MarketTablesPicture() : std::string();
     const int applied = ApplyMarketInitStages(*staged);
     PrepareSpecialBourses();
-    // New market tables reach the keyboard lookup's lists and the report's rows through the
-    // frame's full refresh, which also asks the shown page's data again.
     if (applied > 0) {
-        const plat::MsgId getMain = plat::registerMessage(kMsgGetMain);
-        // The refresh goes to the current child frame, as every such request does through the
-        // main frame: its shown page asks again with the refresh's serial, since an answer it
-        // still waits for under the old serial no longer counts.
-        CKtChildFrame* current = GetCurrentChildFrame();
-        (current ? current : &m_frame)->post(getMain, plat::WParam(getMain) + kMainRequestRefresh, 0);
+        if (!first || MarketTablesPicture() != before) {
+            // New market tables reach the keyboard lookup's lists and the report's rows through
+            // the frame's full refresh, which also asks the shown page's data again.
+            const plat::MsgId getMain = plat::registerMessage(kMsgGetMain);
+            // The refresh goes to the current child frame, as every such request does through
+            // the main frame: its shown page asks again with the refresh's serial, since an
+            // answer it still waits for under the old serial no longer counts.
+            CKtChildFrame* current = GetCurrentChildFrame();
+            (current ? current : &m_frame)->post(getMain, plat::WParam(getMain) + kMainRequestRefresh, 0);
+        } else {
+            // The page's rows and its request still stand; the lookup's lists follow each parse.
+            LoadKeyboardOrder();
+        }
         // The quotes menu offers the markets that have tables now.
         m_frame.ApplyFrameMenus(0);
     }

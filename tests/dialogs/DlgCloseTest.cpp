@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "common/DibFile.h"
 #include "controls/LoginPos.h"
+#include "dialogs/accounts/AccountSkinFiles.h"
 #include "dialogs/accounts/PromptSkinFiles.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace dlgclosetest_local {
@@ -48,6 +50,24 @@ protected:
 
 } // namespace dlgclosetest_local
 using namespace dlgclosetest_local;
+
+// A start draws none of the prompts' pictures; the first of their windows to open draws what
+// waits, and opens with its picture's size and buttons.
+TEST_F(DlgCloseTest, AStartLeavesThePromptsPicturesToTheFirstOfTheirWindows)
+{
+    EnsureStartSkinFiles();
+    const char* waiting[] = {"Setting/close.bmp", "Setting/close_down.bmp", "Face/3/images/Mini.bmp",
+                             "Face/3/images/实时_logo.bmp", "Setting/register.bmp"};
+    for (const char* picture : waiting) EXPECT_FALSE(std::filesystem::exists(Path(picture))) << picture;
+    EXPECT_TRUE(std::filesystem::exists(Path("Face/3/images/悬浮窗_背景.bmp")));
+    ProbeClose d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    for (const char* picture : waiting) EXPECT_TRUE(std::filesystem::exists(Path(picture))) << picture;
+    EXPECT_EQ(d.clientRect().width(), kClosePromptWidth);
+    EXPECT_EQ(d.Items().size(), 4u);
+    // Drawn once: a picture gone later stays gone for the windows that open after.
+    EXPECT_EQ(DrawWaitingSkinFiles(), 0);
+}
 
 TEST_F(DlgCloseTest, WithoutTempOkNeverLightsAndBothActWithTheDragPosted)
 {

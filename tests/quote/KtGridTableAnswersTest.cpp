@@ -685,3 +685,33 @@ TEST_F(KtGridTableAnswersTest, TheStandInServersPushesOfTheAskedCodesUpdateTheir
 }
 
 } // namespace kt_grid_table_answers_local
+
+namespace kt_grid_table_answers_local {
+
+// A measurement of the start and the start's waiting work wait for the first paint that draws a
+// first row with a price: each told once, not for a dash or a bare number, nor for the prices after.
+TEST_F(GridTableFixture, TheFirstPaintOfAFirstRowWithAPriceIsToldOnce)
+{
+    grid.layout = {quotecol::kName, quotecol::kCode, quotecol::kPrice};
+    ShowShares(3);
+    grid.Setup(kTableColumns | kTableQuoteRows, 4);
+    const int col = grid.LookupColumnIndex(quotecol::kPrice);
+    ASSERT_GE(col, 0);
+    int told = 0;
+    CKtGridTable::WhenFirstPricePainted([&] { ++told; });
+    CKtGridTable::WhenFirstPricePainted([&] { told += 10; });
+    QImage image(600, 500, QImage::Format_RGB32);
+    const struct {
+        const char* price;
+        int told;
+    } cases[] = {{"--", 0}, {"12", 0}, {"12.", 0}, {"12.5x", 0}, {"12.50", 11}, {"12.51", 11}, {"-", 11}, {"12.52", 11}};
+    for (const auto& c : cases) {
+        grid.SetItemText(grid.GetFixedRowCount(), col, c.price);
+        plat::Dc dc(image);
+        grid.OnDraw(dc);
+        EXPECT_EQ(told, c.told) << c.price;
+    }
+    CKtGridTable::ForgetFirstPriceWaitersForTests();
+}
+
+} // namespace kt_grid_table_answers_local

@@ -5,11 +5,13 @@
 #include "dialogs/accounts/PropertyPageLogin.h"
 
 #include "AccountWindowsTestSupport.h"
+#include "dialogs/accounts/AccountWindowPictures.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Control.h"
 #include "controls/OstBaseDialog.h"
 #include "platform/paint/Dc.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,4 +75,45 @@ TEST_F(AccountWindowLayoutTest, TheLoginRegistrationAndResetWindowsShowEveryText
         EXPECT_EQ(Problems(*c.dialog, c.skippedId), std::vector<std::string>{}) << c.window;
         c.dialog->destroy();
     }
+}
+
+// A start draws none of these windows' pictures: they wait (for the first prices on the screen),
+// and a window that opens before draws them and opens with its picture's size.
+TEST_F(AccountWindowLayoutTest, OnAFreshInstallTheWindowsPicturesWaitUntilTheFirstOfTheirWindowsOpens)
+{
+    const std::vector<std::string> pictures = {"Setting/login.bmp", "Setting/login_Adv.bmp",
+                                               "Setting/register.bmp", "Setting/register_Adv.bmp",
+                                               "Face/3/images/ForGetPwd.bmp", "Face/3/images/ForGetPwd_down.bmp"};
+    const auto none = [&] {
+        for (const std::string& picture : pictures) std::filesystem::remove(Path(picture));
+        EnsureStartSkinFiles();
+        for (const std::string& picture : pictures) EXPECT_FALSE(std::filesystem::exists(Path(picture))) << picture;
+    };
+    const auto all = [&](const char* what) {
+        for (const std::string& picture : pictures)
+            EXPECT_TRUE(std::filesystem::exists(Path(picture))) << what << " " << picture;
+    };
+    struct Case {
+        const char* window;
+        std::unique_ptr<COstBaseDialog> dialog;
+        int width;
+        int height;
+    };
+    Case cases[3] = {{"login", std::make_unique<CPropertyPageLogin>(CPropertyPageLogin::kModeFirstLogin),
+                      kLoginImageWidth, kLoginImageHeight},
+                     {"register", std::make_unique<CDlgRegister>(), kRegisterImageWidth, kRegisterImageHeight},
+                     {"reset", std::make_unique<CDlgForgetPwd>(), kForgetPwdImageWidth, kForgetPwdImageHeight}};
+    for (Case& c : cases) {
+        none();
+        ASSERT_TRUE(c.dialog->createModeless(nullptr)) << c.window;
+        all(c.window);
+        EXPECT_EQ(c.dialog->clientRect().width(), c.width) << c.window;
+        EXPECT_EQ(c.dialog->clientRect().height(), c.height) << c.window;
+        c.dialog->destroy();
+    }
+    // Drawn once: the windows that open later read what is there.
+    none();
+    EXPECT_EQ(DrawWaitingSkinFiles(), 6);
+    all("drawn");
+    EXPECT_EQ(DrawWaitingSkinFiles(), 0);
 }

@@ -1,6 +1,7 @@
 // "OST_GET_OSTMAIN" at the child frame: owned records shown and freed, a refused null list, the
 // server's address answer moving a connection, and the refresh requests of n = 2 and 102.
 #include "frame/requests/FrameRequests.h"
+#include "frame/session/FrameSession.h"
 
 #include "app/OpenPromptThread.h"
 #include "common/settings/IniFile.h"
@@ -11,11 +12,14 @@
 #include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "data/comm/MarketInitQueue.h"
+#include "common/instruments/BourseRegistry.h"
+#include "platform/base/Text.h"
 #include "platform/ui/App.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <cstring>
 
 namespace mainrequesttest_local {
@@ -167,6 +171,72 @@ TEST_F(MainRequestTest, MarketsThatComeLaterMakeThePageShownAskAgainUnderTheRefr
     EXPECT_EQ((*page)[2], NextRequestSerial(0));
     front->setActiveView(nullptr, false);
     frame->setActiveView(nullptr, false);
+}
+
+// The start's own download applies the markets before the start page lists its rows, and the
+// session's copy of the same packet comes after: only a packet that changes a table refreshes,
+// and after the run's first every packet does (a reconnect's pages catch up).
+TEST_F(MainRequestTest, TheRunsFirstMarketsUnchangedLeaveThePageShownAndItsRequestAsTheyStand)
+{
+    const bool hadTable = FindBourse(0x1100) != nullptr;
+    std::deque<RequestPage> pages;
+    CKtChildFrame* session = nullptr;
+    const auto newSession = [&] {
+        session = Open("session", plat::Rect{0, 0, 800, 600});
+        ASSERT_NE(session, nullptr);
+        pages.emplace_back();
+        ASSERT_TRUE(pages.back().createView(*session, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+        session->setActiveView(&pages.back(), false);
+    };
+    const auto post = [&](const char* name, std::int32_t preClose) {
+        auto staged = std::make_unique<MarketInitStages>();
+        auto stage = std::make_unique<BourseStage>();
+        stage->name = "上证";
+        stage->market = 0x1100;
+        stage->typeCount = 1;
+        stage->date = 20261218;
+        stage->types.resize(1);
+        stage->types[0].market = 0x1101;
+        stage->types[0].count = 1;
+        stage->loadCount = 1;
+        stage->stocks.resize(1);
+        stage->stocks[0].key = CodeInfo(0x1101, "600977");
+        stage->stocks[0].nameGbk = plat::toGbk(name);
+        stage->stocks[0].preClose = preClose;
+        staged->stages.push_back(std::move(stage));
+        sent.clear();
+        pages.back().request.clear();
+        ASSERT_TRUE(plat::postMessage(session->id(), plat::registerMessage(kMsgMarketInitStaged), 0, std::move(staged)));
+        for (int i = 0; i < 3; ++i) plat::App::processEvents(0);
+    };
+    struct Case {
+        const char* what;
+        bool newSession;
+        const char* name;
+        std::int32_t preClose;
+        bool idsMoved;  // the menus' ids are numbered anew by the packet: no row changes
+        bool refreshes;
+    };
+    const Case cases[] = {
+        {"a record the table lacked", true, "测试甲", 1000, false, true},
+        {"the same markets first", true, "测试甲", 1000, false, false},
+        {"the same markets first, the menus numbered anew", true, "测试甲", 1000, true, false},
+        {"the same markets again after the first", false, "测试甲", 1000, false, true},
+        {"a new name first", true, "测试乙", 1000, false, true},
+        {"a new previous close first", true, "测试乙", 1010, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.newSession) {
+            newSession();
+            FrameSession::ForgetStagedMarketsForTests();
+        }
+        if (c.idsMoved) FindBourse(0x1100)->record().commandIds[0] += 6;
+        post(c.name, c.preClose);
+        EXPECT_EQ(sent.size(), c.refreshes ? 1u : 0u) << c.what;
+        EXPECT_EQ(pages.back().request.empty(), !c.refreshes) << c.what;
+    }
+    if (!hadTable) RemoveBourse(0x1100);
+    for (RequestPage& page : pages) page.destroy();
 }
 
 TEST_F(MainRequestTest, AfterConnectASplitAnalysisFrameWithAMultiPageOnlyAsksItsFigures)
