@@ -571,8 +571,13 @@ bool CProgramStateWriter::WriteNow()
 {
     if (m_bStopped) return false;
     plat::App::paintWaiting();
-    // A scrolling ticker's paints change no fact but its own, which the slow parts tell.
-    const std::uint64_t shownNow = ShownChangesButTicker();
+    // A scrolling ticker's paints change no fact but its own, which the slow parts tell. They are
+    // taken out only once anything was painted: most looks find nothing.
+    if (const std::uint64_t all = plat::shownChanges(); all != m_nLookedShown) {
+        m_nLookedShown = all;
+        m_nShownButTicker = ShownChangesButTicker();
+    }
+    const std::uint64_t shownNow = m_nShownButTicker;
     // At a shorter period than the usual one (a measurement) the parts it never times are
     // described at the usual period when their windows showed a change since, all at once
     // after a key or a press, and all every second in any case (a fact no window shows).

@@ -89,6 +89,9 @@ private:
     // looked at (plat::shownChanges).
     std::uint64_t m_nPictureShown = 0;
     std::uint64_t m_nPartsShown = 0;
+    // All the shown changes at the last look, and those but the news ticker's then.
+    std::uint64_t m_nLookedShown = 0;
+    std::uint64_t m_nShownButTicker = 0;
     ProgramStateParts m_parts;
 
     void Stop();
