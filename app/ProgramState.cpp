@@ -134,6 +134,14 @@ CKtGridTable* HostedGrid(CViewCutPage* page)
     return table ? table->GetGrid() : nullptr;
 }
 
+// The shown changes but the news ticker's own paints: it scrolls with many a second, and what the
+// picture tells of it is compared instead.
+std::uint64_t ShownChangesButTicker()
+{
+    const CScollNewsCtrl* scroller = GetNewsTicker();
+    return plat::shownChanges() - (scroller ? plat::shownChanges(*scroller) : 0);
+}
+
 // What the slow parts show changes with now: the grid's own parts with the grid's window, the
 // quote table's with any window (its tab strip and bars are windows of their own), the rest
 // with every window but the grids (a flood of pushes repaints only those). The status bar's
@@ -150,9 +158,8 @@ void TakePartKeys(ProgramStateParts& parts, CViewCutPage* active, CViewCutPage* 
             ++parts.tickerChanges;
         }
     }
-    const CScollNewsCtrl* scroller = GetNewsTicker();
-    const std::uint64_t all = plat::shownChanges() - (g_pStatusWnd ? plat::shownChanges(*g_pStatusWnd) : 0) -
-                              (scroller ? plat::shownChanges(*scroller) : 0) + parts.tickerChanges;
+    const std::uint64_t all = ShownChangesButTicker() - (g_pStatusWnd ? plat::shownChanges(*g_pStatusWnd) : 0) +
+                              parts.tickerChanges;
     CKtGridTable* shownGrid = HostedGrid(shown);
     CKtGridTable* activeGrid = HostedGrid(active);
     const std::uint64_t grid = shownGrid ? plat::shownChanges(*shownGrid) : 0;
@@ -570,7 +577,13 @@ bool CProgramStateWriter::WriteNow()
 {
     if (m_bStopped) return false;
     plat::App::paintWaiting();
-    const std::uint64_t shownNow = plat::shownChanges();
+    // A scrolling ticker's paints change no fact but its own, which the slow parts tell. They are
+    // taken out only once anything was painted: most looks find nothing.
+    if (const std::uint64_t all = plat::shownChanges(); all != m_nLookedShown) {
+        m_nLookedShown = all;
+        m_nShownButTicker = ShownChangesButTicker();
+    }
+    const std::uint64_t shownNow = m_nShownButTicker;
     // At a shorter period than the usual one (a measurement) the parts it never times are
     // described at the usual period when their windows showed a change since, all at once
     // after a key or a press, and all every second in any case (a fact no window shows).
@@ -583,11 +596,12 @@ bool CProgramStateWriter::WriteNow()
         m_nSinceForced = 0;
         m_nWholeKeys = m_nKeys;
         m_nWholePresses = m_nPresses;
-    } else if (shownNow == m_nPictureShown && (!due || shownNow == m_nPartsShown)) {
+    } else if (shownNow == m_nPictureShown && (!due || (shownNow == m_nPartsShown && DescribeTicker() == m_parts.ticker))) {
         // Nothing shown changed, no key, no press since the last picture (and since the slow
-        // parts were last looked at, when they are due): it stands.
+        // parts were last looked at, when they are due, the ticker's facts neither): it stands.
         return true;
     }
+    ++m_nPicturesTaken;
     // Read once a picture is taken, not at each look (the clock is dear under a faked time).
     const std::int64_t takenAt = plat::nowUtcMs();
     m_nPictureShown = shownNow;

@@ -52,6 +52,8 @@ public:
     bool Start();
     // Writes the state now when it changed; true when the file holds the current state.
     bool WriteNow();
+    // The pictures described since the start, written or found the same as the last.
+    long PicturesTaken() const { return m_nPicturesTaken; }
 
 protected:
     void onTimer(std::uint32_t timerId) override;
@@ -71,6 +73,7 @@ private:
     // painted was painted.
     std::int64_t m_nKeyAtMs = 0;
     int m_nObserver = 0;
+    long m_nPicturesTaken = 0;
     // The periods since the reader's removal was last looked for.
     int m_nSinceLook = 0;
     bool m_bWritten = false;
@@ -86,6 +89,9 @@ private:
     // looked at (plat::shownChanges).
     std::uint64_t m_nPictureShown = 0;
     std::uint64_t m_nPartsShown = 0;
+    // All the shown changes at the last look, and those but the news ticker's then.
+    std::uint64_t m_nLookedShown = 0;
+    std::uint64_t m_nShownButTicker = 0;
     ProgramStateParts m_parts;
 
     void Stop();

@@ -29,9 +29,11 @@ void DescribeDataMaintState(std::string& out)
 {
     for (plat::WindowId id : StateTopLevelWindows()) {
         plat::Window* window = plat::Window::fromId(id);
-        // Only the data sheet holds the page: the main window's many children are not walked.
+        // Only the data sheet holds the page: the main window's many children are not walked
+        // (nor are hidden windows cast).
+        if (!window || !window->isVisible()) continue;
         auto* sheet = dynamic_cast<CDownloadData*>(window);
-        if (!sheet || !sheet->isVisible()) continue;
+        if (!sheet) continue;
         CDataBuildData* page = FindBuildPage(*sheet);
         if (!page || !page->m_list.exists()) continue;
         COstListCtrlBase& list = page->m_list;

@@ -290,14 +290,16 @@ void DescribeFormulaTools(std::string& out)
     // The interval statistics shown: its start and end, the bar count, then the figures it draws
     // ("areastat=<start>|<end>|<count>|起始价|最高价|...").
     std::string areaStat;
+    // The hidden ones left before the cast, which goes through the type names of every library.
     for (plat::WindowId id : StateTopLevelWindows())
-        if (auto* stat = dynamic_cast<CAreaStatisticsDlg*>(plat::Window::fromId(id)); stat && stat->isVisible()) {
-            areaStat = stat->getDlgItemText(CAreaStatisticsDlg::kStartEditId) + '|' +
-                       stat->getDlgItemText(CAreaStatisticsDlg::kEndEditId) + '|' +
-                       stat->getDlgItemText(CAreaStatisticsDlg::kBarCountId);
-            for (const std::string& text : stat->ComputeTexts()) areaStat += '|' + text;
-            break;
-        }
+        if (plat::Window* window = plat::Window::fromId(id); window && window->isVisible())
+            if (auto* stat = dynamic_cast<CAreaStatisticsDlg*>(window)) {
+                areaStat = stat->getDlgItemText(CAreaStatisticsDlg::kStartEditId) + '|' +
+                           stat->getDlgItemText(CAreaStatisticsDlg::kEndEditId) + '|' +
+                           stat->getDlgItemText(CAreaStatisticsDlg::kBarCountId);
+                for (const std::string& text : stat->ComputeTexts()) areaStat += '|' + text;
+                break;
+            }
     AddStateLine(out, "areastat", areaStat);
     for (plat::WindowId id : StateTopLevelWindows())
         if (plat::Window* window = plat::Window::fromId(id);

@@ -30,6 +30,8 @@
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewQuickInfoIndex.h"
 
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -50,6 +52,30 @@ T* FindUnder(plat::Window* root)
         level = std::move(next);
     }
     return nullptr;
+}
+
+// The first window of each of the types at or below \p root's children, each as FindUnder finds
+// it, in one walk: the casts go through the type names of every library.
+template <class... T>
+std::tuple<T*...> FindEachUnder(plat::Window* root)
+{
+    std::tuple<T*...> found{};
+    std::vector<plat::Window*> level = root ? root->children() : std::vector<plat::Window*>{};
+    for (int depth = 0; depth < 10 && !level.empty(); ++depth) {
+        std::vector<plat::Window*> next;
+        for (plat::Window* w : level) {
+            const auto look = [w](auto*& first) {
+                using Type = std::remove_pointer_t<std::remove_reference_t<decltype(first)>>;
+                if (!first)
+                    if (auto* match = dynamic_cast<Type*>(w); match && match->exists()) first = match;
+            };
+            (look(std::get<T*>(found)), ...);
+            if ((std::get<T*>(found) && ...)) return found;
+            for (plat::Window* child : w->children()) next.push_back(child);
+        }
+        level = std::move(next);
+    }
+    return found;
 }
 
 // A title cut at a character boundary.
@@ -171,9 +197,12 @@ std::string ResearchText()
 CHtmlEditor* PublishEditor()
 {
     for (plat::WindowId id : StateTopLevelWindows()) {
-        auto* send = dynamic_cast<CInfoSend*>(plat::Window::fromId(id));
+        // The hidden ones left before the cast.
+        plat::Window* window = plat::Window::fromId(id);
+        if (!window || !window->isVisible()) continue;
+        auto* send = dynamic_cast<CInfoSend*>(window);
         // Once its page is ready: a click before that finds no page to take the keyboard.
-        if (send && send->isVisible() && send->GetEditor() && send->GetEditor()->exists() &&
+        if (send && send->GetEditor() && send->GetEditor()->exists() &&
             send->GetEditor()->IsReadySeen())
             return send->GetEditor();
     }
@@ -222,7 +251,8 @@ std::string PanelGridRows(CDefRightBase* host)
 void DescribeInfoState(std::string& out)
 {
     CKtChildFrame* frame = GetCurrentChildFrame();
-    auto* quick = FindUnder<CViewQuickInfoIndex>(frame);
+    const auto [quick, floating, finance, value] =
+        FindEachUnder<CViewQuickInfoIndex, CViewSuspensionPage, CDefFinance, CDefRightChartValue>(frame);
     CViewQuickinfo* flash = quick ? quick->GetQuickInfoView() : nullptr;
     AddStateLine(out, "flashnews", FlashNewsText(flash));
     AddStateLine(out, "flashnewsrect", WindowRectText(flash));
@@ -233,7 +263,6 @@ void DescribeInfoState(std::string& out)
     const DeliveredPageEvents& events = GetDeliveredPageEvents();
     AddStateLine(out, "pageclick", std::to_string(events.clicks) + '|' + events.tag + '|' + events.href + '|' + events.name);
     AddStateLine(out, "pagebuttons", std::to_string(events.downs) + '|' + std::to_string(events.ups));
-    auto* floating = FindUnder<CViewSuspensionPage>(frame);
     AddStateLine(out, "floatpage", FloatPageText(floating));
     AddStateLine(out, "floatcharts", FloatChartsText(floating));
     AddStateLine(out, "floatcells", FloatCellsText(floating));
@@ -241,8 +270,8 @@ void DescribeInfoState(std::string& out)
     AddStateLine(out, "floatcards", FloatCardsText());
     AddStateLine(out, "floatwindows", FloatWindowsText());
     // The right-hand panel's 财 and 值 tabs: "name,value" per row of their grids while they show.
-    AddStateLine(out, "rpanel_finance", PanelGridRows(FindUnder<CDefFinance>(frame)));
-    AddStateLine(out, "rpanel_value", PanelGridRows(FindUnder<CDefRightChartValue>(frame)));
+    AddStateLine(out, "rpanel_finance", PanelGridRows(finance));
+    AddStateLine(out, "rpanel_value", PanelGridRows(value));
     AddStateLine(out, "research", ResearchText());
     CHtmlEditor* editor = PublishEditor();
     // "1" while the editor's changes are still on their way to its page (read before the text,

@@ -97,6 +97,8 @@ std::string ActiveWindowText(const plat::MdiFrame* main, const CKtFloatWnd* comm
 std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
 {
     std::vector<std::pair<std::string, std::string>> out;
+    // As many as it names, not grown line by line.
+    out.reserve(48);
     plat::MdiFrame* main = GetMainFrameWindow();
     const bool live = main && main->exists();
     out.emplace_back("mainrect", live ? StateRectText(main->windowRect()) : std::string());

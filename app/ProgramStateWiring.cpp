@@ -49,7 +49,8 @@ std::string DescribeTicker()
     const plat::Rect r = ticker->rectInParent();
     const auto& items = ticker->Items();
     const plat::Window* host = ticker->parent();
-    const char* where = dynamic_cast<const COstCoolTab*>(host) ? "tabs" : host == g_pStatusWnd ? "status" : "other";
+    // The status bar looked for first: the cast goes through the type names of every library.
+    const char* where = host == g_pStatusWnd ? "status" : dynamic_cast<const COstCoolTab*>(host) ? "tabs" : "other";
     return std::string(ticker->isVisible() ? "1|" : "0|") + where + '|' + std::to_string(r.width()) + 'x' +
            std::to_string(r.height()) + '|' + std::to_string(items.size()) + '|' +
            (items.empty() ? std::string() : items.front()->title);

@@ -318,8 +318,10 @@ std::vector<CaptionButtonInfo> captionButtonsOnScreen(const MdiFrame& frame) {
   auto* group = bar ? dynamic_cast<CaptionButtonGroup*>(bar->cornerWidget(Qt::TopRightCorner)) : nullptr;
   if (!group || !group->isVisible()) return {};
   std::vector<CaptionButtonInfo> buttons = group->places();
+  // The group moves to the screen as a whole: its origin is looked up once.
+  const QPoint origin = group->mapToGlobal(QPoint(0, 0));
   for (CaptionButtonInfo& b : buttons) {
-    const QPoint at = group->mapToGlobal(QPoint(b.rect.left, b.rect.top));
+    const QPoint at = origin + QPoint(b.rect.left, b.rect.top);
     b.rect = Rect{at.x(), at.y(), at.x() + b.rect.width(), at.y() + b.rect.height()};
   }
   return buttons;

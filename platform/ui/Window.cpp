@@ -631,10 +631,12 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
   };
   for (QWidget* top : shownTopLevelWidgets()) {
     if (auto* menu = qobject_cast<QMenu*>(top)) {
+      // A menu moves to the screen as a whole: its origin is looked up once.
+      const QPoint origin = menu->mapToGlobal(QPoint(0, 0));
       for (QAction* action : menu->actions()) {
         const QRect r = menu->actionGeometry(action);
         if (action->isSeparator() || !action->isVisible() || r.isEmpty()) continue;
-        const QPoint at = menu->mapToGlobal(r.center());
+        const QPoint at = origin + r.center();
         const QString text = action->text().isEmpty() ? action->property(kMenuEntryTextProperty).toString()
                                                       : action->text();
         items.push_back(MenuEntry{false, plain(text), Point{at.x(), at.y()}, action->isEnabled(), action->menu() != nullptr,
@@ -645,10 +647,11 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
     // A frame's or a dialog's bar is a child of its window itself: the tree under it is large.
     for (QMenuBar* bar : top->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly)) {
       if (!bar->isVisible()) continue;
+      const QPoint origin = bar->mapToGlobal(QPoint(0, 0));
       for (QAction* action : bar->actions()) {
         const QRect r = bar->actionGeometry(action);
         if (action->isSeparator() || !action->isVisible() || r.isEmpty()) continue;
-        const QPoint at = bar->mapToGlobal(r.center());
+        const QPoint at = origin + r.center();
         bars.push_back(MenuEntry{true, plain(action->text()), Point{at.x(), at.y()}});
       }
     }

@@ -318,6 +318,40 @@ TEST_F(ProgramStateWriterTest, AScrollingTickerKeepsTheUntimedPartsAndItsOwnChan
     GetCompileWindows().newsTicker = 0;
 }
 
+// A measurement's short period takes no picture for a scrolling ticker's paints alone: they
+// change nothing the picture tells but the ticker's own facts, which stay as they were. A
+// paint of another window is still taken at once.
+TEST_F(ProgramStateWriterTest, AScrollingTickersPaintsAloneTakeNoPicture)
+{
+    plat::Window host;
+    ASSERT_TRUE(host.create(plat::CreateParams {"", "host", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 700, 60}}));
+    plat::Window other;
+    ASSERT_TRUE(other.create(plat::CreateParams {"", "", plat::WS_CHILD | plat::WS_VISIBLE, 0, plat::Rect {0, 30, 100, 60}, &host}));
+    CScollNewsCtrl* ticker = CScollNewsCtrl::CreateNewsTicker(&host, 0, "", nullptr);
+    ASSERT_NE(ticker, nullptr);
+    GetCompileWindows().newsTicker = ticker->id();
+    ticker->moveWindow(0, 0, 620, 20);
+    ticker->show(plat::SW_SHOW);
+    plat::App::processEvents(20);
+    const std::filesystem::path file = dir / "state";
+    CProgramStateWriter writer(file.string());
+    ASSERT_TRUE(StartAtPeriod(writer, "10"));
+    plat::test::advanceSimulatedTime(100);
+    const std::string before = apptest::ReadFile(file);
+    const long taken = writer.PicturesTaken();
+    for (int at = 0; at < 500; at += 10) {
+        ticker->invalidate();
+        plat::test::advanceSimulatedTime(10);
+    }
+    EXPECT_EQ(writer.PicturesTaken(), taken) << "no picture for the ticker's paints";
+    EXPECT_EQ(apptest::ReadFile(file), before);
+    other.invalidate();
+    plat::test::advanceSimulatedTime(10);
+    EXPECT_EQ(writer.PicturesTaken(), taken + 1) << "another window's paint is taken";
+    CScollNewsCtrl::DestroyTickers(nullptr);
+    GetCompileWindows().newsTicker = 0;
+}
+
 // The picture without the lines the writer adds of its own (its input counts and times).
 std::string WithoutWritersLines(const std::string& picture)
 {
