@@ -10,7 +10,6 @@
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
-#include "tools/democonfig/PinyinDemoConfig.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,10 +94,6 @@ int main(int argc, char** argv)
     }
     if (!WriteOrderDemoConfig(argv[1])) {
         std::fprintf(stderr, "democonfig: cannot write the order program of Setting/Brannock.ini\n");
-        return 1;
-    }
-    if (!WritePinyinDemoConfig(argv[1])) {
-        std::fprintf(stderr, "democonfig: cannot write Setting/pyjc.dat\n");
         return 1;
     }
     const std::string folder = std::string(argv[1]) + "/Setting";

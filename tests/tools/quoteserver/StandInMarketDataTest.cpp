@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "common/TempProgramDir.h"
+#include "platform/base/Path.h"
 #include "common/TextUtils.h"
 #include "common/instruments/PinyinTable.h"
 #include "platform/base/Text.h"
 #include "tools/common/StandInClock.h"
-#include "tools/democonfig/PinyinDemoConfig.h"
+#include "tools/pinyintable/PinyinTableText.h"
 #include "tools/quoteserver/BookAnswers.h"
 #include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/FinanceAnswers.h"
@@ -361,14 +361,15 @@ std::vector<Listed> ListedRecords()
     return out;
 }
 
-// The demo run's pinyin table gives every instrument the stand-in lists the abbreviation the
-// keyboard lookup shows: the initials of the name's Chinese characters, at most four, the rest
-// of the 16-byte field NUL. A table the folder already has is kept.
-TEST_F(StandInMarketData, TheDemoPinyinTableAbbreviatesEveryListedName)
+// The pinyin table that ships beside the program gives every instrument the stand-in lists the
+// abbreviation the keyboard lookup shows: the initials of the name's Chinese characters, at most
+// four, the rest of the 16-byte field NUL. It is what the tree's initials give, byte for byte.
+TEST_F(StandInMarketData, TheShippedPinyinTableAbbreviatesEveryListedName)
 {
-    TempProgramDir dir;
-    ASSERT_TRUE(WritePinyinDemoConfig(dir.path()));
-    const std::string file = dir / "Setting/pyjc.dat";
+    const std::string file = ORVEX_SHIPPED_PINYIN;
+    std::string shipped;
+    ASSERT_TRUE(plat::readFile(file, shipped)) << file;
+    EXPECT_TRUE(shipped == plat::toGbk(PinyinTableText())) << "app/shipped/Setting/pyjc.dat differs from what pinyintable writes";
     ASSERT_GT(LoadPinyinTableFrom(file), 3000);
     const auto abbrev = [](const std::string& gbk) {
         char out[16];
@@ -403,11 +404,6 @@ TEST_F(StandInMarketData, TheDemoPinyinTableAbbreviatesEveryListedName)
         EXPECT_EQ(byCode.at(std::to_string(c.word) + "/" + c.code), padded(c.letters)) << c.code;
     EXPECT_EQ(abbrev(plat::toGbk("上证指数")), padded("SZZS"));
     EXPECT_EQ(abbrev(plat::toGbk("道琼斯工业")), padded("DQSG"));
-
-    const std::string own = plat::toGbk("[A]\r\nA=啊\r\n");
-    WriteTestFile(file, own);
-    ASSERT_TRUE(WritePinyinDemoConfig(dir.path()));
-    EXPECT_EQ(ReadTestFile(file), own);
     FreePinyinTable();
 }
 

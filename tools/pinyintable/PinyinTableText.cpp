@@ -1,7 +1,6 @@
-#include "tools/democonfig/PinyinDemoConfig.h"
+#include "tools/pinyintable/PinyinTableText.h"
 
 #include "common/TextUtils.h"
-#include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
 #include <map>
@@ -17,7 +16,7 @@ constexpr int kLastCell = 0xFE;
 
 } // namespace
 
-std::string PinyinDemoTableText()
+std::string PinyinTableText()
 {
     std::map<char, std::string> byLetter;
     for (int row = kFirstRow; row <= kLastRow; ++row)
@@ -34,13 +33,4 @@ std::string PinyinDemoTableText()
     for (const auto& [letter, list] : byLetter)
         text += '[' + std::string(1, letter) + "]\r\n" + letter + '=' + list + "\r\n";
     return text;
-}
-
-bool WritePinyinDemoConfig(const std::string& programFolder)
-{
-    const std::string folder = programFolder + "/Setting";
-    const std::string file = folder + "/pyjc.dat";
-    if (plat::fileExists(file)) return true;
-    plat::makeDirs(folder);
-    return plat::writeFileAtomic(file, plat::toGbk(PinyinDemoTableText()));
 }
