@@ -14,7 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Path.h"
+#include "common/TextUtils.h"
+#include "common/instruments/PinyinTable.h"
+#include "platform/base/Text.h"
 #include "tools/common/StandInClock.h"
+#include "tools/pinyintable/PinyinTableText.h"
 #include "tools/quoteserver/BookAnswers.h"
 #include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/FinanceAnswers.h"
@@ -354,6 +359,52 @@ std::vector<Listed> ListedRecords()
         }
     }
     return out;
+}
+
+// The pinyin table that ships beside the program gives every instrument the stand-in lists the
+// abbreviation the keyboard lookup shows: the initials of the name's Chinese characters, at most
+// four, the rest of the 16-byte field NUL. It is what the tree's initials give, byte for byte.
+TEST_F(StandInMarketData, TheShippedPinyinTableAbbreviatesEveryListedName)
+{
+    const std::string file = ORVEX_SHIPPED_PINYIN;
+    std::string shipped;
+    ASSERT_TRUE(plat::readFile(file, shipped)) << file;
+    EXPECT_TRUE(shipped == plat::toGbk(PinyinTableText())) << "app/shipped/Setting/pyjc.dat differs from what pinyintable writes";
+    ASSERT_GT(LoadPinyinTableFrom(file), 3000);
+    const auto abbrev = [](const std::string& gbk) {
+        char out[16];
+        std::memset(out, 'x', sizeof out);
+        BuildPinyinAbbrev(gbk, out, sizeof out);
+        return std::string(out, sizeof out);
+    };
+    const auto padded = [](const std::string& letters) { return letters + std::string(16 - letters.size(), '\0'); };
+    std::map<std::string, std::string> byCode;
+    for (const Listed& r : ListedRecords()) {
+        // The initials of the two-byte characters, one each, in order.
+        std::string want;
+        for (std::size_t i = 0; i + 1 < r.name.size() && want.size() < 4; ++i)
+            if (static_cast<unsigned char>(r.name[i]) >= 0x80) {
+                want += GetPinyinInitials(plat::fromGbk(r.name.substr(i, 2)));
+                ++i;
+            }
+        ASSERT_FALSE(want.empty()) << r.code << " has no Chinese character";
+        EXPECT_EQ(abbrev(r.name), padded(want)) << r.code;
+        byCode[std::to_string(r.word) + "/" + r.code] = abbrev(r.name);
+    }
+    const struct {
+        std::uint16_t word;
+        const char* code;
+        const char* letters;
+    } cases[] = {
+        {0x1101, "600000", "GP"},    // 股票000
+        {0x1202, "200002", "S"},     // 深B002: the Latin letter has no reading
+        {0x1103, "010107", "GZ"},    // 国债0107
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(byCode.at(std::to_string(c.word) + "/" + c.code), padded(c.letters)) << c.code;
+    EXPECT_EQ(abbrev(plat::toGbk("上证指数")), padded("SZZS"));
+    EXPECT_EQ(abbrev(plat::toGbk("道琼斯工业")), padded("DQSG"));
+    FreePinyinTable();
 }
 
 // Each instrument its own name (600003 and 000003 were both 股票003, 200002 and 600002 both
