@@ -47,6 +47,22 @@ protected:
         unsetenv("ORVEX_STATE_MS");
         return started;
     }
+    // The status bar's news ticker, 620x20 on the host and shown, as the writer finds it.
+    static CScollNewsCtrl* ShowTicker(plat::Window& host)
+    {
+        CScollNewsCtrl* ticker = CScollNewsCtrl::CreateNewsTicker(&host, 0, "", nullptr);
+        if (!ticker) return nullptr;
+        GetCompileWindows().newsTicker = ticker->id();
+        ticker->moveWindow(0, 0, 620, 20);
+        ticker->show(plat::SW_SHOW);
+        plat::App::processEvents(20);
+        return ticker;
+    }
+    static void ForgetTickers()
+    {
+        CScollNewsCtrl::DestroyTickers(nullptr);
+        GetCompileWindows().newsTicker = 0;
+    }
 };
 
 // A measurement reads what it waited for, removes the file and then measures the program alone.
@@ -269,12 +285,8 @@ TEST_F(ProgramStateWriterTest, AScrollingTickerKeepsTheUntimedPartsAndItsOwnChan
 {
     plat::Window host;
     ASSERT_TRUE(host.create(plat::CreateParams {"", "host", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 700, 40}}));
-    CScollNewsCtrl* ticker = CScollNewsCtrl::CreateNewsTicker(&host, 0, "", nullptr);
+    CScollNewsCtrl* ticker = ShowTicker(host);
     ASSERT_NE(ticker, nullptr);
-    GetCompileWindows().newsTicker = ticker->id();
-    ticker->moveWindow(0, 0, 620, 20);
-    ticker->show(plat::SW_SHOW);
-    plat::App::processEvents(20);
     const std::filesystem::path list = std::filesystem::path(GetUserDataPath(4)) / kClientVersionFile;
     std::filesystem::create_directories(list.parent_path());
     std::filesystem::remove(list);
@@ -314,8 +326,7 @@ TEST_F(ProgramStateWriterTest, AScrollingTickerKeepsTheUntimedPartsAndItsOwnChan
     }
     scroll(1000);
     EXPECT_EQ(value("upgradelist"), "1") << "and a fact no window shows comes within a second";
-    CScollNewsCtrl::DestroyTickers(nullptr);
-    GetCompileWindows().newsTicker = 0;
+    ForgetTickers();
 }
 
 // A measurement's short period takes no picture for a scrolling ticker's paints alone: they
@@ -327,12 +338,8 @@ TEST_F(ProgramStateWriterTest, AScrollingTickersPaintsAloneTakeNoPicture)
     ASSERT_TRUE(host.create(plat::CreateParams {"", "host", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 700, 60}}));
     plat::Window other;
     ASSERT_TRUE(other.create(plat::CreateParams {"", "", plat::WS_CHILD | plat::WS_VISIBLE, 0, plat::Rect {0, 30, 100, 60}, &host}));
-    CScollNewsCtrl* ticker = CScollNewsCtrl::CreateNewsTicker(&host, 0, "", nullptr);
+    CScollNewsCtrl* ticker = ShowTicker(host);
     ASSERT_NE(ticker, nullptr);
-    GetCompileWindows().newsTicker = ticker->id();
-    ticker->moveWindow(0, 0, 620, 20);
-    ticker->show(plat::SW_SHOW);
-    plat::App::processEvents(20);
     const std::filesystem::path file = dir / "state";
     CProgramStateWriter writer(file.string());
     ASSERT_TRUE(StartAtPeriod(writer, "10"));
@@ -348,8 +355,7 @@ TEST_F(ProgramStateWriterTest, AScrollingTickersPaintsAloneTakeNoPicture)
     other.invalidate();
     plat::test::advanceSimulatedTime(10);
     EXPECT_EQ(writer.PicturesTaken(), taken + 1) << "another window's paint is taken";
-    CScollNewsCtrl::DestroyTickers(nullptr);
-    GetCompileWindows().newsTicker = 0;
+    ForgetTickers();
 }
 
 // The picture without the lines the writer adds of its own (its input counts and times).
