@@ -470,16 +470,59 @@ void FrameWindow::dockResizedByUser(const QDockWidget* dock, Size size) {
   }
 }
 
+namespace {
+
+// The layout goes behind a head naming its length and checksum: Qt's own state has no end mark,
+// so one cut short after a record or with a byte changed would pass for whole. A state without
+// the head (written before it) is taken as it stands.
+constexpr char kBarStateHead[8] = {'O', 'R', 'V', 'X', 'B', 'A', 'R', 'S'};
+constexpr std::size_t kBarStateHeadSize = sizeof(kBarStateHead) + 8;
+
+std::uint32_t barStateChecksum(const char* data, std::size_t size) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ std::uint8_t(data[i])) * 16777619u;
+  return h;
+}
+
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+std::uint32_t getU32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> FrameWindow::barState() const {
   if (!f_->main) return {};
   const QByteArray b = f_->main->saveState(kBarStateVersion);
-  return std::vector<std::uint8_t>(b.begin(), b.end());
+  std::vector<std::uint8_t> out(std::begin(kBarStateHead), std::end(kBarStateHead));
+  putU32(out, std::uint32_t(b.size()));
+  putU32(out, barStateChecksum(b.constData(), std::size_t(b.size())));
+  out.insert(out.end(), b.begin(), b.end());
+  return out;
 }
 
 bool FrameWindow::restoreBarState(const std::vector<std::uint8_t>& state) {
   if (!f_->main || state.empty()) return false;
   QByteArray b(reinterpret_cast<const char*>(state.data()), qsizetype(state.size()));
-  if (!f_->main->restoreState(b, kBarStateVersion)) return false;
+  if (state.size() >= sizeof(kBarStateHead) &&
+      std::equal(std::begin(kBarStateHead), std::end(kBarStateHead), state.begin())) {
+    if (state.size() < kBarStateHeadSize) return false;
+    const std::size_t size = getU32(state.data() + sizeof(kBarStateHead));
+    b.remove(0, qsizetype(kBarStateHeadSize));
+    if (std::size_t(b.size()) != size ||
+        getU32(state.data() + sizeof(kBarStateHead) + 4) != barStateChecksum(b.constData(), size))
+      return false;
+  }
+  // Qt may have applied part of a cut state before it fails (a hidden bar shown as an empty
+  // strip, then saved as the layout at the close): the layout of before is put back.
+  const QByteArray before = f_->main->saveState(kBarStateVersion);
+  if (!f_->main->restoreState(b, kBarStateVersion)) {
+    f_->main->restoreState(before, kBarStateVersion);
+    return false;
+  }
   for (auto& entry : f_->docks) {
     ControlBar* const bar = entry.first;
     QDockWidget* const dock = entry.second;

@@ -228,6 +228,59 @@ TEST_F(BarsTest, DialogBarsDockFloatHideAndTheLayoutRoundTrips) {
   EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{29875});
 }
 
+// A saved layout cut short (a file damaged by hand or by a disk) is refused and leaves every
+// bar where it was: one that Qt began to apply before it met the end showed a hidden bar as an
+// empty strip at the frame's side, and the next close saved that strip as the layout.
+TEST_F(BarsTest, ALayoutCutShortLeavesEveryBarAsItWas) {
+  plat::DialogBar top, bottom;
+  ASSERT_TRUE(top.createBar(frame, 30883, 0x2000, 0x1002, plat::Size{200, 30}));
+  ASSERT_TRUE(bottom.createBar(frame, 30883, 0x8230, 0x1003, plat::Size{200, 20}));
+  plat::ToolBarCtrl tools;
+  ASSERT_TRUE(tools.createBar(frame, plat::CBRS_TOP, 0xE81F));
+  frametest::settle();
+  ASSERT_TRUE(frame.floatControlBar(tools, plat::Point{120, 135}));
+  frame.showControlBar(top, false);
+  frametest::settle();
+  const std::vector<std::uint8_t> state = frame.barState();
+  ASSERT_GT(state.size(), 40u);
+
+  struct Seen {
+    bool topShown, bottomShown, toolsShown;
+    plat::DockSide topSide, bottomSide, toolsSide;
+    plat::Rect client;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto seen = [&] {
+    frametest::settle();
+    return Seen{frame.isControlBarVisible(top), frame.isControlBarVisible(bottom),
+                frame.isControlBarVisible(tools), top.dockSide(), bottom.dockSide(), tools.dockSide(),
+                frame.clientWindow()->rectInParent()};
+  };
+  const Seen before = seen();
+  for (std::size_t keep = 0; keep < state.size(); ++keep) {
+    EXPECT_FALSE(frame.restoreBarState({state.begin(), state.begin() + std::ptrdiff_t(keep)}))
+        << "cut after " << keep << " of " << state.size() << " bytes";
+    EXPECT_TRUE(seen() == before) << "cut after " << keep << " of " << state.size() << " bytes";
+  }
+  std::vector<std::uint8_t> flipped = state;
+  flipped[flipped.size() / 2] ^= 0x80;
+  EXPECT_FALSE(frame.restoreBarState(flipped));
+  // A layout an earlier build wrote, without the head: one Qt refuses changes nothing either.
+  const std::vector<std::uint8_t> older(state.begin() + 16, state.end());
+  for (std::size_t keep = 9; keep < older.size(); ++keep) {
+    if (frame.restoreBarState({older.begin(), older.begin() + std::ptrdiff_t(keep)})) {
+      ASSERT_TRUE(frame.restoreBarState(state));
+      continue;
+    }
+    EXPECT_TRUE(seen() == before) << "older layout cut after " << keep << " bytes";
+  }
+  EXPECT_TRUE(frame.restoreBarState(older));
+  EXPECT_TRUE(seen() == before);
+  EXPECT_TRUE(frame.restoreBarState(state));
+  EXPECT_TRUE(seen() == before);
+  tools.destroy();
+}
+
 // Docking or floating a dialog bar gives its dock a size Qt accepts: the dock's empty title
 // bar once added a negative height ("Negative sizes (0,-1)" in the log).
 std::vector<std::string>& QtWarnings() {
