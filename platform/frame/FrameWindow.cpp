@@ -29,6 +29,7 @@
 #include "platform/frame/StatusBar.h"
 #include "platform/frame/ToolBarCtrl.h"
 #include "platform/frame/View.h"
+#include "platform/system/Zlib.h"
 #include "platform/ui/App.h"
 
 namespace plat {
@@ -472,17 +473,11 @@ void FrameWindow::dockResizedByUser(const QDockWidget* dock, Size size) {
 
 namespace {
 
-// The layout goes behind a head naming its length and checksum: Qt's own state has no end mark,
+// The layout goes behind a head naming its length and CRC-32: Qt's own state has no end mark,
 // so one cut short after a record or with a byte changed would pass for whole. A state without
 // the head (written before it) is taken as it stands.
 constexpr char kBarStateHead[8] = {'O', 'R', 'V', 'X', 'B', 'A', 'R', 'S'};
 constexpr std::size_t kBarStateHeadSize = sizeof(kBarStateHead) + 8;
-
-std::uint32_t barStateChecksum(const char* data, std::size_t size) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ std::uint8_t(data[i])) * 16777619u;
-  return h;
-}
 
 void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
@@ -499,7 +494,7 @@ std::vector<std::uint8_t> FrameWindow::barState() const {
   const QByteArray b = f_->main->saveState(kBarStateVersion);
   std::vector<std::uint8_t> out(std::begin(kBarStateHead), std::end(kBarStateHead));
   putU32(out, std::uint32_t(b.size()));
-  putU32(out, barStateChecksum(b.constData(), std::size_t(b.size())));
+  putU32(out, plat::crc32(b.constData(), std::size_t(b.size())));
   out.insert(out.end(), b.begin(), b.end());
   return out;
 }
@@ -513,7 +508,7 @@ bool FrameWindow::restoreBarState(const std::vector<std::uint8_t>& state) {
     const std::size_t size = getU32(state.data() + sizeof(kBarStateHead));
     b.remove(0, qsizetype(kBarStateHeadSize));
     if (std::size_t(b.size()) != size ||
-        getU32(state.data() + sizeof(kBarStateHead) + 4) != barStateChecksum(b.constData(), size))
+        getU32(state.data() + sizeof(kBarStateHead) + 4) != plat::crc32(b.constData(), size))
       return false;
   }
   // Qt may have applied part of a cut state before it fails (a hidden bar shown as an empty
