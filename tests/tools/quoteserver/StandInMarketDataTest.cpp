@@ -867,6 +867,31 @@ TEST_F(StandInMarketData, AContractsTradesCarryItsOpenInterest)
     EXPECT_EQ(share[1].second, 2);
 }
 
+// A contract's quote gives the day's average price (the right panel's 均价, and its settlement as
+// the day runs) as its intraday page's average line stands: the money of its trades over their
+// lots, before and after the pushes' deals (it gave the mean of the open and the latest price).
+TEST_F(StandInMarketData, AContractsAveragePriceIsThatOfItsDaysTrades)
+{
+    for (const Bytes& code : {TypeCodes(0x4201).front(), TypeCodes(0x4401).front(), TypeCodes(0x4901).front(),
+                              Code(0x5901, "AU9999")}) {
+        const quoteserver::SeededDay whole = quoteserver::IntradayDay(U16(code, 0), Text(code), kSeed);
+        ASSERT_FALSE(whole.minutes.empty()) << Text(code);
+        for (const std::uint32_t tick : {0u, quoteserver::kClosingTick}) {
+            SCOPED_TRACE(Text(code) + " tick " + std::to_string(tick));
+            const quoteserver::SeededDay day = quoteserver::LiveDayAt(whole, code.data(), kSeed, tick, -1);
+            const Bytes list = QuoteList({code}, tick);
+            ASSERT_GE(list.size(), 20u + 32 + 96);
+            const std::size_t body = 20 + 32;
+            const std::int32_t open = I32(list, body), last = I32(list, body + 12);
+            EXPECT_EQ(I32(list, body + 88), day.minutes.back().average);
+            EXPECT_EQ(I32(list, body + 44), day.minutes.back().average);
+            if (tick == 0 && open != last) {
+                EXPECT_NE(I32(list, body + 88), (open + last) / 2);
+            }
+        }
+    }
+}
+
 // 60, 120 and 240 minutes get base bars for a chart of their own bars (~20 before): 60 minutes
 // the 5-minute bars of the bars asked, up to the count past which a page pages no more; 120 and
 // 240 minutes a hundred days of minutes.
