@@ -470,7 +470,9 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         static const std::pair<CCutRBottom::Slot, const char*> kForms[] = {
             {CCutRBottom::kIndexForm, "index"}, {CCutRBottom::kStockForm, "stock"},
             {CCutRBottom::kBondForm, "bond"},   {CCutRBottom::kFundForm, "fund"},
-            {CCutRBottom::kForeignForm, "forex"}, {CCutRBottom::kHKForm, "hongkong"}};
+            {CCutRBottom::kForeignForm, "forex"}, {CCutRBottom::kHKForm, "hongkong"},
+            {CCutRBottom::kFuturesFormA, "futures"}, {CCutRBottom::kFuturesFormB, "futures"},
+            {CCutRBottom::kFuturesFormC, "futures"}};
         kind = "other";
         for (const auto& [slot, name] : kForms)
             if (auto* shown = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(slot)); shown && shown->IsVisible()) {

@@ -324,7 +324,7 @@ bool ReadFuturesQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int lengt
     }
     case 0x0301:
     case 0x0E06:
-        return ReadQuoteOtherData(p, length, kTrendOtherAt, other) && ReadFuturesRealTime(p, length, kTrendRecordAt, rec);
+        return ReadTrendOtherData(p, length, other) && ReadFuturesRealTime(p, length, kTrendRecordAt, rec);
     case 0x0305:
         return ReadQuoteOtherData(p, length, kTickOtherAt, other) && ReadFuturesRealTime(p, length, kTickRecordAt, rec);
     case 0x0304:

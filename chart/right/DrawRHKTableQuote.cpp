@@ -80,7 +80,7 @@ bool TakeHKAnswer(CDrawRTable& table, const CommEventRecord* record, const HKQuo
     case 0x0E06:
         if (history)
             return false;
-        if (ReadBoth(p, length, kTrendOtherAt, kTrendRecordAt, other, rec))
+        if (ReadTrendOtherData(p, length, other) && ReadHKStockRealTime(p, length, kTrendRecordAt, rec))
             apply(rec, other);
         return true;
     case 0x0305:

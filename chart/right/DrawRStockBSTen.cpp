@@ -178,8 +178,7 @@ bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length,
                ReadStockRealTime(p, length, kListItemAt + kItemRecordAt, rec);
     case 0x0301:
     case 0x0E06:
-        return !history && ReadQuoteOtherData(p, length, kTrendOtherAt, other) &&
-               ReadStockRealTime(p, length, kTrendRecordAt, rec);
+        return !history && ReadTrendOtherData(p, length, other) && ReadStockRealTime(p, length, kTrendRecordAt, rec);
     case 0x0305:
         return !history && ReadQuoteOtherData(p, length, kTickOtherAt, other) &&
                ReadStockRealTime(p, length, kTickRecordAt, rec);

@@ -518,15 +518,10 @@ void CDrawRStockForm::OnReceiveData(const CommEventRecord* record, PaneHost* vie
     } else if (type == 0x0301 || type == trendEx || type == 0x0305) {
         if (history)
             return;
-        const int otherAt = type == 0x0305 ? kTickOtherAt : kTrendOtherAt;
-        const int recordAt = type == 0x0305 ? kTickRecordAt : kTrendRecordAt;
-        if (!ReadQuoteOtherData(p, length, otherAt, other) || !ReadStockRealTime(p, length, recordAt, rec))
+        const bool tick = type == 0x0305;
+        if (!(tick ? ReadQuoteOtherData(p, length, kTickOtherAt, other) : ReadTrendOtherData(p, length, other)) ||
+            !ReadStockRealTime(p, length, tick ? kTickRecordAt : kTrendRecordAt, rec))
             return;
-        // A trend answer's other block begins with the day's date: its minute is the last of the
-        // minutes it counts.
-        if (type != 0x0305) {
-            other.minuteIndex = LastCountedMinute(std::int16_t(ReadU16(p + kRequestCountAt)));
-        }
         // An answer counting less than the quote the program holds is older than the pushes
         // taken since (a multi-day page's answers came after them): the held quote stays.
         StockRealTimeRecord held;

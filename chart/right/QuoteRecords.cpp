@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "platform/base/BinaryRecord.h"
 
@@ -58,6 +59,19 @@ bool ReadQuoteOtherData(const std::uint8_t* packet, int length, int at, QuoteOth
         r.i32(v.referencePrice);
         r.u32(v.tradeCount);
     });
+}
+
+bool ReadTrendOtherData(const std::uint8_t* packet, int length, QuoteOtherData& out)
+{
+    using namespace quote_answer;
+    QuoteOtherData other;
+    if (length < kRequestCountAt + 2 || !ReadQuoteOtherData(packet, length, kTrendOtherAt, other))
+        return false;
+    other.minuteIndex = LastCountedMinute(std::int16_t(packet[kRequestCountAt] | packet[kRequestCountAt + 1] << 8));
+    other.second = 0;
+    other.spare = 0;
+    out = other;
+    return true;
 }
 
 bool ReadStockRealTime(const std::uint8_t* packet, int length, int at, StockRealTimeRecord& out)

@@ -190,6 +190,9 @@ static_assert(sizeof(ForexRealTimeRecord) == ForexRealTimeRecord::kSize);
 // Each reads the record at byte `at` of a packet of `length` bytes; false, with out unchanged,
 // when the record is not whole inside the packet.
 bool ReadQuoteOtherData(const std::uint8_t* packet, int length, int at, QuoteOtherData& out);
+// The other block of a trend answer (0x0301, 0x0E06): it begins with the day's date, not with a
+// minute, so the minute its quote stands at is the last of the minutes the answer counts.
+bool ReadTrendOtherData(const std::uint8_t* packet, int length, QuoteOtherData& out);
 bool ReadStockRealTime(const std::uint8_t* packet, int length, int at, StockRealTimeRecord& out);
 bool ReadStockTick(const std::uint8_t* packet, int length, int at, StockTick& out);
 // The i32 tick count at countAt cut to the whole ticks from itemsAt inside the length; 0 when none.

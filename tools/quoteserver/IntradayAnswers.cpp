@@ -106,6 +106,10 @@ void SeedTrades(SeededDay& day)
             sum += weights[w];
         }
         const std::int32_t from = minute == 0 ? m.price : day.minutes[minute - 1].price;
+        // Each trade deals a lot at least when the minute trades that much (no market deals
+        // nothing), the rest of its lots by the weights.
+        const std::uint32_t lots = volume / lot;
+        const bool lotEach = lots >= std::uint32_t(kPerMinute);
         std::uint32_t upTo = 0;
         for (int k = 0; k < kPerMinute; ++k) {
             const std::size_t t = minute * kPerMinute + std::size_t(k);
@@ -113,7 +117,10 @@ void SeedTrades(SeededDay& day)
             h = (h ^ (h >> 15)) * 2246822519u;
             h ^= h >> 13;
             upTo += weights[k];
-            std::uint32_t total = before + std::uint32_t(std::uint64_t(volume) * upTo / sum) / lot * lot;
+            const std::uint32_t dealt =
+                lotEach ? lot * (std::uint32_t(k + 1) + std::uint32_t(std::uint64_t(lots - kPerMinute) * upTo / sum))
+                        : std::uint32_t(std::uint64_t(volume) * upTo / sum) / lot * lot;
+            std::uint32_t total = before + dealt;
             if (k == kPerMinute - 1 || total > m.total)
                 total = m.total;
             // On the way from the minute before's close to the minute's own, which its last

@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
@@ -1128,14 +1129,14 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
         Put32(b, 32, f.ask);
         Put32(b, 36, std::int32_t(f.askVolume));
         Put32(b, 40, f.prevClose);  // the previous settlement
-        Put32(b, 44, (f.open + f.last) / 2);
+        Put32(b, 44, f.average);
         Put32(b, 68, f.lot);
         Put32(b, 72, f.openInterest ? std::int32_t(f.prevOpenInterest) : interest - interest / 50);
         // Opened and closed lots of each side, and the day's average price.
         Put32(b, 76, std::int32_t(f.volume / 4));
         Put32(b, 80, std::int32_t(f.volume / 5));
         Put32(b, 84, std::int32_t(f.volume / 6));
-        Put32(b, 88, (f.open + f.last) / 2);
+        Put32(b, 88, f.average);
         Put32(b, 92, f.prevClose);
         return b;
     }
@@ -1224,6 +1225,9 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         f.bidVolume = q.bidVolume;
         f.askVolume = q.askVolume;
         outside = q.outside;
+        // A contract's day so far at its average price, as its intraday page's average line.
+        if (q.volume > 0 && ((market & 0xF000) == 0x4000 || (market & 0xF000) == 0x5000))
+            f.average = std::int32_t(std::llround(q.amount / double(q.volume)));
         // The contract's holding moves with the day's trading, from yesterday's close on.
         if (HoldsOpenInterest(market)) {
             f.openInterest = OpenInterestAfter(own, seed, day.date, q.volume, day.volume);

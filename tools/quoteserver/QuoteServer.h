@@ -100,6 +100,9 @@ struct QuoteFigures {
     // A contract's open interest, in lots, and the previous day's at its close (0: a third of
     // the volume, and that less a fiftieth).
     std::uint32_t openInterest = 0, prevOpenInterest = 0;
+    // A contract's average price of the day's trades, its settlement as the day runs (0: none
+    // traded yet).
+    std::int32_t average = 0;
     // An index's breadth: its exchange's A shares up and down, and how many there are.
     std::int16_t rising = 0, falling = 0, listed = 0;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -26,6 +27,7 @@
 #include "common/instruments/HKBrokers.h"
 #include "common/instruments/HongKongDelay.h"
 #include "common/instruments/HKStaticData.h"
+#include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
@@ -663,6 +665,40 @@ TEST_F(HongKong, TheFormDerivesItsPricesFromTheStep)
     r.volume = 10001;
     Feed(*f, Trend(r));
     EXPECT_EQ(Cell(*f, 14), "+1.00万");
+}
+
+// A trend answer's other block begins with the day's date, as the intraday page reads it: the
+// form's 量比 and the value table's figures per minute stand at the last minute it counts, not at
+// the date read as a minute (量比 read 0.01 beside the intraday page).
+TEST_F(HongKong, ATrendAnswersFiguresPerMinuteStandAtItsLastMinute)
+{
+    const int M = GetMarketTypeMinutes(stock->key.market);
+    ASSERT_GT(M, 120);
+    stock->volumeBase = 6000000;
+    KtHKStockRealTime r = Record();
+    r.volume = std::uint32_t(std::lround(6000000.0 * 120 / M));  // a day's pace at minute 119
+    plat::RecordWriter w = Head(0x0301, stock->key, 120);
+    w.i32(20261229);
+    for (int i = 0; i < 5; ++i)
+        w.u32(0);
+    PutRecord(w, r);
+    const std::vector<std::uint8_t> answer = w.take();
+
+    auto f = Made(std::make_unique<CDrawRHKForm>(plat::Rect{}));
+    f->BuildCells(&view);
+    Place(*f);
+    f->UpdateData(stock, 1, &view);
+    Feed(*f, answer);
+    EXPECT_EQ(Cell(*f, 17 + 15), "+1.00");  // 量比
+
+    auto t = Made(std::make_unique<CDrawRHKValue>(plat::Rect{}));
+    t->BuildCells(&view, 1);
+    Place(*t);
+    t->UpdateData(stock, 1, &view);
+    Feed(*t, answer);
+    std::string perMinute;
+    t->FormatUIntValue(r.volume, 0, 119, 0, perMinute, 0);
+    EXPECT_EQ(Cell(*t, 10), perMinute);  // 分钟均量
 }
 
 // --- the stand-in's answers ---

@@ -867,6 +867,57 @@ TEST_F(StandInMarketData, AContractsTradesCarryItsOpenInterest)
     EXPECT_EQ(share[1].second, 2);
 }
 
+// Every trade of a minute deals at least a lot of its market when the minute trades a lot a
+// trade: no deal of nothing in a tick list (a gold trade of 0 lots stood there as 双平仓).
+TEST_F(StandInMarketData, EveryTradeDealsALot)
+{
+    for (const std::uint16_t type : {0x1101, 0x2101, 0x4201, 0x4401, 0x4901, 0x5901}) {
+        for (const Bytes& code : TypeCodes(type)) {
+            for (const std::int32_t date : {20261229, 20261230, 20261120, 20260715}) {
+                SCOPED_TRACE(Text(code) + " " + std::to_string(date));
+                const quoteserver::SeededDay day = quoteserver::IntradayDay(type, Text(code), kSeed, date);
+                ASSERT_EQ(day.trades.size(), 4 * day.minutes.size());
+                const std::uint32_t lot = quoteserver::SharesPerLot(type);
+                std::uint32_t before = 0;
+                for (std::size_t t = 0; t < day.trades.size(); ++t) {
+                    const quoteserver::DayMinute& m = day.minutes[day.trades[t].minute];
+                    const std::uint32_t minuteBefore = t < 4 ? 0 : day.minutes[day.trades[t].minute - 1].total;
+                    if ((m.total - minuteBefore) / lot >= 4) {
+                        ASSERT_GE(day.trades[t].total, before + lot) << "trade " << t;
+                    }
+                    before = day.trades[t].total;
+                }
+                EXPECT_EQ(before, day.minutes.back().total);
+            }
+        }
+    }
+}
+
+// A contract's quote gives the day's average price (the right panel's 均价, and its settlement as
+// the day runs) as its intraday page's average line stands: the money of its trades over their
+// lots, before and after the pushes' deals (it gave the mean of the open and the latest price).
+TEST_F(StandInMarketData, AContractsAveragePriceIsThatOfItsDaysTrades)
+{
+    for (const Bytes& code : {TypeCodes(0x4201).front(), TypeCodes(0x4401).front(), TypeCodes(0x4901).front(),
+                              Code(0x5901, "AU9999")}) {
+        const quoteserver::SeededDay whole = quoteserver::IntradayDay(U16(code, 0), Text(code), kSeed);
+        ASSERT_FALSE(whole.minutes.empty()) << Text(code);
+        for (const std::uint32_t tick : {0u, quoteserver::kClosingTick}) {
+            SCOPED_TRACE(Text(code) + " tick " + std::to_string(tick));
+            const quoteserver::SeededDay day = quoteserver::LiveDayAt(whole, code.data(), kSeed, tick, -1);
+            const Bytes list = QuoteList({code}, tick);
+            ASSERT_GE(list.size(), 20u + 32 + 96);
+            const std::size_t body = 20 + 32;
+            const std::int32_t open = I32(list, body), last = I32(list, body + 12);
+            EXPECT_EQ(I32(list, body + 88), day.minutes.back().average);
+            EXPECT_EQ(I32(list, body + 44), day.minutes.back().average);
+            if (tick == 0 && open != last) {
+                EXPECT_NE(I32(list, body + 88), (open + last) / 2);
+            }
+        }
+    }
+}
+
 // 60, 120 and 240 minutes get base bars for a chart of their own bars (~20 before): 60 minutes
 // the 5-minute bars of the bars asked, up to the count past which a page pages no more; 120 and
 // 240 minutes a hundred days of minutes.
