@@ -57,6 +57,7 @@ void FreeSeriesMemory(void* raw, size_t n)
 
 namespace {
 std::atomic<bool> g_narrowForTests{false};
+std::atomic<bool> g_noWidestForTests{false};
 } // namespace
 
 bool HasWideLanes()
@@ -72,6 +73,21 @@ bool HasWideLanes()
 void SetWideLanesForTests(bool wide)
 {
     g_narrowForTests.store(!wide, std::memory_order_relaxed);
+}
+
+bool HasWidestLanes()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool widest = __builtin_cpu_supports("avx512f");
+    return widest && HasWideLanes() && !g_noWidestForTests.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+void SetWidestLanesForTests(bool widest)
+{
+    g_noWidestForTests.store(!widest, std::memory_order_relaxed);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)

@@ -28,6 +28,8 @@
 // Four doubles at a time where HasWideLanes says the processor has them (WideRecords.h).
 #define ORVEX_WIDE_LANES 1
 #define ORVEX_WIDE __attribute__((target("avx2")))
+// Eight where HasWidestLanes says so.
+#define ORVEX_WIDEST __attribute__((target("avx2,avx512f")))
 #endif
 
 namespace formula {
@@ -101,6 +103,7 @@ struct Values {
     double operator[](int32_t i) const { return p[i]; }
 #if ORVEX_WIDE_LANES
     ORVEX_WIDE __m256d Four(int32_t i) const { return _mm256_loadu_pd(p + i); }
+    ORVEX_WIDEST __m512d Eight(int32_t i) const { return _mm512_loadu_pd(p + i); }
 #endif
 };
 struct Records {
@@ -108,6 +111,14 @@ struct Records {
     double operator[](int32_t i) const { return p[i].value; }
 #if ORVEX_WIDE_LANES
     ORVEX_WIDE __m256d Four(int32_t i) const { return LoadFourValues(p + i); }
+    ORVEX_WIDEST __m512d Eight(int32_t i) const
+    {
+        // The masked forms name every lane's source (this compiler's plain ones read an undefined
+        // value).
+        const __m512d zero = _mm512_setzero_pd();
+        const __m512d low = _mm512_mask_insertf64x4(zero, 0xFF, zero, LoadFourValues(p + i), 0);
+        return _mm512_mask_insertf64x4(low, 0xFF, low, LoadFourValues(p + i + 4), 1);
+    }
 #endif
 };
 struct Single {
@@ -115,12 +126,17 @@ struct Single {
     double operator[](int32_t) const { return v; }
 #if ORVEX_WIDE_LANES
     ORVEX_WIDE __m256d Four(int32_t) const { return _mm256_set1_pd(v); }
+    ORVEX_WIDEST __m512d Eight(int32_t) const { return _mm512_set1_pd(v); }
 #endif
 };
 
 // The kinds that have a four-lane form (InWide).
 template <typename Kind>
 struct HasWide : std::bool_constant<requires { Kind::kWideLanes; }> {};
+// And those with an eight-lane form (InWidest), where it pays: the quotient, whose divider
+// takes eight lanes in the time of four.
+template <typename Kind>
+struct HasWidest : std::bool_constant<requires { Kind::kWidestLanes; }> {};
 
 #if ORVEX_WIDE_LANES
 // v where both operands hold a value, no value elsewhere, as ValidOrNone.
@@ -128,6 +144,30 @@ ORVEX_WIDE inline __m256d WideValidOrNone(__m256d v, __m256d a, __m256d b, __m25
 {
     const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(a, none, _CMP_NEQ_UQ), _mm256_cmp_pd(b, none, _CMP_NEQ_UQ));
     return _mm256_blendv_pd(none, v, valid);
+}
+
+template <typename Kind, typename X, typename Y>
+ORVEX_WIDEST void WidestBinaryBlockOf(X x, Y y, double* out)
+{
+    const __m512d none = _mm512_set1_pd(kNoValue);
+    for (int i = 0; i < kBlock; i += 8)
+        _mm512_storeu_pd(out + i, Kind::InWidest(x.Eight(i), y.Eight(i), none));
+    _mm256_zeroupper();
+}
+
+// The records of the bars [0, n) eight at a time; returns the bars done.
+template <typename Kind, typename X, typename Y>
+ORVEX_WIDEST int32_t WidestBinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
+{
+    const __m512d none = _mm512_set1_pd(kNoValue);
+    int32_t i = 0;
+    for (; i + 7 < n; i += 8) {
+        const __m512d v = Kind::InWidest(x.Eight(i), y.Eight(i), none);
+        PutFourRecords(out + i, _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, v, 0));
+        PutFourRecords(out + i + 4, _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, v, 1));
+    }
+    _mm256_zeroupper();
+    return i;
 }
 
 template <typename Kind, typename X, typename Y>
@@ -186,6 +226,10 @@ ORVEX_WIDE __attribute__((aligned(64))) int32_t WideBinaryLoop(X x, Y y, DoubleV
         else if (back == 16 * sizeof(DoubleValue))
             i = WideShiftedLoop<Kind, 4>(x, y, out, n);
     }
+    if constexpr (HasWidest<Kind>::value) {
+        if (i == 0 && HasWidestLanes())
+            i = WidestBinaryLoop<Kind>(x, y, out, n);
+    }
     const __m256d none = _mm256_set1_pd(kNoValue);
     for (; i + 3 < n; i += 4) {
         const __m256d a = x.Four(i), b = y.Four(i);
@@ -200,6 +244,10 @@ template <typename Kind, typename X, typename Y>
 void BinaryBlockOf(X x, Y y, double* out)
 {
 #if ORVEX_WIDE_LANES
+    if constexpr (HasWidest<Kind>::value) {
+        if (HasWidestLanes())
+            return WidestBinaryBlockOf<Kind>(x, y, out);
+    }
     if constexpr (HasWide<Kind>::value) {
         if (HasWideLanes())
             return WideBinaryBlockOf<Kind>(x, y, out);
@@ -453,6 +501,15 @@ struct Divide {
     {
         const __m256d nonZero = _mm256_cmp_pd(y, _mm256_setzero_pd(), _CMP_NEQ_UQ);
         return _mm256_blendv_pd(_mm256_set1_pd(kNoValue), _mm256_div_pd(x, y), nonZero);
+    }
+    // InWide with the operands' no-value test of the loops: the quotient where both have a value
+    // and y is not 0, none elsewhere (no division there).
+    static constexpr bool kWidestLanes = true;
+    ORVEX_WIDEST static __m512d InWidest(__m512d x, __m512d y, __m512d none)
+    {
+        const __mmask8 valid = _mm512_cmp_pd_mask(x, none, _CMP_NEQ_UQ) & _mm512_cmp_pd_mask(y, none, _CMP_NEQ_UQ) &
+                               _mm512_cmp_pd_mask(y, _mm512_setzero_pd(), _CMP_NEQ_UQ);
+        return _mm512_mask_div_pd(none, valid, x, y);
     }
 #endif
 };
