@@ -162,9 +162,7 @@ ORVEX_WIDEST int32_t WidestBinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
     const __m512d none = _mm512_set1_pd(kNoValue);
     int32_t i = 0;
     for (; i + 7 < n; i += 8) {
-        const __m512d v = Kind::InWidest(x.Eight(i), y.Eight(i), none);
-        PutFourRecords(out + i, _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, v, 0));
-        PutFourRecords(out + i + 4, _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, v, 1));
+        PutEightRecords(out + i, Kind::InWidest(x.Eight(i), y.Eight(i), none));
     }
     _mm256_zeroupper();
     return i;
