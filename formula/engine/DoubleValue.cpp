@@ -92,9 +92,18 @@ void SetWidestLanesForTests(bool widest)
 
 #if defined(__x86_64__) && defined(__GNUC__)
 namespace {
-__attribute__((target("avx2"))) int PutFourAtATime(DoubleValue* out, const double* v, int n)
+__attribute__((target("avx2,avx512f"))) int PutEightAtATime(DoubleValue* out, const double* v, int n)
 {
     int k = 0;
+    for (; k + 7 < n; k += 8)
+        PutEightRecords(out + k, _mm512_loadu_pd(v + k));
+    _mm256_zeroupper();
+    return k;
+}
+
+__attribute__((target("avx2"))) int PutFourAtATime(DoubleValue* out, const double* v, int n)
+{
+    int k = HasWidestLanes() ? PutEightAtATime(out, v, n) : 0;
     for (; k + 3 < n; k += 4)
         PutFourRecords(out + k, _mm256_loadu_pd(v + k));
     _mm256_zeroupper();

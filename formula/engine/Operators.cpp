@@ -111,14 +111,7 @@ struct Records {
     double operator[](int32_t i) const { return p[i].value; }
 #if ORVEX_WIDE_LANES
     ORVEX_WIDE __m256d Four(int32_t i) const { return LoadFourValues(p + i); }
-    ORVEX_WIDEST __m512d Eight(int32_t i) const
-    {
-        // The masked forms name every lane's source (this compiler's plain ones read an undefined
-        // value).
-        const __m512d zero = _mm512_setzero_pd();
-        const __m512d low = _mm512_mask_insertf64x4(zero, 0xFF, zero, LoadFourValues(p + i), 0);
-        return _mm512_mask_insertf64x4(low, 0xFF, low, LoadFourValues(p + i + 4), 1);
-    }
+    ORVEX_WIDEST __m512d Eight(int32_t i) const { return JoinHalves(LoadFourValues(p + i), LoadFourValues(p + i + 4)); }
 #endif
 };
 struct Single {
@@ -155,14 +148,23 @@ ORVEX_WIDEST void WidestBinaryBlockOf(X x, Y y, double* out)
     _mm256_zeroupper();
 }
 
-// The records of the bars [0, n) eight at a time; returns the bars done.
+// The records of the bars [0, n) eight at a time, in two stores where four take five; returns
+// the bars done. Kinds without an eight-lane form compute each half as the four-lane loop does.
 template <typename Kind, typename X, typename Y>
 ORVEX_WIDEST int32_t WidestBinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
 {
-    const __m512d none = _mm512_set1_pd(kNoValue);
     int32_t i = 0;
-    for (; i + 7 < n; i += 8) {
-        PutEightRecords(out + i, Kind::InWidest(x.Eight(i), y.Eight(i), none));
+    if constexpr (HasWidest<Kind>::value) {
+        const __m512d none = _mm512_set1_pd(kNoValue);
+        for (; i + 7 < n; i += 8)
+            PutEightRecords(out + i, Kind::InWidest(x.Eight(i), y.Eight(i), none));
+    } else {
+        const __m256d none = _mm256_set1_pd(kNoValue);
+        for (; i + 7 < n; i += 8) {
+            const __m256d a0 = x.Four(i), b0 = y.Four(i), a1 = x.Four(i + 4), b1 = y.Four(i + 4);
+            PutEightRecords(out + i, JoinHalves(WideValidOrNone(Kind::InWide(a0, b0), a0, b0, none),
+                                                WideValidOrNone(Kind::InWide(a1, b1), a1, b1, none)));
+        }
     }
     _mm256_zeroupper();
     return i;
@@ -224,10 +226,8 @@ ORVEX_WIDE __attribute__((aligned(64))) int32_t WideBinaryLoop(X x, Y y, DoubleV
         else if (back == 16 * sizeof(DoubleValue))
             i = WideShiftedLoop<Kind, 4>(x, y, out, n);
     }
-    if constexpr (HasWidest<Kind>::value) {
-        if (i == 0 && HasWidestLanes())
-            i = WidestBinaryLoop<Kind>(x, y, out, n);
-    }
+    if (i == 0 && HasWidestLanes())
+        i = WidestBinaryLoop<Kind>(x, y, out, n);
     const __m256d none = _mm256_set1_pd(kNoValue);
     for (; i + 3 < n; i += 4) {
         const __m256d a = x.Four(i), b = y.Four(i);
@@ -294,9 +294,18 @@ ORVEX_WIDE void WideUnaryBlockOf(X x, double* out)
     _mm256_zeroupper();
 }
 template <typename Kind, typename X>
-ORVEX_WIDE int32_t WideUnaryLoop(X x, DoubleValue* out, int32_t n)
+ORVEX_WIDEST int32_t WidestUnaryLoop(X x, DoubleValue* out, int32_t n)
 {
     int32_t i = 0;
+    for (; i + 7 < n; i += 8)
+        PutEightRecords(out + i, JoinHalves(Kind::InWide(x.Four(i)), Kind::InWide(x.Four(i + 4))));
+    _mm256_zeroupper();
+    return i;
+}
+template <typename Kind, typename X>
+ORVEX_WIDE int32_t WideUnaryLoop(X x, DoubleValue* out, int32_t n)
+{
+    int32_t i = HasWidestLanes() ? WidestUnaryLoop<Kind>(x, out, n) : 0;
     for (; i + 3 < n; i += 4)
         PutFourRecords(out + i, Kind::InWide(x.Four(i)));
     _mm256_zeroupper();

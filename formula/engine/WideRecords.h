@@ -40,6 +40,16 @@ __attribute__((target("avx2"))) inline void PutFourRecords(DoubleValue* out, __m
     std::memcpy(at + 3 * kStep + sizeof(double), &none, sizeof none);
 }
 
+// Two four-lane halves as one eight-lane register.
+__attribute__((target("avx2,avx512f"))) inline __m512d JoinHalves(__m256d low, __m256d high)
+{
+    // The masked forms name every lane's source (this compiler's plain ones read an undefined
+    // value).
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d first = _mm512_mask_insertf64x4(zero, 0xFF, zero, low, 0);
+    return _mm512_mask_insertf64x4(first, 0xFF, first, high, 1);
+}
+
 // Eight records without host data from eight lanes in two stores, 64 bytes and then 32: each
 // lane's value moved to its record's place and zeros between them.
 __attribute__((target("avx2,avx512f"))) inline void PutEightRecords(DoubleValue* out, __m512d v)

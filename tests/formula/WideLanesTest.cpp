@@ -42,11 +42,12 @@ TEST_F(WideLanesTest, EveryBarHasTheSameBitsWithAndWithoutTheWideLanes)
     }
 }
 
-// Quotients eight at a time give the bits of four at a time and of two: over runs shorter than,
-// equal to and past eight bars and a block, bars without value at the start, within and at the
-// end, divisors of both zeros, infinities and NaNs from the formula itself, as whole loops over
-// the prices, a chain's last step and a step into its buffers.
-TEST_F(WideLanesTest, QuotientsHaveTheSameBitsInEightLanesAsInFourAndTwo)
+// Steps eight bars at a time (quotients in eight lanes, every step's records eight at a time)
+// give the bits of four at a time and of two: over runs shorter than, equal to and past eight
+// bars and a block, bars without value at the start, within and at the end, divisors of both
+// zeros, infinities and NaNs from the formula itself, as whole loops over the prices, a chain's
+// last step and a step into its buffers.
+TEST_F(WideLanesTest, StepsHaveTheSameBitsInEightLanesAsInFourAndTwo)
 {
     struct Widest {
         explicit Widest(bool on) { SetWidestLanesForTests(on); }
@@ -58,6 +59,9 @@ TEST_F(WideLanesTest, QuotientsHaveTheSameBitsInEightLanesAsInFourAndTwo)
         "C/O", "VOL/C", "(C-O)/(O-C*0.5)", "(C-O)/O*100", "2/(C-O)", "(C-O)/2", "0*(O-C)/(C-O)",
         "(C-O)/(0*(O-C))", "EXP(C*100)/(C-O)", "(C-O)/EXP(C*100)", "(EXP(C*100)-EXP(O*100))/(C-O)",
         "SQRT(C-O)/SQRT(O-C)", "C/REF(C,8)", "100*(HHV(C,10)-C)/(HHV(C,10)-LLV(O,10))",
+        // Records of other steps, whole and last in a chain, and of a series copied in.
+        "C+O", "C-O*2", "(C-O)*(C+O)", "-C", "ABS(C-O)", "-(C-O)", "C>O", "MAX(C,O)-1", "REF(C,1)", "C-REF(C,4)",
+        "EMA(C,3)", "SMA(C-O,5,1)*2",
     };
     for (const int count : {1, 7, 8, 9, 17, 263, 700}) {
         std::vector<double> closes, opens, volumes;
