@@ -980,6 +980,18 @@ ORVEX_WIDE inline __m256d ByOrderFour(P p, Q q, A a, B b, C c, int32_t i, __m256
     return _mm256_blendv_pd(_mm256_blendv_pd(c.Four(i), b.Four(i), below), a.Four(i), above);
 }
 
+// Into records eight at a time, in two stores; returns the bars done.
+template <typename P, typename Q, typename A, typename B, typename C>
+ORVEX_WIDEST int32_t WidestChooseByOrder(P p, Q q, A a, B b, C c, DoubleValue* to, int32_t len)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    int32_t i = 0;
+    for (; i + 7 < len; i += 8)
+        PutEightRecords(to + i, JoinHalves(ByOrderFour(p, q, a, b, c, i, none), ByOrderFour(p, q, a, b, c, i + 4, none)));
+    _mm256_zeroupper();
+    return i;
+}
+
 template <typename P, typename Q, typename A, typename B, typename C>
 ORVEX_WIDE void WideChooseByOrder(P p, Q q, A a, B b, C c, double* out, DoubleValue* to, int32_t len)
 {
@@ -990,7 +1002,7 @@ ORVEX_WIDE void WideChooseByOrder(P p, Q q, A a, B b, C c, double* out, DoubleVa
         _mm256_zeroupper();
         return;
     }
-    int32_t i = 0;
+    int32_t i = HasWidestLanes() ? WidestChooseByOrder(p, q, a, b, c, to, len) : 0;
     for (; i + 3 < len; i += 4)
         PutFourRecords(to + i, ByOrderFour(p, q, a, b, c, i, none));
     _mm256_zeroupper();

@@ -61,7 +61,8 @@ TEST_F(WideLanesTest, StepsHaveTheSameBitsInEightLanesAsInFourAndTwo)
         "SQRT(C-O)/SQRT(O-C)", "C/REF(C,8)", "100*(HHV(C,10)-C)/(HHV(C,10)-LLV(O,10))",
         // Records of other steps, whole and last in a chain, and of a series copied in.
         "C+O", "C-O*2", "(C-O)*(C+O)", "-C", "ABS(C-O)", "-(C-O)", "C>O", "MAX(C,O)-1", "REF(C,1)", "C-REF(C,4)",
-        "EMA(C,3)", "SMA(C-O,5,1)*2",
+        "EMA(C,3)", "SMA(C-O,5,1)*2", "SUM(VOL,0)", "SUM(C,0)", "IF(C>O,VOL,IF(C<O,-VOL,0))",
+        "SUM(IF(C>REF(C,1),VOL,IF(C<REF(C,1),-VOL,0)),0)",
     };
     for (const int count : {1, 7, 8, 9, 17, 263, 700}) {
         std::vector<double> closes, opens, volumes;
