@@ -57,6 +57,7 @@ void FreeSeriesMemory(void* raw, size_t n)
 
 namespace {
 std::atomic<bool> g_narrowForTests{false};
+std::atomic<bool> g_noWidestForTests{false};
 } // namespace
 
 bool HasWideLanes()
@@ -74,11 +75,35 @@ void SetWideLanesForTests(bool wide)
     g_narrowForTests.store(!wide, std::memory_order_relaxed);
 }
 
+bool HasWidestLanes()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool widest = __builtin_cpu_supports("avx512f");
+    return widest && HasWideLanes() && !g_noWidestForTests.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+void SetWidestLanesForTests(bool widest)
+{
+    g_noWidestForTests.store(!widest, std::memory_order_relaxed);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 namespace {
-__attribute__((target("avx2"))) int PutFourAtATime(DoubleValue* out, const double* v, int n)
+__attribute__((target("avx2,avx512f"))) int PutEightAtATime(DoubleValue* out, const double* v, int n)
 {
     int k = 0;
+    for (; k + 7 < n; k += 8)
+        PutEightRecords(out + k, _mm512_loadu_pd(v + k));
+    _mm256_zeroupper();
+    return k;
+}
+
+__attribute__((target("avx2"))) int PutFourAtATime(DoubleValue* out, const double* v, int n)
+{
+    int k = HasWidestLanes() ? PutEightAtATime(out, v, n) : 0;
     for (; k + 3 < n; k += 4)
         PutFourRecords(out + k, _mm256_loadu_pd(v + k));
     _mm256_zeroupper();

@@ -120,6 +120,11 @@ inline void StoreHighLane(DoubleValue& r, __m128d v) { StoreLowLane(r, _mm_unpac
 bool HasWideLanes();
 // For tests: false makes HasWideLanes answer false, so the narrow loops run on any processor.
 void SetWideLanesForTests(bool wide);
+// Whether it also has the eight-lane ones (AVX-512F), which divide twice as many at a time, and
+// the wide lanes are on.
+bool HasWidestLanes();
+// For tests: false makes HasWidestLanes answer false, so the four-lane loops run.
+void SetWidestLanesForTests(bool widest);
 
 // Two doubles at a time (GCC and Clang vector types).
 using Lanes = double __attribute__((vector_size(16)));

@@ -28,6 +28,8 @@
 // Four doubles at a time where HasWideLanes says the processor has them (WideRecords.h).
 #define ORVEX_WIDE_LANES 1
 #define ORVEX_WIDE __attribute__((target("avx2")))
+// Eight where HasWidestLanes says so.
+#define ORVEX_WIDEST __attribute__((target("avx2,avx512f")))
 #endif
 
 namespace formula {
@@ -101,6 +103,7 @@ struct Values {
     double operator[](int32_t i) const { return p[i]; }
 #if ORVEX_WIDE_LANES
     ORVEX_WIDE __m256d Four(int32_t i) const { return _mm256_loadu_pd(p + i); }
+    ORVEX_WIDEST __m512d Eight(int32_t i) const { return _mm512_loadu_pd(p + i); }
 #endif
 };
 struct Records {
@@ -108,6 +111,7 @@ struct Records {
     double operator[](int32_t i) const { return p[i].value; }
 #if ORVEX_WIDE_LANES
     ORVEX_WIDE __m256d Four(int32_t i) const { return LoadFourValues(p + i); }
+    ORVEX_WIDEST __m512d Eight(int32_t i) const { return JoinHalves(LoadFourValues(p + i), LoadFourValues(p + i + 4)); }
 #endif
 };
 struct Single {
@@ -115,12 +119,17 @@ struct Single {
     double operator[](int32_t) const { return v; }
 #if ORVEX_WIDE_LANES
     ORVEX_WIDE __m256d Four(int32_t) const { return _mm256_set1_pd(v); }
+    ORVEX_WIDEST __m512d Eight(int32_t) const { return _mm512_set1_pd(v); }
 #endif
 };
 
 // The kinds that have a four-lane form (InWide).
 template <typename Kind>
 struct HasWide : std::bool_constant<requires { Kind::kWideLanes; }> {};
+// And those with an eight-lane form (InWidest), where it pays: the quotient, whose divider
+// takes eight lanes in the time of four.
+template <typename Kind>
+struct HasWidest : std::bool_constant<requires { Kind::kWidestLanes; }> {};
 
 #if ORVEX_WIDE_LANES
 // v where both operands hold a value, no value elsewhere, as ValidOrNone.
@@ -128,6 +137,37 @@ ORVEX_WIDE inline __m256d WideValidOrNone(__m256d v, __m256d a, __m256d b, __m25
 {
     const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(a, none, _CMP_NEQ_UQ), _mm256_cmp_pd(b, none, _CMP_NEQ_UQ));
     return _mm256_blendv_pd(none, v, valid);
+}
+
+template <typename Kind, typename X, typename Y>
+ORVEX_WIDEST void WidestBinaryBlockOf(X x, Y y, double* out)
+{
+    const __m512d none = _mm512_set1_pd(kNoValue);
+    for (int i = 0; i < kBlock; i += 8)
+        _mm512_storeu_pd(out + i, Kind::InWidest(x.Eight(i), y.Eight(i), none));
+    _mm256_zeroupper();
+}
+
+// The records of the bars [0, n) eight at a time, in two stores where four take five; returns
+// the bars done. Kinds without an eight-lane form compute each half as the four-lane loop does.
+template <typename Kind, typename X, typename Y>
+ORVEX_WIDEST int32_t WidestBinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
+{
+    int32_t i = 0;
+    if constexpr (HasWidest<Kind>::value) {
+        const __m512d none = _mm512_set1_pd(kNoValue);
+        for (; i + 7 < n; i += 8)
+            PutEightRecords(out + i, Kind::InWidest(x.Eight(i), y.Eight(i), none));
+    } else {
+        const __m256d none = _mm256_set1_pd(kNoValue);
+        for (; i + 7 < n; i += 8) {
+            const __m256d a0 = x.Four(i), b0 = y.Four(i), a1 = x.Four(i + 4), b1 = y.Four(i + 4);
+            PutEightRecords(out + i, JoinHalves(WideValidOrNone(Kind::InWide(a0, b0), a0, b0, none),
+                                                WideValidOrNone(Kind::InWide(a1, b1), a1, b1, none)));
+        }
+    }
+    _mm256_zeroupper();
+    return i;
 }
 
 template <typename Kind, typename X, typename Y>
@@ -186,6 +226,8 @@ ORVEX_WIDE __attribute__((aligned(64))) int32_t WideBinaryLoop(X x, Y y, DoubleV
         else if (back == 16 * sizeof(DoubleValue))
             i = WideShiftedLoop<Kind, 4>(x, y, out, n);
     }
+    if (i == 0 && HasWidestLanes())
+        i = WidestBinaryLoop<Kind>(x, y, out, n);
     const __m256d none = _mm256_set1_pd(kNoValue);
     for (; i + 3 < n; i += 4) {
         const __m256d a = x.Four(i), b = y.Four(i);
@@ -200,6 +242,10 @@ template <typename Kind, typename X, typename Y>
 void BinaryBlockOf(X x, Y y, double* out)
 {
 #if ORVEX_WIDE_LANES
+    if constexpr (HasWidest<Kind>::value) {
+        if (HasWidestLanes())
+            return WidestBinaryBlockOf<Kind>(x, y, out);
+    }
     if constexpr (HasWide<Kind>::value) {
         if (HasWideLanes())
             return WideBinaryBlockOf<Kind>(x, y, out);
@@ -248,9 +294,18 @@ ORVEX_WIDE void WideUnaryBlockOf(X x, double* out)
     _mm256_zeroupper();
 }
 template <typename Kind, typename X>
-ORVEX_WIDE int32_t WideUnaryLoop(X x, DoubleValue* out, int32_t n)
+ORVEX_WIDEST int32_t WidestUnaryLoop(X x, DoubleValue* out, int32_t n)
 {
     int32_t i = 0;
+    for (; i + 7 < n; i += 8)
+        PutEightRecords(out + i, JoinHalves(Kind::InWide(x.Four(i)), Kind::InWide(x.Four(i + 4))));
+    _mm256_zeroupper();
+    return i;
+}
+template <typename Kind, typename X>
+ORVEX_WIDE int32_t WideUnaryLoop(X x, DoubleValue* out, int32_t n)
+{
+    int32_t i = HasWidestLanes() ? WidestUnaryLoop<Kind>(x, out, n) : 0;
     for (; i + 3 < n; i += 4)
         PutFourRecords(out + i, Kind::InWide(x.Four(i)));
     _mm256_zeroupper();
@@ -453,6 +508,15 @@ struct Divide {
     {
         const __m256d nonZero = _mm256_cmp_pd(y, _mm256_setzero_pd(), _CMP_NEQ_UQ);
         return _mm256_blendv_pd(_mm256_set1_pd(kNoValue), _mm256_div_pd(x, y), nonZero);
+    }
+    // InWide with the operands' no-value test of the loops: the quotient where both have a value
+    // and y is not 0, none elsewhere (no division there).
+    static constexpr bool kWidestLanes = true;
+    ORVEX_WIDEST static __m512d InWidest(__m512d x, __m512d y, __m512d none)
+    {
+        const __mmask8 valid = _mm512_cmp_pd_mask(x, none, _CMP_NEQ_UQ) & _mm512_cmp_pd_mask(y, none, _CMP_NEQ_UQ) &
+                               _mm512_cmp_pd_mask(y, _mm512_setzero_pd(), _CMP_NEQ_UQ);
+        return _mm512_mask_div_pd(none, valid, x, y);
     }
 #endif
 };
@@ -916,6 +980,18 @@ ORVEX_WIDE inline __m256d ByOrderFour(P p, Q q, A a, B b, C c, int32_t i, __m256
     return _mm256_blendv_pd(_mm256_blendv_pd(c.Four(i), b.Four(i), below), a.Four(i), above);
 }
 
+// Into records eight at a time, in two stores; returns the bars done.
+template <typename P, typename Q, typename A, typename B, typename C>
+ORVEX_WIDEST int32_t WidestChooseByOrder(P p, Q q, A a, B b, C c, DoubleValue* to, int32_t len)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    int32_t i = 0;
+    for (; i + 7 < len; i += 8)
+        PutEightRecords(to + i, JoinHalves(ByOrderFour(p, q, a, b, c, i, none), ByOrderFour(p, q, a, b, c, i + 4, none)));
+    _mm256_zeroupper();
+    return i;
+}
+
 template <typename P, typename Q, typename A, typename B, typename C>
 ORVEX_WIDE void WideChooseByOrder(P p, Q q, A a, B b, C c, double* out, DoubleValue* to, int32_t len)
 {
@@ -926,7 +1002,7 @@ ORVEX_WIDE void WideChooseByOrder(P p, Q q, A a, B b, C c, double* out, DoubleVa
         _mm256_zeroupper();
         return;
     }
-    int32_t i = 0;
+    int32_t i = HasWidestLanes() ? WidestChooseByOrder(p, q, a, b, c, to, len) : 0;
     for (; i + 3 < len; i += 4)
         PutFourRecords(to + i, ByOrderFour(p, q, a, b, c, i, none));
     _mm256_zeroupper();

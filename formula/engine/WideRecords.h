@@ -40,5 +40,28 @@ __attribute__((target("avx2"))) inline void PutFourRecords(DoubleValue* out, __m
     std::memcpy(at + 3 * kStep + sizeof(double), &none, sizeof none);
 }
 
+// Two four-lane halves as one eight-lane register.
+__attribute__((target("avx2,avx512f"))) inline __m512d JoinHalves(__m256d low, __m256d high)
+{
+    // The masked forms name every lane's source (this compiler's plain ones read an undefined
+    // value).
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d first = _mm512_mask_insertf64x4(zero, 0xFF, zero, low, 0);
+    return _mm512_mask_insertf64x4(first, 0xFF, first, high, 1);
+}
+
+// Eight records without host data from eight lanes in two stores, 64 bytes and then 32: each
+// lane's value moved to its record's place and zeros between them.
+__attribute__((target("avx2,avx512f"))) inline void PutEightRecords(DoubleValue* out, __m512d v)
+{
+    const __m512i words = _mm512_castpd_si512(v);
+    // Records 0 to 4 and the lower half of record 5's value; then the rest of 5, 6 and 7.
+    const __m512i first = _mm512_set_epi32(10, 0, 9, 8, 0, 7, 6, 0, 5, 4, 0, 3, 2, 0, 1, 0);
+    const __m512i second = _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 14, 0, 13, 12, 0, 11);
+    char* at = reinterpret_cast<char*>(out);
+    _mm512_storeu_si512(at, _mm512_maskz_permutexvar_epi32(0xB6DB, first, words));
+    _mm512_mask_storeu_epi32(at + 64, 0x00FF, _mm512_maskz_permutexvar_epi32(0x006D, second, words));
+}
+
 } // namespace formula
 #endif

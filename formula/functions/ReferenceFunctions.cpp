@@ -96,6 +96,50 @@ inline constexpr int kSumBlock = 256;
 inline constexpr double kExactStep = 0x1p40, kExactSum = 0x1p52;
 
 #if defined(__x86_64__) && defined(__GNUC__)
+// The state of ExactRunningBlockOf's four-bar steps.
+struct ExactRun {
+    __m256d whole, most, least, carry;
+};
+
+// Four bars' running sums from k on, each plus low where kWithLow, with run moved on.
+template <bool kWithLow, typename Source>
+__attribute__((target("avx2"), always_inline)) inline __m256d ExactRunningFour(Source x, int k, __m256d low,
+                                                                             ExactRun& run)
+{
+    const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd();
+    const __m256d raw = FourValuesAt(x, k);
+    __m256d v = _mm256_blendv_pd(raw, zero, _mm256_cmp_pd(raw, none, _CMP_EQ_OQ));
+    const __m256d truncated = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    run.whole = _mm256_and_pd(run.whole, _mm256_cmp_pd(truncated, v, _CMP_EQ_OQ));
+    // A NaN the two may pass over has failed the test above.
+    run.most = _mm256_max_pd(run.most, v);
+    run.least = _mm256_min_pd(run.least, v);
+    // [v0, v0+v1, v2, v2+v3], then v0+v1 added to the last two: the additions are exact, so
+    // their order is free.
+    v = _mm256_add_pd(v, _mm256_unpacklo_pd(zero, v));
+    const __m256d second = _mm256_permute_pd(v, 0xF);
+    v = _mm256_add_pd(v, _mm256_permute2f128_pd(second, second, 0x08));
+    // The carry waits on one addition per four bars, not on the shuffles.
+    const __m256d total = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
+    // Neither part of the sum is ever -0, so adding a lower part of +0 changes nothing.
+    const __m256d sums = _mm256_add_pd(v, run.carry);
+    run.carry = _mm256_add_pd(run.carry, total);
+    return kWithLow ? _mm256_add_pd(sums, low) : sums;
+}
+
+// The same steps eight bars at a time, their records in two stores; returns the bars done.
+template <bool kWithLow, typename Source>
+__attribute__((target("avx2,avx512f"))) int ExactRunningEights(Source x, int len, __m256d low, DoubleValue* out,
+                                                              ExactRun& run)
+{
+    int k = 0;
+    for (; k + 7 < len; k += 8) {
+        const __m256d first = ExactRunningFour<kWithLow>(x, k, low, run);
+        PutEightRecords(out + k, JoinHalves(first, ExactRunningFour<kWithLow>(x, k + 4, low, run)));
+    }
+    return k;
+}
+
 // The running sums of a block of len records from hi on, each plus lo, in one pass: the values
 // without one count 0. False when a value is no whole number of at most kExactStep; out then
 // holds nothing of use and the block is summed again the compensated way. last is the last sum.
@@ -103,33 +147,15 @@ template <bool kWithLow, typename Source>
 __attribute__((target("avx2"))) bool ExactRunningBlockOf(Source x, int len, double hi, double lo, DoubleValue* out,
                                                          double& last)
 {
-    const __m256d none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd();
-    __m256d whole = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    const __m256d zero = _mm256_setzero_pd();
     // The block's largest and smallest values, held to kExactStep after the loop.
-    __m256d most = zero, least = zero;
-    __m256d carry = _mm256_set1_pd(hi);
+    ExactRun run{_mm256_castsi256_pd(_mm256_set1_epi32(-1)), zero, zero, _mm256_set1_pd(hi)};
     const __m256d low = _mm256_set1_pd(lo);
-    int k = 0;
-    for (; k + 3 < len; k += 4) {
-        const __m256d raw = FourValuesAt(x, k);
-        __m256d v = _mm256_blendv_pd(raw, zero, _mm256_cmp_pd(raw, none, _CMP_EQ_OQ));
-        const __m256d truncated = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        whole = _mm256_and_pd(whole, _mm256_cmp_pd(truncated, v, _CMP_EQ_OQ));
-        // A NaN the two may pass over has failed the test above.
-        most = _mm256_max_pd(most, v);
-        least = _mm256_min_pd(least, v);
-        // [v0, v0+v1, v2, v2+v3], then v0+v1 added to the last two: the additions are exact, so
-        // their order is free.
-        v = _mm256_add_pd(v, _mm256_unpacklo_pd(zero, v));
-        const __m256d second = _mm256_permute_pd(v, 0xF);
-        v = _mm256_add_pd(v, _mm256_permute2f128_pd(second, second, 0x08));
-        // The carry waits on one addition per four bars, not on the shuffles.
-        const __m256d total = _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 3));
-        // Neither part of the sum is ever -0, so adding a lower part of +0 changes nothing.
-        const __m256d sums = _mm256_add_pd(v, carry);
-        PutFourRecords(out + k, kWithLow ? _mm256_add_pd(sums, low) : sums);
-        carry = _mm256_add_pd(carry, total);
-    }
+    int k = HasWidestLanes() ? ExactRunningEights<kWithLow>(x, len, low, out, run) : 0;
+    for (; k + 3 < len; k += 4)
+        PutFourRecords(out + k, ExactRunningFour<kWithLow>(x, k, low, run));
+    __m256d whole = run.whole;
+    const __m256d most = run.most, least = run.least, carry = run.carry;
     whole = _mm256_and_pd(whole, _mm256_and_pd(_mm256_cmp_pd(most, _mm256_set1_pd(kExactStep), _CMP_LE_OQ),
                                                _mm256_cmp_pd(least, _mm256_set1_pd(-kExactStep), _CMP_GE_OQ)));
     bool all = _mm256_movemask_pd(whole) == 0xF;

@@ -42,5 +42,55 @@ TEST_F(WideLanesTest, EveryBarHasTheSameBitsWithAndWithoutTheWideLanes)
     }
 }
 
+// Steps eight bars at a time (quotients in eight lanes, every step's records eight at a time)
+// give the bits of four at a time and of two: over runs shorter than, equal to and past eight
+// bars and a block, bars without value at the start, within and at the end, divisors of both
+// zeros, infinities and NaNs from the formula itself, as whole loops over the prices, a chain's
+// last step and a step into its buffers.
+TEST_F(WideLanesTest, StepsHaveTheSameBitsInEightLanesAsInFourAndTwo)
+{
+    struct Widest {
+        explicit Widest(bool on) { SetWidestLanesForTests(on); }
+        ~Widest() { SetWidestLanesForTests(true); }
+        Widest(const Widest&) = delete;
+        Widest& operator=(const Widest&) = delete;
+    };
+    const char* const formulas[] = {
+        "C/O", "VOL/C", "(C-O)/(O-C*0.5)", "(C-O)/O*100", "2/(C-O)", "(C-O)/2", "0*(O-C)/(C-O)",
+        "(C-O)/(0*(O-C))", "EXP(C*100)/(C-O)", "(C-O)/EXP(C*100)", "(EXP(C*100)-EXP(O*100))/(C-O)",
+        "SQRT(C-O)/SQRT(O-C)", "C/REF(C,8)", "100*(HHV(C,10)-C)/(HHV(C,10)-LLV(O,10))",
+        // Records of other steps, whole and last in a chain, and of a series copied in.
+        "C+O", "C-O*2", "(C-O)*(C+O)", "-C", "ABS(C-O)", "-(C-O)", "C>O", "MAX(C,O)-1", "REF(C,1)", "C-REF(C,4)",
+        "EMA(C,3)", "SMA(C-O,5,1)*2", "SUM(VOL,0)", "SUM(C,0)", "IF(C>O,VOL,IF(C<O,-VOL,0))",
+        "SUM(IF(C>REF(C,1),VOL,IF(C<REF(C,1),-VOL,0)),0)",
+    };
+    for (const int count : {1, 7, 8, 9, 17, 263, 700}) {
+        std::vector<double> closes, opens, volumes;
+        for (int i = 0; i < count; ++i) {
+            const bool gap = i < 3 || i == count / 2 || (i > 8 && i == count - 1);
+            closes.push_back(gap && i % 2 ? kGap : 10 + (i * 37 % 23) / 4.0);
+            // Every fifth bar opens at its close: a divisor of 0.
+            opens.push_back(gap && i % 2 == 0 ? kGap : i % 5 == 0 ? closes.back() : 11 + (i * 13 % 17) / 8.0);
+            volumes.push_back(double(i * 101 % 67));
+        }
+        for (const char* text : formulas) {
+            std::vector<double> roads[3]; // eight lanes, four, two
+            for (int road = 0; road < 3; ++road) {
+                const Widest widest(road == 0);
+                const LanesForTests wide(road < 2);
+                Load(closes, opens, volumes);
+                roads[road] = Eval(text);
+            }
+            for (int road = 1; road < 3; ++road) {
+                ASSERT_EQ(roads[0].size(), roads[road].size()) << text << ", " << count << " bars";
+                for (size_t i = 0; i < roads[0].size(); ++i)
+                    EXPECT_EQ(std::memcmp(&roads[0][i], &roads[road][i], sizeof(double)), 0)
+                        << text << ", " << count << " bars, bar " << i << ": " << roads[0][i] << " in eight lanes, "
+                        << roads[road][i] << (road == 1 ? " in four" : " in two");
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace formula::test
