@@ -465,12 +465,11 @@ void keepMiss(const std::string& p, const std::string& resolved)
     if (folder.empty() || folderOf(resolved) != folder)
         return;
     struct stat st;
-    struct stat entry;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::lstat(resolved.c_str(), &entry) == 0 ||
-        errno != ENOENT)
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return;
     const FileStamp stamp = stampOf(st);
-    if (!isSettled(stamp, folder))
+    struct stat entry;
+    if (!isSettled(stamp, folder) || ::lstat(resolved.c_str(), &entry) == 0 || errno != ENOENT)
         return;
     std::lock_guard lock(g_missesMutex);
     if (g_misses.size() >= kMaxKnownMisses)
