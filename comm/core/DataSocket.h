@@ -9,6 +9,7 @@ public:
     explicit CDataSocket(Sink& sink) : m_sink(sink) {}
 
     bool Connect(const std::string& address, std::uint16_t port) override { return connect(address, port); }
+    bool TellConnectIfMade() override { return tellConnectIfMade(); }
     long Send(const void* data, std::size_t size) override;
     long Receive(void* buffer, std::size_t size) override;
     bool WouldBlock() const override { return m_wouldBlock; }

@@ -217,6 +217,10 @@ bool CExSession::Start(const SessionOpenParams& params)
         if (!Deliver(&connecting))
             return false;
         FinishPendingClose();
+        // A near server takes the connect within the call: the login goes out now, not after
+        // whatever the caller does before its loop runs again.
+        if (*alive && m_state == 2 && m_socket)
+            m_socket->TellConnectIfMade();
         return *alive;
     } catch (...) {
         return false;

@@ -20,6 +20,9 @@ public:
     virtual ~SessionSocket() = default;
     // A non-blocking connect to a dotted IPv4 address; false when it failed at once.
     virtual bool Connect(const std::string& address, std::uint16_t port) = 0;
+    // A connect made already is told now (OnSocketConnect, then OnSocketSend); false when it
+    // is still on its way.
+    virtual bool TellConnectIfMade() { return false; }
     // Bytes sent or read; -1 on an error (WouldBlock() tells a full or empty buffer); a read
     // of 0 means the peer closed.
     virtual long Send(const void* data, std::size_t size) = 0;

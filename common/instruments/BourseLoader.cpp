@@ -32,6 +32,8 @@ constexpr std::uint64_t kMaxInitFileBytes = 8u << 20;
 // Where the market record's command ids lie in the init file's image (behind its tag).
 constexpr std::size_t kCommandIdsBytes = MarketRecord::kTypeSlots * 4;
 constexpr std::size_t kCommandIdsAt = 4 + MarketRecord::kImageSize - kCommandIdsBytes;
+// Where the records begin: behind the market record and their count.
+constexpr std::size_t kRecordsAt = 4 + MarketRecord::kImageSize + 4;
 
 std::set<uint16_t>& filterWords()
 {
@@ -266,6 +268,12 @@ std::string MarketTablesPicture()
     for (const CKtBourseInfo* table : AllBourses()) {
         addAddress(table);
         std::string image = BourseInitImage(table);
+        // Less the records' abbreviations: the start's download applies its markets before the
+        // first frame loads the initials, so the session's copy brings them; no page shows them
+        // and the lookup's lists follow every packet.
+        const std::size_t recordSize = static_cast<std::size_t>(table->RecordSize());
+        for (std::size_t at = kRecordsAt; at + recordSize <= image.size(); at += recordSize)
+            image.replace(at + StockUserInfo::kPinyinImageAt, StockUserInfo::kPinyinBytes, StockUserInfo::kPinyinBytes, '\0');
         // Less the menus' command ids: the menus take them anew after every packet, and a
         // packet's types number again past the whole-market types of the last one.
         if (image.size() >= kCommandIdsAt + kCommandIdsBytes)

@@ -17,6 +17,7 @@ struct StockUserInfo {
     static constexpr int kNameBytes = 16;     // GBK bytes of the name field
     static constexpr int kPinyinBytes = 16;
     static constexpr int kImageSize = 52;     // init-file image: 4 spare bytes, then the fields
+    static constexpr int kPinyinImageAt = 4 + CodeInfo::kImageSize + kNameBytes;
 
     CodeInfo key;
     std::string name;                 // UTF-8 of the 16-byte GBK field, untrimmed

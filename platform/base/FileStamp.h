@@ -53,6 +53,9 @@ private:
 // Folders listed to look a name up without regard to case, since the start (tests check with
 // it that the folder's names kept answer).
 std::size_t folderListingsForTests();
+// Paths looked up and found missing since the start, not counting those answered from a miss
+// kept for their unchanged folder (tests see that the answer was kept).
+std::size_t missingPathLookupsForTests();
 
 } // namespace plat
 

@@ -425,17 +425,91 @@ int openResolved(std::string_view path, int flags, int createFlags, bool ownerOn
     return openAs(flags | createFlags);
 }
 
+namespace {
+
+// Paths looked up and found missing, while their folder keeps its stamp: the program asks for
+// the same absent settings files hundreds of times at start, and each miss costs four lookups
+// (as given, without regard to case, the folder twice). Any entry made, renamed or removed in
+// the folder moves its times, so the folder's stat alone tells the answer still holds; as with
+// the listings, only a settled folder's answer is kept. Kept only where the folder was named as
+// it is (a folder found in other letters could meet a new one of the given spelling).
+struct KnownMiss {
+    FileStamp folder;
+    std::string resolved;
+};
+std::mutex g_missesMutex;
+std::map<std::string, KnownMiss> g_misses;
+std::size_t g_missLookups = 0;
+constexpr std::size_t kMaxKnownMisses = 1024;
+
+bool knownMissing(const std::string& p, std::string& resolved)
+{
+    std::lock_guard lock(g_missesMutex);
+    const auto it = g_misses.find(p);
+    if (it == g_misses.end())
+        return false;
+    struct stat st;
+    if (::stat(folderOf(p).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && stampOf(st) == it->second.folder) {
+        resolved = it->second.resolved;
+        return true;
+    }
+    g_misses.erase(it);
+    return false;
+}
+
+// After a lookup that found nothing there: kept when the folder has been as it is for a while
+// and nothing of that name (not even a dangling link) is in it.
+void keepMiss(const std::string& p, const std::string& resolved)
+{
+    const std::string folder = folderOf(p);
+    if (folder.empty() || folderOf(resolved) != folder)
+        return;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    const FileStamp stamp = stampOf(st);
+    struct stat entry;
+    if (!isSettled(stamp, folder) || ::lstat(resolved.c_str(), &entry) == 0 || errno != ENOENT)
+        return;
+    std::lock_guard lock(g_missesMutex);
+    if (g_misses.size() >= kMaxKnownMisses)
+        g_misses.clear();
+    g_misses[p] = KnownMiss{stamp, resolved};
+}
+
+} // namespace
+
+std::size_t missingPathLookupsForTests()
+{
+    std::lock_guard lock(g_missesMutex);
+    return g_missLookups;
+}
+
 std::string resolveAndStat(std::string_view path, struct stat& st, bool& found)
 {
     // A stat that succeeds on the path as given means lstat would too, so resolvePath would
     // give the path unchanged; a dangling link fails both ways.
     std::string p = nativePath(path);
-    found = !p.empty() && ::stat(p.c_str(), &st) == 0;
-    if (found || p.empty())
+    found = false;
+    if (p.empty())
+        return p;
+    if (std::string resolved; knownMissing(p, resolved)) {
+        errno = ENOENT;
+        return resolved;
+    }
+    found = ::stat(p.c_str(), &st) == 0;
+    if (found)
         return p;
     std::string resolved = resolvePath(path);
     if (resolved != p)
         found = !resolved.empty() && ::stat(resolved.c_str(), &st) == 0;
+    if (!found) {
+        {
+            std::lock_guard lock(g_missesMutex);
+            ++g_missLookups;
+        }
+        keepMiss(p, resolved);
+    }
     return resolved;
 }
 

@@ -13,6 +13,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -193,6 +194,14 @@ bool AsyncSocket::connect(const std::string& host, std::uint16_t port) {
   d_->connecting = true;
   d_->error = 0;
   d_->arm(true);  // writable means the connection is made (or failed): onConnect follows
+  return true;
+}
+
+bool AsyncSocket::tellConnectIfMade() {
+  if (d_->fd < 0 || !d_->connecting || d_->depth > 0) return false;
+  pollfd p{d_->fd, POLLOUT, 0};
+  if (::poll(&p, 1, 0) != 1 || (p.revents & (POLLERR | POLLHUP)) || !(p.revents & POLLOUT)) return false;
+  d_->guarded(&Impl::writable);
   return true;
 }
 

@@ -22,6 +22,10 @@ class AsyncSocket {
   // Starts connecting to a numeric IPv4 address or a host name (resolved first, blocking);
   // onConnect follows with 0 or the error. false when it failed at once (lastError()).
   bool connect(const std::string& host, std::uint16_t port);
+  // A connect started that is made already (a near server answers within the call) is told
+  // now, onConnect and then onSend as the loop would, instead of on the loop's next pass;
+  // false when it is still on its way or failed, which the loop tells as before.
+  bool tellConnectIfMade();
   // Listens on an address ("127.0.0.1"); port 0 picks a free one (localPort()).
   bool listen(const std::string& address, std::uint16_t port, int backlog = 16);
   // Takes a waiting connection (call from onAccept) into `into`, which must be closed.

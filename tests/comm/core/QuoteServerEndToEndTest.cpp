@@ -5,9 +5,11 @@
 #include "platform/base/Time.h"
 #include "tools/quoteserver/QuoteServer.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,28 @@ TEST(QuoteServerEndToEnd, HostNameIsLookedUpFirst)
     EXPECT_EQ(comm.GetConnectStatus(CommHandleWord(block)), 2);
     ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) != nullptr; }, 10000));
     EXPECT_EQ(window.Codes(), (std::vector<int>{1, 4}));
+}
+
+// A near server: the login is on its way when the connect returns, before the caller's loop
+// runs again (the start goes on for a while after it opens the session's connection); the
+// connected event still comes from the loop, with the login's answer.
+TEST(QuoteServerEndToEnd, TheLoginGoesOutWithinTheConnectToANearServer)
+{
+    Served s;
+    EventWindow window;
+    CKtCommunication comm;
+    CommConnectInfo block = ServerBlock(window, s.server.Port(), kCommFlagInflate);
+    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(window.Codes(), (std::vector<int>{1}));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (s.server.Received().empty() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(s.server.Received().size(), 1u) << "the login waited for the loop";
+    EXPECT_EQ(CommGetU16(s.server.Received()[0].payload.data()), 0x0102);
+    EXPECT_EQ(window.Codes(), (std::vector<int>{1}));
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) || window.Find(kCommEventFailed); }));
+    EXPECT_EQ(window.Codes(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(s.server.Logins(), 1);
 }
 
 TEST(QuoteServerEndToEnd, RefusedUser)

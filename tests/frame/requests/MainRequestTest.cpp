@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <cstring>
+#include <deque>
 
 namespace mainrequesttest_local {
 
@@ -188,7 +188,7 @@ TEST_F(MainRequestTest, TheRunsFirstMarketsUnchangedLeaveThePageShownAndItsReque
         ASSERT_TRUE(pages.back().createView(*session, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
         session->setActiveView(&pages.back(), false);
     };
-    const auto post = [&](const char* name, std::int32_t preClose) {
+    const auto post = [&](const char* name, std::int32_t preClose, const char* pinyin) {
         auto staged = std::make_unique<MarketInitStages>();
         auto stage = std::make_unique<BourseStage>();
         stage->name = "上证";
@@ -203,6 +203,7 @@ TEST_F(MainRequestTest, TheRunsFirstMarketsUnchangedLeaveThePageShownAndItsReque
         stage->stocks[0].key = CodeInfo(0x1101, "600977");
         stage->stocks[0].nameGbk = plat::toGbk(name);
         stage->stocks[0].preClose = preClose;
+        std::memcpy(stage->stocks[0].pinyin, pinyin, std::strlen(pinyin));
         staged->stages.push_back(std::move(stage));
         sent.clear();
         pages.back().request.clear();
@@ -215,15 +216,18 @@ TEST_F(MainRequestTest, TheRunsFirstMarketsUnchangedLeaveThePageShownAndItsReque
         const char* name;
         std::int32_t preClose;
         bool idsMoved;  // the menus' ids are numbered anew by the packet: no row changes
+        const char* pinyin;  // the abbreviations the lookup finds the row by, shown nowhere
         bool refreshes;
     };
     const Case cases[] = {
-        {"a record the table lacked", true, "测试甲", 1000, false, true},
-        {"the same markets first", true, "测试甲", 1000, false, false},
-        {"the same markets first, the menus numbered anew", true, "测试甲", 1000, true, false},
-        {"the same markets again after the first", false, "测试甲", 1000, false, true},
-        {"a new name first", true, "测试乙", 1000, false, true},
-        {"a new previous close first", true, "测试乙", 1010, false, true},
+        {"a record the table lacked", true, "测试甲", 1000, false, "", true},
+        {"the same markets first", true, "测试甲", 1000, false, "", false},
+        {"the same markets first, the menus numbered anew", true, "测试甲", 1000, true, "", false},
+        // The start's download applies its markets before the first frame loads the initials.
+        {"the same markets first, with their abbreviations", true, "测试甲", 1000, false, "CSJ", false},
+        {"the same markets again after the first", false, "测试甲", 1000, false, "CSJ", true},
+        {"a new name first", true, "测试乙", 1000, false, "CSY", true},
+        {"a new previous close first", true, "测试乙", 1010, false, "CSY", true},
     };
     for (const Case& c : cases) {
         if (c.newSession) {
@@ -231,7 +235,7 @@ TEST_F(MainRequestTest, TheRunsFirstMarketsUnchangedLeaveThePageShownAndItsReque
             FrameSession::ForgetStagedMarketsForTests();
         }
         if (c.idsMoved) FindBourse(0x1100)->record().commandIds[0] += 6;
-        post(c.name, c.preClose);
+        post(c.name, c.preClose, c.pinyin);
         EXPECT_EQ(sent.size(), c.refreshes ? 1u : 0u) << c.what;
         EXPECT_EQ(pages.back().request.empty(), !c.refreshes) << c.what;
     }

@@ -546,6 +546,60 @@ TEST(ResolvePath, AFolderJustChangedKeepsItsNamesAndFollowsChangesFromOutside)
     EXPECT_TRUE(within);
 }
 
+// A settings file that isn't there, asked for again and again, is looked up once while its
+// folder stays as it is; whatever another program puts there under that name, in any letters,
+// is found at the next ask, and a link whose target may come later is looked up every time.
+TEST(ResolvePath, AMissingFileAskedAgainIsLookedUpOnceWhileItsFolderStays)
+{
+    TempDir t;
+    ASSERT_TRUE(plat::makeDir(t / "Setting"));
+    ASSERT_TRUE(plat::makeDir(t / "Elsewhere"));
+    const std::string dir = t / "Setting/";
+    const auto make = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << path;
+        ::close(fd);
+    };
+    struct Case {
+        const char* asked;
+        std::function<void()> change; // made without the platform's calls, as another program would
+    };
+    const std::vector<Case> cases = {
+        {"AdvanceFile.cfg", [&] { make(dir + "AdvanceFile.cfg"); }},
+        {"UserSeting.ini", [&] { make(dir + "USERSETING.INI"); }},
+        {"FilterMenu.cfg",
+         [&] { ASSERT_EQ(::rename((t / "Elsewhere").c_str(), (dir + "filtermenu.cfg").c_str()), 0); }},
+        {"Dangling.cfg",
+         [&] {
+             ASSERT_EQ(::symlink((t / "Target.cfg").c_str(), (dir + "Dangling.cfg").c_str()), 0);
+             ASSERT_TRUE(tickedPast(dir));
+             EXPECT_FALSE(plat::fileExists(dir + "Dangling.cfg"));
+             const std::size_t looked = plat::missingPathLookupsForTests();
+             EXPECT_FALSE(plat::fileExists(dir + "Dangling.cfg"));
+             EXPECT_GT(plat::missingPathLookupsForTests(), looked) << "a dangling link's answer was kept";
+             make(t / "Target.cfg"); // Setting/ doesn't change
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        ASSERT_TRUE(tickedPast(dir));
+        const std::string path = dir + c.asked;
+        EXPECT_FALSE(plat::pathExists(path));
+        const std::size_t looked = plat::missingPathLookupsForTests();
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_FALSE(plat::pathExists(path));
+            EXPECT_FALSE(plat::fileExists(path));
+            EXPECT_FALSE(plat::dirExists(path));
+        }
+        EXPECT_EQ(plat::missingPathLookupsForTests(), looked) << "looked up again with nothing changed";
+        c.change();
+        EXPECT_TRUE(plat::pathExists(path));
+    }
+    EXPECT_TRUE(plat::fileExists(dir + "UserSeting.ini"));
+    EXPECT_TRUE(plat::dirExists(dir + "FilterMenu.cfg"));
+    EXPECT_TRUE(plat::fileExists(dir + "Dangling.cfg"));
+}
+
 // The existence check asked at every write of the state file follows the file as it comes and
 // goes, and a folder unchanged for a while answers without a lookup.
 TEST(FileExistsCheck, FollowsTheFolderAndKeepsASettledAnswer)

@@ -140,6 +140,37 @@ TEST(Socket, RefusedConnectionReportsTheError) {
   EXPECT_FALSE(bad.listen("not an address", 0));
 }
 
+// A loopback server takes the connect within the call: it is told at once, and once; a refused
+// one is left to the loop, which tells the error as before.
+TEST(Socket, AConnectMadeWithinTheCallIsToldAtOnceAndOnlyOnce) {
+  struct Case {
+    const char* what;
+    bool listening;
+    bool told;
+    std::vector<std::string> atOnce;
+    std::vector<std::string> afterTheLoop;
+  } cases[] = {
+      {"a listening server", true, true, {"connected", "writable"}, {"connected", "writable"}},
+      {"nobody listening", false, false, {}, {"connect-failed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder server;
+    ASSERT_TRUE(server.listen("127.0.0.1", 0));
+    const std::uint16_t port = server.localPort();
+    if (!c.listening) server.close();
+    Recorder client;
+    ASSERT_TRUE(client.connect("127.0.0.1", port));
+    EXPECT_EQ(client.tellConnectIfMade(), c.told);
+    EXPECT_EQ(client.events, c.atOnce);
+    EXPECT_EQ(client.isConnected(), c.listening);
+    EXPECT_FALSE(client.tellConnectIfMade()) << "nothing more to tell";
+    // The loop tells nothing twice: a refused connect once, a made one not again.
+    uitest::waitFor([&] { return client.events.size() > c.atOnce.size(); }, 200);
+    EXPECT_EQ(client.events, c.afterTheLoop);
+  }
+}
+
 TEST(Resolve, BlockingAndInTheBackgroundOnTheCallingThread) {
   std::vector<std::string> addrs;
   ASSERT_TRUE(resolveHost("127.0.0.1", &addrs));
