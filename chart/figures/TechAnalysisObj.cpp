@@ -868,6 +868,10 @@ int CTechAnalysisObj::Compute(CDrawTechKLine* figure, int first, int last, int m
                 continue;
         }
         line->dataSource = source;
+        // The engine writes only the bars that have a value: those that had one under another
+        // period or source are emptied first, or they would keep it.
+        for (int bar = first; line->series && bar < std::min(last, line->count); ++bar)
+            line->series[bar] = formula::DoubleValue();
         variable->CalcSeries(line, first, last, nullptr, nullptr);
     }
     return result;

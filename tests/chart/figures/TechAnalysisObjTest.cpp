@@ -20,6 +20,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/MapVariabile.h"
+#include "formula/engine/NumericValue.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketTypes.h"
@@ -392,6 +393,39 @@ TEST_F(FormulaObjects, OutputsWithoutColoursTakeTheSharedColoursInOrder)
     object->CalcVisibleRange(f.get(), 0, 5, 1);
     EXPECT_DOUBLE_EQ(object->GetMax().value, object->GetLine(2)->series[4].value);
     EXPECT_DOUBLE_EQ(object->GetMin().value, object->GetLine(0)->series[0].value);
+}
+
+// A longer period, or a formula saved again under its name, leaves bars without value that had one:
+// a new computation shows them so, not the old values.
+TEST_F(FormulaObjects, ARecomputationClearsTheBarsThatNoLongerHaveAValue)
+{
+    auto f = Figure("KLINE", 6);
+    auto object = Object(f.get());
+    LoadSource(f.get());
+    auto owned = std::make_unique<formula::CExpression>();
+    formula::CExpression* e = owned.get();
+    e->SetName("TESTPERIOD");
+    e->SetKind(1);
+    auto* n = new formula::CNumericValue(2.0);
+    e->AddParam("N", n);
+    ASSERT_EQ(e->Compile("A:MA(C,N);B:C>O;"), 0);
+    expressions.push_back(std::move(owned));
+    ASSERT_EQ(object->SetExpression(e), 1);
+    ASSERT_EQ(object->Compute(f.get(), 0, 6, 0), 0);
+    ASSERT_NE(object->GetLine(0)->series[1].value, formula::kNoValue) << "a 2-bar average from bar 1";
+
+    n->SetValue(4.0);
+    ASSERT_EQ(object->Compute(f.get(), 0, 6, 0), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(object->GetLine(0)->series[i].value, formula::kNoValue) << "bar " << i << " of a 4-bar average";
+    EXPECT_NE(object->GetLine(0)->series[3].value, formula::kNoValue);
+
+    // Saved again with its second line looking a bar ahead: the newest bar has nothing to show.
+    ASSERT_EQ(e->Compile("A:MA(C,N);B:REF(C,-1);"), 0);
+    ASSERT_EQ(object->SetExpression(e), 1);
+    ASSERT_EQ(object->Compute(f.get(), 0, 6, 0), 0);
+    EXPECT_EQ(object->GetLine(1)->series[5].value, formula::kNoValue) << "not the 1 of C>O before";
+    EXPECT_DOUBLE_EQ(object->GetLine(1)->series[4].value, double(bars[5].close));
 }
 
 TEST_F(FormulaObjects, ReferenceLinesAreNotDrawnButMarkThePainter)
