@@ -56,7 +56,9 @@ std::string DescribeFigure(CDrawTechKLine& figure)
     if (!values.empty()) out += '(' + values + ')';
     for (int i = 0; i < indicator->GetLineCount(); ++i) {
         const formula::CLineProperty* line = indicator->GetLine(i);
-        if (!line || line->name.empty() || !(line->lineFlags & kDrawnLine)) continue;
+        if (!line || line->name.empty() || CTechAnalysisObj::IsDefaultLineName(line->name) ||
+            !(line->lineFlags & kDrawnLine))
+            continue;
         out += ' ' + line->name + ':' + LineValue(*line);
     }
     return out;
@@ -96,7 +98,7 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
         return std::to_string(at.x) + ',' + std::to_string(at.y);
     };
     for (size_t p = 0; p < panes.size(); ++p) {
-        std::string line, title, axis;
+        std::string line, title, axis, titleText;
         for (CDrawTechKLine* figure : figures) {
             if (!figure || !figure->IsVisible() || tech->Lookup().FindPaneOfFigure(figure) != panes[p].get()) continue;
             if (!line.empty()) line += "; ";
@@ -113,11 +115,18 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
                     title = screen({(label.box.left + label.box.right) / 2, (label.box.top + label.box.bottom) / 2});
                     break;
                 }
+            // The texts the title line draws, as one reads them.
+            if (CKtLinear* painter = figure->GetLinear())
+                for (const auto& label : painter->GetAxisLabels())
+                    if (label.side == kTitleSide && !label.text.empty())
+                        titleText += (titleText.empty() ? "" : " ") + label.text;
         }
-        for (char& c : line)
-            if (c == '\n' || c == '\r') c = ' ';
+        for (std::string* text : {&line, &titleText})
+            for (char& c : *text)
+                if (c == '\n' || c == '\r') c = ' ';
         out += "pane" + std::to_string(p + 1) + '=' + line + '\n';
         out += "panetitle" + std::to_string(p + 1) + '=' + title + '\n';
         out += "paneaxis" + std::to_string(p + 1) + '=' + axis + '\n';
+        out += "panetitletext" + std::to_string(p + 1) + '=' + titleText + '\n';
     }
 }

@@ -428,6 +428,19 @@ TEST_F(FormulaObjects, ARecomputationClearsTheBarsThatNoLongerHaveAValue)
     EXPECT_DOUBLE_EQ(object->GetLine(1)->series[4].value, double(bars[5].close));
 }
 
+// A drawing statement without a name keeps the engine's name for it, by which the title leaves it
+// out (it showed a bare price there); exports name it by the formula.
+TEST_F(FormulaObjects, AStatementWithoutANameStaysOutOfTheTitleAndExportsAsTheFormula)
+{
+    auto f = Figure("KLINE", 5);
+    auto object = Object(f.get());
+    ASSERT_EQ(object->SetExpression(Compile("TESTDRAW", 1, "A:C;DRAWTEXT(C>O,L,'X');")), 1);
+    ASSERT_EQ(object->GetLineCount(), 2);
+    EXPECT_EQ(object->GetLine(0)->name, "A");
+    EXPECT_EQ(object->GetLine(1)->name.rfind("DEFAULTDRAWLINE", 0), 0u) << object->GetLine(1)->name;
+    EXPECT_EQ(object->GetLineNames("|"), "TESTDRAW.A|TESTDRAW|");
+}
+
 TEST_F(FormulaObjects, ReferenceLinesAreNotDrawnButMarkThePainter)
 {
     auto f = Figure("KLINE", 5);
