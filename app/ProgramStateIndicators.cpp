@@ -15,6 +15,7 @@
 #include "platform/controls/ListBox.h"
 #include "view/ViewCutPage.h"
 
+#include <map>
 #include <typeinfo>
 
 namespace {
@@ -79,6 +80,22 @@ std::string LookupSelection()
     return {};
 }
 
+// The texts a pane's formulas drew inside its plot (DRAWTEXT marks) since the pane was first
+// described, by their x, so that a repaint writes over them.
+std::size_t CountPaneMarks(CKtLinear& painter)
+{
+    static std::map<CKtLinear*, std::map<int, std::string>> marks;
+    auto [at, fresh] = marks.try_emplace(&painter);
+    if (fresh) {
+        CKtLinear* p = &painter;
+        painter.SetTextProbe([p](int x, int y, const std::string& text, plat::Color) {
+            const plat::Rect r = p->GetDrawRect();
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) marks[p][x] = text;
+        });
+    }
+    return at->second.size();
+}
+
 } // namespace
 
 void DescribeIndicatorState(std::string& out, CViewCutPage* page)
@@ -99,6 +116,7 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
     };
     for (size_t p = 0; p < panes.size(); ++p) {
         std::string line, title, axis, titleText;
+        std::size_t drawnMarks = 0;
         for (CDrawTechKLine* figure : figures) {
             if (!figure || !figure->IsVisible() || tech->Lookup().FindPaneOfFigure(figure) != panes[p].get()) continue;
             if (!line.empty()) line += "; ";
@@ -115,6 +133,10 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
                     title = screen({(label.box.left + label.box.right) / 2, (label.box.top + label.box.bottom) / 2});
                     break;
                 }
+            // The main chart's painter reports its buy and sell marks elsewhere.
+            CKtLinear* mainPainter = tech->GetMainFigure() ? tech->GetMainFigure()->GetLinear() : nullptr;
+            if (CKtLinear* painter = figure->GetLinear(); painter && painter != mainPainter)
+                drawnMarks += CountPaneMarks(*painter);
             // The texts the title line draws, as one reads them.
             if (CKtLinear* painter = figure->GetLinear())
                 for (const auto& label : painter->GetAxisLabels())
@@ -128,5 +150,6 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
         out += "panetitle" + std::to_string(p + 1) + '=' + title + '\n';
         out += "paneaxis" + std::to_string(p + 1) + '=' + axis + '\n';
         out += "panetitletext" + std::to_string(p + 1) + '=' + titleText + '\n';
+        out += "panemarks" + std::to_string(p + 1) + '=' + std::to_string(drawnMarks) + '\n';
     }
 }

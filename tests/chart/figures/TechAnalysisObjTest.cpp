@@ -441,6 +441,37 @@ TEST_F(FormulaObjects, AStatementWithoutANameStaysOutOfTheTitleAndExportsAsTheFo
     EXPECT_EQ(object->GetLineNames("|"), "TESTDRAW.A|TESTDRAW|");
 }
 
+// DRAWTEXT(C>O,...) marks every rising bar of the chart, not only those before the first bar that
+// fell (the bars between carry a price but no mark).
+TEST_F(FormulaObjects, AConditionalDrawTextMarksEveryBarWhereItsConditionHolds)
+{
+    auto f = Figure("KLINE", 20);
+    for (int i = 0; i < 20; ++i)
+        if (i % 3 == 1)
+            bars[std::size_t(i)].close = bars[std::size_t(i)].open - 30;  // a falling bar
+    LoadSource(f.get());
+    auto object = Object(f.get());
+    ASSERT_EQ(object->SetExpression(Compile("TESTMARKS", 1, "DRAWTEXT(C>O,C,'X');")), 1);
+    ASSERT_EQ(object->Compute(f.get(), 0, 20, 0), 0);
+    paintertest::LayOut(*f, 0, {0, 0, 0, 0}, 600, 300);
+    CKtLinear& painter = *f->GetLinear();
+    painter.SetValueRange(9000, 11000, 0, 0, 1, 0, 0);
+    object->SetRange(9000.0, 11000.0);
+    int marks = 0;
+    painter.SetTextProbe([&marks](int, int, const std::string& text, plat::Color) { marks += text == "X"; });
+    QImage image = paintertest::BlackImage(600, 300);
+    plat::Dc dc(image);
+    painter.BeginDraw(&dc);
+    object->Draw(&dc, 0, f.get(), f->GetStartIndex(), 20 - f->GetStartIndex());
+    painter.EndDraw();
+    painter.SetTextProbe(nullptr);
+    int rising = 0;
+    for (int i = f->GetStartIndex(); i < 20; ++i)
+        rising += bars[std::size_t(i)].close > bars[std::size_t(i)].open;
+    ASSERT_GT(rising, 3);
+    EXPECT_EQ(marks, rising);
+}
+
 TEST_F(FormulaObjects, ReferenceLinesAreNotDrawnButMarkThePainter)
 {
     auto f = Figure("KLINE", 5);
