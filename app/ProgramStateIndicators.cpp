@@ -15,6 +15,7 @@
 #include "platform/controls/ListBox.h"
 #include "view/ViewCutPage.h"
 
+#include <map>
 #include <typeinfo>
 
 namespace {
@@ -56,7 +57,9 @@ std::string DescribeFigure(CDrawTechKLine& figure)
     if (!values.empty()) out += '(' + values + ')';
     for (int i = 0; i < indicator->GetLineCount(); ++i) {
         const formula::CLineProperty* line = indicator->GetLine(i);
-        if (!line || line->name.empty() || !(line->lineFlags & kDrawnLine)) continue;
+        if (!line || line->name.empty() || CTechAnalysisObj::IsDefaultLineName(line->name) ||
+            !(line->lineFlags & kDrawnLine))
+            continue;
         out += ' ' + line->name + ':' + LineValue(*line);
     }
     return out;
@@ -75,6 +78,22 @@ std::string LookupSelection()
             return at >= 0 && at < list->getCount() ? list->getText(at) : std::string();
         }
     return {};
+}
+
+// The texts a pane's formulas drew inside its plot (DRAWTEXT marks) since the pane was first
+// described, by their x, so that a repaint writes over them.
+std::size_t CountPaneMarks(CKtLinear& painter)
+{
+    static std::map<CKtLinear*, std::map<int, std::string>> marks;
+    auto [at, fresh] = marks.try_emplace(&painter);
+    if (fresh) {
+        CKtLinear* p = &painter;
+        painter.SetTextProbe([p](int x, int y, const std::string& text, plat::Color) {
+            const plat::Rect r = p->GetDrawRect();
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) marks[p][x] = text;
+        });
+    }
+    return at->second.size();
 }
 
 } // namespace
@@ -96,7 +115,8 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
         return std::to_string(at.x) + ',' + std::to_string(at.y);
     };
     for (size_t p = 0; p < panes.size(); ++p) {
-        std::string line, title, axis;
+        std::string line, title, axis, titleText;
+        std::size_t drawnMarks = 0;
         for (CDrawTechKLine* figure : figures) {
             if (!figure || !figure->IsVisible() || tech->Lookup().FindPaneOfFigure(figure) != panes[p].get()) continue;
             if (!line.empty()) line += "; ";
@@ -113,11 +133,23 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
                     title = screen({(label.box.left + label.box.right) / 2, (label.box.top + label.box.bottom) / 2});
                     break;
                 }
+            // The main chart's painter reports its buy and sell marks elsewhere.
+            CKtLinear* mainPainter = tech->GetMainFigure() ? tech->GetMainFigure()->GetLinear() : nullptr;
+            if (CKtLinear* painter = figure->GetLinear(); painter && painter != mainPainter)
+                drawnMarks += CountPaneMarks(*painter);
+            // The texts the title line draws, as one reads them.
+            if (CKtLinear* painter = figure->GetLinear())
+                for (const auto& label : painter->GetAxisLabels())
+                    if (label.side == kTitleSide && !label.text.empty())
+                        titleText += (titleText.empty() ? "" : " ") + label.text;
         }
-        for (char& c : line)
-            if (c == '\n' || c == '\r') c = ' ';
+        for (std::string* text : {&line, &titleText})
+            for (char& c : *text)
+                if (c == '\n' || c == '\r') c = ' ';
         out += "pane" + std::to_string(p + 1) + '=' + line + '\n';
         out += "panetitle" + std::to_string(p + 1) + '=' + title + '\n';
         out += "paneaxis" + std::to_string(p + 1) + '=' + axis + '\n';
+        out += "panetitletext" + std::to_string(p + 1) + '=' + titleText + '\n';
+        out += "panemarks" + std::to_string(p + 1) + '=' + std::to_string(drawnMarks) + '\n';
     }
 }

@@ -1263,6 +1263,11 @@ void CDrawTechKLine::DrawIndicatorCurves(const formula::CLineProperty* line, con
     request.pFallLine = shared("下跌线(阴线)");
     request.pRiseFill = shared("上涨填充(阳线)");
     request.pFallFill = shared("下跌填充(阴线)");
+    // The auxiliary elements are the line's own over all the bars: a bar without a mark of its
+    // own goes on to the next (without them the first such bar ended the drawing), and the
+    // whole-plot graphics find their record on the last bar.
+    const TechAuxArray aux{line->series, line->count};
+    request.pAux = &aux;
     painter->DrawTechnique(request);
 }
 

@@ -305,12 +305,24 @@ double CTechAnalysisObj::LineValueAt(const formula::CLineProperty* line, int ind
     return line->series[index].value;
 }
 
+bool CTechAnalysisObj::IsDefaultLineName(const std::string& name) { return name.rfind("DEFAULTDRAWLINE", 0) == 0; }
+
+namespace {
+
+// The line as exports name it: the formula alone for a line without a name of its own.
+bool NamedInExports(const formula::CLineProperty& line)
+{
+    return !line.name.empty() && !CTechAnalysisObj::IsDefaultLineName(line.name);
+}
+
+} // namespace
+
 std::string CTechAnalysisObj::GetLineNames(const std::string& separator) const
 {
     std::string out;
     for (const auto& line : m_lines) {
         out += m_title.strName;
-        if (!line->name.empty())
+        if (NamedInExports(*line))
             out += "." + line->name;
         out += separator;
     }
@@ -486,7 +498,7 @@ std::string CTechAnalysisObj::BuildRangeText(CDrawTechKLine* figure, int* firstB
     std::string out = kTimeHeader;
     out += kBarHeader;
     for (const auto& line : m_lines)
-        out += (line->name.empty() ? m_title.strName : line->name) + "\t";
+        out += (NamedInExports(*line) ? line->name : m_title.strName) + "\t";
     out += "\r\n";
     const StockDay* bars = figure->GetBars();
     for (int i = start; i < start + n; ++i) {
@@ -530,7 +542,7 @@ std::string CTechAnalysisObj::BuildAllText() const
 {
     std::string out = kTimeHeader;
     for (const auto& line : m_lines)
-        out += (line->name.empty() ? m_title.strName : line->name) + "\t";
+        out += (NamedInExports(*line) ? line->name : m_title.strName) + "\t";
     const StockDay* bars = m_pOwner ? m_pOwner->GetBars() : nullptr;
     const int barCount = m_pOwner ? m_pOwner->GetDataCount() : 0;
     if (!m_lines.empty()) {
@@ -759,7 +771,7 @@ int CTechAnalysisObj::LoadFormula(const std::string& name, int type)
                 continue;
             }
             line->lineFlags |= kLineDrawn;
-            line->name = variable->HasFlags(formula::kValueUnnamedLine) ? std::string() : variable->GetName();
+            line->name = variable->GetName();
             auto* value = variable->HasFlags(formula::kValueFormula) ? static_cast<formula::CExpValue*>(variable)
                                                                        : nullptr;
             formula::CMapVariabile* attributes = value ? value->GetAttributes() : nullptr;
@@ -868,6 +880,10 @@ int CTechAnalysisObj::Compute(CDrawTechKLine* figure, int first, int last, int m
                 continue;
         }
         line->dataSource = source;
+        // The engine writes only the bars that have a value: those that had one under another
+        // period or source are emptied first, or they would keep it.
+        for (int bar = first; line->series && bar < std::min(last, line->count); ++bar)
+            line->series[bar] = formula::DoubleValue();
         variable->CalcSeries(line, first, last, nullptr, nullptr);
     }
     return result;

@@ -232,6 +232,9 @@ public:
     std::string GetValuesAt(int index, const std::string& separator) const;
     // The line's value at a bar; no value outside its series.
     static double LineValueAt(const formula::CLineProperty* line, int index);
+    // The name the engine gives a statement without one (DEFAULTDRAWLINE, DEFAULTDRAWLINE(1), ...):
+    // titles and line lists leave such a line out, exports name it by the formula.
+    static bool IsDefaultLineName(const std::string& name);
     // The selected bars of the figure (its selection record) with the lines' values as a text
     // on the clipboard; 1 when copied, 0 when there was nothing to copy or the clipboard
     // could not be set.

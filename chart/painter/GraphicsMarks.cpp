@@ -29,7 +29,6 @@ constexpr int kIconWidth = 16;
 // Global option: the side icon goes to the right of the plot.
 constexpr std::uint32_t kOptRightSideLabels = 0x100000;
 constexpr plat::Color kTitleBlue = 0xFF0000;
-constexpr const char* kDefaultDrawLinePrefix = "DEFAULTDRAWLINE";
 
 // A failure while drawing a title answers 0; nothing leaves the painter.
 template <class Draw> int TitleGuarded(Draw&& draw)
@@ -273,7 +272,7 @@ int CKtLinear::DrawIndicatorImpl(CKtMinuteFigure* figure, IndicatorTitle* title,
             for (int i = 0; i < count; ++i) {
                 const formula::CLineProperty* line = (*lines)[std::size_t(i)];
                 if (!line || !(line->lineFlags & kLineInTitle) || (line->lineFlags & kLineHidden) ||
-                    line->name.rfind(kDefaultDrawLinePrefix, 0) == 0)
+                    CTechAnalysisObj::IsDefaultLineName(line->name))
                     continue;
                 plat::Color lineColour = line->colour;
                 if (line->drawByte && line->drawShort >= 0 && line->drawShort < pd->GetIndicatorLineCount())

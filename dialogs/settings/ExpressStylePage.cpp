@@ -103,11 +103,10 @@ bool CExpressStylePage::OnInitDialog()
     for (int pen : kLineStylePens) m_comboStyle.AddRecord(StyleRecord(pen));
     m_comboStyle.SelectByValue(m_nPenStyle);
 
-    const std::size_t prefix = std::strlen(kDefaultLinePrefix);
     for (int i = 0; i < m_pIndicator->GetLineCount(); ++i) {
         formula::CLineProperty* line = m_pIndicator->GetLine(i);
         if (!line || !line->series || !(line->lineFlags & kDrawnLine)) continue;
-        if (line->name.compare(0, prefix, kDefaultLinePrefix) == 0) continue;
+        if (CTechAnalysisObj::IsDefaultLineName(line->name)) continue;
         const int row = m_comboLines.addString(line->name);
         m_comboLines.setItemData(row, reinterpret_cast<std::uintptr_t>(line));
     }

@@ -20,9 +20,8 @@ public:
     static constexpr std::uint32_t kWidthComboId = 1151;
     static constexpr std::uint32_t kColourComboId = 1135;
     static constexpr std::uint32_t kStyleComboId = 1136;
-    // The line flag of lines that are drawn, and the prefix of the lines the indicator adds itself.
+    // The line flag of lines that are drawn.
     static constexpr std::uint32_t kDrawnLine = 0x200000;
-    static constexpr const char* kDefaultLinePrefix = "DEFAULTDRAWLINE";
 
     explicit CExpressStylePage(plat::Window* parent = nullptr);
     ~CExpressStylePage() override;

@@ -20,6 +20,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/MapVariabile.h"
+#include "formula/engine/NumericValue.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketTypes.h"
@@ -392,6 +393,83 @@ TEST_F(FormulaObjects, OutputsWithoutColoursTakeTheSharedColoursInOrder)
     object->CalcVisibleRange(f.get(), 0, 5, 1);
     EXPECT_DOUBLE_EQ(object->GetMax().value, object->GetLine(2)->series[4].value);
     EXPECT_DOUBLE_EQ(object->GetMin().value, object->GetLine(0)->series[0].value);
+}
+
+// A longer period, or a formula saved again under its name, leaves bars without value that had one:
+// a new computation shows them so, not the old values.
+TEST_F(FormulaObjects, ARecomputationClearsTheBarsThatNoLongerHaveAValue)
+{
+    auto f = Figure("KLINE", 6);
+    auto object = Object(f.get());
+    LoadSource(f.get());
+    auto owned = std::make_unique<formula::CExpression>();
+    formula::CExpression* e = owned.get();
+    e->SetName("TESTPERIOD");
+    e->SetKind(1);
+    auto* n = new formula::CNumericValue(2.0);
+    e->AddParam("N", n);
+    ASSERT_EQ(e->Compile("A:MA(C,N);B:C>O;"), 0);
+    expressions.push_back(std::move(owned));
+    ASSERT_EQ(object->SetExpression(e), 1);
+    ASSERT_EQ(object->Compute(f.get(), 0, 6, 0), 0);
+    ASSERT_NE(object->GetLine(0)->series[1].value, formula::kNoValue) << "a 2-bar average from bar 1";
+
+    n->SetValue(4.0);
+    ASSERT_EQ(object->Compute(f.get(), 0, 6, 0), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(object->GetLine(0)->series[i].value, formula::kNoValue) << "bar " << i << " of a 4-bar average";
+    EXPECT_NE(object->GetLine(0)->series[3].value, formula::kNoValue);
+
+    // Saved again with its second line looking a bar ahead: the newest bar has nothing to show.
+    ASSERT_EQ(e->Compile("A:MA(C,N);B:REF(C,-1);"), 0);
+    ASSERT_EQ(object->SetExpression(e), 1);
+    ASSERT_EQ(object->Compute(f.get(), 0, 6, 0), 0);
+    EXPECT_EQ(object->GetLine(1)->series[5].value, formula::kNoValue) << "not the 1 of C>O before";
+    EXPECT_DOUBLE_EQ(object->GetLine(1)->series[4].value, double(bars[5].close));
+}
+
+// A drawing statement without a name keeps the engine's name for it, by which the title leaves it
+// out (it showed a bare price there); exports name it by the formula.
+TEST_F(FormulaObjects, AStatementWithoutANameStaysOutOfTheTitleAndExportsAsTheFormula)
+{
+    auto f = Figure("KLINE", 5);
+    auto object = Object(f.get());
+    ASSERT_EQ(object->SetExpression(Compile("TESTDRAW", 1, "A:C;DRAWTEXT(C>O,L,'X');")), 1);
+    ASSERT_EQ(object->GetLineCount(), 2);
+    EXPECT_EQ(object->GetLine(0)->name, "A");
+    EXPECT_EQ(object->GetLine(1)->name.rfind("DEFAULTDRAWLINE", 0), 0u) << object->GetLine(1)->name;
+    EXPECT_EQ(object->GetLineNames("|"), "TESTDRAW.A|TESTDRAW|");
+}
+
+// DRAWTEXT(C>O,...) marks every rising bar of the chart, not only those before the first bar that
+// fell (the bars between carry a price but no mark).
+TEST_F(FormulaObjects, AConditionalDrawTextMarksEveryBarWhereItsConditionHolds)
+{
+    auto f = Figure("KLINE", 20);
+    for (int i = 0; i < 20; ++i)
+        if (i % 3 == 1)
+            bars[std::size_t(i)].close = bars[std::size_t(i)].open - 30;  // a falling bar
+    LoadSource(f.get());
+    auto object = Object(f.get());
+    ASSERT_EQ(object->SetExpression(Compile("TESTMARKS", 1, "DRAWTEXT(C>O,C,'X');")), 1);
+    ASSERT_EQ(object->Compute(f.get(), 0, 20, 0), 0);
+    paintertest::LayOut(*f, 0, {0, 0, 0, 0}, 600, 300);
+    CKtLinear& painter = *f->GetLinear();
+    painter.SetValueRange(9000, 11000, 0, 0, 1, 0, 0);
+    object->SetRange(9000.0, 11000.0);
+    int marks = 0;
+    painter.SetTextProbe([&marks](int, int, const std::string& text, plat::Color) { marks += text == "X"; });
+    QImage image = paintertest::BlackImage(600, 300);
+    plat::Dc dc(image);
+    painter.BeginDraw(&dc);
+    object->Draw(&dc, 0, f.get(), f->GetStartIndex(), 20 - f->GetStartIndex());
+    painter.EndDraw();
+    painter.SetTextProbe(nullptr);
+    int rising = 0;
+    for (int i = f->GetStartIndex(); i < 20; ++i)
+        rising += bars[std::size_t(i)].close > bars[std::size_t(i)].open;
+    ASSERT_GT(rising, 3);
+    EXPECT_EQ(marks, rising);
 }
 
 TEST_F(FormulaObjects, ReferenceLinesAreNotDrawnButMarkThePainter)
