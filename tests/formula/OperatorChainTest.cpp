@@ -299,6 +299,32 @@ TEST_F(OperatorChainTest, ShiftsOfAnAverageReadInsideAChainTakeTheBarsTheFunctio
     }
 }
 
+// A line that is a call alone, after a line of operators it reads, is computed beside that line
+// a block at a time: a shift of that line, or a call that line makes too, gives every bar as the
+// call computed whole does, over blocks wholly inside the shift and at its edges.
+TEST_F(OperatorChainTest, ALineThatIsACallAloneBesideTheLineBeforeItGivesTheCallsBars)
+{
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, closes);
+    const std::vector<double> head = LineOfFormula(source).Last("Z:MA(C,10)*1;");
+    const long long count = static_cast<long long>(head.size());
+    for (const int period : {0, 1, 3, 255, 256, 257, 1099, 1100, -1, -256}) {
+        std::vector<double> shifted;
+        for (long long i = 0; i < count; ++i) {
+            const long long j = i - period;
+            shifted.push_back(j >= 0 && j < count ? head[size_t(j)] : NV);
+        }
+        const std::string text = "CR:MA(C,10)*1;MA1:REF(CR," + std::to_string(period) + ");";
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(text), shifted)) << text;
+    }
+    // Calls the line before computes whole inside its operators.
+    const char* const calls[] = {"MA(C,5)", "SUM(C,3)", "REF(C,2)", "HHV(C,4)", "EMA(C,6)"};
+    for (const char* call : calls) {
+        const std::string text = std::string("CR:") + call + "*2;MA1:" + call + ";";
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(text), Eval(call))) << text;
+    }
+}
+
 // Every element-wise node over two series of infinities, NaN, both zeros and bars without value,
 // on its own (one loop over the records), inside a chain (a block into a buffer) and as a chain's
 // last node (a block into the records), against the node's rule bit for bit. Longer than a few
