@@ -1365,13 +1365,14 @@ private:
             const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
             inPlace_[size_t(leaf.slot)] = nullptr;
             plainAt_[size_t(leaf.slot)] = nullptr;
+            // A leaf that is the whole result (a line that is a call alone, computed beside the
+            // line before it) is written from its buffer, so it is never read in place.
+            const bool inPlace = held == kBlock && leaf.slot != resultSlot_;
             if (leaf.stream) {
-                if (held == kBlock) {
-                    if (leaf.slot != resultSlot_) {
-                        if (const double* plain = leaf.stream->NextPlainInPlace(held)) {
-                            plainAt_[size_t(leaf.slot)] = plain;
-                            continue;
-                        }
+                if (inPlace) {
+                    if (const double* plain = leaf.stream->NextPlainInPlace(held)) {
+                        plainAt_[size_t(leaf.slot)] = plain;
+                        continue;
                     }
                     if (const DoubleValue* records = leaf.stream->NextInPlace(held)) {
                         inPlace_[size_t(leaf.slot)] = records;
@@ -1380,10 +1381,10 @@ private:
                 }
                 if (held > 0)
                     leaf.stream->Next(values, held);
-            } else if (leaf.series && held == kBlock) {
+            } else if (leaf.series && inPlace) {
                 // A leaf's records are read in place where the block lies wholly within its series,
                 // a price field's 8-byte doubles in their place where the source keeps them.
-                if (leaf.plain && leaf.slot != resultSlot_)
+                if (leaf.plain)
                     plainAt_[size_t(leaf.slot)] = leaf.plain + base;
                 else
                     inPlace_[size_t(leaf.slot)] = leaf.series + base;

@@ -214,6 +214,117 @@ TEST_F(OperatorChainTest, ShiftsReadInsideAChainTakeTheBarsTheFunctionGives)
                          LineOfFormula(source).Last("N:=IF(C>10,1,3);S:=REF(C,N);R:(S-C)+C;")));
 }
 
+// A shift of a computed series (an average's, not a price field's own records) read inside a
+// chain, alone and as a line after the line it averages: the bars of that series moved by the
+// period's integer part, over a series longer than a few blocks and one shorter than a block.
+TEST_F(OperatorChainTest, ShiftsOfAnAverageReadInsideAChainTakeTheBarsTheFunctionGives)
+{
+    const std::vector<double> edge = EdgeCloses();
+    const std::vector<double> shortCloses(edge.begin() + 15, edge.begin() + 45); // five bars without value first
+    // Periods of none, one and a few bars, fractional as the indicators write them (10/2.5+1,
+    // 7/2.5+1), backwards, and as long as the series or longer.
+    const struct {
+        const char* text;
+        double bars; // its integer part
+    } periods[] = {{"0", 0},   {"1", 1},   {"5", 5},       {"10/2.5+1", 5},   {"7/2.5+1", 3},
+                   {"2.7", 2}, {"-2", -2}, {"-2.7", -2},   {"29", 29},        {"30", 30},
+                   {"1099", 1099}, {"1100", 1100}, {"5000", 5000}, {"-5000", -5000}};
+    const struct {
+        const char* function;
+        const char* window;
+    } averages[] = {{"MA", "10"}, {"EMA", "12"}, {"MA", "1"}, {"SUM", "3"}};
+    const struct {
+        const char* tail;
+        double (*rule)(double);
+    } nodes[] = {
+        {"", [](double v) { return v; }},
+        {"*1", [](double v) { return Product(v, 1.0); }},
+        {"+0", [](double v) { return Sum(v, 0.0); }},
+        {"-0", [](double v) { return v == NV ? NV : v - 0.0; }},
+        {"*2", [](double v) { return Product(v, 2.0); }},
+    };
+    for (const std::vector<double>* closes : {&edge, &shortCloses}) {
+        Load(*closes, *closes);
+        const long long count = static_cast<long long>(closes->size());
+        for (const auto& average : averages) {
+            const std::string of = std::string(average.function) + "(C," + average.window + ")";
+            const std::string ofLine = std::string(average.function) + "(CR," + average.window + ")";
+            const std::vector<double> x = Eval(of);
+            ASSERT_EQ(x.size(), closes->size()) << of;
+            for (const auto& period : periods) {
+                std::vector<double> shifted;
+                for (long long i = 0; i < count; ++i) {
+                    const double j = double(i) - period.bars;
+                    shifted.push_back(j >= 0 && j < double(count) ? x[size_t(j)] : NV);
+                }
+                for (const auto& node : nodes) {
+                    std::vector<double> expected;
+                    for (double v : shifted)
+                        expected.push_back(node.rule(v));
+                    const std::string text = "REF(" + of + "," + period.text + ")" + node.tail;
+                    EXPECT_TRUE(SameBits(Eval(text), expected)) << text << ", " << count << " bars";
+                    // The averaged series an earlier output line, as the CR indicator's lines read it.
+                    const std::string lines = "CR:C*1;MA1:REF(" + ofLine + "," + period.text + ")" + node.tail + ";";
+                    EXPECT_TRUE(SameBits(LineOfFormula(source).Last(lines), expected))
+                        << lines << ", " << count << " bars";
+                }
+                // An average that reads the shift a block at a time.
+                const std::string ref = "REF(" + of + "," + period.text + ")";
+                EXPECT_TRUE(SameBits(LineOfFormula(source).Last("Z:EMA(" + ref + ",3)*1;"),
+                                     LineOfFormula(source).Last("R:=" + ref + ";Z:EMA(R,3)*1;")))
+                    << ref << ", " << count << " bars";
+            }
+        }
+        // The CR indicator's own lines: the shift in a chain gives the bits of the shift alone.
+        const std::string cr = "MID:=REF(HIGH+LOW,1)/2;CR:SUM(MAX(0,HIGH-MID),26)/SUM(MAX(0,MID-LOW),26)*100;";
+        for (const auto& [window, bars] : {std::pair{"10", 5}, std::pair{"20", 9}, std::pair{"40", 17}}) {
+            const std::string ref = std::string("MA1:REF(MA(CR,") + window + ")," + window + "/2.5+1)";
+            const std::vector<double> alone = LineOfFormula(source).Last(cr + ref + ";");
+            const std::vector<double> average = LineOfFormula(source).Last(cr + "Z:MA(CR," + window + ");");
+            ASSERT_EQ(average.size(), closes->size());
+            std::vector<double> shifted;
+            for (long long i = 0; i < count; ++i)
+                shifted.push_back(i >= bars ? average[size_t(i - bars)] : NV);
+            EXPECT_TRUE(SameBits(alone, shifted)) << ref << ", " << count << " bars";
+            for (const auto& node : nodes) {
+                if (!*node.tail)
+                    continue;
+                std::vector<double> expected;
+                for (double v : alone)
+                    expected.push_back(node.rule(v));
+                EXPECT_TRUE(SameBits(LineOfFormula(source).Last(cr + ref + node.tail + ";"), expected))
+                    << ref << node.tail << ", " << count << " bars";
+            }
+        }
+    }
+}
+
+// A line that is a call alone, after a line of operators it reads, is computed beside that line
+// a block at a time: a shift of that line, or a call that line makes too, gives every bar as the
+// call computed whole does, over blocks wholly inside the shift and at its edges.
+TEST_F(OperatorChainTest, ALineThatIsACallAloneBesideTheLineBeforeItGivesTheCallsBars)
+{
+    const std::vector<double> closes = EdgeCloses();
+    Load(closes, closes);
+    const std::vector<double> head = LineOfFormula(source).Last("Z:MA(C,10)*1;");
+    const long long count = static_cast<long long>(head.size());
+    for (const int period : {0, 1, 3, 255, 256, 257, 1099, 1100, -1, -256}) {
+        std::vector<double> shifted;
+        for (long long i = 0; i < count; ++i) {
+            const long long j = i - period;
+            shifted.push_back(j >= 0 && j < count ? head[size_t(j)] : NV);
+        }
+        const std::string text = "CR:MA(C,10)*1;MA1:REF(CR," + std::to_string(period) + ");";
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(text), shifted)) << text;
+    }
+    // Calls the line before computes whole inside its operators.
+    const char* const calls[] = {"MA(C,5)", "SUM(C,3)", "REF(C,2)", "HHV(C,4)", "EMA(C,6)"};
+    for (const char* call : calls) {
+        const std::string text = std::string("CR:") + call + "*2;MA1:" + call + ";";
+        EXPECT_TRUE(SameBits(LineOfFormula(source).Last(text), Eval(call))) << text;
+    }
+}
+
 // Every element-wise node over two series of infinities, NaN, both zeros and bars without value,
 // on its own (one loop over the records), inside a chain (a block into a buffer) and as a chain's
 // last node (a block into the records), against the node's rule bit for bit. Longer than a few
