@@ -133,13 +133,13 @@ TEST_F(StandInMarketData, TheFuturesListTheContractsOfTheMonthsFromTheMarketsDat
         std::vector<std::string> codes;
     } cases[] = {
         {"2027-01-04 02:00", 0x4201, {"CU2701", "CU2702"}}, {"2027-01-04 02:00", 0x4203, {"RU2701"}},
-        {"2027-01-04 02:00", 0x4401, {"A2701", "A2703"}},   {"2027-01-04 02:00", 0x4402, {"M2701"}},
+        {"2027-01-04 02:00", 0x4101, {"A2701", "A2703"}},   {"2027-01-04 02:00", 0x4102, {"M2701"}},
         {"2027-01-04 02:00", 0x4901, {"IF2701", "IF2702"}}, {"2027-01-04 02:00", 0x4510, {"IF2703", "IF2706", "IF2709"}},
-        {"2026-12-29 02:00", 0x4202, {"AL2701", "AL2702"}}, {"2026-12-29 02:00", 0x4401, {"A2701", "A2703"}},
+        {"2026-12-29 02:00", 0x4202, {"AL2701", "AL2702"}}, {"2026-12-29 02:00", 0x4101, {"A2701", "A2703"}},
         {"2026-12-29 02:00", 0x4510, {"IF2703", "IF2706", "IF2709"}},
-        {"2027-11-15 02:00", 0x4201, {"CU2711", "CU2712"}}, {"2027-11-15 02:00", 0x4401, {"A2711", "A2801"}},
+        {"2027-11-15 02:00", 0x4201, {"CU2711", "CU2712"}}, {"2027-11-15 02:00", 0x4101, {"A2711", "A2801"}},
         {"2027-11-15 02:00", 0x4510, {"IF2803", "IF2806", "IF2809"}},
-        {"2027-11-16 02:00", 0x4201, {"CU2712", "CU2801"}}, {"2027-11-16 02:00", 0x4402, {"M2801"}},
+        {"2027-11-16 02:00", 0x4201, {"CU2712", "CU2801"}}, {"2027-11-16 02:00", 0x4102, {"M2801"}},
         // Friday 26 February and Monday 1 March list the same.
         {"2027-02-26 02:00", 0x4201, {"CU2703", "CU2704"}}, {"2027-03-01 02:00", 0x4201, {"CU2703", "CU2704"}},
         {"2027-02-26 02:00", 0x4510, {"IF2706", "IF2709", "IF2712"}},
@@ -871,7 +871,7 @@ TEST_F(StandInMarketData, AContractsTradesCarryItsOpenInterest)
 // trade: no deal of nothing in a tick list (a gold trade of 0 lots stood there as 双平仓).
 TEST_F(StandInMarketData, EveryTradeDealsALot)
 {
-    for (const std::uint16_t type : {0x1101, 0x2101, 0x4201, 0x4401, 0x4901, 0x5901}) {
+    for (const std::uint16_t type : {0x1101, 0x2101, 0x4201, 0x4101, 0x4901, 0x5901}) {
         for (const Bytes& code : TypeCodes(type)) {
             for (const std::int32_t date : {20261229, 20261230, 20261120, 20260715}) {
                 SCOPED_TRACE(Text(code) + " " + std::to_string(date));
@@ -898,7 +898,7 @@ TEST_F(StandInMarketData, EveryTradeDealsALot)
 // lots, before and after the pushes' deals (it gave the mean of the open and the latest price).
 TEST_F(StandInMarketData, AContractsAveragePriceIsThatOfItsDaysTrades)
 {
-    for (const Bytes& code : {TypeCodes(0x4201).front(), TypeCodes(0x4401).front(), TypeCodes(0x4901).front(),
+    for (const Bytes& code : {TypeCodes(0x4201).front(), TypeCodes(0x4101).front(), TypeCodes(0x4901).front(),
                               Code(0x5901, "AU9999")}) {
         const quoteserver::SeededDay whole = quoteserver::IntradayDay(U16(code, 0), Text(code), kSeed);
         ASSERT_FALSE(whole.minutes.empty()) << Text(code);
