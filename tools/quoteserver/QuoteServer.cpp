@@ -784,7 +784,7 @@ void Server::PushAskedCodes()
         if (!client->brokerCodes.empty())
             SendFramed(*client, client->brokerMarker, BrokerQueuePush(client->brokerCodes, m_options.seed, client->rightTick));
         if (!client->depthCodes.empty())
-            SendFramed(*client, client->depthMarker, DepthBookPush(client->depthCodes, m_options.seed, client->rightTick));
+            SendFramed(*client, client->depthMarker, DepthBookPush(client->depthCodes, m_options.seed, LiveTickNow(), ClockMinute()));
         if (!client->flowCodes.empty())
             if (Bytes push = MoneyFlowPush(client->flowCodes, m_options.seed, client->rightTick); !push.empty())
                 SendFramed(*client, client->flowMarker, push);
@@ -875,7 +875,7 @@ Bytes Server::RightPaneAnswer(Client& client, const std::string& marker, const B
             client.depthMarker = marker;
             client.lastRightPush = std::chrono::steady_clock::now();
         }
-        return BookAnswer(request, m_options.seed);
+        return BookAnswer(request, m_options.seed, LiveTickNow(), ClockMinute());
     default: return {};
     }
 }
@@ -2402,7 +2402,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(snapshots));
         return;
     }
-    if (Bytes book = BookAnswer(payload, m_options.seed); !book.empty()) {
+    if (Bytes book = BookAnswer(payload, m_options.seed, LiveTickNow(), ClockMinute()); !book.empty()) {
         SendFramed(client, marker, std::move(book));
         return;
     }
@@ -2493,7 +2493,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             if (quotes.empty())
                 quotes = RightPaneAnswer(client, marker, part);
             if (quotes.empty())
-                quotes = BookAnswer(part, m_options.seed);
+                quotes = BookAnswer(part, m_options.seed, LiveTickNow(), ClockMinute());
             if (quotes.empty())
                 quotes = KLineAnswer(part, m_options.seed, ClockMinute(), LiveTickNow());
             if (quotes.empty())
