@@ -47,14 +47,6 @@ SeededDay BookDayOf(const std::uint8_t* code, std::uint32_t seed)
     return day;
 }
 
-std::uint32_t BookMix(std::uint32_t h, std::uint32_t j)
-{
-    h ^= j * 2654435761u;
-    h = (h ^ (h >> 16)) * 2246822519u;
-    h = (h ^ (h >> 13)) * 3266489917u;
-    return h ^ (h >> 16);
-}
-
 // Ten levels a side as the running market stands: level 1 is the quote's best bid and ask with
 // their volumes (what the form shows as 买①/卖①), the others a price step further each.
 struct RunningBook {
@@ -86,7 +78,7 @@ RunningBook BookAt(const std::uint8_t* code, const SeededDay& day, std::uint32_t
     std::string text(reinterpret_cast<const char*>(code + 2), 6);
     text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
     for (int level = 0; level < 10; ++level) {
-        const std::uint32_t r = BookMix(h ^ moment, std::uint32_t(level));
+        const std::uint32_t r = LiveDraw(h ^ moment, std::uint32_t(level));
         if (level == 0) {
             book.bid[0] = q.bid;
             book.ask[0] = q.ask;
