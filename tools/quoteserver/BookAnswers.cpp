@@ -6,6 +6,8 @@
 
 #include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
+#include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/RightPaneAnswers.h"
 
 namespace quoteserver {
@@ -45,26 +47,64 @@ SeededDay BookDayOf(const std::uint8_t* code, std::uint32_t seed)
     return day;
 }
 
-// A level's price a step per level away from the latest price, and its seeded volume.
-std::int32_t LevelPrice(const SeededDay& day, int level, bool ask)
-{
-    const std::int32_t step = std::max<std::int32_t>(day.prevClose / 1000, 1);
-    return std::max<std::int32_t>(day.latest + (ask ? level : -level) * step, 1);
-}
+// Ten levels a side as the running market stands: level 1 is the quote's best bid and ask with
+// their volumes (what the form shows as 买①/卖①), the others a price step further each.
+struct RunningBook {
+    std::int32_t bid[10] = {}, ask[10] = {};
+    std::uint32_t bidVolume[10] = {}, askVolume[10] = {};
+};
 
-std::uint32_t LevelVolume(const SeededDay& day, int level, bool ask)
+RunningBook BookAt(const std::uint8_t* code, const SeededDay& day, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
-    return 100u * (1u + (std::uint32_t(day.latest) * 7u + std::uint32_t(level) * 13u + (ask ? 5u : 0u)) % 90u);
+    RunningBook book;
+    const std::uint16_t market = BookU16(code);
+    const LiveQuote q = LiveQuoteAt(day, code, seed, tick, clockMinute);
+    if (q.bid <= 0 || q.ask <= 0)
+        return book;
+    // The resting orders change with each deal and, while the code trades, each second; once it
+    // has closed the book stands.
+    std::uint32_t moment = q.trades * 4096u;
+    if (clockMinute >= 0) {
+        const CodeClock at = CodeClockAt(market, clockMinute, tick);
+        if (at.trading)
+            moment += std::uint32_t(at.minute) * 60u + at.tick;
+    } else {
+        moment += LiveTick(tick, clockMinute);
+    }
+    std::uint32_t h = seed * 2166136261u;
+    for (int i = 0; i < 8; ++i)
+        h = (h ^ code[i]) * 16777619u;
+    const std::uint32_t lot = SharesPerLot(market);
+    std::string text(reinterpret_cast<const char*>(code + 2), 6);
+    text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
+    for (int level = 0; level < 10; ++level) {
+        const std::uint32_t r = LiveDraw(h ^ moment, std::uint32_t(level));
+        if (level == 0) {
+            book.bid[0] = q.bid;
+            book.ask[0] = q.ask;
+            book.bidVolume[0] = q.bidVolume;
+            book.askVolume[0] = q.askVolume;
+            continue;
+        }
+        const std::int32_t below = book.bid[level - 1];
+        const std::int32_t bid = below > 0 ? below - SeededPriceTickAt(market, below - 1, text) : 0;
+        book.bid[level] = std::max(bid, 0);
+        book.ask[level] = book.ask[level - 1] + SeededPriceTickAt(market, book.ask[level - 1], text);
+        // A few lots to some hundreds a level, as much as a minute or two of the code trades.
+        book.bidVolume[level] = book.bid[level] > 0 ? lot * (1 + r % 300) : 0;
+        book.askVolume[level] = lot * (1 + (r >> 12) % 300);
+    }
+    return book;
 }
 
 // The 80-byte book at `at`: bid levels 1-5, then ask levels 1-5, each price then volume.
-void PutDepthBook(BookBytes& out, std::size_t at, const SeededDay& day)
+void PutDepthBook(BookBytes& out, std::size_t at, const RunningBook& book)
 {
-    for (int level = 1; level <= 5; ++level) {
-        BookPut32(out, at + 8 * std::size_t(level - 1), std::uint32_t(LevelPrice(day, level, false)));
-        BookPut32(out, at + 4 + 8 * std::size_t(level - 1), LevelVolume(day, level, false));
-        BookPut32(out, at + 40 + 8 * std::size_t(level - 1), std::uint32_t(LevelPrice(day, level, true)));
-        BookPut32(out, at + 44 + 8 * std::size_t(level - 1), LevelVolume(day, level, true));
+    for (std::size_t level = 0; level < 5; ++level) {
+        BookPut32(out, at + 8 * level, std::uint32_t(book.bid[level]));
+        BookPut32(out, at + 4 + 8 * level, book.bidVolume[level]);
+        BookPut32(out, at + 40 + 8 * level, std::uint32_t(book.ask[level]));
+        BookPut32(out, at + 44 + 8 * level, book.askVolume[level]);
     }
 }
 
@@ -78,7 +118,7 @@ bool IsDepthBookCode(const std::uint8_t* code)
 
 std::vector<BookBytes> DepthBookCodes(const BookBytes& request) { return ListedCodes(request, 0x0209, IsDepthBookCode); }
 
-BookBytes DepthBookPush(const std::vector<BookBytes>& codes, std::uint32_t seed, std::uint32_t tick)
+BookBytes DepthBookPush(const std::vector<BookBytes>& codes, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     constexpr std::size_t kItem = kBookCode + 80;
     BookBytes out(kBookHead, 0);
@@ -88,15 +128,13 @@ BookBytes DepthBookPush(const std::vector<BookBytes>& codes, std::uint32_t seed,
     for (const BookBytes& code : codes) {
         if (code.size() < kBookCode)
             continue;
-        SeededDay day = BookDayOf(code.data(), seed);
+        const SeededDay day = BookDayOf(code.data(), seed);
         if (day.minutes.empty())
             continue;
-        // Each tick moves the book a step up or down around the day's latest price.
-        day.latest += std::int32_t(tick % 5) - 2;
         const std::size_t at = out.size();
         out.resize(at + kItem, 0);
         std::copy(code.begin(), code.begin() + kBookCode, out.begin() + std::ptrdiff_t(at));
-        PutDepthBook(out, at + kBookCode, day);
+        PutDepthBook(out, at + kBookCode, BookAt(code.data(), day, seed, tick, clockMinute));
         ++count;
     }
     if (count == 0)
@@ -105,7 +143,7 @@ BookBytes DepthBookPush(const std::vector<BookBytes>& codes, std::uint32_t seed,
     return out;
 }
 
-BookBytes BookAnswer(const BookBytes& request, std::uint32_t seed)
+BookBytes BookAnswer(const BookBytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (request.size() < kBookHead + kBookCode)
         return {};
@@ -124,7 +162,7 @@ BookBytes BookAnswer(const BookBytes& request, std::uint32_t seed)
         if (type == 0x0209) {
             out[16] = 1;
             out.resize(28 + 80, 0);
-            PutDepthBook(out, 28, day);
+            PutDepthBook(out, 28, BookAt(code, day, seed, tick, clockMinute));
             return out;
         }
         // The reference price, then the 10-, 20- and 50-day averages and the month's and year's
@@ -147,12 +185,13 @@ BookBytes BookAnswer(const BookBytes& request, std::uint32_t seed)
         const std::size_t at = out.size();
         out.resize(at + kTenLevelItem, 0);
         std::copy(code, code + kBookCode, out.begin() + std::ptrdiff_t(at));
+        const RunningBook book = BookAt(code, day, seed, tick, clockMinute);
         double bidTotal = 0, askTotal = 0, bidAmount = 0, askAmount = 0;
         for (int level = 1; level <= 10; ++level) {
-            const std::int32_t bid = LevelPrice(day, level, false);
-            const std::int32_t ask = LevelPrice(day, level, true);
-            const std::uint32_t bidVolume = LevelVolume(day, level, false);
-            const std::uint32_t askVolume = LevelVolume(day, level, true);
+            const std::int32_t bid = book.bid[level - 1];
+            const std::int32_t ask = book.ask[level - 1];
+            const std::uint32_t bidVolume = book.bidVolume[level - 1];
+            const std::uint32_t askVolume = book.askVolume[level - 1];
             bidTotal += bidVolume;
             askTotal += askVolume;
             bidAmount += double(bid) * bidVolume;
@@ -165,9 +204,9 @@ BookBytes BookAnswer(const BookBytes& request, std::uint32_t seed)
             BookPut32(out, at + 52 + 8 * std::size_t(level - 6), askVolume);
         }
         BookPutFloat(out, at + 88, float(bidTotal));
-        BookPutFloat(out, at + 92, float(bidAmount / bidTotal));
+        BookPutFloat(out, at + 92, float(bidTotal > 0 ? bidAmount / bidTotal : 0.0));
         BookPutFloat(out, at + 100, float(askTotal));
-        BookPutFloat(out, at + 104, float(askAmount / askTotal));
+        BookPutFloat(out, at + 104, float(askTotal > 0 ? askAmount / askTotal : 0.0));
         BookPut32(out, at + 112, std::uint32_t(day.minutes.size() * 4));
         ++count;
     }

@@ -23,14 +23,6 @@ std::uint32_t CodeHash(const std::uint8_t* code, std::uint32_t seed)
     return h;
 }
 
-std::uint32_t Mix(std::uint32_t h, std::uint32_t j)
-{
-    h ^= j * 2654435761u;
-    h = (h ^ (h >> 16)) * 2246822519u;
-    h = (h ^ (h >> 13)) * 3266489917u;
-    return h ^ (h >> 16);
-}
-
 // A beat of 2 to 6 ticks and its phase.
 void Beat(std::uint32_t h, std::uint32_t* period, std::uint32_t* phase)
 {
@@ -50,6 +42,14 @@ std::uint32_t ChangesUpTo(std::uint32_t h, std::uint32_t tick)
 namespace {
 bool g_keepTrading = false;
 }  // namespace
+
+std::uint32_t LiveDraw(std::uint32_t h, std::uint32_t j)
+{
+    h ^= j * 2654435761u;
+    h = (h ^ (h >> 16)) * 2246822519u;
+    h = (h ^ (h >> 13)) * 3266489917u;
+    return h ^ (h >> 16);
+}
 
 void OwnCodeImage(const std::uint8_t* code, std::uint8_t* image)
 {
@@ -152,13 +152,13 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
     // Up to 0.2% either side of the day's latest price, in whole price steps.
     const std::int32_t reach = std::max<std::int32_t>(1, std::int32_t(std::int64_t(day.latest) * 2 / 1000 / step));
     const auto noise = [&](std::uint32_t j) {
-        return j == 0 ? 0 : std::int32_t(Mix(h, j) % std::uint32_t(2 * reach + 1)) - reach;
+        return j == 0 ? 0 : std::int32_t(LiveDraw(h, j) % std::uint32_t(2 * reach + 1)) - reach;
     };
     // The latest deal took the ask when bought and the bid when sold, as the outside and inside
     // volumes count it; the draw sizes the book.
     const auto quoteSides = [&](std::uint32_t changes, std::int32_t last, bool atAsk, std::int32_t* bid,
                                 std::int32_t* ask) {
-        const std::uint32_t side = Mix(h ^ 0x27d4eb2fu, changes);
+        const std::uint32_t side = LiveDraw(h ^ 0x27d4eb2fu, changes);
         *bid = atAsk ? std::max(step, last - step) : last;
         *ask = *bid + step;
         return side;
@@ -196,7 +196,7 @@ LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t
         q.tradeSecond = DealSecond(j * period - phase, clockMinute);
         q.high = std::max(q.high, q.last);
         q.low = std::min(q.low, q.last);
-        const std::uint32_t r = Mix(h ^ 0x5bd1e995u, j);
+        const std::uint32_t r = LiveDraw(h ^ 0x5bd1e995u, j);
         // Up to five lots for each second of the beat: however fast a code changes, a minute of
         // its deals comes to at most 300 lots, less than the busiest minute of a seeded day.
         q.deal = std::int32_t(lot * (1 + r % (5 * period)));

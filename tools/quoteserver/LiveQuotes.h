@@ -13,6 +13,8 @@ namespace quoteserver {
 // (1A0001 is 000001) and its type's word (the exchange's word 0x1100 names its indices too), so
 // that the strip's 0x1100 000001, the table's 0x110E 000001 and 1A0001 quote alike.
 void OwnCodeImage(const std::uint8_t* code, std::uint8_t* image);
+// The j-th draw of a hash, every bit of it depending on every bit of both.
+std::uint32_t LiveDraw(std::uint32_t h, std::uint32_t j);
 
 struct LiveQuote {
     std::int32_t prevClose = 0;

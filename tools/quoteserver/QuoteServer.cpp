@@ -784,7 +784,7 @@ void Server::PushAskedCodes()
         if (!client->brokerCodes.empty())
             SendFramed(*client, client->brokerMarker, BrokerQueuePush(client->brokerCodes, m_options.seed, client->rightTick));
         if (!client->depthCodes.empty())
-            SendFramed(*client, client->depthMarker, DepthBookPush(client->depthCodes, m_options.seed, client->rightTick));
+            SendFramed(*client, client->depthMarker, DepthBookPush(client->depthCodes, m_options.seed, LiveTickNow(), ClockMinute()));
         if (!client->flowCodes.empty())
             if (Bytes push = MoneyFlowPush(client->flowCodes, m_options.seed, client->rightTick); !push.empty())
                 SendFramed(*client, client->flowMarker, push);
@@ -875,7 +875,7 @@ Bytes Server::RightPaneAnswer(Client& client, const std::string& marker, const B
             client.depthMarker = marker;
             client.lastRightPush = std::chrono::steady_clock::now();
         }
-        return BookAnswer(request, m_options.seed);
+        return BookAnswer(request, m_options.seed, LiveTickNow(), ClockMinute());
     default: return {};
     }
 }
@@ -1741,11 +1741,12 @@ std::vector<SeededMarket> SeededMarketsOf(std::int32_t date)
             "\xcf\xe3\xb8\xdb\xd6\xd0\xbb\xaa\xc3\xba\xc6\xf8", "\xbb\xe3\xb7\xe1\xbf\xd8\xb9\xc9",
             "\xba\xe3\xc9\xfa\xd2\xf8\xd0\xd0"},
            {40000, 65000, 7000, 65000, 110000}}}},
-        // The depth-book markets of the futures forms, after the others so that their order stays.
-        {0x4400, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", "Dalian futures", 1, 0, {{540, 690}, {810, 900}},
-         {{0x4400, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", {}, {}},
-          {0x4401, "\xb6\xb9\xd2\xbb", Contracts("A", odd), Contracts("\xb6\xb9\xd2\xbb", odd), {}, 4000, 4400},
-          {0x4402, "\xb6\xb9\xc6\xc9", Contracts("M", odd1), Contracts("\xb6\xb9\xc6\xc9", odd1), {}, 2900, 3300}}},
+        // Dalian futures (大连商品交易所), then the depth-book markets of the futures forms, after
+        // the others so that their order stays.
+        {0x4100, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", "Dalian futures", 1, 0, {{540, 690}, {810, 900}},
+         {{0x4100, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", {}, {}},
+          {0x4101, "\xb6\xb9\xd2\xbb", Contracts("A", odd), Contracts("\xb6\xb9\xd2\xbb", odd), {}, 4000, 4400},
+          {0x4102, "\xb6\xb9\xc6\xc9", Contracts("M", odd1), Contracts("\xb6\xb9\xc6\xc9", odd1), {}, 2900, 3300}}},
         {0x4900, "\xd6\xd0\xbd\xf0\xc6\xda\xbb\xf5", "financial futures", 1, 1, {{570, 690}, {780, 900}},
          {{0x4901, "\xb9\xc9\xd6\xb8", Contracts("IF", nearIndex), Contracts("\xb9\xc9\xd6\xb8", nearIndex), {}, 3400, 3600}}},
         // The gold exchange (上海黄金): gold in yuan a gram to the cent, silver in whole yuan a
@@ -2401,7 +2402,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(snapshots));
         return;
     }
-    if (Bytes book = BookAnswer(payload, m_options.seed); !book.empty()) {
+    if (Bytes book = BookAnswer(payload, m_options.seed, LiveTickNow(), ClockMinute()); !book.empty()) {
         SendFramed(client, marker, std::move(book));
         return;
     }
@@ -2492,7 +2493,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             if (quotes.empty())
                 quotes = RightPaneAnswer(client, marker, part);
             if (quotes.empty())
-                quotes = BookAnswer(part, m_options.seed);
+                quotes = BookAnswer(part, m_options.seed, LiveTickNow(), ClockMinute());
             if (quotes.empty())
                 quotes = KLineAnswer(part, m_options.seed, ClockMinute(), LiveTickNow());
             if (quotes.empty())

@@ -202,9 +202,9 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // 000001-000020, B shares 200002-200006, five bonds 1001xx-1005xx, the small and medium board
 // 002001-002005 and the growth board 300001-300005), each code named apart from
 // every other one, Shanghai futures (0x4200: copper, aluminium and rubber contracts), basic
-// forex rates (0x8100: five pairs), the Hong Kong main board (0x2100: five shares), and the
-// depth-book markets Dalian futures (0x4400), financial futures (0x4900, one decimal) and
-// the gold exchange (0x5900: two gold contracts and one of silver), Hong Kong's growth board (0x2200) and the domestic futures table
+// forex rates (0x8100: five pairs), the Hong Kong main board (0x2100: five shares), Dalian
+// futures (0x4100: soybean and soybean-meal contracts), the depth-book markets financial futures
+// (0x4900, one decimal, three levels) and the gold exchange (0x5900: two gold contracts and one of silver), Hong Kong's growth board (0x2200) and the domestic futures table
 // (0x4000: the index QH0001, then one variety per category with its continuous contract, for
 // the varieties menu). Every type trades 240 minutes a day in two sessions.
 std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);

@@ -298,9 +298,18 @@ TEST_F(RightPanelStandIn, AFinancialFuturesCodeFillsThreeLevelFormCAndItsBookFro
     const std::string last = RowText(*form, "最新");
     EXPECT_FALSE(last.empty());
     EXPECT_NE(last, NoValueText());
-    // The stand-in pushes a moved book each second after the 0x0209: the levels follow it.
-    const std::string third = RowText(*form, "卖③");
-    EXPECT_TRUE(PumpUntil([&] { return RowText(*form, "卖③") != third; }, 6000)) << "still " << third;
+    // The stand-in pushes a moved book each second after the 0x0209: the levels follow it, their
+    // orders each second, their prices as the quote moves (卖③'s volume stands beside it in the
+    // right block).
+    const auto level3 = [&] {
+        std::string volume;
+        for (int row = 0; row < form->GetRowList().GetSize(); ++row)
+            if (form->GetRowList().GetAt(row)->title == "卖③")
+                form->GetCellText(0, row + form->GetRowsPerBlock(), volume);
+        return RowText(*form, "卖③") + " " + volume;
+    };
+    const std::string third = level3();
+    EXPECT_TRUE(PumpUntil([&] { return level3() != third; }, 6000)) << "still " << third;
     server.Stop();
 }
 

@@ -432,8 +432,8 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     EXPECT_EQ(s.stages[2]->market, 0x4200);
     EXPECT_EQ(s.stages[3]->market, 0x8100);
     EXPECT_EQ(s.stages[4]->market, 0x2100);
-    // The depth-book futures markets come last.
-    EXPECT_EQ(s.stages[5]->market, 0x4400);
+    // Dalian, then the depth-book futures markets.
+    EXPECT_EQ(s.stages[5]->market, 0x4100);
     EXPECT_EQ(s.stages[6]->market, 0x4900);
     EXPECT_EQ(s.stages[7]->market, 0x5900);
     // Hong Kong's second board after them, so the others keep their places.

@@ -133,13 +133,13 @@ TEST_F(StandInMarketData, TheFuturesListTheContractsOfTheMonthsFromTheMarketsDat
         std::vector<std::string> codes;
     } cases[] = {
         {"2027-01-04 02:00", 0x4201, {"CU2701", "CU2702"}}, {"2027-01-04 02:00", 0x4203, {"RU2701"}},
-        {"2027-01-04 02:00", 0x4401, {"A2701", "A2703"}},   {"2027-01-04 02:00", 0x4402, {"M2701"}},
+        {"2027-01-04 02:00", 0x4101, {"A2701", "A2703"}},   {"2027-01-04 02:00", 0x4102, {"M2701"}},
         {"2027-01-04 02:00", 0x4901, {"IF2701", "IF2702"}}, {"2027-01-04 02:00", 0x4510, {"IF2703", "IF2706", "IF2709"}},
-        {"2026-12-29 02:00", 0x4202, {"AL2701", "AL2702"}}, {"2026-12-29 02:00", 0x4401, {"A2701", "A2703"}},
+        {"2026-12-29 02:00", 0x4202, {"AL2701", "AL2702"}}, {"2026-12-29 02:00", 0x4101, {"A2701", "A2703"}},
         {"2026-12-29 02:00", 0x4510, {"IF2703", "IF2706", "IF2709"}},
-        {"2027-11-15 02:00", 0x4201, {"CU2711", "CU2712"}}, {"2027-11-15 02:00", 0x4401, {"A2711", "A2801"}},
+        {"2027-11-15 02:00", 0x4201, {"CU2711", "CU2712"}}, {"2027-11-15 02:00", 0x4101, {"A2711", "A2801"}},
         {"2027-11-15 02:00", 0x4510, {"IF2803", "IF2806", "IF2809"}},
-        {"2027-11-16 02:00", 0x4201, {"CU2712", "CU2801"}}, {"2027-11-16 02:00", 0x4402, {"M2801"}},
+        {"2027-11-16 02:00", 0x4201, {"CU2712", "CU2801"}}, {"2027-11-16 02:00", 0x4102, {"M2801"}},
         // Friday 26 February and Monday 1 March list the same.
         {"2027-02-26 02:00", 0x4201, {"CU2703", "CU2704"}}, {"2027-03-01 02:00", 0x4201, {"CU2703", "CU2704"}},
         {"2027-02-26 02:00", 0x4510, {"IF2706", "IF2709", "IF2712"}},
@@ -871,7 +871,7 @@ TEST_F(StandInMarketData, AContractsTradesCarryItsOpenInterest)
 // trade: no deal of nothing in a tick list (a gold trade of 0 lots stood there as 双平仓).
 TEST_F(StandInMarketData, EveryTradeDealsALot)
 {
-    for (const std::uint16_t type : {0x1101, 0x2101, 0x4201, 0x4401, 0x4901, 0x5901}) {
+    for (const std::uint16_t type : {0x1101, 0x2101, 0x4201, 0x4101, 0x4901, 0x5901}) {
         for (const Bytes& code : TypeCodes(type)) {
             for (const std::int32_t date : {20261229, 20261230, 20261120, 20260715}) {
                 SCOPED_TRACE(Text(code) + " " + std::to_string(date));
@@ -893,12 +893,92 @@ TEST_F(StandInMarketData, EveryTradeDealsALot)
     }
 }
 
+// A depth book (0x0209, and its push) stands where the quote of the same moment does: level 1 is
+// the quote's 买一/卖一 with their volumes and each level after it a price step further, a few to
+// some hundreds of lots (it stood around the day's closing price at 10:00, a thousandth of the
+// previous close apart, in hundreds of lots). A share's ten levels go on from its quote's five.
+TEST_F(StandInMarketData, ADepthBookStandsAtTheQuoteOfItsMoment)
+{
+    struct Moment {
+        const char* name;
+        std::uint32_t tick;
+        int clockMinute;
+    };
+    const Moment moments[] = {{"no clock", 0, -1},
+                              {"no clock, pushed on", 37, -1},
+                              {"10:00:15", 15, 30},
+                              {"10:20:40 by the time of day", 0, quoteserver::DayClock(10 * 3600 + 20 * 60 + 40)},
+                              {"13:45 by the time of day", 0, quoteserver::DayClock(13 * 3600 + 45 * 60)},
+                              {"after the close", 0, quoteserver::DayClock(15 * 3600 + 30 * 60)}};
+    for (const Bytes& code : {Code(0x5901, "AU9999"), TypeCodes(0x4901).front()}) {
+        const std::uint16_t market = U16(code, 0);
+        const std::int32_t step = quoteserver::SeededPriceTick(market);
+        for (const Moment& m : moments) {
+            SCOPED_TRACE(Text(code) + " " + m.name);
+            Bytes list(20, 0);
+            Put16(list, 0, 0x0201);
+            Put16(list, 16, 1);
+            list.insert(list.end(), code.begin(), code.end());
+            const Bytes quote = quoteserver::QuoteListAnswer(list, kSeed, m.tick, m.clockMinute);
+            ASSERT_GE(quote.size(), 20u + 32 + 96);
+            const std::size_t body = 20 + 32;
+            const std::int32_t bid = I32(quote, body + 24), ask = I32(quote, body + 32);
+            Bytes request(28, 0);
+            Put16(request, 0, 0x0209);
+            Put16(request, 16, 1);
+            std::copy(code.begin(), code.end(), request.begin() + 20);
+            const Bytes answer = quoteserver::BookAnswer(request, kSeed, m.tick, m.clockMinute);
+            ASSERT_EQ(answer.size(), 28u + 80);
+            EXPECT_EQ(I32(answer, 28), bid) << "买一";
+            EXPECT_EQ(I32(answer, 32), I32(quote, body + 28)) << "买一's volume";
+            EXPECT_EQ(I32(answer, 68), ask) << "卖一";
+            EXPECT_EQ(I32(answer, 72), I32(quote, body + 36)) << "卖一's volume";
+            for (std::size_t level = 1; level < 5; ++level) {
+                EXPECT_EQ(I32(answer, 28 + 8 * level), bid - std::int32_t(level) * step) << "bid " << level + 1;
+                EXPECT_EQ(I32(answer, 68 + 8 * level), ask + std::int32_t(level) * step) << "ask " << level + 1;
+                for (const std::size_t at : {32 + 8 * level, 72 + 8 * level}) {
+                    EXPECT_GE(I32(answer, at), 1) << "level " << level + 1;
+                    EXPECT_LE(I32(answer, at), 300) << "level " << level + 1;
+                }
+            }
+            // The push of that moment carries the same book.
+            const Bytes push = quoteserver::DepthBookPush({code}, kSeed, m.tick, m.clockMinute);
+            ASSERT_EQ(push.size(), 20u + 88);
+            EXPECT_TRUE(std::equal(answer.begin() + 20, answer.end(), push.begin() + 20));
+        }
+    }
+    // 600000's levels 6 to 10 (0x020A) a cent apart on from its quote's fifth.
+    const Bytes share = Code(0x1101, "600000");
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(std::string("600000 ") + m.name);
+        Bytes list(20, 0);
+        Put16(list, 0, 0x0201);
+        Put16(list, 16, 1);
+        list.insert(list.end(), share.begin(), share.end());
+        const Bytes quote = quoteserver::QuoteListAnswer(list, kSeed, m.tick, m.clockMinute);
+        ASSERT_GE(quote.size(), 20u + 32 + 112);
+        const std::size_t body = 20 + 32;
+        Bytes request(28, 0);
+        Put16(request, 0, 0x020A);
+        Put16(request, 16, 1);
+        std::copy(share.begin(), share.end(), request.begin() + 20);
+        const Bytes levels = quoteserver::BookAnswer(request, kSeed, m.tick, m.clockMinute);
+        ASSERT_EQ(levels.size(), 20u + 116);
+        for (std::size_t level = 0; level < 5; ++level) {
+            EXPECT_EQ(I32(levels, 28 + 8 * level), I32(quote, body + 24 + 8 * 4) - 10 * std::int32_t(level + 1))
+                << "bid " << level + 6;
+            EXPECT_EQ(I32(levels, 68 + 8 * level), I32(quote, body + 64 + 8 * 4) + 10 * std::int32_t(level + 1))
+                << "ask " << level + 6;
+        }
+    }
+}
+
 // A contract's quote gives the day's average price (the right panel's 均价, and its settlement as
 // the day runs) as its intraday page's average line stands: the money of its trades over their
 // lots, before and after the pushes' deals (it gave the mean of the open and the latest price).
 TEST_F(StandInMarketData, AContractsAveragePriceIsThatOfItsDaysTrades)
 {
-    for (const Bytes& code : {TypeCodes(0x4201).front(), TypeCodes(0x4401).front(), TypeCodes(0x4901).front(),
+    for (const Bytes& code : {TypeCodes(0x4201).front(), TypeCodes(0x4101).front(), TypeCodes(0x4901).front(),
                               Code(0x5901, "AU9999")}) {
         const quoteserver::SeededDay whole = quoteserver::IntradayDay(U16(code, 0), Text(code), kSeed);
         ASSERT_FALSE(whole.minutes.empty()) << Text(code);
