@@ -412,20 +412,20 @@ TEST_F(FormulaObjects, ARecomputationClearsTheBarsThatNoLongerHaveAValue)
     expressions.push_back(std::move(owned));
     ASSERT_EQ(object->SetExpression(e), 1);
     ASSERT_EQ(object->Compute(f.get(), 0, 6, 0), 0);
-    ASSERT_NE(object->GetLine(0)->series[1].value, formula::kNoValue) << "a 2-bar average from bar 1";
+    ASSERT_FALSE(object->GetLine(0)->series[1].IsNoValue()) << "a 2-bar average from bar 1";
 
     n->SetValue(4.0);
     ASSERT_EQ(object->Compute(f.get(), 0, 6, 0), 0);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(object->GetLine(0)->series[i].value, formula::kNoValue) << "bar " << i << " of a 4-bar average";
-    EXPECT_NE(object->GetLine(0)->series[3].value, formula::kNoValue);
+        EXPECT_TRUE(object->GetLine(0)->series[i].IsNoValue()) << "bar " << i << " of a 4-bar average";
+    EXPECT_FALSE(object->GetLine(0)->series[3].IsNoValue());
 
     // Saved again with its second line looking a bar ahead: the newest bar has nothing to show.
     ASSERT_EQ(e->Compile("A:MA(C,N);B:REF(C,-1);"), 0);
     ASSERT_EQ(object->SetExpression(e), 1);
     ASSERT_EQ(object->Compute(f.get(), 0, 6, 0), 0);
-    EXPECT_EQ(object->GetLine(1)->series[5].value, formula::kNoValue) << "not the 1 of C>O before";
-    EXPECT_DOUBLE_EQ(object->GetLine(1)->series[4].value, double(bars[5].close));
+    EXPECT_TRUE(object->GetLine(1)->series[5].IsNoValue()) << "not the 1 of C>O before";
+    EXPECT_DOUBLE_EQ(double(object->GetLine(1)->series[4].value), double(bars[5].close));
 }
 
 // A drawing statement without a name keeps the engine's name for it, by which the title leaves it
