@@ -19,6 +19,7 @@
 #include "common/ValueFormat.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/settings/PublicData.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/BinaryRecord.h"
 #include "data/comm/MarketInitQueue.h"
@@ -465,6 +466,74 @@ TEST_F(FuturesForm, ForeignExchangeFormNeedsEveryRate)
         f.ApplyQuote(r, other, nullptr, 0);
         EXPECT_EQ(cell(8), Price(*owned, 68300, 68300)) << c.name;
         EXPECT_EQ(cell(2).front(), '-') << c.name;
+    }
+}
+
+// With a page style that asks the form's data on the tick tab, coming back to that tab from
+// another asks the depth book again, and its answer fills the levels the quote leaves empty.
+TEST_F(FuturesForm, BackOnTheTickTabADepthCodeAsksAndShowsItsBookAgain)
+{
+    const auto packet = quoteserver::MarketInitAnswer(7, false);
+    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_TRUE(staged.walkedAll);
+    ApplyMarketInitStages(staged);
+    // A page style with flag 1, put back however the test ends.
+    struct Style {
+        PageStyleInfo& style = GetPublicData()->GetPageStyle();
+        const int saved = style.nStyleId;
+        Style() { style.nStyleId = 129; }
+        ~Style() { style.nStyleId = saved; }
+    } pageStyle;
+    charttest::RecordingSender sender;
+    intradaytest::TrendBatchTimers timers;
+    // The depth books asked since the last look, by code.
+    auto askedBooks = [&sender]() {
+        std::vector<CodeInfo> codes;
+        for (const auto& sent : sender.sent)
+            for (const auto& sub : intradaytest::SubRequests(sent.bytes))
+                if (sub.size() >= 28 && charttest::U16At(sub, 0) == 0x0209)
+                    codes.push_back(CodeInfo::fromBytes(&sub[20]));
+        sender.sent.clear();
+        return codes;
+    };
+    struct Case {
+        std::uint16_t market;
+        const char* title;  // the farthest ask and its distance from the previous close
+        std::int32_t above;
+    };
+    for (const Case c : {Case{0x5901, "卖⑤", 50}, Case{0x4901, "卖③", 30}}) {
+        SCOPED_TRACE(c.title);
+        std::vector<StockUserInfo*> all;
+        CollectAllStocks(&all, c.market & 0xF000);
+        StockUserInfo* s = nullptr;
+        for (StockUserInfo* each : all)
+            if (each && each->key.market == c.market && !s)
+                s = each;
+        ASSERT_NE(s, nullptr);
+        CCutRMainManager m(3, s, &view);
+        m.AttachToView(&view, true);
+        const plat::Rect area{0, 0, 240, 700};
+        m.SetRect(&area, &view);
+        timers.Fire();
+        EXPECT_EQ(askedBooks(), std::vector<CodeInfo>{s->key});
+        m.ShowTab(40002);
+        timers.Fire();
+        askedBooks();
+        m.ShowTab(40001);
+        timers.Fire();
+        EXPECT_EQ(askedBooks(), std::vector<CodeInfo>{s->key});
+        // The book answered to that request fills the levels.
+        auto* form = dynamic_cast<CDrawRFuturesForm*>(m.GetStockPane()->GetMainTable());
+        ASSERT_NE(form, nullptr);
+        plat::RecordWriter w = Head(0x0209, *s, 1);
+        w.fill(8);
+        for (int side = 0; side < 2; ++side)
+            for (int level = 0; level < 5; ++level) {
+                w.i32(s->preClose + (side ? 10 : -10) * (level + 1));  // bids, then asks
+                w.u32(std::uint32_t(level + 7));
+            }
+        Feed(*form, w.take());
+        EXPECT_EQ(Cell(*form, form->RowOf(c.title)), Price(*s, s->preClose + c.above, s->preClose));
     }
 }
 
