@@ -68,14 +68,14 @@ std::vector<Bytes> TypeCodes(std::uint16_t type)
     return codes;
 }
 
-Bytes QuoteList(const std::vector<Bytes>& codes, std::uint32_t tick)
+Bytes QuoteList(const std::vector<Bytes>& codes, std::uint32_t tick, int clockMinute = -1)
 {
     Bytes request(20, 0);
     Put16(request, 0, 0x0201);
     Put16(request, 16, std::uint16_t(codes.size()));
     for (const Bytes& code : codes)
         request.insert(request.end(), code.begin(), code.end());
-    return quoteserver::QuoteListAnswer(request, kSeed, tick);
+    return quoteserver::QuoteListAnswer(request, kSeed, tick, clockMinute);
 }
 
 // The records of a list answer (from 20) or a push (count at 16, records from 20), by code.
@@ -910,24 +910,23 @@ TEST_F(StandInMarketData, ADepthBookStandsAtTheQuoteOfItsMoment)
                               {"10:20:40 by the time of day", 0, quoteserver::DayClock(10 * 3600 + 20 * 60 + 40)},
                               {"13:45 by the time of day", 0, quoteserver::DayClock(13 * 3600 + 45 * 60)},
                               {"after the close", 0, quoteserver::DayClock(15 * 3600 + 30 * 60)}};
+    const auto bookOf = [](std::uint16_t type, const Bytes& code, const Moment& m) {
+        Bytes request(28, 0);
+        Put16(request, 0, type);
+        Put16(request, 16, 1);
+        std::copy(code.begin(), code.end(), request.begin() + 20);
+        return quoteserver::BookAnswer(request, kSeed, m.tick, m.clockMinute);
+    };
     for (const Bytes& code : {Code(0x5901, "AU9999"), TypeCodes(0x4901).front()}) {
         const std::uint16_t market = U16(code, 0);
         const std::int32_t step = quoteserver::SeededPriceTick(market);
         for (const Moment& m : moments) {
             SCOPED_TRACE(Text(code) + " " + m.name);
-            Bytes list(20, 0);
-            Put16(list, 0, 0x0201);
-            Put16(list, 16, 1);
-            list.insert(list.end(), code.begin(), code.end());
-            const Bytes quote = quoteserver::QuoteListAnswer(list, kSeed, m.tick, m.clockMinute);
+            const Bytes quote = QuoteList({code}, m.tick, m.clockMinute);
             ASSERT_GE(quote.size(), 20u + 32 + 96);
             const std::size_t body = 20 + 32;
             const std::int32_t bid = I32(quote, body + 24), ask = I32(quote, body + 32);
-            Bytes request(28, 0);
-            Put16(request, 0, 0x0209);
-            Put16(request, 16, 1);
-            std::copy(code.begin(), code.end(), request.begin() + 20);
-            const Bytes answer = quoteserver::BookAnswer(request, kSeed, m.tick, m.clockMinute);
+            const Bytes answer = bookOf(0x0209, code, m);
             ASSERT_EQ(answer.size(), 28u + 80);
             EXPECT_EQ(I32(answer, 28), bid) << "买一";
             EXPECT_EQ(I32(answer, 32), I32(quote, body + 28)) << "买一's volume";
@@ -951,18 +950,10 @@ TEST_F(StandInMarketData, ADepthBookStandsAtTheQuoteOfItsMoment)
     const Bytes share = Code(0x1101, "600000");
     for (const Moment& m : moments) {
         SCOPED_TRACE(std::string("600000 ") + m.name);
-        Bytes list(20, 0);
-        Put16(list, 0, 0x0201);
-        Put16(list, 16, 1);
-        list.insert(list.end(), share.begin(), share.end());
-        const Bytes quote = quoteserver::QuoteListAnswer(list, kSeed, m.tick, m.clockMinute);
+        const Bytes quote = QuoteList({share}, m.tick, m.clockMinute);
         ASSERT_GE(quote.size(), 20u + 32 + 112);
         const std::size_t body = 20 + 32;
-        Bytes request(28, 0);
-        Put16(request, 0, 0x020A);
-        Put16(request, 16, 1);
-        std::copy(share.begin(), share.end(), request.begin() + 20);
-        const Bytes levels = quoteserver::BookAnswer(request, kSeed, m.tick, m.clockMinute);
+        const Bytes levels = bookOf(0x020A, share, m);
         ASSERT_EQ(levels.size(), 20u + 116);
         for (std::size_t level = 0; level < 5; ++level) {
             EXPECT_EQ(I32(levels, 28 + 8 * level), I32(quote, body + 24 + 8 * 4) - 10 * std::int32_t(level + 1))
