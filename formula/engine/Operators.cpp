@@ -1343,7 +1343,7 @@ public:
     // writes into records; null, nothing read, where the result is no step of the chain's own.
     const double* BlockValues(int32_t base, int len)
     {
-        if (joined_ || alone_ || inPlace_[size_t(resultSlot_)] || borrowed_[size_t(resultSlot_)])
+        if (joined_ || alone_ || borrowed_[size_t(resultSlot_)])
             return nullptr;
         ReadLeaves(base, len);
         RunSteps(base);
